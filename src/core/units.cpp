@@ -1,0 +1,175 @@
+#include "core/units.hpp"
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+#include "core/listread.hpp"
+#include "core/stop.hpp"
+
+namespace mrx {
+
+namespace {
+
+struct Unit {
+  std::string name;
+  Status status = Status::Unknown;
+  Form form = Form::Formatted;
+  std::FILE* out = nullptr;                ///< open once the unit has been written
+  std::FILE* bin_in = nullptr;             ///< unformatted reading
+  std::unique_ptr<ListReader> list_in;     ///< formatted (list-directed) reading
+};
+
+std::map<int, Unit>& table() {
+  static std::map<int, Unit> units;
+  return units;
+}
+
+constexpr std::size_t BUFFER_BYTES = 1 << 16;
+
+void close_streams(Unit& u) {
+  if (u.out) std::fclose(u.out);
+  if (u.bin_in) std::fclose(u.bin_in);
+  u.out = nullptr;
+  u.bin_in = nullptr;
+  u.list_in.reset();
+}
+
+bool file_exists(const std::string& name) { return ::access(name.c_str(), F_OK) == 0; }
+
+[[noreturn]] void file_fault(int n, const std::string& name, std::string_view what) {
+  flush_all_units();
+  stop_run(" *** FILE ERROR ON UNIT " + std::to_string(n) + ", FILE \"" + name + "\": " + std::string(what));
+}
+
+/// The unit, connected to "fort.<n>" when it was never opened.
+Unit& unit(int n) {
+  auto& t = table();
+  auto it = t.find(n);
+  if (it != t.end()) return it->second;
+  Unit& u = t[n];
+  u.name = "fort." + std::to_string(n);
+  return u;
+}
+
+std::FILE* output_stream(int n) {
+  if (n == CONSOLE) return stdout;
+  Unit& u = unit(n);
+  if (!u.out) {
+    u.list_in.reset();
+    if (u.bin_in) {
+      std::fclose(u.bin_in);
+      u.bin_in = nullptr;
+    }
+    u.out = std::fopen(u.name.c_str(), "wb");
+    if (!u.out) file_fault(n, u.name, "CANNOT BE WRITTEN");
+    std::setvbuf(u.out, nullptr, _IOFBF, BUFFER_BYTES);
+  }
+  return u.out;
+}
+
+}  // namespace
+
+void open_unit(int n, std::string_view name, Status status, Form form) {
+  if (n == CONSOLE) return;
+  auto& t = table();
+  if (auto it = t.find(n); it != t.end()) {
+    close_streams(it->second);
+    t.erase(it);
+  }
+  Unit& u = t[n];
+  u.name = std::string(name);
+  u.status = status;
+  u.form = form;
+  if (status == Status::Old && !file_exists(u.name)) {
+    t.erase(n);
+    file_fault(n, std::string(name), "FILE DOES NOT EXIST");
+  }
+  if (status == Status::New || status == Status::Replace) output_stream(n);
+}
+
+void close_unit(int n) {
+  auto& t = table();
+  if (auto it = t.find(n); it != t.end()) {
+    close_streams(it->second);
+    t.erase(it);
+  }
+}
+
+void rewind_unit(int n) {
+  auto& t = table();
+  if (auto it = t.find(n); it != t.end()) close_streams(it->second);
+}
+
+bool unit_is_open(int n) { return n == CONSOLE || table().count(n) != 0; }
+
+std::string unit_file_name(int n) { return n == CONSOLE ? std::string("(console)") : unit(n).name; }
+
+void write_line(int n, std::string_view text) {
+  std::FILE* f = output_stream(n);
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::fputc('\n', f);
+}
+
+void write_record(int n, const void* data, std::size_t bytes) {
+  std::FILE* f = output_stream(n);
+  const std::uint32_t len = static_cast<std::uint32_t>(bytes);
+  const unsigned char marker[4] = {static_cast<unsigned char>(len), static_cast<unsigned char>(len >> 8),
+                                   static_cast<unsigned char>(len >> 16), static_cast<unsigned char>(len >> 24)};
+  std::fwrite(marker, 1, 4, f);
+  if (bytes) std::fwrite(data, 1, bytes, f);
+  std::fwrite(marker, 1, 4, f);
+}
+
+std::vector<char> read_record(int n) {
+  Unit& u = unit(n);
+  if (!u.bin_in) {
+    if (u.out) {
+      std::fclose(u.out);
+      u.out = nullptr;
+    }
+    u.bin_in = std::fopen(u.name.c_str(), "rb");
+    if (!u.bin_in) file_fault(n, u.name, "FILE DOES NOT EXIST");
+  }
+  auto read_marker = [&](std::uint32_t& len) {
+    unsigned char m[4];
+    if (std::fread(m, 1, 4, u.bin_in) != 4) return false;
+    len = std::uint32_t(m[0]) | std::uint32_t(m[1]) << 8 | std::uint32_t(m[2]) << 16 | std::uint32_t(m[3]) << 24;
+    return true;
+  };
+  std::uint32_t len = 0, trailer = 0;
+  if (!read_marker(len)) file_fault(n, u.name, "END OF FILE");
+  std::vector<char> payload(len);
+  if (len && std::fread(payload.data(), 1, len, u.bin_in) != len) file_fault(n, u.name, "END OF FILE INSIDE A RECORD");
+  if (!read_marker(trailer) || trailer != len) file_fault(n, u.name, "DAMAGED RECORD MARKER");
+  return payload;
+}
+
+ListReader& reader(int n) {
+  Unit& u = unit(n);
+  if (!u.list_in) {
+    if (u.out) {
+      std::fclose(u.out);
+      u.out = nullptr;
+    }
+    u.list_in = std::make_unique<ListReader>(u.name, u.name);
+  }
+  return *u.list_in;
+}
+
+void flush_all_units() {
+  std::fflush(stdout);
+  for (auto& [n, u] : table())
+    if (u.out) std::fflush(u.out);
+}
+
+void close_all_units() {
+  std::fflush(stdout);
+  for (auto& [n, u] : table()) close_streams(u);
+  table().clear();
+}
+
+}  // namespace mrx

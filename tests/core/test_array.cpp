@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "core/array.hpp"
+#include "core/fixed_string.hpp"
+#include "core/sp.hpp"
+
+namespace mrx {
+namespace {
+
+TEST(Array, FirstIndexFastestWithLowerBoundOne) {
+  Array<double, 3> a;
+  a.allocate(2, 3, 4);
+  ASSERT_EQ(a.size(), 24u);
+  for (int k = 1; k <= 4; ++k)
+    for (int j = 1; j <= 3; ++j)
+      for (int i = 1; i <= 2; ++i) a(i, j, k) = 100 * k + 10 * j + i;
+  // element (i,j,k) is storage element ((k-1)*3 + (j-1))*2 + i
+  EXPECT_EQ(a.data()[((3 - 1) * 3 + (2 - 1)) * 2 + 1 - 1], 321.0);
+  EXPECT_EQ(a.data()[0], 111.0);
+  EXPECT_EQ(a.data()[23], 432.0);
+}
+
+TEST(Array, ZeroFilledAndEmptyForExtentsBelowOne) {
+  Array<int, 2> a;
+  a.allocate(3, 5);
+  for (int v : a) EXPECT_EQ(v, 0);
+  Array<double, 2> e;
+  e.allocate(4, -2);
+  EXPECT_EQ(e.size(), 0u);
+  EXPECT_EQ(e.extent(1), 4);
+  EXPECT_EQ(e.extent(2), 0);
+  Array<FixedString<4>, 1> t;
+  t.allocate(2);
+  EXPECT_EQ(t(2).view(), "    ");
+}
+
+#ifdef MRX_BOUNDS_CHECK
+TEST(Array, BoundsCheckNamesIndexAndRange) {
+  Array<double, 2> a;
+  a.allocate(3, 2);
+  try {
+    a(1, 3);
+    FAIL() << "no fault for an index past the extent";
+  } catch (const std::out_of_range& e) {
+    EXPECT_STREQ(e.what(), "array index 2 = 3, valid 1..2");
+  }
+  EXPECT_THROW(a(0, 1), std::out_of_range);
+}
+#endif
+
+TEST(FixedString, PadsCutsAndCompares) {
+  FixedString<6> s("AB");
+  EXPECT_EQ(s.view(), "AB    ");
+  EXPECT_EQ(s.trimmed(), "AB");
+  s = "ABCDEFGH";
+  EXPECT_EQ(s.view(), "ABCDEF");
+  EXPECT_TRUE(FixedString<6>("AB") == "AB");
+}
+
+TEST(SinglePrecision, RoundsToFloat) {
+  EXPECT_EQ(sp(10.732), 10.732000350952148);
+  EXPECT_EQ(sp(0.001), 0.0010000000474974513);
+  EXPECT_EQ(sp(0.5), 0.5);
+}
+
+}  // namespace
+}  // namespace mrx

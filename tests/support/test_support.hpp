@@ -1,0 +1,43 @@
+#pragma once
+// Helpers shared by the tests: fresh working directories, files, and runs of the mrx executable.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace mrx::test {
+
+/// A fresh empty directory under the system temporary directory, removed by the destructor.
+struct TempDir {
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  std::filesystem::path path;
+  std::filesystem::path operator/(const std::string& name) const { return path / name; }
+};
+
+/// Makes `dir` the working directory for the lifetime of the guard (the system reads and writes there).
+struct ChangeDir {
+  explicit ChangeDir(const std::filesystem::path& dir);
+  ~ChangeDir();
+  std::filesystem::path previous;
+};
+
+void write_file(const std::filesystem::path& p, const std::string& text);
+std::string read_file(const std::filesystem::path& p);
+std::vector<std::string> read_lines(const std::filesystem::path& p);
+
+/// Copies every file of tests/decks/<deck>/ into dir.
+void copy_deck(const std::string& deck, const std::filesystem::path& dir);
+
+struct RunResult {
+  int exit_code;
+  std::string console;  ///< standard output and standard error of the run
+};
+/// Runs the mrx executable in dir.
+RunResult run_mrx(const std::filesystem::path& dir);
+
+/// Closes every unit and resets every data group: the state of a fresh process.
+void fresh_process();
+
+}  // namespace mrx::test
