@@ -1,20 +1,350 @@
-// Placeholder: replaced by the list-directed reader.
 #include "core/listread.hpp"
 
-#include "core/not_built.hpp"
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/stop.hpp"
 
 namespace mrx {
 
-ListReader::ListReader(const std::string& path, std::string name) : name_(std::move(name)) {
-  (void)path;
-  MRX_NOT_BUILT("LIST-DIRECTED READER");
+namespace {
+
+constexpr std::size_t BUFFER_BYTES = 1 << 16;
+
+bool is_blank(char c) {
+  return c == ' ' || c == '\t';
 }
-ListReader::~ListReader() = default;
-bool ListReader::at_end() { return true; }
-void ListReader::skip_lines(int) {}
-FixedString<70> ListReader::read_title() { return {}; }
-std::string ListReader::read_raw_line() { return {}; }
-void ListReader::read_items(std::string_view, std::span<const ReadTarget>) {}
-bool ListReader::next_line(std::string&) { return false; }
+/// A character that ends an undelimited value.
+bool ends_value(char c) {
+  return c == ' ' || c == '\t' || c == ',' || c == '/';
+}
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+/// [+-]digits, nothing else, within the 32-bit range.
+bool parse_int(std::string_view s, int& v) {
+  if (!s.empty() && s[0] == '+') s.remove_prefix(1);
+  if (s.empty() || !(is_digit(s[0]) || s[0] == '-')) return false;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  return ec == std::errc() && end == s.data() + s.size();
+}
+
+/// The forms of a real: [+-] digits [. digits] [(E|D) [+-] digits], with at least one mantissa digit.
+/// `d_exp` tells whether the exponent letter is D or d.
+bool real_form(std::string_view s, bool& d_exp) {
+  std::size_t i = 0, n = s.size();
+  if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+  std::size_t digits = 0;
+  while (i < n && is_digit(s[i])) ++i, ++digits;
+  if (i < n && s[i] == '.') {
+    ++i;
+    while (i < n && is_digit(s[i])) ++i, ++digits;
+  }
+  if (digits == 0) return false;
+  d_exp = false;
+  if (i < n) {
+    const char e = s[i];
+    if (e != 'E' && e != 'e' && e != 'D' && e != 'd') return false;
+    d_exp = e == 'D' || e == 'd';
+    ++i;
+    if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+    if (i == n || !is_digit(s[i])) return false;
+    while (i < n && is_digit(s[i])) ++i;
+  }
+  return i == n;
+}
+
+}  // namespace
+
+ListReader::ListReader(const std::string& path, std::string name) : name_(std::move(name)) {
+  f_ = std::fopen(path.c_str(), "rb");
+  if (!f_) {
+    const bool missing = errno == ENOENT;
+    stop_run(" *** INPUT ERROR: FILE " + name_ +
+             (missing ? ": FILE DOES NOT EXIST" : ": FILE CANNOT BE READ"));
+  }
+  std::setvbuf(f_, nullptr, _IOFBF, BUFFER_BYTES);
+}
+
+ListReader::~ListReader() {
+  if (f_) std::fclose(f_);
+  std::free(raw_);
+}
+
+void ListReader::fail(std::string_view what) const {
+  stop_run(" *** INPUT ERROR: FILE " + name_ + ", LINE " + std::to_string(line_) + ": " + std::string(what));
+}
+
+bool ListReader::next_line(std::string& out) {
+  const ssize_t got = ::getline(&raw_, &raw_cap_, f_);
+  if (got < 0) return false;
+  std::size_t n = std::size_t(got);
+  if (n > 0 && raw_[n - 1] == '\n') --n;
+  if (n > 0 && raw_[n - 1] == '\r') --n;
+  out.assign(raw_, n);
+  ++line_;
+  return true;
+}
+
+bool ListReader::at_end() {
+  const int c = std::getc(f_);
+  if (c == EOF) return true;
+  std::ungetc(c, f_);
+  return false;
+}
+
+void ListReader::skip_lines(int n) {
+  for (int i = 0; i < n; ++i)
+    if (!next_line(buf_)) fail("END OF FILE WHILE SKIPPING A LINE");
+}
+
+FixedString<70> ListReader::read_title() {
+  if (!next_line(buf_)) fail("END OF FILE WHILE READING A TITLE LINE");
+  return FixedString<70>(buf_);
+}
+
+std::string ListReader::read_raw_line() {
+  if (!next_line(buf_)) fail("END OF FILE WHILE READING A LINE");
+  return buf_;
+}
+
+/// The scan of one record: hands out the values of the record one at a time, reading lines as needed.
+struct ListReader::Record {
+  enum Got { Value, Null, Slash };
+
+  ListReader& r;
+  std::string_view names;
+  std::span<const ReadTarget> targets;
+  const std::string& line;  ///< the reader's current line
+  std::size_t pos = 0;
+  bool after_comma = true;  ///< a comma now gives a null value (the record start counts as a comma)
+
+  // The current value: its remaining repeat copies, its text and how it stood in the file.
+  int repeats_left = 0;
+  bool null_value = false;
+  bool quoted = false;
+  std::string_view text;   ///< undelimited: a view into the line; quoted: r.quoted_
+  std::string_view found;  ///< the value as written, for messages
+  std::string found_over_lines;
+
+  // The item being read, for messages.
+  std::size_t item = 0;
+  int position = 0;
+
+  Record(ListReader& reader, std::string_view n, std::span<const ReadTarget> t)
+      : r(reader), names(n), targets(t), line(reader.buf_) {}
+
+  std::string item_name() const {
+    std::size_t k = 0, i = 0;
+    std::string_view word;
+    while (i < names.size()) {
+      while (i < names.size() && is_blank(names[i])) ++i;
+      const std::size_t start = i;
+      while (i < names.size() && !is_blank(names[i])) ++i;
+      if (i > start && k++ == item) {
+        word = names.substr(start, i - start);
+        break;
+      }
+    }
+    std::string s = word.empty() ? "ITEM " + std::to_string(item + 1) : std::string(word);
+    if (targets[item].indexed) s += "(" + std::to_string(position + 1) + ")";
+    return s;
+  }
+
+  [[noreturn]] void bad_value(const char* what) const {
+    r.fail(std::string("EXPECTED ") + what + " FOR " + item_name() + ", FOUND '" + std::string(found) + "'");
+  }
+
+  void fetch_line() {
+    if (!r.next_line(r.buf_)) r.fail("END OF FILE WHILE READING " + item_name());
+    pos = 0;
+  }
+
+  /// The next value of the record: a value (in `text`), a null value or the slash that ends it.
+  Got next() {
+    if (repeats_left > 0) {
+      --repeats_left;
+      return null_value ? Null : Value;
+    }
+    for (;;) {
+      while (pos < line.size() && is_blank(line[pos])) ++pos;
+      if (pos >= line.size()) {
+        fetch_line();
+        continue;
+      }
+      const char c = line[pos];
+      if (c == ',') {
+        ++pos;
+        if (after_comma) return Null;
+        after_comma = true;
+        continue;
+      }
+      if (c == '/') return Slash;
+      after_comma = false;
+      return value();
+    }
+  }
+
+  /// Scans one value from pos on: [r*] then a quoted text, an undelimited word or nothing (r*).
+  Got value() {
+    const std::size_t start = pos;
+    std::size_t q = pos;
+    while (q < line.size() && is_digit(line[q])) ++q;
+    int r_count = 1;
+    if (q > pos && q < line.size() && line[q] == '*') {
+      const auto [end, ec] = std::from_chars(line.data() + pos, line.data() + q, r_count);
+      pos = q + 1;
+      if (ec != std::errc() || r_count < 1) {
+        while (pos < line.size() && !ends_value(line[pos])) ++pos;
+        found = std::string_view(line).substr(start, pos - start);
+        bad_value("A POSITIVE REPEAT COUNT");
+      }
+      if (pos >= line.size() || ends_value(line[pos])) {
+        null_value = true;
+        repeats_left = r_count - 1;
+        return Null;
+      }
+    }
+    null_value = false;
+    repeats_left = r_count - 1;
+    const char c = line[pos];
+    if (c == '\'' || c == '"') {
+      quoted_text(start, c);
+    } else {
+      quoted = false;
+      const std::size_t v = pos;
+      while (pos < line.size() && !ends_value(line[pos])) ++pos;
+      text = std::string_view(line).substr(v, pos - v);
+      found = std::string_view(line).substr(start, pos - start);
+    }
+    return Value;
+  }
+
+  /// A quoted text from the quote at pos on, continued over line ends; it must end at a separator.
+  void quoted_text(std::size_t start, char quote) {
+    quoted = true;
+    std::string& t = r.quoted_;
+    t.clear();
+    bool over_lines = false;
+    ++pos;
+    for (;;) {
+      if (pos >= line.size()) {
+        if (!over_lines) found_over_lines = line.substr(start);
+        over_lines = true;
+        fetch_line();
+        found_over_lines += line;
+        continue;
+      }
+      const char c = line[pos++];
+      if (c != quote) {
+        t += c;
+      } else if (pos < line.size() && line[pos] == quote) {
+        t += quote;
+        ++pos;
+      } else {
+        break;
+      }
+    }
+    const std::size_t closed = pos;
+    while (pos < line.size() && !ends_value(line[pos])) ++pos;
+    if (over_lines) {
+      found_over_lines.resize(found_over_lines.size() - (line.size() - pos));
+      found = found_over_lines;
+    } else {
+      found = std::string_view(line).substr(start, pos - start);
+    }
+    text = t;
+    if (pos != closed) bad_value("A TEXT");
+  }
+
+  /// Stores the current value into n consecutive elements of target t from element i on.
+  void store(const ReadTarget& t, int i, int n) {
+    switch (t.kind) {
+      case ReadTarget::Int: {
+        int v = 0;
+        if (quoted || !parse_int(text, v)) bad_value("AN INTEGER");
+        int* p = static_cast<int*>(t.p) + i;
+        for (int k = 0; k < n; ++k) p[k] = v;
+        break;
+      }
+      case ReadTarget::Real: {
+        const double v = real_value();
+        double* p = static_cast<double*>(t.p) + i;
+        for (int k = 0; k < n; ++k) p[k] = v;
+        break;
+      }
+      case ReadTarget::Chars: {
+        const std::size_t w = std::size_t(t.width);
+        const std::size_t m = std::min(text.size(), w);
+        char* p = static_cast<char*>(t.p) + std::size_t(i) * w;
+        for (int k = 0; k < n; ++k, p += w) {
+          std::memcpy(p, text.data(), m);
+          std::memset(p + m, ' ', w - m);
+        }
+        break;
+      }
+      case ReadTarget::String:
+        static_cast<std::string*>(t.p)[i].assign(text);
+        break;
+    }
+  }
+
+  double real_value() {
+    bool d_exp = false;
+    if (quoted || !real_form(text, d_exp)) bad_value("A REAL NUMBER");
+    std::string_view s = text;
+    if (s[0] == '+') s.remove_prefix(1);
+    if (d_exp) {
+      r.scratch_.assign(s);
+      for (char& ch : r.scratch_)
+        if (ch == 'D' || ch == 'd') ch = 'E';
+      s = r.scratch_;
+    }
+    double v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec == std::errc::result_out_of_range) {
+      // Too large is a fault; too small reads as the nearest representable value (zero or subnormal).
+      r.scratch_.assign(s);
+      v = std::strtod(r.scratch_.c_str(), nullptr);
+      if (std::isinf(v)) bad_value("A REAL NUMBER");
+    } else if (ec != std::errc() || end != s.data() + s.size()) {
+      bad_value("A REAL NUMBER");
+    }
+    return v;
+  }
+
+  void run() {
+    for (item = 0; item < targets.size(); ++item) {
+      const ReadTarget& t = targets[item];
+      for (int i = 0; i < t.count;) {
+        position = i;
+        const Got g = next();
+        if (g == Slash) return;
+        // One conversion fills every copy of a repeated value that this target takes.
+        const int n = 1 + std::min(repeats_left, t.count - i - 1);
+        repeats_left -= n - 1;
+        if (g == Value) store(t, i, n);
+        i += n;
+      }
+    }
+  }
+};
+
+void ListReader::read_items(std::string_view names, std::span<const ReadTarget> targets) {
+  long items = 0;
+  for (const ReadTarget& t : targets) items += std::max(t.count, 0);
+  if (items == 0) {
+    if (!next_line(buf_)) fail("END OF FILE WHILE SKIPPING A LINE");
+    return;
+  }
+  // The record starts on a new line: what is left of the line of the previous record is dropped.
+  buf_.clear();
+  Record rec(*this, names, targets);
+  rec.run();
+}
 
 }  // namespace mrx

@@ -4,10 +4,28 @@
 // writes "line N" itself.
 //
 // One read() is one list-directed record: it takes as many values as it has items, over as many lines
-// as needed, separated by blanks, commas or line ends; r*v stands for r copies of v; a slash ends the
-// record and leaves the remaining items as they were; whatever follows the last value on its last line
-// is ignored and the next read starts on a new line; a read with no items skips one line. An integer is
-// accepted for a real, a real is refused for an integer.
+// as needed, separated by blanks, tabs, commas or line ends; r*v stands for r copies of v and r* for r
+// null values; two commas in a row (blanks between them allowed) give a null value, and so does a comma
+// that opens the record; a null value leaves its item as it was; a slash ends the record and leaves the
+// remaining items as they were; whatever follows the last value taken on its last line is ignored and
+// the next read starts on a new line; a read with no items skips one line. An integer is accepted for a
+// real (also 1., .5, 1e5, 1.0D0, +3), a real is refused for an integer. A text is a quoted string ('..'
+// or "..", a doubled quote standing for one, continued over line ends) or a word that ends at a
+// separator; a FixedString<N> receives its first N characters, padded with blanks.
+//
+// Every fault stops the run with one message line:
+//   " *** INPUT ERROR: FILE <file>, LINE <n>: <what>"
+// where <n> is line() at the fault (the line holding the bad value, or the last line of the file at an
+// early end) and <what> is one of
+//   EXPECTED AN INTEGER FOR <item>, FOUND '<value>'
+//   EXPECTED A REAL NUMBER FOR <item>, FOUND '<value>'
+//   EXPECTED A TEXT FOR <item>, FOUND '<value>'            (a quoted text followed by more characters)
+//   EXPECTED A POSITIVE REPEAT COUNT FOR <item>, FOUND '<value>'
+//   END OF FILE WHILE READING <item>
+//   END OF FILE WHILE READING A TITLE LINE / A LINE, END OF FILE WHILE SKIPPING A LINE
+// <item> is the item's name from `names`, with its 1-based position for a Values target: DX(7).
+// A file that cannot be opened stops the run with " *** INPUT ERROR: FILE <file>: FILE DOES NOT EXIST"
+// (or "...: FILE CANNOT BE READ" when it exists).
 #include <cstdio>
 #include <span>
 #include <string>
@@ -23,8 +41,9 @@ namespace mrx {
 struct ReadTarget {
   enum Kind { Int, Real, Chars, String } kind;
   void* p;
-  int count;      ///< number of values (1 for a scalar)
-  int width = 0;  ///< for Chars: the length of each text
+  int count;             ///< number of values (1 for a scalar)
+  int width = 0;         ///< for Chars: the length of each text
+  bool indexed = false;  ///< a Values target: messages name the item with its position, DX(7)
 };
 
 /// n values into consecutive storage from p on: R.read("X", values(X, n)).
@@ -39,6 +58,9 @@ Values<T> values(T* p, int n) {
 }
 template <class T, int R>
 Values<T> values(Array<T, R>& a, int n) {
+#ifdef MRX_BOUNDS_CHECK
+  if (n > 0 && std::size_t(n) > a.size()) array_index_fault(1, n, long(a.size()));
+#endif
   return {a.data(), n};
 }
 
@@ -81,19 +103,27 @@ class ListReader {
   static ReadTarget target(FixedString<N>& v) {
     return {ReadTarget::Chars, v.data(), 1, N};
   }
-  static ReadTarget target(Values<int> v) { return {ReadTarget::Int, v.p, v.n}; }
-  static ReadTarget target(Values<double> v) { return {ReadTarget::Real, v.p, v.n}; }
+  static ReadTarget target(Values<int> v) { return {ReadTarget::Int, v.p, v.n, 0, true}; }
+  static ReadTarget target(Values<double> v) { return {ReadTarget::Real, v.p, v.n, 0, true}; }
   template <int N>
   static ReadTarget target(Values<FixedString<N>> v) {
-    return {ReadTarget::Chars, v.p->data(), v.n, N};
+    static_assert(sizeof(FixedString<N>) == N, "FixedString texts lie back to back");
+    return {ReadTarget::Chars, reinterpret_cast<char*>(v.p), v.n, N, true};
   }
 
-  bool next_line(std::string& out);  ///< false at end of file
+  struct Record;  ///< the scan of one record (listread.cpp)
+
+  bool next_line(std::string& out);  ///< false at end of file; strips the line end and a trailing CR
+  [[noreturn]] void fail(std::string_view what) const;
 
   std::FILE* f_ = nullptr;
   std::string name_;
   int line_ = 0;
-  std::string buf_;
+  std::string buf_;      ///< the current line
+  std::string scratch_;  ///< a real rewritten for conversion (D exponent, underflow)
+  std::string quoted_;   ///< the current quoted text, its doubled quotes made single
+  char* raw_ = nullptr;  ///< getline buffer
+  std::size_t raw_cap_ = 0;
 };
 
 }  // namespace mrx

@@ -1,0 +1,292 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "core/array.hpp"
+#include "core/fixed_string.hpp"
+#include "core/listread.hpp"
+#include "core/stop.hpp"
+#include "core/units.hpp"
+#include "support/test_support.hpp"
+
+namespace mrx {
+namespace {
+
+using test::write_file;
+
+struct ListRead : ::testing::Test {
+  test::TempDir dir;
+  test::ChangeDir cd{dir.path};
+  void SetUp() override { close_all_units(); }
+  void TearDown() override { close_all_units(); }
+};
+
+/// The stop message of body, or a failure when it does not stop the run.
+std::string stop_message(const std::function<void()>& body) {
+  try {
+    body();
+  } catch (const RunStopped& s) {
+    return s.message;
+  }
+  ADD_FAILURE() << "the run was not stopped";
+  return {};
+}
+
+// One record of four items (int, real, real, int) followed by a record "42" on the next line: the
+// second read shows that the rest of the first record's last line was dropped.
+struct RecordCase {
+  const char* text;
+  int a;
+  double x, y;
+  int b;
+  int line;  ///< line() after the first record
+};
+
+TEST_F(ListRead, RecordForms) {
+  const RecordCase cases[] = {
+      {"3 2.5 1e2 7\n", 3, 2.5, 100, 7, 1},
+      {"3,\n\n  2.5\t1.0D2\n7 99 junk\n", 3, 2.5, 100, 7, 4},  // over lines, blank line, tab, rest dropped
+      {"3,,1e2,7\n", 3, -1, 100, 7, 1},                        // two commas: a null value
+      {",2.5 1e2 7\n", -1, 2.5, 100, 7, 1},                    // a comma that opens the record
+      {"3 , , 1e2 7\n", 3, -1, 100, 7, 1},                     // blanks between the commas
+      {"3,\n,1e2 7\n", 3, -1, 100, 7, 2},                      // a line end between the commas
+      {"3 2*0.5 7\n", 3, 0.5, 0.5, 7, 1},                      // r*v
+      {"3 2* 7\n", 3, -1, -1, 7, 1},                           // r* : r null values
+      {"2*4 1*5, 2\n", 4, 4, 5, 2, 1},                         // a repeat over an int and a real item
+      {"3 2.5 5*7 8\n", 3, 2.5, 7, 7, 1},                      // copies beyond the last item dropped
+      {"3 2.5 / 7 8\n", 3, 2.5, -1, -1, 1},                    // slash: remaining items unchanged
+      {"3 2.5/7\n", 3, 2.5, -1, -1, 1},                        // slash right after a value
+      {"/ 1 2 3 4\n", -1, -1, -1, -1, 1},
+      {"+3 5 -2 -4\n", 3, 5, -2, -4, 1},  // integers for reals
+      {"1 .5 -2.5E+01 +3\n", 1, 0.5, -25, 3, 1},
+      {"1 1. 1.0d-3 2\r\n", 1, 1, 0.001, 2, 1},
+      {"1 1.e5 1e-400 2\n", 1, 1e5, 0, 2, 1},  // underflow reads as zero
+  };
+  for (const RecordCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    write_file(dir / "INPUT.DAT", std::string(c.text) + "42\n");
+    ListReader r("INPUT.DAT", "INPUT.DAT");
+    int a = -1, b = -1, next = 0;
+    double x = -1, y = -1;
+    r.read("NA X Y NB", a, x, y, b);
+    EXPECT_EQ(a, c.a);
+    EXPECT_EQ(x, c.x);
+    EXPECT_EQ(y, c.y);
+    EXPECT_EQ(b, c.b);
+    EXPECT_EQ(r.line(), c.line);
+    r.read("NEXT", next);
+    EXPECT_EQ(next, 42);
+    EXPECT_TRUE(r.at_end());
+  }
+}
+
+TEST_F(ListRead, TextItems) {
+  write_file(dir / "INPUT.DAT",
+             "'O''HARA' \"a, b\" WORD,'x' extra\n"
+             "'A/B' C \"say \"\"hi\"\"\"\n"
+             "'AB\n"
+             "CD' 2*Q\n"
+             "'P1' P2 2*'X Y' /\n");
+  ListReader r("INPUT.DAT", "INPUT.DAT");
+  FixedString<4> a;
+  std::string b;
+  FixedString<2> c;
+  FixedString<8> d;
+  r.read("A B C D", a, b, c, d);
+  EXPECT_EQ(a.view(), "O'HA");
+  EXPECT_EQ(b, "a, b");
+  EXPECT_EQ(c.view(), "WO");
+  EXPECT_EQ(d.view(), "x       ");
+
+  std::string s1, s2, s3;
+  r.read("S1 S2 S3", s1, s2, s3);
+  EXPECT_EQ(s1, "A/B");
+  EXPECT_EQ(s2, "C");
+  EXPECT_EQ(s3, "say \"hi\"");
+
+  // A quoted text goes on over the line end; a repeat of a word.
+  std::string t, u, v;
+  r.read("T U V", t, u, v);
+  EXPECT_EQ(t, "ABCD");
+  EXPECT_EQ(u, "Q");
+  EXPECT_EQ(v, "Q");
+  EXPECT_EQ(r.line(), 4);
+
+  FixedString<4> names[6];
+  for (auto& n : names) n = "KEEP";
+  r.read("NAME", values(names, 6));
+  EXPECT_EQ(names[0].view(), "P1  ");
+  EXPECT_EQ(names[1].view(), "P2  ");
+  EXPECT_EQ(names[2].view(), "X Y ");
+  EXPECT_EQ(names[3].view(), "X Y ");
+  EXPECT_EQ(names[4].view(), "KEEP");
+  EXPECT_EQ(names[5].view(), "KEEP");
+}
+
+TEST_F(ListRead, LineAccountingOverEveryKindOfRead) {
+  const std::string long_title(80, 'T');
+  write_file(dir / "INPUT.DAT",
+             "comment 1\ncomment 2\ncomment 3\n" +    // 1-3
+                 long_title + "\n" +                  // 4
+                 "short title\r\n"                    // 5
+                 "\n"                                 // 6: empty title
+                 "10 20\n30 40 50\n"                  // 7-8: a record over two lines
+                 "skipped by a read without items\n"  // 9
+                 "  raw\ttext, 1 2  \r\n"             // 10
+                 "last");                             // 11: no line end
+  ListReader r("INPUT.DAT", "INPUT.DAT");
+  EXPECT_EQ(r.line(), 0);
+  r.skip_lines(3);
+  EXPECT_EQ(r.line(), 3);
+  EXPECT_EQ(r.read_title().view(), std::string(70, 'T'));
+  EXPECT_EQ(r.read_title().view(), "short title" + std::string(59, ' '));
+  EXPECT_EQ(r.read_title().view(), std::string(70, ' '));
+  EXPECT_EQ(r.line(), 6);
+  int n[3] = {0, 0, 0};
+  r.read("N", values(n, 3));
+  EXPECT_EQ(r.line(), 8);
+  EXPECT_EQ(n[0], 10);
+  EXPECT_EQ(n[1], 20);
+  EXPECT_EQ(n[2], 30);
+  r.read("");
+  EXPECT_EQ(r.line(), 9);
+  EXPECT_EQ(r.read_raw_line(), "  raw\ttext, 1 2  ");
+  EXPECT_EQ(r.line(), 10);
+  EXPECT_FALSE(r.at_end());
+  std::string last;
+  r.read("LAST", last);
+  EXPECT_EQ(last, "last");
+  EXPECT_EQ(r.line(), 11);
+  EXPECT_TRUE(r.at_end());
+}
+
+// A per-block data file: a header line, values over several lines with repeats and a comma, extra
+// values after the last one taken, then the header of the next array on the following line.
+TEST_F(ListRead, ValuesOverLinesFromADataFile) {
+  write_file(dir / "POR",
+             "0.9 0.9 header line with numbers\n"
+             "0.1 0.2 0.3\n"
+             "3*0.25 0.4\n"
+             "0.5, 0.6 0.7 0.8 9.9 9.9\n"
+             "PERMX\n"
+             "5 2*6\n"
+             "7 1 2 /\n"
+             "tail never read\n");
+  ListReader r("POR", "POR");
+  Array<double, 1> por;
+  por.allocate(12);
+  por(12) = -1;
+  r.skip_lines(1);
+  r.read("POR", values(por, 11));
+  const double expect[] = {0.1, 0.2, 0.3, 0.25, 0.25, 0.25, 0.4, 0.5, 0.6, 0.7, 0.8, -1};
+  for (int i = 1; i <= 12; ++i) EXPECT_EQ(por(i), expect[i - 1]) << i;
+  EXPECT_EQ(r.line(), 4);
+
+  r.skip_lines(1);
+  EXPECT_EQ(r.line(), 5);
+  int k[8] = {0, 0, 0, 0, 0, 0, -3, -3};
+  r.read("K", values(k, 8));
+  const int expect_k[] = {5, 6, 6, 7, 1, 2, -3, -3};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(k[i], expect_k[i]) << i;
+  EXPECT_EQ(r.line(), 7);
+  EXPECT_FALSE(r.at_end());
+
+#ifdef MRX_BOUNDS_CHECK
+  EXPECT_THROW(values(por, 13), std::out_of_range);
+#endif
+}
+
+TEST_F(ListRead, HundredThousandValues) {
+  const int n = 100000;
+  std::string text = "header\n";
+  for (int i = 1; i <= n; ++i) text += std::to_string(i) + (i % 2 ? ".5" : "") + (i % 7 ? " " : "\n");
+  write_file(dir / "WORK", text);
+  ListReader r("WORK", "WORK");
+  Array<double, 1> w;
+  w.allocate(n);
+  r.skip_lines(1);
+  r.read("WORK", values(w, n));
+  int wrong = 0;
+  for (int i = 1; i <= n; ++i) wrong += w(i) != (i % 2 ? i + 0.5 : double(i));
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(r.line(), 1 + (n + 6) / 7);
+}
+
+struct ErrorCase {
+  const char* text;
+  std::function<void(ListReader&)> read;
+  const char* message;
+};
+
+TEST_F(ListRead, FaultsNameFileLineAndItem) {
+  int i1 = 0, i2 = 0;
+  double x = 0;
+  double dx[5];
+  std::string s;
+  const std::string head = " *** INPUT ERROR: FILE INPUT.DAT, LINE ";
+  const ErrorCase cases[] = {
+      {"1.5\n", [&](ListReader& r) { r.read("NXM", i1); }, "1: EXPECTED AN INTEGER FOR NXM, FOUND '1.5'"},
+      {"1e3\n", [&](ListReader& r) { r.read("NXM", i1); }, "1: EXPECTED AN INTEGER FOR NXM, FOUND '1e3'"},
+      {"c\nc\n12 ABC\n", [&](ListReader& r) { r.skip_lines(2), r.read("NXM NYM", i1, i2); },
+       "3: EXPECTED AN INTEGER FOR NYM, FOUND 'ABC'"},
+      {"99999999999\n", [&](ListReader& r) { r.read("NB", i1); },
+       "1: EXPECTED AN INTEGER FOR NB, FOUND '99999999999'"},
+      {"2*1.5\n", [&](ListReader& r) { r.read("K X", i1, x); },
+       "1: EXPECTED AN INTEGER FOR K, FOUND '2*1.5'"},
+      {"'5'\n", [&](ListReader& r) { r.read("N", i1); }, "1: EXPECTED AN INTEGER FOR N, FOUND ''5''"},
+      {"1 2\n3\n", [&](ListReader& r) { r.read("DX", values(dx, 5)); }, "2: END OF FILE WHILE READING DX(4)"},
+      {"1 2\n\n4 x5\n", [&](ListReader& r) { r.read("DX", values(dx, 5)); },
+       "3: EXPECTED A REAL NUMBER FOR DX(4), FOUND 'x5'"},
+      {"1.0E\n", [&](ListReader& r) { r.read("PF", x); }, "1: EXPECTED A REAL NUMBER FOR PF, FOUND '1.0E'"},
+      {"1e400\n", [&](ListReader& r) { r.read("PF", x); }, "1: EXPECTED A REAL NUMBER FOR PF, FOUND '1e400'"},
+      {"1.2.3\n", [&](ListReader& r) { r.read("PF", x); }, "1: EXPECTED A REAL NUMBER FOR PF, FOUND '1.2.3'"},
+      {"0*5\n", [&](ListReader& r) { r.read("PF", x); },
+       "1: EXPECTED A POSITIVE REPEAT COUNT FOR PF, FOUND '0*5'"},
+      {"'AB'C\n", [&](ListReader& r) { r.read("NAME", s); }, "1: EXPECTED A TEXT FOR NAME, FOUND ''AB'C'"},
+      {"'AB\nCD\n", [&](ListReader& r) { r.read("NAME", s); }, "2: END OF FILE WHILE READING NAME"},
+      {"1\n", [&](ListReader& r) { r.read("NXM NYM", i1, i2); }, "1: END OF FILE WHILE READING NYM"},
+      {"c\nc\n", [&](ListReader& r) { r.skip_lines(3); }, "2: END OF FILE WHILE SKIPPING A LINE"},
+      {"", [&](ListReader& r) { r.read(""); }, "0: END OF FILE WHILE SKIPPING A LINE"},
+      {"", [&](ListReader& r) { r.read_title(); }, "0: END OF FILE WHILE READING A TITLE LINE"},
+      {"x\n", [&](ListReader& r) { r.read_raw_line(), r.read_raw_line(); },
+       "1: END OF FILE WHILE READING A LINE"},
+  };
+  for (const ErrorCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    write_file(dir / "INPUT.DAT", c.text);
+    ListReader r("INPUT.DAT", "INPUT.DAT");
+    EXPECT_EQ(stop_message([&] { c.read(r); }), head + c.message);
+  }
+}
+
+TEST_F(ListRead, MissingFile) {
+  EXPECT_EQ(stop_message([] { ListReader r("NO-SUCH-FILE", "POR"); }),
+            " *** INPUT ERROR: FILE POR: FILE DOES NOT EXIST");
+  open_unit(301, "PERMX");
+  EXPECT_EQ(stop_message([] { reader(301); }), " *** INPUT ERROR: FILE PERMX: FILE DOES NOT EXIST");
+}
+
+TEST_F(ListRead, UnitReaderKeepsItsPlaceAcrossCalls) {
+  write_file(dir / "INPUT.DAT", "c\nc\nc\n4 5 6\nc\nc\nc\n7.5 x\n");
+  open_unit(1, "INPUT.DAT", Status::Old);
+  int nx = 0, ny = 0, nz = 0;
+  double pf = 0;
+  reader(1).skip_lines(3);
+  reader(1).read("NX NY NZ", nx, ny, nz);
+  reader(1).skip_lines(3);
+  reader(1).read("PF", pf);
+  EXPECT_EQ(nx, 4);
+  EXPECT_EQ(ny, 5);
+  EXPECT_EQ(nz, 6);
+  EXPECT_EQ(pf, 7.5);
+  EXPECT_EQ(reader(1).line(), 8);
+  EXPECT_EQ(stop_message([] {
+              int k = 0;
+              reader(1).read("K", k);
+            }),
+            " *** INPUT ERROR: FILE INPUT.DAT, LINE 8: END OF FILE WHILE READING K");
+}
+
+}  // namespace
+}  // namespace mrx
