@@ -7,16 +7,78 @@ namespace mrx {
 
 struct BlockStateGroup {
   // Component and equation-of-state mixing sums.
+  Array<double, 2> AMIX;   ///< mixture attraction parameter of each HC phase, (NBM,NPM), mixing-sum routine
+  Array<double, 2> BMIX;   ///< mixture covolume [ft3/lb-mole], (NBM,NPM), mixing-sum routine
+  Array<double, 2> CMIX;   ///< mixture volume shift [ft3/lb-mole], (NBM,NPM), mixing-sum routine
+  Array<double, 2> AAM;    ///< dimensionless attraction AMIX P/(RT)^2, (NBM,NPM), mixing-sum routine
+  Array<double, 2> BBM;    ///< dimensionless covolume BMIX P/(RT), (NBM,NPM), mixing-sum routine
+  Array<double, 2> CCM;    ///< dimensionless volume shift CMIX P/(RT), (NBM,NPM), mixing-sum routine
+  Array<double, 3> ASUM;   ///< per-component attraction sums over AIJ, (NBM,NPM,NCM), mixing-sum routine
+  Array<double, 3> ASUMD;  ///< per-component sums over AIJD, (NBM,NPM,NCM), mixing-sum routine
 
   // Block phase state.
+  Array<int, 1> NPHBLK;     ///< phases present counting the aqueous slot (2, 3, 4), (NBM), flash
+  Array<int, 1> IFLASH;     ///< 1 = full flash path this step, 0 = single-phase shortcut, (NBM), phase steps
+  Array<int, 1> IPHIND;     ///< phase-state code: present phases as digits (13, 123 ...), (NBM), rel-perm
+  Array<int, 2> IPHASE;     ///< flag: phase p present, (NBM,NPM), saturation routines
+  Array<int, 2> IZPRES;     ///< flag: HC component present, (NBM,NCM), saturation routines
+  Array<int, 3> IXPRES;     ///< flag: component present in phase p, (NBM,NPM,NCM), saturation routines
+  Array<double, 2> SAT;     ///< phase saturation [fraction of pore volume], (NBM,NPM), saturation routine
+  Array<double, 2> DSAT;    ///< change of SAT over the last step, new minus old, (NBM,NPM), saturations
+  Array<double, 2> DENM;    ///< phase molar density [lb-mole/ft3], (NBM,NPM), density routine
+  Array<double, 2> DENMAS;  ///< phase mass density [lbm/ft3], (NBM,NPM), density routine
+  Array<double, 2> VISCPH;  ///< phase viscosity [cp], (NBM,NPM), viscosity routine chosen by IVISC
+  Array<double, 2> RELPRM;  ///< phase relative permeability [fraction], (NBM,NPM), model chosen by IPERM
+  Array<double, 2> IFTPH;   ///< interfacial tension by phase pair [dynes/cm], (NBM,NPM), IFT routines
+  Array<double, 2> PCAP;  ///< capillary pressure by phase pair [psi] (column 2: print buffer), (NBM,NPM), PC
+  Array<int, 3> IUPW;     ///< upstream block of the +y, +z, +x faces (1, 2, 3), (NBM,NPM,3), upstream
 
   // Pressure, pore volume and pressure system.
+  Array<double, 1> PRES;   ///< block pressure of the oleic phase [psia], (NBM), initial state, linear solver
+  Array<double, 1> DPRES;  ///< pressure change of the last solve, new minus old [psi], (NBM), linear solvers
+  Array<double, 1> PORP;   ///< porosity at the current pressure, (NNODM; NOE for 20, 30), porosity update
+  Array<double, 1> PV;     ///< pore volume [ft3], (NBM), transmissibility set-up, porosity update
 
   // Compositions, phase amounts and component moles.
+  Array<double, 2> OMFR;    ///< overall mole fraction of each HC component, water excluded, (NBM,NCM), ZCOMP
+  Array<double, 3> XPH;     ///< mole fraction of component k in phase p, (NBM,NPM,NCM), flash
+  Array<double, 2> PHMFR;   ///< phase mole fraction of each HC phase, (NBM,NPM), flash
+  Array<double, 2> ZFACT;   ///< compressibility factor of each HC phase, (NBM,NPM), flash
+  Array<double, 1> BMOLES;  ///< moles in the block [lb-mole], (NBM), balance set-up, cumulative totals
+  Array<double, 2> PMOLES;  ///< moles in each phase [lb-mole], (NBM,NPM), balance set-up, cumulative totals
+  Array<double, 2> TNK;     ///< moles of each component, water last [lb-mole], (NBM,NCM1), ZCOMP
+  Array<double, 2> DTNK;    ///< net rate of change of TNK [lb-mole/day], (NBM,NCM1), component balances
+  Array<double, 1> VT;      ///< total fluid volume of the block [ft3], (NBM), fluid-volume routine
 
   // Interblock flow terms.
+  Array<double, 2> TFACEX;  ///< flux coefficient, +x face [lb-mole/(day psi)], (NBM,NPM), flux coefficients
+  Array<double, 2> TFACEY;  ///< flux coefficient, +y face [lb-mole/(day psi)], (NBM,NPM), flux coefficients
+  Array<double, 2> TFACEZ;  ///< flux coefficient, +z face [lb-mole/(day psi)], (NBM,NPM), flux coefficients
+  Array<double, 2> DPOTX;   ///< capillary-gravity potential difference, +x [psi], (NBM,NPM), DPOT_CART
+  Array<double, 2> DPOTY;   ///< capillary-gravity potential difference, +y [psi], (NBM,NPM), DPOT_CART
+  Array<double, 2> DPOTZ;   ///< capillary-gravity potential difference, +z [psi], (NBM,NPM), DPOT_CART
+  Array<double, 2> DPHIX;   ///< potential difference, neighbour minus block, +x [psi], (NBM,NPM), potentials
+  Array<double, 2> DPHIY;   ///< potential difference, neighbour minus block, +y [psi], (NBM,NPM), potentials
+  Array<double, 2> DPHIZ;   ///< potential difference, neighbour minus block, +z [psi], (NBM,NPM), potentials
+  Array<double, 3> XUPX;    ///< face mole fraction at the +x face, (NBM,NPM,NCM1), upstream selection
+  Array<double, 3> XUPY;    ///< face mole fraction at the +y face, (NBM,NPM,NCM1), upstream selection
+  Array<double, 3> XUPZ;    ///< face mole fraction at the +z face, (NBM,NPM,NCM1), upstream selection
+  Array<double, 2> FACEVX;  ///< face rel. perm., then mobility [1/cp], +x, (NBM,NPM), upstream selection
+  Array<double, 2> FACEVY;  ///< face rel. perm., then mobility [1/cp], +y, (NBM,NPM), upstream selection
+  Array<double, 2> FACEVZ;  ///< face rel. perm., then mobility [1/cp], +z, (NBM,NPM), upstream selection
+  Array<double, 2> PVEL3;   ///< phase face flux factor in x [psi/cp], (NBM,NPM; NOE,NPM for 20, 30), fluxes
+  Array<double, 2> PVEL2;   ///< phase face flux factor in y [psi/cp], (NBM,NPM; NOE,NPM for 20, 30), fluxes
+  Array<double, 2> PVEL1;   ///< phase face flux factor in z [psi/cp], (NBM,NPM; NOE,NPM for 30), fluxes
 
   // Volume-derivative arrays.
+  Array<double, 2> VBAR;       ///< dVT/dN of component k at fixed pressure [ft3/lb-mole], (NBM,NCM1), DERCVT
+  Array<double, 2> DZDN;       ///< composition derivative of Z per packed slot, (NBPM1,NCM), EOS_Z_DERIV
+  Array<double, 3> DLNPHIDN1;  ///< ln-fugacity composition derivatives, (NBM,NCM,NCM), EOS_LNPHI_DERIV
+  Array<double, 3> DLNPHIDN2;  ///< ln-fugacity composition derivatives, (NBM,NCM,NCM), EOS_LNPHI_DERIV
+  Array<double, 3> DLNPHIDN3;  ///< ln-fugacity composition derivatives, (NBM,NCM,NCM), EOS_LNPHI_DERIV
+  Array<double, 1> DVTDP;      ///< dVT/dP at fixed moles [ft3/psi], (NBM), DERCVT
+  Array<double, 1> DZDP;       ///< pressure derivative of Z per packed phase slot, (NBPM1), EOS_Z_DERIV
+  Array<double, 2> DLNPHIDP;   ///< d ln phi/dP per packed slot, (NBPM1,NCM), EOS_LNPHI_DERIV
 
   // Per-block scratch vectors.
 };

@@ -7,8 +7,36 @@ namespace mrx {
 
 struct SolverGroup {
   // Pressure system.
+  // Cartesian PCOEF columns: 1 x-, 2 z-, 3 y-, 4 centre, 5 y+, 6 z+, 7 x+.
+  int IPRESS = 0;      ///< pressure solution method ("IPRESS"): 1 tridiagonal, 2 banded, 3-6 iterative, deck
+  int IPREC = 0;       ///< preconditioner of the iterative package ("IPREC", 1 to 4), deck reader
+  int METHSL = 0;      ///< method option of the iterative package ("METHSL"), deck reader
+  double OMEGA = 0;    ///< relaxation factor ("OMEGA"), deck reader
+  int ITMAX = 0;       ///< iteration limit ("ITMAX"), deck reader
+  int LEVLIT = 0;      ///< print level of the package ("LEVLIT"), deck reader
+  int IDGTS = 0;       ///< accuracy-digits report option ("IDGTS"), deck reader
+  int NS1 = 0;         ///< old directions kept by ORTHOMIN ("NS1"), deck reader
+  int NS2 = 0;         ///< restart interval of ORTHOMIN ("NS2"), deck reader
+  double ZETAIT = 0;   ///< stopping tolerance ("ZETAIT"), deck reader
+  double SRELPR = 0;   ///< relative machine precision, 2^-52 ("SRELPR"), deck reader
+  int ITMAX_W = 0;     ///< working iteration limit, solver drivers
+  int LEVEL = 0;       ///< working output level from LEVLIT, solver drivers
+  int NOUT = 0;        ///< working output unit (6), solver drivers
+  int IDGTS_W = 0;     ///< working digits option, solver drivers
+  int NS1_W = 0;       ///< working copy of NS1, solver drivers
+  int NS2_W = 0;       ///< working copy of NS2, solver drivers
+  double ZETA = 0;     ///< working stopping tolerance, at least 500 SRELPR, solver drivers
+  double RELRES = 0;   ///< current relative residual, iterative methods
+  double RHSNORM = 0;  ///< larger of the right-hand-side norm and SRELPR, solver drivers
+  int NITLIN = 0;      ///< iterations of the last linear solve, iterative methods
+  int NITRST = 0;      ///< iterations since the last ORTHOMIN restart, ORTHOMIN
+  int IBW = 0;         ///< band width of the banded solve, 2 NY NZ + 1, transmissibility set-up
+  int NNZ = 0;         ///< non-zero entries of the compressed-row matrix (grid types 20, 30, 50), CSR set-up
+  Array<double, 2> PCOEF;  ///< pressure-equation coefficients, one row per block, (NBM,MAXNZM), assembly
+  Array<double, 1> PRHS;   ///< right-hand side of the pressure equation, (NBM), assembly
 
   // Diagonal offsets.
+  Array<int, 1> IDIAGOFF;  ///< block offsets of the 7 diagonals, -999999 absent, (7), PRES_SOLVE_CART
 
   // Solver work arrays.
 };
