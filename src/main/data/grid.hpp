@@ -18,7 +18,7 @@ struct GridGroup {
   int NB1 = 0;     ///< NB-1: blocks 1..NB1 may have a +y face, deck reader
   int NBNY = 0;    ///< NB-NY: blocks 1..NBNY may have a +z face, deck reader
   int NBNYNZ = 0;  ///< NB-NYNZ: blocks 1..NBNYNZ may have a +x face, deck reader
-  int IGEOM = 0;   ///< grid type: 11-13, 21-23, 31 Cartesian, 20, 25, 30 mesh, 50 corner point; READDIM, READRS
+  int IGEOM = 0;   ///< grid type: 11-13, 21-23, 31 Cartesian, 20, 25, 30 mesh, 50 corner pt; READDIM, READRS
   int INUG = 0;    ///< 1 = y width read per x column (IGEOM 12 or 23 only) ("INUG"), deck reader
   int MD = 0;      ///< input form of the depths ("MD"): 0 top depth and thicknesses, 1-5 others, deck
   int KDX = 0;     ///< input form of DX: 0 one value, 1 a list, deck reader
