@@ -7,6 +7,9 @@ namespace mrx {
 
 struct ConstantsGroup {
   // Size limits and constants.
+
+  // Needed by the temperature derivations.
+  double RGAS = 0.0;  ///< gas constant, 10.732 in single precision [psia ft3/(lb-mole R)], READDIM
 };
 
 extern ConstantsGroup CONSTANTS;

@@ -7,6 +7,8 @@ namespace mrx {
 
 struct RunControlGroup {
   // Run records (title, print flags).
+  FixedString<70> TITLE;  ///< run title printed in the report headings, blank until READHC reads it
+  Array<int, 1> PRTFLG;   ///< print-selection flags of the table, profile and contour reports, (7), MAIN
 
   // Run-control state.
 };
