@@ -185,7 +185,6 @@ void alloc_solver_and_dispersion() {
 }
 
 void alloc_run_records_and_timers() {
-  RUNCONTROL.TITLE.allocate(18);
   RUNCONTROL.PRTFLG.allocate(7);
   TIMERS.TIMER.allocate(TIMERS.NTIMER);
   TIMERS.TIMERNAME.allocate(TIMERS.NTIMER);

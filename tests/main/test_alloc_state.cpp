@@ -87,7 +87,6 @@ TEST_F(AllocState, ExtentsFollowTheLimits) {
       {"IDIAGOFF", extents(SOLVER.IDIAGOFF), E{7}},
       {"DIFFM", extents(DISPERSION.DIFFM), E{3, 6}},
       {"ALPHAT", extents(DISPERSION.ALPHAT), E{3}},
-      {"TITLE", extents(RUNCONTROL.TITLE), E{18}},
       {"PRTFLG", extents(RUNCONTROL.PRTFLG), E{7}},
       {"TIMER", extents(TIMERS.TIMER), E{15}},
       {"TIMERNAME", extents(TIMERS.TIMERNAME), E{15}},
@@ -125,7 +124,6 @@ TEST_F(AllocState, StartValues) {
   EXPECT_TRUE(all_equal(TIMERS.STATS, 0.0f));
   EXPECT_TRUE(all_equal(COMPONENTS.PHNAME, FixedString<14>("")));
   EXPECT_TRUE(all_equal(COMPONENTS.CNAME, FixedString<4>("")));
-  EXPECT_TRUE(all_equal(RUNCONTROL.TITLE, FixedString<4>("")));
   EXPECT_EQ(COMPONENTS.CNAME(6, 2).str(), "    ");
 
   // Timer names as stored: cut or padded to 20 characters.

@@ -7,9 +7,8 @@ namespace mrx {
 
 struct RunControlGroup {
   // Run records (title, print flags).
-  Array<FixedString<4>, 1>
-      TITLE;             ///< run title, 17A4,A2: four-character words, 70 characters used, (18), READHC
-  Array<int, 1> PRTFLG;  ///< print-selection flags of the table, profile, contour reports, (7), MAIN
+  FixedString<70> TITLE;  ///< run title printed in the report headings, blank until READHC reads it
+  Array<int, 1> PRTFLG;   ///< print-selection flags of the table, profile and contour reports, (7), MAIN
 
   // Run-control state.
 };
