@@ -170,6 +170,7 @@ void alloc_outputctl() {
   O.HPWCL.allocate(NWM, S.NLAYM, NHSM);
   O.HTRCUMI.allocate(NCMT, NHSM);
   O.HTRCUMP.allocate(NCMT, NHSM);
+  O.HTRSPARE.allocate(NCMT, NHSM);
   for (Array<double, 3>* a : {&O.HTRCONC1, &O.HTRCONC2, &O.HTRCONC3}) a->allocate(NWM, NCMT, NHSM);
   O.CREF.allocate(NCM);
   O.HWRATEPH.allocate(NWM, NPM, NHSM);

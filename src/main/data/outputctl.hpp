@@ -64,6 +64,7 @@ struct OutputCtlGroup {
   Array<double, 3> HPWCL;     ///< PWCLEQ of each completion [psia], (NWM,NLAYM,NHSM), HIST_RECORD
   Array<double, 2> HTRCUMI;   ///< cumulative tracer injected [tracer amount], (NCMT,NHSM), HIST_RECORD
   Array<double, 2> HTRCUMP;   ///< cumulative tracer produced [tracer amount], (NCMT,NHSM), HIST_RECORD
+  Array<double, 2> HTRSPARE;  ///< spare tracer history table, allocated and zeroed, never written or read, (NCMT,NHSM)
   Array<double, 3> HTRCONC1;  ///< tracer concentration in produced water, (NWM,NCMT,NHSM), HIST_RECORD
   Array<double, 3> HTRCONC2;  ///< tracer concentration in produced oil, (NWM,NCMT,NHSM), HIST_RECORD
   Array<double, 3> HTRCONC3;  ///< tracer concentration in produced gas, (NWM,NCMT,NHSM), HIST_RECORD
