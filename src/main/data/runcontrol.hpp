@@ -9,6 +9,9 @@ struct RunControlGroup {
   // Run records (title, print flags).
 
   // Run-control state.
+
+  // Upstream-weighting option (needed by the face factors)
+  int IUPSTW = 0;  ///< upstream weighting of interface values: 1 single-point, 2 two-point, greater than 2 higher order (4 the TVD form of the face weights), set by the reservoir reader
 };
 
 extern RunControlGroup RUNCONTROL;
