@@ -3,6 +3,261 @@
 
 namespace mrx {
 
-void ALLOC_WORK_ARRAYS() {}
+namespace {
+
+/// The flash, stability and PVT-laboratory workspace of FLASHCTL.
+void alloc_flash_workspace() {
+  const SizesGroup& S = SIZES;
+  FlashCtlGroup& F = FLASHCTL;
+  // One-block flash workspace.
+  F.ZFL.allocate(S.NPM);
+  F.ZFLEOS.allocate(S.NPM);
+  F.ZFEED.allocate(S.NCM);
+  F.ICFL.allocate(S.NCM);
+  F.XFL.allocate(S.NPM, S.NCM);
+  F.BETAFL.allocate(S.NPM);
+  F.PCFL.allocate(S.NCM);
+  F.TCFL.allocate(S.NCM);
+  F.ACENFL.allocate(S.NCM);
+  F.CMWFL.allocate(S.NCM);
+  F.BFL.allocate(S.NCM);
+  F.CSHFL.allocate(S.NCM);
+  F.AIJFL.allocate(S.NCM, S.NCM);
+  F.AIJSFL.allocate(S.NCM, S.NCM);
+  F.AIJDFL.allocate(S.NCM, S.NCM);
+  F.AIJDSFL.allocate(S.NCM, S.NCM);
+  F.LNPHIFL.allocate(S.NPM, S.NCM);
+  F.DLNPHIFL.allocate(S.NPM, S.NCM, S.NCM);
+  F.DLNPHITR.allocate(S.NPM, S.NCM, S.NCM);
+  F.KFL.allocate(S.NPM, S.NCM);
+  F.HESSFL.allocate(S.NPCM, S.NPCM);
+  F.DELXFL.allocate(S.NPCM);
+  F.PHAWK1.allocate(S.NPCM);
+  F.STMWK1.allocate(S.NCM);
+  F.STMWK2.allocate(S.NCM);
+  F.STMWK3.allocate(S.NCM, S.NCM);
+  F.STMWK4.allocate(S.NCM, S.NCM);
+  F.STMWK5.allocate(S.NCM);
+  F.STMWK6.allocate(S.NCM);
+  // Phase-count history.
+  F.NPHBLKO.allocate(S.NBM);
+  // PVT-laboratory workspace.
+  F.LABAI.allocate(S.NCM);
+  F.LABBI.allocate(S.NCM);
+  F.LABC1I.allocate(S.NCM);
+  F.LABC2I.allocate(S.NCM);
+  F.LABZCI.allocate(S.NCM);
+  F.LABDAI.allocate(S.NCM);
+  F.LABW1.allocate(S.NCM);
+  F.LABW2.allocate(S.NCM);
+  F.LABW3.allocate(S.NCM);
+  F.KIJLAB.allocate(S.NCM, S.NCM);
+  F.OMLAB.allocate(S.NCM);
+  F.MWLAB.allocate(S.NCM);
+  F.TCLAB.allocate(S.NCM);
+  F.PCLAB.allocate(S.NCM);
+  F.TBOIL.allocate(S.NCM);
+  F.FNI.allocate(S.NCM);
+  F.ZLAB.allocate(S.NCM);
+  F.PSTAGE.allocate(S.NDIM_A30B);
+  F.KIEOS.allocate(S.NDIM_A30, S.NCM);
+  F.KIEQU.allocate(S.NDIM_A30, S.NCM);
+}
+
+/// The per-block scratch vectors of BLOCKSTATE and the packed derivative arrays of FLASHCTL.
+void alloc_scratch_and_packed_arrays() {
+  const SizesGroup& S = SIZES;
+  BlockStateGroup& B = BLOCKSTATE;
+  B.BWORK1.allocate(S.NBM);
+  B.BWORK2.allocate(S.NBM);
+  B.BWORK3.allocate(S.NBM);
+  B.BWORK4.allocate(S.NBM);
+  B.BWORKRP.allocate(S.NBB);
+  B.BWORK5.allocate(S.NBB);
+  B.PWORK1.allocate(S.NBM, S.NPM);
+  B.PWORK2.allocate(S.NBM, S.NPM);
+
+  FlashCtlGroup& F = FLASHCTL;
+  F.IBSLOT.allocate(S.NBPM1);
+  F.IPSLOT.allocate(S.NBPM1);
+  F.ISLOTL.allocate(S.NBPM1);
+  Array<double, 1>* const slot_vectors[] = {&F.SWORK1,  &F.SWORK2,  &F.SWORK3,  &F.SWORK4,  &F.SWORK5,
+                                            &F.SWORK6,  &F.SWORK7,  &F.SWORK8,  &F.SWORK9,  &F.SWORK10,
+                                            &F.SWORK11, &F.SWORK12, &F.SWORK13, &F.SWORK14, &F.SWORK15,
+                                            &F.SWORK16, &F.SWORK17, &F.SWORK18, &F.SWORK19, &F.SWORK20,
+                                            &F.SWORK21, &F.SWORK22, &F.SWORK23, &F.SWORK24, &F.SWORK25};
+  for (Array<double, 1>* v : slot_vectors) v->allocate(S.NBPM1);
+  F.SCWORK1.allocate(S.NBPM1, S.NCM);
+  F.SCWORK2.allocate(S.NBPM1, S.NCM1);
+  F.SCWORK3.allocate(S.NBPM1, S.NCM1);
+  F.SCWORK4.allocate(S.NBPM1, S.NCM);
+  F.SCWORK5.allocate(S.NBPM1, S.NCM);
+  F.SCWORK6.allocate(S.NBPM1, S.NCM);
+  F.VWORK1.allocate(S.NBM);
+  F.DVWORK1.allocate(S.NBPM1, S.NCM);
+  // Per-block derivative storage.
+  F.DHESSV.allocate(S.NBM, S.NC2M, S.NC2M);
+  F.DRHSV.allocate(S.NBM, S.NC2M);
+  F.DVBLK1.allocate(S.NBM, S.NCM);
+  F.DHESSB.allocate(S.NBM, S.NC2M, S.NC2M);
+  F.DRHSB.allocate(S.NBM, S.NC2M);
+  F.DCHOLE.allocate(S.NBM, S.NC2M);
+  F.DBWORK1.allocate(S.NBM, S.NCM, S.NCM);
+  F.DBWORK2.allocate(S.NBM, S.NCM, S.NCM);
+  F.DBWORK3.allocate(S.NBM, S.NCM);
+  F.DBWORK4.allocate(S.NBM, S.NCM);
+  F.IDNC.allocate(S.NCM, S.NCM);
+  // Hand-over from the mole update to the non-iterative phase update.
+  F.PMOLESO.allocate(S.NBM, S.NPM);
+  F.DTNKSV.allocate(S.NBM, S.NCM1);
+  F.TNKNEW.allocate(S.NBM, S.NCM1);
+}
+
+/// The process, well-stream, print and solver arrays.
+void alloc_process_work_arrays() {
+  const SizesGroup& S = SIZES;
+  // Oil dissolution and gas solubility in water.
+  AqueousGroup& A = AQUEOUS;
+  A.SRFT.allocate(S.NOSWTM);
+  A.ROSWT.allocate(S.NOSWTM, S.NCM);
+  A.ROSWTD.allocate(S.NOSWTM, S.NCM);
+  A.RATEM.allocate(S.NCM);
+  A.AQEQ.allocate(S.NBM, S.NCM);
+  A.AQWK1.allocate(S.NBM, S.NCM);
+  A.AQXW.allocate(S.NBM);
+  A.XAQ.allocate(S.NBM, S.NCM1);
+  A.XWAQ.allocate(S.NBM);
+  A.AQDISP.allocate(S.NBM, S.NCM1);
+  A.TNKW.allocate(S.NBM, S.NCM1);
+  A.DTNKW.allocate(S.NBM, S.NCM1);
+  A.QWAQ.allocate(S.NWM, S.NCM1);
+  // Polymer, tracer adsorption and dispersion.
+  POLYMER.RKPOLY.allocate(S.NBM);
+  TracersGroup& T = TRACERS;
+  T.A1ADT.allocate(S.NCMT);
+  T.A2ADT.allocate(S.NCMT);
+  T.BADT.allocate(S.NCMT);
+  T.IADIRV.allocate(S.NCMT);
+  T.TRADS.allocate(S.NBM, S.NCMT);
+  T.TRADSAL.allocate(S.NBM, S.NCMT);
+  DISPERSION.DISPEL.allocate(S.NBM, S.NPM);
+  DISPERSION.DISPET.allocate(S.NBM, S.NPM);
+  // Foam.
+  FoamGroup& FM = FOAM;
+  FM.IFOAMTRK.allocate(S.NBM);
+  FM.IFOAMPRV.allocate(S.NBM);
+  FM.TQUA.allocate(S.INQUA);
+  FM.TCON.allocate(S.INCON, S.INQUA);
+  FM.TVEL.allocate(S.INVEL, S.INQUA);
+  FM.TRES.allocate(S.INVEL, S.INCON, S.INQUA);
+  FM.FOAMWK1.allocate(S.NBM);
+  FM.RMOBFOAM.allocate(S.NBM);
+  FM.VISFOAM.allocate(S.NBM);
+  FM.UGFOAM.allocate(S.NBM);
+  FM.FOAMTX.allocate(S.NBM);
+  FM.FOAMWK2.allocate(S.NBM);
+  // Well streams at surface conditions.
+  WellsGroup& W = WELLS;
+  W.ZWFEED.allocate(S.NWM, S.NCM);
+  W.XWELL.allocate(S.NWM, S.NPM, S.NCM);
+  W.BETAWELL.allocate(S.NWM, S.NPM);
+  W.WMOLES.allocate(S.NWM, S.NPM);
+  // Reports, history and the iterative pressure solver.
+  SolverGroup& SV = SOLVER;
+  SV.PRTBUF.allocate(S.NBM, S.NPM);
+  SV.PRTBUFP.allocate(S.NPM);
+  SV.HOILRECA.allocate(S.NHSM);
+  SV.ZCWORK.allocate(S.NBM, S.NCM);
+  SV.OPTMP.allocate(S.NBM);
+  SV.PCWORK.allocate(S.NBM, S.MAXNZM);
+  SV.SOLW.allocate(S.NBM);
+  SV.RHSW.allocate(S.NBM);
+}
+
+/// The stretch of work scalars that stays zero until a reader or a routine sets it.
+void zero_work_scalars() {
+  FlashCtlGroup& F = FLASHCTL;
+  F.TLABLAST = 0.0;
+  F.RLAB = 0.0;
+  F.NCLAB = 0;
+  F.IPINIT = 0;
+  F.IZINIT = 0;
+  F.IRRDROP = 0;
+  F.IRRFAIL = 0;
+  F.NCFL = 0;
+  F.NPFL = 0;
+  F.JREF = 0;
+  F.JOTHER = 0;
+  F.IESTGV = 0;
+  F.JPFIRST = 0;
+  F.JPLAST = 0;
+  F.JDFIRST = 0;
+  F.JDLAST = 0;
+
+  IftSurfGroup& I = IFTSURF;
+  I.IFT = 0;
+  I.NOSWT = 0;
+  I.DENSS = 0.0;
+  I.CS = 0.0;
+  I.PS = 0.0;
+  I.SCMC = 0.0;
+  I.G21 = 0.0;
+  I.G22 = 0.0;
+  I.G23 = 0.0;
+  I.CHUH = 0.0;
+
+  TracersGroup& T = TRACERS;
+  T.NTRCAT1 = 0;
+  T.NTRCAT2 = 0;
+  T.BETASE = 0.0;
+  T.CSE1 = 0.0;
+
+  PolymerGroup& P = POLYMER;
+  P.AP1 = 0.0;
+  P.AP2 = 0.0;
+  P.AP3 = 0.0;
+  P.BRK = 0.0;
+  P.CRK = 0.0;
+  P.GAMMAC = 0.0;
+  P.GAMHF = 0.0;
+  P.POWN = 0.0;
+  P.SSLOPE = 0.0;
+
+  DispersionGroup& D = DISPERSION;
+  D.BETAL = 0.0;
+  D.BETAT = 0.0;
+  D.ALMAX = 0.0;
+  D.ATMAX = 0.0;
+
+  WELLS.IWCUR = 0;
+  FoamGroup& FM = FOAM;
+  FM.IFOAMX = 0;
+  FM.NQUA = 0;
+  FM.NCON = 0;
+  FM.NVEL = 0;
+  FM.SOLIM = 0.0;
+  FM.SWLIM = 0.0;
+  FM.SGLIM = 0.0;
+  FM.CSLIM = 0.0;
+  FM.VGLIM = 0.0;
+  FM.RMOBMI = 0.0;
+  FM.CSTAR = 0.0;
+  FM.SOSTAR = 0.0;
+  FM.SWSTAR = 0.0;
+  FM.EPXLO = 0.0;
+  FM.RFMAX = 0.0;
+  FM.VELGR = 0.0;
+  FM.SHRTN = 0.0;
+}
+
+}  // namespace
+
+void ALLOC_WORK_ARRAYS() {
+  // Every array is allocated from the limits and zero-filled by its allocation.
+  alloc_flash_workspace();
+  alloc_scratch_and_packed_arrays();
+  alloc_process_work_arrays();
+  zero_work_scalars();
+}
 
 }  // namespace mrx

@@ -12,8 +12,31 @@ struct DispersionGroup {
   Array<double, 1> ALPHAT;  ///< transverse dispersivity of each phase [ft] ("ALPHAT"), (NPM), deck reader
 
   // Dispersion work arrays.
+  int MDISP = 0;       ///< physical-dispersion option: 0 none, > 0 the dispersion variant run each step, set by the reservoir reader
+  double BETAL = 0.0;  ///< exponent of the scale-dependent longitudinal dispersivity [1/ft], set by the reservoir reader
+  double BETAT = 0.0;  ///< exponent of the scale-dependent transverse dispersivity [1/ft], set by the reservoir reader
+  double ALMAX = 0.0;  ///< cap on the effective longitudinal dispersivity [ft], set by the reservoir reader
+  double ATMAX = 0.0;  ///< cap on the effective transverse dispersivity [ft], set by the reservoir reader
+  Array<double, 2> DISPFLX;  ///< net dispersive and diffusive flux of each component into each block (water last) [lb-mole/day], (NBM, NCM1), set by DISPERSION_CART, DISP_FLUX_G20
+  Array<double, 1> DFLUXX;   ///< dispersive flux density of the component being processed through the +x face [lb-mole/(day ft2)], (NBM), set by the dispersion routines
+  Array<double, 1> DFLUXY;   ///< the same through the +y face [lb-mole/(day ft2)], (NBM), set by the dispersion routines
+  Array<double, 1> DFLUXZ;   ///< the same through the +z face [lb-mole/(day ft2)], (NBM), set by the dispersion routines
+  Array<double, 2> DVELX;    ///< Darcy velocity of each phase through the +x face, PVEL3 TX/(DYB DZB) [ft/day], (NBM, NPM), set by DISP_COEF, DISPERSION_CART
+  Array<double, 2> DVELY;    ///< Darcy velocity through the +y face, PVEL2 TY/(DZB DXB) [ft/day], (NBM, NPM), set by DISP_COEF, DISPERSION_CART
+  Array<double, 2> DVELZ;    ///< Darcy velocity through the +z face, PVEL1 TZ/(DXB DYB) [ft/day], (NBM, NPM), set by DISP_COEF, DISPERSION_CART
+  Array<double, 2> DSP11;    ///< dispersion coefficient of each phase in the flux through the +x face, applied to the x gradient [ft2/day], (NBM, NPM), set by DISP_COEF, DISPERSION_CART
+  Array<double, 2> DSP12;    ///< dispersion coefficient of each phase in the flux through the +x face, applied to the y gradient [ft2/day], (NBM, NPM), set by DISP_COEF, DISPERSION_CART
+  Array<double, 2> DSP13;    ///< dispersion coefficient of each phase in the flux through the +x face, applied to the z gradient [ft2/day], (NBM, NPM), set by DISP_COEF, DISPERSION_CART
+  Array<double, 2> DSP21;    ///< dispersion coefficient of each phase in the flux through the +y face, applied to the x gradient [ft2/day], (NBM, NPM), set by DISP_COEF, DISPERSION_CART
+  Array<double, 2> DSP22;    ///< dispersion coefficient of each phase in the flux through the +y face, applied to the y gradient [ft2/day], (NBM, NPM), set by DISP_COEF, DISPERSION_CART
+  Array<double, 2> DSP23;    ///< dispersion coefficient of each phase in the flux through the +y face, applied to the z gradient [ft2/day], (NBM, NPM), set by DISP_COEF, DISPERSION_CART
+  Array<double, 2> DSP31;    ///< dispersion coefficient of each phase in the flux through the +z face, applied to the x gradient [ft2/day], (NBM, NPM), set by DISP_COEF, DISPERSION_CART
+  Array<double, 2> DSP32;    ///< dispersion coefficient of each phase in the flux through the +z face, applied to the y gradient [ft2/day], (NBM, NPM), set by DISP_COEF, DISPERSION_CART
+  Array<double, 2> DSP33;    ///< dispersion coefficient of each phase in the flux through the +z face, applied to the z gradient [ft2/day], (NBM, NPM), set by DISP_COEF, DISPERSION_CART
 
   // Dispersion arrays.
+  Array<double, 2> DISPEL;  ///< effective longitudinal dispersivity per block and phase ("EFFECTIVE DISPERSITIVITY (FT)") [ft], (NBM, NPM; NOE, NPM for grid types 20, 30), set by DISPERSION_CART, DISP_COEF, DISP_VEL_UG, DISPERSION_G20
+  Array<double, 2> DISPET;  ///< effective transverse dispersivity per block and phase [ft], (NBM, NPM; NOE, NPM for grid types 20, 30), set as DISPEL
 };
 
 extern DispersionGroup DISPERSION;
