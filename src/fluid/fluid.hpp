@@ -8,7 +8,7 @@ namespace mrx {
 /// sample in the flash workspace. ISTD 0: reservoir-temperature tables, 1: standard-temperature tables.
 void FUGACITY(int& ISTD);
 
-/// d ln(x_i phi_i) / d n_k of the phase slots JDFIRST..JDLAST at the roots FUGACITY left in ZEOSFL.
+/// d ln(x_i phi_i) / d n_k of the phase slots JDFIRST..JDLAST at the roots FUGACITY left in ZFLEOS.
 void FUGACITY_DERIV(int& ISTD);
 
 /// Molar and mass densities DENM, DENMAS of every block and phase slot.

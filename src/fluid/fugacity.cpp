@@ -203,8 +203,8 @@ void ln_phi(int IEOS, int n, const Mix& m, double Z, const double* bk, const dou
 Tables bind_tables(int ISTD) {
   auto& F = FLASHCTL;
   const bool std_t = ISTD == 1;
-  const Array<double, 2>& a = std_t ? F.AFLSTD : F.AFL;
-  const Array<double, 2>& ad = std_t ? F.AFLDSTD : F.AFLD;
+  const Array<double, 2>& a = std_t ? F.AIJSFL : F.AIJFL;
+  const Array<double, 2>& ad = std_t ? F.AIJDSFL : F.AIJDFL;
   Tables t;
   t.IEOS = EOSOPTS.IEOS;
   t.n = F.NCFL;
@@ -212,8 +212,8 @@ Tables bind_tables(int ISTD) {
   t.ad = EOSOPTS.IEOS == 3 ? ad.data() : nullptr;
   t.lda = a.extent(1);
   t.b = F.BFL.data();
-  t.c = F.CFL.data();
-  t.w = F.WFL.data();
+  t.c = F.CSHFL.data();
+  t.w = F.ACENFL.data();
   t.P = EOSOPTS.PFL;
   t.RT = EOSOPTS.RTFL;
   return t;
@@ -225,7 +225,7 @@ void FUGACITY(int& ISTD) {
   auto& F = FLASHCTL;
   auto& XFL = F.XFL;
   auto& LNPHIFL = F.LNPHIFL;
-  auto& ZEOSFL = F.ZEOSFL;
+  auto& ZFLEOS = F.ZFLEOS;
   auto& ZFL = F.ZFL;
   const int IEOS = EOSOPTS.IEOS;
   const int IVSP = EOSOPTS.IVSP;
@@ -295,7 +295,7 @@ void FUGACITY(int& ISTD) {
     }
     const double* best = phi[chosen];
     for (int k = 0; k < NCFL; ++k) LNPHIFL(j, k + 1) = best[k];
-    ZEOSFL(j) = z[chosen];
+    ZFLEOS(j) = z[chosen];
     ZFL(j) = IVSP == 1 ? z[chosen] - m.Cs : z[chosen];
   }
 }
@@ -304,7 +304,7 @@ void FUGACITY_DERIV(int& ISTD) {
   auto& F = FLASHCTL;
   auto& XFL = F.XFL;
   auto& BETAFL = F.BETAFL;
-  auto& ZEOSFL = F.ZEOSFL;
+  auto& ZFLEOS = F.ZFLEOS;
   auto& DLNPHIFL = F.DLNPHIFL;
   const int IEOS = EOSOPTS.IEOS;
   const int NCFL = F.NCFL;
@@ -324,7 +324,7 @@ void FUGACITY_DERIV(int& ISTD) {
   for (int j = F.JDFIRST; j <= F.JDLAST; ++j) {
     for (int k = 0; k < NCFL; ++k) x[k] = XFL(j, k + 1);
     const double beta = BETAFL(j);
-    const double Z = ZEOSFL(j);
+    const double Z = ZFLEOS(j);
     Mix m;
     mixture(t, x, psi, bet, e, D, m);
     const double A = m.A, B = m.B;
