@@ -46,4 +46,7 @@ void CH4_REF_DENSITY(double& RHO, const double& T, const double& P);
 /// positive) and the largest real root was taken; counted over the run.
 extern long fugacity_fallback_roots;
 
+/// Calls of CH4_REF_DENSITY whose bracket held no root; the message is written at the first.
+extern long ch4_unbracketed_densities;
+
 }  // namespace mrx

@@ -389,7 +389,7 @@ TEST(FugacityDeriv, MatchesCentralDifferencesWithSymmetryAndGibbsDuhem) {
   }
 }
 
-TEST(FugacityDeriv, PurePhaseHasZeroDerivativeAndUsesTheStoredRoot) {
+TEST(FugacityDeriv, PurePhaseHasZeroDerivative) {
   for (int ieos : {1, 2, 3}) {
     SCOPED_TRACE(ieos);
     fresh_workspace();
