@@ -1,5 +1,6 @@
 // Phase viscosities from compositions and densities: the Lohrenz-Bray-Clark correlation on
 // Stiel-Thodos dilute-gas values, and the two mole-fraction rules on component viscosities.
+#include <algorithm>
 #include <cmath>
 
 #include "fluid/flags.hpp"
@@ -26,6 +27,30 @@ constexpr double LBC_ZETA = 54400.0;
 constexpr double LBC_RHO_SPLIT = 0.18000000715255737;
 constexpr double LBC_LOW_SLOPE = 2.049999952316284;
 
+/// Component constants of the six Lohrenz-Bray-Clark sums.
+struct LbcComponent {
+  double tc, pc, mw, vc, musq, sq;
+};
+
+// Block loops run in tiles of fixed length so that they vectorise.
+constexpr int TILE = 256;
+
+/// The six mole-fraction sums of one component over a tile of blocks.
+template <int N>
+inline void lbc_sums(const LbcComponent& c, const double* __restrict x, double* __restrict tpc, double* __restrict ppc,
+                     double* __restrict mwm, double* __restrict vpc, double* __restrict mum, double* __restrict sqm,
+                     int n) {
+  const int m = N ? N : n;
+  for (int i = 0; i < m; ++i) {
+    tpc[i] += x[i] * c.tc;
+    ppc[i] += x[i] * c.pc;
+    mwm[i] += x[i] * c.mw;
+    vpc[i] += x[i] * c.vc;
+    mum[i] += x[i] * c.musq;
+    sqm[i] += x[i] * c.sq;
+  }
+}
+
 /// The frame shared by the models: VISCPH zeroed, the water viscosity where the aqueous phase is
 /// present, the constant oil and gas viscosities where they are set and the phase is present, and
 /// model(P) for every other hydrocarbon phase.
@@ -35,9 +60,8 @@ void viscosity_frame(Model&& model) {
   auto& IPHASE = BLOCKSTATE.IPHASE;
   const double VISCW = ROCKFLUID.VISCW, VISCO = ROCKFLUID.VISCO, VISCG = ROCKFLUID.VISCG;
   const int NB = GRID.NB, NP = COMPONENTS.NP;
-  for (int P = 1; P <= NP; ++P)
-    for (int I = 1; I <= NB; ++I) VISCPH(I, P) = 0.0;
-  if (NP < 1) return;
+  if (NB < 1 || NP < 1) return;
+  for (int P = 1; P <= NP; ++P) std::fill_n(VISCPH.ptr(1, P), NB, 0.0);
   for (int I = 1; I <= NB; ++I)
     if (is_set(IPHASE(I, 1))) VISCPH(I, 1) = VISCW;
   for (int P = 2; P <= NP; ++P) {
@@ -92,39 +116,35 @@ void VISC_LBC() {
   const double a1 = LBCCOEF(1), a2 = LBCCOEF(2), a3 = LBCCOEF(3), a4 = LBCCOEF(4), a5 = LBCCOEF(5);
 
   viscosity_frame([&](int P) {
-    for (int I = 1; I <= NB; ++I) {
-      TPC(I) = 0.0;
-      PPC(I) = 0.0;
-      MWM(I) = 0.0;
-      VPC(I) = 0.0;
-      MUM(I) = 0.0;
-      SQM(I) = 0.0;
-    }
+    for (Array<double, 1>* a : {&TPC, &PPC, &MWM, &VPC, &MUM, &SQM}) std::fill_n(a->ptr(1), NB, 0.0);
     for (int K = 1; K <= NC; ++K) {
-      const double tc = TCRIT(K), pc = PCRIT(K), mw = CMW(K), vc = VCRIT(K);
-      const double sq = std::sqrt(mw), musq = VISLP(K) * sq;
-      for (int I = 1; I <= NB; ++I) {
-        const double x = XPH(I, P, K);
-        TPC(I) += x * tc;
-        PPC(I) += x * pc;
-        MWM(I) += x * mw;
-        VPC(I) += x * vc;
-        MUM(I) += x * musq;
-        SQM(I) += x * sq;
-      }
+      const double sq = std::sqrt(CMW(K));
+      const LbcComponent c{TCRIT(K), PCRIT(K), CMW(K), VCRIT(K), VISLP(K) * sq, sq};
+      int I0 = 1;
+      for (; I0 + TILE - 1 <= NB; I0 += TILE)
+        lbc_sums<TILE>(c, XPH.ptr(I0, P, K), TPC.ptr(I0), PPC.ptr(I0), MWM.ptr(I0), VPC.ptr(I0), MUM.ptr(I0),
+                       SQM.ptr(I0), TILE);
+      if (I0 <= NB)
+        lbc_sums<0>(c, XPH.ptr(I0, P, K), TPC.ptr(I0), PPC.ptr(I0), MWM.ptr(I0), VPC.ptr(I0), MUM.ptr(I0),
+                    SQM.ptr(I0), NB - I0 + 1);
     }
-    for (int I = 1; I <= NB; ++I) {
-      if (!is_set(IPHASE(I, P))) continue;
-      const double mustar = MUM(I) / SQM(I);
-      const double zeta = LBC_ZETA * std::pow(TPC(I), SIXTH) / (std::sqrt(MWM(I)) * std::pow(PPC(I), TWO_THIRDS));
-      const double r = DENM(I, P) * VPC(I);
+    const int* present = IPHASE.ptr(1, P);
+    const double* den = DENM.ptr(1, P);
+    double* visc = VISCPH.ptr(1, P);
+    const double *tpc = TPC.ptr(1), *ppc = PPC.ptr(1), *mwm = MWM.ptr(1), *vpc = VPC.ptr(1), *mum = MUM.ptr(1),
+                 *sqm = SQM.ptr(1);
+    for (int i = 0; i < NB; ++i) {
+      if (!is_set(present[i])) continue;
+      const double mustar = mum[i] / sqm[i];
+      const double zeta = LBC_ZETA * std::pow(tpc[i], SIXTH) / (std::sqrt(mwm[i]) * std::pow(ppc[i], TWO_THIRDS));
+      const double r = den[i] * vpc[i];
       if (r <= LBC_RHO_SPLIT) {
-        VISCPH(I, P) = mustar + LBC_LOW_SLOPE * r / zeta;
+        visc[i] = mustar + LBC_LOW_SLOPE * r / zeta;
       } else {
         const double r2 = r * r;
         const double A = a1 + a2 * r + a3 * r2 + a4 * r2 * r + a5 * r2 * r2;
         const double A2 = A * A;
-        VISCPH(I, P) = mustar + (A2 * A2 - 1.0) / zeta;
+        visc[i] = mustar + (A2 * A2 - 1.0) / zeta;
       }
     }
   });
