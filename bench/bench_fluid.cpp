@@ -56,7 +56,8 @@ void setup_flash() {
   for (int i = 1; i <= NC; ++i) {
     F.BFL(i) = b[i - 1];
     F.ACENFL(i) = W[i - 1];
-    for (int j = 1; j <= NC; ++j) F.AIJFL(i, j) = (1 - (i == 1 && j > 1 ? 0.1 : 0.0)) * std::sqrt(a[i - 1] * a[j - 1]);
+    for (int j = 1; j <= NC; ++j)
+      F.AIJFL(i, j) = (1 - (i == 1 && j > 1 ? 0.1 : 0.0)) * std::sqrt(a[i - 1] * a[j - 1]);
     F.XFL(2, i) = LIQ[i - 1];
     F.XFL(3, i) = VAP[i - 1];
   }
@@ -116,7 +117,8 @@ void setup_blocks() {
   COMPONENTS.NC = NC;
   auto& S = BLOCKSTATE;
   S.PRES.allocate(NBLOCKS);
-  for (Array<double, 1>* a : {&S.BWORK1, &S.BWORK2, &S.BWORK3, &S.BWORK4, &S.BWORK5, &S.BWORKRP}) a->allocate(NBLOCKS);
+  for (Array<double, 1>* a : {&S.BWORK1, &S.BWORK2, &S.BWORK3, &S.BWORK4, &S.BWORK5, &S.BWORKRP})
+    a->allocate(NBLOCKS);
   for (Array<double, 2>* a : {&S.AMIX, &S.BMIX, &S.CMIX, &S.AAM, &S.BBM, &S.CCM, &S.DENM, &S.VISCPH})
     a->allocate(NBLOCKS, NP);
   S.IPHASE.allocate(NBLOCKS, NP);
@@ -166,8 +168,8 @@ void BM_EosMixSums10k(benchmark::State& st) {
     EOS_MIX_SUMS();
     benchmark::DoNotOptimize(BLOCKSTATE.AAM.data());
   }
-  st.counters["ns_per_block"] = benchmark::Counter(double(NBLOCKS), benchmark::Counter::kIsIterationInvariantRate |
-                                                                         benchmark::Counter::kInvert);
+  st.counters["ns_per_block"] = benchmark::Counter(
+      double(NBLOCKS), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_EosMixSums10k);
 
@@ -177,8 +179,8 @@ void BM_ViscLbc10k(benchmark::State& st) {
     VISC_LBC();
     benchmark::DoNotOptimize(BLOCKSTATE.VISCPH.data());
   }
-  st.counters["ns_per_block"] = benchmark::Counter(double(NBLOCKS), benchmark::Counter::kIsIterationInvariantRate |
-                                                                         benchmark::Counter::kInvert);
+  st.counters["ns_per_block"] = benchmark::Counter(
+      double(NBLOCKS), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ViscLbc10k);
 

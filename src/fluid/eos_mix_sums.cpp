@@ -38,7 +38,8 @@ inline void add_columns(double* y, const Array<double, 2>& A, int K, int P, int 
   int M = 1;
   for (; M + 3 <= NC; M += 4) {
     const double a[4] = {A(K, M), A(K, M + 1), A(K, M + 2), A(K, M + 3)};
-    add_scaled4<N>(y, a, XPH.ptr(I0, P, M), XPH.ptr(I0, P, M + 1), XPH.ptr(I0, P, M + 2), XPH.ptr(I0, P, M + 3), n);
+    add_scaled4<N>(y, a, XPH.ptr(I0, P, M), XPH.ptr(I0, P, M + 1), XPH.ptr(I0, P, M + 2),
+                   XPH.ptr(I0, P, M + 3), n);
   }
   for (; M <= NC; ++M) add_scaled<N>(y, A(K, M), XPH.ptr(I0, P, M), n);
 }
@@ -57,9 +58,10 @@ inline void add_mix(double* __restrict a, double* __restrict b, double* __restri
 
 /// The dimensionless forms at the block pressures of a tile.
 template <int N>
-inline void reduce(double* __restrict aam, double* __restrict bbm, double* __restrict ccm, const double* __restrict amix,
-                   const double* __restrict bmix, const double* __restrict cmix, const double* __restrict pres,
-                   double RTINV, double RT2INV, int n) {
+inline void reduce(double* __restrict aam, double* __restrict bbm, double* __restrict ccm,
+                   const double* __restrict amix, const double* __restrict bmix,
+                   const double* __restrict cmix, const double* __restrict pres, double RTINV, double RT2INV,
+                   int n) {
   const int m = N ? N : n;
   for (int i = 0; i < m; ++i) {
     const double pa = pres[i] * RT2INV, pb = pres[i] * RTINV;
@@ -71,8 +73,9 @@ inline void reduce(double* __restrict aam, double* __restrict bbm, double* __res
 
 /// Redlich-Kwong: both sums times the pressure, and their composition-weighted totals.
 template <int N>
-inline void scale_rk(double* __restrict asum, double* __restrict asumd, double* __restrict aam, double* __restrict bbm,
-                     const double* __restrict x, const double* __restrict pres, int n) {
+inline void scale_rk(double* __restrict asum, double* __restrict asumd, double* __restrict aam,
+                     double* __restrict bbm, const double* __restrict x, const double* __restrict pres,
+                     int n) {
   const int m = N ? N : n;
   for (int i = 0; i < m; ++i) {
     asum[i] *= pres[i];
@@ -104,14 +107,14 @@ void mix_tile(int P, int I0, int n) {
     double* cmix = BLOCKSTATE.CMIX.ptr(I0, P);
     for (int K = 1; K <= NC; ++K)
       add_mix<N>(amix, bmix, cmix, BEOS(K), CSHIFT(K), XPH.ptr(I0, P, K), ASUM.ptr(I0, P, K), n);
-    reduce<N>(BLOCKSTATE.AAM.ptr(I0, P), BLOCKSTATE.BBM.ptr(I0, P), BLOCKSTATE.CCM.ptr(I0, P), amix, bmix, cmix,
-              PRES.ptr(I0), RTINV, RT2INV, n);
+    reduce<N>(BLOCKSTATE.AAM.ptr(I0, P), BLOCKSTATE.BBM.ptr(I0, P), BLOCKSTATE.CCM.ptr(I0, P), amix, bmix,
+              cmix, PRES.ptr(I0), RTINV, RT2INV, n);
   } else if (IEOS == 3) {
     // The Redlich-Kwong tables carry the temperature factors: only the pressure enters.
     for (int K = 1; K <= NC; ++K) {
       add_columns<N>(ASUMD.ptr(I0, P, K), AIJD, K, P, I0, NC, n);
-      scale_rk<N>(ASUM.ptr(I0, P, K), ASUMD.ptr(I0, P, K), BLOCKSTATE.AAM.ptr(I0, P), BLOCKSTATE.BBM.ptr(I0, P),
-                  XPH.ptr(I0, P, K), PRES.ptr(I0), n);
+      scale_rk<N>(ASUM.ptr(I0, P, K), ASUMD.ptr(I0, P, K), BLOCKSTATE.AAM.ptr(I0, P),
+                  BLOCKSTATE.BBM.ptr(I0, P), XPH.ptr(I0, P, K), PRES.ptr(I0), n);
     }
   }
 }

@@ -41,8 +41,8 @@ constexpr int NEWTON_CAP = 50;
 constexpr int BISECT_CAP = 200;
 
 struct Coefs {
-  double b[10];   // b[2..9]
-  double c[14];   // c[3], c[5], ..., c[13]
+  double b[10];  // b[2..9]
+  double c[14];  // c[3], c[5], ..., c[13]
 };
 
 Coefs coefs(double T) {
@@ -110,10 +110,10 @@ double ch4_viscosity(double rho, double T) {
                     (std::exp(r01 * (17.571599671 - 3019.3918656 / T15) +
                               theta * r05 * (0.042903609488 + 145.29023444 / T + 6127.6818706 / T2)) -
                      1.0);
-  const double d2 = std::exp(-9.74602 + 44.6055 / T) *
-                    (std::exp(r01 * (18.0834 - 4126.66 / T15) +
-                              theta * r05 * (0.9676544 + 81.8134 / T + 15649.9 / T2)) -
-                     1.0);
+  const double d2 =
+      std::exp(-9.74602 + 44.6055 / T) *
+      (std::exp(r01 * (18.0834 - 4126.66 / T15) + theta * r05 * (0.9676544 + 81.8134 / T + 15649.9 / T2)) -
+       1.0);
   const double H = std::tanh(T - 95.0);
   const double micropoise = mud + mu1 + 0.5 * ((1.0 + H) * d1 + (1.0 - H) * d2);
   return micropoise * 1e-4;
@@ -136,7 +136,8 @@ void CH4_REF_DENSITY(double& RHO, const double& T, const double& P) {
     while (v > BISECT_UNTIL || newton >= NEWTON_CAP) {
       const double flo = f(lo, d), fhi = f(hi, d);
       if (flo * fhi > 0.0) {
-        if (ch4_unbracketed_densities++ == 0) write_line(6, "Bad initial guesses, please change them and try again");
+        if (ch4_unbracketed_densities++ == 0)
+          write_line(6, "Bad initial guesses, please change them and try again");
         RHO = est * MW0 / G_PER_L_PER_LB_FT3;
         return;
       }

@@ -37,9 +37,9 @@ constexpr int TILE = 256;
 
 /// The six mole-fraction sums of one component over a tile of blocks.
 template <int N>
-inline void lbc_sums(const LbcComponent& c, const double* __restrict x, double* __restrict tpc, double* __restrict ppc,
-                     double* __restrict mwm, double* __restrict vpc, double* __restrict mum, double* __restrict sqm,
-                     int n) {
+inline void lbc_sums(const LbcComponent& c, const double* __restrict x, double* __restrict tpc,
+                     double* __restrict ppc, double* __restrict mwm, double* __restrict vpc,
+                     double* __restrict mum, double* __restrict sqm, int n) {
   const int m = N ? N : n;
   for (int i = 0; i < m; ++i) {
     tpc[i] += x[i] * c.tc;
@@ -86,7 +86,8 @@ void VISC_STIEL_THODOS() {
   const double TEMPR = ROCKFLUID.TEMPR;
   const int NC = COMPONENTS.NC;
   for (int K = 1; K <= NC; ++K) {
-    const double xi = ST_XI * std::pow(TCRIT(K), SIXTH) / (std::sqrt(CMW(K)) * std::pow(PCRIT(K), TWO_THIRDS));
+    const double xi =
+        ST_XI * std::pow(TCRIT(K), SIXTH) / (std::sqrt(CMW(K)) * std::pow(PCRIT(K), TWO_THIRDS));
     const double tr = TEMPR / TCRIT(K);
     XIVIS(K) = xi;
     VISLP(K) = tr <= ST_TR_SPLIT ? ST_LOW * std::pow(tr, ST_LOW_EXP) / xi
@@ -110,8 +111,8 @@ void VISC_LBC() {
   auto& PPC = BLOCKSTATE.BWORK2;
   auto& MWM = BLOCKSTATE.BWORK3;
   auto& VPC = BLOCKSTATE.BWORK4;
-  auto& MUM = BLOCKSTATE.BWORK5;    // sum x mu* sqrt(M)
-  auto& SQM = BLOCKSTATE.BWORKRP;   // sum x sqrt(M)
+  auto& MUM = BLOCKSTATE.BWORK5;   // sum x mu* sqrt(M)
+  auto& SQM = BLOCKSTATE.BWORKRP;  // sum x sqrt(M)
   const int NB = GRID.NB, NC = COMPONENTS.NC;
   const double a1 = LBCCOEF(1), a2 = LBCCOEF(2), a3 = LBCCOEF(3), a4 = LBCCOEF(4), a5 = LBCCOEF(5);
 
@@ -131,12 +132,13 @@ void VISC_LBC() {
     const int* present = IPHASE.ptr(1, P);
     const double* den = DENM.ptr(1, P);
     double* visc = VISCPH.ptr(1, P);
-    const double *tpc = TPC.ptr(1), *ppc = PPC.ptr(1), *mwm = MWM.ptr(1), *vpc = VPC.ptr(1), *mum = MUM.ptr(1),
-                 *sqm = SQM.ptr(1);
+    const double *tpc = TPC.ptr(1), *ppc = PPC.ptr(1), *mwm = MWM.ptr(1), *vpc = VPC.ptr(1),
+                 *mum = MUM.ptr(1), *sqm = SQM.ptr(1);
     for (int i = 0; i < NB; ++i) {
       if (!is_set(present[i])) continue;
       const double mustar = mum[i] / sqm[i];
-      const double zeta = LBC_ZETA * std::pow(tpc[i], SIXTH) / (std::sqrt(mwm[i]) * std::pow(ppc[i], TWO_THIRDS));
+      const double zeta =
+          LBC_ZETA * std::pow(tpc[i], SIXTH) / (std::sqrt(mwm[i]) * std::pow(ppc[i], TWO_THIRDS));
       const double r = den[i] * vpc[i];
       if (r <= LBC_RHO_SPLIT) {
         visc[i] = mustar + LBC_LOW_SLOPE * r / zeta;

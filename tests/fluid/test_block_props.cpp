@@ -46,7 +46,9 @@ void fresh_blocks(int NB, int NP, int NC) {
   C.AIJD.allocate(NCM, NCM);
 }
 
-bool on(int flag) { return (flag & 1) != 0; }
+bool on(int flag) {
+  return (flag & 1) != 0;
+}
 
 // Densities ------------------------------------------------------------------------------------
 
@@ -279,7 +281,7 @@ TEST(EosMixSums, GiveTheParametersOfTheFugacityKernel) {
       for (int p = 2; p <= 3; ++p)
         for (int k = 1; k <= 3; ++k) S.XPH(i, p, k) = X[i - 1][p - 2][k - 1];
       S.AMIX(i, 1) = S.AAM(i, 1) = S.ASUM(i, 1, 1) = -5;  // the water slot is never touched
-      S.BBM(i, 3) = -5;                                    // stale value of an absent slot
+      S.BBM(i, 3) = -5;                                   // stale value of an absent slot
     }
     EOS_MIX_SUMS();
     for (int i = 1; i <= 2; ++i)
@@ -307,7 +309,8 @@ TEST(EosMixSums, GiveTheParametersOfTheFugacityKernel) {
           double lnphi;
           if (ieos == 1) {
             const double bk = C.BEOS(k) / S.BMIX(i, p);
-            lnphi = bk * (Z - 1) - std::log(Z - B) - A / (B * d) * (2 * S.ASUM(i, p, k) / S.AMIX(i, p) - bk) * L;
+            lnphi =
+                bk * (Z - 1) - std::log(Z - B) - A / (B * d) * (2 * S.ASUM(i, p, k) / S.AMIX(i, p) - bk) * L;
           } else {
             const double bk = 2 * S.ASUMD(i, p, k) / B - 1;  // quadratic covolume: partial molar b over b
             lnphi = bk * (Z - 1) - std::log(Z - B) - A / (B * d) * (2 * S.ASUM(i, p, k) / A - bk) * L;

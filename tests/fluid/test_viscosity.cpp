@@ -55,13 +55,15 @@ TEST(ViscStielThodos, DiluteMethaneWithinTheCorrelationsAccuracy) {
     VISC_STIEL_THODOS();
     EXPECT_NEAR(COMPONENTS.VISLP(1), c.cp, 0.03 * c.cp);
     // xi in psia and R: 5.44 Tc^(1/6) / (M^(1/2) Pc^(2/3)).
-    EXPECT_NEAR(COMPONENTS.XIVIS(1), 5.44 * std::pow(343.0, 1.0 / 6) / (std::sqrt(16.043) * std::pow(667.8, 2.0 / 3)),
-                1e-6);
+    EXPECT_NEAR(COMPONENTS.XIVIS(1),
+                5.44 * std::pow(343.0, 1.0 / 6) / (std::sqrt(16.043) * std::pow(667.8, 2.0 / 3)), 1e-6);
   }
 }
 
 /// zeta = 1e4 xi of a one-component phase.
-double zeta_of(double Tc, double Pc, double M) { return 54400.0 * std::pow(Tc, 1.0 / 6) / (std::sqrt(M) * std::pow(Pc, 2.0 / 3)); }
+double zeta_of(double Tc, double Pc, double M) {
+  return 54400.0 * std::pow(Tc, 1.0 / 6) / (std::sqrt(M) * std::pow(Pc, 2.0 / 3));
+}
 
 TEST(ViscLbc, ThresholdAndDenseForm) {
   // One component, VCRIT = 1 so that the reduced density is DENM. At the single-precision 0.18 the
@@ -74,7 +76,8 @@ TEST(ViscLbc, ThresholdAndDenseForm) {
     const char* name;
     double rho;
   };
-  const Case cases[] = {{"at 0.18", double(r18)}, {"above 0.18", double(std::nextafter(r18, 1.0f))}, {"dense", 1.3}};
+  const Case cases[] = {
+      {"at 0.18", double(r18)}, {"above 0.18", double(std::nextafter(r18, 1.0f))}, {"dense", 1.3}};
   fresh(3, 2, 1);
   methane(1);
   COMPONENTS.VCRIT(1) = 1.0;
@@ -89,7 +92,8 @@ TEST(ViscLbc, ThresholdAndDenseForm) {
   EXPECT_NEAR((BLOCKSTATE.VISCPH(1, 2) - 0.011) * zeta, 0.3690, 1e-4);
   EXPECT_NEAR((BLOCKSTATE.VISCPH(2, 2) - 0.011) * zeta, 0.3693, 1e-4);
   const double r = 1.3;
-  const double poly = 0.1023 + 0.023364 * r + 0.058533 * r * r - 0.040758 * r * r * r + 0.0093324 * r * r * r * r;
+  const double poly =
+      0.1023 + 0.023364 * r + 0.058533 * r * r - 0.040758 * r * r * r + 0.0093324 * r * r * r * r;
   EXPECT_NEAR(std::pow((BLOCKSTATE.VISCPH(3, 2) - 0.011) * zeta / 1e4 + 1e-4, 0.25), poly, 1e-7);
 }
 
@@ -191,8 +195,8 @@ TEST(Ch4RefDensity, MatchesTheVirialSeriesAndReportsAnUnbracketedRootOnce) {
 /// Cryogenics 15 (1975) 413; the low-temperature excess term of Pedersen et al., Chem. Eng. Sci. 39
 /// (1984) 1011), rho in g/cm3, T in K; the correlation is written in micropoise.
 double published_ch4_viscosity(double rho, double T) {
-  const double gv[9] = {-2.090975e5, 2.647269e5, -1.472818e5, 4.716740e4, -9.491872e3,
-                        1.219979e3,  -9.627993e1, 4.274152,   -8.141531e-2};
+  const double gv[9] = {-2.090975e5, 2.647269e5,  -1.472818e5, 4.716740e4,  -9.491872e3,
+                        1.219979e3,  -9.627993e1, 4.274152,    -8.141531e-2};
   double mu0 = 0;
   for (int i = 1; i <= 9; ++i) mu0 += gv[i - 1] * std::pow(T, (i - 4) / 3.0);
   const double mu1 = 1.696985927 - 0.133372346 * std::pow(1.4 - std::log(T / 168.0), 2);
@@ -228,7 +232,8 @@ TEST(ViscCsp, MethanePhaseAtTheReferenceTemperature) {
   VISC_CSP();
   double rho = 0;
   CH4_REF_DENSITY(rho, 300.0, 30.0 * 14.696 / double(14.696f));
-  EXPECT_NEAR(S.VISCPH(1, 2), published_ch4_viscosity(rho * 16.01873207092285 / 1000, 300.0), 0.002 * S.VISCPH(1, 2));
+  EXPECT_NEAR(S.VISCPH(1, 2), published_ch4_viscosity(rho * 16.01873207092285 / 1000, 300.0),
+              0.002 * S.VISCPH(1, 2));
   // Above the dilute value of 11.2 uPa s (CRC Handbook, 300 K) by the modest density term of 30 atm.
   EXPECT_GT(S.VISCPH(1, 2), 0.0112);
   EXPECT_LT(S.VISCPH(1, 2), 0.0112 * 1.1);
