@@ -7,6 +7,7 @@ namespace mrx {
 
 struct EosOptsGroup {
   // Component and equation-of-state data.
+  int KI = 0;         ///< flash method: 2 batched with automatic switching (MAIN then holds 0 or 2), READHC
   double TEMP = 0;    ///< temperature used by the flash ("TEMPERATURE:"), READHC
   double RTFL = 0;    ///< R T used by the flash [psia ft3/lb-mole], READHC; reset by the surface flash
   int IEOS = 0;       ///< EOS: 1 Peng-Robinson, 2 three-parameter cubic, 3 Redlich-Kwong, READHC
