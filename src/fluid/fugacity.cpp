@@ -18,10 +18,10 @@ long fugacity_fallback_roots = 0;
 
 namespace {
 
-constexpr double SQRT2 = 1.4142135623730951;  // sqrt 2 in double precision
+constexpr double SQRT2 = 1.4142135623730951;       // sqrt 2 in double precision
 constexpr double SW_EXPONENT = 0.699999988079071;  // 0.7 in single precision
-constexpr double NEAR_DOUBLE_ROOT = 1e-11;  // |D| below this (D < 0): the cubic has a double root
-constexpr double TINY_CARDANO = 1e-12;      // Cardano term treated as zero
+constexpr double NEAR_DOUBLE_ROOT = 1e-11;         // |D| below this (D < 0): the cubic has a double root
+constexpr double TINY_CARDANO = 1e-12;             // Cardano term treated as zero
 const double PI = std::acos(-1.0);
 
 // Work space of one slot. Up to STACK_NC components live on the stack; a larger component list uses
@@ -43,21 +43,21 @@ struct Tables {
   const double* a;   // attraction cross terms, column major, leading dimension lda
   const double* ad;  // covolume cross terms (IEOS 3)
   long lda;
-  const double* b;   // covolumes
-  const double* c;   // volume shifts
-  const double* w;   // acentric factors
+  const double* b;  // covolumes
+  const double* c;  // volume shifts
+  const double* w;  // acentric factors
   double P;
   double RT;
 };
 
 /// Mixture quantities of one slot composition.
 struct Mix {
-  double a = 0, b = 0;     // dimensional attraction and covolume (IEOS 1, 2)
-  double A = 0, B = 0;     // dimensionless attraction and covolume
-  double Cs = 0;           // dimensionless volume shift (IEOS 1, 2)
-  double S = 0, om = 0;    // IEOS 2: sum x b^0.7, covolume-weighted acentric factor
-  double u = 2, w = -1;    // Z^2 and B^2 coefficients of the attraction denominator
-  double delta = 0;        // sqrt(u^2 - 4w)
+  double a = 0, b = 0;   // dimensional attraction and covolume (IEOS 1, 2)
+  double A = 0, B = 0;   // dimensionless attraction and covolume
+  double Cs = 0;         // dimensionless volume shift (IEOS 1, 2)
+  double S = 0, om = 0;  // IEOS 2: sum x b^0.7, covolume-weighted acentric factor
+  double u = 2, w = -1;  // Z^2 and B^2 coefficients of the attraction denominator
+  double delta = 0;      // sqrt(u^2 - 4w)
 };
 
 /// psi_k = sum_m a_km x_m (times P for IEOS 3), beta_k likewise with the covolume cross terms
@@ -170,8 +170,8 @@ int candidates(double c2, double c1, double c0, double z[3], bool& several) {
 }
 
 /// ln phi_k of every component at the root Z.
-void ln_phi(int IEOS, int n, const Mix& m, double Z, const double* bk, const double* psi,
-            const double* bet, const double* D, double* out) {
+void ln_phi(int IEOS, int n, const Mix& m, double Z, const double* bk, const double* psi, const double* bet,
+            const double* D, double* out) {
   const double A = m.A, B = m.B;
   const double lzb = std::log(Z - B);
   if (IEOS == 1) {
@@ -351,8 +351,8 @@ void FUGACITY_DERIV(int& ISTD) {
         const double* ak = t.a + k * t.lda;
         for (int i = 0; i <= k; ++i) {
           const double Fi = 2.0 * psi[i] / a - t.b[i] / b;
-          const double dFi = (2.0 / (a * beta)) * (ak[i] + psi[i] - 2.0 * psi[k] * psi[i] / a) +
-                             t.b[i] * db / (b * b);
+          const double dFi =
+              (2.0 / (a * beta)) * (ak[i] + psi[i] - 2.0 * psi[k] * psi[i] / a) + t.b[i] * db / (b * b);
           col[i] = t.b[i] * zterm / b - rep - Fi * dEL - E * L * dFi;
         }
         for (int i = 0; i <= k; ++i) {
@@ -372,7 +372,8 @@ void FUGACITY_DERIV(int& ISTD) {
       const double T3 = 3.0 * (2.0 + u) / dl2;
       const double FZ = 3.0 * Z * Z + 2.0 * ((u - 1.0) * B - 1.0) * Z + (A - u * B + (w - u) * B * B);
       const double FA = Z - B;
-      const double FB = (u - 1.0) * Z * Z + (-u + 2.0 * (w - u) * B) * Z - (A + 2.0 * w * B + 3.0 * w * B * B);
+      const double FB =
+          (u - 1.0) * Z * Z + (-u + 2.0 * (w - u) * B) * Z - (A + 2.0 * w * B + 3.0 * w * B * B);
       const double Fu = B * Z * (Z - 1.0 - B);
       const double Fw = B * B * (Z - 1.0 - B);
       for (int k = 0; k < NCFL; ++k) {
@@ -389,7 +390,8 @@ void FUGACITY_DERIV(int& ISTD) {
         const double dL = (2.0 * dZ + (du + ddl) * B + (u + dl) * dB) / Np -
                           (2.0 * dZ + (du - ddl) * B + (u - dl) * dB) / Nm;
         const double dT1 = (dA * L + A * dL) / (dl * B) - T1 * (ddl / dl + dB / B);
-        const double dG = 3.0 / (dl2 * (Z - B)) * ((dB - dZ) - (B + 1.0 - Z) * (ddl2 / dl2 + (dZ - dB) / (Z - B)));
+        const double dG =
+            3.0 / (dl2 * (Z - B)) * ((dB - dZ) - (B + 1.0 - Z) * (ddl2 / dl2 + (dZ - dB) / (Z - B)));
         const double dH = (2.0 * dw + du) * B + (2.0 * w + u) * dB + du * Z + (2.0 + u) * dZ;
         const double dT2 = dG * H + G * dH;
         const double dT3 = 3.0 * du / dl2 - T3 * ddl2 / dl2;
@@ -401,8 +403,8 @@ void FUGACITY_DERIV(int& ISTD) {
           const double Qi = bb - 2.0 * psi[i] / a + T3 * D[i];
           const double dDi = -e[i] / S * (dom + (t.w[i] - om) * dS / S);
           const double dpsi = (ak[i] - psi[i]) * ib;
-          const double dQi = -t.b[i] * db / (b * b) - 2.0 * dpsi / a + 2.0 * psi[i] * da / (a * a) + dT3 * D[i] +
-                             T3 * dDi;
+          const double dQi =
+              -t.b[i] * db / (b * b) - 2.0 * dpsi / a + 2.0 * psi[i] * da / (a * a) + dT3 * D[i] + T3 * dDi;
           col[i] = bb * zterm - rep + dT1 * Qi + T1 * dQi - dT2 * D[i] - T2 * dDi;
         }
         for (int i = 0; i <= k; ++i) {
@@ -428,7 +430,8 @@ void FUGACITY_DERIV(int& ISTD) {
           const double dbet = (P * adk[i] - bet[i]) * ib;
           const double R = A / 2.0 - bet[i] * A / B + psi[i];
           const double dR = dA / 2.0 - dbet * A / B - bet[i] * dA / B + bet[i] * A * dB / (B * B) + dpsi;
-          const double d1 = (2.0 * dbet / B - 2.0 * bet[i] * dB / (B * B)) * (Z - 1.0) + (2.0 * bet[i] / B - 1.0) * dZ;
+          const double d1 =
+              (2.0 * dbet / B - 2.0 * bet[i] * dB / (B * B)) * (Z - 1.0) + (2.0 * bet[i] / B - 1.0) * dZ;
           const double d3 = (2.0 * dB / (B * B)) * M * R - (2.0 / B) * dM * R - (2.0 / B) * M * dR;
           DLNPHIFL(j, i + 1, k + 1) = d1 - rep + d3 - ib;
         }

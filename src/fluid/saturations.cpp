@@ -22,8 +22,8 @@ void SATURATIONS() {
   auto& DENM = BLOCKSTATE.DENM;
   auto& PHMFR = BLOCKSTATE.PHMFR;
   auto& OMFR = BLOCKSTATE.OMFR;
-  auto& VHC = BLOCKSTATE.BWORK1;   // hydrocarbon molar volume per mole of hydrocarbon
-  auto& SHC = BLOCKSTATE.BWORK2;   // saturations of slots 2..NP-1
+  auto& VHC = BLOCKSTATE.BWORK1;  // hydrocarbon molar volume per mole of hydrocarbon
+  auto& SHC = BLOCKSTATE.BWORK2;  // saturations of slots 2..NP-1
   const int NB = GRID.NB, NP = COMPONENTS.NP, NC = COMPONENTS.NC, NC1 = COMPONENTS.NC1;
   if (NB < 1 || NP < 1) return;
 

@@ -78,7 +78,7 @@ struct PairFluid {
   int n;
   std::vector<double> Aij, Bij;  // n x n, column major, per unit pressure
   std::vector<double> omega, b07;
-  int form;                      // 1 Peng-Robinson, 2 three-parameter, 3 Redlich-Kwong
+  int form;  // 1 Peng-Robinson, 2 three-parameter, 3 Redlich-Kwong
 
   ReducedMix mix(const std::vector<double>& x, double P) const {
     double A = 0, B = 0;

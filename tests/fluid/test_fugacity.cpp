@@ -75,8 +75,8 @@ PairFluid load_pr(int IEOS, const std::vector<Comp>& comps, const std::vector<do
 
 /// Redlich-Kwong tables (IEOS 3) at T: A_i = 0.42748 Tc^2.5/(Pc T^2.5), B_i = 0.08664 Tc/(Pc T) per
 /// psia, with the covolume pairs (1 + dij)(B_i + B_j)/2.
-PairFluid load_rk(const std::vector<Comp>& comps, const std::vector<double>& kij, const std::vector<double>& dij,
-                  double T) {
+PairFluid load_rk(const std::vector<Comp>& comps, const std::vector<double>& kij,
+                  const std::vector<double>& dij, double T) {
   auto& F = FLASHCTL;
   const int n = int(comps.size());
   F.NCFL = n;
@@ -134,8 +134,8 @@ TEST(Fugacity, MatchesTextbookPengRobinsonAndRedlichKwong) {
     std::vector<Comp> comps;
     std::vector<double> x;
     double T, P;
-    int roots;      // real roots above B the reference finds
-    bool largest;   // the stable root is the largest one
+    int roots;     // real roots above B the reference finds
+    bool largest;  // the stable root is the largest one
   };
   const std::vector<double> k2{0, 0.02, 0.02, 0};
   const Case cases[] = {
@@ -374,10 +374,12 @@ TEST(FugacityDeriv, MatchesCentralDifferencesWithSymmetryAndGibbsDuhem) {
       up[k] += h;
       dn[k] -= h;
       const std::vector<double> fu = ln_x_phi(j, up, c.P), fd = ln_x_phi(j, dn, c.P);
-      for (int i = 0; i < 3; ++i) EXPECT_NEAR(D[i + 3 * k], (fu[i] - fd[i]) / (2 * h), 1e-7 * (1 + std::fabs(D[i + 3 * k])));
+      for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(D[i + 3 * k], (fu[i] - fd[i]) / (2 * h), 1e-7 * (1 + std::fabs(D[i + 3 * k])));
     }
     for (int i = 0; i < 3; ++i)
-      for (int k = 0; k < 3; ++k) EXPECT_NEAR(D[i + 3 * k], D[k + 3 * i], 1e-9 * (1 + std::fabs(D[i + 3 * k])));
+      for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(D[i + 3 * k], D[k + 3 * i], 1e-9 * (1 + std::fabs(D[i + 3 * k])));
     for (int k = 0; k < 3; ++k) {
       double gd = 0, scale = 0;
       for (int i = 0; i < 3; ++i) {
@@ -389,7 +391,7 @@ TEST(FugacityDeriv, MatchesCentralDifferencesWithSymmetryAndGibbsDuhem) {
   }
 }
 
-TEST(FugacityDeriv, PurePhaseHasZeroDerivativeAndUsesTheStoredRoot) {
+TEST(FugacityDeriv, PurePhaseHasZeroDerivative) {
   for (int ieos : {1, 2, 3}) {
     SCOPED_TRACE(ieos);
     fresh_workspace();
