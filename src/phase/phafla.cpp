@@ -14,8 +14,8 @@ namespace mrx {
 
 namespace {
 
-constexpr int MES_UNIT = 17;               // "TEST.MES"
-constexpr double NEGATIVE_AMOUNT = -1e-12;  // an amount below this before the Newton stage drops a phase
+constexpr int MES_UNIT = 17;                   // "TEST.MES"
+constexpr double NEGATIVE_AMOUNT = -1e-12;     // an amount below this before the Newton stage drops a phase
 constexpr double LAST_ITERATION_SLACK = 10.0;  // the last substitution accepts this multiple of TOLFLA
 // Direction safeguard after a modified Hessian.
 constexpr double SCALE_RATIO = 2.0;
@@ -265,8 +265,7 @@ void PHAFLA(int ISTD) {
   for (int iter = 1; iter <= O.MAXFLM; ++iter) {
     for (int j = 3; j <= jplast; ++j)
       for (int i = 1; i <= ncfl; ++i)
-        g((j - 3) * ncfl + i) =
-            std::log(XFL(j, i)) + F.LNPHIFL(j, i) - std::log(XFL(2, i)) - F.LNPHIFL(2, i);
+        g((j - 3) * ncfl + i) = std::log(XFL(j, i)) + F.LNPHIFL(j, i) - std::log(XFL(2, i)) - F.LNPHIFL(2, i);
     // Hessian by NCFL x NCFL blocks of the slot pairs; every block carries the reference term.
     F.HDIAGMAX = 0.0;
     F.HOFFMAX = 0.0;
@@ -278,8 +277,10 @@ void PHAFLA(int ISTD) {
             double v = F.DLNPHIFL(2, i, m);
             if (p == q) v += F.DLNPHIFL(p, i, m);
             H(r, c) = v;
-            if (r == c) F.HDIAGMAX = std::max(F.HDIAGMAX, std::abs(v));
-            else F.HOFFMAX = std::max(F.HOFFMAX, std::abs(v));
+            if (r == c)
+              F.HDIAGMAX = std::max(F.HDIAGMAX, std::abs(v));
+            else
+              F.HOFFMAX = std::max(F.HOFFMAX, std::abs(v));
           }
     MCHOL();
     if (F.IHINDF == 0) {

@@ -15,12 +15,12 @@ namespace mrx {
 
 namespace {
 
-const double RGAS_SP = sp(10.732);        // gas constant behind RTFL [psia ft3/(lb-mole R)]
-const double WILSON = sp(5.37);           // Wilson K-value coefficient
-constexpr double TRIVIAL_GAP = 0.001;     // a trial this close to an existing phase has collapsed onto it
-constexpr double MIRROR_HIGH = 0.99999;   // mirrored trial: a dominant fraction above this starts at ...
+const double RGAS_SP = sp(10.732);       // gas constant behind RTFL [psia ft3/(lb-mole R)]
+const double WILSON = sp(5.37);          // Wilson K-value coefficient
+constexpr double TRIVIAL_GAP = 0.001;    // a trial this close to an existing phase has collapsed onto it
+constexpr double MIRROR_HIGH = 0.99999;  // mirrored trial: a dominant fraction above this starts at ...
 constexpr double MIRROR_HIGH_START = 0.9;
-constexpr double MIRROR_LOW = 1e-8;       // ... and one below this at ...
+constexpr double MIRROR_LOW = 1e-8;  // ... and one below this at ...
 constexpr double MIRROR_LOW_START = 0.1;
 constexpr double RICH = 0.999;            // trials rich in one component ...
 constexpr double RICH_SPREAD = 0.001;     // ... spread the rest over the others

@@ -70,8 +70,10 @@ TEST(Phafla, ConvergedSplitMatchesAnIndependentFlash) {
     ASSERT_EQ(F.IERRFL, 0);
     ASSERT_EQ(F.NPFL, 2);
     EXPECT_GT(F.NITFLA, 0);
-    if (c.ipem == 1) EXPECT_GT(F.NITFLM, 0);
-    else EXPECT_EQ(F.NITFLM, 0);
+    if (c.ipem == 1)
+      EXPECT_GT(F.NITFLM, 0);
+    else
+      EXPECT_EQ(F.NITFLM, 0);
     // Amounts, compositions, ln phi and Z of one and the same split: amounts summing to 1, the
     // material balance closed, and ln phi and Z those of the returned compositions.
     EXPECT_NEAR(F.BETAFL(2) + F.BETAFL(3), 1.0, 1e-14);

@@ -222,6 +222,35 @@ TEST(StabSs, StableTwoPhaseStateKeepsItsSplit) {
   EXPECT_GT(F.NITSPS, 0);
 }
 
+TEST(StabSs, TwoPhaseStateOffEquilibriumGainsAPhase) {
+  // Slot 2 holds the equilibrium liquid, slot 3 the feed itself, which is unstable at this pressure.
+  // With slot 3 the other slot, the tangent plane is the feed's, and a trial below it is found.
+  two_phase_state(P_SPLIT);
+  auto& F = FLASHCTL;
+  F.BETAFL(2) = 0.1;
+  F.BETAFL(3) = 0.9;
+  for (int i = 1; i <= 3; ++i) F.XFL(3, i) = FEED[i - 1];
+  const Vec x2 = {F.XFL(2, 1), F.XFL(2, 2), F.XFL(2, 3)};
+  auto weighted = [&](const Vec& x, double b) {
+    const Vec lp = FLUID.ln_phi(x, P_SPLIT);
+    double g = 0;
+    for (int i = 0; i < 3; ++i) g += x[i] * (std::log(x[i]) + lp[i]);
+    return b * g;
+  };
+  ASSERT_GT(weighted(x2, 0.1), weighted(FEED, 0.9));  // so JREF = 2 and JOTHER = 3
+  STAB_SS(0);
+  ASSERT_EQ(F.NPFL, 3);
+  EXPECT_EQ(F.JREF, 2);
+  EXPECT_EQ(F.JOTHER, 3);
+  const Vec w = {F.XFL(4, 1), F.XFL(4, 2), F.XFL(4, 3)};
+  EXPECT_NEAR(w[0] + w[1] + w[2], 1.0, 1e-15);
+  EXPECT_LT(tangent_plane(w, P_SPLIT), -1e-3);  // below the tangent plane of the feed
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_EQ(F.XFL(2, i), x2[i - 1]);
+    EXPECT_EQ(F.XFL(3, i), FEED[i - 1]);
+  }
+}
+
 TEST(StabSs, EqualWeightedGibbsTermsMakeSlotThreeTheReference) {
   // Two identical halves of a stable liquid: equal terms, JREF = 3; no third phase.
   one_phase_state(P_LIQUID);
