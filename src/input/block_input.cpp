@@ -7,8 +7,8 @@
 
 namespace mrx {
 
-void read_per_layer(ListReader& deck, std::string_view name, const BlockOrder& order, Array<double, 1>& LAYVAL,
-                    std::span<double> value) {
+void read_per_layer(ListReader& deck, std::string_view name, const BlockOrder& order,
+                    Array<double, 1>& LAYVAL, std::span<double> value) {
   skip_comments(deck);
   deck.read(name, values(LAYVAL, order.NZ));
   const auto& IBLK = *order.IBLK;

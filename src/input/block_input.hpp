@@ -26,8 +26,12 @@ struct BlockOrder {
 };
 
 /// The blocks 1..n of a per-block array: element n-1 of the span is block n.
-inline std::span<double> block_values(Array<double, 1>& a) { return {a.data(), a.size()}; }
-inline std::span<int> block_values(Array<int, 1>& a) { return {a.data(), a.size()}; }
+inline std::span<double> block_values(Array<double, 1>& a) {
+  return {a.data(), a.size()};
+}
+inline std::span<int> block_values(Array<int, 1>& a) {
+  return {a.data(), a.size()};
+}
 /// Column j of a per-block table (block number first).
 inline std::span<double> block_values(Array<double, 2>& a, int j) {
   return {a.ptr(1, j), static_cast<std::size_t>(a.extent(1))};
@@ -44,7 +48,9 @@ void store_by_block(const BlockOrder& order, const Array<T, 1>& WORK, std::span<
 }
 
 /// Skips the three comment lines that open a record group.
-inline void skip_comments(ListReader& deck) { deck.skip_lines(3); }
+inline void skip_comments(ListReader& deck) {
+  deck.skip_lines(3);
+}
 
 /// One-value form: a record group with one value, stored in element 1 and copied to elements 2..n.
 template <class T>
@@ -55,8 +61,8 @@ void read_one_value(ListReader& deck, std::string_view name, std::span<T> value,
 }
 
 /// Per-layer form: a record group with NZ values into LAYVAL; every block of layer K gets LAYVAL(K).
-void read_per_layer(ListReader& deck, std::string_view name, const BlockOrder& order, Array<double, 1>& LAYVAL,
-                    std::span<double> value);
+void read_per_layer(ListReader& deck, std::string_view name, const BlockOrder& order,
+                    Array<double, 1>& LAYVAL, std::span<double> value);
 
 /// Reads NB values in the deck's order from the current position of r into WORK and stores them by block.
 template <class T>
@@ -81,8 +87,8 @@ int open_block_file(std::string_view file);
 /// One array of an open per-block data file: its header line is skipped, then NB values in the deck's
 /// order are read and stored by block. A later array of the same file starts on the next line.
 template <class T>
-void read_block_file_array(ListReader& file, std::string_view name, const BlockOrder& order, Array<T, 1>& WORK,
-                           std::span<T> value) {
+void read_block_file_array(ListReader& file, std::string_view name, const BlockOrder& order,
+                           Array<T, 1>& WORK, std::span<T> value) {
   file.skip_lines(1);
   read_natural_values(file, name, order, WORK, value);
 }

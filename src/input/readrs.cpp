@@ -33,7 +33,8 @@ void allocate_or_stop(F&& allocate) {
 }  // namespace
 
 void readrs_error_head(std::string_view reason) {
-  write_fmt(ECHO_UNIT, "1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE READRS DUE TO' 1X A", reason);
+  write_fmt(ECHO_UNIT, "1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE READRS DUE TO' 1X A",
+            reason);
 }
 
 void readrs_refuse_value(std::string_view name, int value, std::string_view allowed) {

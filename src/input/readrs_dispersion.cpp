@@ -33,7 +33,8 @@ void readrs_dispersion(ListReader& deck, ReadrsWork&) {
     names.push_back(COMPONENTS.CNAME(i, 1));
     names.push_back(COMPONENTS.CNAME(i, 2));
   }
-  write_fmt(ECHO_UNIT, "/ 1X 'MOLECULAR DIFFUSIVITIES:' / 2X 'PHASE NO.' 1X 'COMPONENTS' / 11X 10( 2X A4 A4 )",
+  write_fmt(ECHO_UNIT,
+            "/ 1X 'MOLECULAR DIFFUSIVITIES:' / 2X 'PHASE NO.' 1X 'COMPONENTS' / 11X 10( 2X A4 A4 )",
             items(names.data(), int(names.size())));
   std::vector<double> row(NC > 0 ? NC : 0);
   for (int i = 1; i <= NP; ++i) {
@@ -62,8 +63,8 @@ void readrs_dispersion(ListReader& deck, ReadrsWork&) {
 
   skip_comments(deck);
   deck.read("BETAL BETAT ALMAX ATMAX", D.BETAL, D.BETAT, D.ALMAX, D.ATMAX);
-  write_fmt(ECHO_UNIT, "/ 6X 'BETAL' 5X 'BETAT' 5X 'ALMAX' 5X 'ATMAX' / 1X F10.4 3( 1X F9.4 )", D.BETAL, D.BETAT,
-            D.ALMAX, D.ATMAX);
+  write_fmt(ECHO_UNIT, "/ 6X 'BETAL' 5X 'BETAT' 5X 'ALMAX' 5X 'ATMAX' / 1X F10.4 3( 1X F9.4 )", D.BETAL,
+            D.BETAT, D.ALMAX, D.ATMAX);
 }
 
 }  // namespace mrx

@@ -20,7 +20,8 @@ namespace {
 constexpr std::string_view DX_FORMAT = "/ 9X 'DX(FEET)' / 1(1X 10F10.4)";
 constexpr std::string_view DY_FORMAT = "/ 9X 'DY(FEET)' / 1(1X 10F10.4)";
 constexpr std::string_view DZ_FORMAT = "/ 9X 'DZ(FEET)' / 1(1X 10F10.4)";
-constexpr std::string_view TOP_DEPTH_FORMAT = "/ 10X 'D(FEET) OF MIDDLE OF TOP LAYER OR 1ST GRID BLOCK' / 1(1X 10F10.4)";
+constexpr std::string_view TOP_DEPTH_FORMAT =
+    "/ 10X 'D(FEET) OF MIDDLE OF TOP LAYER OR 1ST GRID BLOCK' / 1(1X 10F10.4)";
 constexpr std::string_view GRID_TYPE_ERROR_HEAD =
     "1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE READRS DUE TO' 1X "
     "'INCONSISTENCY IN RESERVOIR CONFIGURATION'";
@@ -30,14 +31,22 @@ const double DEG_TO_RAD = sp(0.017453292);
 /// Whether the dimensions fit the grid type; a type outside the table is taken without a check.
 bool grid_type_fits(int IGEOM, int NX, int NY, int NZ) {
   switch (IGEOM) {
-    case 11: return NX <= 1 && NZ <= 1;
-    case 12: return NY <= 1 && NZ <= 1;
-    case 13: return NX <= 1 && NY <= 1;
-    case 21: return NX >= 2 && NY >= 2 && NZ <= 1;
-    case 22: return NX <= 1 && NY >= 2 && NZ >= 2;
-    case 23: return NX >= 2 && NY <= 1 && NZ >= 2;
-    case 31: return NX >= 2 && NY >= 2 && NZ >= 2;
-    default: return true;
+    case 11:
+      return NX <= 1 && NZ <= 1;
+    case 12:
+      return NY <= 1 && NZ <= 1;
+    case 13:
+      return NX <= 1 && NY <= 1;
+    case 21:
+      return NX >= 2 && NY >= 2 && NZ <= 1;
+    case 22:
+      return NX <= 1 && NY >= 2 && NZ >= 2;
+    case 23:
+      return NX >= 2 && NY <= 1 && NZ >= 2;
+    case 31:
+      return NX >= 2 && NY >= 2 && NZ >= 2;
+    default:
+      return true;
   }
 }
 
@@ -74,7 +83,9 @@ void require_positive_sizes(std::string_view name, const Array<double, 1>& D, in
 }
 
 /// Depth step from layer K-1 to layer K: half the sum of their thicknesses.
-double layer_step(const Array<double, 1>& DZ, int K) { return 0.5 * (DZ(K - 1) + DZ(K)); }
+double layer_step(const Array<double, 1>& DZ, int K) {
+  return 0.5 * (DZ(K - 1) + DZ(K));
+}
 
 /// Depths of every block from the depth of the top cell of each column, given by column(I, J), going
 /// down one depth step per layer.
@@ -85,7 +96,8 @@ void depths_from_top(const Top& column) {
   for (int I = 1; I <= GRID.NX; ++I)
     for (int J = 1; J <= GRID.NY; ++J) {
       DEPTH(IBLK(I, J, 1)) = column(I, J);
-      for (int K = 2; K <= GRID.NZ; ++K) DEPTH(IBLK(I, J, K)) = DEPTH(IBLK(I, J, K - 1)) + layer_step(GRID.DZ, K);
+      for (int K = 2; K <= GRID.NZ; ++K)
+        DEPTH(IBLK(I, J, K)) = DEPTH(IBLK(I, J, K - 1)) + layer_step(GRID.DZ, K);
     }
 }
 
@@ -128,7 +140,8 @@ void readrs_grid_type_and_size(ListReader& deck, ReadrsWork& w) {
     stop_run();
   }
   if (G.IGEOM > 20 && OUTPUTCTL.NPF > 0)
-    write_fmt(ECHO_UNIT, "1X '****  PROFILE PRINTING WAS IGNORED  *****' / 1X '      (NOT A 1-D CASE, IGEOM =' I3 ')'",
+    write_fmt(ECHO_UNIT,
+              "1X '****  PROFILE PRINTING WAS IGNORED  *****' / 1X '      (NOT A 1-D CASE, IGEOM =' I3 ')'",
               G.IGEOM);
 
   skip_comments(deck);
@@ -137,7 +150,8 @@ void readrs_grid_type_and_size(ListReader& deck, ReadrsWork& w) {
   if (G.NX > SIZES.NXM || G.NY > SIZES.NYM || G.NZ > SIZES.NZM) {
     write_fmt(ECHO_UNIT,
               "1X '*****ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE READRS DUE TO' / "
-              "1X 'INSUFFICIENT ARRAY SIZE FOR RESERVOIR GRID BLOCKS' / 8X 'NXM' 7X 'NYM' 7X 'NZM' / 7X I4 2(6X I4)",
+              "1X 'INSUFFICIENT ARRAY SIZE FOR RESERVOIR GRID BLOCKS' / 8X 'NXM' 7X 'NYM' 7X 'NZM' / 7X I4 "
+              "2(6X I4)",
               SIZES.NXM, SIZES.NYM, SIZES.NZM);
     stop_run();
   }
@@ -160,7 +174,8 @@ void readrs_grid_type_and_size(ListReader& deck, ReadrsWork& w) {
     write_fmt(ECHO_UNIT, GRID_TYPE_ERROR_HEAD);
     write_fmt(ECHO_UNIT,
               "6X 'INUG' 8X 'IGEOM' 8X 'NX' 8X 'NY' 8X 'NZ' / 1X 5(6X I4) / "
-              "1X 'IGEOM=23 (2-D X-Z) OR IGEOM=12 (1-D X) IS REQUIRED' 1X 'WHEN USING THE VARIABLE WIDTH X-SECTION OPTION'",
+              "1X 'IGEOM=23 (2-D X-Z) OR IGEOM=12 (1-D X) IS REQUIRED' 1X 'WHEN USING THE VARIABLE WIDTH "
+              "X-SECTION OPTION'",
               G.INUG, G.IGEOM, G.NX, G.NY, G.NZ);
     stop_run();
   }

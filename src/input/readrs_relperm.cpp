@@ -22,7 +22,8 @@ constexpr int THREE_PHASES = 3;
 
 constexpr std::string_view AQUIFER_BANNER =
     "/ 1X 'AQUIFER SEQUESTRATION OPTION IS SELECTED.' / 1X ' WATER IS TREATED AS A COMPONENT' / "
-    "1X '   PHASE 1 = INACTIVE WATER' / 1X '   PHASE 2 = AQUIFER/RESERVOIR WATER' / 1X '   PHASE 3 = GAS' / / "
+    "1X '   PHASE 1 = INACTIVE WATER' / 1X '   PHASE 2 = AQUIFER/RESERVOIR WATER' / 1X '   PHASE 3 = GAS' / "
+    "/ "
     "1X '   COMPONENT 1 = CO2' / 1X '   COMPONENT 2 = WATER' / 1X '   COMPONENT 3+= OIL' / / "
     "1X ' USE S1RW=0.001 FOR PHASE 1 &' / 1X '  FOR PHASE 2 USE WATER/GAS PARAMETERS'";
 
@@ -31,9 +32,10 @@ constexpr std::string_view AQUIFER_BANNER =
 void readrs_relperm_section(ListReader& deck, ReadrsWork& w) {
   auto& RP = RELPERM;
   skip_comments(deck);
-  deck.read("IPERM ICPRES ICAP IRPERM IRTYPE IHYST", RP.IPERM, RP.ICPRES, RP.ICAP, w.IRPERM, w.IRTYPE, RP.IHYST);
-  write_fmt(ECHO_UNIT, "/ 6X 'IPERM' 4X 'ICPRES' 6X 'ICAP' 4X 'IRPERM' 4X 'IRTYPE' 4X 'IHYST' / 9X 6(I2 8X)", RP.IPERM,
-            RP.ICPRES, RP.ICAP, w.IRPERM, w.IRTYPE, RP.IHYST);
+  deck.read("IPERM ICPRES ICAP IRPERM IRTYPE IHYST", RP.IPERM, RP.ICPRES, RP.ICAP, w.IRPERM, w.IRTYPE,
+            RP.IHYST);
+  write_fmt(ECHO_UNIT, "/ 6X 'IPERM' 4X 'ICPRES' 6X 'ICAP' 4X 'IRPERM' 4X 'IRTYPE' 4X 'IHYST' / 9X 6(I2 8X)",
+            RP.IPERM, RP.ICPRES, RP.ICAP, w.IRPERM, w.IRTYPE, RP.IHYST);
 
   if (RP.ICPRES == 0) write_fmt(ECHO_UNIT, "/ 2X '----  NO CAPILLARY PRESSURE IS CHOSEN  -----'");
   if (RP.ICPRES == 1) {
@@ -49,7 +51,8 @@ void readrs_relperm_section(ListReader& deck, ReadrsWork& w) {
       write_fmt(ECHO_UNIT, "/ 8X 'RIFTWO' 4X 'RIFTWG' / 1X 2(1X F9.5)", RP.RIFTWO, RP.RIFTWG);
     } else {
       deck.read("RIFTWO RIFTWG RIFTWL", RP.RIFTWO, RP.RIFTWG, RP.RIFTWL);
-      write_fmt(ECHO_UNIT, "/ 8X 'RIFTWO' 4X 'RIFTWG' 4X 'RIFTWL' / 1X 3(1X F9.5)", RP.RIFTWO, RP.RIFTWG, RP.RIFTWL);
+      write_fmt(ECHO_UNIT, "/ 8X 'RIFTWO' 4X 'RIFTWG' 4X 'RIFTWL' / 1X 3(1X F9.5)", RP.RIFTWO, RP.RIFTWG,
+                RP.RIFTWL);
     }
   }
 
@@ -78,16 +81,16 @@ void readrs_trapping_parameters(ListReader& deck) {
   auto& RP = RELPERM;
   skip_comments(deck);
   deck.read("T11 T12 T211 T221 T212 T222", RP.T11, RP.T12, RP.T211, RP.T221, RP.T212, RP.T222);
-  write_fmt(ECHO_UNIT, "/ 8X 'T11' 7X 'T12' 6X 'T211' 6X 'T221' 6X 'T212' 6X 'T222' / 1X 6(1X E9.2)", RP.T11, RP.T12,
-            RP.T211, RP.T221, RP.T212, RP.T222);
+  write_fmt(ECHO_UNIT, "/ 8X 'T11' 7X 'T12' 6X 'T211' 6X 'T221' 6X 'T212' 6X 'T222' / 1X 6(1X E9.2)", RP.T11,
+            RP.T12, RP.T211, RP.T221, RP.T212, RP.T222);
   skip_comments(deck);
   if (COMPONENTS.NP <= THREE_PHASES) {
     deck.read("T31 T32", RP.T31, RP.T32);
     write_fmt(ECHO_UNIT, "/ 8X 'T31' 7X 'T32' / 1X 2(1X E9.2)", RP.T31, RP.T32);
   } else {
     deck.read("T31 T32 T411 T421 T412 T422", RP.T31, RP.T32, RP.T411, RP.T421, RP.T412, RP.T422);
-    write_fmt(ECHO_UNIT, "/ 8X 'T31' 7X 'T32' 6X 'T411' 6X 'T421' 6X 'T412' 6X 'T422' / 1X 6(1X E9.2)", RP.T31,
-              RP.T32, RP.T411, RP.T421, RP.T412, RP.T422);
+    write_fmt(ECHO_UNIT, "/ 8X 'T31' 7X 'T32' 6X 'T411' 6X 'T421' 6X 'T412' 6X 'T422' / 1X 6(1X E9.2)",
+              RP.T31, RP.T32, RP.T411, RP.T421, RP.T412, RP.T422);
   }
 }
 

@@ -11,8 +11,8 @@ void readrs_solver_controls(ListReader& deck) {
   auto& S = SOLVER;
   skip_comments(deck);
   deck.read("IPRESS IPREC METHSL OMEGA", S.IPRESS, S.IPREC, S.METHSL, S.OMEGA);
-  write_fmt(ECHO_UNIT, "/ 5X 'IPRESS' 6X 'IPREC' 5X 'METHSL' 6X 'OMEGA' / 3( 9X I2 ) 7X F4.1", S.IPRESS, S.IPREC,
-            S.METHSL, S.OMEGA);
+  write_fmt(ECHO_UNIT, "/ 5X 'IPRESS' 6X 'IPREC' 5X 'METHSL' 6X 'OMEGA' / 3( 9X I2 ) 7X F4.1", S.IPRESS,
+            S.IPREC, S.METHSL, S.OMEGA);
 
   // Halve while 1 + SRELPR still differs from 1 in 64-bit arithmetic, then double: 2^-52. The sum is
   // stored as a 64-bit real before each comparison.

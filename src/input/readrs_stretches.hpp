@@ -22,8 +22,8 @@ struct ReadrsWork {
   Array<double, 1> REGION_REAL[6];  ///< work arrays of the region records (NXM*NYM*NZM each)
   Array<int, 1> REGION_INT;         ///< integer work array of the region records (NXM*NYM*NZM)
   BlockOrder order;                 ///< natural order to block number, valid once NX, NY, NZ are checked
-  int IRPERM = 0;  ///< input form of every per-block relative-permeability parameter set
-  int IRTYPE = 0;  ///< 1: relative-permeability parameters by region
+  int IRPERM = 0;                   ///< input form of every per-block relative-permeability parameter set
+  int IRTYPE = 0;                   ///< 1: relative-permeability parameters by region
 
   BlockInputWork forms() { return {WORK, LAYVAL}; }
 };

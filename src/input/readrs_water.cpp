@@ -42,8 +42,8 @@ void readrs_rock_water_and_switches(ListReader& deck, ReadrsWork&) {
   deck.read("CW PW DENSWS", RF.CW, RF.PW, RF.DENSWS);
   skip_comments(deck);
   deck.read("MW VISCW", RF.MW, RF.VISCW);
-  write_fmt(ECHO_UNIT, "9X 'CW' 8X 'PW' 4X 'DENSWS' / 1X 2E10.3 F10.4 / 9X 'MW' 5X 'VISCW(CP)' / 1X 2F10.4", RF.CW,
-            RF.PW, RF.DENSWS, RF.MW, RF.VISCW);
+  write_fmt(ECHO_UNIT, "9X 'CW' 8X 'PW' 4X 'DENSWS' / 1X 2E10.3 F10.4 / 9X 'MW' 5X 'VISCW(CP)' / 1X 2F10.4",
+            RF.CW, RF.PW, RF.DENSWS, RF.MW, RF.VISCW);
 
   // Reservoir temperature and what the equation of state derives from it.
   skip_comments(deck);

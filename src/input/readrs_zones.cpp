@@ -29,7 +29,9 @@ const ZoneType ZONE_TYPES[] = {
 enum ZoneAction { REPLACE = 1, MULTIPLY = 2, ADD = 3 };
 
 /// Whether lo and hi both lie in 1..n.
-bool bounds_in_grid(int lo, int hi, int n) { return lo >= 1 && lo <= n && hi >= 1 && hi <= n; }
+bool bounds_in_grid(int lo, int hi, int n) {
+  return lo >= 1 && lo <= n && hi >= 1 && hi <= n;
+}
 
 }  // namespace
 
@@ -37,8 +39,8 @@ void readrs_zones(ListReader& deck, ReadrsWork& w) {
   int flags[5] = {};
   skip_comments(deck);
   deck.read("IMPOR IMKX IMKY IMKZ IMSW", flags[0], flags[1], flags[2], flags[3], flags[4]);
-  write_fmt(ECHO_UNIT, "/ 5X 'IMPOR = ' I1 2X 'IMKX = ' I1 2X 'IMKY = ' I1 2X 'IMKZ = ' I1 2X 'IMSW = ' I1", flags[0],
-            flags[1], flags[2], flags[3], flags[4]);
+  write_fmt(ECHO_UNIT, "/ 5X 'IMPOR = ' I1 2X 'IMKX = ' I1 2X 'IMKY = ' I1 2X 'IMKZ = ' I1 2X 'IMSW = ' I1",
+            flags[0], flags[1], flags[2], flags[3], flags[4]);
 
   const auto& IBLK = *w.order.IBLK;
   for (int t = 0; t < 5; ++t) {
@@ -51,12 +53,14 @@ void readrs_zones(ListReader& deck, ReadrsWork& w) {
     for (int z = 1; z <= NZONES; ++z) {
       int IMIN = 0, IMAX = 0, JMIN = 0, JMAX = 0, KMIN = 0, KMAX = 0, IFACT = 0;
       double FACTX = 0.0;
-      deck.read("IMIN IMAX JMIN JMAX KMIN KMAX IFACT FACTX", IMIN, IMAX, JMIN, JMAX, KMIN, KMAX, IFACT, FACTX);
+      deck.read("IMIN IMAX JMIN JMAX KMIN KMAX IFACT FACTX", IMIN, IMAX, JMIN, JMAX, KMIN, KMAX, IFACT,
+                FACTX);
       write_fmt(ECHO_UNIT, "/ 5X A", type.heading);
-      write_fmt(ECHO_UNIT,
-                "/ 5X 'IMIN = ' I2 2X 'IMAX = ' I2 2X 'JMIN = ' I2 2X 'JMAX = ' I2 2X 'KMIN = ' I2 2X 'KMAX = ' I2 "
-                "2X 'IFACT = ' I1 2X 'FACTX = ' G12.4",
-                IMIN, IMAX, JMIN, JMAX, KMIN, KMAX, IFACT, FACTX);
+      write_fmt(
+          ECHO_UNIT,
+          "/ 5X 'IMIN = ' I2 2X 'IMAX = ' I2 2X 'JMIN = ' I2 2X 'JMAX = ' I2 2X 'KMIN = ' I2 2X 'KMAX = ' I2 "
+          "2X 'IFACT = ' I1 2X 'FACTX = ' G12.4",
+          IMIN, IMAX, JMIN, JMAX, KMIN, KMAX, IFACT, FACTX);
       if (!bounds_in_grid(IMIN, IMAX, GRID.NX) || !bounds_in_grid(JMIN, JMAX, GRID.NY) ||
           !bounds_in_grid(KMIN, KMAX, GRID.NZ)) {
         readrs_error_head("A ZONE OUTSIDE THE RESERVOIR GRID");

@@ -30,8 +30,10 @@ void SATINIT() {
 
   // The last phase takes the rest of the pore space, so there must be a hydrocarbon phase besides water.
   if (NP < 2) {
-    write_fmt(ECHO_FILE, "1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE SATINIT DUE TO' 1X "
-                 "'FEWER THAN TWO PHASES' / 9X 'NP' / 7X I4", NP);
+    write_fmt(ECHO_FILE,
+              "1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE SATINIT DUE TO' 1X "
+              "'FEWER THAN TWO PHASES' / 9X 'NP' / 7X I4",
+              NP);
     stop_run();
   }
 

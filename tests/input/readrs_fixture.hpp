@@ -19,9 +19,13 @@
 namespace mrx::test {
 
 /// A record group: three comment lines (one of them looking like data), then the record.
-inline std::string rg(const std::string& record) { return "CC\nCC 1 2 3 4 5\nCC\n" + record + "\n"; }
+inline std::string rg(const std::string& record) {
+  return "CC\nCC 1 2 3 4 5\nCC\n" + record + "\n";
+}
 /// Three comment lines.
-inline std::string comments() { return "CC\nCC 9 9 9\nCC\n"; }
+inline std::string comments() {
+  return "CC\nCC 9 9 9\nCC\n";
+}
 
 /// A small valid reservoir section, 2 x 2 x 2 blocks, one well; each stretch can be replaced.
 struct Deck {
@@ -30,7 +34,8 @@ struct Deck {
   std::string wells = rg("1 0") + rg("0.25") + comments() + "1 1 3 1 2\n";
   std::string sizes = rg("0") + rg("100") + rg("0") + rg("50") + rg("0") + rg("10");
   std::string depths = rg("0") + rg("1000");
-  std::string rock = rg("0 0 0 0 0") + rg("0.2") + rg("0") + rg("100") + rg("0") + rg("100") + rg("0") + rg("10");
+  std::string rock =
+      rg("0 0 0 0 0") + rg("0.2") + rg("0") + rg("100") + rg("0") + rg("100") + rg("0") + rg("10");
   std::string zones;
   std::string water = rg("0") + rg("3e-6") + rg("14.7") + rg("3e-6 14.7 3.467") + rg("18 0.7") + rg("140") +
                       rg("60 14.7") + rg("1") + rg("0") + rg("1 0") + rg("1");
