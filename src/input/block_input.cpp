@@ -3,7 +3,7 @@
 #include "core/format.hpp"
 #include "core/units.hpp"
 #include "main/data/sizes.hpp"
-#include "main/main_services.hpp"
+#include "main/main.hpp"
 
 namespace mrx {
 

@@ -1,12 +1,22 @@
 #pragma once
-// The deck readers of the reservoir section and the first saturations.
+// Deck readers: the reservoir section in natural and block order, for unstructured and corner-point grids,
+// the initial state, the first saturations. The routines of this folder that other folders call.
 
 namespace mrx {
 
-/// Reads, checks and echoes the reservoir section of a Cartesian deck in natural order.
+/// Reads the reservoir section in natural block order and echoes it.
 void READRS();
-/// Sets the first saturations (at a new start) and the phase, component and component-in-phase
-/// presence flags of every block.
+/// Reads the reservoir section with per-block values in block-number order.
+void READRS_BLOCKORD();
+/// Reads the reservoir section of grid types 20 and 30.
+void READRS_UG();
+/// Reads the reservoir section of grid type 50.
+void READRS_CP();
+/// Reads the initial state: time, pressure, water saturation, active cells, composition.
+void READIC();
+/// Reads the initial state with per-block values in block-number order.
+void READIC_BLOCKORD();
+/// Sets the first saturations and the phase and component presence flags.
 void SATINIT();
 
 }  // namespace mrx

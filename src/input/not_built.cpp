@@ -1,9 +1,27 @@
-// Record sequences of the reservoir reader that are called but not built yet.
+// Routines of this folder, and record sequences of the reservoir reader, that are called but not
+// built yet.
 #include "core/not_built.hpp"
 
+#include "input/input.hpp"
 #include "input/readrs_stretches.hpp"
 
 namespace mrx {
+
+void READRS_BLOCKORD() {
+  MRX_NOT_BUILT("READRS_BLOCKORD");
+}
+void READRS_UG() {
+  MRX_NOT_BUILT("READRS_UG");
+}
+void READRS_CP() {
+  MRX_NOT_BUILT("READRS_CP");
+}
+void READIC() {
+  MRX_NOT_BUILT("READIC");
+}
+void READIC_BLOCKORD() {
+  MRX_NOT_BUILT("READIC_BLOCKORD");
+}
 
 void readrs_corey_sets(ListReader&, ReadrsWork&) {
   MRX_NOT_BUILT("READRS: COREY-TYPE PARAMETER SETS");

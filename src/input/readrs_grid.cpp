@@ -11,7 +11,7 @@
 #include "main/data/grid.hpp"
 #include "main/data/outputctl.hpp"
 #include "main/data/sizes.hpp"
-#include "main/main_services.hpp"
+#include "main/main.hpp"
 
 namespace mrx {
 
