@@ -18,7 +18,7 @@
 #include "main/data/groups.hpp"
 #include "support/test_support.hpp"
 
-namespace mrx::test {
+namespace mrx::test::rockfluid {
 
 /// Three comment lines and one data record.
 inline std::string rec(const std::string& data) { return "comment 1\ncomment 2\ncomment 3\n" + data + "\n"; }
@@ -110,4 +110,4 @@ class RockFluidTest : public ::testing::Test {
   }
 };
 
-}  // namespace mrx::test
+}  // namespace mrx::test::rockfluid

@@ -5,7 +5,7 @@
 #include "input/rock_fluid_records.hpp"
 #include "rock_fluid_fixture.hpp"
 
-namespace mrx::test {
+namespace mrx::test::rockfluid {
 namespace {
 
 using RP = RelPermGroup;
@@ -172,4 +172,4 @@ TEST_F(CoreySets, JerauldRecords) {
 }
 
 }  // namespace
-}  // namespace mrx::test
+}  // namespace mrx::test::rockfluid

@@ -6,7 +6,7 @@
 #include "input/rock_fluid_records.hpp"
 #include "rock_fluid_fixture.hpp"
 
-namespace mrx::test {
+namespace mrx::test::rockfluid {
 namespace {
 
 class HysteresisRecords : public RockFluidTest {
@@ -201,4 +201,4 @@ TEST_F(HysteresisRecords, LandConstantsInOneRecordAndFromTheirFile) {
 }
 
 }  // namespace
-}  // namespace mrx::test
+}  // namespace mrx::test::rockfluid

@@ -3,7 +3,7 @@
 #include "input/rock_fluid_records.hpp"
 #include "rock_fluid_fixture.hpp"
 
-namespace mrx::test {
+namespace mrx::test::rockfluid {
 namespace {
 
 class Qvkr3pRecords : public RockFluidTest {
@@ -230,4 +230,4 @@ TEST_F(Qvkr3pRecords, CodesOutsideTheirDigitsAreRefused) {
 }
 
 }  // namespace
-}  // namespace mrx::test
+}  // namespace mrx::test::rockfluid

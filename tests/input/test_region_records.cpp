@@ -3,7 +3,7 @@
 #include "input/rock_fluid_records.hpp"
 #include "rock_fluid_fixture.hpp"
 
-namespace mrx::test {
+namespace mrx::test::rockfluid {
 namespace {
 
 class RegionRecords : public RockFluidTest {
@@ -118,4 +118,4 @@ TEST_F(RegionRecords, RefusesRegionNumbersAndCountsOutsideTheirRange) {
 }
 
 }  // namespace
-}  // namespace mrx::test
+}  // namespace mrx::test::rockfluid
