@@ -14,6 +14,7 @@
 #include "core/units.hpp"
 #include "input/block_input.hpp"
 #include "input/param_sets.hpp"
+#include "input/readrs_stretches.hpp"
 #include "main/alloc.hpp"
 #include "main/data/groups.hpp"
 #include "support/test_support.hpp"
@@ -101,6 +102,20 @@ class RockFluidTest : public ::testing::Test {
       if (lines[i] == label) return {lines.begin() + i, lines.begin() + std::min(lines.size(), i + n)};
     ADD_FAILURE() << "no echo line '" << label << "'";
     return {};
+  }
+
+  /// The relative-permeability section of READRS read on a 2 x 2 x 2 grid with NP phases, with the work
+  /// arrays of READRS; the deck must stand at the line after the section.
+  void read_section(const std::string& text, int np) {
+    grid(2, 2, 2, np);
+    ReadrsWork w;
+    w.WORK.allocate(8);
+    for (auto& a : w.REGION_REAL) a.allocate(8);
+    w.REGION_INT.allocate(8);
+    w.order = order;
+    ListReader& d = deck(text + NEXT);
+    readrs_relperm_section(d, w);
+    expect_next(d);
   }
 
   int count_lines(const std::string& line) {

@@ -2,7 +2,6 @@
 // records and leaves the deck at the line that follows the section.
 #include <functional>
 
-#include "input/readrs_stretches.hpp"
 #include "rock_fluid_fixture.hpp"
 
 namespace mrx::test::rockfluid {
@@ -11,20 +10,7 @@ namespace {
 /// Three comment lines and one data record.
 std::string rg(const std::string& data) { return rec(data); }
 
-/// The section read by the READRS stretch on a 2 x 2 x 2 grid, with the work arrays of READRS.
-struct RelpermSection : RockFluidTest {
-  void read_section(const std::string& text, int np) {
-    grid(2, 2, 2, np);
-    ReadrsWork w;
-    w.WORK.allocate(8);
-    for (auto& a : w.REGION_REAL) a.allocate(8);
-    w.REGION_INT.allocate(8);
-    w.order = order;
-    ListReader& d = deck(text + NEXT);
-    readrs_relperm_section(d, w);
-    expect_next(d);
-  }
-};
+struct RelpermSection : RockFluidTest {};
 
 TEST_F(RelpermSection, EachBranchConsumesExactlyItsRecords) {
   const std::string corey3 = rg("0.2 0.1 0.15 0.05") + rg("0.8 0.9 0.7") + rg("2 3 4 5");
