@@ -74,12 +74,16 @@ struct ReadrsRun : ::testing::Test {
   /// Writes the section and runs READRS as the run would; returns the exit status of the run.
   int run(const std::string& section) {
     write_file(dir / "INPUT.DAT", section);
-    return run_with_stop_handler([] {
+    aux_files.clear();
+    return run_with_stop_handler([this] {
       open_unit(1, "INPUT.DAT", Status::Old);
       open_unit(2, "TEST.ECH", Status::Replace);
       READRS();
+      for (int u = 301; u <= SIZES.IUAUX; ++u) aux_files.push_back(unit_file_name(u));
     });
   }
+  /// The files of the units 301 .. IUAUX as READRS left them.
+  std::vector<std::string> aux_files;
 
   std::vector<std::string> echo() { return read_lines(dir / "TEST.ECH"); }
   /// The last n lines of TEST.ECH.
