@@ -1,6 +1,7 @@
 // The hysteresis records: one model digit per phase, whose combination must be one of the accepted
 // codes and is announced on the echo file; the reversal tolerance and the Land option; the Land
 // constants when they are read; the model parameters the digits need.
+#include <array>
 #include <string_view>
 
 #include "core/format.hpp"
