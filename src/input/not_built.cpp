@@ -5,9 +5,6 @@
 
 namespace mrx {
 
-void READRS() {
-  MRX_NOT_BUILT("READRS");
-}
 void READRS_BLOCKORD() {
   MRX_NOT_BUILT("READRS_BLOCKORD");
 }
@@ -22,9 +19,6 @@ void READIC() {
 }
 void READIC_BLOCKORD() {
   MRX_NOT_BUILT("READIC_BLOCKORD");
-}
-void SATINIT() {
-  MRX_NOT_BUILT("SATINIT");
 }
 
 }  // namespace mrx
