@@ -36,6 +36,7 @@ void alloc_relperm() {
   R.TRAPNUM.allocate(NBM, NPM);
   R.CAPNUM.allocate(NBM, NPM, 2);
   R.KRPAIR.allocate(NBM, NPM, 2);
+  R.LBCCOEF.allocate(5);
 
   // Hysteresis path state.
   R.IHYSTPH.allocate(3);

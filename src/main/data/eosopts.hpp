@@ -34,6 +34,7 @@ struct EosOptsGroup {
   double TOLVFL = 0;  ///< tolerance of the vectorised flash, READHC
   int MAXVFL = 0;     ///< iteration limit of the vectorised flash, READHC
   int IVECFL = 0;     ///< 1 = vectorised flash, 0 = scalar flash, READHC
+  int KI = 0;         ///< flash method: 1 K-value equation of the PVT laboratory, 2 automatic switching, READHC, MAIN
 };
 
 extern EosOptsGroup EOSOPTS;
