@@ -166,7 +166,7 @@ TEST_F(Readhc, DistinguishableComponents) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    test::fresh_process();
+    restart();
     Edits edits = same;
     edits.insert(edits.end(), c.more.begin(), c.more.end());
     read("three_components", edits);
@@ -198,7 +198,7 @@ TEST_F(Readhc, OptionRules) {
                         "          3         1         1         1         0         0", ""});
 
   // Peng-Robinson with IVSP = -1: switched to 1, the option line keeps -1 and is not repeated.
-  test::fresh_process();
+  restart();
   read("three_components", {{eos_line, "   1    1    1    1   -1    0\n"}});
   EXPECT_EQ(EOSOPTS.IVSP, 1);
   expect_block(echo(), {eos_head, "          1         1         1         1        -1         0",
@@ -206,7 +206,7 @@ TEST_F(Readhc, OptionRules) {
                         "     TOLFLA    TOLFLM     TOLPD    TOLSAM    TOLSAS    TOLSUM"});
 
   // Lohrenz-Bray-Clark coefficients from the deck, stored ten times over.
-  test::fresh_process();
+  restart();
   read("three_components", {{np_line, "   3    1    1    1    0\nCC\nCC   LBC COEFFICIENTS\nCC\n   0.1 0.02 0.05 -0.04 0.009\n"}});
   const double c[5] = {1.0, 0.2, 0.5, -0.4, 0.09};
   for (int i = 1; i <= 5; ++i) EXPECT_NEAR(RELPERM.LBCCOEF(i), c[i - 1], 1e-15);
@@ -216,14 +216,14 @@ TEST_F(Readhc, OptionRules) {
   EXPECT_EQ(EOSOPTS.IEOS, 1);
 
   // Component viscosities in place of the critical volumes: raised to the power -1/4.
-  test::fresh_process();
+  restart();
   read("three_components", {{np_line, "   3    2    0    1    0\n"}});
   EXPECT_DOUBLE_EQ(COMPONENTS.VCRIT(1), 1.0 / std::sqrt(std::sqrt(1.5794)));
   EXPECT_DOUBLE_EQ(COMPONENTS.VCRIT(3), 1.0 / std::sqrt(std::sqrt(9.9955)));
   EXPECT_DOUBLE_EQ(RELPERM.LBCCOEF(1), 0.0);
 
   // KI = 1: boiling points in deg R, echoed as read, kept in K.
-  test::fresh_process();
+  restart();
   read("three_components", {{eos_line, "   1    1    1    1    0    1\nCC\nCC   TBOIL\nCC\n   201.0  490.8  807.1\n"}});
   EXPECT_DOUBLE_EQ(FLASHCTL.TBOIL(2), 490.8 * 5.0 / 9.0);
   expect_block(echo(), {"        BOILING POINT (K) ", "", "            201.0000", "            490.8000",
@@ -389,7 +389,7 @@ TEST_F(Readhc, ProcessDecksWithOptionsOff) {
   const Case cases[] = {{"tracers", 0, 0, 0}, {"polymer", 1, 0, 0}, {"oil_dissolution", 0, 1, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.deck);
-    test::fresh_process();
+    restart();
     read(c.deck);
     EXPECT_EQ(POLYMER.IFPLYT, c.ifplyt);
     EXPECT_EQ(AQUEOUS.IFOSW, c.ifosw);
@@ -437,7 +437,7 @@ TEST_F(Readhc, OtherFoamModels) {
                         "      0.1200"});
 
   // Population balance: PCSM echoed before CF3SR, then scaled by 1e-6.
-  test::fresh_process();
+  restart();
   read("foam", {{model1, "   3\nCC\nCC   NFOAMT\nCC\n   4\nCC\nCC   POPULATION BALANCE\nCC\n"
                          "   1.0E4 2.0 3.0 4.0E8 5.0 6.0 7.0E-4 0.5 0.3\nCC\nCC   IFO3LE BETAF\nCC\n   2  0.75\nCC\nCC   REST\n"}});
   EXPECT_EQ(F.IFOAM, 3);
@@ -523,7 +523,7 @@ TEST_F(Readhc, Refusals) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    test::fresh_process();
+    restart();
     expect_tail(refused(c.deck, c.edits), c.tail);
   }
 }

@@ -46,6 +46,7 @@ inline void start_run() {
 /// The echo file as written so far.
 inline std::vector<std::string> echo_lines(const std::filesystem::path& dir) {
   flush_all_units();
+  if (!std::filesystem::exists(dir / "TEST.ECH")) return {};
   return read_lines(dir / "TEST.ECH");
 }
 
@@ -86,6 +87,11 @@ struct DeckTest : ::testing::Test {
   ChangeDir cd{dir.path};
   void SetUp() override { fresh_process(); }
   void TearDown() override { fresh_process(); }
+  /// A fresh process state and no result files: the next case of a table starts clean.
+  void restart() {
+    fresh_process();
+    for (const auto& e : std::filesystem::directory_iterator(dir.path)) std::filesystem::remove_all(e.path());
+  }
   std::vector<std::string> echo() { return echo_lines(dir.path); }
 };
 
