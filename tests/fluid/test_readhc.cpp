@@ -24,7 +24,7 @@ using test::expect_tail;
 double single(double x) { return double(float(x)); }
 
 const std::string OUTPUT_CONTROL_BANNER = std::string(70, 'C');
-const std::string OUTPUT_CONTROL_LINE = "CC   OUTPUT CONTROL" + std::string(47, ' ') + "CC";
+const std::string OUTPUT_CONTROL_LINE = "CC   OUTPUT CONTROL" + std::string(49, ' ') + "CC";
 
 struct Readhc : test::DeckTest {
   /// Runs the start-up and READHC on the deck.
