@@ -1,17 +1,62 @@
 #pragma once
-// Fluid model: component section reader, equation of state, densities, saturations, viscosities, aqueous
-// solubility, PVT laboratory. The routines of this folder that other folders call.
+// The fluid model: the component section reader, the equation-of-state constants and kernels of the
+// flash workspace, the per-block phase properties and the PVT laboratory.
 
 namespace mrx {
 
 /// Reads the component, equation-of-state, option, tracer and process section of the deck and the run
 /// title, and echoes it.
 void READHC();
-/// Sets the leading NC x NC block of IDMAT to the identity.
+/// Sets the leading NC x NC block of IDNC to the identity.
 void INIT_IDMAT();
 /// Equation-of-state constants of every component and pair (BEOS, CSHIFT, AIJ, AIJSTD, AIJD, AIJDSTD).
 void AIBI();
 /// PVT laboratory report on the fluid of block 1 (KI = 1).
 void PVTLAB();
+
+/// ln phi, the chosen cubic root and the (volume-shifted) Z of the phase slots JPFIRST..JPLAST of the
+/// sample in the flash workspace. ISTD 0: reservoir-temperature tables, 1: standard-temperature tables.
+void FUGACITY(int& ISTD);
+
+/// d ln(x_i phi_i) / d n_k of the phase slots JDFIRST..JDLAST at the roots FUGACITY left in ZFLEOS.
+void FUGACITY_DERIV(int& ISTD);
+
+/// Molar and mass densities DENM, DENMAS of every block and phase slot.
+void DENS();
+
+/// Saturations, their change over the step, and the presence flags of phases and components.
+void SATURATIONS();
+
+/// Fluid volume VT of every block: phase moles over molar density, summed over the present phases.
+void FLUID_VOLUME();
+
+/// Per-block mixture sums of the hydrocarbon phase slots for the next step's derivatives.
+void EOS_MIX_SUMS();
+
+/// Dilute-gas viscosity of every component at the reservoir temperature (once, at start-up).
+void VISC_STIEL_THODOS();
+
+/// Phase viscosities by the Lohrenz-Bray-Clark correlation (IVISC = 1).
+void VISC_LBC();
+
+/// Phase viscosities by the quarter-power mole-fraction rule (IVISC = 2).
+void VISC_MIX_LINEAR();
+
+/// Phase viscosities by the linear mole-fraction rule (IVISC = 3).
+void VISC_CONST();
+
+/// Phase viscosities by corresponding states with methane as the reference fluid (IVISC = 5).
+void VISC_CSP();
+
+/// Density of methane at T [K] and P [atm] from the reference equation of state; RHO holds the
+/// starting value on entry and the density on return.
+void CH4_REF_DENSITY(double& RHO, const double& T, const double& P);
+
+/// Phase-slot evaluations of FUGACITY in which no root of the cubic lay above B (A or B not
+/// positive) and the largest real root was taken; counted over the run.
+extern long fugacity_fallback_roots;
+
+/// Calls of CH4_REF_DENSITY whose bracket held no root; the message is written at the first.
+extern long ch4_unbracketed_densities;
 
 }  // namespace mrx

@@ -9,6 +9,7 @@ struct EosOptsGroup {
   // Component and equation-of-state data.
   double TEMP = 0;    ///< temperature used by the flash ("TEMPERATURE:"), READHC
   double RTFL = 0;    ///< R T used by the flash [psia ft3/lb-mole], READHC; reset by the surface flash
+  double PFL = 0;     ///< pressure of the sample being flashed [psia], set by the flash drivers
   int IEOS = 0;       ///< EOS: 1 Peng-Robinson, 2 three-parameter cubic, 3 Redlich-Kwong, READHC
   int IEST = 0;       ///< phase-split method option of the flash, READHC
   int IBFL = 0;       ///< flash block selector: a block, 0 all (step), -1 all (start-up), callers of FLASH

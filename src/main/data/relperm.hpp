@@ -64,7 +64,7 @@ struct RelPermGroup {
   int ICAP = 0;        ///< residuals follow: 0 nothing, 1 capillary number, 2 trapping number, deck
   int IVISC = 0;       ///< viscosity: 1 LBC, 2 linear mixing, 3 constant, 5 corresponding states, READHC
   int IVISC_COEF = 0;  ///< 1: the LBC coefficients are read with IVISC = 1, READHC
-  Array<double, 1> LBCCOEF;  ///< the five LBC coefficients times ten, (5), READHC
+  Array<double, 1> LBCCOEF;  ///< Lohrenz-Bray-Clark coefficients as stored, ten times the deck values, (5), READHC
   int IHYST = 0;       ///< hysteresis: non-zero calls HYSTINIT before the first model call, deck
   int IHYSTCODE = 0;   ///< 100 IHYSTPH(1) + 10 IHYSTPH(2) + IHYSTPH(3), picks the banner, deck
   int ILAND = 0;       ///< Land constants: 0 computed by HYSTINIT, 1 read (file "CLAND"), deck
