@@ -18,8 +18,10 @@ constexpr double PI_THIRD = 1.0471975511965976;
 /// Report of a water component whose square root of alpha was replaced by the brine correlation.
 constexpr const char* WATER_ALPHA_REPORT =
     "/ 1X 'SQUARE ROOT OF ALPHA FOR WATER WAS MODIFIED' ' IN AIBI:' / 2X 'COMP=' I2 1X ' TR    =' F6.3 "
-    "/ 1X 'AKAP (m in eq. 4.21d) vs 0.82154        =' F8.5 / 1X 'SRALPH PR (alpha^0.5, eq. 4.21c)        =' F8.5 "
-    "/ 1X 'SRALPH REVISED (PVT Monograph eq. 9.28) =' F8.5 / 1X 'SRALPH REVISED (PVT Monograph eq. 9.29) =' F8.5 "
+    "/ 1X 'AKAP (m in eq. 4.21d) vs 0.82154        =' F8.5 / 1X 'SRALPH PR (alpha^0.5, eq. 4.21c)        =' "
+    "F8.5 "
+    "/ 1X 'SRALPH REVISED (PVT Monograph eq. 9.28) =' F8.5 / 1X 'SRALPH REVISED (PVT Monograph eq. 9.29) =' "
+    "F8.5 "
     "/ 1X 'EOS A (PVT Monograph eq. 4.21a)         =' F10.2";
 
 /// Peng-Robinson kappa of the acentric factor w, with the heavy-component form above 0.49.
@@ -82,7 +84,8 @@ double three_parameter_beta(double w) {
 /// Alpha of the three-parameter cubic at the reduced temperature t for the acentric factor w.
 double three_parameter_alpha(double t, double w) {
   if (t > 1.0) return 1.0 - (sp(0.4774) + sp(1.328) * w) * std::log(t);
-  const double k0 = w <= sp(0.3671) ? sp(0.465) + sp(1.347) * w - sp(0.528) * w * w : sp(0.5361) + sp(0.9593) * w;
+  const double k0 =
+      w <= sp(0.3671) ? sp(0.465) + sp(1.347) * w - sp(0.528) * w * w : sp(0.5361) + sp(0.9593) * w;
   const double d = 5.0 * t - 1.0 - 3.0 * k0;
   const double k_low = k0 + d * d / 70.0;
   const double k_high = k0 + sp(0.71) * (t - sp(0.779)) * (t - sp(0.779));

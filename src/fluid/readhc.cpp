@@ -78,7 +78,8 @@ void read_coefficient_table(ListReader& R, const char* heading, const char* name
   write_coefficient_heading(heading);
   for (int K = 1; K <= C.NC; ++K) {
     RecordItems row;
-    for (int J = 1; J <= K; ++J) row.add(std::string(name) + "(" + std::to_string(K) + "," + std::to_string(J) + ")", table(K, J));
+    for (int J = 1; J <= K; ++J)
+      row.add(std::string(name) + "(" + std::to_string(K) + "," + std::to_string(J) + ")", table(K, J));
     row.read(R);
     const auto values = table_row(table, K);
     write_fmt(2, COEFFICIENT_ROW, C.CNAME(K, 1), C.CNAME(K, 2), std::span<const double>(values));
@@ -134,7 +135,9 @@ std::vector<FixedString<4>> component_name_halves() {
   return names;
 }
 
-void echo_list_line(std::string_view text) { write_line(2, " " + std::string(text)); }
+void echo_list_line(std::string_view text) {
+  write_line(2, " " + std::string(text));
+}
 
 [[noreturn]] void readhc_refuse(std::string_view reason, std::string_view label, int value) {
   write_line(2, "");
@@ -197,14 +200,16 @@ void readhc_head(ListReader& R, ReadhcHead& head) {
   }
   if (AQ.IAQUIF == 1) {
     if (NC < 2) readhc_refuse("AQUIFER OPTION NEEDS COMPONENT 1 CO2 AND COMPONENT 2 WATER.", "  NC", NC);
-    write_fmt(2,
-              "/ 1X 'SALINITY(PPM)=' F10.3 / 1X 'AQUIFER SEQUESTRATION OPTION IS SELECTED' / 1X ' WATER IS "
-              "TREATED AS A COMPONENT' / 1X '   PHASE 1 = INACTIVE WATER' / 1X '   PHASE 2 = AQUIFER/RESERVOIR "
-              "WATER' / 1X '   PHASE 3 = GAS' / / 1X '   COMPONENT 1 = CO2' / 1X '   COMPONENT 2 = WATER' / 1X "
-              "'   COMPONENT 3+= OIL'",
-              AQ.SLNTY);
+    write_fmt(
+        2,
+        "/ 1X 'SALINITY(PPM)=' F10.3 / 1X 'AQUIFER SEQUESTRATION OPTION IS SELECTED' / 1X ' WATER IS "
+        "TREATED AS A COMPONENT' / 1X '   PHASE 1 = INACTIVE WATER' / 1X '   PHASE 2 = AQUIFER/RESERVOIR "
+        "WATER' / 1X '   PHASE 3 = GAS' / / 1X '   COMPONENT 1 = CO2' / 1X '   COMPONENT 2 = WATER' / 1X "
+        "'   COMPONENT 3+= OIL'",
+        AQ.SLNTY);
   } else {
-    write_fmt(2, "/ 1X 'SALINITY(PPM)=' F10.3 / / 1X 'AQUIFER SEQUESTRATION OPTION IS NOT SELECTED'", AQ.SLNTY);
+    write_fmt(2, "/ 1X 'SALINITY(PPM)=' F10.3 / / 1X 'AQUIFER SEQUESTRATION OPTION IS NOT SELECTED'",
+              AQ.SLNTY);
   }
   if (AQ.IAQUIF == 1) {
     C.PHNAME(1) = "INACTIVE WATER";

@@ -45,11 +45,12 @@ void readhc_options(ListReader& R, const ReadhcHead& head) {
     skip_comments(R);
     double c[5];
     R.read("C1 C2 C3 C4 C5", c[0], c[1], c[2], c[3], c[4]);
-    write_fmt(2,
-              "/ 2X 'COEFFICIENTS FOR LOHRENZ-BRAY-CLARK (LBC) METHOD' / 2X 'COEFFICIENT 1' 2X 'COEFFICIENT 2' "
-              "2X 'COEFFICIENT 3' 2X 'COEFFICIENT 4' 2X 'COEFFICIENT 5' / 2X 1X E10.3 4X E10.3 5X E10.3 6X E10.3 "
-              "4X E10.3",
-              c[0], c[1], c[2], c[3], c[4]);
+    write_fmt(
+        2,
+        "/ 2X 'COEFFICIENTS FOR LOHRENZ-BRAY-CLARK (LBC) METHOD' / 2X 'COEFFICIENT 1' 2X 'COEFFICIENT 2' "
+        "2X 'COEFFICIENT 3' 2X 'COEFFICIENT 4' 2X 'COEFFICIENT 5' / 2X 1X E10.3 4X E10.3 5X E10.3 6X E10.3 "
+        "4X E10.3",
+        c[0], c[1], c[2], c[3], c[4]);
     for (int i = 0; i < 5; ++i) RP.LBCCOEF(i + 1) = 10.0 * c[i];
   } else if (RP.IVISC == 1) {
     for (int i = 0; i < 5; ++i) RP.LBCCOEF(i + 1) = DEFAULT_LBCCOEF[i];
@@ -109,16 +110,15 @@ void readhc_options(ListReader& R, const ReadhcHead& head) {
 
   // 7. Tolerances.
   skip_comments(R);
-  R.read("TOLFLA TOLFLM TOLPD TOLSAM TOLSAS TOLSUM", E.TOLFLA, E.TOLFLM, E.TOLPD, E.TOLSAM, E.TOLSAS, E.TOLSUM);
-  write_fmt(2,
-            "/ 1X 4X 'TOLFLA' 4X 'TOLFLM' 5X 'TOLPD' 4X 'TOLSAM' 4X 'TOLSAS' 4X 'TOLSUM' / 1X 6E10.3",
+  R.read("TOLFLA TOLFLM TOLPD TOLSAM TOLSAS TOLSUM", E.TOLFLA, E.TOLFLM, E.TOLPD, E.TOLSAM, E.TOLSAS,
+         E.TOLSUM);
+  write_fmt(2, "/ 1X 4X 'TOLFLA' 4X 'TOLFLM' 5X 'TOLPD' 4X 'TOLSAM' 4X 'TOLSAS' 4X 'TOLSUM' / 1X 6E10.3",
             E.TOLFLA, E.TOLFLM, E.TOLPD, E.TOLSAM, E.TOLSAS, E.TOLSUM);
 
   // 8. Iteration limits.
   skip_comments(R);
   R.read("MAXFLA MAXFLM MAXPD MAXSAM MAXSAS", E.MAXFLA, E.MAXFLM, E.MAXPD, E.MAXSAM, E.MAXSAS);
-  write_fmt(2,
-            "/ 1X 4X 'MAXFLA' 4X 'MAXFLM' 5X 'MAXPD' 4X 'MAXSAM' 4X 'MAXSAS' 4X 'MAXSANR' / 1X 6I10",
+  write_fmt(2, "/ 1X 4X 'MAXFLA' 4X 'MAXFLM' 5X 'MAXPD' 4X 'MAXSAM' 4X 'MAXSAS' 4X 'MAXSANR' / 1X 6I10",
             E.MAXFLA, E.MAXFLM, E.MAXPD, E.MAXSAM, E.MAXSAS);
 
   // 9. Vectorised two-phase flash.

@@ -17,7 +17,8 @@ namespace mrx {
 
 namespace {
 
-constexpr const char* ERROR_HEAD = "1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE READHC DUE TO:' / ";
+constexpr const char* ERROR_HEAD =
+    "1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE READHC DUE TO:' / ";
 
 /// A tracer number given for a carrier (cation, polymer, surfactant, foam) must name a defined tracer:
 /// it indexes the tracer tables.
@@ -28,7 +29,9 @@ void check_tracer_number(std::string_view name, int number) {
 }
 
 /// Half 1 or 2 of the 8-character name of tracer t, for the A4 A4 echo layouts.
-FixedString<4> tracer_name(int t, int half) { return FixedString<4>(TRACERS.NAMET(t).view().substr(4 * (half - 1), 4)); }
+FixedString<4> tracer_name(int t, int half) {
+  return FixedString<4>(TRACERS.NAMET(t).view().substr(4 * (half - 1), 4));
+}
 
 std::vector<FixedString<4>> tracer_name_halves() {
   std::vector<FixedString<4>> names;
@@ -112,7 +115,8 @@ void read_tracer_definitions(ListReader& R) {
   write_fmt(2, "12X 10(2X A4 A4)", std::span<const FixedString<4>>(names));
   for (int K = 1; K <= NP; ++K) {
     RecordItems rec;
-    for (int t = 1; t <= NCTR; ++t) rec.add("DIFFT(" + std::to_string(K) + "," + std::to_string(t) + ")", T.DIFFT(K, t));
+    for (int t = 1; t <= NCTR; ++t)
+      rec.add("DIFFT(" + std::to_string(K) + "," + std::to_string(t) + ")", T.DIFFT(K, t));
     rec.read(R);
     std::vector<double> row(NCTR);
     for (int t = 1; t <= NCTR; ++t) row[t - 1] = T.DIFFT(K, t);
@@ -121,14 +125,16 @@ void read_tracer_definitions(ListReader& R) {
 
   // Flowing fractions and mass-transfer coefficients, one record per phase.
   skip_comments(R);
-  write_fmt(2,
-            "/ 1X 'FLOWING FRACTIONS:  LOWER    UPPER ,    MASS' ' TRANSFER COEFFICENTS' / 2X 'PHASE NO.' 30X "
-            "'TRACER NAME'");
+  write_fmt(
+      2,
+      "/ 1X 'FLOWING FRACTIONS:  LOWER    UPPER ,    MASS' ' TRANSFER COEFFICENTS' / 2X 'PHASE NO.' 30X "
+      "'TRACER NAME'");
   write_fmt(2, "21X 'FFL' 10X 'FFH' 10(6X A4 A4)", std::span<const FixedString<4>>(names));
   for (int K = 1; K <= NP; ++K) {
     RecordItems rec;
     rec.add("FFL", K, T.FFL(K)).add("FFH", K, T.FFH(K));
-    for (int t = 1; t <= NCTR; ++t) rec.add("RMTCT(" + std::to_string(K) + "," + std::to_string(t) + ")", T.RMTCT(K, t));
+    for (int t = 1; t <= NCTR; ++t)
+      rec.add("RMTCT(" + std::to_string(K) + "," + std::to_string(t) + ")", T.RMTCT(K, t));
     rec.read(R);
     T.FFDIF(K) = T.FFH(K) - T.FFL(K);
     std::vector<double> row(NCTR);
@@ -152,13 +158,17 @@ void read_tracer_definitions(ListReader& R) {
   {
     RecordItems rec;
     for (int t = 1; t <= NCTR; ++t)
-      rec.add("A1ADT", t, T.A1ADT(t)).add("A2ADT", t, T.A2ADT(t)).add("BADT", t, T.BADT(t)).add("IADIRV", t, T.IADIRV(t));
+      rec.add("A1ADT", t, T.A1ADT(t))
+          .add("A2ADT", t, T.A2ADT(t))
+          .add("BADT", t, T.BADT(t))
+          .add("IADIRV", t, T.IADIRV(t));
     rec.read(R);
   }
-  write_fmt(2, "/ 1X 'TRACER ADSORPTIONS:' / 2X 'TRACER NAME' 10X 'A1ADT' 10X 'A2ADT' 11X 'BADT' 5X 'IADIRV'");
+  write_fmt(2,
+            "/ 1X 'TRACER ADSORPTIONS:' / 2X 'TRACER NAME' 10X 'A1ADT' 10X 'A2ADT' 11X 'BADT' 5X 'IADIRV'");
   for (int t = 1; t <= NCTR; ++t)
-    write_fmt(2, "5X A4 A4 1X F14.6 1X F14.6 1X F14.6 6X I5", tracer_name(t, 1), tracer_name(t, 2), T.A1ADT(t),
-              T.A2ADT(t), T.BADT(t), T.IADIRV(t));
+    write_fmt(2, "5X A4 A4 1X F14.6 1X F14.6 1X F14.6 6X I5", tracer_name(t, 1), tracer_name(t, 2),
+              T.A1ADT(t), T.A2ADT(t), T.BADT(t), T.IADIRV(t));
 }
 
 /// Step 10: the polymer option; a polymer tracer that is not a water tracer switches it off.
@@ -187,7 +197,9 @@ void read_polymer(ListReader& R) {
   write_fmt(2, "1X 4X 'EPRPLY' 4X '   BRK' 4X '   CRK' / 1X F10.3 2E10.3", P.EPRPLY, P.BRK, P.CRK);
   if (TRACERS.ITYPET(P.NPOLYT) != 1) {
     P.IFPLYT = 0;
-    write_fmt(2, "1X '***** WARNING *****' / 1X 'TRACER ' I3 ' IS NOT A WATER TRACER' / 1X 'POLYMER OPTION IS NOT USED'",
+    write_fmt(2,
+              "1X '***** WARNING *****' / 1X 'TRACER ' I3 ' IS NOT A WATER TRACER' / 1X 'POLYMER OPTION IS "
+              "NOT USED'",
               P.NPOLYT);
   }
 }
@@ -216,10 +228,11 @@ void read_oil_dissolution(ListReader& R) {
   R.read("NOSWT", IS.NOSWT);
   write_fmt(2, "5X 'EQ. OIL DISSOLUTION TABLE: ROSWT' / 7X 'NOSWT' / 8X I2", IS.NOSWT);
   if (SIZES.NOSWTM < IS.NOSWT) {
-    write_fmt(2,
-              "1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE READHC DUE TO ' 'INSUFFICIENT ARRAY "
-              "DIMENSION SIZE FOR OIL ' 'DISSLUTION TABLE' / 7X 'NOSWTM' / 8X I2",
-              SIZES.NOSWTM);
+    write_fmt(
+        2,
+        "1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE READHC DUE TO ' 'INSUFFICIENT ARRAY "
+        "DIMENSION SIZE FOR OIL ' 'DISSLUTION TABLE' / 7X 'NOSWTM' / 8X I2",
+        SIZES.NOSWTM);
     stop_run();
   }
   const int NOSWT = IS.NOSWT;
@@ -232,7 +245,8 @@ void read_oil_dissolution(ListReader& R) {
     for (int J = 1; J <= NOSWT; ++J) {
       RecordItems rec;
       rec.add("SRFT", J, AQ.SRFT(J));
-      for (int K = 1; K <= NC; ++K) rec.add("ROSWT(" + std::to_string(J) + "," + std::to_string(K) + ")", AQ.ROSWT(J, K));
+      for (int K = 1; K <= NC; ++K)
+        rec.add("ROSWT(" + std::to_string(J) + "," + std::to_string(K) + ")", AQ.ROSWT(J, K));
       rec.read(R);
       std::vector<double> row{AQ.SRFT(J)};
       for (int K = 1; K <= NC; ++K) row.push_back(AQ.ROSWT(J, K));
@@ -260,10 +274,11 @@ void read_oil_dissolution(ListReader& R) {
   R.read("IFT G21 G22 G23 CHUH", IS.IFT, IS.G21, IS.G22, IS.G23, IS.CHUH);
   skip_comments(R);
   R.read("CS PS DENSS SCMC", IS.CS, IS.PS, IS.DENSS, IS.SCMC);
-  write_fmt(2,
-            "1X 4X '   IFT' 4X '   G21' 4X '   G22' 4X '   G23' 4X '  CHUH' / 1X I6 4E10.3 / 1X 4X '    CS' 4X "
-            "'    PS' 4X ' DENSS' 4X '  SCMC' / 1X 4E10.3",
-            IS.IFT, IS.G21, IS.G22, IS.G23, IS.CHUH, IS.CS, IS.PS, IS.DENSS, IS.SCMC);
+  write_fmt(
+      2,
+      "1X 4X '   IFT' 4X '   G21' 4X '   G22' 4X '   G23' 4X '  CHUH' / 1X I6 4E10.3 / 1X 4X '    CS' 4X "
+      "'    PS' 4X ' DENSS' 4X '  SCMC' / 1X 4E10.3",
+      IS.IFT, IS.G21, IS.G22, IS.G23, IS.CHUH, IS.CS, IS.PS, IS.DENSS, IS.SCMC);
 }
 
 /// The foam tracer of every model: its number, echo and the two tests (a water tracer in ppm).
@@ -276,17 +291,19 @@ void read_foam_tracer(ListReader& R) {
   write_fmt(2, "/ 3X 'TRACER NO.' I2 ' (' A4 A4 ') IS FOAM.'", F.NFOAMT, tracer_name(F.NFOAMT, 1),
             tracer_name(F.NFOAMT, 2));
   if (T.ITYPET(F.NFOAMT) > 1) {
-    write_fmt(2,
-              "/ 1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE READHC DUE TO:' / 1X ' FOAM WAS NOT "
-              "TREATED AS A WATER TRACER.' / 8X '  ITYPET(NFOAMT)' / 12X I2",
-              T.ITYPET(F.NFOAMT));
+    write_fmt(
+        2,
+        "/ 1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE READHC DUE TO:' / 1X ' FOAM WAS NOT "
+        "TREATED AS A WATER TRACER.' / 8X '  ITYPET(NFOAMT)' / 12X I2",
+        T.ITYPET(F.NFOAMT));
     stop_run();
   }
   if (T.IUNIT(F.NFOAMT) > 1) {
-    write_fmt(2,
-              "/ 1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE READHC DUE TO:' / 1X ' PPM WAS NOT THE "
-              "UNIT FOR THE FOAM.' / 8X '  IUNIT(NFOAMT)' / 12X I2",
-              T.IUNIT(F.NFOAMT));
+    write_fmt(
+        2,
+        "/ 1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE READHC DUE TO:' / 1X ' PPM WAS NOT THE "
+        "UNIT FOR THE FOAM.' / 8X '  IUNIT(NFOAMT)' / 12X I2",
+        T.IUNIT(F.NFOAMT));
     stop_run();
   }
 }
@@ -297,10 +314,11 @@ void read_foam_table_model(ListReader& R) {
   const double PPM = CONSTANTS.PPM;
   skip_comments(R);
   R.read("CSLIM SOLIM SWLIM SGLIM VGLIM RMOBMI", F.CSLIM, F.SOLIM, F.SWLIM, F.SGLIM, F.VGLIM, F.RMOBMI);
-  write_fmt(2,
-            "/ 5X 'CSLIM' 5X 'SOLIM' 5X 'SWLIM' 5X 'SGLIM' 6X 'VGLIM' 6X 'RMOBMI' / 4X F6.1 3(5X F5.3) 4X F7.4 5X "
-            "F7.4",
-            F.CSLIM, F.SOLIM, F.SWLIM, F.SGLIM, F.VGLIM, F.RMOBMI);
+  write_fmt(
+      2,
+      "/ 5X 'CSLIM' 5X 'SOLIM' 5X 'SWLIM' 5X 'SGLIM' 6X 'VGLIM' 6X 'RMOBMI' / 4X F6.1 3(5X F5.3) 4X F7.4 5X "
+      "F7.4",
+      F.CSLIM, F.SOLIM, F.SWLIM, F.SGLIM, F.VGLIM, F.RMOBMI);
   F.CSLIM = F.CSLIM / PPM;
 
   skip_comments(R);
@@ -309,15 +327,17 @@ void read_foam_table_model(ListReader& R) {
   const auto& S = SIZES;
   if (S.INQUA < F.NQUA) {
     write_fmt(2,
-              std::string(ERROR_HEAD) + "1X ' INSUFFICIENT NUMBERS OF TABLE FOR FOAM QUALITY' / 8X '  INQUA' / 11X I2",
+              std::string(ERROR_HEAD) +
+                  "1X ' INSUFFICIENT NUMBERS OF TABLE FOR FOAM QUALITY' / 8X '  INQUA' / 11X I2",
               S.INQUA);
     stop_run();
   }
   if (S.INCON < F.NCON || S.INVEL < F.NVEL) {
-    write_fmt(2,
-              std::string(ERROR_HEAD) +
-                  "1X ' INSUFFICIENT TABLE SIZE FOR RESISTANCE FACTOR' / 8X '  INCON' 5X 'INVEL' / 11X I2 8X I2",
-              S.INCON, S.INVEL);
+    write_fmt(
+        2,
+        std::string(ERROR_HEAD) +
+            "1X ' INSUFFICIENT TABLE SIZE FOR RESISTANCE FACTOR' / 8X '  INCON' 5X 'INVEL' / 11X I2 8X I2",
+        S.INCON, S.INVEL);
     stop_run();
   }
   const int NCON = F.NCON;
@@ -359,9 +379,8 @@ void read_foam_mrf_model(ListReader& R) {
   auto& F = FOAM;
   skip_comments(R);
   R.read("CSTAR SOSTAR RFMAX VELGR SHRTN EPXLO", F.CSTAR, F.SOSTAR, F.RFMAX, F.VELGR, F.SHRTN, F.EPXLO);
-  write_fmt(2,
-            "/ 1X 'CSTAR (PPM)' 6X 'SOSTAR' 7X 'RFMAX' 7X 'VELGR' 7X 'SHRTN' 7X 'EPXLO' / 6(1X F11.4)", F.CSTAR,
-            F.SOSTAR, F.RFMAX, F.VELGR, F.SHRTN, F.EPXLO);
+  write_fmt(2, "/ 1X 'CSTAR (PPM)' 6X 'SOSTAR' 7X 'RFMAX' 7X 'VELGR' 7X 'SHRTN' 7X 'EPXLO' / 6(1X F11.4)",
+            F.CSTAR, F.SOSTAR, F.RFMAX, F.VELGR, F.SHRTN, F.EPXLO);
   F.CSTAR = F.CSTAR / CONSTANTS.PPM;
   skip_comments(R);
   R.read("SWSTAR", F.SWSTAR);
@@ -379,11 +398,13 @@ void read_foam_population_model(ListReader& R) {
          F.PCSM, F.ALPHF, F.XTRPF, F.SOLIM);
   skip_comments(R);
   R.read("IFO3LE BETAF", F.IFO3LE, F.BETAF);
-  write_fmt(2,
-            "/ 7X 'AKFP0[day^(1/3).ft^(-13/3)]' 4X E12.4 / 7X 'AKFM0[ft^(-1)]' 17X E12.4 / 7X 'AKFM20[ft^(-1)]' 16X "
-            "E12.4 / 7X 'ANFS[ft^(-3)]' 18X E12.4 / 7X 'PCSM[Psia]' 21X E12.4 / 7X 'CF3SR[ppm]' 21X E12.4 / 7X "
-            "'ALPHF[cp.(day^(-1/3).ft^(10/3)]' 1X E12.4 / 7X 'XTRPF[-]' 23X E12.4 / 7X 'SOLIM[-]' 23X E12.4",
-            F.AKFP0, F.AKFM0, F.AKFM20, F.ANFS, F.PCSM, F.CF3SR, F.ALPHF, F.XTRPF, F.SOLIM);
+  write_fmt(
+      2,
+      "/ 7X 'AKFP0[day^(1/3).ft^(-13/3)]' 4X E12.4 / 7X 'AKFM0[ft^(-1)]' 17X E12.4 / 7X 'AKFM20[ft^(-1)]' "
+      "16X "
+      "E12.4 / 7X 'ANFS[ft^(-3)]' 18X E12.4 / 7X 'PCSM[Psia]' 21X E12.4 / 7X 'CF3SR[ppm]' 21X E12.4 / 7X "
+      "'ALPHF[cp.(day^(-1/3).ft^(10/3)]' 1X E12.4 / 7X 'XTRPF[-]' 23X E12.4 / 7X 'SOLIM[-]' 23X E12.4",
+      F.AKFP0, F.AKFM0, F.AKFM20, F.ANFS, F.PCSM, F.CF3SR, F.ALPHF, F.XTRPF, F.SOLIM);
   write_fmt(2, "7X 'IFO3LE  ' 24X I2 / 7X 'BETAF   ' 23X E12.4", F.IFO3LE, F.BETAF);
   F.PCSM = F.PCSM / CONSTANTS.PPM;
   F.PCSM_AUX = 3.0;

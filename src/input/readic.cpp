@@ -34,7 +34,8 @@ std::vector<int> natural_to_block() {
   for (int k = 1; k <= G.NZ; ++k)
     for (int j = 1; j <= G.NY; ++j)
       for (int i = 1; i <= G.NX; ++i)
-        block_of[(i - 1) + G.NX * (j - 1) + G.NX * G.NY * (k - 1)] = j + G.NY * (k - 1) + G.NY * G.NZ * (i - 1);
+        block_of[(i - 1) + G.NX * (j - 1) + G.NX * G.NY * (k - 1)] =
+            j + G.NY * (k - 1) + G.NY * G.NZ * (i - 1);
   return block_of;
 }
 

@@ -21,7 +21,8 @@ constexpr const char* TIME_ROW = "1X, F11.3, 10(9X, I1)";
 constexpr const char* MONITOR_ROW = "1X, 2(9X, I1)";
 
 // The items of a row of each table, as the deck gives them.
-constexpr const char* TABLE_ITEMS[] = {"TPR", "MPRP", "MPRSAT", "MPRIND", "MPROMFR", "MPRPMFR", "MPRPRO", "MPRATES"};
+constexpr const char* TABLE_ITEMS[] = {"TPR",     "MPRP",    "MPRSAT", "MPRIND",
+                                       "MPROMFR", "MPRPMFR", "MPRPRO", "MPRATES"};
 constexpr const char* PROFILE_ITEMS[] = {"TPF", "MPFSAT", "MPFOMFR", "MPFPMFR", "MPFPROP"};
 constexpr const char* CONTOUR_ITEMS[] = {"TCT", "MCTP", "MCTSAT", "MCTOMFR", "MCTPMFR", "MCTPRO"};
 constexpr const char* MONITOR_ITEMS[] = {"IPRPERMG", "IPRPERMPH"};
@@ -78,7 +79,9 @@ void read_rows(ListReader& R, int& count, int capacity, bool timed, int nflags, 
 void check_order(const Array<double, 1>& t, int count, const char* label) {
   for (int i = 2; i <= count; ++i)
     if (t(i - 1) >= t(i)) {
-      write_fmt(2, std::string("/, 1X, \"***** ERROR *****\", /, 1X, \"") + label + "\", F11.3, \" IS <= PREVIOUS ONE\"",
+      write_fmt(2,
+                std::string("/, 1X, \"***** ERROR *****\", /, 1X, \"") + label +
+                    "\", F11.3, \" IS <= PREVIOUS ONE\"",
                 t(i));
       stop_run();
     }
@@ -106,22 +109,24 @@ void READOUT() {
   } else if (O.IRESTYP == 2) {
     write_list(2, "\t", "\"S3GRAPH\"", " WAS SELECTED AS THE POSTPROCESSOR");
   }
-  write_fmt(2,
-            "/, 4X, \"NHSSKIP: FOR <<HISTORY>> PRINTING.\", \" TABLE SIZE SET IN PARAMETER TO NHSM = \", I6, /, "
-            "6X, I5, /, /, 4X, \"NSTSKIP: FOR <<STORE> PRINTING\", /, 6X, I5, /, /, 4X, \"IPV: SPECIFYS PRINTING "
-            "OR SIMULATION TIMES\", \"   (0=IN DAYS 1=PORE VOLUMES INJECTED)\", /, 6X, I5",
-            S.NHSM, O.NHSSKIP, RC.NSTSKIP, O.IPV);
+  write_fmt(
+      2,
+      "/, 4X, \"NHSSKIP: FOR <<HISTORY>> PRINTING.\", \" TABLE SIZE SET IN PARAMETER TO NHSM = \", I6, /, "
+      "6X, I5, /, /, 4X, \"NSTSKIP: FOR <<STORE> PRINTING\", /, 6X, I5, /, /, 4X, \"IPV: SPECIFYS PRINTING "
+      "OR SIMULATION TIMES\", \"   (0=IN DAYS 1=PORE VOLUMES INJECTED)\", /, 6X, I5",
+      S.NHSM, O.NHSSKIP, RC.NSTSKIP, O.IPV);
 
   // 6. Reference concentrations, kept as their reciprocals.
   R.skip_lines(3);
   R.read("CREF", values(O.CREF, C.NC));
   write_fmt(2, "/, 4X, \"REFERENCE CONCENTRATIONS:\"");
-  for (int k = 1; k <= C.NC; ++k) write_fmt(2, "3X, A4, A4, 1X, F9.6", C.CNAME(k, 1), C.CNAME(k, 2), O.CREF(k));
+  for (int k = 1; k <= C.NC; ++k)
+    write_fmt(2, "3X, A4, A4, 1X, F9.6", C.CNAME(k, 1), C.CNAME(k, 2), O.CREF(k));
   for (int k = 1; k <= C.NC; ++k)
     if (!(O.CREF(k) > 0.0)) {
-      write_fmt(2,
-                "/, 1X, \"***** ERROR *****\", /, 1X, \" REFERENCE CONCENTRATION OF \", A4, A4, \" IS <= 0.\"",
-                C.CNAME(k, 1), C.CNAME(k, 2));
+      write_fmt(
+          2, "/, 1X, \"***** ERROR *****\", /, 1X, \" REFERENCE CONCENTRATION OF \", A4, A4, \" IS <= 0.\"",
+          C.CNAME(k, 1), C.CNAME(k, 2));
       stop_run();
     }
   for (int k = 1; k <= C.NC; ++k) O.CREF(k) = 1.0 / O.CREF(k);
@@ -129,16 +134,20 @@ void READOUT() {
   // 7. TABLE times.
   R.skip_lines(3);
   R.read("NPR", O.NPR);
-  write_fmt(2, "/, 8X, \"NPR: FOR <<TABLE>> PRINTING (ALSO FOR TRAPPING\", \" & ASPHALTENE DATA)\", /, 8X, I3", O.NPR);
+  write_fmt(2,
+            "/, 8X, \"NPR: FOR <<TABLE>> PRINTING (ALSO FOR TRAPPING\", \" & ASPHALTENE DATA)\", /, 8X, I3",
+            O.NPR);
   if (O.NPR > 0) {
     R.skip_lines(3);
-    write_fmt(2,
-              "9X, \"TPR(DAY)\", 1X, \"MPRP\", 4X, \"MPRSAT\", 3X, \"MPRIND\", 3X, \"MPROMFR\", 3X, \"MPRPMFR\", "
-              "4X, \"MPRPRO\", 3X, \"MPRATES\"");
+    write_fmt(
+        2,
+        "9X, \"TPR(DAY)\", 1X, \"MPRP\", 4X, \"MPRSAT\", 3X, \"MPRIND\", 3X, \"MPROMFR\", 3X, \"MPRPMFR\", "
+        "4X, \"MPRPRO\", 3X, \"MPRATES\"");
     read_rows(R, O.NPR, S.NPRM, true, 7, TABLE_ITEMS, "PARAMETER", [&](int i) {
       Row r;
       r.time = &O.TPR(i);
-      int* f[7] = {&O.MPRP(i), &O.MPRSAT(i), &O.MPRIND(i), &O.MPROMFR(i), &O.MPRPMFR(i), &O.MPRPRO(i), &O.MPRATES(i)};
+      int* f[7] = {&O.MPRP(i),    &O.MPRSAT(i), &O.MPRIND(i), &O.MPROMFR(i),
+                   &O.MPRPMFR(i), &O.MPRPRO(i), &O.MPRATES(i)};
       for (int k = 0; k < 7; ++k) r.flag[k] = f[k];
       return r;
     });
@@ -171,7 +180,8 @@ void READOUT() {
   write_fmt(2, "/, 8X, \"NCT: FOR  <<CONTOUR>> PRINTING\", /, 8X, I3", O.NCT);
   if (O.NCT > 0) {
     R.skip_lines(3);
-    write_fmt(2, "9X, \"TCT(D)\", 3X, \"MCTP\", 4X, \"MCTSAT\", 3X, \"MCTOMFR\", 3X, \"MCTPMFR\", 4X, \"MCTPRO\"");
+    write_fmt(
+        2, "9X, \"TCT(D)\", 3X, \"MCTP\", 4X, \"MCTSAT\", 3X, \"MCTOMFR\", 3X, \"MCTPMFR\", 4X, \"MCTPRO\"");
     read_rows(R, O.NCT, S.NCTM, true, 5, CONTOUR_ITEMS, "PARAMETER", [&](int i) {
       Row r;
       r.time = &O.TCT(i);
@@ -199,7 +209,9 @@ void READOUT() {
 
 void check_store_cadence() {
   if (RUNCONTROL.ISTORE != 1 || RUNCONTROL.NSTSKIP >= 1) return;
-  write_fmt(2, "/, 1X, \"***** ERROR *****\", /, 1X, \" NSTSKIP \", I6, \" IS < 1 WHILE THE STORE FILE IS ON (ISTORE=1)\"",
+  write_fmt(2,
+            "/, 1X, \"***** ERROR *****\", /, 1X, \" NSTSKIP \", I6, \" IS < 1 WHILE THE STORE FILE IS ON "
+            "(ISTORE=1)\"",
             RUNCONTROL.NSTSKIP);
   stop_run();
 }

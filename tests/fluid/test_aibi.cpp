@@ -26,7 +26,8 @@ struct Aibi : test::DeckTest {
     const int n = int(comps.size());
     SIZES.NCM = n;
     auto& C = COMPONENTS;
-    for (auto* a : {&C.PCRIT, &C.TCRIT, &C.ACEN, &C.OMEGAA, &C.OMEGAB, &C.VSHIFT, &C.BEOS, &C.CSHIFT}) a->allocate(n);
+    for (auto* a : {&C.PCRIT, &C.TCRIT, &C.ACEN, &C.OMEGAA, &C.OMEGAB, &C.VSHIFT, &C.BEOS, &C.CSHIFT})
+      a->allocate(n);
     for (auto* a : {&C.CIJ, &C.DIJ, &C.AIJ, &C.AIJSTD, &C.AIJD, &C.AIJDSTD}) a->allocate(n, n);
     C.NC = n;
     for (int i = 1; i <= n; ++i) {
@@ -58,7 +59,9 @@ double pr_a(const Component& c, double t) {
   const double s = 1.0 + pr_kappa(c.w) * (1.0 - std::sqrt(t / c.tc));
   return 0.45724 * R * R * c.tc * c.tc / c.pc * s * s;
 }
-double pr_b(const Component& c) { return 0.07780 * R * c.tc / c.pc; }
+double pr_b(const Component& c) {
+  return 0.07780 * R * c.tc / c.pc;
+}
 
 TEST_F(Aibi, PengRobinsonMethaneAndDecaneAt160F) {
   const Component c1{343.0, 667.8, 0.0115, 0.45724, 0.07780, -0.154};
@@ -101,11 +104,13 @@ TEST_F(Aibi, WaterCorrection) {
   char line[5][80];
   std::snprintf(line[0], 80, " AKAP (m in eq. 4.21d) vs 0.82154        =%8.5f", kappa);
   std::snprintf(line[1], 80, " SRALPH PR (alpha^0.5, eq. 4.21c)        =%8.5f", plain);
-  std::snprintf(line[2], 80, " SRALPH REVISED (PVT Monograph eq. 9.28) =%8.5f", 1.0085677 + 0.82154 * (1.0 - std::sqrt(0.5)));
+  std::snprintf(line[2], 80, " SRALPH REVISED (PVT Monograph eq. 9.28) =%8.5f",
+                1.0085677 + 0.82154 * (1.0 - std::sqrt(0.5)));
   std::snprintf(line[3], 80, " SRALPH REVISED (PVT Monograph eq. 9.29) =%8.5f", corrected);
   std::snprintf(line[4], 80, " EOS A (PVT Monograph eq. 4.21a)         =%10.2f", a);
   EXPECT_EQ(echo(), (std::vector<std::string>{"", " SQUARE ROOT OF ALPHA FOR WATER WAS MODIFIED IN AIBI:",
-                                              "  COMP= 1  TR    = 0.500", line[0], line[1], line[2], line[3], line[4]}));
+                                              "  COMP= 1  TR    = 0.500", line[0], line[1], line[2], line[3],
+                                              line[4]}));
 }
 
 TEST_F(Aibi, WaterCorrectionInBrineAndItsLimits) {
@@ -130,7 +135,8 @@ TEST_F(Aibi, WaterCorrectionInBrineAndItsLimits) {
     double s = 1.0 + pr_kappa(0.344) * (1.0 - std::sqrt(c.tr));
     if (c.corrected) {
       const double m = c.slnty == 0.0 ? 0.0 : 17.1 / (1e6 / c.slnty - 1.0);  // salt molality
-      s = 1.0 + 0.453 * (1.0 - c.tr * (1.0 - 0.0103 * std::pow(m, 1.1)) + 0.0034 * (std::pow(c.tr, -3) - 1.0));
+      s = 1.0 +
+          0.453 * (1.0 - c.tr * (1.0 - 0.0103 * std::pow(m, 1.1)) + 0.0034 * (std::pow(c.tr, -3) - 1.0));
     }
     const double a = 0.45724 * R * R * c.tc * c.tc / c.pc * s * s;
     EXPECT_NEAR(COMPONENTS.AIJ(1, 1), a, TOL * a);
@@ -167,10 +173,10 @@ double sw_alpha(double t, double w) {
 TEST_F(Aibi, ThreeParameterCubic) {
   // The Omega coefficients follow from the acentric factor; the deck's are not used.
   const std::vector<Component> comps = {
-      {600.0, 700.0, 0.0, 9.0, 9.0, 0.3},     // Tr > 1 at reservoir temperature
-      {1000.0, 400.0, 0.5, 9.0, 9.0, 0.3},    // kappa blended between the two forms
-      {60.0, 190.0, -0.1, 9.0, 9.0, 0.3},     // three real roots: the smallest positive one
-      {900.0, 450.0, 0.7, 9.0, 9.0, 0.3},     // heavy form
+      {600.0, 700.0, 0.0, 9.0, 9.0, 0.3},   // Tr > 1 at reservoir temperature
+      {1000.0, 400.0, 0.5, 9.0, 9.0, 0.3},  // kappa blended between the two forms
+      {60.0, 190.0, -0.1, 9.0, 9.0, 0.3},   // three real roots: the smallest positive one
+      {900.0, 450.0, 0.7, 9.0, 9.0, 0.3},   // heavy form
   };
   setup(2, 620.0, 520.0, comps);
   AIBI();

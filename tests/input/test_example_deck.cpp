@@ -66,10 +66,12 @@ TEST_F(ExampleDeck, ReadFromTheTitleBlockThroughTheInitialState) {
   EXPECT_NEAR(C.AIJ(1, 1), a, 1e-6 * a);
 
   const auto lines = echo();
-  expect_block(lines, {" GAS INJECTION INTO A SIX-COMPONENT VOLATILE OIL, PENG-ROBINSON EOS    ", "", "         NC",
-                       "          6"});
-  expect_block(lines, {" C2           30.0700    706.6000     549.5800       2.3307     0.0990     108.0000      0.0000  "
-                       "    0.4572      0.0778"});
+  expect_block(lines, {" GAS INJECTION INTO A SIX-COMPONENT VOLATILE OIL, PENG-ROBINSON EOS    ", "",
+                       "         NC", "          6"});
+  expect_block(
+      lines,
+      {" C2           30.0700    706.6000     549.5800       2.3307     0.0990     108.0000      0.0000  "
+       "    0.4572      0.0778"});
   expect_block(lines, {"             C1        C2        C3        NC4       NC6       NC10    "});
   expect_block(lines, {"   NC10        0.0543    0.0344    0.0212    0.0132    0.0045    0.0000", "",
                        " BINARY INTERACTION COEFFICIENTS: DIJ"});

@@ -20,7 +20,9 @@ using test::expect_tail;
 using test::write_file;
 
 /// Three comment lines, then a record.
-std::string group(const std::string& record) { return "CC\nCC   INITIAL STATE\nCC\n" + record + "\n"; }
+std::string group(const std::string& record) {
+  return "CC\nCC   INITIAL STATE\nCC\n" + record + "\n";
+}
 
 struct Readic : test::DeckTest {
   /// A 2 x 2 x 1 Cartesian grid with three components; porosity 0.2 everywhere.
@@ -53,8 +55,8 @@ TEST_F(Readic, PressuresInNaturalOrderActiveCellsAndClamps) {
   // Natural order: (1,1) (2,1) (1,2) (2,2); block numbers run along y first: 1, 3, 2, 4.
   write_file(dir / "ACTNUM", "ACTIVE CELLS IN BLOCK ORDER\n1 0\n1 1\n");
   GRID.IACTNUM = 1;
-  read(group("0.0") + group("1") + group("3000.0 3100.0\n3200.0 3300.0") + group("0") + group("0.0") + group("0") +
-       group("0.5 0.3 0.2") + "NEXT SECTION\n");
+  read(group("0.0") + group("1") + group("3000.0 3100.0\n3200.0 3300.0") + group("0") + group("0.0") +
+       group("0") + group("0.5 0.3 0.2") + "NEXT SECTION\n");
   const auto& B = BLOCKSTATE;
   EXPECT_EQ(RUNCONTROL.TIME, 0.0);
   EXPECT_EQ(FLASHCTL.IPINIT, 1);
@@ -77,18 +79,19 @@ TEST_F(Readic, PressuresInNaturalOrderActiveCellsAndClamps) {
   EXPECT_EQ(SIZES.IUAUX, 301);
   EXPECT_EQ(unit_file_name(301), "ACTNUM");
   EXPECT_EQ(reader(1).read_raw_line(), "NEXT SECTION");
-  EXPECT_EQ(echo(), (std::vector<std::string>{"", " INIT. TIME(D)", "     0.0000", "", " INIT. PRES(PSIA)", "",
-                                              " LZ =    1", " LX/LY           1           2",
-                                              "     1 0.30000E+04 0.32000E+04", "     2 0.31000E+04 0.33000E+04", "",
-                                              "   INIT. SW(FRAC.)", "    0.00000", "", " INIT. OMFR(FRAC.)",
-                                              "     0.5000    0.3000    0.2000"}));
+  EXPECT_EQ(echo(), (std::vector<std::string>{
+                        "", " INIT. TIME(D)", "     0.0000", "", " INIT. PRES(PSIA)", "", " LZ =    1",
+                        " LX/LY           1           2", "     1 0.30000E+04 0.32000E+04",
+                        "     2 0.31000E+04 0.33000E+04", "", "   INIT. SW(FRAC.)", "    0.00000", "",
+                        " INIT. OMFR(FRAC.)", "     0.5000    0.3000    0.2000"}));
 }
 
 TEST_F(Readic, InitialStateFilesOnConsecutiveUnits) {
   write_file(dir / "PRES", "1 2 3 4 (A HEADER THAT LOOKS LIKE DATA)\n2000.0 2100.0 2200.0 2300.0\n");
   write_file(dir / "WSAT", "WATER SATURATION\n0.00001 1.0\n0.3 0.4\n");
   write_file(dir / "ACTNUM", "ACTIVE\n4*1\n");
-  write_file(dir / "MOLFR", "MOLE FRACTIONS, CELL BY CELL\n0.1 0.2 0.7  0.2 0.3 0.5\n0.3 0.3 0.4  0.4 0.4 0.2\n");
+  write_file(dir / "MOLFR",
+             "MOLE FRACTIONS, CELL BY CELL\n0.1 0.2 0.7  0.2 0.3 0.5\n0.3 0.3 0.4  0.4 0.4 0.2\n");
   GRID.IACTNUM = 1;
   AQUEOUS.IAQUIF = 1;
   grid();
@@ -114,13 +117,28 @@ TEST_F(Readic, InitialStateFilesOnConsecutiveUnits) {
   EXPECT_EQ(unit_file_name(308), "ACTNUM");
   EXPECT_EQ(unit_file_name(309), "MOLFR");
   const auto lines = echo();
-  expect_block(lines, {"     2 0.21000E+04 0.23000E+04", "", " AQUIFER SEQUESTRATION OPTION IS SELECTED.",
-                       "  WATER IS TREATED AS A COMPONENT", "    PHASE 1 = INACTIVE WATER",
-                       "    PHASE 2 = AQUIFER/RESERVOIR WATER", "    PHASE 3 = GAS", "", "    COMPONENT 1 = CO2",
-                       "    COMPONENT 2 = WATER", "    COMPONENT 3+= OIL", "",
-                       "  USE SWI=0.00001 FOR INACTIVE WATER, PHASE 1 &", "   USE COMPONENT FRACTIONS TO SPLIT THE REST ",
-                       "   USE COMPONENT 2 FOR INITIAL WATER SATURATION", "", "   INIT. SW(FRAC.)", "", " LZ =    1",
-                       " LX/LY           1           2", "     1 0.10000E-04 0.30000E+00", "     2 0.10000E+01 0.40000E+00"});
+  expect_block(lines, {"     2 0.21000E+04 0.23000E+04",
+                       "",
+                       " AQUIFER SEQUESTRATION OPTION IS SELECTED.",
+                       "  WATER IS TREATED AS A COMPONENT",
+                       "    PHASE 1 = INACTIVE WATER",
+                       "    PHASE 2 = AQUIFER/RESERVOIR WATER",
+                       "    PHASE 3 = GAS",
+                       "",
+                       "    COMPONENT 1 = CO2",
+                       "    COMPONENT 2 = WATER",
+                       "    COMPONENT 3+= OIL",
+                       "",
+                       "  USE SWI=0.00001 FOR INACTIVE WATER, PHASE 1 &",
+                       "   USE COMPONENT FRACTIONS TO SPLIT THE REST ",
+                       "   USE COMPONENT 2 FOR INITIAL WATER SATURATION",
+                       "",
+                       "   INIT. SW(FRAC.)",
+                       "",
+                       " LZ =    1",
+                       " LX/LY           1           2",
+                       "     1 0.10000E-04 0.30000E+00",
+                       "     2 0.10000E+01 0.40000E+00"});
   // The compositions as read, cell by cell in natural order, without a heading.
   expect_tail(lines, {"     0.1000    0.2000    0.7000", "     0.2000    0.3000    0.5000",
                       "     0.3000    0.3000    0.4000", "     0.4000    0.4000    0.2000"});
@@ -137,7 +155,8 @@ TEST_F(Readic, CompositionsOfEveryCellInTheDeck) {
   EXPECT_EQ(B.OMFR(3, 1), 0.2);
   expect_block(echo(), {"", " INIT. PRES(PSIA)", "   2500.000", "", "   INIT. SW(FRAC.)", "", " LZ =    1",
                         " LX/LY           1           2", "     1 0.20000E+00 0.20000E+00",
-                        "     2 0.30000E+00 0.30000E+00", "", " INIT. OMFR(FRAC.)", "     0.1000    0.2000    0.7000"});
+                        "     2 0.30000E+00 0.30000E+00", "", " INIT. OMFR(FRAC.)",
+                        "     0.1000    0.2000    0.7000"});
 }
 
 TEST_F(Readic, InputModesOutside0To2AreRefused) {
@@ -148,15 +167,20 @@ TEST_F(Readic, InputModesOutside0To2AreRefused) {
   };
   const std::string time = group("0.0");
   const Case cases[] = {
-      {"pressure mode 3", time + group("3"),
+      {"pressure mode 3",
+       time + group("3"),
        {"", " ***** ERROR *****", " PROGRAM STOPPED IN SUBROUTINE READIC DUE TO:",
         "  THE INPUT MODE OF THE INITIAL PRESSURE MUST BE 0, 1 OR 2.", "          IPINIT", "             3"}},
-      {"saturation mode -1", time + group("0") + group("2500.0") + group("-1"),
+      {"saturation mode -1",
+       time + group("0") + group("2500.0") + group("-1"),
        {"   2500.000", "", " ***** ERROR *****", " PROGRAM STOPPED IN SUBROUTINE READIC DUE TO:",
-        "  THE INPUT MODE OF THE INITIAL WATER SATURATION MUST BE 0, 1 OR 2.", "          ISWINIT", "            -1"}},
-      {"composition mode 5", time + group("0") + group("2500.0") + group("0") + group("0.2") + group("5"),
+        "  THE INPUT MODE OF THE INITIAL WATER SATURATION MUST BE 0, 1 OR 2.", "          ISWINIT",
+        "            -1"}},
+      {"composition mode 5",
+       time + group("0") + group("2500.0") + group("0") + group("0.2") + group("5"),
        {"    0.20000", "", " ***** ERROR *****", " PROGRAM STOPPED IN SUBROUTINE READIC DUE TO:",
-        "  THE INPUT MODE OF THE INITIAL COMPOSITION MUST BE 0, 1 OR 2.", "          IZINIT", "             5"}},
+        "  THE INPUT MODE OF THE INITIAL COMPOSITION MUST BE 0, 1 OR 2.", "          IZINIT",
+        "             5"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

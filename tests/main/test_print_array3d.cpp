@@ -40,13 +40,16 @@ std::string e(int b) {
 TEST_F(PrintArray3d, ElevenColumnsContinueOnASecondLine) {
   grid(31, 2, 11, 1);
   PRINT_ARRAY3D(2, v);
-  const std::string head = " LX/LY           1           2           3           4           5           6           7           8"
-         "           9          10";
+  const std::string head =
+      " LX/LY           1           2           3           4           5           6           7           8"
+      "           9          10";
   std::string row1 = "     1", row2 = "     2";
   for (int b = 1; b <= 10; ++b) row1 += e(b);
   for (int b = 12; b <= 21; ++b) row2 += e(b);
-  EXPECT_EQ(echo(), (std::vector<std::string>{" LZ =    1", head, "              " "  11    ", row1, "      " + e(11), row2,
-                                              "      " + e(22)}));
+  EXPECT_EQ(echo(), (std::vector<std::string>{" LZ =    1", head,
+                                              "              "
+                                              "  11    ",
+                                              row1, "      " + e(11), row2, "      " + e(22)}));
 }
 
 TEST_F(PrintArray3d, LayersAndTheColumnPrinter) {
@@ -55,15 +58,16 @@ TEST_F(PrintArray3d, LayersAndTheColumnPrinter) {
   a.allocate(4, 3);
   for (int b = 1; b <= 4; ++b) a(b, 2) = 10 + b;
   PRINT_ARRAY3D_COL(2, a, 2);
-  EXPECT_EQ(echo(), (std::vector<std::string>{" LZ =    1", " LX/LY           1", "     1" + e(11), "     2" + e(13),
-                                              " LZ =    2", " LX/LY           1", "     1" + e(12), "     2" + e(14)}));
+  EXPECT_EQ(echo(), (std::vector<std::string>{" LZ =    1", " LX/LY           1", "     1" + e(11),
+                                              "     2" + e(13), " LZ =    2", " LX/LY           1",
+                                              "     1" + e(12), "     2" + e(14)}));
 }
 
 TEST_F(PrintArray3d, CrossSectionIsOneTableOfLayers) {
   grid(23, 2, 1, 3);
   PRINT_ARRAY3D(2, v);
-  EXPECT_EQ(echo(), (std::vector<std::string>{" LZ/LX           1           2           3", "     1" + e(1) + e(2) + e(3),
-                                              "     2" + e(4) + e(5) + e(6)}));
+  EXPECT_EQ(echo(), (std::vector<std::string>{" LZ/LX           1           2           3",
+                                              "     1" + e(1) + e(2) + e(3), "     2" + e(4) + e(5) + e(6)}));
 }
 
 TEST_F(PrintArray3d, GridTypesThatPrintNothing) {

@@ -23,7 +23,8 @@ using test::expect_tail;
 const std::string TABLE_ROWS = "   10.0  1  1  0  1  0  0  1\n   20.5  1  1  1  1  1  1  1\n";
 const std::string WARNING = " ***** WARNING *****";
 const std::string CUT_TO_3 =
-    "  EXCEEDED THE TABLE SIZE DEFINED IN PARAMETER  TABLE SIZE WAS SET TO   3 AND THE FOLLOWING LINES WERE IGNORED.";
+    "  EXCEEDED THE TABLE SIZE DEFINED IN PARAMETER  TABLE SIZE WAS SET TO   3 AND THE FOLLOWING LINES WERE "
+    "IGNORED.";
 
 struct Readout : test::DeckTest {
   void read(const Edits& edits = {}) {
@@ -67,64 +68,102 @@ TEST_F(Readout, SectionAfterTheComponents) {
   EXPECT_TRUE(reader(1).at_end());
 
   const std::string border = " " + std::string(70, 'C');
-  expect_block(echo(), {" TRACER OPTION IS NOT SELECTED", "", "", "", border,
-                        " CC   OUTPUT CONTROL" + std::string(49, ' ') + "CC", " CC" + std::string(66, ' ') + "CC",
-                        " CC" + std::string(66, ' ') + "CC", " CC" + std::string(66, ' ') + "CC",
-                        " CC" + std::string(66, ' ') + "CC", border, "", " \tNO POSTPROCESSOR WAS SELECTED", "",
-                        "    NHSSKIP: FOR <<HISTORY>> PRINTING. TABLE SIZE SET IN PARAMETER TO NHSM =    100",
-                        "          1", "", "    NSTSKIP: FOR <<STORE> PRINTING", "         10", "",
-                        "    IPV: SPECIFYS PRINTING OR SIMULATION TIMES   (0=IN DAYS 1=PORE VOLUMES INJECTED)",
-                        "          0", "", "    REFERENCE CONCENTRATIONS:", "   C1        0.500000",
-                        "   NC4       0.250000", "   NC10      0.125000", "",
-                        "        NPR: FOR <<TABLE>> PRINTING (ALSO FOR TRAPPING & ASPHALTENE DATA)", "          2",
-                        "         TPR(DAY) MPRP    MPRSAT   MPRIND   MPROMFR   MPRPMFR    MPRPRO   MPRATES",
-                        "      10.000         1         1         0         1         0         0         1",
-                        "      20.500         1         1         1         1         1         1         1", "",
-                        "        NPF: FOR 1-D <<PROFILE>> PRINTING FLAGS WILL BE IGNORED IF NOT A 1-D CASE (IGEOM>20)",
-                        "          0", "", "        NCT: FOR  <<CONTOUR>> PRINTING", "          1",
-                        "         TCT(D)   MCTP    MCTSAT   MCTOMFR   MCTPMFR    MCTPRO",
-                        "      20.500         1         1         1         0         2", "",
-                        "        NPRPERM: FOR  REL PERM PRINTING", "                    1", "",
-                        "         IPRPERMG   IPRPERMPH", "          4         2"});
+  expect_block(
+      echo(), {" TRACER OPTION IS NOT SELECTED",
+               "",
+               "",
+               "",
+               border,
+               " CC   OUTPUT CONTROL" + std::string(49, ' ') + "CC",
+               " CC" + std::string(66, ' ') + "CC",
+               " CC" + std::string(66, ' ') + "CC",
+               " CC" + std::string(66, ' ') + "CC",
+               " CC" + std::string(66, ' ') + "CC",
+               border,
+               "",
+               " \tNO POSTPROCESSOR WAS SELECTED",
+               "",
+               "    NHSSKIP: FOR <<HISTORY>> PRINTING. TABLE SIZE SET IN PARAMETER TO NHSM =    100",
+               "          1",
+               "",
+               "    NSTSKIP: FOR <<STORE> PRINTING",
+               "         10",
+               "",
+               "    IPV: SPECIFYS PRINTING OR SIMULATION TIMES   (0=IN DAYS 1=PORE VOLUMES INJECTED)",
+               "          0",
+               "",
+               "    REFERENCE CONCENTRATIONS:",
+               "   C1        0.500000",
+               "   NC4       0.250000",
+               "   NC10      0.125000",
+               "",
+               "        NPR: FOR <<TABLE>> PRINTING (ALSO FOR TRAPPING & ASPHALTENE DATA)",
+               "          2",
+               "         TPR(DAY) MPRP    MPRSAT   MPRIND   MPROMFR   MPRPMFR    MPRPRO   MPRATES",
+               "      10.000         1         1         0         1         0         0         1",
+               "      20.500         1         1         1         1         1         1         1",
+               "",
+               "        NPF: FOR 1-D <<PROFILE>> PRINTING FLAGS WILL BE IGNORED IF NOT A 1-D CASE (IGEOM>20)",
+               "          0",
+               "",
+               "        NCT: FOR  <<CONTOUR>> PRINTING",
+               "          1",
+               "         TCT(D)   MCTP    MCTSAT   MCTOMFR   MCTPMFR    MCTPRO",
+               "      20.500         1         1         1         0         2",
+               "",
+               "        NPRPERM: FOR  REL PERM PRINTING",
+               "                    1",
+               "",
+               "         IPRPERMG   IPRPERMPH",
+               "          4         2"});
   EXPECT_EQ(echo().back(), "          4         2");
 }
 
 TEST_F(Readout, PostProcessorLine) {
   read({{"      0        0\n", "      0        1\n"}});
-  expect_block(echo(), {" \t\"S3GRAPH\" WAS SELECTED AS THE POSTPROCESSOR", "",
-                        "    NHSSKIP: FOR <<HISTORY>> PRINTING. TABLE SIZE SET IN PARAMETER TO NHSM =    100"});
+  expect_block(echo(),
+               {" \t\"S3GRAPH\" WAS SELECTED AS THE POSTPROCESSOR", "",
+                "    NHSSKIP: FOR <<HISTORY>> PRINTING. TABLE SIZE SET IN PARAMETER TO NHSM =    100"});
 }
 
 TEST_F(Readout, RowsBeyondTheCapacityAreEchoedAndDropped) {
   // Five TABLE rows for a capacity of 3; the dropped rows are out of order, which the check ignores.
   read({{"   2\nCC\nCC   TPR", "   5\nCC\nCC   TPR"},
-        {TABLE_ROWS, TABLE_ROWS + "   30.0  0  0  0  0  0  0  0\n   5.0  2  0  0  0  0  0  0\n   1.0  0  0  0  0  0  0  3\n"}});
+        {TABLE_ROWS,
+         TABLE_ROWS +
+             "   30.0  0  0  0  0  0  0  0\n   5.0  2  0  0  0  0  0  0\n   1.0  0  0  0  0  0  0  3\n"}});
   const auto& O = OUTPUTCTL;
   EXPECT_EQ(O.NPR, 3);
   EXPECT_EQ(O.TPR(3), 30.0);
   EXPECT_EQ(O.MPRP(3), 0);
   EXPECT_EQ(O.NCT, 1);  // the next table is read from the right line
-  expect_block(echo(), {"      20.500         1         1         1         1         1         1         1",
-                        "      30.000         0         0         0         0         0         0         0", WARNING, CUT_TO_3,
-                        "       5.000         2         0         0         0         0         0         0",
-                        "       1.000         0         0         0         0         0         0         3", "",
-                        "        NPF: FOR 1-D <<PROFILE>> PRINTING FLAGS WILL BE IGNORED IF NOT A 1-D CASE (IGEOM>20)"});
+  expect_block(
+      echo(),
+      {"      20.500         1         1         1         1         1         1         1",
+       "      30.000         0         0         0         0         0         0         0", WARNING,
+       CUT_TO_3, "       5.000         2         0         0         0         0         0         0",
+       "       1.000         0         0         0         0         0         0         3", "",
+       "        NPF: FOR 1-D <<PROFILE>> PRINTING FLAGS WILL BE IGNORED IF NOT A 1-D CASE (IGEOM>20)"});
 }
 
 TEST_F(Readout, MonitorRowsBeyondTheCapacity) {
-  read({{"   1\nCC\nCC   IPRPERMG IPRPERMPH\nCC\n   4  2\n", "   3\nCC\nCC   IPRPERMG IPRPERMPH\nCC\n   4  2\n   1  1\n   2  3\n"}});
+  read({{"   1\nCC\nCC   IPRPERMG IPRPERMPH\nCC\n   4  2\n",
+         "   3\nCC\nCC   IPRPERMG IPRPERMPH\nCC\n   4  2\n   1  1\n   2  3\n"}});
   EXPECT_EQ(OUTPUTCTL.NPRPERM, 2);
   EXPECT_EQ(OUTPUTCTL.IPRPERMG(2), 1);
-  expect_tail(echo(), {"          4         2", "          1         1", WARNING,
-                       "  EXCEEDED THE TABLE SIZE DEFINED IN MODULEPARA  TABLE SIZE WAS SET TO   2 AND THE FOLLOWING LINES "
-                       "WERE IGNORED.",
-                       "          2         3"});
+  expect_tail(
+      echo(),
+      {"          4         2", "          1         1", WARNING,
+       "  EXCEEDED THE TABLE SIZE DEFINED IN MODULEPARA  TABLE SIZE WAS SET TO   2 AND THE FOLLOWING LINES "
+       "WERE IGNORED.",
+       "          2         3"});
 }
 
 TEST_F(Readout, PrintTimesMustIncrease) {
   const std::string profile = "CC\nCC   NPF\nCC\n   0\n";
   const std::string profile_rows =
-      "CC\nCC   NPF\nCC\n   2\nCC\nCC   TPF MPFSAT MPFOMFR MPFPMFR MPFPROP\nCC\n   5.0  1  0  0  1\n   5.0  1  0  0  1\n";
+      "CC\nCC   NPF\nCC\n   2\nCC\nCC   TPF MPFSAT MPFOMFR MPFPMFR MPFPROP\nCC\n   5.0  1  0  0  1\n   5.0  "
+      "1  0  0  1\n";
   struct Case {
     const char* name;
     Edits edits;
@@ -133,15 +172,16 @@ TEST_F(Readout, PrintTimesMustIncrease) {
   const Case cases[] = {
       {"two equal TABLE times",
        {{TABLE_ROWS, "   20.5  1  1  0  1  0  0  1\n   20.5  1  1  1  1  1  1  1\n"}},
-       {"      20.500         1         1         1         1         1         1         1", "", " ***** ERROR *****",
-        "  TABLE TIME       20.500 IS <= PREVIOUS ONE"}},
+       {"      20.500         1         1         1         1         1         1         1", "",
+        " ***** ERROR *****", "  TABLE TIME       20.500 IS <= PREVIOUS ONE"}},
       {"equal PROFILE times",
        {{profile, profile_rows}},
        {"       5.000         1         0         0         1", "", " ***** ERROR *****",
         "  PROFILE TIME        5.000 IS <= PREVIOUS ONE"}},
       {"a CONTOUR time going back",
        {{"   1\nCC\nCC   TCT MCTP MCTSAT MCTOMFR MCTPMFR MCTPRO\nCC\n   20.5  1  1  1  0  2\n",
-         "   2\nCC\nCC   TCT MCTP MCTSAT MCTOMFR MCTPMFR MCTPRO\nCC\n   20.5  1  1  1  0  2\n   7.25  0  0  0  0  0\n"}},
+         "   2\nCC\nCC   TCT MCTP MCTSAT MCTOMFR MCTPMFR MCTPRO\nCC\n   20.5  1  1  1  0  2\n   7.25  0  0  "
+         "0  0  0\n"}},
        {"       7.250         0         0         0         0         0", "", " ***** ERROR *****",
         "  CONTOUR TIME        7.250 IS <= PREVIOUS ONE"}},
       {"a reference concentration of zero",
@@ -169,8 +209,9 @@ TEST_F(Readout, StoreCadenceWithTheStoreFileOn) {
     else
       EXPECT_NO_THROW(check_store_cadence());
   }
-  EXPECT_EQ(echo(), (std::vector<std::string>{"", " ***** ERROR *****",
-                                              "  NSTSKIP      0 IS < 1 WHILE THE STORE FILE IS ON (ISTORE=1)"}));
+  EXPECT_EQ(echo(),
+            (std::vector<std::string>{"", " ***** ERROR *****",
+                                      "  NSTSKIP      0 IS < 1 WHILE THE STORE FILE IS ON (ISTORE=1)"}));
 }
 
 }  // namespace
