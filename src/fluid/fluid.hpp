@@ -1,6 +1,6 @@
 #pragma once
-// The fluid model: the component section reader, the equation-of-state constants and kernels of the
-// flash workspace, the per-block phase properties and the PVT laboratory.
+// Fluid model: component section reader, equation of state, fugacity kernels, densities, saturations,
+// viscosities, aqueous solubility. The routines of this folder that other folders call.
 
 namespace mrx {
 
@@ -58,5 +58,21 @@ extern long fugacity_fallback_roots;
 
 /// Calls of CH4_REF_DENSITY whose bracket held no root; the message is written at the first.
 extern long ch4_unbracketed_densities;
+
+// Aqueous solubility.
+/// Henry's-law constants and their table on the echo file.
+void HENRY_PRINT();
+/// Initial aqueous solubility of the soluble components.
+void HENRY_SOLUB();
+/// Aqueous solubility at the new block pressures, every step.
+void HENRY_REFLASH();
+/// Initial aqueous quantities of the oil-dissolution option.
+void OSW_INIT();
+/// Aqueous concentrations of the dissolved oil components, every step.
+void OSLBW();
+/// Aqueous-phase properties mixed by water fraction.
+void AQ_PROP_MIX();
+/// Phase-1 viscosity mixed with the water viscosity.
+void AQ_VISC_MIX();
 
 }  // namespace mrx

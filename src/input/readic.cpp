@@ -161,7 +161,7 @@ void READIC() {
 
   // 7, 8. Active cells, in block order: an inactive block keeps hardly any pore volume and is filled
   //       with water.
-  if (G.IACTNUM == 1) {
+  if (SIZES.IACTNUM == 1) {
     std::vector<int> active(std::size_t(NB), 1);
     open_state_file("ACTNUM").read("ACTNUM", values(active.data(), NB));
     for (int n = 1; n <= NB; ++n)

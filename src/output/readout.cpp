@@ -207,13 +207,4 @@ void READOUT() {
   });
 }
 
-void check_store_cadence() {
-  if (RUNCONTROL.ISTORE != 1 || RUNCONTROL.NSTSKIP >= 1) return;
-  write_fmt(2,
-            "/, 1X, \"***** ERROR *****\", /, 1X, \" NSTSKIP \", I6, \" IS < 1 WHILE THE STORE FILE IS ON "
-            "(ISTORE=1)\"",
-            RUNCONTROL.NSTSKIP);
-  stop_run();
-}
-
 }  // namespace mrx

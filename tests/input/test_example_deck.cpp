@@ -1,8 +1,10 @@
 // The bundled example deck read from its first line through the initial state, the readers called in
-// the main program's order. The deck has no reservoir section yet: the test sets what that reader
-// would leave (the grid, no active-cell file, the temperatures) before the initial state.
+// the main program's order. The reservoir reader does not read every record group of this deck yet:
+// the test passes over the reservoir section and sets what that reader leaves for the initial state
+// (the grid, no active-cell file, the temperatures of the deck).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -29,7 +31,13 @@ TEST_F(ExampleDeck, ReadFromTheTitleBlockThroughTheInitialState) {
   READHC();
   INIT_IDMAT();
   READOUT();
-  // What the reservoir reader leaves for the initial state and the equation of state.
+  // The reservoir section starts right after the output control and ends before the initial state.
+  const auto deck = test::read_lines(dir / "INPUT.DAT");
+  const auto initial = std::find(deck.begin(), deck.end(), "CC   INITIAL STATE: TIME (DAYS)") - deck.begin();
+  ListReader& deck_reader = reader(1);
+  EXPECT_EQ(deck_reader.read_raw_line(), std::string(70, 'C'));
+  EXPECT_EQ(deck_reader.read_raw_line(), "CC   RESERVOIR SECTION" + std::string(46, ' ') + "CC");
+  deck_reader.skip_lines(int(initial) - 1 - deck_reader.line());
   auto& G = GRID;
   G.NX = 10, G.NY = 10, G.NZ = 3, G.NB = 300;
   ROCKFLUID.TEMPR = 160.0 + 460.0;

@@ -54,7 +54,7 @@ struct Readic : test::DeckTest {
 TEST_F(Readic, PressuresInNaturalOrderActiveCellsAndClamps) {
   // Natural order: (1,1) (2,1) (1,2) (2,2); block numbers run along y first: 1, 3, 2, 4.
   write_file(dir / "ACTNUM", "ACTIVE CELLS IN BLOCK ORDER\n1 0\n1 1\n");
-  GRID.IACTNUM = 1;
+  SIZES.IACTNUM = 1;
   read(group("0.0") + group("1") + group("3000.0 3100.0\n3200.0 3300.0") + group("0") + group("0.0") +
        group("0") + group("0.5 0.3 0.2") + "NEXT SECTION\n");
   const auto& B = BLOCKSTATE;
@@ -92,7 +92,7 @@ TEST_F(Readic, InitialStateFilesOnConsecutiveUnits) {
   write_file(dir / "ACTNUM", "ACTIVE\n4*1\n");
   write_file(dir / "MOLFR",
              "MOLE FRACTIONS, CELL BY CELL\n0.1 0.2 0.7  0.2 0.3 0.5\n0.3 0.3 0.4  0.4 0.4 0.2\n");
-  GRID.IACTNUM = 1;
+  SIZES.IACTNUM = 1;
   AQUEOUS.IAQUIF = 1;
   grid();
   SIZES.IUAUX = 305;

@@ -1,95 +1,158 @@
-// Grid-table printers: layered tables with continuation lines, the cross-section table, the grid types
-// that print nothing, and the column printer.
+// The grid-table printers against exact text. The expected tables come from gfortran running the
+// layout of the printers (tests/main/grid_table_oracle.f90), with block n holding (n - 10) / 4.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/units.hpp"
 #include "main/data/groups.hpp"
 #include "main/main.hpp"
-#include "support/deck_start.hpp"
+#include "support/test_support.hpp"
 
 namespace mrx {
 namespace {
 
-struct PrintArray3d : test::DeckTest {
-  Array<double, 1> v;
-  /// A grid of nx x ny x nz blocks numbered y fastest, then z, then x; v(b) = b.
+using Lines = std::vector<std::string>;
+
+struct GridTable : ::testing::Test {
+  test::TempDir dir;
+  test::ChangeDir cd{dir.path};
+  Array<double, 1> A;
+  Array<double, 2> A2;
+
+  void SetUp() override { test::fresh_process(); }
+  void TearDown() override { test::fresh_process(); }
+
+  /// A Cartesian grid of nx x ny x nz blocks numbered y fastest, then z, then x; A(n) = (n - 10) / 4 and
+  /// column 2 of A2 the same values (column 1 all 99).
   void grid(int igeom, int nx, int ny, int nz) {
     auto& G = GRID;
-    G.IGEOM = igeom, G.NX = nx, G.NY = ny, G.NZ = nz, G.NB = nx * ny * nz;
-    G.IBLK.allocate(nx, ny, nz < 1 ? 1 : nz);
+    G.IGEOM = igeom;
+    G.NX = nx;
+    G.NY = ny;
+    G.NZ = nz;
+    G.NB = nx * ny * nz;
+    SIZES.NBM = G.NB + 3;
+    G.IBLK.allocate(nx, ny, nz);
     for (int i = 1; i <= nx; ++i)
-      for (int k = 1; k <= nz; ++k)
-        for (int j = 1; j <= ny; ++j) G.IBLK(i, j, k) = j + ny * (k - 1) + ny * nz * (i - 1);
-    v.allocate(G.NB < 1 ? 1 : G.NB);
-    for (int b = 1; b <= G.NB; ++b) v(b) = b;
-    open_unit(2, "TEST.ECH", Status::Unknown);
+      for (int j = 1; j <= ny; ++j)
+        for (int k = 1; k <= nz; ++k) G.IBLK(i, j, k) = j + (k - 1) * ny + (i - 1) * ny * nz;
+    A.allocate(SIZES.NBM);
+    A2.allocate(SIZES.NBM, 2);
+    for (int n = 1; n <= SIZES.NBM; ++n) {
+      A(n) = (n - 10) * 0.25;
+      A2(n, 1) = 99.0;
+      A2(n, 2) = A(n);
+    }
+    close_all_units();
+    open_unit(2, "OUT.TXT");
+  }
+  /// The lines written to unit 2 (none when the unit was never written).
+  Lines printed() {
+    flush_all_units();
+    if (!std::filesystem::exists(dir / "OUT.TXT")) return {};
+    return test::read_lines(dir / "OUT.TXT");
   }
 };
 
-/// b in the E11.5 form: 0.ddddd E+0x for 1 <= b < 100.
-std::string e(int b) {
-  char s[16];
-  std::snprintf(s, sizeof s, b < 10 ? " 0.%d0000E+01" : " 0.%d%d000E+02", b < 10 ? b : b / 10, b % 10);
-  return s;
+const Lines ELEVEN_COLUMNS_TWO_LAYERS = {
+    " LZ =    1",
+    " LX/LY           1           2           3           4           5           6           7           8  "
+    "         9"
+    "          10",
+    "                11",
+    "     1 -.22500E+01 -.20000E+01 -.17500E+01 -.15000E+01 -.12500E+01 -.10000E+01 -.75000E+00 -.50000E+00 "
+    "-.25000E+00 0.00000E+00",
+    "       0.25000E+00",
+    "     2 0.32500E+01 0.35000E+01 0.37500E+01 0.40000E+01 0.42500E+01 0.45000E+01 0.47500E+01 0.50000E+01 "
+    "0.52500E+01 0.55000E+01",
+    "       0.57500E+01",
+    " LZ =    2",
+    " LX/LY           1           2           3           4           5           6           7           8  "
+    "         9"
+    "          10",
+    "                11",
+    "     1 0.50000E+00 0.75000E+00 0.10000E+01 0.12500E+01 0.15000E+01 0.17500E+01 0.20000E+01 0.22500E+01 "
+    "0.25000E+01 0.27500E+01",
+    "       0.30000E+01",
+    "     2 0.60000E+01 0.62500E+01 0.65000E+01 0.67500E+01 0.70000E+01 0.72500E+01 0.75000E+01 0.77500E+01 "
+    "0.80000E+01 0.82500E+01",
+    "       0.85000E+01",
+};
+
+TEST_F(GridTable, ElevenColumnsGiveContinuationLines) {
+  grid(31, 2, 11, 2);
+  PRINT_ARRAY3D(2, A);
+  EXPECT_EQ(printed(), ELEVEN_COLUMNS_TWO_LAYERS);
 }
 
-TEST_F(PrintArray3d, ElevenColumnsContinueOnASecondLine) {
-  grid(31, 2, 11, 1);
-  PRINT_ARRAY3D(2, v);
-  const std::string head =
-      " LX/LY           1           2           3           4           5           6           7           8"
-      "           9          10";
-  std::string row1 = "     1", row2 = "     2";
-  for (int b = 1; b <= 10; ++b) row1 += e(b);
-  for (int b = 12; b <= 21; ++b) row2 += e(b);
-  EXPECT_EQ(echo(), (std::vector<std::string>{" LZ =    1", head,
-                                              "              "
-                                              "  11    ",
-                                              row1, "      " + e(11), row2, "      " + e(22)}));
+TEST_F(GridTable, TenColumnsFitOneLine) {
+  grid(21, 2, 10, 1);
+  PRINT_ARRAY3D(2, A);
+  EXPECT_EQ(printed(),
+            (Lines{
+                " LZ =    1",
+                " LX/LY           1           2           3           4           5           6           7"
+                "           8           9          10",
+                "     1 -.22500E+01 -.20000E+01 -.17500E+01 -.15000E+01 -.12500E+01 -.10000E+01 "
+                "-.75000E+00 -.50000E+00 -.25000E+00 0.00000E+00",
+                "     2 0.25000E+00 0.50000E+00 0.75000E+00 0.10000E+01 0.12500E+01 0.15000E+01 "
+                "0.17500E+01 0.20000E+01 0.22500E+01 0.25000E+01",
+            }));
 }
 
-TEST_F(PrintArray3d, LayersAndTheColumnPrinter) {
-  grid(11, 2, 1, 2);
-  Array<double, 2> a;
-  a.allocate(4, 3);
-  for (int b = 1; b <= 4; ++b) a(b, 2) = 10 + b;
-  PRINT_ARRAY3D_COL(2, a, 2);
-  EXPECT_EQ(echo(), (std::vector<std::string>{" LZ =    1", " LX/LY           1", "     1" + e(11),
-                                              "     2" + e(13), " LZ =    2", " LX/LY           1",
-                                              "     1" + e(12), "     2" + e(14)}));
+TEST_F(GridTable, CrossSectionIsOneTableAlongZ) {
+  grid(23, 2, 1, 12);
+  PRINT_ARRAY3D(2, A);
+  EXPECT_EQ(printed(),
+            (Lines{
+                " LZ/LX           1           2           3           4           5           6           7"
+                "           8           9          10",
+                "                11          12",
+                "     1 -.22500E+01 -.20000E+01 -.17500E+01 -.15000E+01 -.12500E+01 -.10000E+01 "
+                "-.75000E+00 -.50000E+00 -.25000E+00 0.00000E+00",
+                "       0.25000E+00 0.50000E+00",
+                "     2 0.75000E+00 0.10000E+01 0.12500E+01 0.15000E+01 0.17500E+01 0.20000E+01 "
+                "0.22500E+01 0.25000E+01 0.27500E+01 0.30000E+01",
+                "       0.32500E+01 0.35000E+01",
+            }));
 }
 
-TEST_F(PrintArray3d, CrossSectionIsOneTableOfLayers) {
-  grid(23, 2, 1, 3);
-  PRINT_ARRAY3D(2, v);
-  EXPECT_EQ(echo(), (std::vector<std::string>{" LZ/LX           1           2           3",
-                                              "     1" + e(1) + e(2) + e(3), "     2" + e(4) + e(5) + e(6)}));
+TEST_F(GridTable, ColumnPrinterPrintsTheChosenColumn) {
+  grid(31, 2, 11, 2);
+  PRINT_ARRAY3D_COL(2, A2, 2);
+  EXPECT_EQ(printed(), ELEVEN_COLUMNS_TWO_LAYERS);
 }
 
-TEST_F(PrintArray3d, GridTypesThatPrintNothing) {
-  Array<double, 2> a;
-  a.allocate(4, 1);
+TEST_F(GridTable, GridTypesThatPrintNothing) {
   struct Case {
+    const char* name;
     int igeom, nz;
-    bool column_only;
+    bool col;
   };
-  for (const Case c : {Case{50, 1, false}, Case{20, 1, true}, Case{30, 1, true}, Case{31, 0, false}}) {
-    SCOPED_TRACE(c.igeom);
-    restart();
-    grid(c.igeom, 2, 2, c.nz);
-    PRINT_ARRAY3D_COL(2, a, 1);
-    if (!c.column_only) PRINT_ARRAY3D(2, v);
-    EXPECT_TRUE(echo().empty());
+  const Case cases[] = {
+      {"corner point", 50, 2, false},   {"corner point, column", 50, 2, true},
+      {"mesh 20, column", 20, 2, true}, {"mesh 30, column", 30, 2, true},
+      {"no layers", 31, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    grid(c.igeom, 2, 11, 2);
+    GRID.NZ = c.nz;
+    if (c.col)
+      PRINT_ARRAY3D_COL(2, A2, 2);
+    else
+      PRINT_ARRAY3D(2, A);
+    EXPECT_EQ(printed(), Lines{});
   }
-  // Grid types 20 and 30 print the one-column array in the layered layout.
-  restart();
-  grid(20, 1, 1, 1);
-  PRINT_ARRAY3D(2, v);
-  EXPECT_EQ(echo(), (std::vector<std::string>{" LZ =    1", " LX/LY           1", "     1" + e(1)}));
+}
+
+TEST_F(GridTable, MeshGridsUseTheLayeredTable) {
+  grid(20, 2, 11, 2);
+  PRINT_ARRAY3D(2, A);
+  EXPECT_EQ(printed(), ELEVEN_COLUMNS_TWO_LAYERS);
 }
 
 }  // namespace

@@ -195,24 +195,5 @@ TEST_F(Readout, PrintTimesMustIncrease) {
   }
 }
 
-TEST_F(Readout, StoreCadenceWithTheStoreFileOn) {
-  open_unit(2, "TEST.ECH", Status::Unknown);
-  struct Case {
-    int istore, nstskip;
-    bool refused;
-  };
-  for (const Case c : {Case{0, 0, false}, Case{1, 1, false}, Case{2, -1, false}, Case{1, 0, true}}) {
-    RUNCONTROL.ISTORE = c.istore;
-    RUNCONTROL.NSTSKIP = c.nstskip;
-    if (c.refused)
-      EXPECT_THROW(check_store_cadence(), RunStopped);
-    else
-      EXPECT_NO_THROW(check_store_cadence());
-  }
-  EXPECT_EQ(echo(),
-            (std::vector<std::string>{"", " ***** ERROR *****",
-                                      "  NSTSKIP      0 IS < 1 WHILE THE STORE FILE IS ON (ISTORE=1)"}));
-}
-
 }  // namespace
 }  // namespace mrx

@@ -34,7 +34,6 @@ struct GridGroup {
   int MPERMYZ = 0;          ///< input form of PERMYZ, readers of grid types 20, 30, 50
   int MPERMZX = 0;          ///< input form of PERMZX, readers of grid types 20, 30, 50
   int MPERMZY = 0;          ///< input form of PERMZY, readers of grid types 20, 30, 50
-  int IACTNUM = 0;          ///< 1 = the initial-state reader reads the active-cell file "ACTNUM", deck reader
   int ITMULT = 0;           ///< 1 = apply the transmissibility multipliers TMULT1-TMULT3, deck reader
   double PF = 0;            ///< reference pressure of the porosity [psia] ("PF"), deck reader
   Array<int, 2> INBR;       ///< neighbours: 1 y-, 2 y+, 3 z-, 4 z+, 5 x-, 6 x+; 0 none, (NBM,6), grid set-up
