@@ -133,6 +133,8 @@ void readrs_grid_type_and_size(ListReader& deck, ReadrsWork& w) {
   skip_comments(deck);
   deck.read("IGEOM INUG", G.IGEOM, G.INUG);
   write_fmt(ECHO_UNIT, "/ 6X 'IGEOM' 6X 'INUG' / 8X I3 7X I3", G.IGEOM, G.INUG);
+  // The segment loop advances the clock only for INUG 0 or 1.
+  readrs_require_range("INUG", G.INUG, 0, 1);
   // Unstructured and corner-point grids have readers of their own.
   if (G.IGEOM == 20 || G.IGEOM == 30 || G.IGEOM == 50) {
     readrs_error_head("A GRID TYPE THAT THIS READER DOES NOT SERVE");
