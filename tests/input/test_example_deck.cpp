@@ -1,10 +1,7 @@
 // The bundled example deck read from its first line through the initial state, the readers called in
-// the main program's order. The reservoir reader does not read every record group of this deck yet:
-// the test passes over the reservoir section and sets what that reader leaves for the initial state
-// (the grid, no active-cell file, the temperatures of the deck).
+// the main program's order.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -31,17 +28,7 @@ TEST_F(ExampleDeck, ReadFromTheTitleBlockThroughTheInitialState) {
   READHC();
   INIT_IDMAT();
   READOUT();
-  // The reservoir section starts right after the output control and ends before the initial state.
-  const auto deck = test::read_lines(dir / "INPUT.DAT");
-  const auto initial = std::find(deck.begin(), deck.end(), "CC   INITIAL STATE: TIME (DAYS)") - deck.begin();
-  ListReader& deck_reader = reader(1);
-  EXPECT_EQ(deck_reader.read_raw_line(), std::string(70, 'C'));
-  EXPECT_EQ(deck_reader.read_raw_line(), "CC   RESERVOIR SECTION" + std::string(46, ' ') + "CC");
-  deck_reader.skip_lines(int(initial) - 1 - deck_reader.line());
-  auto& G = GRID;
-  G.NX = 10, G.NY = 10, G.NZ = 3, G.NB = 300;
-  ROCKFLUID.TEMPR = 160.0 + 460.0;
-  ROCKFLUID.TSTDR = 60.0 + 460.0;
+  READRS();
   READIC();
   AIBI();
   EXPECT_TRUE(reader(1).at_end());
@@ -64,6 +51,8 @@ TEST_F(ExampleDeck, ReadFromTheTitleBlockThroughTheInitialState) {
   double z = 0.0;
   for (int k = 1; k <= 6; ++k) z += B.OMFR(300, k);
   EXPECT_NEAR(z, 1.0, 1e-12);
+  EXPECT_EQ(GRID.NB, 300);
+  EXPECT_EQ(ROCKFLUID.TEMPR, 620.0);
   EXPECT_EQ(B.PRES(300), 3500.0);
   EXPECT_EQ(B.SAT(150, 1), 0.25);
   EXPECT_EQ(WELLS.ZINIT1, 0.40);
