@@ -9,12 +9,12 @@
 #include "fluid/fluid.hpp"
 #include "main/data/flashctl.hpp"
 #include "phase/phase.hpp"
+#include "main/unit_numbers.hpp"
 
 namespace mrx {
 
 namespace {
 
-constexpr int MES_UNIT = 17;             // "TEST.MES"
 constexpr double DIR_TINY = 1e-12;       // direction entries of this size or less bound nothing
 constexpr double BOUND_SHARE = 0.999;    // share of the distance to a bound a step may cover
 const double FIRST_SHARE = sp(0.00195);  // first short step as a share of the largest step

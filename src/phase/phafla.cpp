@@ -9,12 +9,12 @@
 #include "main/data/flashctl.hpp"
 #include "phase/flash_util.hpp"
 #include "phase/phase.hpp"
+#include "main/unit_numbers.hpp"
 
 namespace mrx {
 
 namespace {
 
-constexpr int MES_UNIT = 17;                   // "TEST.MES"
 constexpr double NEGATIVE_AMOUNT = -1e-12;     // an amount below this before the Newton stage drops a phase
 constexpr double LAST_ITERATION_SLACK = 10.0;  // the last substitution accepts this multiple of TOLFLA
 // Direction safeguard after a modified Hessian.
