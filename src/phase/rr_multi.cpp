@@ -22,15 +22,16 @@ const double RESTART3 = sp(1.99);      // third start: this multiple of it
 constexpr double CLAMP_LOW = 1e-8;     // recovery of amounts and fractions outside [0, 1]
 constexpr double CLAMP_HIGH = 0.99999999;
 
-/// t_i = 1 / (1 + sum_q beta_q m(q, i)) of every component; false when a denominator is not positive
-/// (amounts whose sum leaves the region where every phase is defined).
+/// t_i = 1 / (1 + sum_q beta_q m(q, i)) of every component; false at a pole of the balance (a zero
+/// denominator). A negative denominator is kept: three-phase amounts may sum above 1 during the
+/// iteration, and a converged result of that kind goes through the recovery below.
 bool phase_factors(int ncfl, int jplast) {
   auto& F = FLASHCTL;
   for (int i = 1; i <= ncfl; ++i) {
     double den = 1.0;
     for (int q = 3; q <= jplast; ++q) den += F.rr_beta(q) * F.rr_m(q, i);
-    if (!(den > 0.0)) return false;
     F.rr_t(i) = 1.0 / den;
+    if (!std::isfinite(F.rr_t(i))) return false;
   }
   return true;
 }

@@ -41,8 +41,8 @@ void RR_PD() {
     for (int i = 1; i <= ncfl; ++i) {
       double den = 1.0;
       for (int j = 3; j <= L; ++j) den += beta(j) * c(j, i);
-      if (!(den > 0.0)) defined = false;
       t(i) = 1.0 / den;
+      if (!std::isfinite(t(i))) defined = false;
     }
     double hoff = 0.0;  // off-diagonal, accumulated in single precision
     for (int j = 3; j <= L; ++j) {
@@ -59,7 +59,9 @@ void RR_PD() {
     const double det = jac(3) * jac(L) - sp(hoff * hoff);
     const double r = sp(1.0 / det);
     if (!defined || !std::isfinite(r)) {
-      // Amounts at a pole of the balance, or a Jacobian singular in single precision: no estimate.
+      // Amounts at a pole of the balance (a zero denominator; a negative one is kept, the caller
+      // rejects an estimate whose amounts sum above 1), or a Jacobian singular in single precision:
+      // no estimate.
       ++F.kernel_fallbacks;
       break;
     }

@@ -141,6 +141,20 @@ TEST(RrMulti, ThreePhaseSolutionAndRecovery) {
     }
   }
   {
+    // Starting amounts summing to 1.8 put the balance of component 3 beyond its pole at the first
+    // pass (1 + sum_p beta_p m(p, 3) < 0); the passes go on from there and the second start, with a
+    // hundredth of the caller's beta_4, reaches the constructed split within five passes.
+    SCOPED_TRACE("starting amounts summing above 1");
+    three_phase(THREE, 0.9, 0.9);
+    EOSOPTS.MAXPD = 5;
+    RR_MULTI(0);
+    const auto& F = FLASHCTL;
+    EXPECT_EQ(F.IERRFL, 0);
+    EXPECT_EQ(F.IRRDROP, 0);
+    for (int p = 2; p <= 4; ++p) EXPECT_NEAR(F.BETAFL(p), THREE.b[p - 2], 1e-10);
+    for (int i = 1; i <= 3; ++i) EXPECT_NEAR(F.XFL(4, i), THREE.x4[i - 1], 1e-10);
+  }
+  {
     // The balance is met with a reference amount of -0.2: it is clamped to 1e-8, the amounts are
     // renormalised to sum 1 and the ratios rebuilt from the (unchanged) compositions.
     SCOPED_TRACE("reference amount below 0");
@@ -206,6 +220,8 @@ TEST(RrPd, ThreePhaseEstimates) {
   over.b = {-0.2, 0.6, 0.6};
   const Case cases[] = {
       {"distant start converges", THREE, 0.05, 0.9, 50, 0.3},
+      // 1 + 0.9 m(3, 3) + 0.9 m(4, 3) = 1 - 0.9 (5/6) - 0.9 (1/2) < 0 at the first pass.
+      {"start summing above 1 iterates past the pole", THREE, 0.9, 0.9, 50, 0.3},
       {"amounts summing above 1 leave a negative reference", over, 0.5, 0.5, 50, -0.2},
       {"no pass allowed", THREE, 0.2, 0.5, 0, -1.0},
       {"too few passes", THREE, 0.05, 0.9, 1, -1.0},
