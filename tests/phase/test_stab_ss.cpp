@@ -251,6 +251,39 @@ TEST(StabSs, TwoPhaseStateOffEquilibriumGainsAPhase) {
   }
 }
 
+TEST(StabSs, TwoPhaseTrialsRunByTheShareOfTheFirstComponent) {
+  // Two equal slots (so JREF = 3) with a first-component fraction r; one substitution per trial and a
+  // convergence tolerance no trial meets in one step, so every trial run counts one iteration: the
+  // mean, the two rich trials and the fugacity trial, plus the shifted trial when r > 0.11 strictly.
+  // Without an iteration no trial runs at all.
+  struct Case {
+    const char* name;
+    double r;
+    int maxsas;
+    int trials;
+  };
+  const Case cases[] = {{"first fraction exactly 0.11", 0.11, 1, 4},
+                        {"first fraction just above 0.11", std::nextafter(0.11, 1.0), 1, 5},
+                        {"no iteration allowed", 0.3, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    one_phase_state(P_SPLIT, -1);
+    auto& F = FLASHCTL;
+    EOSOPTS.MAXSAS = c.maxsas;
+    EOSOPTS.TOLSAS = 1e-14;
+    F.NPFL = 2;
+    F.BETAFL(2) = F.BETAFL(3) = 0.5;
+    const Vec x = {c.r, 0.6 - c.r, 0.4};
+    for (int i = 1; i <= 3; ++i) F.XFL(2, i) = F.XFL(3, i) = x[i - 1];
+    STAB_SS(0);
+    EXPECT_EQ(F.JREF, 3);
+    EXPECT_EQ(F.NPFL, 2);
+    EXPECT_EQ(F.NITSPS, c.trials);
+    EXPECT_EQ(F.NITSPN, 0);
+    EXPECT_EQ(F.BETAFL(4), 0.0);
+  }
+}
+
 TEST(StabSs, EqualWeightedGibbsTermsMakeSlotThreeTheReference) {
   // Two identical halves of a stable liquid: equal terms, JREF = 3; no third phase.
   one_phase_state(P_LIQUID);
