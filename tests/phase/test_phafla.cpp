@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -100,6 +101,83 @@ TEST(Phafla, ConvergedSplitMatchesAnIndependentFlash) {
       EXPECT_NEAR(F.XFL(jl, i), eq.x[i - 1], 1e-8);
       EXPECT_NEAR(std::log(F.XFL(2, i)) + F.LNPHIFL(2, i), std::log(F.XFL(3, i)) + F.LNPHIFL(3, i), 1e-8);
     }
+  }
+}
+
+TEST(Phafla, SubstitutionToleranceAndItsLastIterationSlack) {
+  // Start from the equilibrium split with its compositions disturbed. The first substitution takes
+  // K_i = phi_liquid,i / phi_vapour,i of the start and solves the Rachford-Rice balance; the error E
+  // that the iterations test first (at it = 2) is the largest fugacity residual of that state. Both
+  // come here from the independent equation of state and a bisection of the balance.
+  const test::TwoPhase eq = test::reference_flash(FLUID, FEED, P);
+  Vec x0(3), y0(3);
+  for (int i = 0; i < 3; ++i) {
+    x0[i] = eq.x[i] * (i == 0 ? 1.3 : 0.9);
+    y0[i] = eq.y[i] * (i == 0 ? 0.95 : 1.4);
+  }
+  double sx = 0, sy = 0;
+  for (int i = 0; i < 3; ++i) sx += x0[i], sy += y0[i];
+  for (int i = 0; i < 3; ++i) x0[i] /= sx, y0[i] /= sy;
+  const Vec lx0 = FLUID.ln_phi(x0, P), ly0 = FLUID.ln_phi(y0, P);
+  Vec kv(3);
+  for (int i = 0; i < 3; ++i) kv[i] = std::exp(lx0[i] - ly0[i]);
+  auto rr = [&](double v) {
+    double f = 0;
+    for (int i = 0; i < 3; ++i) f += FEED[i] * (kv[i] - 1) / (1 + v * (kv[i] - 1));
+    return f;
+  };
+  double lo = 0, hi = 1;
+  for (int k = 0; k < 200; ++k) (rr(0.5 * (lo + hi)) > 0 ? lo : hi) = 0.5 * (lo + hi);
+  const double v = 0.5 * (lo + hi);
+  Vec x1(3), y1(3);
+  for (int i = 0; i < 3; ++i) {
+    x1[i] = FEED[i] / (1 + v * (kv[i] - 1));
+    y1[i] = kv[i] * x1[i];
+  }
+  const Vec lx1 = FLUID.ln_phi(x1, P), ly1 = FLUID.ln_phi(y1, P);
+  double e = 0;
+  for (int i = 0; i < 3; ++i)
+    e = std::max(e, std::abs(std::log(x1[i]) + lx1[i] - std::log(y1[i]) - ly1[i]));
+  ASSERT_GT(e, 1e-4);
+
+  struct Case {
+    const char* name;
+    int maxfla;
+    double tol_over_e;  // TOLFLA as a multiple of E
+    int npfl, nitfla;
+  };
+  const Case cases[] = {
+      // E below the tolerance after the first substitution still costs one iteration.
+      {"tolerance above E", 5, 2.0, 2, 2},
+      // At the last iteration ten times the tolerance is enough ...
+      {"last iteration, E below ten times the tolerance", 2, 0.11, 2, 2},
+      {"last iteration, E above ten times the tolerance", 2, 0.09, -2, 2},
+      // ... but not at an earlier one: iteration 3 runs.
+      {"earlier iteration, E below ten times the tolerance", 3, 0.11, 0, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::load_sample(FLUID, FEED, P);
+    EosOptsGroup& O = EOSOPTS;
+    O.TOLPD = 1e-13;
+    O.MAXPD = 50;
+    O.IPEM = 0;
+    O.MAXFLA = c.maxfla;
+    O.TOLFLA = c.tol_over_e * e;
+    auto& F = FLASHCTL;
+    F.NPFL = 2;
+    F.BETAFL(3) = eq.vapour;
+    for (int i = 1; i <= 3; ++i) {
+      F.XFL(2, i) = x0[i - 1];
+      F.XFL(3, i) = y0[i - 1];
+    }
+    PHAFLA(0);
+    EXPECT_EQ(F.IERRFL, 0);
+    if (c.npfl != 0) {
+      EXPECT_EQ(F.NPFL, c.npfl);
+    }
+    EXPECT_EQ(F.NITFLA, c.nitfla);
+    EXPECT_EQ(F.NITFLM, 0);
   }
 }
 
