@@ -39,6 +39,31 @@ void alloc_flash_workspace() {
   F.STMWK4.allocate(S.NCM, S.NCM);
   F.STMWK5.allocate(S.NCM);
   F.STMWK6.allocate(S.NCM);
+  // Scratch of the flash kernels.
+  F.ls_start.allocate(S.NPCM);
+  F.ls_dir.allocate(S.NPCM);
+  F.ls_sumx.allocate(S.NCM);
+  F.ls_sumd.allocate(S.NCM);
+  F.ls_ntot.allocate(S.NPM);
+  F.ls_t.allocate(S.NCM);
+  F.ls_a.allocate(S.NCM);
+  F.ls_b.allocate(S.NCM);
+  F.rr_m.allocate(S.NPM, S.NCM);
+  F.rr_t.allocate(S.NCM);
+  F.rr_beta.allocate(S.NPM);
+  F.rr_g.allocate(S.NPM);
+  F.rr_h.allocate(S.NPM);
+  F.rr_step.allocate(S.NPM);
+  F.rr_sum.allocate(S.NPM);
+  F.pf_res.allocate(S.NPM, S.NCM);
+  F.pf_kkeep.allocate(S.NPM, S.NCM);
+  F.pf_beta0.allocate(S.NPM);
+  F.pf_beta1.allocate(S.NPM);
+  F.pf_grad.allocate(S.NPCM);
+  F.mc_col.allocate(S.NPCM, S.NPCM);
+  F.mc_piv.allocate(S.NPCM);
+  F.mc_corr.allocate(S.NPCM);
+  F.ss_k.allocate(S.NCM);
   // Phase-count history.
   F.NPHBLKO.allocate(S.NBM);
   // PVT-laboratory workspace.

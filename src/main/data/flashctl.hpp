@@ -38,6 +38,40 @@ struct FlashCtlGroup {
   Array<double, 2> STMWK4;    ///< work matrix of the stability minimisation objectives, (NCM, NCM), set by STMIN, LINES
   Array<double, 1> STMWK5;    ///< work vector of the stability tests and the line search, (NCM), set by STAB_SS, STMIN, LINES
   Array<double, 1> STMWK6;    ///< trial-phase work vector of the stability tests, (NCM), set by STAB_SS, STMIN, LINES
+  // Objective switches of LINES, magnitudes of the Newton-stage Hessian and the "G1" inputs, set by the
+  // caller before each call of LINES or MCHOL.
+  int IGE = 0;          ///< 1 = LINES minimises the Gibbs energy of a split, set by PHAFLA, STMIN
+  int IS0 = 0;          ///< 1 = LINES minimises the stability objective "DELTA G", set by PHAFLA, STMIN
+  int IS1 = 0;          ///< 1 or 2 = LINES minimises "G1" of a one- or two-phase state, set by PHAFLA, STMIN
+  double HDIAGMAX = 0;  ///< largest |diagonal| of HESSFL, raised by the MCHOL shift; the step length LINES accepted, set by PHAFLA, STAB_SS, STMIN, MCHOL, LINES
+  double HOFFMAX = 0;   ///< largest |off-diagonal| of HESSFL, set by PHAFLA, STAB_SS, STMIN
+  double G1SCAL = 0;    ///< scale of the two-phase "G1" objective, one half of a quadratic form, set by STMIN
+  double G1START = 0;   ///< "G1" at the current trial composition, the start value of its line search, set by STMIN
+  // Scratch of the flash kernels: meaningful within one call only; here so that no kernel allocates.
+  Array<double, 1> ls_start;  ///< LINES: start point X of the search, (NPCM), set by LINES
+  Array<double, 1> ls_dir;    ///< LINES: search direction DELX (reversed after a reversal), (NPCM), set by LINES
+  Array<double, 1> ls_sumx;   ///< LINES: per component, the start mole numbers summed over the non-reference slots, (NCM), set by LINES
+  Array<double, 1> ls_sumd;   ///< LINES: per component, the direction summed over the non-reference slots, (NCM), set by LINES
+  Array<double, 1> ls_ntot;   ///< LINES: phase mole totals at a trial step, (NPM), set by LINES
+  Array<double, 1> ls_t;      ///< LINES: ln y + ln phi - d of the trial phase, (NCM), set by LINES
+  Array<double, 1> ls_a;      ///< LINES: metric of the first reference times the trial distance from it, (NCM), set by LINES
+  Array<double, 1> ls_b;      ///< LINES: metric of the second reference times the trial distance from it, (NCM), set by LINES
+  Array<double, 2> rr_m;      ///< Rachford-Rice: 1/KFL - 1 of each slot and component, (NPM, NCM), set by RR_MULTI, RR_PD
+  Array<double, 1> rr_t;      ///< Rachford-Rice: 1/(1 + sum of amount times m) of each component, (NCM), set by RR_MULTI, RR_PD
+  Array<double, 1> rr_beta;   ///< Rachford-Rice: amounts of the iteration, (NPM), set by RR_MULTI, RR_PD
+  Array<double, 1> rr_g;      ///< Rachford-Rice: material-balance functions, (NPM), set by RR_MULTI, RR_PD
+  Array<double, 1> rr_h;      ///< Rachford-Rice: Jacobian diagonal, (NPM), set by RR_MULTI, RR_PD
+  Array<double, 1> rr_step;   ///< Rachford-Rice: Newton step, (NPM), set by RR_MULTI, RR_PD
+  Array<double, 1> rr_sum;    ///< Rachford-Rice: composition sum of each slot, (NPM), set by RR_MULTI
+  Array<double, 2> pf_res;    ///< PHAFLA: fugacity residuals of the non-reference slots, (NPM, NCM), set by PHAFLA
+  Array<double, 2> pf_kkeep;  ///< PHAFLA: K-values kept for the current state, (NPM, NCM), set by PHAFLA
+  Array<double, 1> pf_beta0;  ///< PHAFLA: amounts before a substitution step, (NPM), set by PHAFLA
+  Array<double, 1> pf_beta1;  ///< PHAFLA: amounts of a rejected substitution step, (NPM), set by PHAFLA
+  Array<double, 1> pf_grad;   ///< PHAFLA: gradient of the Gibbs energy in the Newton unknowns, (NPCM), set by PHAFLA
+  Array<double, 2> mc_col;    ///< MCHOL: reduced columns of the factorisation, (NPCM, NPCM), set by MCHOL
+  Array<double, 1> mc_piv;    ///< MCHOL: pivots, (NPCM), set by MCHOL
+  Array<double, 1> mc_corr;   ///< MCHOL: diagonal corrections, (NPCM), set by MCHOL
+  Array<double, 1> ss_k;      ///< STAB_SS: Wilson K-values of the one-phase test, (NCM), set by STAB_SS
 
   // Phase-count history, carried from one time step to the next.
   Array<int, 1> NPHBLKO;  ///< NPHBLK of each block at the previous time level, (NBM), set by PHASE_BY_DENSITY, TRACK
@@ -108,6 +142,7 @@ struct FlashCtlGroup {
   int N2PHNOCNV = 0;   ///< two-phase flash non-convergences ("TEST.ERR" "2PH NOCNV"), counted by FLASH
   int N3PHNOCNV = 0;   ///< three-phase flash non-convergences ("TEST.ERR" "3PH NOCNV"), counted by FLASH
   int NPHDSNOCNV = 0;  ///< Rachford-Rice non-convergences ("TEST.ERR" "PHDS NOCNV"), counted by RR_MULTI
+  int kernel_fallbacks = 0;  ///< divisions the flash formulas leave open that took their guarded fallback, counted by the flash kernels
   int NNEGPCMP = 0;    ///< negative phase compositions met ("TEST.ERR" "-VE PCMP"), counted by LINES, PHAFLA
   double TFL2 = 0.0;   ///< CPU time in the two-phase splits [s] ("TEST.TIM"), accumulated by FLASH
   double TFL3 = 0.0;   ///< CPU time in the three-phase splits [s] ("TEST.TIM"), accumulated by FLASH

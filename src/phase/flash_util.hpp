@@ -1,0 +1,26 @@
+#pragma once
+// Formulas shared by the flash kernels of this folder.
+#include <cmath>
+
+#include "main/data/flashctl.hpp"
+
+namespace mrx {
+
+/// x (ln x + ln phi): one component's share of the reduced Gibbs energy of a phase; 0 for x <= 0, the
+/// limit of x ln x.
+inline double gibbs_term(double x, double lnphi) { return x > 0.0 ? x * (std::log(x) + lnphi) : 0.0; }
+
+/// g_j = sum_i x(j, i) (ln x(j, i) + ln phi(j, i)) of phase slot j over the compacted components.
+inline double slot_gibbs(int j) {
+  const auto& XFL = FLASHCTL.XFL;
+  const auto& LNPHIFL = FLASHCTL.LNPHIFL;
+  double g = 0.0;
+  for (int i = 1; i <= FLASHCTL.NCFL; ++i) g += gibbs_term(XFL(j, i), LNPHIFL(j, i));
+  return g;
+}
+
+/// Solves H d = v in place on v (v(1 .. n)) with the factors MCHOL leaves in HESSFL: the unit lower
+/// factor below the diagonal, the pivots on it and the pivot-scaled factor above it.
+void mchol_solve(double* v, int n);
+
+}  // namespace mrx
