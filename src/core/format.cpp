@@ -726,8 +726,9 @@ void list_value(std::string& out, const Value& v) {
 /// characters, beyond which a file write is an error), so one write is one record.
 void list_record(std::string& out, const ValueRun* runs, std::size_t nruns) {
   out.clear();
-  out.push_back(' ');
   Cursor values(runs, nruns);
+  if (values.done()) return;  // a list without values is an empty record
+  out.push_back(' ');
   bool first = true, last_text = false;
   while (!values.done()) {
     const Value v = values.next();

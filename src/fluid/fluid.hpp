@@ -1,6 +1,6 @@
 #pragma once
-// The fluid model: equation-of-state kernels of the flash workspace and the per-block phase
-// properties.
+// Fluid model: component section reader, equation of state, fugacity kernels, densities, saturations,
+// viscosities, aqueous solubility. The routines of this folder that other folders call.
 
 namespace mrx {
 
@@ -48,5 +48,27 @@ extern long fugacity_fallback_roots;
 
 /// Calls of CH4_REF_DENSITY whose bracket held no root; the message is written at the first.
 extern long ch4_unbracketed_densities;
+
+// Component reader, equation-of-state set-up and aqueous solubility.
+/// Reads the component, equation-of-state and process-option section and the run title.
+void READHC();
+/// Sets the NC x NC identity matrix IDNC.
+void INIT_IDMAT();
+/// Equation-of-state constants of every component and pair.
+void AIBI();
+/// Henry's-law constants and their table on the echo file.
+void HENRY_PRINT();
+/// Initial aqueous solubility of the soluble components.
+void HENRY_SOLUB();
+/// Aqueous solubility at the new block pressures, every step.
+void HENRY_REFLASH();
+/// Initial aqueous quantities of the oil-dissolution option.
+void OSW_INIT();
+/// Aqueous concentrations of the dissolved oil components, every step.
+void OSLBW();
+/// Aqueous-phase properties mixed by water fraction.
+void AQ_PROP_MIX();
+/// Phase-1 viscosity mixed with the water viscosity.
+void AQ_VISC_MIX();
 
 }  // namespace mrx

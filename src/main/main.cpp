@@ -1,19 +1,549 @@
+// The main program: start-up, the loop over recurrent-data segments, the time-step loop and the end of
+// the run, each a fixed list of calls guarded by the deck's option codes.
 #include "main/main.hpp"
 
-#include "core/not_built.hpp"
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/clock.hpp"
+#include "core/format.hpp"
+#include "core/sp.hpp"
+#include "core/stop.hpp"
+#include "core/units.hpp"
+#include "fluid/fluid.hpp"
+#include "geomech/geomech.hpp"
+#include "grids/grids.hpp"
+#include "input/input.hpp"
 #include "main/alloc.hpp"
+#include "main/data/groups.hpp"
+#include "main/ho_weights.hpp"
 #include "main/readdim.hpp"
+#include "main/run_control.hpp"
+#include "output/output.hpp"
+#include "phase/phase.hpp"
+#include "pressure/pressure.hpp"
+#include "processes/processes.hpp"
+#include "rockfluid/rockfluid.hpp"
+#include "solvers/solvers.hpp"
+#include "transport/transport.hpp"
+#include "wells/wells.hpp"
 
 namespace mrx {
 
-void MAIN() {
-  // Size limits of the deck, then every shared array.
+namespace {
+
+constexpr int IFO_UNIT = 21;
+constexpr int SOL_UNIT = 22;
+
+/// Relative permeabilities and capillary pressures by the model code (start-up and every step).
+void relative_permeabilities(const MainLocalState& L) {
+  const int IPERM = RELPERM.IPERM;
+  if (L.CARTFLAG) {
+    if (IPERM == 1) RELPERM_COREY();
+    if (IPERM == 2) RELPERM_STONE2_HYST();
+    if (IPERM == 3) RELPERM_FM_HYST();
+    if (IPERM == 4) RELPERM_BURDINE_HYST();
+    if (IPERM == 6) RELPERM_JERAULD();
+    if (IPERM == 7) RELPERM_QVKR3P();
+  } else {
+    if (IPERM < 6) RELPERM_UNSTR();
+  }
+}
+
+/// Phase viscosities by the viscosity model code (start-up and every step).
+void viscosities() {
+  const int IVISC = RELPERM.IVISC;
+  if (IVISC == 1) VISC_LBC();
+  if (IVISC == 2) VISC_MIX_LINEAR();
+  if (IVISC == 3) VISC_CONST();
+  if (IVISC == 5) VISC_CSP();
+}
+
+void start_up(MainLocalState& L) {
+  auto& RC = RUNCONTROL;
+  auto& G = GRID;
+  auto& T = TIMERS;
+
+  // 1-3. Size limits of the deck, then every shared array.
+  GEOMECH.POROEON = 0;
   READDIM();
   ALLOC_ARRAYS();
   ALLOC_WORK_ARRAYS();
   ALLOC_NODE_GRID();
-  // The start-up sequence and the run loops come next.
-  MRX_NOT_BUILT("MAIN");
+  const int IGEOM_DIM = G.IGEOM;
+
+  // 4. Mesh of the non-Cartesian grid types.
+  if (G.IGEOM == 20) READ_UG20_MESH();
+  if (G.IGEOM == 30) READ_UG30_MESH();
+  if (G.IGEOM == 50) {
+    READ_CP_MESH();
+    CP_GEOMETRY();
+  }
+  L.CARTFLAG = !(G.IGEOM == 20 || G.IGEOM == 30);
+
+  // 5-8. Solver clocks, the version tag, the result files.
+  T.SOLVETIME = 0.0;
+  T.SOLVESTART = 0.0;
+  T.SOLVEEND = 0.0;
+  RC.BANNER = "-v2013_12";
+  open_result_files();
+  SIZES.IUAUX = 300;
+
+  // 9-13. Components, equation of state and process options; output control.
+  L.CPUSTART = cpu_time_sp();
+  READHC();
+  RC.KIFLAG = 2;
+  if (EOSOPTS.KI == 2) {
+    EOSOPTS.KI = 0;
+    L.KIAUTO = true;
+  }
+  INIT_IDMAT();
+  READOUT();
+
+  // 14. Reservoir section, by the grid type of the dimension section.
+  if (G.IGEOM == 20 || G.IGEOM == 30) {
+    READRS_UG();
+  } else if (G.IGEOM == 50) {
+    READRS_CP();
+  } else if (SIZES.IRDVAR == 1) {
+    READRS();
+  } else {
+    READRS_BLOCKORD();
+  }
+  // Options of the static sections that only make sense together.
+  check_static_options(IGEOM_DIM);
+
+  // 15. Connectivity, by the grid type just read.
+  if (G.IGEOM == 50) {
+    if (SOLVER.IPRESS == 1) CSR_SETUP_G50();
+  } else if (G.IGEOM == 20 || G.IGEOM == 30) {
+    UG_BUILD_CV();
+    UG_CV_NBR_INDEX();
+    if (G.IGEOM == 20) UG20_GEOMETRY();
+    if (G.IGEOM == 30) UG30_GEOMETRY();
+    UG_SETUP_CONNECTIONS();
+  } else {
+    NEIGHBOURS_CART();
+  }
+
+  // 16-19. Initial state, initial tracers, poroelastic section, restart file.
+  if (RC.ISTART > 0) {
+    if (SIZES.IRDVAR == 1)
+      READIC();
+    else
+      READIC_BLOCKORD();
+  }
+  if (TRACERS.IFLAGT == 1 && RC.ISTART > 0) {
+    if (SIZES.IRDVAR == 1)
+      READTRINIT();
+    else
+      READTRINIT_ALT();
+  }
+  {
+    const float t0 = cpu_time_sp();
+    if (SIZES.IRDVAR == 1)
+      READPOROE();
+    else
+      READPOROE_ALT();
+    add_cpu_time(13, t0);
+    add_cpu_time(14, t0);
+  }
+  if (RC.ISTART == 2) READ_RESTART();
+
+  // 20-21. The restart point; print rows at or before it count as printed.
+  L.RESTIME = float(RC.TIME);
+  L.RESPV = float(RC.PVINJ);
+  if (RC.ISTART == 2) skip_print_rows_before_restart(L.RESTIME, L.RESPV);
+
+  // 22-23. Report headers.
+  PRINT_CON_HEADER();
+  write_report_headers();
+
+  // 24-26. Equation-of-state constants, transmissibilities and pore volumes, well indices.
+  AIBI();
+  if (RELPERM.IVISC == 1) VISC_STIEL_THODOS();
+  if (G.IGEOM != 20) HO_WEIGHTS();
+  TRANS_SETUP();
+  if (L.CARTFLAG) {
+    if (G.IGEOM == 50)
+      WELL_INDEX_CP();
+    else
+      WELL_INDEX_CART();
+  } else {
+    if (G.IGEOM == 30) WELL_INDEX_UG30();
+    if (G.IGEOM == 20) WELL_INDEX_UG20();
+  }
+
+  // 27-29. Initial flash of a new run, first saturations, poroelastic initialisation.
+  if (RC.ISTART == 1) {
+    FLASH_INIT_ALL();
+    DENS();
+  }
+  SATINIT();
+  if (GEOMECH.POROEON == 1) {
+    const float t0 = cpu_time_sp();
+    PE_ELASTIC_CONST();
+    PE_INIT();
+    add_cpu_time(13, t0);
+    add_cpu_time(14, t0);
+  }
+
+  // 30. Headers of the per-step files.
+  write_step_file_headers();
+
+  // 31-37. Balances, solubility, amounts in place, fluid volumes, tracer amounts, dissolved oil.
+  INIT_BALANCE();
+  if (AQUEOUS.ISOLU == 1) {
+    HENRY_PRINT();
+    HENRY_SOLUB();
+  }
+  if (RC.ISTART == 1) INIT_OIP();
+  if (AQUEOUS.ISOLU == 1) PRINT_OOIP();
+  FLUID_VOLUME();
+  if (TRACERS.IFLAGT == 1 && TRACERS.NTRINIT > 0 && RC.ISTART == 1) TRACER_INIT_AMOUNTS();
+  if (RC.ISTART == 1 && AQUEOUS.IFOSW == 1) OSW_INIT();
+
+  // 38-41. Phase properties of the initial state.
+  EOS_MIX_SUMS();
+  viscosities();
+  if (POLYMER.IFPLYT == 1) POLYMER_PROPS();
+  if (L.CARTFLAG && RELPERM.IHYST != 0) HYSTINIT();
+  relative_permeabilities(L);
+
+  // 42-44. Banners, element terms of the mesh grids, foam viscosity after a restart.
+  write_trp_sol_banners();
+  if (!L.CARTFLAG) {
+    UG_ELEM_DENSITY();
+    UPSTREAM_G30();
+    UG30_ELEM_MOBILITY();
+  }
+  if (FOAM.IFOAM == 1 && RC.ISTART == 2) FOAM_VISC_RESTART();
+
+  // 45-46. Header of the recurrent data, start-up time.
+  copy_recurrent_header();
+  RC.ISEG = 0;
+  T.TIMER(2) = double(cpu_time_sp() - L.CPUSTART);
+}
+
+/// Potentials, upstream directions and face terms before the pressure equation (timer 8 on the
+/// Cartesian path only).
+void face_terms(const MainLocalState& L) {
+  const int IGEOM = GRID.IGEOM;
+  const int IUPSTW = RUNCONTROL.IUPSTW;
+  const int MDISP = DISPERSION.MDISP;
+  const int IFOSW = AQUEOUS.IFOSW;
+  const int ISOLU = AQUEOUS.ISOLU;
+  const float t0 = cpu_time_sp();
+  // Potential differences.
+  if (L.CARTFLAG) {
+    if (IGEOM == 50) {
+      POT_DIFF_G50X();
+    } else {
+      if (RELPERM.ICPRES > 0 || IGEOM == 13 || IGEOM > 21) DPOT_CART();
+      POT_DIFF_CART();
+    }
+  }
+  // Upstream directions and face values by grid type.
+  if (IGEOM == 20) {
+    if (IUPSTW == 1) {
+      UPSTREAM_G20();
+      UG20_ELEM_MOBILITY();
+    }
+    if (MDISP > 0 && IUPSTW != 7) DARCY_VEL_G20();
+  } else if (IGEOM == 30) {
+    UG_ELEM_DENSITY();
+    if (IUPSTW == 1) {
+      UPSTREAM_G30();
+      UG30_ELEM_MOBILITY();
+    }
+  } else if (IGEOM == 50) {
+    UPSTREAM_G50();
+    FACE_UPSTREAM_CART();
+  } else {
+    UPSTREAM_CLEAR();
+    FACE_UPSTREAM_CART();
+    if (IUPSTW == 2) {
+      FACE_COMP_2PT();
+      FACE_KR_2PT();
+    }
+    if (IUPSTW > 2) FACE_COMP_HO();
+    // Dissolved oil components, then dissolved gas components.
+    for (int dissolved : {IFOSW, ISOLU}) {
+      if (dissolved != 1) continue;
+      FACE_AQ_INIT();
+      if (IUPSTW == 2) FACE_AQ_2PT();
+      if (IUPSTW > 2) FACE_AQ_HO();
+    }
+  }
+  // Mobilities, fluxes and dispersion.
+  if (L.CARTFLAG) {
+    if (IGEOM == 50) {
+      FACE_MOB_CART();
+    } else {
+      if (IUPSTW > 2) FACE_KR_HO();
+      FACE_MOB_CART();
+      FLUX_COEF_CART();
+      PHASE_FLUX_CART();
+      if (MDISP > 0) DISPERSION_CART();
+      if (IFOSW == 1 && MDISP > 0) DISPERSION_AQ();
+      if (ISOLU == 1 && MDISP > 0) DISPERSION_AQ();
+      add_cpu_time(8, t0);
+    }
+  } else {
+    if (IGEOM == 20 && MDISP > 0) DISPERSION_G20();
+  }
+}
+
+/// Well rates of the stage by grid type; true when every producer is shut and the run ends.
+bool well_rates(int ISTAGE) {
+  const float t0 = cpu_time_sp();
+  const int IGEOM = GRID.IGEOM;
+  int& WELLSHUT = RUNCONTROL.WELLSHUT;
+  if (IGEOM == 20) {
+    RATES_UG20(ISTAGE, WELLSHUT);
+  } else if (IGEOM == 30) {
+    RATES_UG30(ISTAGE, WELLSHUT);
+  } else {
+    if (AQUEOUS.ISOLU == 0) RATES(ISTAGE, WELLSHUT);
+    if (AQUEOUS.ISOLU == 1) HENRATES(ISTAGE, WELLSHUT);
+  }
+  add_cpu_time(4, t0);
+  return WELLSHUT == 1;
+}
+
+/// Porosity, pore volume and the explicit component balance after the solve.
+void component_transport() {
+  const int IGEOM = GRID.IGEOM;
+  if (IGEOM == 20) {
+    PORVOL_MESH();
+    COMP_UPDATE_G20();
+    if (AQUEOUS.IFOSW == 1) AQ_FLUX_UNSTR();
+  } else if (IGEOM == 30) {
+    PORVOL_MESH();
+    COMP_UPDATE_G30();
+  } else if (IGEOM == 50) {
+    PORVOL_INCR();
+    POT_DIFF_G50();
+    COMP_FLUX_G50();
+  } else {
+    if (GEOMECH.POROEON == 1)
+      PORVOL_INCR();
+    else
+      PORVOL_UPDATE();
+    POT_DIFF_CART();
+    PHASE_FLUX_CART();
+    COMP_FLUX_CART();
+    if (AQUEOUS.IFOSW == 1) AQ_FLUX_CART();
+  }
+  if (AQUEOUS.ISOLU == 1) COMP_FLUX_CART_AQ();
+  ZCOMP();
+}
+
+/// Phase properties after the flash.
+void phase_properties(const MainLocalState& L) {
+  const int ISOLU = AQUEOUS.ISOLU;
+  const int IFOSW = AQUEOUS.IFOSW;
+  DENS();
+  if (ISOLU == 1) {
+    SATURATIONS();
+    HENRY_REFLASH();
+    DENS();
+  }
+  if (IFOSW == 1) AQ_PROP_MIX();
+  SATURATIONS();
+  WELL_CUM_TOTALS();
+  if (IFOSW == 1) {
+    OSLBW();
+    // Time and the first-phase mole fractions of block 1, seven values to a line.
+    static std::vector<double> x1;
+    x1.resize(std::size_t(COMPONENTS.NC));
+    for (int k = 1; k <= COMPONENTS.NC; ++k) x1[std::size_t(k - 1)] = BLOCKSTATE.XPH(1, 1, k);
+    write_fmt(IFO_UNIT, "(1X,7E14.6)", RUNCONTROL.TIME, std::span<const double>(x1));
+  }
+  FLUID_VOLUME();
+  EOS_MIX_SUMS();
+  viscosities();
+  if (POLYMER.IFPLYT == 1) POLYMER_PROPS();
+  if (ISOLU == 1) AQ_VISC_MIX();
+  relative_permeabilities(L);
+  if (FOAM.IFOAM == 1) FOAM_TABLE_MODEL();
+  if (FOAM.IFOAM == 2) FOAM_MRF_MODEL();
+  if (FOAM.IFOAM == 3) FOAM_POPBAL();
+  if (TRACERS.IFLAGT == 1) TRACER_STEP();
+  RUNCONTROL.NSTEP += 1;
+}
+
+enum class StepEnd { NextStep, NextSegment, EndOfRun };
+
+/// One time step; what follows it.
+StepEnd time_step(MainLocalState& L) {
+  auto& RC = RUNCONTROL;
+  auto& T = TIMERS;
+  const int IGEOM = GRID.IGEOM;
+
+  // 1. Flash-method switch, step size and clock.
+  float t0 = cpu_time_sp();
+  flash_method_switch(L.KIAUTO);
+  const bool take_step = step_size_and_clock(L);
+  add_cpu_time(5, t0);
+  if (!take_step) return StepEnd::NextSegment;
+
+  // 2. Block lists, then the halving requested by the previous step's derivatives.
+  t0 = cpu_time_sp();
+  PHASE_LISTS();
+  if (RC.HALVE == 1 && RC.MDT == 1) {
+    halve_step();
+    add_cpu_time(8, t0);
+  }
+
+  // 3. Volume derivatives.
+  t0 = cpu_time_sp();
+  EOS_Z_DERIV();
+  EOS_LNPHI_DERIV();
+  DERCVT();
+  add_cpu_time(7, t0);
+
+  // 4. Potentials, upstream directions and face terms.
+  face_terms(L);
+
+  // 5. Well rates before the pressure equation.
+  if (well_rates(0)) return StepEnd::EndOfRun;
+
+  // 6. Pressure equation.
+  t0 = cpu_time_sp();
+  if (AQUEOUS.ISOLU == 0) {
+    if (IGEOM == 20)
+      PRES_EQ_UG20();
+    else if (IGEOM == 30)
+      PRES_EQ_UG30();
+    else if (IGEOM == 50)
+      PRES_EQ_CP50();
+    else
+      PRES_EQ_CART();
+  }
+  if (AQUEOUS.ISOLU == 1) PRES_EQ_CART_SOL();
+  add_cpu_time(6, t0);
+
+  // 7. Linear solve.
+  t0 = cpu_time_sp();
+  T.SOLVESTART = cpu_time();
+  if (IGEOM == 20 || IGEOM == 30)
+    PRES_SOLVE_UG();
+  else if (IGEOM == 50 && SOLVER.IPRESS == 1)
+    PRES_SOLVE_G50();
+  else
+    PRES_SOLVE_CART();
+  T.SOLVEEND = cpu_time();
+  T.SOLVETIME += T.SOLVEEND - T.SOLVESTART;
+  add_cpu_time(3, t0);
+
+  // 8. Well rates after the solve.
+  if (well_rates(1)) return StepEnd::EndOfRun;
+
+  // 9. Porosity and component transport.
+  t0 = cpu_time_sp();
+  component_transport();
+  add_cpu_time(12, t0);
+
+  // 10. Geomechanics.
+  if (GEOMECH.POROEON == 1) {
+    t0 = cpu_time_sp();
+    PE_STEP();
+    add_cpu_time(13, t0);
+  }
+
+  // 11. Phase equilibrium.
+  t0 = cpu_time_sp();
+  if (IGEOM == 20 || IGEOM == 30)
+    PHASE_STEP_UNSTR();
+  else
+    PHASE_STEP_CART();
+  add_cpu_time(9, t0);
+
+  // 12. Phase properties.
+  t0 = cpu_time_sp();
+  phase_properties(L);
+  add_cpu_time(12, t0);
+
+  // 13. Statistics lines.
+  t0 = cpu_time_sp();
+  write_step_statistics();
+  add_cpu_time(10, t0);
+
+  // 14. Pore volumes injected, print-time reports, history and store records.
+  t0 = cpu_time_sp();
+  pore_volumes_injected();
+  print_time_reports();
+  history_and_store(L);
+  add_cpu_time(10, t0);
+
+  // 15. Next step or next segment.
+  const bool again = step_again(L);
+  L.NEWSEG = false;
+  return again ? StepEnd::NextStep : StepEnd::NextSegment;
+}
+
+/// The loop over recurrent-data segments; returns when the run ends.
+void segment_loop(MainLocalState& L) {
+  auto& RC = RUNCONTROL;
+  for (;;) {
+    // Next segment of the recurrent data; on a restart, the segments that end at or before the
+    // restart point are read and passed over (an end record stops the skip).
+    const float t0 = cpu_time_sp();
+    READTQ();
+    if (RC.ISTART == 2 && !L.RESKIPDONE) {
+      const double restart = OUTPUTCTL.IPV == 0 ? double(L.RESTIME) : double(L.RESPV);
+      while (RC.TM > 0.0 && RC.DT > 0.0 && restart >= RC.TM) READTQ();
+      L.RESKIPDONE = true;
+    }
+    if (OUTPUTCTL.IRESTYP == 2 && RC.TIME == 0.0) S3_WRITE_HEADER();
+    add_cpu_time(4, t0);
+
+    // End tests.
+    if (const int end = segment_end_test(); end != 0) {
+      write_list(CONSOLE, "*** END OF SIMULATION " + std::to_string(end) + " ***");
+      return;
+    }
+
+    // The steps of the segment.
+    L.HCINJEST = 0.0f;
+    L.WINJEST = 0.0f;
+    L.NSTCNT = 0;
+    L.NHSCNT = 0;
+    L.NEWSEG = true;
+    StepEnd next = StepEnd::NextStep;
+    while (next == StepEnd::NextStep) next = time_step(L);
+    if (next == StepEnd::EndOfRun) return;
+  }
+}
+
+void end_of_run(MainLocalState& L) {
+  L.OUTSTART = cpu_time_sp();
+  // Final history, post-processor history, final foam factors.
+  if (GRID.INUG == 0) {
+    PRINT_HISTORY();
+    if (OUTPUTCTL.IRESTYP == 2) S3_WRITE_HISTORY();
+  }
+  if (FOAM.IFOAM > 0) {
+    write_list(SOL_UNIT, "");
+    write_list(SOL_UNIT, "FOAM RESISTANCE FACTOR (1.0 MEANS NO FOAM)");
+    PRINT_ARRAY3D(SOL_UNIT, FOAM.FOAMRF);
+  }
+  add_cpu_time(10, L.OUTSTART);
+  // Statistics, CPU report, total time, timer table.
+  write_cpu_report();
+  TIMERS.TIMER(1) = double(cpu_time_sp() - L.CPUSTART);
+  write_timer_table();
+}
+
+}  // namespace
+
+void MAIN() {
+  MainLocalState L;
+  start_up(L);
+  segment_loop(L);
+  end_of_run(L);
 }
 
 }  // namespace mrx

@@ -16,6 +16,13 @@
 
 namespace mrx {
 
+/// Initial flash of every block and phase identification by density.
+void FLASH_INIT_ALL();
+/// Phase-behaviour step of every block for the block grids.
+void PHASE_STEP_CART();
+/// Phase-behaviour step of every block for grid types 20 and 30.
+void PHASE_STEP_UNSTR();
+
 /// Safeguarded line search along DELXFL from the current point, on the objective chosen by IGE (the
 /// Gibbs energy of a split, variables PHAWK1), IS0 ("DELTA G") or IS1 ("G1"; variables the first
 /// NXMIN mole fractions of slot JTRIAL). On return DELXFL holds the new point (all NCFL fractions in
@@ -48,5 +55,12 @@ void RR_PD();
 /// Tangent-plane stability test by successive substitution (Newton finish when ISTAM < 0) of a
 /// one-phase state (NPFL = 1) or a two-phase state (NPFL = 2); NPFL grows by one when unstable.
 void STAB_SS(int ISTD);
+
+/// Initial flash of every block and phase identification by density.
+void FLASH_INIT_ALL();
+/// Phase-behaviour step of every block for the block grids.
+void PHASE_STEP_CART();
+/// Phase-behaviour step of every block for grid types 20 and 30.
+void PHASE_STEP_UNSTR();
 
 }  // namespace mrx

@@ -106,6 +106,10 @@ program format_oracle
   write(*,*) 'abc', 'def', 1, 'x', .true., 2.5d0, .false., fixed6, 'z'
   write(*,'(A)') '@list long record'
   write(*,*) (i, i = 1, 30)
+  write(*,'(A)') '@list without values'
+  write(*,*)
+  write(*,*) (i, i = 1, 0)
+  write(*,*) ''
   write(*,'(A)') '@list non-finite values'
   write(*,*) pinf, ninf, qnan, real(pinf), real(qnan)
 end program format_oracle

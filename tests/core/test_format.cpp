@@ -129,6 +129,7 @@ std::vector<Case> cases() {
        " abcdef           1 x T   2.5000000000000000      F ab    z"},
       {"list long record", list_text(std::span<const int>(upto30)),
        "           1           2           3           4           5           6           7           8           9          10          11          12          13          14          15          16          17          18          19          20          21          22          23          24          25          26          27          28          29          30"},
+      {"list without values", list_text() + "\n" + list_text(items(a, 0)) + "\n" + list_text(""), "\n\n "},
       {"list non-finite values", list_text(INF, -INF, NaN, float(INF), float(NaN)),
        "                  Infinity                 -Infinity                       NaN         Infinity              NaN"},
   };

@@ -7,6 +7,7 @@ namespace mrx {
 
 struct EosOptsGroup {
   // Component and equation-of-state data.
+  int KI = 0;         ///< flash method: 2 batched with automatic switching (MAIN then holds 0 or 2), READHC
   double TEMP = 0;    ///< temperature used by the flash ("TEMPERATURE:"), READHC
   double RTFL = 0;    ///< R T used by the flash [psia ft3/lb-mole], READHC; reset by the surface flash
   double PFL = 0;     ///< pressure of the sample being flashed [psia], set by the flash drivers

@@ -148,6 +148,8 @@ struct FlashCtlGroup {
   double TFL3 = 0.0;   ///< CPU time in the three-phase splits [s] ("TEST.TIM"), accumulated by FLASH
   double TST1 = 0.0;   ///< CPU time in the first stability test [s] ("TEST.TIM"), accumulated by FLASH
   double TST2 = 0.0;   ///< CPU time in the second stability test [s] ("TEST.TIM"), accumulated by FLASH
+  int NSPDCH = 0;      ///< Hessians of the volume derivatives left not positive definite ("TEST.ERR"), DERCVT
+  int NSPDLL = 0;      ///< pivots raised to EPS10 by the batched LL' factorisation ("TEST.ERR"), SPDLLT
   // Statistics columns that no routine increments: they report 0 ("TEST.NIT", "TEST.NUM", "TEST.RER", "TEST.TIM").
   int NIT3FL = 0;      ///< statistics column, always 0
   int NIT3PD = 0;      ///< statistics column, always 0

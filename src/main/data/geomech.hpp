@@ -7,6 +7,7 @@ namespace mrx {
 
 struct GeomechGroup {
   // Poroelastic data.
+  int POROEON = 0;  ///< 1: poroelastic geomechanics on; 0 from MAIN, set by the poroelastic reader
 };
 
 extern GeomechGroup GEOMECH;

@@ -11,9 +11,35 @@ struct RunControlGroup {
   Array<int, 1> PRTFLG;   ///< print-selection flags of the table, profile and contour reports, (7), MAIN
 
   // Run-control state.
-
-  // Upstream-weighting option (needed by the face factors)
-  int IUPSTW = 0;  ///< upstream weighting of interface values: 1 single-point, 2 two-point, greater than 2 higher order (4 the TVD form of the face weights), set by the reservoir reader
+  FixedString<14> BANNER;  ///< version tag printed after the edition label in every banner, set by MAIN
+  int IUPSTW = 0;          ///< upstream weighting: 1 one point, 2 two point, > 2 higher order (4 TVD), deck
+  int ISTART = 0;          ///< start option: 1 new run, 2 restart from TEST.RES (reservoir reader)
+  int ISTORE = 0;          ///< 1: write the store file TEST.STO (reservoir reader)
+  int NSTSKIP = 0;         ///< store frequency within a segment [steps], at least 1 when ISTORE = 1 (READOUT)
+  int ISINGL = 0;          ///< single-phase option of the flash drivers (READHC)
+  int ITC = 0;             ///< input option of the reservoir reader, no role in run control
+  double TIME = 0.0;       ///< simulated time [days], in a step its end (MAIN, READIC, READ_RESTART)
+  double DT = 0.0;         ///< step size [days] (READTQ per segment, MAIN each step, ZCOMP may lower it)
+  double TM = 0.0;         ///< end of the current segment [days, or pore volumes when IPV = 1] (READTQ)
+  double PVINJ = 0.0;      ///< pore volumes injected since the start of the run (MAIN, READ_RESTART)
+  double DTPV = 0.0;       ///< pore volumes injected in the last step (MAIN)
+  double DTSUGG = 0.0;     ///< step size proposed by AUTO_DT [days]
+  double DTMAX = 0.0;      ///< largest automatic step [days] (READTQ)
+  double DTMIN = 0.0;      ///< smallest automatic step [days] (READTQ)
+  int MDT = 0;             ///< 1: automatic step control; otherwise the segment's DT stays (reservoir reader)
+  double DSLIM = 0.0;      ///< target largest saturation change per step (READTQ)
+  double DPLIM = 0.0;      ///< target largest relative pressure change per step (READTQ)
+  double DVLIM = 0.0;      ///< target largest relative volume-balance error (READTQ)
+  double DMFACT = 0.0;     ///< share of the time to exhaust a component or tracer one step may take (READTQ)
+  double HCLIM = 0.0;      ///< injection of component IHCLIM ending the segment, IESOCF 1 [lb-moles] (READTQ)
+  double H2OLIM = 0.0;     ///< water injection ending the segment, IESOCF 2 [STB] (READTQ)
+  int IESOCF = 0;          ///< segment-end criterion: 0 time TM, 1 HCLIM, 2 H2OLIM (READTQ, each segment)
+  int IHCLIM = 0;          ///< component counted by HCLIM, 1..NC (READTQ)
+  int ISEG = 0;            ///< segments read, skipped ones included (MAIN sets 0, READTQ adds 1)
+  int NSTEP = 0;           ///< completed time steps of the run (MAIN)
+  int WELLSHUT = 0;        ///< 1: a rate stage found every producer shut under active limits (rate routines)
+  int HALVE = 0;           ///< 1: halve the next step when MDT = 1 (raised by DERCVT, cleared by MAIN)
+  int KIFLAG = 0;          ///< flash switching: 2 at start, 1 scalar for a step, 0 done (MAIN, DERCVT)
 };
 
 extern RunControlGroup RUNCONTROL;

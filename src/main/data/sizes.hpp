@@ -43,6 +43,7 @@ struct SizesGroup {
   int NDIM_A30B = 0;  ///< 30, one PVT laboratory work array
   int NDIM_A20 = 0;   ///< 20, local arrays of the iterative-solver convergence check
   int IUAUX = 0;      ///< last auxiliary unit number used by the per-block data files (300 at start-up, MAIN)
+  int IACTNUM = 0;    ///< 1: the initial-state reader reads the active-cell file "ACTNUM", reservoir reader
   // Kept by READDIM for the component reader.
   int dimension_lines = 0;  ///< deck lines read by READDIM: title block and dimension section (READDIM)
 };

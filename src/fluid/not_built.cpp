@@ -1,0 +1,39 @@
+// Routines of this folder that are called but not built yet.
+#include "core/not_built.hpp"
+
+#include "fluid/fluid.hpp"
+
+namespace mrx {
+
+void READHC() {
+  MRX_NOT_BUILT("READHC");
+}
+void INIT_IDMAT() {
+  MRX_NOT_BUILT("INIT_IDMAT");
+}
+void AIBI() {
+  MRX_NOT_BUILT("AIBI");
+}
+void HENRY_PRINT() {
+  MRX_NOT_BUILT("HENRY_PRINT");
+}
+void HENRY_SOLUB() {
+  MRX_NOT_BUILT("HENRY_SOLUB");
+}
+void HENRY_REFLASH() {
+  MRX_NOT_BUILT("HENRY_REFLASH");
+}
+void OSW_INIT() {
+  MRX_NOT_BUILT("OSW_INIT");
+}
+void OSLBW() {
+  MRX_NOT_BUILT("OSLBW");
+}
+void AQ_PROP_MIX() {
+  MRX_NOT_BUILT("AQ_PROP_MIX");
+}
+void AQ_VISC_MIX() {
+  MRX_NOT_BUILT("AQ_VISC_MIX");
+}
+
+}  // namespace mrx

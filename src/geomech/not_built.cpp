@@ -1,0 +1,24 @@
+// Routines of this folder that are called but not built yet.
+#include "core/not_built.hpp"
+
+#include "geomech/geomech.hpp"
+
+namespace mrx {
+
+void READPOROE() {
+  MRX_NOT_BUILT("READPOROE");
+}
+void READPOROE_ALT() {
+  MRX_NOT_BUILT("READPOROE_ALT");
+}
+void PE_ELASTIC_CONST() {
+  MRX_NOT_BUILT("PE_ELASTIC_CONST");
+}
+void PE_INIT() {
+  MRX_NOT_BUILT("PE_INIT");
+}
+void PE_STEP() {
+  MRX_NOT_BUILT("PE_STEP");
+}
+
+}  // namespace mrx

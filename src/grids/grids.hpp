@@ -1,0 +1,36 @@
+#pragma once
+// Unstructured and corner-point grids.
+// The routines of this folder that other folders call.
+
+namespace mrx {
+
+/// Reads MESH.TXT for grid type 20.
+void READ_UG20_MESH();
+/// Reads MESH.TXT for grid type 30.
+void READ_UG30_MESH();
+/// Reads MESH.TXT for grid type 50.
+void READ_CP_MESH();
+/// Cell geometry, neighbours and face terms of grid type 50.
+void CP_GEOMETRY();
+/// Control volumes of the mesh grids.
+void UG_BUILD_CV();
+/// Neighbour tables of the control volumes.
+void UG_CV_NBR_INDEX();
+/// Geometry of grid type 20.
+void UG20_GEOMETRY();
+/// Geometry of grid type 30.
+void UG30_GEOMETRY();
+/// Sparse pressure-matrix pattern of the mesh grids.
+void UG_SETUP_CONNECTIONS();
+/// Element densities of the mesh grids.
+void UG_ELEM_DENSITY();
+/// Porosity and pore volume of grid types 20 and 30.
+void PORVOL_MESH();
+/// Pressure equation of grid type 20.
+void PRES_EQ_UG20();
+/// Pressure equation of grid type 30.
+void PRES_EQ_UG30();
+/// Pressure equation of grid type 50.
+void PRES_EQ_CP50();
+
+}  // namespace mrx

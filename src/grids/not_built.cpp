@@ -1,0 +1,51 @@
+// Routines of this folder that are called but not built yet.
+#include "core/not_built.hpp"
+
+#include "grids/grids.hpp"
+
+namespace mrx {
+
+void READ_UG20_MESH() {
+  MRX_NOT_BUILT("READ_UG20_MESH");
+}
+void READ_UG30_MESH() {
+  MRX_NOT_BUILT("READ_UG30_MESH");
+}
+void READ_CP_MESH() {
+  MRX_NOT_BUILT("READ_CP_MESH");
+}
+void CP_GEOMETRY() {
+  MRX_NOT_BUILT("CP_GEOMETRY");
+}
+void UG_BUILD_CV() {
+  MRX_NOT_BUILT("UG_BUILD_CV");
+}
+void UG_CV_NBR_INDEX() {
+  MRX_NOT_BUILT("UG_CV_NBR_INDEX");
+}
+void UG20_GEOMETRY() {
+  MRX_NOT_BUILT("UG20_GEOMETRY");
+}
+void UG30_GEOMETRY() {
+  MRX_NOT_BUILT("UG30_GEOMETRY");
+}
+void UG_SETUP_CONNECTIONS() {
+  MRX_NOT_BUILT("UG_SETUP_CONNECTIONS");
+}
+void UG_ELEM_DENSITY() {
+  MRX_NOT_BUILT("UG_ELEM_DENSITY");
+}
+void PORVOL_MESH() {
+  MRX_NOT_BUILT("PORVOL_MESH");
+}
+void PRES_EQ_UG20() {
+  MRX_NOT_BUILT("PRES_EQ_UG20");
+}
+void PRES_EQ_UG30() {
+  MRX_NOT_BUILT("PRES_EQ_UG30");
+}
+void PRES_EQ_CP50() {
+  MRX_NOT_BUILT("PRES_EQ_CP50");
+}
+
+}  // namespace mrx

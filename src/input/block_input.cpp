@@ -1,0 +1,54 @@
+#include "input/block_input.hpp"
+
+#include "core/format.hpp"
+#include "core/units.hpp"
+#include "main/data/sizes.hpp"
+#include "main/main.hpp"
+
+namespace mrx {
+
+void read_per_layer(ListReader& deck, std::string_view name, const BlockOrder& order,
+                    Array<double, 1>& LAYVAL, std::span<double> value) {
+  skip_comments(deck);
+  deck.read(name, values(LAYVAL, order.NZ));
+  const auto& IBLK = *order.IBLK;
+  for (int K = 1; K <= order.NZ; ++K)
+    for (int I = 1; I <= order.NX; ++I)
+      for (int J = 1; J <= order.NY; ++J) value[IBLK(I, J, K) - 1] = LAYVAL(K);
+}
+
+int open_block_file(std::string_view file) {
+  SIZES.IUAUX = SIZES.IUAUX + 1;
+  open_unit(SIZES.IUAUX, file, Status::Old);
+  return SIZES.IUAUX;
+}
+
+bool read_block_array(ListReader& deck, const BlockArrayInput& in, int form, const BlockOrder& order,
+                      BlockInputWork work, Array<double, 1>& value) {
+  switch (form) {
+    case ONE_VALUE:
+      read_one_value(deck, in.name, block_values(value), order.nb());
+      write_fmt(ECHO_UNIT, in.one_value_format, value(1));
+      return true;
+    case BLOCK_LIST:
+      read_block_list(deck, in.name, order, work.WORK, block_values(value));
+      break;
+    case PER_LAYER:
+      read_per_layer(deck, in.name, order, work.LAYVAL, block_values(value));
+      write_fmt(ECHO_UNIT, in.per_layer_format, items(work.LAYVAL, order.NZ));
+      return true;
+    case DATA_FILE: {
+      const int unit = open_block_file(in.file);
+      read_block_file_array(reader(unit), in.name, order, work.WORK, block_values(value));
+      break;
+    }
+    default:
+      return false;
+  }
+  // List and file forms: the heading, then the grid table.
+  write_fmt(ECHO_UNIT, in.one_value_format);
+  PRINT_ARRAY3D(ECHO_UNIT, value);
+  return true;
+}
+
+}  // namespace mrx

@@ -1,0 +1,26 @@
+#pragma once
+// The records of the Corey-type parameter sets as data: item names, echo, data file and target arrays.
+#include <array>
+#include <string_view>
+
+#include "input/param_sets.hpp"
+#include "main/data/relperm.hpp"
+
+namespace mrx {
+
+/// One record of the Corey-type sets: its k values go to k per-block arrays of RELPERM.
+struct CoreyRecord {
+  std::string_view names;  ///< item names, blank separated
+  std::string_view echo;   ///< label line and value line
+  std::string_view file;   ///< data file of the file form
+  int k;
+  std::array<Array<double, 1> RelPermGroup::*, MAX_SET_ARRAYS> arrays;
+};
+
+/// The four-phase records, also the region sets whatever NP is.
+extern const CoreyRecord COREY_S_W4, COREY_S_C4, COREY_P_W4, COREY_P_C4, COREY_E_W4, COREY_E_C4;
+
+/// The record as a parameter set over the RELPERM arrays.
+ParamSet corey_set(const CoreyRecord& r);
+
+}  // namespace mrx

@@ -1,0 +1,37 @@
+// The records of the three-phase Jerauld model (IPERM 6): five records of scalar parameters.
+#include "core/format.hpp"
+#include "input/block_input.hpp"
+#include "input/rock_fluid_records.hpp"
+#include "main/data/relperm.hpp"
+
+namespace mrx {
+
+void read_jerauld_records(ListReader& deck) {
+  auto& R = RELPERM;
+  write_fmt(ECHO_UNIT, "/ 2X '----JERALD MODEL WAS CHOSEN----'");
+
+  skip_comments(deck);
+  deck.read("SWMIN SWRG SORW SORG SOR SGRMAX", R.SWMIN, R.SWRG, R.SORW, R.SORG, R.SOR, R.SGRMAX);
+  write_fmt(ECHO_UNIT, "/ 6X 'SWMIN' 6X 'SGRMAX' / 1X 2(1X E9.2)", R.SWMIN, R.SGRMAX);
+  write_fmt(ECHO_UNIT, "/ 6X 'SWRG' 6X 'SORW' 7X 'SORG' 7X 'SOR' / 1X 4(1X E9.2)", R.SWRG, R.SORW, R.SORG, R.SOR);
+
+  skip_comments(deck);
+  deck.read("CWO1 CWO4 CWO5 CWG1 CWG2 CWG3", R.CWO1, R.CWO4, R.CWO5, R.CWG1, R.CWG2, R.CWG3);
+  write_fmt(ECHO_UNIT, "/ 7X 'CWO1' 6X 'CWO4' 6X 'CWO5' 6X 'CWG1' 6X 'CWG2' 6X 'CWG3' / 1X 6(1X E9.2)", R.CWO1,
+            R.CWO4, R.CWO5, R.CWG1, R.CWG2, R.CWG3);
+
+  skip_comments(deck);
+  deck.read("COW1 COW2 COW4 COW6 COO1 COG1", R.COW1, R.COW2, R.COW4, R.COW6, R.COO1, R.COG1);
+  write_fmt(ECHO_UNIT, "/ 7X 'COW1' 6X 'COW2' 6X 'COW4' 6X 'COW6' 6X 'COO1' 6X 'COG1' / 1X 6(1X E9.2)", R.COW1,
+            R.COW2, R.COW4, R.COW6, R.COO1, R.COG1);
+
+  skip_comments(deck);
+  deck.read("CCG1 CCG2 BJER3", R.CCG1, R.CCG2, R.BJER3);
+  write_fmt(ECHO_UNIT, "/ 7X 'CCG1' 6X 'CCG2' 6X 'BJER3' / 1X 3(1X E9.2)", R.CCG1, R.CCG2, R.BJER3);
+
+  skip_comments(deck);
+  deck.read("EKW EKOCW EKGCW", R.EKW, R.EKOCW, R.EKGCW);
+  write_fmt(ECHO_UNIT, "/ 8X 'EKW' 5X 'EKOCW' 5X 'EKGCW' / 1X 3(1X E9.2)", R.EKW, R.EKOCW, R.EKGCW);
+}
+
+}  // namespace mrx

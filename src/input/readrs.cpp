@@ -1,0 +1,98 @@
+// READRS: the reader of the reservoir section of a Cartesian deck in natural order. Its frame
+// allocates the work arrays and the transmissibility multipliers, echoes the title lines and runs the
+// stretches of the section in deck order.
+#include <new>
+#include <string>
+
+#include "core/format.hpp"
+#include "core/stop.hpp"
+#include "core/units.hpp"
+#include "input/input.hpp"
+#include "input/readrs_stretches.hpp"
+#include "main/data/grid.hpp"
+#include "main/data/sizes.hpp"
+
+namespace mrx {
+
+namespace {
+
+constexpr std::string_view NOT_ENOUGH_MEMORY = " *****NOT ENOUGH MEMORY**** ";
+constexpr int DECK_UNIT = 1;
+constexpr int TITLE_LINES = 7;
+
+/// Runs one allocation step; a failed allocation stops the run with the memory message.
+template <class F>
+void allocate_or_stop(F&& allocate) {
+  try {
+    allocate();
+  } catch (const std::bad_alloc&) {
+    stop_run(NOT_ENOUGH_MEMORY);
+  }
+}
+
+}  // namespace
+
+void readrs_error_head(std::string_view reason) {
+  write_fmt(ECHO_UNIT, "1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE READRS DUE TO' 1X A",
+            reason);
+}
+
+void readrs_refuse_value(std::string_view name, int value, std::string_view allowed) {
+  readrs_error_head("IMPROPER VALUE OF " + std::string(name));
+  write_fmt(ECHO_UNIT, "1X A ' =' I6 3X '(ALLOWED: ' A ')'", name, value, allowed);
+  stop_run();
+}
+
+void readrs_require_range(std::string_view name, int value, int lo, int hi) {
+  if (value >= lo && value <= hi) return;
+  const std::string allowed = lo + 1 == hi ? std::to_string(lo) + " OR " + std::to_string(hi)
+                                           : std::to_string(lo) + " TO " + std::to_string(hi);
+  readrs_refuse_value(name, value, allowed);
+}
+
+void READRS() {
+  ListReader& deck = reader(DECK_UNIT);
+  ReadrsWork w;
+  const long ncell = long(SIZES.NXM) * SIZES.NYM * SIZES.NZM;
+
+  // Work arrays, in two groups, then the transmissibility multipliers; all zero-filled.
+  allocate_or_stop([&] {
+    w.LAYVAL.allocate(SIZES.NZM);
+    w.WIDTH.allocate(SIZES.NXM);
+    w.NTG.allocate(ncell);
+    w.WORK.allocate(ncell);
+  });
+  allocate_or_stop([&] {
+    w.INAT.allocate(SIZES.NXM, SIZES.NYM, SIZES.NZM);
+    for (auto& a : w.REGION_REAL) a.allocate(ncell);
+    w.REGION_INT.allocate(ncell);
+    w.BLOCKMAP.allocate(SIZES.NXM, SIZES.NYM, SIZES.NZM);
+  });
+  allocate_or_stop([&] { GRID.TMULT3.allocate(ncell); });
+  allocate_or_stop([&] { GRID.TMULT2.allocate(ncell); });
+  allocate_or_stop([&] { GRID.TMULT1.allocate(ncell); });
+
+  for (int i = 0; i < 3; ++i) write_line(ECHO_UNIT, "");
+  for (int i = 0; i < TITLE_LINES; ++i) {
+    w.TITLE = deck.read_title();
+    write_fmt(ECHO_UNIT, "1X A70", w.TITLE);
+  }
+
+  // Grid type and dimensions, wells, block sizes and depths.
+  readrs_grid_type_and_size(deck, w);
+  readrs_wells(deck, w);
+  readrs_block_sizes_and_depths(deck, w);
+  // Porosity, permeabilities, multipliers, net-to-gross, zones and floors.
+  readrs_rock_properties(deck, w);
+  // Rock compressibility, water, temperatures, standard conditions and run switches.
+  readrs_rock_water_and_switches(deck, w);
+  // Physical dispersion.
+  readrs_dispersion(deck, w);
+  // Relative permeability, capillary pressure, trapping, hysteresis and regions.
+  readrs_relperm_section(deck, w);
+  // Pressure-solver controls.
+  readrs_solver_controls(deck);
+  // The work arrays are released when w goes out of scope; TMULT1 to TMULT3 stay.
+}
+
+}  // namespace mrx

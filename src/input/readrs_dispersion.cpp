@@ -1,0 +1,70 @@
+// READRS, physical dispersion: molecular diffusivities per phase and component, the tortuosity that
+// divides them, the dispersivities per phase and the parameters of the velocity-dependent model.
+#include <vector>
+
+#include "core/fixed_string.hpp"
+#include "core/format.hpp"
+#include "core/stop.hpp"
+#include "input/readrs_stretches.hpp"
+#include "main/data/components.hpp"
+#include "main/data/dispersion.hpp"
+#include "main/data/grid.hpp"
+
+namespace mrx {
+
+namespace {
+
+constexpr std::string_view PHASE_LINE_FORMAT = "10X I1 10( 1X F9.4 )";
+
+}  // namespace
+
+void readrs_dispersion(ListReader& deck, ReadrsWork&) {
+  auto& D = DISPERSION;
+  const int NP = COMPONENTS.NP, NC = COMPONENTS.NC;
+  skip_comments(deck);
+  deck.read("MDISP", D.MDISP);
+  write_fmt(ECHO_UNIT, "/ 6X 'MDISP' / 10X I1", D.MDISP);
+  if (D.MDISP == 0) return;
+
+  // Molecular diffusivities, one record per phase, echoed as read.
+  skip_comments(deck);
+  std::vector<FixedString<4>> names;
+  for (int i = 1; i <= NC; ++i) {
+    names.push_back(COMPONENTS.CNAME(i, 1));
+    names.push_back(COMPONENTS.CNAME(i, 2));
+  }
+  write_fmt(ECHO_UNIT,
+            "/ 1X 'MOLECULAR DIFFUSIVITIES:' / 2X 'PHASE NO.' 1X 'COMPONENTS' / 11X 10( 2X A4 A4 )",
+            items(names.data(), int(names.size())));
+  std::vector<double> row(NC > 0 ? NC : 0);
+  for (int i = 1; i <= NP; ++i) {
+    deck.read("DIFFM", values(row.data(), NC));
+    for (int j = 1; j <= NC; ++j) D.DIFFM(i, j) = row[j - 1];
+    write_fmt(ECHO_UNIT, PHASE_LINE_FORMAT, i, items(row.data(), NC));
+  }
+
+  skip_comments(deck);
+  deck.read("TAU", GRID.TAU);
+  write_fmt(ECHO_UNIT, "/ 8X 'TAU' / 1X F10.3", GRID.TAU);
+  if (!(GRID.TAU > 0.0)) {
+    readrs_error_head("A NON-POSITIVE TORTUOSITY TAU WITH DISPERSION ON");
+    stop_run();
+  }
+  for (int i = 1; i <= NP; ++i)
+    for (int j = 1; j <= NC; ++j) D.DIFFM(i, j) = D.DIFFM(i, j) / GRID.TAU;
+
+  // Dispersivities, one record per phase.
+  skip_comments(deck);
+  write_fmt(ECHO_UNIT, "/ 1X 'PHYSICAL DISPERSIVITIES:' / 2X 'PHASE NO.' 4X 'ALPHAL' 4X 'ALPHAT'");
+  for (int i = 1; i <= NP; ++i) {
+    deck.read("ALPHAL ALPHAT", D.ALPHAL(i), D.ALPHAT(i));
+    write_fmt(ECHO_UNIT, PHASE_LINE_FORMAT, i, D.ALPHAL(i), D.ALPHAT(i));
+  }
+
+  skip_comments(deck);
+  deck.read("BETAL BETAT ALMAX ATMAX", D.BETAL, D.BETAT, D.ALMAX, D.ATMAX);
+  write_fmt(ECHO_UNIT, "/ 6X 'BETAL' 5X 'BETAT' 5X 'ALMAX' 5X 'ATMAX' / 1X F10.4 3( 1X F9.4 )", D.BETAL,
+            D.BETAT, D.ALMAX, D.ATMAX);
+}
+
+}  // namespace mrx

@@ -1,0 +1,74 @@
+#pragma once
+// The stretches of READRS, in deck order, and the work arrays they share while READRS runs. Each
+// stretch is entered with the deck positioned at its first record and leaves it after its last.
+#include <string_view>
+
+#include "core/array.hpp"
+#include "core/fixed_string.hpp"
+#include "core/listread.hpp"
+#include "input/block_input.hpp"
+
+namespace mrx {
+
+/// The work arrays of one READRS call (allocated at its start, zero-filled, released at its end).
+struct ReadrsWork {
+  Array<double, 1> WORK;    ///< every per-block list is read here before it is stored by block (NXM*NYM*NZM)
+  Array<double, 1> LAYVAL;  ///< the NZ values of a per-layer record (NZM)
+  Array<double, 1> WIDTH;   ///< column widths of the variable-width option (NXM)
+  Array<double, 1> NTG;     ///< net-to-gross factors (NXM*NYM*NZM)
+  FixedString<70> TITLE;    ///< the current title line
+  Array<int, 3> INAT;       ///< natural position of each cell (NXM, NYM, NZM)
+  Array<int, 3> BLOCKMAP;   ///< block number of each cell, the numbering IBLK receives (NXM, NYM, NZM)
+  Array<double, 1> REGION_REAL[6];  ///< work arrays of the region records (NXM*NYM*NZM each)
+  Array<int, 1> REGION_INT;         ///< integer work array of the region records (NXM*NYM*NZM)
+  BlockOrder order;                 ///< natural order to block number, valid once NX, NY, NZ are checked
+  int IRPERM = 0;                   ///< input form of every per-block relative-permeability parameter set
+  int IRTYPE = 0;                   ///< 1: relative-permeability parameters by region
+
+  BlockInputWork forms() { return {WORK, LAYVAL}; }
+};
+
+// Stretches, in the order READRS runs them.
+/// IGEOM INUG, the profile warning, NX NY NZ with their checks, the maps, the grid-type checks.
+void readrs_grid_type_and_size(ListReader& deck, ReadrsWork& w);
+/// NW IWMODEL, the well radii, the well locations and completion tables.
+void readrs_wells(ListReader& deck, ReadrsWork& w);
+/// The cell sizes, the derived counts, IBLK and the block sizes, MD and the depths.
+void readrs_block_sizes_and_depths(ListReader& deck, ReadrsWork& w);
+/// Porosity option record, porosity, net-to-gross and multiplier files, permeabilities, zones, floors.
+void readrs_rock_properties(ListReader& deck, ReadrsWork& w);
+/// The zones with modified properties (IZONE = 1).
+void readrs_zones(ListReader& deck, ReadrsWork& w);
+/// MCF and CF, PF, the water data, TEMPF, the standard conditions and the run switches.
+void readrs_rock_water_and_switches(ListReader& deck, ReadrsWork& w);
+/// MDISP and the dispersion records.
+void readrs_dispersion(ListReader& deck, ReadrsWork& w);
+/// The relative-permeability section: model selection and the records it dispatches to.
+void readrs_relperm_section(ListReader& deck, ReadrsWork& w);
+/// The two trapping-parameter records of the Corey-type and Jerauld models.
+void readrs_trapping_parameters(ListReader& deck);
+/// The pressure-solver records.
+void readrs_solver_controls(ListReader& deck);
+
+// Record sequences of the relative-permeability section that the model selection dispatches to.
+/// The Corey-type parameter sets (IPERM 5 or less).
+void readrs_corey_sets(ListReader& deck, ReadrsWork& w);
+/// The Jerauld model records (IPERM 6).
+void readrs_jerauld_records(ListReader& deck, ReadrsWork& w);
+/// The QVKR3P model records (IPERM 7).
+void readrs_qvkr3p_records(ListReader& deck, ReadrsWork& w);
+/// The hysteresis records (IHYST not 0).
+void readrs_hysteresis_records(ListReader& deck, ReadrsWork& w);
+/// The relative-permeability region records (IRTYPE 1).
+void readrs_region_records(ListReader& deck, ReadrsWork& w);
+
+// Error blocks of the reader.
+/// Writes the two head lines of an error block of READRS, the second ending with `reason`.
+void readrs_error_head(std::string_view reason);
+/// Refuses a switch or form value outside its documented set: the error block naming the switch, its
+/// value and the allowed values, then the stop.
+[[noreturn]] void readrs_refuse_value(std::string_view name, int value, std::string_view allowed);
+/// Stops the run unless value lies in lo..hi.
+void readrs_require_range(std::string_view name, int value, int lo, int hi);
+
+}  // namespace mrx

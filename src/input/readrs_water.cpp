@@ -1,0 +1,78 @@
+// READRS, rock compressibility, water, temperatures and run switches, with the temperature-dependent
+// constants derived from the reservoir temperature.
+#include "core/format.hpp"
+#include "input/readrs_stretches.hpp"
+#include "main/data/grid.hpp"
+#include "main/data/rockfluid.hpp"
+#include "main/data/runcontrol.hpp"
+#include "main/temperatures.hpp"
+
+namespace mrx {
+
+namespace {
+
+constexpr std::string_view CF_FORMAT = "/ 9X 'CF' 5X / 10ES13.4E3";
+
+}  // namespace
+
+void readrs_rock_water_and_switches(ListReader& deck, ReadrsWork&) {
+  auto& G = GRID;
+  auto& RF = ROCKFLUID;
+  auto& RC = RUNCONTROL;
+
+  // Rock compressibility: one value for all blocks, or NB values in block order.
+  int MCF = 0;
+  skip_comments(deck);
+  deck.read("MCF", MCF);
+  write_fmt(ECHO_UNIT, "/ 9X 'MCF' / 5X I4", MCF);
+  if (MCF == 0) {
+    read_one_value(deck, "CF", block_values(G.CF), G.NB);
+    write_fmt(ECHO_UNIT, CF_FORMAT, G.CF(1));
+  } else {
+    skip_comments(deck);
+    deck.read("CF", values(G.CF, G.NB));
+    write_fmt(ECHO_UNIT, CF_FORMAT, items(G.CF, G.NB));
+  }
+  skip_comments(deck);
+  deck.read("PF", G.PF);
+  write_fmt(ECHO_UNIT, "/ 9X 'PF' / 1X E10.3", G.PF);
+
+  // Water.
+  skip_comments(deck);
+  deck.read("CW PW DENSWS", RF.CW, RF.PW, RF.DENSWS);
+  skip_comments(deck);
+  deck.read("MW VISCW", RF.MW, RF.VISCW);
+  write_fmt(ECHO_UNIT, "9X 'CW' 8X 'PW' 4X 'DENSWS' / 1X 2E10.3 F10.4 / 9X 'MW' 5X 'VISCW(CP)' / 1X 2F10.4",
+            RF.CW, RF.PW, RF.DENSWS, RF.MW, RF.VISCW);
+
+  // Reservoir temperature and what the equation of state derives from it.
+  skip_comments(deck);
+  deck.read("TEMPF", RF.TEMPF);
+  write_fmt(ECHO_UNIT, "6X 'TEMPF(F)' / 1X F10.3", RF.TEMPF);
+  derive_reservoir_temperature();
+
+  // Standard conditions.
+  skip_comments(deck);
+  deck.read("TFSTD PSTD", RF.TFSTD, RF.PSTD);
+  write_fmt(ECHO_UNIT, "6X 'TFSTD(F)' 3X 'PSTD(PSI)' / 1X 2F10.3", RF.TFSTD, RF.PSTD);
+  derive_standard_temperature();
+
+  // Run switches.
+  skip_comments(deck);
+  deck.read("IUPSTW", RC.IUPSTW);
+  write_fmt(ECHO_UNIT, "/ 5X 'IUPSTW' / 8X I3", RC.IUPSTW);
+  skip_comments(deck);
+  deck.read("ITC", RC.ITC);
+  write_fmt(ECHO_UNIT, "/ 8X 'ITC' / 8X I3", RC.ITC);
+  skip_comments(deck);
+  deck.read("ISTART ISTORE", RC.ISTART, RC.ISTORE);
+  write_fmt(ECHO_UNIT, "/ 5X 'ISTART' 4X 'ISTORE' / 10X I1 9X I1", RC.ISTART, RC.ISTORE);
+  readrs_require_range("ISTART", RC.ISTART, 0, 2);
+  readrs_require_range("ISTORE", RC.ISTORE, 0, 1);
+  skip_comments(deck);
+  deck.read("MDT", RC.MDT);
+  write_fmt(ECHO_UNIT, "/ 8X 'MDT' / 10X I1", RC.MDT);
+  readrs_require_range("MDT", RC.MDT, 0, 1);
+}
+
+}  // namespace mrx

@@ -1,0 +1,118 @@
+// READRS, wells: the number of wells and the well model, the well radii, and for each well its
+// location, direction and completed indices, or its completion table. Every index is checked against
+// the grid before anything uses it.
+#include "core/format.hpp"
+#include "core/stop.hpp"
+#include "core/units.hpp"
+#include "input/readrs_stretches.hpp"
+#include "main/data/grid.hpp"
+#include "main/data/sizes.hpp"
+#include "main/data/wells.hpp"
+
+namespace mrx {
+
+namespace {
+
+constexpr std::string_view GRID_SIZE_FORMAT = "9X 'NX' 8X 'NY' 8X 'NZ' / 7X I4 6X I4 6X I4";
+
+/// Whether i lies in 1..n.
+bool in_range(int i, int n) {
+  return i >= 1 && i <= n;
+}
+
+/// Checks the location record of well L against the grid: the in-plane indices LX, LY and the completed
+/// range along the well's axis (x for IDIR 1, y for 2, z for 3). The table wells (IDIR 4) are checked
+/// completion by completion.
+void check_well_location(int L) {
+  const auto& W = WELLS;
+  const int NX = GRID.NX, NY = GRID.NY, NZ = GRID.NZ;
+  const int IDIR = W.IDIR(L);
+  if (IDIR < 1 || IDIR > 4) {
+    readrs_error_head("AN IMPROPER WELL DIRECTION");
+    write_fmt(ECHO_UNIT,
+              "9X 'LW' 6X 'IDIR' / 7X I4 6X I4 / 1X 'IDIR = 1 (X), 2 (Y), 3 (Z) OR 4 (COMPLETION TABLE)'", L,
+              IDIR);
+    stop_run();
+  }
+  if (IDIR == 4) return;
+  // Extents of the in-plane indices and of the axis, by direction.
+  const int nlx = IDIR == 1 ? NY : NX;
+  const int nly = IDIR == 3 ? NY : NZ;
+  const int naxis = IDIR == 1 ? NX : IDIR == 2 ? NY : NZ;
+  if (in_range(W.LX(L), nlx) && in_range(W.LY(L), nly) && in_range(W.LZFIRST(L), naxis) &&
+      in_range(W.LZLAST(L), naxis))
+    return;
+  readrs_error_head("A WELL LOCATION OUTSIDE THE RESERVOIR GRID");
+  write_fmt(ECHO_UNIT, "9X 'LW' 8X 'LX' 8X 'LY' 6X 'IDIR' 3X 'LZ(FIRST)' 2X 'LZ(LAST)' / 7X I4 5(6X I4)", L,
+            W.LX(L), W.LY(L), IDIR, W.LZFIRST(L), W.LZLAST(L));
+  write_fmt(ECHO_UNIT, GRID_SIZE_FORMAT, NX, NY, NZ);
+  stop_run();
+}
+
+/// Reads the completion table of well L (IDIR 4): its count, then one row per completion.
+void read_completion_table(ListReader& deck, int L) {
+  auto& W = WELLS;
+  skip_comments(deck);
+  deck.read("NWCOMPL", W.NWCOMPL(L));
+  if (W.NWCOMPL(L) < 0 || W.NWCOMPL(L) > SIZES.NBM) {
+    readrs_error_head(W.NWCOMPL(L) < 0 ? "A NEGATIVE NUMBER OF WELL COMPLETIONS"
+                                       : "INSUFFICIENT ARRAY SIZE FOR WELL COMPLETIONS");
+    write_fmt(ECHO_UNIT, "9X 'LW' 3X 'NWCOMPL' 7X 'NBM' / 7X I4 6X I4 6X I4", L, W.NWCOMPL(L), SIZES.NBM);
+    stop_run();
+  }
+  skip_comments(deck);
+  write_fmt(ECHO_UNIT, "/ 7X 'LW' 3X 'IWB' 6X 'IWC' 9X 'JWC' 9X 'KWC' 9X 'PIMULT'");
+  for (int m = 1; m <= W.NWCOMPL(L); ++m) {
+    deck.read("IWC JWC KWC PIMULT", W.IWC(L, m), W.JWC(L, m), W.KWC(L, m), W.PIMULT(L, m));
+    write_fmt(ECHO_UNIT, "6X 2(I3 2X) 4X I3 9X I3 9X I3 2X F16.6", L, m, W.IWC(L, m), W.JWC(L, m),
+              W.KWC(L, m), W.PIMULT(L, m));
+    if (!in_range(W.IWC(L, m), GRID.NX) || !in_range(W.JWC(L, m), GRID.NY) ||
+        !in_range(W.KWC(L, m), GRID.NZ)) {
+      readrs_error_head("A WELL COMPLETION OUTSIDE THE RESERVOIR GRID");
+      write_fmt(ECHO_UNIT, GRID_SIZE_FORMAT, GRID.NX, GRID.NY, GRID.NZ);
+      stop_run();
+    }
+  }
+  write_line(ECHO_UNIT, "");
+}
+
+}  // namespace
+
+void readrs_wells(ListReader& deck, ReadrsWork&) {
+  auto& W = WELLS;
+  skip_comments(deck);
+  deck.read("NW IWMODEL", W.NW, W.IWMODEL);
+  if (W.NW > SIZES.NWM) {
+    write_fmt(ECHO_UNIT,
+              "1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE READRS DUE TO' 1X "
+              "'INSUFFICIENT ARRAY SIZE FOR WELLS' / 9X 'NW' 7X 'NWM' / 7X I4 6X I4",
+              W.NW, SIZES.NWM);
+    stop_run();
+  }
+  if (W.NW < 0) {
+    readrs_error_head("A NEGATIVE NUMBER OF WELLS");
+    write_fmt(ECHO_UNIT, "9X 'NW' / 7X I4", W.NW);
+    stop_run();
+  }
+
+  skip_comments(deck);
+  deck.read("RW", values(W.RW, W.NW));
+  write_fmt(ECHO_UNIT, "/ 9X 'NW' 1X 'WELL MODEL' / 8X I3 7X I3 / / 9X 'RW(FT)' / 10(2X F9.4)", W.NW,
+            W.IWMODEL, items(W.RW, W.NW));
+
+  write_fmt(ECHO_UNIT, "/ 1X 'WELL LOCATIONS:' / 9X 'LX' 8X 'LY' 6X 'IDIR' 3X 'LZ(FIRST)' 2X 'LZ(LAST)'");
+  skip_comments(deck);
+  for (int L = 1; L <= W.NW; ++L) {
+    deck.read("LX LY IDIR LZFIRST LZLAST", W.LX(L), W.LY(L), W.IDIR(L), W.LZFIRST(L), W.LZLAST(L));
+    write_fmt(ECHO_UNIT, "7X I4 6X I4 6X I4 6X I4 6X I4", W.LX(L), W.LY(L), W.IDIR(L), W.LZFIRST(L),
+              W.LZLAST(L));
+    check_well_location(L);
+    if (W.IDIR(L) == 4) {
+      read_completion_table(deck, L);
+      // Three comment lines separate a table from the next well's location record.
+      if (L < W.NW) skip_comments(deck);
+    }
+  }
+}
+
+}  // namespace mrx

@@ -1,0 +1,54 @@
+#pragma once
+// The record sequences of the relative-permeability section that follow the model record: the Corey-type
+// parameter sets, the Jerauld records, the hysteresis records, the region records and the QVKR3P block.
+// Each is entered with the deck at its first record and leaves it after its last. They take the reader's
+// deck, order map, list buffer and form switch (ParamForms), so every deck reader calls the same code.
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+#include "core/listread.hpp"
+#include "input/block_input.hpp"
+#include "input/param_sets.hpp"
+
+namespace mrx {
+
+/// The Corey-type sets S W, [S C], P W, [P C], E W, [E C] (C sets when ICAP is not 0; the four-phase
+/// records when NP > 3), each in the form IRPERM selects; with ICAP = 0 the C sets are completed.
+void read_corey_sets(ParamForms& in);
+
+/// The C sets from the W sets, blocks 1..nb: residual saturations 0, end points and exponents copies.
+void complete_corey_high_sets(int nb);
+
+/// The Jerauld banner and its five records.
+void read_jerauld_records(ListReader& deck);
+
+/// The hysteresis records: phase digits and code (refused unless accepted), SATTOLHYST ILAND, the Land
+/// constants in the form IRPERM selects when ILAND = 1, and the model parameters the digits need.
+void read_hysteresis_records(ParamForms& in);
+
+/// Work storage of the region records: the region number of every cell in the reader's order, and one
+/// table per array of a set holding the values of each region.
+struct RegionTables {
+  std::span<int> number;                               ///< region number of each cell (NB used)
+  std::array<std::span<double>, MAX_SET_ARRAYS> table;  ///< per array, the value of region r at r-1
+};
+
+/// NREGION, the region numbers from "PVTNUM", and per set one record per region; every block gets the
+/// values of its region; with ICAP = 0 the C sets are completed.
+void read_region_records(ListReader& deck, const BlockOrder& order, RegionTables t);
+
+/// The data files of the QVKR3P two-phase sets and of BSR.
+struct Qvkr3pFiles {
+  std::array<std::string_view, 8> two_phase;  ///< SR W, SR C, PR W, PR C, C1 W, C1 C, C2 W, C2 C
+  std::string_view bsr;
+};
+/// The files of the Cartesian reader.
+constexpr Qvkr3pFiles QVKR3P_FILES = {{"SRW", "SRC", "PR0W", "PR0C", "C1W", "C1C", "C2W", "C2C"}, "BSR"};
+
+/// The QVKR3P block: banner, two-phase sets, S1C S2C S3C, BSR with ISR2P ISR3P, the three-phase codes
+/// and the sets they select, and the trapping weights when ICAP is not 0.
+void read_qvkr3p_records(ParamForms& in, const Qvkr3pFiles& files = QVKR3P_FILES);
+
+}  // namespace mrx

@@ -1,0 +1,94 @@
+// Automatic step size: the last step scaled by the ratio of a target change to the largest change of
+// the last step, for saturations, pressure, volume balance, component moles and tracers.
+#include <algorithm>
+#include <cmath>
+
+#include "core/format.hpp"
+#include "core/sp.hpp"
+#include "main/data/groups.hpp"
+#include "main/main.hpp"
+
+namespace mrx {
+
+namespace {
+
+constexpr int DET_UNIT = 20;
+constexpr double EPS10 = 1e-10;
+/// Largest saturation or relative pressure change below which the criterion does not limit the step:
+/// 1e-4 in single precision.
+const double SMALL_CHANGE = sp(1e-4);
+
+/// Largest entry of the first n values of v (0 for n < 1).
+double max_of(const Array<double, 1>& v, int n) {
+  double m = 0.0;
+  for (int i = 1; i <= n; ++i) m = std::max(m, v(i));
+  return m;
+}
+
+/// DMFACT times the shortest time in which a block would run out of an amount at its rate of
+/// change; blocks whose amount or rate is at or below EPS10 do not limit it.
+double exhaustion_limit(const Array<double, 2>& amount, const Array<double, 2>& rate, int count,
+                        double limit) {
+  const auto& RC = RUNCONTROL;
+  const int NB = GRID.NB;
+  for (int k = 1; k <= count; ++k)
+    for (int i = 1; i <= NB; ++i) {
+      const double r = std::fabs(rate(i, k));
+      if (r > EPS10 && amount(i, k) > EPS10) limit = std::min(limit, RC.DMFACT * amount(i, k) / r);
+    }
+  return limit;
+}
+
+}  // namespace
+
+void AUTO_DT() {
+  auto& RC = RUNCONTROL;
+  auto& B = BLOCKSTATE;
+  const auto& DSAT = B.DSAT;
+  const auto& DPRES = B.DPRES;
+  const auto& PRES = B.PRES;
+  const auto& VT = B.VT;
+  const auto& PV = B.PV;
+  auto& BWORK1 = B.BWORK1;
+  auto& BWORK2 = B.BWORK2;
+  auto& BWORK3 = B.BWORK3;
+  const int NB = GRID.NB;
+  const int NP = COMPONENTS.NP;
+  const int IFLAGT = TRACERS.IFLAGT;
+
+  // Saturation: the largest change of any phase in any block.
+  double DSMAX = 0.0;
+  for (int j = 1; j <= NP; ++j) {
+    for (int i = 1; i <= NB; ++i) BWORK1(i) = std::fabs(DSAT(i, j));
+    DSMAX = std::max(DSMAX, max_of(BWORK1, NB));
+  }
+  const double DTSAT = DSMAX < SMALL_CHANGE ? RC.DTMAX : RC.DT * RC.DSLIM / DSMAX;
+
+  // Pressure: the largest relative change (a block without pressure does not count).
+  for (int i = 1; i <= NB; ++i) BWORK2(i) = PRES(i) != 0.0 ? std::fabs(DPRES(i) / PRES(i)) : 0.0;
+  const double DPMAX = max_of(BWORK2, NB);
+  const double DTPRES = DPMAX < SMALL_CHANGE ? RC.DTMAX : RC.DT * RC.DPLIM / DPMAX;
+
+  // Volume balance: the largest relative difference of fluid and pore volume (a block without pore
+  // volume does not count).
+  for (int i = 1; i <= NB; ++i) BWORK3(i) = PV(i) != 0.0 ? std::fabs((VT(i) - PV(i)) / PV(i)) : 0.0;
+  const double DVMAX = max_of(BWORK3, NB);
+  const double DTVOL = DVMAX < EPS10 ? RC.DTMAX : RC.DT * RC.DVLIM / DVMAX;
+
+  // Component moles and tracers: the share DMFACT of the time to exhaustion.
+  const double DTMOLE = exhaustion_limit(B.TNK, B.DTNK, COMPONENTS.NC1, RC.DTMAX);
+  double DTMOLT = 0.0;
+  if (IFLAGT == 1) DTMOLT = exhaustion_limit(TRACERS.TRTOT, TRACERS.DTRTOT, TRACERS.NCTR, RC.DTMAX);
+
+  double limit = std::min({RC.DTMAX, DTSAT, DTPRES, DTVOL, DTMOLE});
+  if (IFLAGT != 0) limit = std::min(limit, DTMOLT);
+  RC.DTSUGG = std::max(RC.DTMIN, limit);
+
+  if (IFLAGT != 0) {
+    write_fmt(DET_UNIT, "(8(1X,E12.4))", RC.TIME, RC.PVINJ, RC.DTSUGG, DTSAT, DTPRES, DTVOL, DTMOLE, DTMOLT);
+  } else {
+    write_fmt(DET_UNIT, "(8(1X,E12.4))", RC.TIME, RC.PVINJ, RC.DTSUGG, DTSAT, DTPRES, DTVOL, DTMOLE);
+  }
+}
+
+}  // namespace mrx

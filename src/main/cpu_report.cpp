@@ -1,0 +1,83 @@
+// CPU timers and the reports of the end of the run: the statistics and timer values on TEST.FLA, the
+// CPU report and the timer table TEST.CPUTIME.
+#include <string>
+
+#include "core/clock.hpp"
+#include "core/format.hpp"
+#include "core/units.hpp"
+#include "main/data/groups.hpp"
+#include "main/run_control.hpp"
+
+namespace mrx {
+
+namespace {
+
+constexpr int TAB_UNIT = 8;
+constexpr int CPU_UNIT = 16;
+constexpr int POROE_UNIT = 30;
+constexpr int FLA_UNIT = 100;
+constexpr int CPUTIME_UNIT = 1000;
+constexpr int STATS_COUNT = 51;
+
+constexpr const char* REPORT_VALUE = "(1X,A,F20.5)";
+
+void write_report(int unit, float T_tot, float T_user, float dt_avg, float c_avg) {
+  const auto& T = TIMERS;
+  write_line(unit, "");
+  write_fmt(unit, REPORT_VALUE, "TOTAL CPU TIME (SEC)     = ", T_tot);
+  write_fmt(unit, REPORT_VALUE, "TOTAL SOLVE TIME (S)     = ", T.SOLVETIME);
+  write_fmt(unit, REPORT_VALUE, "COMPUTING TIME (SEC)     = ", T_user);
+  write_fmt(unit, "(1X,A,10X,I10)", "TOTAL ITERATIONS         = ", RUNCONTROL.NSTEP);
+  write_fmt(unit, REPORT_VALUE, "AVERAGE TIME STEP (DAYS) = ", dt_avg);
+  write_line(unit, " AVERAGE CPU TIME (SEC) PER ");
+  write_fmt(unit, "(1X,A,F20.10)", "TIME-STEP PER GRID BLOCK = ", c_avg);
+}
+
+void write_poroelastic_times(int unit) {
+  const auto& TIMER = TIMERS.TIMER;
+  write_line(unit, "");
+  write_fmt(unit, REPORT_VALUE, "TOTAL POROE TIME (SEC)          = ", TIMER(13));
+  write_fmt(unit, REPORT_VALUE, "POROE INITIALIZAION TIME (SEC)  = ", TIMER(14));
+  write_fmt(unit, REPORT_VALUE, "POROE AMG SOLVER TIME (SEC)     = ", TIMER(15));
+}
+
+}  // namespace
+
+float cpu_time_sp() {
+  return float(cpu_time());
+}
+
+void add_cpu_time(int k, float start) {
+  TIMERS.TIMER(k) += double(cpu_time_sp()) - double(start);
+}
+
+void write_cpu_report() {
+  const auto& RC = RUNCONTROL;
+  const float T_tot = float(cpu_time());
+  const float T_user = float(user_time());
+  for (int i = 1; i <= STATS_COUNT; ++i) write_list(FLA_UNIT, TIMERS.STATS(i));
+
+  const float dt_avg = RC.NSTEP > 0 ? float(RC.TIME / RC.NSTEP) : float(RC.TIME);
+  int n = RC.NSTEP * GRID.NB;
+  if (n <= 0) n = GRID.NB;
+  const float c_avg = T_user / float(n);
+  for (int unit : {CPU_UNIT, CONSOLE, TAB_UNIT}) {
+    if (unit != TAB_UNIT) write_line(unit, " " + std::string(48, '-'));
+    write_report(unit, T_tot, T_user, dt_avg, c_avg);
+  }
+  if (GEOMECH.POROEON == 1)
+    for (int unit : {CPU_UNIT, CONSOLE, TAB_UNIT, POROE_UNIT}) write_poroelastic_times(unit);
+  write_list(TAB_UNIT);
+}
+
+void write_timer_table() {
+  const auto& T = TIMERS;
+  open_unit(CPUTIME_UNIT, "TEST.CPUTIME", Status::Unknown);
+  for (int j = 1; j <= T.NTIMER; ++j) {
+    write_line(CPUTIME_UNIT, "");
+    write_fmt(CPUTIME_UNIT, "(1X,A35,5X,F12.6)", T.TIMERNAME(j), T.TIMER(j));
+  }
+  for (int j = 1; j <= T.NTIMER; ++j) write_list(FLA_UNIT, T.TIMER(j));
+}
+
+}  // namespace mrx

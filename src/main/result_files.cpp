@@ -1,0 +1,219 @@
+// The result files on their fixed units and the header lines written into them at start-up.
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/format.hpp"
+#include "core/listread.hpp"
+#include "core/stop.hpp"
+#include "core/units.hpp"
+#include "main/data/groups.hpp"
+#include "main/run_control.hpp"
+
+namespace mrx {
+
+namespace {
+
+constexpr int DECK_UNIT = 1;
+constexpr int ECHO_UNIT = 2;
+constexpr int TAB_UNIT = 8;
+constexpr int ERR_UNIT = 13;
+constexpr int CPU_UNIT = 16;
+constexpr int DET_UNIT = 20;
+constexpr int SOL_UNIT = 22;
+constexpr int TRP_UNIT = 40;
+constexpr int RPM_UNIT = 51;
+
+/// The formatted result files in the order they are opened.
+struct ResultFile {
+  int unit;
+  const char* name;
+};
+constexpr ResultFile RESULT_FILES[] = {
+    {2, "TEST.ECH"},   {3, "TEST.RES"},   {4, "TEST.STO"},   {7, "TEST.PRF"},   {8, "TEST.TAB"},
+    {9, "TEST.HIS"},   {10, "TEST.CON"},  {13, "TEST.ERR"},  {16, "TEST.CPU"},  {17, "TEST.MES"},
+    {20, "TEST.DET"},  {21, "TEST.IFO"},  {22, "TEST.SOL"},  {40, "TEST.TRP"},  {50, "TEST.DBG"},
+    {100, "TEST.FLA"}, {200, "TEST.NIT"}, {201, "TEST.NUM"}, {202, "TEST.TIM"}, {203, "TEST.RER"},
+    {51, "TEST.RPM"},
+};
+/// The S3GRAPH post-processor files, opened when IRESTYP = 2.
+constexpr ResultFile S3GRAPH_FILES[] = {
+    {71, "TEST.S3ECH"}, {81, "TEST.S3TAB"}, {91, "TEST.S3HIS"}, {82, "TEST.S3PERM"}};
+/// The order in which the S3GRAPH files receive their first record.
+constexpr int S3GRAPH_FIRST_RECORD_UNITS[] = {71, 81, 82, 91};
+/// The first record of every S3GRAPH file.
+constexpr std::int32_t S3GRAPH_MARK = 123;
+
+/// Edition label printed before BANNER in every banner.
+constexpr const char* EDITION = "MRX-CO2";
+
+std::string dashes(int n) {
+  return " " + std::string(n, '-');
+}
+
+/// The four-line banner of TEST.TRP and TEST.SOL.
+void write_short_banner(int unit) {
+  const auto& RC = RUNCONTROL;
+  write_line(unit, dashes(21));
+  write_line(unit, std::string(" ") + EDITION + RC.BANNER.str());
+  write_line(unit, dashes(21));
+  write_line(unit, " " + RC.TITLE.str());
+}
+
+/// A counter file header: the title line, the underlines of its columns and an empty line.
+void write_counter_header(int unit, const std::string& title, const std::string& rules) {
+  write_line(unit, title);
+  write_line(unit, rules);
+  write_line(unit, "");
+}
+
+/// After one leading blank, `columns` underlines of two blanks and `width` dashes each.
+std::string underlines(int columns, int width) {
+  std::string s = " ";
+  for (int i = 0; i < columns; ++i) s += "  " + std::string(width, '-');
+  return s;
+}
+
+void write_rpm_header() {
+  const auto& RC = RUNCONTROL;
+  const auto& R = RELPERM;
+  const int u = RPM_UNIT;
+  write_line(u, dashes(39));
+  write_line(u, std::string(" ") + EDITION + RC.BANNER.str());
+  write_line(u, dashes(40));
+  write_line(u, " " + RC.TITLE.str());
+  write_line(u, dashes(40));
+  write_line(u,
+             "     REL PERM MODEL     HYSTERESIS OPTION FOR PHASE 1     HYSTERESIS OPTION FOR PHASE 2"
+             "     HYSTERESIS OPTION FOR PHASE 3");
+  write_fmt(u, "(11X,I2,25X,I1,33X,I1,30X,I1)", R.IPERM, R.IHYSTPH(1), R.IHYSTPH(2), R.IHYSTPH(3));
+  write_line(u, dashes(40));
+  write_line(u, " SAT1: PHASE 1 SATURATION");
+  write_line(u, " SAT2: PHASE 2 SATURATION");
+  write_line(u, " SAT3: PHASE 3 SATURATION");
+  write_line(u, " INDPH: PHASE INDEXING");
+  if (R.IPERM != 7) {
+    write_line(u, " KR: TRACKED RELATIVE PERMEABILITY");
+    write_line(u,
+               "     TIME (DAYS)  GRID NO.  PHASE     INDPH     SAT1          SAT2          SAT3     "
+               "RELATIVE PERMEABILITY");
+  } else {
+    write_line(u, " CLAND: LAND COEFFICIENT");
+    write_line(u, " SR1: RESIDUAL SATURATION FOR PHASE 1");
+    write_line(u, " SR2: RESIDUAL SATURATION FOR PHASE 2");
+    write_line(u, " SR3: RESIDUAL SATURATION FOR PHASE 3");
+    write_line(u, " KR: TRACKED RELATIVE PERMEABILITY");
+    write_line(u, dashes(40));
+    write_line(u, "");
+    write_line(u,
+               "   TIME     GRID  PHASE     SAT1        SAT2        SAT3    INDPH        CLAND        SR1"
+               "          SR2          SR3          ST           KR");
+  }
+}
+
+/// Opens a result file "UNKNOWN": an existing file is kept until the first write replaces it, an
+/// absent one is created empty at once (so TEST.RES, TEST.DBG and the other files a run may never
+/// write exist after every start).
+void open_result_file(const ResultFile& f, Form form) {
+  if (!std::filesystem::exists(f.name)) std::ofstream(f.name, std::ios::binary | std::ios::app);
+  open_unit(f.unit, f.name, Status::Unknown, form);
+}
+
+}  // namespace
+
+void open_result_files() {
+  open_unit(DECK_UNIT, "INPUT.DAT", Status::Old);
+  for (const auto& f : RESULT_FILES) open_result_file(f, Form::Formatted);
+  if (OUTPUTCTL.IRESTYP != 2) return;
+  for (const auto& f : S3GRAPH_FILES) open_result_file(f, Form::Unformatted);
+  for (int unit : S3GRAPH_FIRST_RECORD_UNITS) write_record(unit, &S3GRAPH_MARK, sizeof S3GRAPH_MARK);
+}
+
+void write_report_headers() {
+  const auto& RC = RUNCONTROL;
+  const auto& G = GRID;
+  const auto& C = COMPONENTS;
+  // Step-size details.
+  write_line(DET_UNIT,
+             " TIME(DAY) TIME(PV) DTVAR(DAY) DTSAT(DAY) DTPRES(DAY) DTVOL(DAY) DTMOLE(DAY) DTMOLT(DAY)");
+  write_line(DET_UNIT, "");
+  // Banner of the table report.
+  write_line(TAB_UNIT, dashes(21));
+  write_line(TAB_UNIT, std::string(" ") + EDITION + RC.BANNER.str());
+  write_line(TAB_UNIT, dashes(21));
+  write_line(TAB_UNIT, " " + RC.TITLE.str());
+  write_line(TAB_UNIT, "         NX        NY        NZ        NB        NP        NC");
+  write_fmt(TAB_UNIT, "(6X,6(I5,5X))", G.NX, G.NY, G.NZ, G.NB, C.NP, C.NC);
+  // Relative-permeability monitor.
+  if (OUTPUTCTL.NPRPERM > 0) write_rpm_header();
+  // Error counters.
+  write_line(ERR_UNIT, "");
+  write_line(ERR_UNIT,
+             "   TIME(D)   DT(DAY)  SPDLLT NSPD CHLSKY NSPD 2PH NOCNV 3PH NOCNV PHDS NOCNV -VE PCMP");
+}
+
+void write_step_file_headers() {
+  for (int unit : {CPU_UNIT, CONSOLE}) {
+    write_line(unit, "");
+    write_line(unit, dashes(44));
+    write_line(unit, "");
+    write_line(unit, " TIME     : CUMULATIVE SIMULATION TIME (DAYS)");
+    write_line(unit, " DT       : TIME STEP SIZE (DAYS)");
+    write_line(unit, "");
+    write_line(unit, "");
+    write_line(unit, "     TIME       DT");
+  }
+  write_counter_header(17,
+                       "       TIME    NITSPS    NITSPN     NITS0     NITS1    NITFLA    NITFLM    NITIND"
+                       "     NITLS     NITPD",
+                       underlines(10, 8));
+  write_counter_header(200,
+                       "       TIME    NITSPS    NITSPN    NITFLA    NITFLM   NITSPS2   NITSPN2   NIT3FLA"
+                       "    NIT3FL    NIT3PD",
+                       underlines(10, 8));
+  write_counter_header(201,
+                       "       TIME     numsa     numfl    numsa2     numfl3     N3PD     numbt  numlineNT",
+                       underlines(8, 8));
+  write_counter_header(202,
+                       "      TIME     SASST     TST1     FSST     TFL2   SASST2     TST2    FSST2     TFL3"
+                       "     PD3T",
+                       underlines(1, 7) + " " + underlines(9, 7).substr(1));
+  write_counter_header(203, "       TIME     numegm     numeln     numimx     iNtn", underlines(5, 8));
+}
+
+void check_static_options(int IGEOM_DIM) {
+  const auto& RC = RUNCONTROL;
+  const int IGEOM = GRID.IGEOM;
+  std::string reason;
+  if (IGEOM_DIM != 0 && IGEOM != IGEOM_DIM) {
+    reason = "IGEOM = " + std::to_string(IGEOM) +
+             " OF THE RESERVOIR SECTION DIFFERS FROM IGEOM = " + std::to_string(IGEOM_DIM) +
+             " OF THE DIMENSION SECTION";
+  } else if (RC.ISTORE == 1 && RC.NSTSKIP < 1) {
+    reason = "NSTSKIP = " + std::to_string(RC.NSTSKIP) +
+             " WITH ISTORE = 1: THE STORE FREQUENCY MUST BE AT LEAST 1";
+  } else {
+    return;
+  }
+  for (int unit : {ECHO_UNIT, CONSOLE}) {
+    write_line(unit, " ***** ERROR *****");
+    write_line(unit, " PROGRAM STOPPED IN MAIN DUE TO");
+    write_line(unit, " " + reason);
+  }
+  stop_run();
+}
+
+void write_trp_sol_banners() {
+  write_short_banner(TRP_UNIT);
+  if (FOAM.IFOAM > 0) write_short_banner(SOL_UNIT);
+}
+
+void copy_recurrent_header() {
+  constexpr int HEADER_LINES = 7;
+  for (int i = 0; i < 3; ++i) write_line(ECHO_UNIT, "");
+  ListReader& deck = reader(DECK_UNIT);
+  for (int i = 0; i < HEADER_LINES; ++i) write_line(ECHO_UNIT, " " + deck.read_title().str());
+}
+
+}  // namespace mrx

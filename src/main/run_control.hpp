@@ -1,0 +1,93 @@
+#pragma once
+// The stages of the main program that are more than one call: the result files and their headers,
+// the step size and the clock, the end tests of a segment, the print-time reports, the history and
+// store records, the per-step statistics lines, the CPU timers and the end-of-run reports.
+#include "core/array.hpp"
+
+namespace mrx {
+
+/// The values that MAIN keeps for itself across start-up, the segment loop and the end of the run.
+struct MainLocalState {
+  bool CARTFLAG = true;     ///< false for grid types 20 and 30 (as READDIM leaves IGEOM): mesh-grid routines
+  bool KIAUTO = false;      ///< the deck asked for automatic flash-method switching (KI = 2)
+  float CPUSTART = 0.0f;    ///< process CPU time just before READHC [s], origin of timers 1 and 2
+  float RESTIME = 0.0f;     ///< TIME after the initial-state and restart reading, single precision
+  float RESPV = 0.0f;       ///< PVINJ after the initial-state and restart reading, single precision
+  float OUTSTART = 0.0f;    ///< process CPU time at the start of the end-of-run output [s]
+  bool RESKIPDONE = false;  ///< the restart skip of whole segments is finished
+  bool NEWSEG = true;       ///< the next step is the first step of its segment
+  float HCINJEST = 0.0f;    ///< estimated injection of component IHCLIM at the end of the step [lb-moles]
+  float WINJEST = 0.0f;     ///< estimated water injection at the end of the step [STB]
+  int NHSCNT = 0;           ///< steps of the segment counted for the history frequency
+  int NSTCNT = 0;           ///< steps of the segment counted for the store frequency
+};
+
+// Result files and start-up headers.
+/// Opens INPUT.DAT and every result file on its unit; with IRESTYP = 2 also the four S3GRAPH files,
+/// each with its first record, the integer 123.
+void open_result_files();
+/// Headers of TEST.DET, the TEST.TAB banner, the TEST.RPM header (NPRPERM > 0) and TEST.ERR.
+void write_report_headers();
+/// Headers of TEST.CPU and the console, then of TEST.MES, TEST.NIT, TEST.NUM, TEST.TIM, TEST.RER.
+void write_step_file_headers();
+/// The banner of TEST.TRP, and of TEST.SOL when IFOAM > 0.
+void write_trp_sol_banners();
+/// Three empty lines on TEST.ECH, then the seven header lines of the recurrent data copied from the deck.
+void copy_recurrent_header();
+
+/// The options of the static sections that only make sense together, checked once the reservoir
+/// section is read: the grid type of the reservoir section must be the one of the dimension section
+/// (IGEOM_DIM, 0 when that section gives none), and a store file needs a store frequency of at least
+/// one step. A fault writes an error banner and its reason on the echo file and the console and stops.
+void check_static_options(int IGEOM_DIM);
+
+// Step size and clock.
+/// On a restart, moves the TABLE, PROFILE and CONTOUR cursors past every row at or before the
+/// restart point (RESTIME in days mode, RESPV in pore-volume mode).
+void skip_print_rows_before_restart(float RESTIME, float RESPV);
+/// Automatic flash-method switching at the head of a step (only when KIAUTO).
+void flash_method_switch(bool KIAUTO);
+/// Chooses DT and advances TIME to the end of the step. Returns false, with TIME and DT unchanged,
+/// when the segment's cumulative-injection target is already reached, so that no step is taken.
+bool step_size_and_clock(MainLocalState& L);
+/// Halves the step after an indefinite Hessian of the previous step (HALVE = 1, MDT = 1).
+void halve_step();
+/// End tests at the start of a segment: 0 when the run goes on, else the END OF SIMULATION number.
+int segment_end_test();
+/// Continuation rule after a step: true for another step of the segment.
+bool step_again(const MainLocalState& L);
+
+// Reports and records at the end of a step.
+/// Pore volumes injected in the step and since the start of the run.
+void pore_volumes_injected();
+/// Whether the row `next` of a print table with `count` rows is due at the end of this step: the
+/// clock of the tables (days, or pore volumes injected when IPV = 1) has reached its time, within 1e-10;
+/// a row the clock has passed without landing on it is due at once.
+bool print_row_due(int next, int count, const Array<double, 1>& times);
+/// TABLE, PROFILE and CONTOUR reports of the rows that are due, at most one row per table.
+void print_time_reports();
+/// The print-selection flags PRTFLG read by the table, profile and contour printers.
+void build_print_flags();
+/// The tracer material-balance table on TEST.TAB.
+void write_tracer_balance();
+/// Counts the step for the history frequency; true when a history record is due.
+bool history_due(MainLocalState& L);
+/// Counts the step for the store frequency; true when the store file is due (ISTORE = 1).
+bool store_due(MainLocalState& L);
+/// History record and store file at their frequencies.
+void history_and_store(MainLocalState& L);
+/// One line on each statistics file and on the console.
+void write_step_statistics();
+
+// CPU timers and the end-of-run reports.
+/// Process CPU time in seconds, rounded to single precision as the timer brackets read it.
+float cpu_time_sp();
+/// Adds the CPU time since start to timer slot k.
+void add_cpu_time(int k, float start);
+/// The 51 statistics values on TEST.FLA, the CPU report on TEST.CPU, the console and TEST.TAB (with
+/// the poroelastic times when POROEON = 1) and an empty record on TEST.TAB.
+void write_cpu_report();
+/// TEST.CPUTIME with the timer table, then the timer values on TEST.FLA.
+void write_timer_table();
+
+}  // namespace mrx

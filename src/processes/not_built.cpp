@@ -1,0 +1,36 @@
+// Routines of this folder that are called but not built yet.
+#include "core/not_built.hpp"
+
+#include "processes/processes.hpp"
+
+namespace mrx {
+
+void READTRINIT() {
+  MRX_NOT_BUILT("READTRINIT");
+}
+void READTRINIT_ALT() {
+  MRX_NOT_BUILT("READTRINIT_ALT");
+}
+void TRACER_INIT_AMOUNTS() {
+  MRX_NOT_BUILT("TRACER_INIT_AMOUNTS");
+}
+void TRACER_STEP() {
+  MRX_NOT_BUILT("TRACER_STEP");
+}
+void POLYMER_PROPS() {
+  MRX_NOT_BUILT("POLYMER_PROPS");
+}
+void FOAM_TABLE_MODEL() {
+  MRX_NOT_BUILT("FOAM_TABLE_MODEL");
+}
+void FOAM_MRF_MODEL() {
+  MRX_NOT_BUILT("FOAM_MRF_MODEL");
+}
+void FOAM_POPBAL() {
+  MRX_NOT_BUILT("FOAM_POPBAL");
+}
+void FOAM_VISC_RESTART() {
+  MRX_NOT_BUILT("FOAM_VISC_RESTART");
+}
+
+}  // namespace mrx

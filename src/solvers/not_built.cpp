@@ -1,0 +1,21 @@
+// Routines of this folder that are called but not built yet.
+#include "core/not_built.hpp"
+
+#include "solvers/solvers.hpp"
+
+namespace mrx {
+
+void CSR_SETUP_G50() {
+  MRX_NOT_BUILT("CSR_SETUP_G50");
+}
+void PRES_SOLVE_CART() {
+  MRX_NOT_BUILT("PRES_SOLVE_CART");
+}
+void PRES_SOLVE_G50() {
+  MRX_NOT_BUILT("PRES_SOLVE_G50");
+}
+void PRES_SOLVE_UG() {
+  MRX_NOT_BUILT("PRES_SOLVE_UG");
+}
+
+}  // namespace mrx

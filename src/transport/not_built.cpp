@@ -1,0 +1,105 @@
+// Routines of this folder that are called but not built yet.
+#include "core/not_built.hpp"
+
+#include "transport/transport.hpp"
+
+namespace mrx {
+
+void POT_DIFF_CART() {
+  MRX_NOT_BUILT("POT_DIFF_CART");
+}
+void POT_DIFF_G50X() {
+  MRX_NOT_BUILT("POT_DIFF_G50X");
+}
+void POT_DIFF_G50() {
+  MRX_NOT_BUILT("POT_DIFF_G50");
+}
+void UPSTREAM_CLEAR() {
+  MRX_NOT_BUILT("UPSTREAM_CLEAR");
+}
+void FACE_UPSTREAM_CART() {
+  MRX_NOT_BUILT("FACE_UPSTREAM_CART");
+}
+void UPSTREAM_G50() {
+  MRX_NOT_BUILT("UPSTREAM_G50");
+}
+void FACE_COMP_2PT() {
+  MRX_NOT_BUILT("FACE_COMP_2PT");
+}
+void FACE_KR_2PT() {
+  MRX_NOT_BUILT("FACE_KR_2PT");
+}
+void FACE_COMP_HO() {
+  MRX_NOT_BUILT("FACE_COMP_HO");
+}
+void FACE_KR_HO() {
+  MRX_NOT_BUILT("FACE_KR_HO");
+}
+void FACE_AQ_INIT() {
+  MRX_NOT_BUILT("FACE_AQ_INIT");
+}
+void FACE_AQ_2PT() {
+  MRX_NOT_BUILT("FACE_AQ_2PT");
+}
+void FACE_AQ_HO() {
+  MRX_NOT_BUILT("FACE_AQ_HO");
+}
+void FACE_MOB_CART() {
+  MRX_NOT_BUILT("FACE_MOB_CART");
+}
+void FLUX_COEF_CART() {
+  MRX_NOT_BUILT("FLUX_COEF_CART");
+}
+void PHASE_FLUX_CART() {
+  MRX_NOT_BUILT("PHASE_FLUX_CART");
+}
+void DISPERSION_CART() {
+  MRX_NOT_BUILT("DISPERSION_CART");
+}
+void DISPERSION_AQ() {
+  MRX_NOT_BUILT("DISPERSION_AQ");
+}
+void DISPERSION_G20() {
+  MRX_NOT_BUILT("DISPERSION_G20");
+}
+void UPSTREAM_G20() {
+  MRX_NOT_BUILT("UPSTREAM_G20");
+}
+void UG20_ELEM_MOBILITY() {
+  MRX_NOT_BUILT("UG20_ELEM_MOBILITY");
+}
+void DARCY_VEL_G20() {
+  MRX_NOT_BUILT("DARCY_VEL_G20");
+}
+void UPSTREAM_G30() {
+  MRX_NOT_BUILT("UPSTREAM_G30");
+}
+void UG30_ELEM_MOBILITY() {
+  MRX_NOT_BUILT("UG30_ELEM_MOBILITY");
+}
+void COMP_FLUX_CART() {
+  MRX_NOT_BUILT("COMP_FLUX_CART");
+}
+void COMP_FLUX_CART_AQ() {
+  MRX_NOT_BUILT("COMP_FLUX_CART_AQ");
+}
+void AQ_FLUX_CART() {
+  MRX_NOT_BUILT("AQ_FLUX_CART");
+}
+void COMP_FLUX_G50() {
+  MRX_NOT_BUILT("COMP_FLUX_G50");
+}
+void COMP_UPDATE_G20() {
+  MRX_NOT_BUILT("COMP_UPDATE_G20");
+}
+void COMP_UPDATE_G30() {
+  MRX_NOT_BUILT("COMP_UPDATE_G30");
+}
+void AQ_FLUX_UNSTR() {
+  MRX_NOT_BUILT("AQ_FLUX_UNSTR");
+}
+void ZCOMP() {
+  MRX_NOT_BUILT("ZCOMP");
+}
+
+}  // namespace mrx

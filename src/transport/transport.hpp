@@ -1,0 +1,72 @@
+#pragma once
+// Potentials, upstream weighting, fluxes, dispersion and the component update.
+// The routines of this folder that other folders call.
+
+namespace mrx {
+
+/// Phase potential differences between Cartesian neighbours.
+void POT_DIFF_CART();
+/// Potential differences of grid type 50 with the cross terms.
+void POT_DIFF_G50X();
+/// Potential differences of grid type 50 after the solve.
+void POT_DIFF_G50();
+/// Upstream table IUPW of the Cartesian faces.
+void UPSTREAM_CLEAR();
+/// First-order upstream face values of the Cartesian faces.
+void FACE_UPSTREAM_CART();
+/// Upstream flags of grid type 50.
+void UPSTREAM_G50();
+/// Two-point upstream face compositions.
+void FACE_COMP_2PT();
+/// Two-point upstream face relative permeabilities.
+void FACE_KR_2PT();
+/// Higher-order face compositions.
+void FACE_COMP_HO();
+/// Higher-order face relative permeabilities.
+void FACE_KR_HO();
+/// Face values of the dissolved components, first order.
+void FACE_AQ_INIT();
+/// Face values of the dissolved components, two-point.
+void FACE_AQ_2PT();
+/// Face values of the dissolved components, higher order.
+void FACE_AQ_HO();
+/// Face mobilities.
+void FACE_MOB_CART();
+/// Flux coefficients of the Cartesian faces.
+void FLUX_COEF_CART();
+/// Phase fluxes of the Cartesian faces.
+void PHASE_FLUX_CART();
+/// Dispersive component fluxes of the Cartesian grids.
+void DISPERSION_CART();
+/// Dispersion of the dissolved components.
+void DISPERSION_AQ();
+/// Dispersion step of grid type 20.
+void DISPERSION_G20();
+/// Upstream weights of grid type 20.
+void UPSTREAM_G20();
+/// Element mobilities of grid type 20.
+void UG20_ELEM_MOBILITY();
+/// Phase Darcy velocities of grid type 20.
+void DARCY_VEL_G20();
+/// Upstream selection per element face and phase of the mesh grids.
+void UPSTREAM_G30();
+/// Element mobilities of the mesh grids.
+void UG30_ELEM_MOBILITY();
+/// Component balance of the Cartesian grids after the solve.
+void COMP_FLUX_CART();
+/// Component balance of the dissolved components.
+void COMP_FLUX_CART_AQ();
+/// Fluxes of the dissolved oil components of the Cartesian grids.
+void AQ_FLUX_CART();
+/// Component balance of grid type 50.
+void COMP_FLUX_G50();
+/// Component balance of grid type 20.
+void COMP_UPDATE_G20();
+/// Component balance of grid type 30.
+void COMP_UPDATE_G30();
+/// Fluxes of the dissolved oil components of grid type 20.
+void AQ_FLUX_UNSTR();
+/// Component-mole update TNK := TNK + DT DTNK with its safeguards; may lower DT.
+void ZCOMP();
+
+}  // namespace mrx

@@ -1,0 +1,39 @@
+// Routines of this folder that are called but not built yet.
+#include "core/not_built.hpp"
+
+#include "wells/wells.hpp"
+
+namespace mrx {
+
+void READTQ() {
+  MRX_NOT_BUILT("READTQ");
+}
+void WELL_INDEX_CART() {
+  MRX_NOT_BUILT("WELL_INDEX_CART");
+}
+void WELL_INDEX_CP() {
+  MRX_NOT_BUILT("WELL_INDEX_CP");
+}
+void WELL_INDEX_UG30() {
+  MRX_NOT_BUILT("WELL_INDEX_UG30");
+}
+void WELL_INDEX_UG20() {
+  MRX_NOT_BUILT("WELL_INDEX_UG20");
+}
+void RATES(int ISTAGE, int& WELLSHUT) {
+  MRX_NOT_BUILT("RATES");
+}
+void HENRATES(int ISTAGE, int& WELLSHUT) {
+  MRX_NOT_BUILT("HENRATES");
+}
+void RATES_UG20(int ISTAGE, int& WELLSHUT) {
+  MRX_NOT_BUILT("RATES_UG20");
+}
+void RATES_UG30(int ISTAGE, int& WELLSHUT) {
+  MRX_NOT_BUILT("RATES_UG30");
+}
+void WELL_CUM_TOTALS() {
+  MRX_NOT_BUILT("WELL_CUM_TOTALS");
+}
+
+}  // namespace mrx

@@ -1,0 +1,29 @@
+#pragma once
+// Wells: recurrent data, well indices, rates and cumulative totals.
+// The routines of this folder that other folders call.
+
+namespace mrx {
+
+/// Reads one segment of the recurrent well data.
+void READTQ();
+/// Well indices of the Cartesian grids.
+void WELL_INDEX_CART();
+/// Well indices of grid type 50.
+void WELL_INDEX_CP();
+/// Well indices of grid type 30.
+void WELL_INDEX_UG30();
+/// Well indices of grid type 20.
+void WELL_INDEX_UG20();
+/// Well rates of the block grids; stage 0 before the pressure equation, 1 after the solve; sets WELLSHUT to 1
+/// when every producer is shut under active limits.
+void RATES(int ISTAGE, int& WELLSHUT);
+/// RATES with Henry's-law gas solubility.
+void HENRATES(int ISTAGE, int& WELLSHUT);
+/// Well rates of grid type 20.
+void RATES_UG20(int ISTAGE, int& WELLSHUT);
+/// Well rates of grid type 30.
+void RATES_UG30(int ISTAGE, int& WELLSHUT);
+/// Cumulative injection, production and in-place totals after the step.
+void WELL_CUM_TOTALS();
+
+}  // namespace mrx

@@ -1,0 +1,177 @@
+// Bad reservoir sections: each stops the run with a non-zero status after its error block, which ends
+// TEST.ECH.
+#include <functional>
+
+#include "input/readrs_fixture.hpp"
+
+namespace mrx {
+namespace {
+
+using test::comments;
+using test::Deck;
+using test::rg;
+
+struct ErrorCase {
+  const char* name;
+  std::function<void(Deck&)> change;
+  std::vector<std::string> tail;  ///< the last lines of TEST.ECH
+};
+
+const std::string HEAD = " ***** ERROR *****";
+const std::string DUE_TO = " PROGRAM STOPPED IN SUBROUTINE READRS DUE TO";
+const std::string GRID_SIZE = "         NX        NY        NZ";
+const std::string GRID_2X2X2 = "          2         2         2";
+
+struct ReadrsErrors : test::ReadrsRun {
+  void check(const ErrorCase& c) {
+    SCOPED_TRACE(c.name);
+    limits();
+    Deck deck;
+    c.change(deck);
+    EXPECT_NE(run(deck.text()), 0);
+    EXPECT_EQ(echo_tail(c.tail.size()), c.tail);
+  }
+};
+
+TEST_F(ReadrsErrors, GridSizeAndType) {
+  const ErrorCase CASES[] = {
+      // The grid-size banner has no blank before ERROR, and the block lists the limits.
+      {"grid larger than the limits",
+       [](Deck& d) { d.grid = rg("31 0") + rg("3 2 2"); },
+       {" *****ERROR *****", DUE_TO, " INSUFFICIENT ARRAY SIZE FOR RESERVOIR GRID BLOCKS",
+        "        NXM       NYM       NZM", GRID_2X2X2}},
+      {"x-z section with one layer",
+       [](Deck& d) { d.grid = rg("23 0") + rg("2 1 1"); },
+       {HEAD, DUE_TO + " INCONSISTENCY IN RESERVOIR CONFIGURATION",
+        "      IGEOM        NX        NY        NZ", "         23         2         1         1"}},
+      {"variable width on a 3-D grid",
+       [](Deck& d) { d.grid = rg("31 1") + rg("2 2 2"); },
+       {HEAD, DUE_TO + " INCONSISTENCY IN RESERVOIR CONFIGURATION",
+        "      INUG        IGEOM        NX        NY        NZ",
+        "          1        31         2         2         2",
+        " IGEOM=23 (2-D X-Z) OR IGEOM=12 (1-D X) IS REQUIRED WHEN USING THE VARIABLE WIDTH X-SECTION "
+        "OPTION"}},
+      {"no blocks in x",
+       [](Deck& d) { d.grid = rg("25 0") + rg("0 2 2"); },
+       {HEAD, DUE_TO + " A NUMBER OF GRID BLOCKS BELOW 1", GRID_SIZE, "          0         2         2"}},
+      {"variable-width switch outside 0 and 1",
+       [](Deck& d) { d.grid = rg("31 2") + rg("2 2 2"); },
+       {HEAD, DUE_TO + " IMPROPER VALUE OF INUG", " INUG =     2   (ALLOWED: 0 OR 1)"}},
+      {"corner-point grid type",
+       [](Deck& d) { d.grid = rg("50 0") + rg("2 2 2"); },
+       {HEAD, DUE_TO + " A GRID TYPE THAT THIS READER DOES NOT SERVE", "      IGEOM", "         50"}},
+  };
+  for (const ErrorCase& c : CASES) check(c);
+}
+
+TEST_F(ReadrsErrors, Wells) {
+  const ErrorCase CASES[] = {
+      {"more wells than the limit",
+       [](Deck& d) { d.wells = rg("3 0") + rg("0.25 0.25 0.25"); },
+       {HEAD, DUE_TO + " INSUFFICIENT ARRAY SIZE FOR WELLS", "         NW       NWM",
+        "          3         2"}},
+      {"negative well count",
+       [](Deck& d) { d.wells = rg("-1 0"); },
+       {HEAD, DUE_TO + " A NEGATIVE NUMBER OF WELLS", "         NW", "         -1"}},
+      {"unknown direction",
+       [](Deck& d) { d.wells = rg("1 0") + rg("0.25") + comments() + "1 1 5 1 2\n"; },
+       {"          1         1         5         1         2", HEAD, DUE_TO + " AN IMPROPER WELL DIRECTION",
+        "         LW      IDIR", "          1         5",
+        " IDIR = 1 (X), 2 (Y), 3 (Z) OR 4 (COMPLETION TABLE)"}},
+      // A well along x is completed in x columns 1..3 of a grid with two.
+      {"completed range beyond the grid",
+       [](Deck& d) { d.wells = rg("1 0") + rg("0.25") + comments() + "1 1 1 1 3\n"; },
+       {"          1         1         1         1         3", HEAD,
+        DUE_TO + " A WELL LOCATION OUTSIDE THE RESERVOIR GRID",
+        "         LW        LX        LY      IDIR   LZ(FIRST)  LZ(LAST)",
+        "          1         1         1         1         1         3", GRID_SIZE, GRID_2X2X2}},
+      {"more completions than blocks",
+       [](Deck& d) { d.wells = rg("1 0") + rg("0.25") + comments() + "1 1 4 0 0\n" + rg("9"); },
+       {HEAD, DUE_TO + " INSUFFICIENT ARRAY SIZE FOR WELL COMPLETIONS", "         LW   NWCOMPL       NBM",
+        "          1         9         8"}},
+      {"completion cell beyond the grid",
+       [](Deck& d) {
+         d.wells = rg("1 0") + rg("0.25") + comments() + "1 1 4 0 0\n" + rg("1") + comments() + "3 1 1 1.0\n";
+       },
+       {"        1    1        3           1           1          1.000000", HEAD,
+        DUE_TO + " A WELL COMPLETION OUTSIDE THE RESERVOIR GRID", GRID_SIZE, GRID_2X2X2}},
+  };
+  for (const ErrorCase& c : CASES) check(c);
+}
+
+TEST_F(ReadrsErrors, CellSizesAndDepthForm) {
+  const ErrorCase CASES[] = {
+      {"size form outside 0 and 1",
+       [](Deck& d) { d.sizes = rg("2"); },
+       {HEAD, DUE_TO + " IMPROPER VALUE OF KDX", " KDX =     2   (ALLOWED: 0 OR 1)"}},
+      {"zero cell size",
+       [](Deck& d) { d.sizes = rg("1") + rg("100 0"); },
+       {"   100.0000    0.0000", HEAD, DUE_TO + " NON-POSITIVE GRID BLOCK SIZE", " DX(   2) =   0.0000E+00"}},
+      {"variable width without a width list",
+       [](Deck& d) {
+         d.grid = rg("23 1") + rg("2 1 2");
+         d.sizes = rg("0") + rg("100") + rg("0") + rg("50");
+       },
+       {HEAD, DUE_TO + " INCONSISTENCY IN RESERVOIR CONFIGURATION", "      INUG       KDY",
+        "          1         0",
+        " KDY=1 (ONE WIDTH PER X COLUMN) IS REQUIRED WHEN USING THE VARIABLE WIDTH X-SECTION OPTION"}},
+      {"depth form outside 0 to 5",
+       [](Deck& d) { d.depths = rg("6"); },
+       {"          MD", "          6", HEAD, DUE_TO + " IMPROPER VALUE OF MD",
+        " MD =     6   (ALLOWED: 0 TO 5)"}},
+  };
+  for (const ErrorCase& c : CASES) check(c);
+}
+
+/// The water and run-switch records with the given ISTART ISTORE and MDT records.
+std::string water(const std::string& start, const std::string& mdt) {
+  return rg("0") + rg("3e-6") + rg("14.7") + rg("3e-6 14.7 3.467") + rg("18 0.7") + rg("140") +
+         rg("60 14.7") + rg("1") + rg("0") + rg(start) + rg(mdt);
+}
+
+TEST_F(ReadrsErrors, RockSwitchesZonesAndDispersion) {
+  const std::string rock_head = rg("0 0 0 0 0") + rg("0.2");
+  const ErrorCase CASES[] = {
+      {"porosity form",
+       [](Deck& d) { d.rock = rg("4 0 0 0 0"); },
+       {HEAD, DUE_TO + " IMPROPER VALUE OF KPOR", " KPOR =     4   (ALLOWED: 0 TO 3)"}},
+      {"multiplier switch",
+       [](Deck& d) { d.rock = rg("0 0 2 0 0"); },
+       {HEAD, DUE_TO + " IMPROPER VALUE OF ITMULT", " ITMULT =     2   (ALLOWED: 0 OR 1)"}},
+      // Without the refusal form 5 would read nothing and the deck would go on out of step.
+      {"x permeability form",
+       [&](Deck& d) { d.rock = rock_head + rg("5"); },
+       {HEAD, DUE_TO + " IMPROPER VALUE OF KPERMX", " KPERMX =     5   (ALLOWED: 0 TO 3)"}},
+      {"y permeability form",
+       [&](Deck& d) { d.rock = rock_head + rg("0") + rg("100") + rg("5"); },
+       {HEAD, DUE_TO + " IMPROPER VALUE OF KPERMY", " KPERMY =     5   (ALLOWED: 0 TO 4)"}},
+      {"zone beyond the grid",
+       [](Deck& d) {
+         d.rock =
+             rg("0 0 0 1 0") + rg("0.2") + rg("0") + rg("100") + rg("0") + rg("100") + rg("0") + rg("10");
+         d.zones = rg("1 0 0 0 0") + rg("1") + comments() + "1 3 1 2 1 1 2 0.5\n";
+       },
+       {"", "     ZONES WITH MODIFIED POROSITY:", "",
+        "     IMIN =  1  IMAX =  3  JMIN =  1  JMAX =  2  KMIN =  1  KMAX =  1  IFACT = 2  FACTX =   0.5000  "
+        "  ",
+        HEAD, DUE_TO + " A ZONE OUTSIDE THE RESERVOIR GRID", GRID_SIZE, GRID_2X2X2}},
+      {"start option",
+       [](Deck& d) { d.water = water("3 0", "1"); },
+       {"     ISTART    ISTORE", "          3         0", HEAD, DUE_TO + " IMPROPER VALUE OF ISTART",
+        " ISTART =     3   (ALLOWED: 0 TO 2)"}},
+      {"store option",
+       [](Deck& d) { d.water = water("1 12", "1"); },
+       {"     ISTART    ISTORE", "          1         *", HEAD, DUE_TO + " IMPROPER VALUE OF ISTORE",
+        " ISTORE =    12   (ALLOWED: 0 OR 1)"}},
+      {"step control",
+       [](Deck& d) { d.water = water("1 0", "2"); },
+       {HEAD, DUE_TO + " IMPROPER VALUE OF MDT", " MDT =     2   (ALLOWED: 0 OR 1)"}},
+      {"zero tortuosity",
+       [](Deck& d) { d.dispersion = rg("1") + comments() + "0.5 0.5\n0.5 0.5\n0.5 0.5\n" + rg("0"); },
+       {"        TAU", "      0.000", HEAD, DUE_TO + " A NON-POSITIVE TORTUOSITY TAU WITH DISPERSION ON"}},
+  };
+  for (const ErrorCase& c : CASES) check(c);
+}
+
+}  // namespace
+}  // namespace mrx
