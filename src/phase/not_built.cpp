@@ -1,18 +1,31 @@
 // Routines of this folder that are called but not built yet.
 #include "core/not_built.hpp"
 
+#include "phase/flash_steps.hpp"
 #include "phase/phase.hpp"
 
 namespace mrx {
 
-void FLASH_INIT_ALL() {
-  MRX_NOT_BUILT("FLASH_INIT_ALL");
-}
 void PHASE_STEP_CART() {
   MRX_NOT_BUILT("PHASE_STEP_CART");
 }
 void PHASE_STEP_UNSTR() {
   MRX_NOT_BUILT("PHASE_STEP_UNSTR");
+}
+void PHAFLA(int) {
+  MRX_NOT_BUILT("PHAFLA");
+}
+void STAB_SS(int) {
+  MRX_NOT_BUILT("STAB_SS");
+}
+void flash_kvalue_road(int, int) {
+  MRX_NOT_BUILT("FLASH: K-VALUE ROAD (KI = 1)");
+}
+EstimateOutcome flash_estimate_two_phase(int, int, int) {
+  MRX_NOT_BUILT("FLASH: PREVIOUS-COMPOSITION ESTIMATES (IEST = 1)");
+}
+bool flash_estimate_three_phase(int, int) {
+  MRX_NOT_BUILT("FLASH: PREVIOUS-COMPOSITION ESTIMATES (IEST = 1)");
 }
 
 }  // namespace mrx
