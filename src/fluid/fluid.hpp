@@ -4,6 +4,16 @@
 
 namespace mrx {
 
+/// Reads the component, equation-of-state, option, tracer and process section of the deck and the run
+/// title, and echoes it.
+void READHC();
+/// Sets the leading NC x NC block of IDNC to the identity.
+void INIT_IDMAT();
+/// Equation-of-state constants of every component and pair (BEOS, CSHIFT, AIJ, AIJSTD, AIJD, AIJDSTD).
+void AIBI();
+/// PVT laboratory report on the fluid of block 1 (KI = 1).
+void PVTLAB();
+
 /// ln phi, the chosen cubic root and the (volume-shifted) Z of the phase slots JPFIRST..JPLAST of the
 /// sample in the flash workspace. ISTD 0: reservoir-temperature tables, 1: standard-temperature tables.
 void FUGACITY(int& ISTD);
@@ -49,13 +59,7 @@ extern long fugacity_fallback_roots;
 /// Calls of CH4_REF_DENSITY whose bracket held no root; the message is written at the first.
 extern long ch4_unbracketed_densities;
 
-// Component reader, equation-of-state set-up and aqueous solubility.
-/// Reads the component, equation-of-state and process-option section and the run title.
-void READHC();
-/// Sets the NC x NC identity matrix IDNC.
-void INIT_IDMAT();
-/// Equation-of-state constants of every component and pair.
-void AIBI();
+// Aqueous solubility.
 /// Henry's-law constants and their table on the echo file.
 void HENRY_PRINT();
 /// Initial aqueous solubility of the soluble components.

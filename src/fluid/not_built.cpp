@@ -5,14 +5,8 @@
 
 namespace mrx {
 
-void READHC() {
-  MRX_NOT_BUILT("READHC");
-}
-void INIT_IDMAT() {
-  MRX_NOT_BUILT("INIT_IDMAT");
-}
-void AIBI() {
-  MRX_NOT_BUILT("AIBI");
+void PVTLAB() {
+  MRX_NOT_BUILT("PVTLAB");
 }
 void HENRY_PRINT() {
   MRX_NOT_BUILT("HENRY_PRINT");

@@ -11,6 +11,7 @@
 
 #include "core/array.hpp"
 #include "core/listread.hpp"
+#include "main/unit_numbers.hpp"
 
 namespace mrx {
 
@@ -94,7 +95,6 @@ void read_block_file_array(ListReader& file, std::string_view name, const BlockO
 }
 
 /// The echo file of the deck readers.
-constexpr int ECHO_UNIT = 2;
 
 /// The standard input forms of a per-block array.
 enum BlockForm { ONE_VALUE = 0, BLOCK_LIST = 1, PER_LAYER = 2, DATA_FILE = 3 };

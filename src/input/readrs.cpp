@@ -11,13 +11,13 @@
 #include "input/readrs_stretches.hpp"
 #include "main/data/grid.hpp"
 #include "main/data/sizes.hpp"
+#include "main/unit_numbers.hpp"
 
 namespace mrx {
 
 namespace {
 
 constexpr std::string_view NOT_ENOUGH_MEMORY = " *****NOT ENOUGH MEMORY**** ";
-constexpr int DECK_UNIT = 1;
 constexpr int TITLE_LINES = 7;
 
 /// Runs one allocation step; a failed allocation stops the run with the memory message.

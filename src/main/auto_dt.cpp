@@ -7,12 +7,12 @@
 #include "core/sp.hpp"
 #include "main/data/groups.hpp"
 #include "main/main.hpp"
+#include "main/unit_numbers.hpp"
 
 namespace mrx {
 
 namespace {
 
-constexpr int DET_UNIT = 20;
 constexpr double EPS10 = 1e-10;
 /// Largest saturation or relative pressure change below which the criterion does not limit the step:
 /// 1e-4 in single precision.

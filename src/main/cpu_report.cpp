@@ -7,16 +7,12 @@
 #include "core/units.hpp"
 #include "main/data/groups.hpp"
 #include "main/run_control.hpp"
+#include "main/unit_numbers.hpp"
 
 namespace mrx {
 
 namespace {
 
-constexpr int TAB_UNIT = 8;
-constexpr int CPU_UNIT = 16;
-constexpr int POROE_UNIT = 30;
-constexpr int FLA_UNIT = 100;
-constexpr int CPUTIME_UNIT = 1000;
 constexpr int STATS_COUNT = 51;
 
 constexpr const char* REPORT_VALUE = "(1X,A,F20.5)";

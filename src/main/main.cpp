@@ -28,13 +28,11 @@
 #include "solvers/solvers.hpp"
 #include "transport/transport.hpp"
 #include "wells/wells.hpp"
+#include "main/unit_numbers.hpp"
 
 namespace mrx {
 
 namespace {
-
-constexpr int IFO_UNIT = 21;
-constexpr int SOL_UNIT = 22;
 
 /// Relative permeabilities and capillary pressures by the model code (start-up and every step).
 void relative_permeabilities(const MainLocalState& L) {

@@ -7,12 +7,12 @@
 #include "main/data/groups.hpp"
 #include "main/run_control.hpp"
 #include "output/output.hpp"
+#include "main/unit_numbers.hpp"
 
 namespace mrx {
 
 namespace {
 
-constexpr int TAB_UNIT = 8;
 constexpr double EPS10 = 1e-10;
 /// Phase-state code of a block holding only the aqueous and gas phases.
 constexpr int AQUEOUS_GAS_ONLY = 13;

@@ -9,13 +9,13 @@
 #include "core/stop.hpp"
 #include "core/units.hpp"
 #include "main/data/groups.hpp"
+#include "main/unit_numbers.hpp"
 
 namespace mrx {
 
 namespace {
 
 /// Unit on which the dimension section is read; closed again before READDIM returns.
-constexpr int DIMENSION_UNIT = 66;
 /// The deck's title block and the comment lines before the first size record.
 constexpr int HEAD_LINES = 34;
 /// Phases the system knows by name and print flag (aqueous, oleic, gas, second liquid).

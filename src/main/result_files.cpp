@@ -10,20 +10,12 @@
 #include "core/units.hpp"
 #include "main/data/groups.hpp"
 #include "main/run_control.hpp"
+#include "main/unit_numbers.hpp"
 
 namespace mrx {
 
 namespace {
 
-constexpr int DECK_UNIT = 1;
-constexpr int ECHO_UNIT = 2;
-constexpr int TAB_UNIT = 8;
-constexpr int ERR_UNIT = 13;
-constexpr int CPU_UNIT = 16;
-constexpr int DET_UNIT = 20;
-constexpr int SOL_UNIT = 22;
-constexpr int TRP_UNIT = 40;
-constexpr int RPM_UNIT = 51;
 
 /// The formatted result files in the order they are opened.
 struct ResultFile {

@@ -5,9 +5,6 @@
 
 namespace mrx {
 
-void READOUT() {
-  MRX_NOT_BUILT("READOUT");
-}
 void READ_RESTART() {
   MRX_NOT_BUILT("READ_RESTART");
 }

@@ -8,7 +8,9 @@ namespace mrx {
 
 /// x (ln x + ln phi): one component's share of the reduced Gibbs energy of a phase; 0 for x <= 0, the
 /// limit of x ln x.
-inline double gibbs_term(double x, double lnphi) { return x > 0.0 ? x * (std::log(x) + lnphi) : 0.0; }
+inline double gibbs_term(double x, double lnphi) {
+  return x > 0.0 ? x * (std::log(x) + lnphi) : 0.0;
+}
 
 /// g_j = sum_i x(j, i) (ln x(j, i) + ln phi(j, i)) of phase slot j over the compacted components.
 inline double slot_gibbs(int j) {

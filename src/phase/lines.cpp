@@ -9,19 +9,19 @@
 #include "fluid/fluid.hpp"
 #include "main/data/flashctl.hpp"
 #include "phase/phase.hpp"
+#include "main/unit_numbers.hpp"
 
 namespace mrx {
 
 namespace {
 
-constexpr int MES_UNIT = 17;                 // "TEST.MES"
-constexpr double DIR_TINY = 1e-12;           // direction entries of this size or less bound nothing
-constexpr double BOUND_SHARE = 0.999;        // share of the distance to a bound a step may cover
-const double FIRST_SHARE = sp(0.00195);      // first short step as a share of the largest step
+constexpr double DIR_TINY = 1e-12;       // direction entries of this size or less bound nothing
+constexpr double BOUND_SHARE = 0.999;    // share of the distance to a bound a step may cover
+const double FIRST_SHARE = sp(0.00195);  // first short step as a share of the largest step
 constexpr double EXPAND = 4.0;
 constexpr double REDUCE = 0.25;
-constexpr int TRIAL_LIMIT = 20;              // expansion or reduction steps of one pass
-constexpr double STEP_TINY = 1e-8;           // a reduction below this step ends the pass
+constexpr int TRIAL_LIMIT = 20;     // expansion or reduction steps of one pass
+constexpr double STEP_TINY = 1e-8;  // a reduction below this step ends the pass
 
 constexpr const char* FMT_VALUES = "1X,3E20.10";
 
@@ -42,7 +42,6 @@ class Objective {
     nstore_ = gibbs_ ? nvar_ : nvar_ + 1;
   }
 
-  bool gibbs() const { return gibbs_; }
   int stored() const { return nstore_; }
 
   /// Start point X, the dependent direction entry (stability modes), the bound alpha max and f0.
@@ -71,7 +70,8 @@ class Objective {
       f0 = 0.0;
       for (int i = 1; i <= ncfl; ++i) {
         f0 += mole_term(F.ZFEED(i) - F.ls_sumx(i), F.XFL(2, i), F.LNPHIFL(2, i));
-        for (int j = 3; j <= jplast; ++j) f0 += mole_term(X((j - 3) * ncfl + i), F.XFL(j, i), F.LNPHIFL(j, i));
+        for (int j = 3; j <= jplast; ++j)
+          f0 += mole_term(X((j - 3) * ncfl + i), F.XFL(j, i), F.LNPHIFL(j, i));
       }
       for (int k = 1; k <= nvar_; ++k)
         if (D(k) < -DIR_TINY) alpha_max = std::min(alpha_max, BOUND_SHARE * std::abs(X(k) / D(k)));
@@ -91,7 +91,7 @@ class Objective {
       }
       if (g1_ == 0) {
         f0 = 0.0;
-        for (int i = 1; i <= n; ++i) f0 += X(i) * (std::log(X(i)) + F.LNPHIFL(jt, i) - F.STMWK5(i));
+        for (int i = 1; i <= n; ++i) f0 += mole_term(X(i), X(i), F.LNPHIFL(jt, i) - F.STMWK5(i));
       } else {
         f0 = F.G1START;
       }
@@ -99,13 +99,13 @@ class Objective {
   }
 
   /// f (and its slope g) at X + alpha DELX; false when a trial composition is not positive.
-  bool eval(double alpha, Trial& tr) {
-    return gibbs_ ? eval_gibbs(alpha, tr) : eval_stability(alpha, tr);
-  }
+  bool eval(double alpha, Trial& tr) { return gibbs_ ? eval_gibbs(alpha, tr) : eval_stability(alpha, tr); }
 
  private:
   /// n (ln x + ln phi), 0 for a component absent from the phase.
-  static double mole_term(double n, double x, double lnphi) { return x > 0.0 ? n * (std::log(x) + lnphi) : 0.0; }
+  static double mole_term(double n, double x, double lnphi) {
+    return x > 0.0 ? n * (std::log(x) + lnphi) : 0.0;
+  }
 
   bool eval_gibbs(double alpha, Trial& tr) {
     auto& F = FLASHCTL;
@@ -224,7 +224,8 @@ void report_no_descent(int nstore) {
     write_fmt(MES_UNIT, "1X 'IS0 = ' I2 ' : MINIMIZATION OF THE STABILITY' 1X 'OBJECTIVE FUNCTION, DELTA G'",
               F.IS0);
   if (F.IS1 == 1 || F.IS1 == 2)
-    write_fmt(MES_UNIT, "1X 'IS1 = ' I2 ' : MINIMIZATION OF THE STABILITY' 1X 'OBJECTIVE FUNCTION, G1'", F.IS1);
+    write_fmt(MES_UNIT, "1X 'IS1 = ' I2 ' : MINIMIZATION OF THE STABILITY' 1X 'OBJECTIVE FUNCTION, G1'",
+              F.IS1);
   if (F.IGE == 1)
     write_fmt(MES_UNIT, "1X 'IGE = ' I2 ' : MINIMIZATION OF THE GIBBS' 1X 'FREE ENERGY IN FLASH CALCULATION'",
               F.IGE);

@@ -10,7 +10,7 @@ namespace mrx {
 
 namespace {
 
-constexpr double DELTA = 1e-10;           // smallest admissible pivot, also the threshold on the corrections
+constexpr double DELTA = 1e-10;  // smallest admissible pivot, also the threshold on the corrections
 constexpr double SHIFT_FACTOR = 1 + 1e-10;  // safety factor of the diagonal shift
 
 /// One factorisation pass over the lower triangle of HESSFL (order n): the reduced columns in mc_col,

@@ -12,12 +12,6 @@ void PHASE_STEP_CART() {
 void PHASE_STEP_UNSTR() {
   MRX_NOT_BUILT("PHASE_STEP_UNSTR");
 }
-void PHAFLA(int) {
-  MRX_NOT_BUILT("PHAFLA");
-}
-void STAB_SS(int) {
-  MRX_NOT_BUILT("STAB_SS");
-}
 void flash_kvalue_road(int, int) {
   MRX_NOT_BUILT("FLASH: K-VALUE ROAD (KI = 1)");
 }

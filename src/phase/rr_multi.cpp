@@ -11,15 +11,15 @@ namespace mrx {
 
 namespace {
 
-constexpr double G_ZERO = 1e-10;              // |g| at the caller's amount that needs no bracket search
-constexpr double BRACKET_STEP = 0.2;          // bracket search: step as a share of the way to the bound
+constexpr double G_ZERO = 1e-10;      // |g| at the caller's amount that needs no bracket search
+constexpr double BRACKET_STEP = 0.2;  // bracket search: step as a share of the way to the bound
 constexpr int BRACKET_STEPS = 5;
-constexpr double STEP_TINY = 1e-12;           // Newton steps of this size or less are never bounded
-constexpr double AMOUNT_TINY = 1e-12;         // an amount this small that still falls ends the start
-const double DET_TINY = sp(1e-14);            // singular three-phase Jacobian
-constexpr double RESTART2 = 0.01;             // second start: this share of the caller's amount of slot 4
-const double RESTART3 = sp(1.99);             // third start: this multiple of it
-constexpr double CLAMP_LOW = 1e-8;            // recovery of amounts and fractions outside [0, 1]
+constexpr double STEP_TINY = 1e-12;    // Newton steps of this size or less are never bounded
+constexpr double AMOUNT_TINY = 1e-12;  // an amount this small that still falls ends the start
+const double DET_TINY = sp(1e-14);     // singular three-phase Jacobian
+constexpr double RESTART2 = 0.01;      // second start: this share of the caller's amount of slot 4
+const double RESTART3 = sp(1.99);      // third start: this multiple of it
+constexpr double CLAMP_LOW = 1e-8;     // recovery of amounts and fractions outside [0, 1]
 constexpr double CLAMP_HIGH = 0.99999999;
 
 /// t_i = 1 / (1 + sum_q beta_q m(q, i)) of every component; false when a denominator is not positive

@@ -8,10 +8,10 @@
 namespace mrx {
 
 namespace {
-constexpr double AMOUNT_CAP = 0.99;     // largest share of the trial phase the feed may supply
-constexpr double SMALL_SHARE = 0.05;    // below this share the trial phase takes a tenth of it ...
+constexpr double AMOUNT_CAP = 0.99;   // largest share of the trial phase the feed may supply
+constexpr double SMALL_SHARE = 0.05;  // below this share the trial phase takes a tenth of it ...
 constexpr double SHARE_LOW = 0.1;
-constexpr double SHARE_HIGH = 0.01;     // ... otherwise a hundredth
+constexpr double SHARE_HIGH = 0.01;         // ... otherwise a hundredth
 constexpr double NEGATIVE_AMOUNT = -1e-10;  // a slot amount below this is given up first
 }  // namespace
 

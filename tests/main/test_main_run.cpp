@@ -28,12 +28,16 @@ TEST(MainRun, StopsAtTheFirstRoutineNotBuiltAfterOpeningTheResultFiles) {
   test::write_file(dir / "TEST.RES", "stored state\n");
   const auto r = test::run_mrx(dir.path);
   EXPECT_NE(r.exit_code, 0);
-  EXPECT_EQ(r.console, " *** READHC IS NOT BUILT IN THIS VERSION *** \n");
-  // Every result file is open before the component reader; no header is due before it.
+  // The deck ends after the dimension section: the component reader runs out of lines.
+  EXPECT_EQ(r.console, " *** INPUT ERROR: FILE INPUT.DAT, LINE 41: END OF FILE WHILE SKIPPING A LINE\n");
+  // Every result file is open before the component reader; no header is due before it, and the
+  // component reader's banner opens the echo file.
   for (const char* name : RESULT_FILES) {
     SCOPED_TRACE(name);
     ASSERT_TRUE(fs::exists(dir / name));
-    if (std::string(name) != "TEST.RES") {
+    if (std::string(name) == "TEST.ECH") {
+      EXPECT_EQ(test::read_lines(dir / name).at(0), " " + std::string(70, '*'));
+    } else if (std::string(name) != "TEST.RES") {
       EXPECT_EQ(test::read_file(dir / name), "");
     }
   }
@@ -47,7 +51,7 @@ TEST(MainRun, PostProcessorFilesGetTheirFirstRecordBeforeTheComponentReader) {
   test::copy_deck("start_s3graph", dir.path);
   const auto r = test::run_mrx(dir.path);
   EXPECT_NE(r.exit_code, 0);
-  EXPECT_EQ(r.console, " *** READHC IS NOT BUILT IN THIS VERSION *** \n");
+  EXPECT_EQ(r.console, " *** INPUT ERROR: FILE INPUT.DAT, LINE 41: END OF FILE WHILE SKIPPING A LINE\n");
   const std::string record("\x04\x00\x00\x00\x7b\x00\x00\x00\x04\x00\x00\x00", 12);
   for (const char* name : S3GRAPH_FILES) EXPECT_EQ(test::read_file(dir / name), record) << name;
 }

@@ -55,7 +55,9 @@ struct PrFluid {
       bm += x[i] * b[i];
     }
     const double A = am * P / (RT * RT), B = bm * P / RT;
-    auto cubic = [&](double Z) { return ((Z + (B - 1.0)) * Z + (A - 3 * B * B - 2 * B)) * Z + (B * B * B + B * B - A * B); };
+    auto cubic = [&](double Z) {
+      return ((Z + (B - 1.0)) * Z + (A - 3 * B * B - 2 * B)) * Z + (B * B * B + B * B - A * B);
+    };
     std::vector<double> roots;
     const int steps = 20000;
     double z0 = B * (1 + 1e-12);
@@ -65,8 +67,10 @@ struct PrFluid {
         double lo = z0, hi = z1;
         for (int it = 0; it < 200; ++it) {
           const double mid = 0.5 * (lo + hi);
-          if ((cubic(mid) < 0) == (cubic(lo) < 0)) lo = mid;
-          else hi = mid;
+          if ((cubic(mid) < 0) == (cubic(lo) < 0))
+            lo = mid;
+          else
+            hi = mid;
         }
         roots.push_back(0.5 * (lo + hi));
       }
@@ -80,7 +84,8 @@ struct PrFluid {
       double g = 0;
       for (int k = 0; k < m; ++k) {
         lp[k] = b[k] / bm * (Z - 1) - std::log(Z - B) -
-                A / (2 * s2 * B) * (2 * sa[k] / am - b[k] / bm) * std::log((Z + (1 + s2) * B) / (Z + (1 - s2) * B));
+                A / (2 * s2 * B) * (2 * sa[k] / am - b[k] / bm) *
+                    std::log((Z + (1 + s2) * B) / (Z + (1 - s2) * B));
         g += x[k] * (std::log(x[k]) + lp[k]);
       }
       if (best.empty() || g < gbest) {
@@ -94,8 +99,8 @@ struct PrFluid {
 };
 
 struct TwoPhase {
-  double vapour;               // amount of the vapour-like phase
-  std::vector<double> x, y;    // liquid and vapour compositions
+  double vapour;             // amount of the vapour-like phase
+  std::vector<double> x, y;  // liquid and vapour compositions
 };
 
 /// Two-phase flash of z at P by successive substitution on the K-values, each step an exact

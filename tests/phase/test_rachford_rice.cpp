@@ -216,8 +216,10 @@ TEST(RrPd, ThreePhaseEstimates) {
     EOSOPTS.MAXPD = c.maxpd;
     RR_PD();
     const auto& F = FLASHCTL;
-    if (c.maxpd <= 1) EXPECT_EQ(F.NITPD, c.maxpd);
-    else EXPECT_GT(F.NITPD, 1);
+    if (c.maxpd <= 1)
+      EXPECT_EQ(F.NITPD, c.maxpd);
+    else
+      EXPECT_GT(F.NITPD, 1);
     if (c.beta2 == -1.0) {
       EXPECT_EQ(F.BETAFL(2), -1.0);
       EXPECT_EQ(F.BETAFL(3), c.b3);

@@ -117,6 +117,8 @@ struct FlashCtlGroup {
   double TLABLAST = 0.0;  ///< temperature of the last evaluation of the laboratory parameters [K], set by CUBEOS_TPARAM
   double RLAB = 0.0;      ///< gas constant of the laboratory module, 82.06 [atm cm3/(mol K)], set by PVTLAB
   int NCLAB = 0;          ///< number of components of the laboratory module, set by READHC
+  double PLAB = 0.0;      ///< pressure of the laboratory fluid, block 1 [atm], set by READIC
+  double SFLCUT = 0.0;    ///< 1.0: one-phase streams of the surface flash are compared with it, set by READHC
   int IPINIT = 0;         ///< initial-pressure input mode: 0 one value, 1 NB values, 2 file "PRES", set by READIC
   int IZINIT = 0;         ///< initial-composition input mode: 0 one NC vector, 1 per block, 2 file "MOLFR", set by READIC
   int IRRDROP = 0;        ///< 1 when the three-phase Rachford-Rice solution failed, set by RR_MULTI

@@ -37,6 +37,7 @@ struct FoamGroup {
   double BETAF = 0.0;     ///< population balance: "BETAF", set by READHC
   double PCSM_AUX = 0.0;  ///< value read with the population-balance data, set by READHC
   int IFO3LE = 0;         ///< population balance: local-equilibrium switch (1 or 2), set by READHC
+  int IFO3TRC = 0;        ///< population balance: trace switch, 0, set by READHC
 
   // Foam arrays.
   Array<double, 1> FOAMV3;    ///< gas-phase velocity magnitude over PORP [ft/day], (NBM), set by the foam-velocity routine

@@ -1,0 +1,303 @@
+// READHC, the component section reader: the title block, the run title, the components with their
+// critical data, the Omega coefficients and the two binary-coefficient tables (this file), then the
+// option records (readhc_options.cpp) and the tracer and process records (readhc_processes.cpp).
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/format.hpp"
+#include "core/record.hpp"
+#include "core/sp.hpp"
+#include "core/stop.hpp"
+#include "core/units.hpp"
+#include "fluid/fluid.hpp"
+#include "fluid/readhc_steps.hpp"
+#include "main/data/groups.hpp"
+
+namespace mrx {
+
+namespace {
+
+/// Lines of the title block at the head of the deck.
+constexpr int TITLE_BLOCK_LINES = 27;
+/// Salinity at which the salt molality of the brine has no finite value [ppm].
+constexpr double SATURATED_SALINITY = 1e6;
+
+constexpr const char* BANNER_FORMAT =
+    "1X 70('*') / 1X '**' T70 '**' / 1X '**' T24 'MRX-CO2' A14 T70 '**' / 1X '**' T70 '**' / 1X 70('*')";
+
+/// Heading of both critical-data tables.
+constexpr const char* CRITICAL_DATA_HEADING =
+    "/ 36X 'CRITICAL DATA' / 24X 37('-') / 13X 'MOLECULAR' 4X 'PRESS.' 8X 'TEMP.' 6X 'VOL. (CU.' 3X "
+    "'ACCENTRIC' 13X 'VOL. SHIFT' / 1X 'COMPONENT' 5X 'WEIGHT' 5X '(PSIA)' 6X '(DEG. R)' 4X 'FT./LBMOLE)' "
+    "4X 'FACTOR' 4X 'PARACHOR' 3X 'PARAMETER' 5X 'OMEGA A' 5X 'OMEGA B' / 1X 9('-') 3X 9('-') 2X 9('-') "
+    "5X 8('-') 4X 11('-') 2X 9('-') 2X 9('-') 2X 10('-') 2(4X 8('-'))";
+constexpr const char* CRITICAL_DATA_ROW =
+    "1X A4 A4 3X F9.4 3X F9.4 4X F9.4 4X F9.4 2X F9.4 4X F9.4 3X F9.4 3X F9.4 3X F9.4";
+constexpr const char* COEFFICIENT_NAMES = "11X 10(2X A4 A4)";
+constexpr const char* COEFFICIENT_ROW = "3X A4 A4 10(1X F9.4)";
+
+void set_phase_names() {
+  auto& PHNAME = COMPONENTS.PHNAME;
+  const int NPM = SIZES.NPM;
+  PHNAME(1) = "AQUEOUS PHASE ";
+  if (NPM > 1) PHNAME(2) = "OLEIC PHASE   ";
+  if (NPM > 2) PHNAME(3) = "GAS PHASE     ";
+  if (NPM > 3) PHNAME(4) = "2ND HC PHASE  ";
+}
+
+void write_critical_table(bool full) {
+  const auto& C = COMPONENTS;
+  write_fmt(2, CRITICAL_DATA_HEADING);
+  for (int i = 1; i <= C.NC; ++i) {
+    if (full)
+      write_fmt(2, CRITICAL_DATA_ROW, C.CNAME(i, 1), C.CNAME(i, 2), C.CMW(i), C.PCRIT(i), C.TCRIT(i),
+                C.VCRIT(i), C.ACEN(i), C.PARACH(i), C.VSHIFT(i), C.OMEGAA(i), C.OMEGAB(i));
+    else
+      write_fmt(2, CRITICAL_DATA_ROW, C.CNAME(i, 1), C.CNAME(i, 2), C.CMW(i), C.PCRIT(i), C.TCRIT(i),
+                C.VCRIT(i));
+  }
+}
+
+/// Row K of a lower-triangular coefficient table: entries (K, 1..K).
+std::vector<double> table_row(const Array<double, 2>& table, int K) {
+  std::vector<double> row(K);
+  for (int J = 1; J <= K; ++J) row[J - 1] = table(K, J);
+  return row;
+}
+
+void write_coefficient_heading(const char* heading) {
+  write_fmt(2, heading);
+  const auto names = component_name_halves();
+  write_fmt(2, COEFFICIENT_NAMES, std::span<const FixedString<4>>(names));
+}
+
+/// Heading, then rows K = 1..NC, each its own record of K values, read and echoed.
+void read_coefficient_table(ListReader& R, const char* heading, const char* name, Array<double, 2>& table) {
+  const auto& C = COMPONENTS;
+  write_coefficient_heading(heading);
+  for (int K = 1; K <= C.NC; ++K) {
+    RecordItems row;
+    for (int J = 1; J <= K; ++J)
+      row.add(std::string(name) + "(" + std::to_string(K) + "," + std::to_string(J) + ")", table(K, J));
+    row.read(R);
+    const auto values = table_row(table, K);
+    write_fmt(2, COEFFICIENT_ROW, C.CNAME(K, 1), C.CNAME(K, 2), std::span<const double>(values));
+  }
+}
+
+void write_cij_table_again() {
+  const auto& C = COMPONENTS;
+  write_coefficient_heading("/ 1X 'BINARY INTERACTION COEFFICIENTS: CIJ'");
+  for (int K = 1; K <= C.NC; ++K) {
+    const auto values = table_row(C.CIJ, K);
+    write_fmt(2, COEFFICIENT_ROW, C.CNAME(K, 1), C.CNAME(K, 2), std::span<const double>(values));
+  }
+}
+
+/// 1 when every component has the same critical pressure, temperature, molecular weight and acentric
+/// factor and every binary coefficient (diagonal included) is zero; otherwise NC.
+int distinguishable_count() {
+  const auto& C = COMPONENTS;
+  const int NC = C.NC;
+  if (NC <= 1) return NC;
+  double m = 0.0;
+  for (int i = 1; i <= NC; ++i)
+    for (int j = 1; j <= NC; ++j) {
+      m = std::fmax(m, std::fabs(C.PCRIT(i) - C.PCRIT(j)));
+      m = std::fmax(m, std::fabs(C.TCRIT(i) - C.TCRIT(j)));
+      m = std::fmax(m, std::fabs(C.CMW(i) - C.CMW(j)));
+      m = std::fmax(m, std::fabs(C.ACEN(i) - C.ACEN(j)));
+      m = std::fmax(m, std::fabs(C.CIJ(i, j)));
+      m = std::fmax(m, std::fabs(C.DIJ(i, j)));
+    }
+  return m < CONSTANTS.EPS10 ? 1 : NC;
+}
+
+}  // namespace
+
+void read_name_line(ListReader& R, FixedString<4>& first, FixedString<4>& second) {
+  const std::string line = R.read_raw_line();
+  const std::string name = line.size() > 1 ? line.substr(1, 8) : std::string();
+  FixedString<8> padded(name);
+  first.assign(padded.view().substr(0, 4));
+  second.assign(padded.view().substr(4, 4));
+}
+
+std::vector<FixedString<4>> component_name_halves() {
+  const auto& C = COMPONENTS;
+  std::vector<FixedString<4>> names;
+  names.reserve(2 * C.NC);
+  for (int i = 1; i <= C.NC; ++i) {
+    names.push_back(C.CNAME(i, 1));
+    names.push_back(C.CNAME(i, 2));
+  }
+  return names;
+}
+
+void echo_list_line(std::string_view text) {
+  write_line(2, " " + std::string(text));
+}
+
+[[noreturn]] void readhc_refuse(std::string_view reason, std::string_view label, int value) {
+  write_line(2, "");
+  write_line(2, " ***** ERROR *****");
+  write_line(2, " PROGRAM STOPPED IN SUBROUTINE READHC DUE TO:");
+  write_line(2, "  " + std::string(reason));
+  write_line(2, "          " + std::string(label));
+  write_fmt(2, "12X I2", value);
+  stop_run();
+}
+
+void readhc_head(ListReader& R, ReadhcHead& head) {
+  auto& C = COMPONENTS;
+  auto& AQ = AQUEOUS;
+  const auto& S = SIZES;
+
+  set_phase_names();
+
+  // 1. Banner; 2. the title block, echoed line by line; 3. the dimension section, passed over: exactly
+  // the lines that READDIM read after the title block.
+  write_fmt(2, BANNER_FORMAT, RUNCONTROL.BANNER);
+  for (int line = 1; line <= TITLE_BLOCK_LINES; ++line) write_line(2, " " + R.read_title().str());
+  R.skip_lines(S.dimension_lines - TITLE_BLOCK_LINES);
+
+  // 4. Run title.
+  skip_comments(R);
+  RUNCONTROL.TITLE = R.read_title().view();
+  write_line(2, " " + RUNCONTROL.TITLE.str());
+
+  // 5. Number of components.
+  skip_comments(R);
+  R.read("NC", C.NC);
+  write_fmt(2, "/ 9X 'NC' / 9X I2", C.NC);
+  C.NC1 = C.NC + 1;
+  if (S.NCM < C.NC) {
+    write_fmt(2,
+              "1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE READHC DUE TO ' "
+              "'INSUFFICIENT ARRAY DIMENSION SIZE FOR COMPONENTS' / 8X 'NCM' / 9X I2",
+              S.NCM);
+    stop_run();
+  }
+  const int NC = C.NC;
+
+  // 6. Component names.
+  skip_comments(R);
+  for (int i = 1; i <= NC; ++i) read_name_line(R, C.CNAME(i, 1), C.CNAME(i, 2));
+
+  // 7. Salinity and the aquifer option.
+  skip_comments(R);
+  R.read("SLNTY IAQUIF", AQ.SLNTY, AQ.IAQUIF);
+  write_fmt(2, "6X 'SLNTY' 4X 'IAQUIF' / 1X F10.3 I10", AQ.SLNTY, AQ.IAQUIF);
+  if (AQ.SLNTY >= SATURATED_SALINITY) {
+    write_line(2, "");
+    write_line(2, " ***** ERROR *****");
+    write_line(2, " PROGRAM STOPPED IN SUBROUTINE READHC DUE TO:");
+    write_line(2, "  SALINITY MUST BE BELOW 1000000 PPM.");
+    write_line(2, "          SLNTY");
+    write_fmt(2, "1X F16.3", AQ.SLNTY);
+    stop_run();
+  }
+  if (AQ.IAQUIF == 1) {
+    if (NC < 2) readhc_refuse("AQUIFER OPTION NEEDS COMPONENT 1 CO2 AND COMPONENT 2 WATER.", "  NC", NC);
+    write_fmt(
+        2,
+        "/ 1X 'SALINITY(PPM)=' F10.3 / 1X 'AQUIFER SEQUESTRATION OPTION IS SELECTED' / 1X ' WATER IS "
+        "TREATED AS A COMPONENT' / 1X '   PHASE 1 = INACTIVE WATER' / 1X '   PHASE 2 = AQUIFER/RESERVOIR "
+        "WATER' / 1X '   PHASE 3 = GAS' / / 1X '   COMPONENT 1 = CO2' / 1X '   COMPONENT 2 = WATER' / 1X "
+        "'   COMPONENT 3+= OIL'",
+        AQ.SLNTY);
+  } else {
+    write_fmt(2, "/ 1X 'SALINITY(PPM)=' F10.3 / / 1X 'AQUIFER SEQUESTRATION OPTION IS NOT SELECTED'",
+              AQ.SLNTY);
+  }
+  if (AQ.IAQUIF == 1) {
+    C.PHNAME(1) = "INACTIVE WATER";
+    C.PHNAME(2) = "AQUEOUS PHASE ";
+    C.PHNAME(3) = "GAS PHASE     ";
+  }
+
+  // 8, 9. Critical data, component by component, and the first table.
+  skip_comments(R);
+  {
+    RecordItems rec;
+    for (int i = 1; i <= NC; ++i)
+      rec.add("PCRIT", i, C.PCRIT(i))
+          .add("TCRIT", i, C.TCRIT(i))
+          .add("VCRIT", i, C.VCRIT(i))
+          .add("CMW", i, C.CMW(i))
+          .add("ACEN", i, C.ACEN(i))
+          .add("PARACH", i, C.PARACH(i))
+          .add("VSHIFT", i, C.VSHIFT(i));
+    rec.read(R);
+  }
+  write_critical_table(false);
+
+  // 10. Aquifer option: critical volume of water corrected for salinity S,
+  //     VCRIT(2) = (2e-13 S + 9e-8) S + 0.7628.
+  if (AQ.IAQUIF == 1) {
+    const double slnty = AQ.SLNTY;
+    head.vcrit2_as_read = C.VCRIT(2);
+    C.VCRIT(2) = (sp(2e-13) * slnty + sp(9e-8)) * slnty + sp(0.7628);
+    write_line(2, "");
+    echo_list_line("AQUIFER SEQUESTRATION OPTION IS SELECTED.");
+    echo_list_line("CRITICAL VOLUME OF WATER IS CORRECTED FOR SALINITY.");
+  }
+
+  // 11, 12. Omega coefficients and the full table.
+  skip_comments(R);
+  {
+    RecordItems rec;
+    for (int i = 1; i <= NC; ++i) rec.add("OMEGAA", i, C.OMEGAA(i)).add("OMEGAB", i, C.OMEGAB(i));
+    rec.read(R);
+  }
+  write_critical_table(true);
+
+  // 13. Component copies of the PVT laboratory, in atm and K.
+  auto& L = FLASHCTL;
+  for (int i = 1; i <= NC; ++i) {
+    L.MWLAB(i) = C.CMW(i);
+    L.OMLAB(i) = C.ACEN(i);
+    L.PCLAB(i) = C.PCRIT(i) / sp(14.696);
+    L.TCLAB(i) = C.TCRIT(i) * 5.0 / 9.0;
+  }
+  L.NCLAB = NC;
+
+  // 14, 15. First binary table; with the aquifer option the water-CO2 entry corrected for salinity,
+  //         CIJ(2,1) = 2e-7 S - 0.0802, and the table written again.
+  skip_comments(R);
+  read_coefficient_table(R, "/ 1X 'BINARY INTERACTION COEFFICIENTS: CIJ'", "CIJ", C.CIJ);
+  if (AQ.IAQUIF == 1) {
+    C.CIJ(2, 1) = sp(2e-7) * AQ.SLNTY - sp(0.0802);
+    write_line(2, "");
+    echo_list_line("AQUIFER SEQUESTRATION OPTION IS SELECTED.");
+    echo_list_line("WATER-CO2 BINARY COEFF. IS MODIFIED FOR SALINITY.");
+    write_cij_table_again();
+  }
+
+  // 16. Second binary table.
+  skip_comments(R);
+  read_coefficient_table(R, "/ 1X 'BINARY INTERACTION COEFFICIENTS: DIJ'", "DIJ", C.DIJ);
+
+  // 17. Symmetric completion and the laboratory copy of CIJ.
+  for (int J = 2; J <= NC; ++J)
+    for (int I = 1; I < J; ++I) {
+      C.CIJ(I, J) = C.CIJ(J, I);
+      C.DIJ(I, J) = C.DIJ(J, I);
+    }
+  for (int J = 1; J <= NC; ++J)
+    for (int I = 1; I <= NC; ++I) L.KIJLAB(I, J) = C.CIJ(I, J);
+
+  // 18.
+  C.NCDIST = distinguishable_count();
+}
+
+void READHC() {
+  ListReader& R = reader(1);
+  ReadhcHead head;
+  readhc_head(R, head);
+  readhc_options(R, head);
+  readhc_processes(R);
+}
+
+}  // namespace mrx

@@ -1,0 +1,144 @@
+// READHC, option records: phases and viscosity model, the equation of state and its flash options with
+// the volume-shift rules, boiling points, tolerances, iteration limits, the vectorised flash, the switch
+// criteria and phase tracking.
+#include <cmath>
+
+#include "core/format.hpp"
+#include "core/record.hpp"
+#include "core/stop.hpp"
+#include "core/units.hpp"
+#include "fluid/readhc_steps.hpp"
+#include "main/data/groups.hpp"
+
+namespace mrx {
+
+namespace {
+
+/// The Lohrenz-Bray-Clark coefficients used when the deck gives none, stored ten times over.
+constexpr double DEFAULT_LBCCOEF[5] = {1.023, 0.23364, 0.58533, -0.40758, 0.093324};
+
+constexpr const char* EOS_OPTIONS_ECHO =
+    "/ 7X 'IEOS' 6X 'IPEM' 5X 'ISTAM' 6X 'IEST' 6X 'IVSP' 8X 'KI' / 1X 6I10";
+
+void write_eos_options() {
+  const auto& E = EOSOPTS;
+  write_fmt(2, EOS_OPTIONS_ECHO, E.IEOS, E.IPEM, E.ISTAM, E.IEST, E.IVSP, E.KI);
+}
+
+}  // namespace
+
+void readhc_options(ListReader& R, const ReadhcHead& head) {
+  auto& C = COMPONENTS;
+  auto& E = EOSOPTS;
+  auto& RP = RELPERM;
+  const int NC = C.NC;
+
+  // 1. Phases, viscosity model, single-phase flash option, Henry's-law solubility.
+  skip_comments(R);
+  R.read("NP IVISC IVISC_COEF ISINGL ISOLU", C.NP, RP.IVISC, RP.IVISC_COEF, RUNCONTROL.ISINGL, AQUEOUS.ISOLU);
+  write_fmt(2, "/ 9X 'NP' 4X 'ISINGL' 5X 'IVISC' 5X 'IVISC_COEF' 5X 'ISOLU' / 1X 5I10", C.NP,
+            RUNCONTROL.ISINGL, RP.IVISC, RP.IVISC_COEF, AQUEOUS.ISOLU);
+
+  // 2. Viscosity inputs. The brine-corrected critical volume of water serves only the LBC model.
+  if (AQUEOUS.IAQUIF == 1 && RP.IVISC >= 2) C.VCRIT(2) = head.vcrit2_as_read;
+  if (RP.IVISC == 1 && RP.IVISC_COEF == 1) {
+    skip_comments(R);
+    double c[5];
+    R.read("C1 C2 C3 C4 C5", c[0], c[1], c[2], c[3], c[4]);
+    write_fmt(
+        2,
+        "/ 2X 'COEFFICIENTS FOR LOHRENZ-BRAY-CLARK (LBC) METHOD' / 2X 'COEFFICIENT 1' 2X 'COEFFICIENT 2' "
+        "2X 'COEFFICIENT 3' 2X 'COEFFICIENT 4' 2X 'COEFFICIENT 5' / 2X 1X E10.3 4X E10.3 5X E10.3 6X E10.3 "
+        "4X E10.3",
+        c[0], c[1], c[2], c[3], c[4]);
+    for (int i = 0; i < 5; ++i) RP.LBCCOEF(i + 1) = 10.0 * c[i];
+  } else if (RP.IVISC == 1) {
+    for (int i = 0; i < 5; ++i) RP.LBCCOEF(i + 1) = DEFAULT_LBCCOEF[i];
+  } else if (RP.IVISC == 2) {
+    // The third value of each component record is then the component viscosity [cp].
+    for (int k = 1; k <= NC; ++k) C.VCRIT(k) = std::pow(C.VCRIT(k), -0.25);
+  }
+
+  // 3.
+  if (C.NP > SIZES.NPM) {
+    write_fmt(2,
+              "1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE READHC DUE TO ' "
+              "'INSUFFICIENT ARRAY DIMENSION SIZE FOR PHASES' / 8X 'NPM' / 9X I2",
+              SIZES.NPM);
+    stop_run();
+  }
+
+  // 4. Equation of state and flash options.
+  skip_comments(R);
+  R.read("IEOS IPEM ISTAM IEST IVSP KI", E.IEOS, E.IPEM, E.ISTAM, E.IEST, E.IVSP, E.KI);
+  write_eos_options();
+  if (E.IEOS < 1 || E.IEOS > 3) readhc_refuse("EQUATION OF STATE IEOS MUST BE 1, 2 OR 3.", "  IEOS", E.IEOS);
+
+  // 5. Volume shift: only with Peng-Robinson, and not with the aquifer option (the densities then
+  //    apply the shift parameters themselves).
+  bool ivsp_changed = false;
+  if (E.IEOS == 1 && E.IVSP != 0) {
+    E.IVSP = 1;
+    echo_list_line("VOLUME SHIFT IS USED ONLY WITH PR EOS.");
+  } else if (E.IEOS != 1 && E.IVSP > 0) {
+    E.IVSP = 0;
+    echo_list_line("IF PR EOS IS NOT USED, IVSP IS SET TO ZERO.");
+    ivsp_changed = true;
+  }
+  if (AQUEOUS.IAQUIF == 1) {
+    write_fmt(2,
+              "/ 1X 'IVSP SHOULD BE ZERO WHEN AQUIFER OPTION IS ON.' / 1X ' THIS WILL ENABLE VOLUME SHIFT "
+              "PARAMETERS TO ' / 1X ' BE APPLIED ONLY IN DENS SUBROUTINE.'");
+    if (E.IVSP > 0) {
+      E.IVSP = 0;
+      ivsp_changed = true;
+    }
+  }
+  if (ivsp_changed) write_eos_options();
+
+  // 6. Normal boiling points, given in deg R, kept in K.
+  if (E.KI == 1) {
+    skip_comments(R);
+    auto& TBOIL = FLASHCTL.TBOIL;
+    R.read("TBOIL", values(TBOIL, NC));
+    write_fmt(2, "/ 7X ' BOILING POINT (K) ' /");
+    for (int k = 1; k <= NC; ++k) {
+      write_fmt(2, "10X F10.4", TBOIL(k));
+      TBOIL(k) = TBOIL(k) * 5.0 / 9.0;
+    }
+  }
+
+  // 7. Tolerances.
+  skip_comments(R);
+  R.read("TOLFLA TOLFLM TOLPD TOLSAM TOLSAS TOLSUM", E.TOLFLA, E.TOLFLM, E.TOLPD, E.TOLSAM, E.TOLSAS,
+         E.TOLSUM);
+  write_fmt(2, "/ 1X 4X 'TOLFLA' 4X 'TOLFLM' 5X 'TOLPD' 4X 'TOLSAM' 4X 'TOLSAS' 4X 'TOLSUM' / 1X 6E10.3",
+            E.TOLFLA, E.TOLFLM, E.TOLPD, E.TOLSAM, E.TOLSAS, E.TOLSUM);
+
+  // 8. Iteration limits.
+  skip_comments(R);
+  R.read("MAXFLA MAXFLM MAXPD MAXSAM MAXSAS", E.MAXFLA, E.MAXFLM, E.MAXPD, E.MAXSAM, E.MAXSAS);
+  write_fmt(2, "/ 1X 4X 'MAXFLA' 4X 'MAXFLM' 5X 'MAXPD' 4X 'MAXSAM' 4X 'MAXSAS' 4X 'MAXSANR' / 1X 6I10",
+            E.MAXFLA, E.MAXFLM, E.MAXPD, E.MAXSAM, E.MAXSAS);
+
+  // 9. Vectorised two-phase flash.
+  skip_comments(R);
+  R.read("IVECFL TOLVFL MAXVFL", E.IVECFL, E.TOLVFL, E.MAXVFL);
+  write_fmt(2, "/ 1X 4X 'IVECFL' 4X 'TOLVFL' 4X 'MAXVFL' / 1X I10 E10.3 I10", E.IVECFL, E.TOLVFL, E.MAXVFL);
+  if (AQUEOUS.ISOLU == 1 && E.IVECFL == 1) echo_list_line("FOR HC SOLUBILITY, SELECT SCALAR FLASH IVECFL=0");
+
+  // 10. Switch criteria from successive substitution to Newton.
+  skip_comments(R);
+  R.read("SWIPCC SWIPSA", E.SWIPCC, E.SWIPSA);
+  write_fmt(2, "/ 1X 4X 'SWIPCC' 4X 'SWIPSA' / 1X 2E10.3", E.SWIPCC, E.SWIPSA);
+
+  // 11. Oil-phase identification and phase tracking.
+  skip_comments(R);
+  R.read("IOIL ITRK DMSLIM", E.IOIL, E.ITRK, E.DMSLIM);
+  write_fmt(2, "/ 1X 6X 'IOIL' 6X 'ITRK' 4X 'DMSLIM' / 1X 2I10 E10.2", E.IOIL, E.ITRK, E.DMSLIM);
+
+  // 12.
+  FLASHCTL.SFLCUT = 1.0;
+}
+
+}  // namespace mrx

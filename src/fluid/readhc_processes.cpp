@@ -1,0 +1,459 @@
+// READHC, tracer and process records: the tracer switch and, with tracers on, the tracer definitions,
+// diffusivities, flowing fractions, effective salinity and adsorption data, the polymer option, oil
+// dissolution in water with its equilibrium table, rates and interfacial-tension data, and the foam
+// option with the data of the chosen foam model.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/format.hpp"
+#include "core/record.hpp"
+#include "core/stop.hpp"
+#include "core/units.hpp"
+#include "fluid/readhc_steps.hpp"
+#include "main/data/groups.hpp"
+
+namespace mrx {
+
+namespace {
+
+constexpr const char* ERROR_HEAD =
+    "1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE READHC DUE TO:' / ";
+
+/// A tracer number given for a carrier (cation, polymer, surfactant, foam) must name a defined tracer:
+/// it indexes the tracer tables.
+void check_tracer_number(std::string_view name, int number) {
+  if (number < 1 || number > TRACERS.NCTR)
+    readhc_refuse("TRACER NUMBER " + std::string(name) + " IS NOT ONE OF THE TRACERS 1 TO NCTR.",
+                  "  " + std::string(name), number);
+}
+
+/// Half 1 or 2 of the 8-character name of tracer t, for the A4 A4 echo layouts.
+FixedString<4> tracer_name(int t, int half) {
+  return FixedString<4>(TRACERS.NAMET(t).view().substr(4 * (half - 1), 4));
+}
+
+std::vector<FixedString<4>> tracer_name_halves() {
+  std::vector<FixedString<4>> names;
+  for (int t = 1; t <= TRACERS.NCTR; ++t) {
+    names.push_back(tracer_name(t, 1));
+    names.push_back(tracer_name(t, 2));
+  }
+  return names;
+}
+
+void set_unit_texts(int t) {
+  auto& T = TRACERS;
+  switch (T.IUNIT(t)) {
+    case 1:
+      T.TRUNITC(t) = "     PPM";
+      T.TRUNITQ(t) = " LB-MASS";
+      break;
+    case 2:
+      T.TRUNITC(t) = "DPM/LITR";
+      T.TRUNITQ(t) = "     DPM";
+      break;
+    case 3:
+      T.TRUNITC(t) = "  meq/ml";
+      T.TRUNITQ(t) = "     meq";
+      break;
+    default:
+      break;
+  }
+}
+
+/// Steps 2 to 9: tracer definitions, diffusivities, flowing fractions, effective salinity, adsorption.
+void read_tracer_definitions(ListReader& R) {
+  auto& T = TRACERS;
+  const int NP = COMPONENTS.NP;
+
+  skip_comments(R);
+  R.read("NCTR", T.NCTR);
+  write_fmt(2, "/ 7X 'NCTR' / 1X I10", T.NCTR);
+  if (SIZES.NCMT < T.NCTR) {
+    write_fmt(2,
+              "1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE READHC DUE TO' / 1X ' INSUFFICIENT "
+              "ARRAY DIMENSION SIZE FOR TRACERS' / 8X ' NCMT IN PARAMETER ' / 9X I2",
+              SIZES.NCMT);
+    stop_run();
+  }
+  const int NCTR = T.NCTR;
+
+  skip_comments(R);
+  for (int t = 1; t <= NCTR; ++t) {
+    FixedString<4> first, second;
+    read_name_line(R, first, second);
+    T.NAMET(t) = first.str() + second.str();
+  }
+  write_fmt(2, "/ 6X 'NAMET'");
+  for (int t = 1; t <= NCTR; ++t) write_fmt(2, "3X A4 A4", tracer_name(t, 1), tracer_name(t, 2));
+
+  skip_comments(R);
+  {
+    RecordItems rec;
+    for (int t = 1; t <= NCTR; ++t)
+      rec.add("ITYPET", t, T.ITYPET(t))
+          .add("IUNIT", t, T.IUNIT(t))
+          .add("IPGT", t, T.IPGT(t))
+          .add("RKT", t, T.RKT(t))
+          .add("BI", t, T.BI(t))
+          .add("RLAMDA", t, T.RLAMDA(t))
+          .add("ICAPFL", t, T.ICAPFL(t));
+    rec.read(R);
+  }
+  write_fmt(2, "/ 5X 'ITYPET' 6X 'IUNIT' 7X 'IPGT' 12X 'RKT' 9X 'BI' 9X 'RLAMDA' 5X 'ICAPFL'");
+  for (int t = 1; t <= NCTR; ++t) {
+    write_fmt(2, "6X I5 6X I5 6X I5 1X F14.6 3X F8.4 1X F14.6 6X I5", T.ITYPET(t), T.IUNIT(t), T.IPGT(t),
+              T.RKT(t), T.BI(t), T.RLAMDA(t), T.ICAPFL(t));
+    set_unit_texts(t);
+  }
+
+  // Molecular diffusivities, one record per phase.
+  skip_comments(R);
+  const auto names = tracer_name_halves();
+  write_fmt(2, "/ 1X 'MOLECULAR DIFFUSIVITIES FOR TRACERS:' / 2X 'PHASE NO.' 1X 'TRACER NAME'");
+  write_fmt(2, "12X 10(2X A4 A4)", std::span<const FixedString<4>>(names));
+  for (int K = 1; K <= NP; ++K) {
+    RecordItems rec;
+    for (int t = 1; t <= NCTR; ++t)
+      rec.add("DIFFT(" + std::to_string(K) + "," + std::to_string(t) + ")", T.DIFFT(K, t));
+    rec.read(R);
+    std::vector<double> row(NCTR);
+    for (int t = 1; t <= NCTR; ++t) row[t - 1] = T.DIFFT(K, t);
+    write_fmt(2, "10X I1 10(2X F9.4)", K, std::span<const double>(row));
+  }
+
+  // Flowing fractions and mass-transfer coefficients, one record per phase.
+  skip_comments(R);
+  write_fmt(
+      2,
+      "/ 1X 'FLOWING FRACTIONS:  LOWER    UPPER ,    MASS' ' TRANSFER COEFFICENTS' / 2X 'PHASE NO.' 30X "
+      "'TRACER NAME'");
+  write_fmt(2, "21X 'FFL' 10X 'FFH' 10(6X A4 A4)", std::span<const FixedString<4>>(names));
+  for (int K = 1; K <= NP; ++K) {
+    RecordItems rec;
+    rec.add("FFL", K, T.FFL(K)).add("FFH", K, T.FFH(K));
+    for (int t = 1; t <= NCTR; ++t)
+      rec.add("RMTCT(" + std::to_string(K) + "," + std::to_string(t) + ")", T.RMTCT(K, t));
+    rec.read(R);
+    T.FFDIF(K) = T.FFH(K) - T.FFL(K);
+    std::vector<double> row(NCTR);
+    for (int t = 1; t <= NCTR; ++t) row[t - 1] = T.RMTCT(K, t);
+    write_fmt(2, "10X I1 2(1X F12.4) 10(2X F12.4)", K, T.FFL(K), T.FFH(K), std::span<const double>(row));
+  }
+
+  // Effective salinity of the adsorption.
+  skip_comments(R);
+  R.read("NTRCAT1 NTRCAT2 BETASE CSE1", T.NTRCAT1, T.NTRCAT2, T.BETASE, T.CSE1);
+  check_tracer_number("NTRCAT1", T.NTRCAT1);
+  check_tracer_number("NTRCAT2", T.NTRCAT2);
+  write_fmt(2,
+            "/ 1X 'EFFECTIVE SALINITY FOR TRACER ADSORPTIONS:' / 2X 'MONOVALENT CATION' 4X 'DIVALENT CATION' "
+            "10X 'BETASE' 12X 'CSE1'");
+  write_fmt(2, "7X A4 A4 13X A4 A4 7X E11.4 5X E11.4", tracer_name(T.NTRCAT1, 1), tracer_name(T.NTRCAT1, 2),
+            tracer_name(T.NTRCAT2, 1), tracer_name(T.NTRCAT2, 2), T.BETASE, T.CSE1);
+
+  // Adsorption, tracer by tracer.
+  skip_comments(R);
+  {
+    RecordItems rec;
+    for (int t = 1; t <= NCTR; ++t)
+      rec.add("A1ADT", t, T.A1ADT(t))
+          .add("A2ADT", t, T.A2ADT(t))
+          .add("BADT", t, T.BADT(t))
+          .add("IADIRV", t, T.IADIRV(t));
+    rec.read(R);
+  }
+  write_fmt(2,
+            "/ 1X 'TRACER ADSORPTIONS:' / 2X 'TRACER NAME' 10X 'A1ADT' 10X 'A2ADT' 11X 'BADT' 5X 'IADIRV'");
+  for (int t = 1; t <= NCTR; ++t)
+    write_fmt(2, "5X A4 A4 1X F14.6 1X F14.6 1X F14.6 6X I5", tracer_name(t, 1), tracer_name(t, 2),
+              T.A1ADT(t), T.A2ADT(t), T.BADT(t), T.IADIRV(t));
+}
+
+/// Step 10: the polymer option; a polymer tracer that is not a water tracer switches it off.
+void read_polymer(ListReader& R) {
+  auto& P = POLYMER;
+  skip_comments(R);
+  R.read("IFPLYT", P.IFPLYT);
+  if (P.IFPLYT != 1) {
+    write_fmt(2, "/ 5X 'IFPLYT' / 9X I2 / 1X 'POLYMER OPTION IS NOT SELECTED'", P.IFPLYT);
+    return;
+  }
+  write_fmt(2, "/ 5X 'IFPLYT' / 9X I2 / 1X 'POLYMER OPTION IS ON'", P.IFPLYT);
+  skip_comments(R);
+  R.read("NPOLYT", P.NPOLYT);
+  check_tracer_number("NPOLYT", P.NPOLYT);
+  write_fmt(2, "1X 'TRACER NO' I5 '( ' A4 A4 ' ) IS A POLYMER '", P.NPOLYT, tracer_name(P.NPOLYT, 1),
+            tracer_name(P.NPOLYT, 2));
+  skip_comments(R);
+  R.read("AP1 AP2 AP3 SSLOPE", P.AP1, P.AP2, P.AP3, P.SSLOPE);
+  write_fmt(2, "1X 7X 'AP1' 7X 'AP2' 7X 'AP3' 4X 'SSLOPE' / 1X 4E10.3", P.AP1, P.AP2, P.AP3, P.SSLOPE);
+  skip_comments(R);
+  R.read("GAMMAC GAMHF POWN", P.GAMMAC, P.GAMHF, P.POWN);
+  write_fmt(2, "1X 4X 'GAMMAC' 4X ' GAMHF' 4X '  POWN' / 1X 2E10.3 F10.3", P.GAMMAC, P.GAMHF, P.POWN);
+  skip_comments(R);
+  R.read("EPRPLY BRK CRK", P.EPRPLY, P.BRK, P.CRK);
+  write_fmt(2, "1X 4X 'EPRPLY' 4X '   BRK' 4X '   CRK' / 1X F10.3 2E10.3", P.EPRPLY, P.BRK, P.CRK);
+  if (TRACERS.ITYPET(P.NPOLYT) != 1) {
+    P.IFPLYT = 0;
+    write_fmt(2,
+              "1X '***** WARNING *****' / 1X 'TRACER ' I3 ' IS NOT A WATER TRACER' / 1X 'POLYMER OPTION IS "
+              "NOT USED'",
+              P.NPOLYT);
+  }
+}
+
+/// Step 11: oil dissolution in water, its equilibrium table, rates and interfacial-tension data.
+void read_oil_dissolution(ListReader& R) {
+  auto& AQ = AQUEOUS;
+  auto& IS = IFTSURF;
+  const auto& C = COMPONENTS;
+  const int NC = C.NC;
+  skip_comments(R);
+  R.read("IFOSW", AQ.IFOSW);
+  if (AQ.IFOSW != 1) {
+    write_fmt(2, "/ 6X 'IFOSW' / 9X I2 / 1X 'OIL DISSOLUTION OPTION IS NOT' ' SELECTED'", AQ.IFOSW);
+    return;
+  }
+  write_fmt(2, "/ 6X 'IFOSW' / 9X I2 / 1X 'OIL DISSOLUTION OPTION IS ON'", AQ.IFOSW);
+
+  skip_comments(R);
+  R.read("NSURFT", IS.NSURFT);
+  check_tracer_number("NSURFT", IS.NSURFT);
+  write_fmt(2, "3X 'TRACER NO' I5 '( ' A4 A4 ' ) IS A SURFACTANT '", IS.NSURFT, tracer_name(IS.NSURFT, 1),
+            tracer_name(IS.NSURFT, 2));
+
+  skip_comments(R);
+  R.read("NOSWT", IS.NOSWT);
+  write_fmt(2, "5X 'EQ. OIL DISSOLUTION TABLE: ROSWT' / 7X 'NOSWT' / 8X I2", IS.NOSWT);
+  if (SIZES.NOSWTM < IS.NOSWT) {
+    write_fmt(
+        2,
+        "1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE READHC DUE TO ' 'INSUFFICIENT ARRAY "
+        "DIMENSION SIZE FOR OIL ' 'DISSLUTION TABLE' / 7X 'NOSWTM' / 8X I2",
+        SIZES.NOSWTM);
+    stop_run();
+  }
+  const int NOSWT = IS.NOSWT;
+  if (NOSWT > 0) {
+    skip_comments(R);
+    std::vector<FixedString<4>> names = {tracer_name(IS.NSURFT, 1), tracer_name(IS.NSURFT, 2)};
+    for (const auto& h : component_name_halves()) names.push_back(h);
+    write_fmt(2, "1X 'SURF. CONC.' 1X 'PART. COEFF.' / 1X '    SRFT   ' 1X 'ROSWT(COMPONENT)'");
+    write_fmt(2, "3X 11(2X A4 A4)", std::span<const FixedString<4>>(names));
+    for (int J = 1; J <= NOSWT; ++J) {
+      RecordItems rec;
+      rec.add("SRFT", J, AQ.SRFT(J));
+      for (int K = 1; K <= NC; ++K)
+        rec.add("ROSWT(" + std::to_string(J) + "," + std::to_string(K) + ")", AQ.ROSWT(J, K));
+      rec.read(R);
+      std::vector<double> row{AQ.SRFT(J)};
+      for (int K = 1; K <= NC; ++K) row.push_back(AQ.ROSWT(J, K));
+      write_fmt(2, "3X 11F10.6", std::span<const double>(row));
+    }
+    // Slope of each partition coefficient against the surfactant concentration; 0 on the first row and
+    // where two rows share a concentration.
+    for (int K = 1; K <= NC; ++K) {
+      AQ.ROSWTD(1, K) = 0.0;
+      for (int J = 2; J <= NOSWT; ++J) {
+        const double dc = AQ.SRFT(J) - AQ.SRFT(J - 1);
+        AQ.ROSWTD(J, K) = std::fabs(dc) > CONSTANTS.EPS10 ? (AQ.ROSWT(J, K) - AQ.ROSWT(J - 1, K)) / dc : 0.0;
+      }
+    }
+  }
+
+  skip_comments(R);
+  R.read("RATEM", values(AQ.RATEM, NC));
+  write_fmt(2, "5X 'LIMITED MASS TRANSFER RATES: RATEM(K)'");
+  const auto cnames = component_name_halves();
+  write_fmt(2, "3X 11(2X A4 A4)", std::span<const FixedString<4>>(cnames));
+  write_fmt(2, "3X 11F10.6", items(AQ.RATEM, NC));
+
+  skip_comments(R);
+  R.read("IFT G21 G22 G23 CHUH", IS.IFT, IS.G21, IS.G22, IS.G23, IS.CHUH);
+  skip_comments(R);
+  R.read("CS PS DENSS SCMC", IS.CS, IS.PS, IS.DENSS, IS.SCMC);
+  write_fmt(
+      2,
+      "1X 4X '   IFT' 4X '   G21' 4X '   G22' 4X '   G23' 4X '  CHUH' / 1X I6 4E10.3 / 1X 4X '    CS' 4X "
+      "'    PS' 4X ' DENSS' 4X '  SCMC' / 1X 4E10.3",
+      IS.IFT, IS.G21, IS.G22, IS.G23, IS.CHUH, IS.CS, IS.PS, IS.DENSS, IS.SCMC);
+}
+
+/// The foam tracer of every model: its number, echo and the two tests (a water tracer in ppm).
+void read_foam_tracer(ListReader& R) {
+  auto& F = FOAM;
+  const auto& T = TRACERS;
+  skip_comments(R);
+  R.read("NFOAMT", F.NFOAMT);
+  check_tracer_number("NFOAMT", F.NFOAMT);
+  write_fmt(2, "/ 3X 'TRACER NO.' I2 ' (' A4 A4 ') IS FOAM.'", F.NFOAMT, tracer_name(F.NFOAMT, 1),
+            tracer_name(F.NFOAMT, 2));
+  if (T.ITYPET(F.NFOAMT) > 1) {
+    write_fmt(
+        2,
+        "/ 1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE READHC DUE TO:' / 1X ' FOAM WAS NOT "
+        "TREATED AS A WATER TRACER.' / 8X '  ITYPET(NFOAMT)' / 12X I2",
+        T.ITYPET(F.NFOAMT));
+    stop_run();
+  }
+  if (T.IUNIT(F.NFOAMT) > 1) {
+    write_fmt(
+        2,
+        "/ 1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE READHC DUE TO:' / 1X ' PPM WAS NOT THE "
+        "UNIT FOR THE FOAM.' / 8X '  IUNIT(NFOAMT)' / 12X I2",
+        T.IUNIT(F.NFOAMT));
+    stop_run();
+  }
+}
+
+/// Foam model 1: generation limits and the resistance-factor tables.
+void read_foam_table_model(ListReader& R) {
+  auto& F = FOAM;
+  const double PPM = CONSTANTS.PPM;
+  skip_comments(R);
+  R.read("CSLIM SOLIM SWLIM SGLIM VGLIM RMOBMI", F.CSLIM, F.SOLIM, F.SWLIM, F.SGLIM, F.VGLIM, F.RMOBMI);
+  write_fmt(
+      2,
+      "/ 5X 'CSLIM' 5X 'SOLIM' 5X 'SWLIM' 5X 'SGLIM' 6X 'VGLIM' 6X 'RMOBMI' / 4X F6.1 3(5X F5.3) 4X F7.4 5X "
+      "F7.4",
+      F.CSLIM, F.SOLIM, F.SWLIM, F.SGLIM, F.VGLIM, F.RMOBMI);
+  F.CSLIM = F.CSLIM / PPM;
+
+  skip_comments(R);
+  R.read("NQUA NCON NVEL", F.NQUA, F.NCON, F.NVEL);
+  write_fmt(2, "/ 5X 'NQUA' 5X 'NCON' 5X 'NVEL' / 3(5X I4)", F.NQUA, F.NCON, F.NVEL);
+  const auto& S = SIZES;
+  if (S.INQUA < F.NQUA) {
+    write_fmt(2,
+              std::string(ERROR_HEAD) +
+                  "1X ' INSUFFICIENT NUMBERS OF TABLE FOR FOAM QUALITY' / 8X '  INQUA' / 11X I2",
+              S.INQUA);
+    stop_run();
+  }
+  if (S.INCON < F.NCON || S.INVEL < F.NVEL) {
+    write_fmt(
+        2,
+        std::string(ERROR_HEAD) +
+            "1X ' INSUFFICIENT TABLE SIZE FOR RESISTANCE FACTOR' / 8X '  INCON' 5X 'INVEL' / 11X I2 8X I2",
+        S.INCON, S.INVEL);
+    stop_run();
+  }
+  const int NCON = F.NCON;
+  for (int IQ = 1; IQ <= F.NQUA; ++IQ) {
+    skip_comments(R);
+    R.read("TQUA", F.TQUA(IQ));
+    write_fmt(2, "/ 5X 'FOAM RESISTANCE FACTOR TABLE #' I2 / 11X 'TQUA (%)' / 10X F5.1", IQ, F.TQUA(IQ));
+
+    skip_comments(R);
+    R.read("TCON", values(&F.TCON(1, IQ), NCON));
+    write_fmt(2, "/ 17X 'TCON (PPM)'");
+    write_fmt(2, "10X 6(5X F6.1)", items(&F.TCON(1, IQ), NCON));
+    for (int ic = 1; ic <= NCON; ++ic) F.TCON(ic, IQ) = F.TCON(ic, IQ) / PPM;
+
+    skip_comments(R);
+    write_fmt(2, "/ 1X 'TVEL (FT/D)' 5X 'TRES'");
+    for (int IV = 1; IV <= F.NVEL; ++IV) {
+      RecordItems rec;
+      rec.add("TVEL", IV, F.TVEL(IV, IQ));
+      for (int ic = 1; ic <= NCON; ++ic)
+        rec.add("TRES(" + std::to_string(IV) + "," + std::to_string(ic) + "," + std::to_string(IQ) + ")",
+                F.TRES(IV, ic, IQ));
+      rec.read(R);
+      std::vector<double> row(NCON);
+      for (int ic = 1; ic <= NCON; ++ic) row[ic - 1] = F.TRES(IV, ic, IQ);
+      write_fmt(2, "5X F5.2 6(5X F6.1)", F.TVEL(IV, IQ), std::span<const double>(row));
+    }
+  }
+  for (int n = 1; n <= GRID.NB; ++n) {
+    F.IFOAMTRK(n) = 0;
+    F.VISFOAM(n) = 0.0;
+    F.RMOBFOAM(n) = 0.0;
+  }
+  F.IFOAMX = 0;
+}
+
+/// Foam model 2: the mobility-reduction-factor parameters.
+void read_foam_mrf_model(ListReader& R) {
+  auto& F = FOAM;
+  skip_comments(R);
+  R.read("CSTAR SOSTAR RFMAX VELGR SHRTN EPXLO", F.CSTAR, F.SOSTAR, F.RFMAX, F.VELGR, F.SHRTN, F.EPXLO);
+  write_fmt(2, "/ 1X 'CSTAR (PPM)' 6X 'SOSTAR' 7X 'RFMAX' 7X 'VELGR' 7X 'SHRTN' 7X 'EPXLO' / 6(1X F11.4)",
+            F.CSTAR, F.SOSTAR, F.RFMAX, F.VELGR, F.SHRTN, F.EPXLO);
+  F.CSTAR = F.CSTAR / CONSTANTS.PPM;
+  skip_comments(R);
+  R.read("SWSTAR", F.SWSTAR);
+  write_fmt(2, "/ 5X ' SWSTAR ' / 1(5X F7.4)", F.SWSTAR);
+  for (int n = 1; n <= GRID.NB; ++n) F.IFOAMTRK(n) = 0;
+  F.IFOAMX = 0;
+}
+
+/// Foam model 3: the population-balance parameters.
+void read_foam_population_model(ListReader& R) {
+  auto& F = FOAM;
+  F.IFO3TRC = 0;
+  skip_comments(R);
+  R.read("AKFP0 AKFM0 AKFM20 ANFS CF3SR PCSM ALPHF XTRPF SOLIM", F.AKFP0, F.AKFM0, F.AKFM20, F.ANFS, F.CF3SR,
+         F.PCSM, F.ALPHF, F.XTRPF, F.SOLIM);
+  skip_comments(R);
+  R.read("IFO3LE BETAF", F.IFO3LE, F.BETAF);
+  write_fmt(
+      2,
+      "/ 7X 'AKFP0[day^(1/3).ft^(-13/3)]' 4X E12.4 / 7X 'AKFM0[ft^(-1)]' 17X E12.4 / 7X 'AKFM20[ft^(-1)]' "
+      "16X "
+      "E12.4 / 7X 'ANFS[ft^(-3)]' 18X E12.4 / 7X 'PCSM[Psia]' 21X E12.4 / 7X 'CF3SR[ppm]' 21X E12.4 / 7X "
+      "'ALPHF[cp.(day^(-1/3).ft^(10/3)]' 1X E12.4 / 7X 'XTRPF[-]' 23X E12.4 / 7X 'SOLIM[-]' 23X E12.4",
+      F.AKFP0, F.AKFM0, F.AKFM20, F.ANFS, F.PCSM, F.CF3SR, F.ALPHF, F.XTRPF, F.SOLIM);
+  write_fmt(2, "7X 'IFO3LE  ' 24X I2 / 7X 'BETAF   ' 23X E12.4", F.IFO3LE, F.BETAF);
+  F.PCSM = F.PCSM / CONSTANTS.PPM;
+  F.PCSM_AUX = 3.0;
+}
+
+/// Steps 12, 13: the foam option and the data of the chosen model.
+void read_foam(ListReader& R) {
+  auto& F = FOAM;
+  skip_comments(R);
+  R.read("IFOAM", F.IFOAM);
+  write_fmt(2, "/ 6X 'IFOAM' / 9X I2", F.IFOAM);
+  if (F.IFOAM <= 0) {
+    write_fmt(2, "1X 'FOAM OPTION IS NOT SELECTED'");
+    return;
+  }
+  write_fmt(2, "1X 'FOAM OPTION IS SELECTED'");
+  read_foam_tracer(R);
+  switch (F.IFOAM) {
+    case 1:
+      read_foam_table_model(R);
+      break;
+    case 2:
+      read_foam_mrf_model(R);
+      break;
+    case 3:
+      read_foam_population_model(R);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void readhc_processes(ListReader& R) {
+  auto& T = TRACERS;
+  skip_comments(R);
+  R.read("IFLAGT", T.IFLAGT);
+  if (T.IFLAGT == 0) {
+    write_fmt(2, "/ 5X 'IFLAGT' / 9X I2 / 1X 'TRACER OPTION IS NOT SELECTED'", T.IFLAGT);
+    return;
+  }
+  write_fmt(2, "/ 5X 'IFLAGT' / 9X I2 / 1X 'TRACER OPTION IS ON'", T.IFLAGT);
+  if (T.IFLAGT < 0) return;
+
+  read_tracer_definitions(R);
+  read_polymer(R);
+  read_oil_dissolution(R);
+  read_foam(R);
+}
+
+}  // namespace mrx

@@ -1,0 +1,40 @@
+#pragma once
+// The three consecutive stretches of READHC and what they share: the component head (title, components,
+// critical data, binary coefficients), the option records (phases, viscosity, equation of state, flash
+// controls) and the tracer and process records.
+#include <string_view>
+#include <vector>
+
+#include "core/fixed_string.hpp"
+#include "core/listread.hpp"
+
+namespace mrx {
+
+/// What the head hands on to the option records.
+struct ReadhcHead {
+  double vcrit2_as_read = 0;  ///< VCRIT(2) as the deck gave it, before the brine correction (IAQUIF = 1)
+};
+
+void readhc_head(ListReader& R, ReadhcHead& head);
+void readhc_options(ListReader& R, const ReadhcHead& head);
+void readhc_processes(ListReader& R);
+
+/// The three comment lines before every record group.
+inline void skip_comments(ListReader& R) {
+  R.skip_lines(3);
+}
+
+/// A name line: column 1 ignored, columns 2 to 9 the 8-character name, kept as two 4-character halves.
+void read_name_line(ListReader& R, FixedString<4>& first, FixedString<4>& second);
+
+/// The names of components 1..NC as 4-character halves side by side, for A4 A4 headings.
+std::vector<FixedString<4>> component_name_halves();
+
+/// A list-style line on the echo file: one blank, then the text.
+void echo_list_line(std::string_view text);
+
+/// Writes an error block of READHC on the echo file: the banner, the routine line, the reason, a label
+/// line and a value line; then stops the run.
+[[noreturn]] void readhc_refuse(std::string_view reason, std::string_view label, int value);
+
+}  // namespace mrx

@@ -1,0 +1,210 @@
+// READIC, the initial-state reader: start time, initial pressure, water saturation, active cells and
+// overall composition of every block, from the deck or from the initial-state files.
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/format.hpp"
+#include "core/listread.hpp"
+#include "core/sp.hpp"
+#include "core/stop.hpp"
+#include "core/units.hpp"
+#include "fluid/fluid.hpp"
+#include "input/input.hpp"
+#include "main/data/groups.hpp"
+#include "main/main.hpp"
+
+namespace mrx {
+
+namespace {
+
+/// Porosity and water saturation given to an inactive block.
+constexpr double INACTIVE_POROSITY = 0.01;
+constexpr double INACTIVE_WATER_SATURATION = 0.9999;
+/// A water saturation of exactly 0 or 1 is moved inside the interval to these values.
+constexpr double LOWEST_WATER_SATURATION = 1e-4;
+constexpr double HIGHEST_WATER_SATURATION = 0.9999;
+
+/// The cells of the grid in natural order (i fastest, then j, then k) with their block numbers
+/// (j fastest, then k, then i): block_of[natural - 1].
+std::vector<int> natural_to_block() {
+  const auto& G = GRID;
+  std::vector<int> block_of(std::size_t(G.NX) * G.NY * G.NZ);
+  for (int k = 1; k <= G.NZ; ++k)
+    for (int j = 1; j <= G.NY; ++j)
+      for (int i = 1; i <= G.NX; ++i)
+        block_of[(i - 1) + G.NX * (j - 1) + G.NX * G.NY * (k - 1)] =
+            j + G.NY * (k - 1) + G.NY * G.NZ * (i - 1);
+  return block_of;
+}
+
+/// Opens an initial-state file on the next auxiliary unit and passes over its header line.
+ListReader& open_state_file(const char* name) {
+  SIZES.IUAUX += 1;
+  open_unit(SIZES.IUAUX, name, Status::Old);
+  ListReader& F = reader(SIZES.IUAUX);
+  F.skip_lines(1);
+  return F;
+}
+
+/// Reads NB values in natural order (one record) into the work vector and stores them by block number:
+/// column[block - 1] = work[natural - 1].
+void read_natural(ListReader& R, const char* name, const std::vector<int>& block_of, double* column) {
+  const int NB = GRID.NB;
+  std::vector<double> work(std::max<std::size_t>(std::size_t(NB), block_of.size()));
+  R.read(name, values(work.data(), NB));
+  for (std::size_t n = 0; n < block_of.size(); ++n)
+    if (block_of[n] <= NB) column[block_of[n] - 1] = work[n];
+}
+
+/// An input mode must be 0 (one value), 1 (in the deck) or 2 (from a file).
+void check_mode(std::string_view name, std::string_view what, int mode) {
+  if (mode >= 0 && mode <= 2) return;
+  write_line(2, "");
+  write_line(2, " ***** ERROR *****");
+  write_line(2, " PROGRAM STOPPED IN SUBROUTINE READIC DUE TO:");
+  write_line(2, "  THE INPUT MODE OF THE INITIAL " + std::string(what) + " MUST BE 0, 1 OR 2.");
+  write_line(2, "          " + std::string(name));
+  write_fmt(2, "12X I2", mode);
+  stop_run();
+}
+
+constexpr const char* OMFR_ROW = "1X 10F10.4";
+
+/// Reads the compositions of NB cells (NC values each, cell by cell in natural order, one record),
+/// stores them by block number and echoes each cell's values in natural order.
+void read_compositions(ListReader& R, const std::vector<int>& block_of) {
+  auto& OMFR = BLOCKSTATE.OMFR;
+  const int NC = COMPONENTS.NC;
+  const int NB = GRID.NB;
+  std::vector<double> work(std::max<std::size_t>(std::size_t(NB), block_of.size()) * NC);
+  R.read("OMFR", values(work.data(), NB * NC));
+  for (std::size_t n = 0; n < block_of.size(); ++n) {
+    if (block_of[n] > NB) continue;
+    for (int c = 1; c <= NC; ++c) OMFR(block_of[n], c) = work[n * NC + c - 1];
+    write_fmt(2, OMFR_ROW, std::span<const double>(&work[n * NC], NC));
+  }
+}
+
+}  // namespace
+
+void READIC() {
+  auto& G = GRID;
+  auto& B = BLOCKSTATE;
+  auto& L = FLASHCTL;
+  const int NB = G.NB;
+  const int NC = COMPONENTS.NC;
+  ListReader& R = reader(1);
+  const std::vector<int> block_of = natural_to_block();
+
+  // 1. Start time.
+  R.skip_lines(3);
+  R.read("TIME", RUNCONTROL.TIME);
+  write_fmt(2, "/ 1X 'INIT. TIME(D)' / 1X F10.4", RUNCONTROL.TIME);
+
+  // 2, 3. Initial pressure.
+  R.skip_lines(3);
+  R.read("IPINIT", L.IPINIT);
+  check_mode("IPINIT", "PRESSURE", L.IPINIT);
+  if (L.IPINIT == 0) {
+    R.skip_lines(3);
+    R.read("PRES", B.PRES(1));
+    write_fmt(2, "/ 1X 'INIT. PRES(PSIA)' / 1X F10.3", B.PRES(1));
+    for (int n = 2; n <= NB; ++n) B.PRES(n) = B.PRES(1);
+  } else {
+    if (L.IPINIT == 1) {
+      R.skip_lines(3);
+      read_natural(R, "PRES", block_of, B.PRES.data());
+    } else {
+      read_natural(open_state_file("PRES"), "PRES", block_of, B.PRES.data());
+    }
+    write_fmt(2, "/ 1X 'INIT. PRES(PSIA)' /");
+    PRINT_ARRAY3D(2, B.PRES);
+  }
+
+  // 4. Aquifer option: how the water of the initial state is split.
+  if (AQUEOUS.IAQUIF == 1) {
+    for (const char* line :
+         {"", " AQUIFER SEQUESTRATION OPTION IS SELECTED.", "  WATER IS TREATED AS A COMPONENT",
+          "    PHASE 1 = INACTIVE WATER", "    PHASE 2 = AQUIFER/RESERVOIR WATER", "    PHASE 3 = GAS", "",
+          "    COMPONENT 1 = CO2", "    COMPONENT 2 = WATER", "    COMPONENT 3+= OIL", "",
+          "  USE SWI=0.00001 FOR INACTIVE WATER, PHASE 1 &", "   USE COMPONENT FRACTIONS TO SPLIT THE REST ",
+          "   USE COMPONENT 2 FOR INITIAL WATER SATURATION"})
+      write_line(2, line);
+  }
+
+  // 5, 6. Initial water saturation, the phase-1 column of SAT.
+  R.skip_lines(3);
+  int ISWINIT = 0;
+  R.read("ISWINIT", ISWINIT);
+  check_mode("ISWINIT", "WATER SATURATION", ISWINIT);
+  double* SW = &B.SAT(1, 1);
+  if (ISWINIT == 0) {
+    R.skip_lines(3);
+    R.read("SAT", SW[0]);
+    write_fmt(2, "/ 3X 'INIT. SW(FRAC.)' / 1X F10.5", SW[0]);
+    for (int n = 2; n <= NB; ++n) SW[n - 1] = SW[0];
+  } else if (ISWINIT == 1) {
+    R.skip_lines(3);
+    read_natural(R, "SAT", block_of, SW);
+    write_fmt(2, "/ 3X 'INIT. SW(FRAC.)' /");
+    PRINT_ARRAY3D_COL(2, B.SAT, 1);
+  } else {
+    read_natural(open_state_file("WSAT"), "SAT", block_of, SW);
+    write_fmt(2, "/ 3X 'INIT. SW(FRAC.)' /");
+    Array<double, 1> column;
+    column.allocate(SIZES.NBM);
+    for (int n = 1; n <= NB; ++n) column(n) = SW[n - 1];
+    PRINT_ARRAY3D(2, column);
+  }
+
+  // 7, 8. Active cells, in block order: an inactive block keeps hardly any pore volume and is filled
+  //       with water.
+  if (SIZES.IACTNUM == 1) {
+    std::vector<int> active(std::size_t(NB), 1);
+    open_state_file("ACTNUM").read("ACTNUM", values(active.data(), NB));
+    for (int n = 1; n <= NB; ++n)
+      if (active[n - 1] == 0) {
+        G.POR(n) = INACTIVE_POROSITY;
+        SW[n - 1] = INACTIVE_WATER_SATURATION;
+      }
+  }
+
+  // 9. Water saturations of exactly 0 or 1 moved inside the interval.
+  for (int n = 1; n <= NB; ++n) {
+    if (SW[n - 1] == 0.0) SW[n - 1] = LOWEST_WATER_SATURATION;
+    if (SW[n - 1] == 1.0) SW[n - 1] = HIGHEST_WATER_SATURATION;
+  }
+
+  // 10, 11. Overall composition of the hydrocarbon components, stored as read.
+  R.skip_lines(3);
+  R.read("IZINIT", L.IZINIT);
+  check_mode("IZINIT", "COMPOSITION", L.IZINIT);
+  auto& OMFR = B.OMFR;
+  if (L.IZINIT == 0) {
+    R.skip_lines(3);
+    std::vector<double> z(NC);
+    R.read("OMFR", values(z.data(), NC));
+    write_fmt(2, "/ 1X 'INIT. OMFR(FRAC.)'");
+    write_fmt(2, OMFR_ROW, std::span<const double>(z));
+    for (int c = 1; c <= NC; ++c)
+      for (int n = 1; n <= NB; ++n) OMFR(n, c) = z[c - 1];
+  } else if (L.IZINIT == 1) {
+    R.skip_lines(3);
+    write_fmt(2, "/ 1X 'INIT. OMFR(FRAC.)'");
+    read_compositions(R, block_of);
+  } else {
+    read_compositions(open_state_file("MOLFR"), block_of);
+  }
+  WELLS.ZINIT1 = OMFR(1, 1);
+
+  // 12. The fluid of block 1 goes to the PVT laboratory.
+  if (EOSOPTS.KI == 1) {
+    L.PLAB = B.PRES(1) / sp(14.696);
+    for (int c = 1; c <= NC; ++c) L.ZLAB(c) = OMFR(1, c);
+    PVTLAB();
+  }
+}
+
+}  // namespace mrx

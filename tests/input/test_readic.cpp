@@ -1,0 +1,194 @@
+// The initial-state reader on a 2 x 2 x 1 grid: natural order mapped to block numbers, the initial-state
+// files on consecutive units, active cells, the saturation clamps and the refused input modes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/listread.hpp"
+#include "core/stop.hpp"
+#include "core/units.hpp"
+#include "input/input.hpp"
+#include "main/data/groups.hpp"
+#include "support/deck_start.hpp"
+
+namespace mrx {
+namespace {
+
+using test::expect_block;
+using test::expect_tail;
+using test::write_file;
+
+/// Three comment lines, then a record.
+std::string group(const std::string& record) {
+  return "CC\nCC   INITIAL STATE\nCC\n" + record + "\n";
+}
+
+struct Readic : test::DeckTest {
+  /// A 2 x 2 x 1 Cartesian grid with three components; porosity 0.2 everywhere.
+  void grid() {
+    auto& S = SIZES;
+    S.NXM = 2, S.NYM = 2, S.NZM = 1, S.NBM = 4, S.NPM = 3, S.NCM = 3;
+    auto& G = GRID;
+    G.NX = 2, G.NY = 2, G.NZ = 1, G.NB = 4, G.IGEOM = 31;
+    G.IBLK.allocate(2, 2, 1);
+    for (int i = 1; i <= 2; ++i)
+      for (int j = 1; j <= 2; ++j) G.IBLK(i, j, 1) = j + 2 * (i - 1);
+    G.POR.allocate(4);
+    G.POR.fill(0.2);
+    BLOCKSTATE.PRES.allocate(4);
+    BLOCKSTATE.SAT.allocate(4, 3);
+    BLOCKSTATE.OMFR.allocate(4, 3);
+    COMPONENTS.NC = 3;
+    S.IUAUX = 300;
+  }
+  void read(const std::string& section) {
+    grid();
+    write_file(dir / "INPUT.DAT", section);
+    open_unit(1, "INPUT.DAT", Status::Old);
+    open_unit(2, "TEST.ECH", Status::Unknown);
+    READIC();
+  }
+};
+
+TEST_F(Readic, PressuresInNaturalOrderActiveCellsAndClamps) {
+  // Natural order: (1,1) (2,1) (1,2) (2,2); block numbers run along y first: 1, 3, 2, 4.
+  write_file(dir / "ACTNUM", "ACTIVE CELLS IN BLOCK ORDER\n1 0\n1 1\n");
+  SIZES.IACTNUM = 1;
+  read(group("0.0") + group("1") + group("3000.0 3100.0\n3200.0 3300.0") + group("0") + group("0.0") +
+       group("0") + group("0.5 0.3 0.2") + "NEXT SECTION\n");
+  const auto& B = BLOCKSTATE;
+  EXPECT_EQ(RUNCONTROL.TIME, 0.0);
+  EXPECT_EQ(FLASHCTL.IPINIT, 1);
+  EXPECT_EQ(B.PRES(1), 3000.0);
+  EXPECT_EQ(B.PRES(2), 3200.0);
+  EXPECT_EQ(B.PRES(3), 3100.0);
+  EXPECT_EQ(B.PRES(4), 3300.0);
+  // ACTNUM is matched to block numbers directly: block 2 is inactive.
+  EXPECT_EQ(GRID.POR(2), 0.01);
+  EXPECT_EQ(B.SAT(2, 1), 0.9999);
+  for (int n : {1, 3, 4}) {
+    EXPECT_EQ(GRID.POR(n), 0.2);
+    EXPECT_EQ(B.SAT(n, 1), 1e-4);  // a saturation of exactly 0 is moved to 1e-4
+  }
+  for (int n = 1; n <= 4; ++n) {
+    EXPECT_EQ(B.OMFR(n, 1), 0.5);
+    EXPECT_EQ(B.OMFR(n, 3), 0.2);
+  }
+  EXPECT_EQ(WELLS.ZINIT1, 0.5);
+  EXPECT_EQ(SIZES.IUAUX, 301);
+  EXPECT_EQ(unit_file_name(301), "ACTNUM");
+  EXPECT_EQ(reader(1).read_raw_line(), "NEXT SECTION");
+  EXPECT_EQ(echo(), (std::vector<std::string>{
+                        "", " INIT. TIME(D)", "     0.0000", "", " INIT. PRES(PSIA)", "", " LZ =    1",
+                        " LX/LY           1           2", "     1 0.30000E+04 0.32000E+04",
+                        "     2 0.31000E+04 0.33000E+04", "", "   INIT. SW(FRAC.)", "    0.00000", "",
+                        " INIT. OMFR(FRAC.)", "     0.5000    0.3000    0.2000"}));
+}
+
+TEST_F(Readic, InitialStateFilesOnConsecutiveUnits) {
+  write_file(dir / "PRES", "1 2 3 4 (A HEADER THAT LOOKS LIKE DATA)\n2000.0 2100.0 2200.0 2300.0\n");
+  write_file(dir / "WSAT", "WATER SATURATION\n0.00001 1.0\n0.3 0.4\n");
+  write_file(dir / "ACTNUM", "ACTIVE\n4*1\n");
+  write_file(dir / "MOLFR",
+             "MOLE FRACTIONS, CELL BY CELL\n0.1 0.2 0.7  0.2 0.3 0.5\n0.3 0.3 0.4  0.4 0.4 0.2\n");
+  SIZES.IACTNUM = 1;
+  AQUEOUS.IAQUIF = 1;
+  grid();
+  SIZES.IUAUX = 305;
+  write_file(dir / "INPUT.DAT", group("12.5") + group("2") + group("2") + group("2"));
+  open_unit(1, "INPUT.DAT", Status::Old);
+  open_unit(2, "TEST.ECH", Status::Unknown);
+  READIC();
+  const auto& B = BLOCKSTATE;
+  EXPECT_EQ(RUNCONTROL.TIME, 12.5);
+  EXPECT_EQ(B.PRES(2), 2200.0);
+  EXPECT_EQ(B.PRES(3), 2100.0);
+  EXPECT_EQ(B.SAT(1, 1), 0.00001);  // the suggested inactive-water value stays
+  EXPECT_EQ(B.SAT(3, 1), 0.9999);   // exactly 1 is moved to 0.9999
+  EXPECT_EQ(B.SAT(2, 1), 0.3);
+  EXPECT_EQ(B.OMFR(3, 2), 0.3);  // cell (2,1), the second group of the file
+  EXPECT_EQ(B.OMFR(2, 3), 0.4);  // cell (1,2), the third group
+  EXPECT_EQ(WELLS.ZINIT1, 0.1);
+  EXPECT_EQ(FLASHCTL.IZINIT, 2);
+  EXPECT_EQ(SIZES.IUAUX, 309);
+  EXPECT_EQ(unit_file_name(306), "PRES");
+  EXPECT_EQ(unit_file_name(307), "WSAT");
+  EXPECT_EQ(unit_file_name(308), "ACTNUM");
+  EXPECT_EQ(unit_file_name(309), "MOLFR");
+  const auto lines = echo();
+  expect_block(lines, {"     2 0.21000E+04 0.23000E+04",
+                       "",
+                       " AQUIFER SEQUESTRATION OPTION IS SELECTED.",
+                       "  WATER IS TREATED AS A COMPONENT",
+                       "    PHASE 1 = INACTIVE WATER",
+                       "    PHASE 2 = AQUIFER/RESERVOIR WATER",
+                       "    PHASE 3 = GAS",
+                       "",
+                       "    COMPONENT 1 = CO2",
+                       "    COMPONENT 2 = WATER",
+                       "    COMPONENT 3+= OIL",
+                       "",
+                       "  USE SWI=0.00001 FOR INACTIVE WATER, PHASE 1 &",
+                       "   USE COMPONENT FRACTIONS TO SPLIT THE REST ",
+                       "   USE COMPONENT 2 FOR INITIAL WATER SATURATION",
+                       "",
+                       "   INIT. SW(FRAC.)",
+                       "",
+                       " LZ =    1",
+                       " LX/LY           1           2",
+                       "     1 0.10000E-04 0.30000E+00",
+                       "     2 0.10000E+01 0.40000E+00"});
+  // The compositions as read, cell by cell in natural order, without a heading.
+  expect_tail(lines, {"     0.1000    0.2000    0.7000", "     0.2000    0.3000    0.5000",
+                      "     0.3000    0.3000    0.4000", "     0.4000    0.4000    0.2000"});
+}
+
+TEST_F(Readic, CompositionsOfEveryCellInTheDeck) {
+  read(group("0.0") + group("0") + group("2500.0") + group("1") + group("0.2 0.3 0.2 0.3") + group("1") +
+       group("0.1 0.2 0.7\n0.2 0.3 0.5\n0.3 0.3 0.4\n0.4 0.4 0.2"));
+  const auto& B = BLOCKSTATE;
+  for (int n = 1; n <= 4; ++n) EXPECT_EQ(B.PRES(n), 2500.0);
+  EXPECT_EQ(B.SAT(2, 1), 0.2);
+  EXPECT_EQ(B.SAT(3, 1), 0.3);
+  EXPECT_EQ(B.OMFR(4, 1), 0.4);
+  EXPECT_EQ(B.OMFR(3, 1), 0.2);
+  expect_block(echo(), {"", " INIT. PRES(PSIA)", "   2500.000", "", "   INIT. SW(FRAC.)", "", " LZ =    1",
+                        " LX/LY           1           2", "     1 0.20000E+00 0.20000E+00",
+                        "     2 0.30000E+00 0.30000E+00", "", " INIT. OMFR(FRAC.)",
+                        "     0.1000    0.2000    0.7000"});
+}
+
+TEST_F(Readic, InputModesOutside0To2AreRefused) {
+  struct Case {
+    const char* name;
+    std::string section;
+    std::vector<std::string> tail;
+  };
+  const std::string time = group("0.0");
+  const Case cases[] = {
+      {"pressure mode 3",
+       time + group("3"),
+       {"", " ***** ERROR *****", " PROGRAM STOPPED IN SUBROUTINE READIC DUE TO:",
+        "  THE INPUT MODE OF THE INITIAL PRESSURE MUST BE 0, 1 OR 2.", "          IPINIT", "             3"}},
+      {"saturation mode -1",
+       time + group("0") + group("2500.0") + group("-1"),
+       {"   2500.000", "", " ***** ERROR *****", " PROGRAM STOPPED IN SUBROUTINE READIC DUE TO:",
+        "  THE INPUT MODE OF THE INITIAL WATER SATURATION MUST BE 0, 1 OR 2.", "          ISWINIT",
+        "            -1"}},
+      {"composition mode 5",
+       time + group("0") + group("2500.0") + group("0") + group("0.2") + group("5"),
+       {"    0.20000", "", " ***** ERROR *****", " PROGRAM STOPPED IN SUBROUTINE READIC DUE TO:",
+        "  THE INPUT MODE OF THE INITIAL COMPOSITION MUST BE 0, 1 OR 2.", "          IZINIT",
+        "             5"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    restart();
+    EXPECT_THROW(read(c.section), RunStopped);
+    expect_tail(echo(), c.tail);
+  }
+}
+
+}  // namespace
+}  // namespace mrx

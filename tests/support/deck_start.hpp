@@ -1,0 +1,98 @@
+#pragma once
+// The start-up of a run as the main program performs it, up to the deck section under test: the size
+// limits, the allocation, the deck on unit 1 and the echo file on unit 2. Decks come from tests/decks/
+// and may be edited first (each edit replaces the first occurrence of a stretch of lines).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/stop.hpp"
+#include "core/units.hpp"
+#include "main/alloc.hpp"
+#include "main/data/groups.hpp"
+#include "main/readdim.hpp"
+#include "support/test_support.hpp"
+
+namespace mrx::test {
+
+using Edits = std::vector<std::pair<std::string, std::string>>;
+
+/// Copies tests/decks/<deck>/ into dir and applies the edits to its INPUT.DAT.
+inline void prepare_deck(const std::string& deck, const std::filesystem::path& dir, const Edits& edits) {
+  copy_deck(deck, dir);
+  std::string text = read_file(dir / "INPUT.DAT");
+  for (const auto& [from, to] : edits) {
+    const auto at = text.find(from);
+    if (at == std::string::npos) throw std::runtime_error("deck edit not found: " + from);
+    text.replace(at, from.size(), to);
+  }
+  write_file(dir / "INPUT.DAT", text);
+}
+
+/// READDIM, the allocation, the deck and echo units, the version tag and the unit counter.
+inline void start_run() {
+  READDIM();
+  ALLOC_ARRAYS();
+  ALLOC_WORK_ARRAYS();
+  open_unit(1, "INPUT.DAT", Status::Old);
+  open_unit(2, "TEST.ECH", Status::Unknown);
+  RUNCONTROL.BANNER = "-v2013_12     ";
+  SIZES.IUAUX = 300;
+}
+
+/// The echo file as written so far.
+inline std::vector<std::string> echo_lines(const std::filesystem::path& dir) {
+  flush_all_units();
+  if (!std::filesystem::exists(dir / "TEST.ECH")) return {};
+  return read_lines(dir / "TEST.ECH");
+}
+
+/// Expects the lines `block` one after the other somewhere in `lines`. When no stretch matches whole,
+/// the stretch that matches the longest head of the block is reported line by line.
+inline void expect_block(const std::vector<std::string>& lines, const std::vector<std::string>& block) {
+  ASSERT_FALSE(block.empty());
+  std::size_t best = lines.size(), best_len = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::size_t k = 0;
+    while (k < block.size() && i + k < lines.size() && lines[i + k] == block[k]) ++k;
+    if (k == block.size()) return;
+    if (k > best_len) best = i, best_len = k;
+  }
+  if (best == lines.size()) {
+    ADD_FAILURE() << "no echo line \"" << block[0] << "\"";
+    return;
+  }
+  for (std::size_t k = best_len; k < block.size(); ++k) {
+    if (best + k >= lines.size()) {
+      ADD_FAILURE() << "echo ends inside the block starting \"" << block[0] << "\"";
+      return;
+    }
+    EXPECT_EQ(lines[best + k], block[k]) << "line " << k << " of the block starting \"" << block[0] << "\"";
+  }
+}
+
+/// Expects the echo file to end with `tail`.
+inline void expect_tail(const std::vector<std::string>& lines, const std::vector<std::string>& tail) {
+  ASSERT_GE(lines.size(), tail.size());
+  const std::vector<std::string> last(lines.end() - long(tail.size()), lines.end());
+  EXPECT_EQ(last, tail);
+}
+
+/// A test that runs in a fresh process state and its own directory.
+struct DeckTest : ::testing::Test {
+  TempDir dir;
+  ChangeDir cd{dir.path};
+  void SetUp() override { fresh_process(); }
+  void TearDown() override { fresh_process(); }
+  /// A fresh process state and no result files: the next case of a table starts clean.
+  void restart() {
+    fresh_process();
+    for (const auto& e : std::filesystem::directory_iterator(dir.path)) std::filesystem::remove_all(e.path());
+  }
+  std::vector<std::string> echo() { return echo_lines(dir.path); }
+};
+
+}  // namespace mrx::test
