@@ -144,6 +144,45 @@ TEST_F(Aibi, WaterCorrectionInBrineAndItsLimits) {
   }
 }
 
+TEST_F(Aibi, PengRobinsonDecimalConstantsAreSinglePrecision) {
+  // Every decimal constant of the Peng-Robinson road is the single-precision value widened to double:
+  // the results agree to rounding with those constants, and differ by about 1e-8 with the decimal ones.
+  // An acentric factor of 0.490000005 lies above 0.49 but not above its single-precision value
+  // 0.49000000953674316, so it still takes the light-component kappa.
+  auto f = [](double x) { return double(float(x)); };
+  const double RS = f(10.732);
+  auto kappa = [&](double w) {
+    return w <= f(0.49) ? f(0.37464) + f(1.54226) * w - f(0.26992) * w * w
+                        : f(0.37964) + f(1.48503) * w - f(0.164423) * w * w + f(0.016666) * w * w * w;
+  };
+  const Component light{1111.8, 304.0, 0.490000005, 0.45724, 0.07780, 0.0};
+  const Component heavy{1300.0, 250.0, 0.7, 0.45724, 0.07780, 0.0};
+  const Component water{1165.14, 3198.08, 0.344, 0.45724, 0.07780, 0.0};
+  const double tempr = 0.5 * 1165.14, tstdr = 520.0, slnty = 5e4;
+  setup(1, tempr, tstdr, {light, heavy, water});
+  AQUEOUS.SLNTY = slnty;
+  AIBI();
+  const Component comps[3] = {light, heavy, water};
+  for (int i = 1; i <= 3; ++i) {
+    SCOPED_TRACE(i);
+    const Component& c = comps[i - 1];
+    const double tr = tempr / c.tc;
+    double s = 1.0 + kappa(c.w) * (1.0 - std::sqrt(tr));
+    if (i == 3) {
+      const double m = f(17.1) / (1e6 / slnty - 1.0);
+      s = 1.0 + f(0.453) * (1.0 - tr * (1.0 - f(0.0103) * std::pow(m, f(1.1))) +
+                            f(0.0034) * (1.0 / (tr * tr * tr) - 1.0));
+    }
+    const double ss = 1.0 + kappa(c.w) * (1.0 - std::sqrt(tstdr / c.tc));
+    const double a = c.omega_a * RS * RS * c.tc * c.tc / c.pc * s * s;
+    const double as = c.omega_a * RS * RS * c.tc * c.tc / c.pc * ss * ss;
+    const double b = c.omega_b * RS * c.tc / c.pc;
+    EXPECT_NEAR(COMPONENTS.AIJ(i, i), a, 1e-13 * a);
+    EXPECT_NEAR(COMPONENTS.AIJSTD(i, i), as, 1e-13 * as);
+    EXPECT_NEAR(COMPONENTS.BEOS(i), b, 1e-14 * b);
+  }
+}
+
 /// Smallest positive root of (6w + 1) beta^3 + 3 beta^2 + 3 beta - 1 = 0, by bisection on a fine scan.
 double sw_beta(double w) {
   auto f = [w](double b) { return (6 * w + 1) * b * b * b + 3 * b * b + 3 * b - 1; };

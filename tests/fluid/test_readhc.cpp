@@ -301,6 +301,14 @@ TEST_F(Readhc, AquiferOptionCorrectsWaterAndNamesThePhases) {
        "          1         1         1         1         0         0"});
 }
 
+TEST_F(Readhc, AquiferCorrectionsOfFreshWaterAreTheSinglePrecisionConstants) {
+  // S = 0: the corrections reduce to their constants 0.7628 and -0.0802, held in single precision.
+  read("aquifer", {{"   100000.0    1\n", "   0.0    1\n"}});
+  EXPECT_EQ(COMPONENTS.VCRIT(2), 0.7627999782562256);
+  EXPECT_EQ(COMPONENTS.CIJ(2, 1), -0.08020000159740448);
+  EXPECT_EQ(COMPONENTS.CIJ(1, 2), -0.08020000159740448);
+}
+
 TEST_F(Readhc, AquiferWithComponentViscositiesTakesTheDeckValueOfWater) {
   read("aquifer", {{"   3    1    0    0    0\n", "   3    2    0    0    0\n"}});
   EXPECT_DOUBLE_EQ(COMPONENTS.VCRIT(2), 1.0 / std::sqrt(std::sqrt(0.8971)));
