@@ -10,6 +10,7 @@
 #include "core/format.hpp"
 #include "fluid/fluid.hpp"
 #include "main/data/groups.hpp"
+#include "main/unit_numbers.hpp"
 #include "phase/flash_report.hpp"
 #include "phase/flash_steps.hpp"
 #include "phase/phase.hpp"
@@ -18,7 +19,6 @@ namespace mrx {
 
 namespace {
 
-constexpr int MES_UNIT = 17;          // "TEST.MES"
 constexpr double PRESENT = 1e-10;     // a component or phase amount at or above (phase: above) this is kept
 constexpr double HENRY_PHASE = 1e-12; // a phase above this amount gives the ln phi of the Henry copy
 

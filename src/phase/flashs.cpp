@@ -9,6 +9,7 @@
 #include "core/stop.hpp"
 #include "fluid/fluid.hpp"
 #include "main/data/groups.hpp"
+#include "main/unit_numbers.hpp"
 #include "phase/flash_report.hpp"
 #include "phase/flash_util.hpp"
 #include "phase/phase.hpp"
@@ -17,7 +18,6 @@ namespace mrx {
 
 namespace {
 
-constexpr int MES_UNIT = 17;        // "TEST.MES"
 constexpr int ISTD = 1;             // standard-condition tables
 constexpr double PRESENT = 1e-10;   // a stream fraction, amount, Z or density above this counts
 constexpr double DENLIM = 1.0;      // a single surface phase lighter than this [lbm/ft3] is gas

@@ -16,6 +16,7 @@
 #include "core/sp.hpp"
 #include "fluid/fluid.hpp"
 #include "main/data/groups.hpp"
+#include "main/unit_numbers.hpp"
 #include "phase/flash_report.hpp"
 #include "phase/flash_util.hpp"
 #include "phase/phase.hpp"
@@ -24,7 +25,6 @@ namespace mrx {
 
 namespace {
 
-constexpr int MES_UNIT = 17;            // "TEST.MES"
 constexpr double UNSTABLE_F = -1e-8;     // a tangent-plane distance below this is a verdict
 constexpr double PIVOT_MIN = 1e-10;
 constexpr double START_BEST = 999999.0;  // best trial value before the first two-phase trial
@@ -180,6 +180,11 @@ Step newton_step(Test& t) {
       } else {
         for (int i = 1; i <= m; ++i) s(i) = sn <= 1.0 ? -s(i) : -s(i) / sn;
       }
+    } else if (sn > 1.0) {
+      // A descent step longer than any change of mole fractions (a nearly singular modified
+      // Hessian) is cut to unit length, as a reversed step is, so that the line search gets a step
+      // length it can resolve.
+      for (int i = 1; i <= m; ++i) s(i) /= sn;
     }
   } else if (max_abs(s, m) <= TOLSAM) {
     return Step::Converged;
