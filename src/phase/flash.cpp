@@ -44,13 +44,19 @@ void write_one_phase(int n, int j, double z) {
   for (int i = 1; i <= NC; ++i) B.XPH(n, j, i) = B.OMFR(n, i);
 }
 
-/// The feed evaluated in slot 2 and written as the block's one phase.
-void evaluate_one_phase(int n, int ISTD) {
+/// FUGACITY of the feed in slot 2.
+void evaluate_feed(int ISTD) {
   auto& F = FLASHCTL;
   F.JPFIRST = F.JPLAST = 2;
   for (int l = 1; l <= F.NCFL; ++l) F.XFL(2, l) = F.ZFEED(l);
   int istd = ISTD;
   FUGACITY(istd);
+}
+
+/// The feed evaluated in slot 2 and written as the block's one phase.
+void evaluate_one_phase(int n, int ISTD) {
+  auto& F = FLASHCTL;
+  evaluate_feed(ISTD);
   clear_slots(n, 2);
   write_one_phase(n, 2, F.ZFL(2));
 }
@@ -161,10 +167,9 @@ void compact(int n) {
   }
 }
 
-/// A minimisation stability test whose line search failed: the block is counted and reported and
-/// keeps a defined state, the feed as one phase after the test of the feed, the converged two-phase
-/// split after the test of the two-phase state.
-void stability_failed(int n, int ISTD, int stage) {
+}  // namespace
+
+void flash_stability_failed(int n, int ISTD, int stage) {
   auto& F = FLASHCTL;
   if (stage == 1) ++F.N2PHNOCNV;
   else ++F.N3PHNOCNV;
@@ -179,6 +184,8 @@ void stability_failed(int n, int ISTD, int stage) {
   }
 }
 
+namespace {
+
 /// The stability test chosen by ISTAM of the state in the workspace; false when it failed (the block
 /// is then written by stability_failed).
 bool stability_test(int n, int ISTD, int stage) {
@@ -187,7 +194,7 @@ bool stability_test(int n, int ISTD, int stage) {
   if (EOSOPTS.ISTAM == 1) {
     STMIN(ISTD);
     if (F.IERRFL > 0) {
-      stability_failed(n, ISTD, stage);
+      flash_stability_failed(n, ISTD, stage);
       return false;
     }
   } else {
@@ -240,6 +247,8 @@ bool flash_block(int n, int ISTD) {
     if (!stability_test(n, ISTD, 1)) return true;
     if (F.NPFL == 1) {
       write_stable_one_phase(n);
+      // The test's last evaluation was a trial phase; the Henry copy takes the feed's ln phi.
+      if (AQUEOUS.ISOLU == 1) evaluate_feed(ISTD);
       return true;
     }
     SPLIT_INIT(ISTD);

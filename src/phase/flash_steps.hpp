@@ -25,4 +25,10 @@ EstimateOutcome flash_estimate_two_phase(int n, int ISTD, int NPREV);
 /// restored (the stability test of the two-phase state follows).
 bool flash_estimate_three_phase(int n, int ISTD);
 
+/// The end of a block whose minimisation stability test failed in its line search (stage 1: the
+/// test of the feed, stage 2: the test of a converged two-phase split): the block is counted
+/// (N2PHNOCNV or N3PHNOCNV) and reported on "TEST.MES", and written as the feed in one phase
+/// (stage 1) or as the two-phase split (stage 2).
+void flash_stability_failed(int n, int ISTD, int stage);
+
 }  // namespace mrx
