@@ -73,6 +73,9 @@ void readhc_options(ListReader& R, const ReadhcHead& head) {
   R.read("IEOS IPEM ISTAM IEST IVSP KI", E.IEOS, E.IPEM, E.ISTAM, E.IEST, E.IVSP, E.KI);
   write_eos_options();
   if (E.IEOS < 1 || E.IEOS > 3) readhc_refuse("EQUATION OF STATE IEOS MUST BE 1, 2 OR 3.", "  IEOS", E.IEOS);
+  // The trial-phase derivatives of the minimisation stability test exist for IEOS 1 and 3 only.
+  if (E.ISTAM == 1 && E.IEOS == 2)
+    readhc_refuse("STABILITY TEST BY MINIMIZATION (ISTAM = 1) NEEDS IEOS = 1 OR 3.", " ISTAM", E.ISTAM);
 
   // 5. Volume shift: only with Peng-Robinson, and not with the aquifer option (the densities then
   //    apply the shift parameters themselves).

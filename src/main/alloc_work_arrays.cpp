@@ -79,6 +79,9 @@ void alloc_flash_workspace() {
   F.st_piv.allocate(S.NCM);
   F.st_l.allocate(S.NCM, S.NCM);
   F.fl_row.allocate(S.NCM);
+  F.fl_kprev.allocate(S.NPM, S.NCM);
+  F.fl_x2sv.allocate(S.NCM);
+  F.fl_x3sv.allocate(S.NCM);
   // Phase-count history.
   F.NPHBLKO.allocate(S.NBM);
   // PVT-laboratory workspace.

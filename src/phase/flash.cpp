@@ -233,7 +233,7 @@ bool flash_block(int n, int ISTD) {
     return true;
   } else if (EOSOPTS.IEST == 1) {
     switch (flash_estimate_two_phase(n, ISTD, nprev)) {
-      case EstimateOutcome::Written: return true;
+      case EstimateOutcome::OnePhase: write_failed_split(n); return true;
       case EstimateOutcome::Unchanged: return false;
       case EstimateOutcome::Split: from_estimate = true; break;
       case EstimateOutcome::Test: break;

@@ -10,7 +10,7 @@ void flash_kvalue_road(int n, int ISTD);
 
 /// What the two-phase estimate leaves FLASH to do with the block.
 enum class EstimateOutcome {
-  Written,    ///< the block's result is written (one phase after a failed Rachford-Rice solution)
+  OnePhase,   ///< the Rachford-Rice solution failed for good: the feed as one phase (ZFL(2) the feed's)
   Unchanged,  ///< nothing is written (a Rachford-Rice error flag of 2 or more)
   Split,      ///< IESTGV = 1, NPFL = 2: the split starts from the estimate, no stability test
   Test,       ///< NPFL = 1, JPLAST = NP: the stability test of the feed follows

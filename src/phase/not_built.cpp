@@ -15,11 +15,5 @@ void PHASE_STEP_UNSTR() {
 void flash_kvalue_road(int, int) {
   MRX_NOT_BUILT("FLASH: K-VALUE ROAD (KI = 1)");
 }
-EstimateOutcome flash_estimate_two_phase(int, int, int) {
-  MRX_NOT_BUILT("FLASH: PREVIOUS-COMPOSITION ESTIMATES (IEST = 1)");
-}
-bool flash_estimate_three_phase(int, int) {
-  MRX_NOT_BUILT("FLASH: PREVIOUS-COMPOSITION ESTIMATES (IEST = 1)");
-}
 
 }  // namespace mrx

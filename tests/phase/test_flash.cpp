@@ -298,6 +298,67 @@ TEST(Flash, NonConvergedSplitIsWrittenCountedAndReported) {
   EXPECT_NE(lines[11].find(format_text("E20.12", B.XPH(1, 2, 1))), std::string::npos);
 }
 
+TEST(Flash, PreviousCompositionsStartTheSplit) {
+  const test::PrFluidK f = c1_c4_c10();
+  const Vec z{0.5, 0.2, 0.3};
+  load_blocks(f, {z, z, z}, {1500.0, 1500.0, 1500.0}, 3);
+  FLASH(0);
+  ASSERT_EQ(BLOCKSTATE.NPHBLK(1), 3);
+
+  // Blocks 1 and 2 a little lower in pressure, flashed without and with the estimates: started
+  // from the previous split, the substitution needs fewer passes to the same equilibrium. Block 3
+  // compressed into the liquid region: the estimate is rejected and the test finds one phase.
+  BLOCKSTATE.PRES(1) = BLOCKSTATE.PRES(2) = 1400.0;
+  BLOCKSTATE.PRES(3) = 5000.0;
+  int before = FLASHCTL.NITFLA;
+  EOSOPTS.IBFL = 1;
+  FLASH(0);
+  const int without = FLASHCTL.NITFLA - before;
+  before = FLASHCTL.NITFLA;
+  EOSOPTS.IEST = 1;
+  EOSOPTS.IBFL = 2;
+  FLASH(0);
+  const int with = FLASHCTL.NITFLA - before;
+  EXPECT_LT(with, without);
+  for (int n : {1, 2}) {
+    SCOPED_TRACE("block " + std::to_string(n));
+    EXPECT_EQ(BLOCKSTATE.NPHBLK(n), 3);
+    expect_equilibrium(f, n, z, 1400.0, 60);
+    expect_split(n, test::reference_split(f, z, 1400.0, test::wilson(f, 1400.0)));
+  }
+  EOSOPTS.IBFL = 3;
+  FLASH(0);
+  EXPECT_EQ(BLOCKSTATE.NPHBLK(3), 2);
+  EXPECT_EQ(phase(3, 2), z);
+  EXPECT_EQ(BLOCKSTATE.PHMFR(3, 3), 0.0);
+}
+
+TEST(Flash, PreviousThreePhasesStartTheThreePhaseSplit) {
+  const test::PrFluidK f({test::C1, test::CO2, test::H2S}, {{0, 0.1, 0.08}, {0.1, 0, 0.1}, {0.08, 0.1, 0}}, 378.9);
+  const Vec z{0.4989, 0.0988, 0.4023};
+  load_blocks(f, {z, z}, {830.0, 830.0}, 4);
+  FLASH(0);
+  ASSERT_EQ(BLOCKSTATE.NPHBLK(1), 4);
+  // The same small change of pressure with and without the estimates: with them the test of the
+  // two-phase state is skipped.
+  BLOCKSTATE.PRES(1) = BLOCKSTATE.PRES(2) = 831.0;
+  int before = FLASHCTL.NITS0 + FLASHCTL.NITS1;
+  EOSOPTS.IBFL = 1;
+  FLASH(0);
+  const int without = FLASHCTL.NITS0 + FLASHCTL.NITS1 - before;
+  before = FLASHCTL.NITS0 + FLASHCTL.NITS1;
+  EOSOPTS.IEST = 1;
+  EOSOPTS.IBFL = 2;
+  FLASH(0);
+  const int with = FLASHCTL.NITS0 + FLASHCTL.NITS1 - before;
+  EXPECT_LT(with, without);
+  for (int n : {1, 2}) {
+    SCOPED_TRACE("block " + std::to_string(n));
+    ASSERT_EQ(BLOCKSTATE.NPHBLK(n), 4);
+    expect_equilibrium(f, n, z, 831.0, 60);
+  }
+}
+
 TEST(Flash, FailedStabilitySearchIsCountedReportedAndLeavesADefinedState) {
   // No physical state makes the line search of the minimisation test fail, so the block's end is
   // exercised on the workspace such a failure leaves: a trial composition in the test slot.

@@ -87,6 +87,9 @@ struct FlashCtlGroup {
   Array<double, 1> st_piv;    ///< MCHOL_STMIN: pivots, (NCM), set by MCHOL_STMIN
   Array<double, 2> st_l;      ///< MCHOL_STMIN: unit lower factor, (NCM, NCM), set by MCHOL_STMIN
   Array<double, 1> fl_row;    ///< FLASH, STMIN, FLASHS: one composition row of a report, (NCM), set by the report writers
+  Array<double, 2> fl_kprev;  ///< FLASH: ratios x(2, i)/x(j, i) of the block's previous three-phase state, slots 3 and NP, (NPM, NCM), set by FLASH
+  Array<double, 1> fl_x2sv;   ///< FLASH: slot-2 composition of the two-phase split kept while a three-phase estimate is tried, (NCM), set by FLASH
+  Array<double, 1> fl_x3sv;   ///< FLASH: slot-3 composition of the two-phase split kept while a three-phase estimate is tried, (NCM), set by FLASH
 
   // Phase-count history, carried from one time step to the next.
   Array<int, 1> NPHBLKO;  ///< NPHBLK of each block at the previous time level, (NBM), set by PHASE_BY_DENSITY, TRACK
