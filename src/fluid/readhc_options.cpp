@@ -139,6 +139,8 @@ void readhc_options(ListReader& R, const ReadhcHead& head) {
   skip_comments(R);
   R.read("IOIL ITRK DMSLIM", E.IOIL, E.ITRK, E.DMSLIM);
   write_fmt(2, "/ 1X 6X 'IOIL' 6X 'ITRK' 4X 'DMSLIM' / 1X 2I10 E10.2", E.IOIL, E.ITRK, E.DMSLIM);
+  // The phase identification and tracking read the tracked component's mole fractions.
+  if (E.ITRK < 1 || E.ITRK > NC) readhc_refuse("TRACKED COMPONENT ITRK MUST BE 1 TO NC.", "  ITRK", E.ITRK);
 
   // 12.
   FLASHCTL.SFLCUT = 1.0;

@@ -182,6 +182,40 @@ inline Vec wilson(const PrFluidK& f, double P) {
   return K;
 }
 
+/// The smallest tangent-plane distance from z that successive substitution reaches from Wilson's
+/// vapour-like and liquid-like trials (M. L. Michelsen, Fluid Phase Equilib. 9 (1982) 1, the
+/// iteration Y_i = z_i phi_i(z) / phi_i(y) on trial mole numbers).
+inline double ss_min_tpd(const PrFluidK& f, const Vec& z, double P) {
+  const int m = f.n();
+  const Vec lz = f.ln_phi(z, P);
+  const Vec K = wilson(f, P);
+  double best = 0.0;
+  for (int side = 0; side < 2; ++side) {
+    Vec Y(m);
+    for (int i = 0; i < m; ++i) Y[i] = side == 0 ? z[i] * K[i] : z[i] / K[i];
+    for (int it = 0; it < 2000; ++it) {
+      double s = 0;
+      for (double v : Y) s += v;
+      Vec y(m);
+      for (int i = 0; i < m; ++i) y[i] = Y[i] / s;
+      const Vec ly = f.ln_phi(y, P);
+      double change = 0;
+      for (int i = 0; i < m; ++i) {
+        const double v = std::exp(std::log(z[i]) + lz[i] - ly[i]);
+        change = std::max(change, std::abs(v - Y[i]));
+        Y[i] = v;
+      }
+      if (change < 1e-13) break;
+    }
+    double s = 0;
+    for (double v : Y) s += v;
+    Vec y(m);
+    for (int i = 0; i < m; ++i) y[i] = Y[i] / s;
+    best = std::min(best, f.tpd(y, z, P));
+  }
+  return best;
+}
+
 /// A fresh set of groups for the fluid f in nb blocks with np phase slots (npm the
 /// allocated slots): component data in COMPONENTS, the block state allocated, the flash options
 /// loaded with the usual deck values.
