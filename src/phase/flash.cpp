@@ -19,8 +19,8 @@ namespace mrx {
 
 namespace {
 
-constexpr double PRESENT = 1e-10;     // a component or phase amount at or above (phase: above) this is kept
-constexpr double HENRY_PHASE = 1e-12; // a phase above this amount gives the ln phi of the Henry copy
+constexpr double PRESENT = 1e-10;      // a component or phase amount at or above (phase: above) this is kept
+constexpr double HENRY_PHASE = 1e-12;  // a phase above this amount gives the ln phi of the Henry copy
 
 /// Slots jfirst .. NP of block n emptied: amount, Z factor and composition.
 void clear_slots(int n, int jfirst) {
@@ -171,8 +171,10 @@ void compact(int n) {
 
 void flash_stability_failed(int n, int ISTD, int stage) {
   auto& F = FLASHCTL;
-  if (stage == 1) ++F.N2PHNOCNV;
-  else ++F.N3PHNOCNV;
+  if (stage == 1)
+    ++F.N2PHNOCNV;
+  else
+    ++F.N3PHNOCNV;
   write_report(n, ISTD);
   if (stage == 1) {
     evaluate_one_phase(n, ISTD);
@@ -233,10 +235,16 @@ bool flash_block(int n, int ISTD) {
     return true;
   } else if (EOSOPTS.IEST == 1) {
     switch (flash_estimate_two_phase(n, ISTD, nprev)) {
-      case EstimateOutcome::OnePhase: write_failed_split(n); return true;
-      case EstimateOutcome::Unchanged: return false;
-      case EstimateOutcome::Split: from_estimate = true; break;
-      case EstimateOutcome::Test: break;
+      case EstimateOutcome::OnePhase:
+        write_failed_split(n);
+        return true;
+      case EstimateOutcome::Unchanged:
+        return false;
+      case EstimateOutcome::Split:
+        from_estimate = true;
+        break;
+      case EstimateOutcome::Test:
+        break;
     }
   } else {
     F.JPLAST = NP;
@@ -304,8 +312,10 @@ void henry_copy(int n) {
   auto& H = AQUEOUS.LNPHIHC;
   const int NC = COMPONENTS.NC;
   int row = 0;
-  if (COMPONENTS.NP >= 3 && B.PHMFR(n, 3) > HENRY_PHASE) row = 3;
-  else if (B.PHMFR(n, 2) > HENRY_PHASE) row = 2;
+  if (COMPONENTS.NP >= 3 && B.PHMFR(n, 3) > HENRY_PHASE)
+    row = 3;
+  else if (B.PHMFR(n, 2) > HENRY_PHASE)
+    row = 2;
   for (int i = 1; i <= NC; ++i) {
     H(n, 1, i) = 1.0;
     H(n, 2, i) = 1.0;

@@ -18,9 +18,9 @@ namespace mrx {
 
 namespace {
 
-constexpr int ISTD = 1;             // standard-condition tables
-constexpr double PRESENT = 1e-10;   // a stream fraction, amount, Z or density above this counts
-constexpr double DENLIM = 1.0;      // a single surface phase lighter than this [lbm/ft3] is gas
+constexpr int ISTD = 1;            // standard-condition tables
+constexpr double PRESENT = 1e-10;  // a stream fraction, amount, Z or density above this counts
+constexpr double DENLIM = 1.0;     // a single surface phase lighter than this [lbm/ft3] is gas
 const double C537 = sp(5.37);
 
 /// Mass density MW PSTD / (RGAS2 TSTDR Z) of a surface phase [lbm/ft3].

@@ -87,11 +87,12 @@ void FUGACITY_TRIAL_DERIV(int ISTD) {
         for (int i = 1; i <= N; ++i) {
           const double r = W2(i) / B;
           // The logarithm's derivative enters multiplied by L itself, for every i.
-          D(s, i, k) = (r - 0.5) * 2.0 * Zk - (Zk - Bk) / (Z - B) - L * Lk +
-                       (P * d(i, k) - Bk * r) * 2.0 * (Z - 1.0) / B -
-                       (L / B) * (2.0 * (P * (a(i, k) - d(i, k) * A / B) - Ak * r + 2.0 * Bk * r * A / B -
-                                         W1(i) * Bk / B) +
-                                  (Ak - Bk * A / B));
+          D(s, i, k) =
+              (r - 0.5) * 2.0 * Zk - (Zk - Bk) / (Z - B) - L * Lk +
+              (P * d(i, k) - Bk * r) * 2.0 * (Z - 1.0) / B -
+              (L / B) *
+                  (2.0 * (P * (a(i, k) - d(i, k) * A / B) - Ak * r + 2.0 * Bk * r * A / B - W1(i) * Bk / B) +
+                   (Ak - Bk * A / B));
         }
       }
     }

@@ -147,9 +147,12 @@ void PHASE_BY_DENSITY() {
   for (int i = 1; i <= NB; ++i) {
     NPHOLD(i) = NPHBLK(i);
     Slots s(i);
-    if (NPHBLK(i) == 2) one_phase(s, NP, IOIL, DMSLIM);
-    else if (NPHBLK(i) == 3 && NP >= 3) two_phases(s, i, NP, IOIL, DMSLIM);
-    else if (NPHBLK(i) == 4 && NP >= 4) three_phases(s, NP);
+    if (NPHBLK(i) == 2)
+      one_phase(s, NP, IOIL, DMSLIM);
+    else if (NPHBLK(i) == 3 && NP >= 3)
+      two_phases(s, i, NP, IOIL, DMSLIM);
+    else if (NPHBLK(i) == 4 && NP >= 4)
+      three_phases(s, NP);
   }
 }
 

@@ -25,7 +25,7 @@ namespace mrx {
 
 namespace {
 
-constexpr double UNSTABLE_F = -1e-8;     // a tangent-plane distance below this is a verdict
+constexpr double UNSTABLE_F = -1e-8;  // a tangent-plane distance below this is a verdict
 constexpr double PIVOT_MIN = 1e-10;
 constexpr double START_BEST = 999999.0;  // best trial value before the first two-phase trial
 constexpr double Y_FLOOR = 1e-12;        // smallest mole fraction of a "G1" iterate
@@ -45,10 +45,10 @@ enum class Step { Converged, Next, Failed };
 
 struct Test {
   int istd;
-  int n;       // compacted components
-  int jt;      // trial slot
-  int np1;     // NPFL of the state tested
-  int counter; // Newton steps of the running stage
+  int n;        // compacted components
+  int jt;       // trial slot
+  int np1;      // NPFL of the state tested
+  int counter;  // Newton steps of the running stage
 };
 
 /// FUGACITY of the slots JPFIRST .. JPLAST.
@@ -68,7 +68,9 @@ double tangent_distance(const Test& t) {
   return f;
 }
 
-bool below_verdict(double f) { return f < 0.0 && std::abs(f) > -UNSTABLE_F; }
+bool below_verdict(double f) {
+  return f < 0.0 && std::abs(f) > -UNSTABLE_F;
+}
 
 /// Reduced gradient g_i = t_i - t_N with t_i = ln y_i + ln phi_i - d_i, into g(1..N-1).
 void reduced_gradient(const Test& t, Array<double, 1>& g) {
@@ -115,8 +117,10 @@ void hessian_magnitudes(const Test& t) {
   for (int j = 1; j < t.n; ++j)
     for (int i = 1; i < t.n; ++i) {
       const double v = std::abs(F.HESSFL(i, j));
-      if (i == j) dmax = std::max(dmax, v);
-      else omax = std::max(omax, v);
+      if (i == j)
+        dmax = std::max(dmax, v);
+      else
+        omax = std::max(omax, v);
     }
   F.HDIAGMAX = dmax;
   F.HOFFMAX = omax;
@@ -290,8 +294,7 @@ Verdict g1(Test& t) {
       F.G1START = G1;
       for (int i = 1; i <= m; ++i) r(i) = (g(i) - G1 * qo(i)) / Qo;
       for (int j = 1; j <= m; ++j)
-        for (int i = 1; i <= m; ++i)
-          H(i, j) = (H(i, j) - r(i) * qo(j) - qo(i) * r(j) - G1 * HOTH(i, j)) / Qo;
+        for (int i = 1; i <= m; ++i) H(i, j) = (H(i, j) - r(i) * qo(j) - qo(i) * r(j) - G1 * HOTH(i, j)) / Qo;
     } else {
       const double G1 = F.G1SCAL * f / P;
       F.G1START = G1;
@@ -415,9 +418,12 @@ Verdict two_phase_trials(const Test& t) {
   double best = START_BEST;
   for (int i = 1; i <= n; ++i) {
     double tv = xref(i);
-    if (tv < P969) tv = tv + P03;
-    else if (tv > P99) tv = tv - P03;
-    else tv = P999;
+    if (tv < P969)
+      tv = tv + P03;
+    else if (tv > P99)
+      tv = tv - P03;
+    else
+      tv = P999;
     for (int j = 1; j <= n; ++j) y(jt, j) = xref(j) * (1.0 - tv) / (1.0 - xref(i));
     y(jt, i) = tv;
     fugacity(t);

@@ -40,7 +40,8 @@ struct PrFluidK {
   double T;
   Vec a, b;
 
-  PrFluidK(std::vector<Comp> comps, std::vector<Vec> kij, double temp) : c(std::move(comps)), k(std::move(kij)), T(temp) {
+  PrFluidK(std::vector<Comp> comps, std::vector<Vec> kij, double temp)
+      : c(std::move(comps)), k(std::move(kij)), T(temp) {
     for (const Comp& q : c) {
       const double m = 0.37464 + 1.54226 * q.omega - 0.26992 * q.omega * q.omega;
       const double s = 1.0 + m * (1.0 - std::sqrt(T / q.Tc));
@@ -142,8 +143,8 @@ struct PrFluidK {
 };
 
 struct Split {
-  double V;   // amount of the second phase
-  Vec x, y;   // compositions of the first (liquid-like) and second phase
+  double V;  // amount of the second phase
+  Vec x, y;  // compositions of the first (liquid-like) and second phase
 };
 
 /// Two-phase split of z at P from the K-values K0 (y/x), by successive substitution to 1e-12 in ln K.

@@ -23,7 +23,8 @@ constexpr double T160F = 619.67;  // R
 
 /// Methane, n-butane and n-decane at 160 F.
 test::PrFluidK c1_c4_c10() {
-  return test::PrFluidK({test::C1, test::NC4, test::NC10}, {{0, 0.02, 0.04}, {0.02, 0, 0}, {0.04, 0, 0}}, T160F);
+  return test::PrFluidK({test::C1, test::NC4, test::NC10}, {{0, 0.02, 0.04}, {0.02, 0, 0}, {0.04, 0, 0}},
+                        T160F);
 }
 
 /// Blocks of the fluid with the given feeds and pressures, every block flagged for a full flash and
@@ -67,7 +68,8 @@ void expect_equilibrium(const test::PrFluidK& f, int n, const Vec& z, double P, 
     const Vec lj = f.ln_phi(xj, P, &zr);
     EXPECT_NEAR(B.ZFACT(n, j), zr, 1e-7) << "slot " << j;
     for (int i = 0; i < f.n(); ++i)
-      EXPECT_NEAR(std::log(xj[i]) + lj[i], std::log(x2[i]) + l2[i], 1e-6) << "slot " << j << " component " << i;
+      EXPECT_NEAR(std::log(xj[i]) + lj[i], std::log(x2[i]) + l2[i], 1e-6)
+          << "slot " << j << " component " << i;
   }
   EXPECT_GT(f.min_tpd(x2, P, scan), -1e-7);
 }
@@ -120,7 +122,8 @@ TEST(Flash, ThreePhaseBlockOfTheMethaneCarbonDioxideHydrogenSulphideMixture) {
   // The mixture of R. Huron, G.-N. Dufour and J. Vidal (Fluid Phase Equilib. 1 (1977/78) 247) at
   // 210.5 K, with the interaction coefficients below; at 830 psia both two-phase splits of the
   // feed lie above a tangent plane that a third phase undercuts.
-  const test::PrFluidK f({test::C1, test::CO2, test::H2S}, {{0, 0.1, 0.08}, {0.1, 0, 0.1}, {0.08, 0.1, 0}}, 378.9);
+  const test::PrFluidK f({test::C1, test::CO2, test::H2S}, {{0, 0.1, 0.08}, {0.1, 0, 0.1}, {0.08, 0.1, 0}},
+                         378.9);
   const Vec z{0.4989, 0.0988, 0.4023};
   const double P = 830.0;
   load_blocks(f, {z}, {P}, 4);
@@ -174,8 +177,8 @@ TEST(Flash, BlockSelectionAndOnePhaseRoads) {
   struct Case {
     const char* name;
     int IBFL, IVECFL, IFLMODE, NCDIST;
-    int iflash2;        // IFLASH of block 2
-    int nphblk[3];      // expected NPHBLK; 0 = block untouched
+    int iflash2;    // IFLASH of block 2
+    int nphblk[3];  // expected NPHBLK; 0 = block untouched
   };
   const Case CASES[] = {
       {"IBFL 2 flashes block 2 only", 2, 0, 0, 3, 1, {0, 3, 0}},
@@ -334,7 +337,8 @@ TEST(Flash, PreviousCompositionsStartTheSplit) {
 }
 
 TEST(Flash, PreviousThreePhasesStartTheThreePhaseSplit) {
-  const test::PrFluidK f({test::C1, test::CO2, test::H2S}, {{0, 0.1, 0.08}, {0.1, 0, 0.1}, {0.08, 0.1, 0}}, 378.9);
+  const test::PrFluidK f({test::C1, test::CO2, test::H2S}, {{0, 0.1, 0.08}, {0.1, 0, 0.1}, {0.08, 0.1, 0}},
+                         378.9);
   const Vec z{0.4989, 0.0988, 0.4023};
   load_blocks(f, {z, z}, {830.0, 830.0}, 4);
   FLASH(0);

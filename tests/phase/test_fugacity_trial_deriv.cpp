@@ -127,7 +127,8 @@ void place(int s, const Vec& x) {
 }
 
 TEST(FugacityTrialDeriv, PengRobinsonAgreesWithFiniteDifferences) {
-  const test::PrFluidK f({test::C1, test::NC4, test::NC10}, {{0, 0.02, 0.04}, {0.02, 0, 0}, {0.04, 0, 0}}, 619.67);
+  const test::PrFluidK f({test::C1, test::NC4, test::NC10}, {{0, 0.02, 0.04}, {0.02, 0, 0}, {0.04, 0, 0}},
+                         619.67);
   struct Case {
     const char* name;
     Vec x;
@@ -153,7 +154,8 @@ TEST(FugacityTrialDeriv, PengRobinsonAgreesWithFiniteDifferences) {
 }
 
 TEST(FugacityTrialDeriv, RedlichKwongDiffersFromTheExactDerivativeOnlyByItsLogarithmTerm) {
-  test::load_fluid(test::PrFluidK({test::C1, test::CO2, test::NC10}, {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}, 600), 1, 3);
+  test::load_fluid(test::PrFluidK({test::C1, test::CO2, test::NC10}, {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}, 600),
+                   1, 3);
   EOSOPTS.IEOS = 3;
   auto& F = FLASHCTL;
   F.NCFL = 3;

@@ -23,7 +23,8 @@ using test::Vec;
 struct InitialFlash : test::DeckTest {
   /// The example deck with its initial pressure replaced by `pressure`, read and flashed.
   void run(const std::string& pressure) {
-    std::string text = test::read_file(std::filesystem::path(MRX_SOURCE_DIR) / "examples" / "example" / "INPUT.DAT");
+    std::string text =
+        test::read_file(std::filesystem::path(MRX_SOURCE_DIR) / "examples" / "example" / "INPUT.DAT");
     const std::string at = "CC   INITIAL PRESSURE (PSIA)\nCC\n   3500.0\n";
     ASSERT_NE(text.find(at), std::string::npos);
     text.replace(text.find(at), at.size(), "CC   INITIAL PRESSURE (PSIA)\nCC\n   " + pressure + "\n");
@@ -44,9 +45,9 @@ struct InitialFlash : test::DeckTest {
   /// The deck's fluid, computed here from its component table: Peng-Robinson with the deck's
   /// binary coefficients at 160 F.
   static test::PrFluidK fluid() {
-    const std::vector<test::Comp> c = {{343.01, 667.0, 0.011, 16.043},  {549.58, 706.6, 0.099, 30.070},
-                                       {665.69, 616.1, 0.152, 44.097},  {765.22, 550.6, 0.200, 58.123},
-                                       {913.68, 438.7, 0.300, 86.177},  {1111.86, 306.0, 0.490, 142.285}};
+    const std::vector<test::Comp> c = {{343.01, 667.0, 0.011, 16.043}, {549.58, 706.6, 0.099, 30.070},
+                                       {665.69, 616.1, 0.152, 44.097}, {765.22, 550.6, 0.200, 58.123},
+                                       {913.68, 438.7, 0.300, 86.177}, {1111.86, 306.0, 0.490, 142.285}};
     const double low[6][6] = {{0},
                               {0.0025},
                               {0.0083, 0.0017},

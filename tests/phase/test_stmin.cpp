@@ -17,13 +17,16 @@ using test::Vec;
 constexpr double T160F = 619.67;  // R
 
 /// Methane and n-decane at 160 F with k_ij = 0.04.
-test::PrFluidK c1_c10() { return test::PrFluidK({test::C1, test::NC10}, {{0, 0.04}, {0.04, 0}}, T160F); }
+test::PrFluidK c1_c10() {
+  return test::PrFluidK({test::C1, test::NC10}, {{0, 0.04}, {0.04, 0}}, T160F);
+}
 
 /// Methane, carbon dioxide and hydrogen sulphide at 210.5 K, the three-phase mixture of R. Huron,
 /// G.-N. Dufour and J. Vidal (Fluid Phase Equilib. 1 (1977/78) 247), here with the interaction
 /// coefficients below.
 test::PrFluidK c1_co2_h2s() {
-  return test::PrFluidK({test::C1, test::CO2, test::H2S}, {{0, 0.1, 0.08}, {0.1, 0, 0.1}, {0.08, 0.1, 0}}, 378.9);
+  return test::PrFluidK({test::C1, test::CO2, test::H2S}, {{0, 0.1, 0.08}, {0.1, 0, 0.1}, {0.08, 0.1, 0}},
+                        378.9);
 }
 const Vec HURON_FEED{0.4989, 0.0988, 0.4023};
 
@@ -40,8 +43,8 @@ TEST(Stmin, OnePhaseVerdictsAgreeWithATangentPlaneScanAndWithSuccessiveSubstitut
     bool unstable;
   };
   // Both sides of the bubble- and dew-point curves of the binary.
-  const Case CASES[] = {{0.3, 1000, true},  {0.3, 1500, false}, {0.5, 2000, true},   {0.5, 3000, false},
-                        {0.7, 4000, true},  {0.7, 5000, false}, {0.9, 5000, true},   {0.97, 300, true},
+  const Case CASES[] = {{0.3, 1000, true},   {0.3, 1500, false},  {0.5, 2000, true}, {0.5, 3000, false},
+                        {0.7, 4000, true},   {0.7, 5000, false},  {0.9, 5000, true}, {0.97, 300, true},
                         {0.995, 2000, true}, {0.995, 4000, false}};
   for (const Case& c : CASES) {
     SCOPED_TRACE("z1 = " + std::to_string(c.z1) + ", P = " + std::to_string(c.P));
