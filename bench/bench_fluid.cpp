@@ -1,5 +1,5 @@
-// Fluid-model kernels: FUGACITY on one phase slot and on a two-phase pair of a six-component fluid,
-// and EOS_MIX_SUMS and VISC_LBC over 10,000 blocks.
+// Fluid-model kernels on the six-component oil of the example deck: FUGACITY on one phase slot and on
+// a two-phase pair, FUGACITY_DERIV on the pair, and EOS_MIX_SUMS and VISC_LBC over 10,000 blocks.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -14,17 +14,29 @@ constexpr int NC = 6;
 constexpr int NP = 3;
 constexpr int NBLOCKS = 10000;
 constexpr double R = 10.732;
-constexpr double TEMPR = 660.0;  // 200 F
+constexpr double TEMPR = 620.0;  // 160 F
 
-// CO2, C1, C2-C3, C4-C6, C7-C15, C16+ : Tc [R], Pc [psia], acentric factor, M, Vc [ft3/lb-mole].
-constexpr double TC[NC] = {547.6, 343.0, 610.0, 800.0, 1100.0, 1450.0};
-constexpr double PC[NC] = {1071.0, 667.8, 690.0, 500.0, 330.0, 200.0};
-constexpr double W[NC] = {0.225, 0.0115, 0.13, 0.23, 0.45, 0.85};
-constexpr double MWC[NC] = {44.01, 16.04, 36.0, 70.0, 150.0, 350.0};
-constexpr double VC[NC] = {1.51, 1.59, 2.8, 4.5, 8.5, 16.0};
-constexpr double FEED[NC] = {0.02, 0.45, 0.12, 0.13, 0.18, 0.10};
-constexpr double LIQ[NC] = {0.015, 0.25, 0.11, 0.16, 0.28, 0.185};
-constexpr double VAP[NC] = {0.025, 0.72, 0.14, 0.08, 0.03, 0.005};
+// The six-component oil of the example deck (C1, C2, C3, NC4, NC6, NC10): Tc [R], Pc [psia],
+// acentric factor, M, Vc [ft3/lb-mole], and its binary coefficients (lower triangle).
+constexpr double TC[NC] = {343.01, 549.58, 665.69, 765.22, 913.68, 1111.86};
+constexpr double PC[NC] = {667.0, 706.6, 616.1, 550.6, 438.7, 306.0};
+constexpr double W[NC] = {0.011, 0.099, 0.152, 0.200, 0.300, 0.490};
+constexpr double MWC[NC] = {16.043, 30.070, 44.097, 58.123, 86.177, 142.285};
+constexpr double VC[NC] = {1.5794, 2.3307, 3.2037, 4.0847, 5.9428, 9.9955};
+constexpr double KIJ[NC][NC] = {{0, 0, 0, 0, 0, 0},
+                                {0.0025, 0, 0, 0, 0, 0},
+                                {0.0083, 0.0017, 0, 0, 0, 0},
+                                {0.0149, 0.0052, 0.0010, 0, 0, 0},
+                                {0.0286, 0.0144, 0.0063, 0.0023, 0, 0},
+                                {0.0543, 0.0344, 0.0212, 0.0132, 0.0045, 0}};
+// The deck's initial oil (one phase at 3500 psia), and its oil and gas at 1500 psia.
+constexpr double FEED[NC] = {0.40, 0.08, 0.06, 0.05, 0.11, 0.30};
+constexpr double LIQ[NC] = {0.3116, 0.0787, 0.0647, 0.0567, 0.1296, 0.3587};
+constexpr double VAP[NC] = {0.8473, 0.0865, 0.0362, 0.0162, 0.0107, 0.0031};
+
+double kij(int i, int j) {
+  return i >= j ? KIJ[i][j] : KIJ[j][i];
+}
 
 void pr_tables(double* a, double* b) {
   for (int i = 0; i < NC; ++i) {
@@ -56,19 +68,19 @@ void setup_flash() {
   for (int i = 1; i <= NC; ++i) {
     F.BFL(i) = b[i - 1];
     F.ACENFL(i) = W[i - 1];
-    for (int j = 1; j <= NC; ++j)
-      F.AIJFL(i, j) = (1 - (i == 1 && j > 1 ? 0.1 : 0.0)) * std::sqrt(a[i - 1] * a[j - 1]);
+    for (int j = 1; j <= NC; ++j) F.AIJFL(i, j) = (1 - kij(i - 1, j - 1)) * std::sqrt(a[i - 1] * a[j - 1]);
     F.XFL(2, i) = LIQ[i - 1];
     F.XFL(3, i) = VAP[i - 1];
   }
   EOSOPTS.IEOS = 1;
-  EOSOPTS.PFL = 3000.0;
+  EOSOPTS.PFL = 1500.0;
   EOSOPTS.RTFL = R * TEMPR;
 }
 
 void BM_FugacityOnePhase(benchmark::State& st) {
   setup_flash();
   for (int i = 1; i <= NC; ++i) FLASHCTL.XFL(2, i) = FEED[i - 1];
+  EOSOPTS.PFL = 3500.0;
   FLASHCTL.JPFIRST = FLASHCTL.JPLAST = 2;
   int istd = 0;
   for (auto _ : st) {
@@ -98,8 +110,8 @@ void BM_FugacityDerivTwoPhasePair(benchmark::State& st) {
   FLASHCTL.DLNPHIFL.allocate(NP, NC, NC);
   FLASHCTL.JPFIRST = FLASHCTL.JDFIRST = 2;
   FLASHCTL.JPLAST = FLASHCTL.JDLAST = 3;
-  FLASHCTL.BETAFL(2) = 0.6;
-  FLASHCTL.BETAFL(3) = 0.4;
+  FLASHCTL.BETAFL(2) = 0.835;
+  FLASHCTL.BETAFL(3) = 0.165;
   int istd = 0;
   FUGACITY(istd);
   for (auto _ : st) {
@@ -139,7 +151,7 @@ void setup_blocks() {
     C.PCRIT(i) = PC[i - 1];
     C.VCRIT(i) = VC[i - 1];
     C.CMW(i) = MWC[i - 1];
-    for (int j = 1; j <= NC; ++j) C.AIJ(i, j) = std::sqrt(a[i - 1] * a[j - 1]);
+    for (int j = 1; j <= NC; ++j) C.AIJ(i, j) = (1 - kij(i - 1, j - 1)) * std::sqrt(a[i - 1] * a[j - 1]);
   }
   ROCKFLUID.TEMPR = TEMPR;
   ROCKFLUID.RTINV = 1 / (R * TEMPR);
@@ -150,7 +162,7 @@ void setup_blocks() {
   VISC_STIEL_THODOS();
   for (int n = 1; n <= NBLOCKS; ++n) {
     const double t = double(n % 97) / 97.0;
-    S.PRES(n) = 2500 + 1000 * t;
+    S.PRES(n) = 1000 + 1000 * t;
     for (int p = 1; p <= NP; ++p) S.IPHASE(n, p) = -1;
     S.DENM(n, 2) = 0.45 + 0.05 * t;
     S.DENM(n, 3) = 0.15 + 0.05 * t;

@@ -162,8 +162,9 @@ int candidates(double c2, double c1, double c0, double z[3], bool& several) {
     return 3;
   }
   several = false;
-  const double s = std::sqrt(D);
-  double t = std::cbrt(std::fabs(s - q));
+  // The one-root formula takes its square and cube roots as powers.
+  const double s = std::pow(D, 0.5);
+  double t = std::pow(std::fabs(s - q), 1.0 / 3.0);
   if (q > s) t = -t;
   z[0] = std::fabs(t) < TINY_CARDANO ? -c23 : -c23 + t - p / t;
   return 1;

@@ -26,7 +26,7 @@ constexpr double TC0 = 190.555;       // K
 constexpr double PC0 = 667.005;       // psia
 constexpr double RHOC0 = 10.2182091;  // critical density, lb/ft3
 constexpr double MW0 = 16.0;
-constexpr double PSIA_PER_ATM = 14.696000289916992;  // 14.696 in single precision
+constexpr double PSIA_PER_ATM = 14.696000099182129;  // 14.696 in single precision
 constexpr double RANKINE_PER_K = 1.8;
 // Density unit: mol/L times 16 over this factor gives lb/ft3.
 constexpr double G_PER_L_PER_LB_FT3 = 16.01873207092285;

@@ -94,8 +94,6 @@ void read_block_file_array(ListReader& file, std::string_view name, const BlockO
   read_natural_values(file, name, order, WORK, value);
 }
 
-/// The echo file of the deck readers.
-
 /// The standard input forms of a per-block array.
 enum BlockForm { ONE_VALUE = 0, BLOCK_LIST = 1, PER_LAYER = 2, DATA_FILE = 3 };
 

@@ -8,12 +8,9 @@
 #include "main/data/constants.hpp"
 #include "main/data/grid.hpp"
 #include "main/data/runcontrol.hpp"
+#include "main/unit_numbers.hpp"
 
 namespace mrx {
-
-namespace {
-constexpr int ECHO_FILE = 2;  ///< TEST.ECH
-}  // namespace
 
 void SATINIT() {
   auto& SAT = BLOCKSTATE.SAT;
@@ -30,7 +27,7 @@ void SATINIT() {
 
   // The last phase takes the rest of the pore space, so there must be a hydrocarbon phase besides water.
   if (NP < 2) {
-    write_fmt(ECHO_FILE,
+    write_fmt(ECHO_UNIT,
               "1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE SATINIT DUE TO' 1X "
               "'FEWER THAN TWO PHASES' / 9X 'NP' / 7X I4",
               NP);

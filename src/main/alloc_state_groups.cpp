@@ -194,6 +194,15 @@ void alloc_run_records_and_timers() {
 }  // namespace
 
 void alloc_state_groups() {
+  // The scalars of the component, equation-of-state, grid and pressure-system groups start at zero;
+  // the grid type that READDIM may have set stays. No array of these groups exists yet.
+  const int igeom = GRID.IGEOM;
+  COMPONENTS = ComponentsGroup{};
+  EOSOPTS = EosOptsGroup{};
+  GRID = GridGroup{};
+  GRID.IGEOM = igeom;
+  SOLVER = SolverGroup{};
+
   // The timer table is sized by NTIMER, so it is set before anything is allocated.
   TIMERS.NTIMER = TIMER_SLOTS;
 

@@ -236,6 +236,24 @@ void zero_work_scalars() {
   F.JPLAST = 0;
   F.JDFIRST = 0;
   F.JDLAST = 0;
+  F.IGE = 0;
+  F.IS0 = 0;
+  F.IS1 = 0;
+  F.HDIAGMAX = 0.0;
+  F.HOFFMAX = 0.0;
+  F.G1SCAL = 0.0;
+  F.G1START = 0.0;
+
+  SolverGroup& SV = SOLVER;
+  SV.IPREC = 0;
+  SV.METHSL = 0;
+  SV.ITMAX = 0;
+  SV.LEVLIT = 0;
+  SV.IDGTS = 0;
+  SV.NS1 = 0;
+  SV.NS2 = 0;
+  SV.ZETAIT = 0.0;
+  SV.OMEGA = 0.0;
 
   IftSurfGroup& I = IFTSURF;
   I.IFT = 0;
@@ -291,6 +309,15 @@ void zero_work_scalars() {
   FM.RFMAX = 0.0;
   FM.VELGR = 0.0;
   FM.SHRTN = 0.0;
+
+  // PVT-laboratory and Henry scalars.
+  F.PLAB = 0.0;
+  ROCKFLUID.TEMPK = 0.0;
+  F.TLABK = 0.0;
+  F.KIEQA = 0.0;
+  F.KIEQB = 0.0;
+  F.KIEQC = 0.0;
+  F.KIEQD = 0.0;
 }
 
 }  // namespace

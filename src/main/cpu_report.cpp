@@ -47,6 +47,12 @@ void add_cpu_time(int k, float start) {
   TIMERS.TIMER(k) += double(cpu_time_sp()) - double(start);
 }
 
+void add_cpu_time(int k1, int k2, float start) {
+  const double spent = double(cpu_time_sp()) - double(start);
+  TIMERS.TIMER(k1) += spent;
+  TIMERS.TIMER(k2) += spent;
+}
+
 void write_cpu_report() {
   const auto& RC = RUNCONTROL;
   const float T_tot = float(cpu_time());

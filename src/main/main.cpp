@@ -144,8 +144,7 @@ void start_up(MainLocalState& L) {
       READPOROE();
     else
       READPOROE_ALT();
-    add_cpu_time(13, t0);
-    add_cpu_time(14, t0);
+    add_cpu_time(13, 14, t0);
   }
   if (RC.ISTART == 2) READ_RESTART();
 
@@ -183,8 +182,7 @@ void start_up(MainLocalState& L) {
     const float t0 = cpu_time_sp();
     PE_ELASTIC_CONST();
     PE_INIT();
-    add_cpu_time(13, t0);
-    add_cpu_time(14, t0);
+    add_cpu_time(13, 14, t0);
   }
 
   // 30. Headers of the per-step files.

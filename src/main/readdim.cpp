@@ -15,7 +15,6 @@ namespace mrx {
 
 namespace {
 
-/// Unit on which the dimension section is read; closed again before READDIM returns.
 /// The deck's title block and the comment lines before the first size record.
 constexpr int HEAD_LINES = 34;
 /// Phases the system knows by name and print flag (aqueous, oleic, gas, second liquid).

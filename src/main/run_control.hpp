@@ -84,6 +84,8 @@ void write_step_statistics();
 float cpu_time_sp();
 /// Adds the CPU time since start to timer slot k.
 void add_cpu_time(int k, float start);
+/// Adds one interval, the CPU time since start, to both timer slots k1 and k2.
+void add_cpu_time(int k1, int k2, float start);
 /// The 51 statistics values on TEST.FLA, the CPU report on TEST.CPU, the console and TEST.TAB (with
 /// the poroelastic times when POROEON = 1) and an empty record on TEST.TAB.
 void write_cpu_report();

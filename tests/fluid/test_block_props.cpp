@@ -333,6 +333,86 @@ TEST(EosMixSums, GiveTheParametersOfTheFugacityKernel) {
   }
 }
 
+TEST(EosMixSums, EveryBlockOfALongGridGetsItsOwnSums) {
+  // 300 blocks (more than one sweep of the block loops) and five components, each block with its
+  // own composition and pressure: the sums of every block are the plain double sums over its
+  // composition, for both table layouts.
+  const int NB = 300, NC = 5, NP = 3;
+  for (int ieos : {1, 3}) {
+    SCOPED_TRACE(ieos);
+    reset_all_groups();
+    GRID.NB = NB;
+    COMPONENTS.NP = NP;
+    COMPONENTS.NC = NC;
+    EOSOPTS.IEOS = ieos;
+    ROCKFLUID.RTINV = 1 / 6500.0;
+    ROCKFLUID.RT2INV = ROCKFLUID.RTINV * ROCKFLUID.RTINV;
+    auto& S = BLOCKSTATE;
+    auto& C = COMPONENTS;
+    S.PRES.allocate(NB);
+    for (Array<double, 2>* a : {&S.AMIX, &S.BMIX, &S.CMIX, &S.AAM, &S.BBM, &S.CCM}) a->allocate(NB, NP);
+    S.XPH.allocate(NB, NP, NC);
+    S.ASUM.allocate(NB, NP, NC);
+    S.ASUMD.allocate(NB, NP, NC);
+    C.BEOS.allocate(NC);
+    C.CSHIFT.allocate(NC);
+    C.AIJ.allocate(NC, NC);
+    C.AIJD.allocate(NC, NC);
+    for (int k = 1; k <= NC; ++k) {
+      C.BEOS(k) = 0.4 + 0.3 * k;
+      C.CSHIFT(k) = 0.01 * k;
+      for (int m = 1; m <= NC; ++m) {
+        C.AIJ(k, m) = 1e4 * (k + m) + 100.0 * k * m;
+        C.AIJD(k, m) = 1e-4 * (k + m);
+      }
+    }
+    for (int i = 1; i <= NB; ++i) {
+      S.PRES(i) = 1000 + 7.0 * i;
+      for (int p = 2; p <= NP; ++p) {
+        double sum = 0;
+        for (int k = 1; k <= NC; ++k) sum += S.XPH(i, p, k) = 1.0 + ((i * 7 + k * 3 + p) % 11);
+        for (int k = 1; k <= NC; ++k) S.XPH(i, p, k) /= sum;
+      }
+    }
+    EOS_MIX_SUMS();
+    int wrong = 0;
+    for (int i = 1; i <= NB; ++i)
+      for (int p = 2; p <= NP; ++p) {
+        double amix = 0, bmix = 0, cmix = 0, aam = 0, bbm = 0;
+        for (int k = 1; k <= NC; ++k) {
+          double psi = 0, psid = 0;
+          for (int m = 1; m <= NC; ++m) {
+            psi += C.AIJ(k, m) * S.XPH(i, p, m);
+            psid += C.AIJD(k, m) * S.XPH(i, p, m);
+          }
+          const double x = S.XPH(i, p, k);
+          if (ieos == 3) {
+            psi *= S.PRES(i);
+            psid *= S.PRES(i);
+            aam += x * psi;
+            bbm += x * psid;
+          } else {
+            amix += x * psi;
+            bmix += x * C.BEOS(k);
+            cmix += x * C.CSHIFT(k);
+            psid = 0;
+          }
+          wrong += std::fabs(S.ASUM(i, p, k) - psi) > 1e-12 * std::fabs(psi);
+          wrong += std::fabs(S.ASUMD(i, p, k) - psid) > 1e-12 * std::fabs(psid);
+        }
+        if (ieos == 1) {
+          aam = amix * S.PRES(i) / (6500.0 * 6500.0);
+          bbm = bmix * S.PRES(i) / 6500.0;
+          wrong += std::fabs(S.CCM(i, p) - cmix * S.PRES(i) / 6500.0) > 1e-12 * S.CCM(i, p);
+        }
+        wrong += std::fabs(S.AMIX(i, p) - amix) > 1e-12 * amix;
+        wrong += std::fabs(S.AAM(i, p) - aam) > 1e-12 * aam;
+        wrong += std::fabs(S.BBM(i, p) - bbm) > 1e-12 * bbm;
+      }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 TEST(EosMixSums, OnePhaseSlotWritesNothing) {
   fresh_blocks(1, 1, 1);
   EOSOPTS.IEOS = 1;

@@ -301,6 +301,45 @@ TEST(Fugacity, TouchesOnlyTheSlotRangeAndReadsTheTablesOfIstd) {
   }
 }
 
+TEST(Fugacity, NearDoubleRootKeepsTheRootOfLowerGibbsEnergy) {
+  // Peng-Robinson with B = 0.05 and A next to either end of the three-root range, where the cubic
+  // has a double root Zd and a simple root Zs = 1 - B - 2 Zd. Zd solves F = F' = 0: eliminating A by
+  // F'(Zd) = 0 leaves one equation in Zd, solved here by bisection. A moved by one part in 1e9 splits
+  // the double root by about 1e-5 and keeps the discriminant negative and tiny. The kernel must return
+  // the root of lower ln phi (a pure fluid) and ln phi at it.
+  const double B = 0.05;
+  auto A_of = [&](double Z) { return -3 * Z * Z - 2 * (B - 1) * Z + 3 * B * B + 2 * B; };
+  auto F = [&](double Z) {
+    const double A = A_of(Z);
+    return Z * Z * Z + (B - 1) * Z * Z + (A - 3 * B * B - 2 * B) * Z + B * B * B + B * B - A * B;
+  };
+  struct Case {
+    const char* name;
+    double lo, hi, shift;  // bracket of Zd, relative change of A into the three-root range
+  };
+  for (const Case c : {Case{"double root below the simple root", B * 1.0001, 0.3, 1e-9},
+                       Case{"double root above the simple root", 0.3, 1.0, -1e-9}}) {
+    SCOPED_TRACE(c.name);
+    double lo = c.lo, hi = c.hi;
+    const bool neg = F(lo) < 0;
+    for (int it = 0; it < 200; ++it) ((F(0.5 * (lo + hi)) < 0) == neg ? lo : hi) = 0.5 * (lo + hi);
+    const double Zd = 0.5 * (lo + hi), Zs = 1 - B - 2 * Zd, A = A_of(Zd) * (1 + c.shift);
+    fresh_workspace();
+    auto& Fl = FLASHCTL;
+    Fl.NCFL = 1;
+    EOSOPTS.IEOS = 1;
+    EOSOPTS.RTFL = 1.0;  // with PFL = 1 the table entries are A and B themselves
+    Fl.BFL(1) = B;
+    Fl.AIJFL(1, 1) = A;
+    set_slot(2, {1.0});
+    evaluate(2, 2, 1.0);
+    const test::ReducedMix m{A, B, 2.0, -1.0};
+    const double z = test::ln_phi_mix(m, Zs) < test::ln_phi_mix(m, Zd) ? Zs : Zd;
+    EXPECT_NEAR(Fl.ZFLEOS(2), z, 1e-7);
+    EXPECT_NEAR(Fl.LNPHIFL(2, 1), test::ln_phi_mix(m, Fl.ZFLEOS(2)), 1e-12);
+  }
+}
+
 TEST(Fugacity, ZeroMoleFractionDoesNotSpoilTheRootChoice) {
   // A binary slot holding only propane, in the three-root region on either side of the vapour
   // pressure, chooses as pure propane does: the absent component adds nothing to the Gibbs energy.

@@ -137,6 +137,50 @@ TEST(ViscLbc, MixtureAveragesConstantOverridesAndAbsentPhases) {
   EXPECT_EQ(S.VISCPH(2, 3), 0.0);
 }
 
+TEST(ViscLbc, EveryBlockOfALongGridGetsItsOwnViscosity) {
+  // 300 blocks (more than one sweep of the block loops), each with its own gas composition and
+  // density on either side of the 0.18 threshold; every third block has no gas.
+  const int NB = 300;
+  fresh(NB, 3, 2);
+  methane(1);
+  COMPONENTS.TCRIT(2) = 765.3;
+  COMPONENTS.PCRIT(2) = 550.7;
+  COMPONENTS.CMW(2) = 58.12;
+  COMPONENTS.VCRIT(1) = 1.59;
+  COMPONENTS.VCRIT(2) = 4.08;
+  COMPONENTS.VISLP(1) = 0.0112;
+  COMPONENTS.VISLP(2) = 0.0075;
+  auto& S = BLOCKSTATE;
+  for (int i = 1; i <= NB; ++i) {
+    S.IPHASE(i, 3) = i % 3 == 0 ? 0 : -1;
+    S.XPH(i, 3, 1) = 0.5 + 0.4 * (i % 17) / 16.0;
+    S.XPH(i, 3, 2) = 1 - S.XPH(i, 3, 1);
+    S.DENM(i, 3) = 0.01 + 0.3 * (i % 23) / 22.0;
+  }
+  VISC_LBC();
+  const double a[5] = {0.1023, 0.023364, 0.058533, -0.040758, 0.0093324};  // the deck's a_k
+  int wrong = 0;
+  for (int i = 1; i <= NB; ++i) {
+    const double x1 = S.XPH(i, 3, 1), x2 = S.XPH(i, 3, 2);
+    double expected = 0;
+    if (i % 3 != 0) {
+      const double s1 = std::sqrt(16.043), s2 = std::sqrt(58.12);
+      const double mustar = (x1 * 0.0112 * s1 + x2 * 0.0075 * s2) / (x1 * s1 + x2 * s2);
+      const double xi =
+          zeta_of(x1 * 343.0 + x2 * 765.3, x1 * 667.8 + x2 * 550.7, x1 * 16.043 + x2 * 58.12) / 1e4;
+      const double r = S.DENM(i, 3) * (x1 * 1.59 + x2 * 4.08);
+      if (r <= 0.18) {
+        expected = mustar + 2.05e-4 * r / xi;
+      } else {
+        const double poly = a[0] + a[1] * r + a[2] * r * r + a[3] * r * r * r + a[4] * r * r * r * r;
+        expected = mustar + (std::pow(poly, 4) - 1e-4) / xi;
+      }
+    }
+    wrong += std::fabs(S.VISCPH(i, 3) - expected) > 1e-7 * expected;
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
 TEST(ViscMixRules, QuarterPowerAndLinearRules) {
   // Component viscosities 1 and 16 cp in equal parts: the quarter-power rule gives
   // (0.5 x 1 + 0.5 x 16^-1/4)^-4 = 0.75^-4, the linear rule 8.5. Both fill absent phases from their

@@ -108,6 +108,37 @@ TEST_F(EchoDeck, ValuesLandInTheirBlocks) {
   EXPECT_EQ(G.TMULT3(1), 0.0);
 }
 
+TEST_F(Readrs, ProfileWarningOnlyBeyondOneDimensionWithProfileTimes) {
+  struct Case {
+    const char* name;
+    std::string grid;
+    int NPF;
+    std::vector<std::string> after_type;  ///< the lines after the values of IGEOM INUG
+  };
+  const std::string warning = " ****  PROFILE PRINTING WAS IGNORED  *****";
+  const Case CASES[] = {
+      {"x-y grid with profile times", rg("21 0") + rg("2 2 1"), 2,
+       {warning, "       (NOT A 1-D CASE, IGEOM = 21)", ""}},
+      {"one-dimensional grid with profile times", rg("12 0") + rg("2 1 1"), 2, {"", "         NX        NY        NZ"}},
+      {"x-y grid without profile times", rg("21 0") + rg("2 2 1"), 0, {"", "         NX        NY        NZ"}},
+  };
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(c.name);
+    limits({2, 2, 1, 2, 3, 2});
+    OUTPUTCTL.NPF = c.NPF;
+    Deck d;
+    d.grid = c.grid;
+    d.wells = rg("1 0") + rg("0.25") + comments() + "1 1 3 1 1\n";
+    d.sizes = rg("0") + rg("100") + rg("0") + rg("50") + rg("0") + rg("10");
+    ASSERT_EQ(run(d.text()), 0);
+    EXPECT_EQ(OUTPUTCTL.NPF, c.NPF);
+    const auto lines = echo();
+    const auto label = std::find(lines.begin(), lines.end(), "      IGEOM      INUG");
+    ASSERT_TRUE(label != lines.end() && lines.end() - label > 5);
+    EXPECT_EQ(std::vector<std::string>(label + 2, label + 2 + c.after_type.size()), c.after_type);
+  }
+}
+
 TEST_F(Readrs, DataFilesOpenOnUnitsFrom301InTheirOrder) {
   // A 2 x 3 x 1 grid; natural position m = I + 2(J-1) of cell (I, J), block n = J + 3(I-1).
   limits({2, 3, 1, 2, 3, 2});

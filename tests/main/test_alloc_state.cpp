@@ -139,6 +139,33 @@ TEST_F(AllocState, StartValues) {
   }
 }
 
+// Scalars left from before the allocation start at zero; the grid type read with the sizes stays.
+TEST_F(AllocState, ScalarsStartAtZeroExceptTheGridType) {
+  set_small_limits();
+  GRID.IGEOM = 31;
+  GRID.NB = 24;
+  GRID.NYNZ = 12;
+  GRID.TAU = 2.0;
+  GRID.PF = 14.7;
+  COMPONENTS.NC = 5;
+  EOSOPTS.IVECFL = 1;
+  EOSOPTS.TOLFLA = 1e-6;
+  SOLVER.IPRESS = 3;
+  SOLVER.SRELPR = 1e-16;
+  alloc_state_groups();
+  EXPECT_EQ(GRID.IGEOM, 31);
+  EXPECT_EQ(GRID.NB, 0);
+  EXPECT_EQ(GRID.NYNZ, 0);
+  EXPECT_EQ(GRID.TAU, 0.0);
+  EXPECT_EQ(GRID.PF, 0.0);
+  EXPECT_EQ(COMPONENTS.NC, 0);
+  EXPECT_EQ(EOSOPTS.IVECFL, 0);
+  EXPECT_EQ(EOSOPTS.TOLFLA, 0.0);
+  EXPECT_EQ(SOLVER.IPRESS, 0);
+  EXPECT_EQ(SOLVER.SRELPR, 0.0);
+  EXPECT_EQ(SIZES.NBM, 24);
+}
+
 // A limit of zero, or a derived size below 1, gives an empty array and no error.
 TEST_F(AllocState, ExtentBelowOneGivesAnEmptyArray) {
   SizesGroup& S = SIZES;

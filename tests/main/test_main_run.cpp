@@ -56,6 +56,20 @@ TEST(MainRun, PostProcessorFilesGetTheirFirstRecordBeforeTheComponentReader) {
   for (const char* name : S3GRAPH_FILES) EXPECT_EQ(test::read_file(dir / name), record) << name;
 }
 
+TEST(MainRun, ExampleDeckReadsItsStaticSectionsAndStopsAtTheFirstGridRoutine) {
+  test::TempDir dir;
+  for (const auto& e : fs::directory_iterator(fs::path(MRX_SOURCE_DIR) / "examples" / "example"))
+    fs::copy_file(e.path(), dir / e.path().filename().string());
+  const auto r = test::run_mrx(dir.path);
+  EXPECT_NE(r.exit_code, 0);
+  // Components, output control and the reservoir section are read; the grid connectivity comes next.
+  EXPECT_EQ(r.console, " *** NEIGHBOURS_CART IS NOT BUILT IN THIS VERSION *** \n");
+  const auto echo = test::read_lines(dir / "TEST.ECH");
+  ASSERT_FALSE(echo.empty());
+  EXPECT_EQ(echo.at(0), " " + std::string(70, '*'));
+  for (const char* name : RESULT_FILES) EXPECT_TRUE(fs::exists(dir / name)) << name;
+}
+
 TEST(MainRun, MissingDeckStopsNonZero) {
   test::TempDir dir;
   const auto r = test::run_mrx(dir.path);

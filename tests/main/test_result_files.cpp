@@ -325,6 +325,20 @@ TEST_F(ResultFiles, CpuReportAndTimerTable) {
   EXPECT_EQ(fla[53], "   1.5000000000000000     ");
 }
 
+TEST_F(ResultFiles, PoroelasticStartUpIntervalGoesToBothSlots) {
+  // The poroelastic start-up time is one interval added to slots 13 and 14 alike; a start one second
+  // of CPU time back gives at least that much to each.
+  auto& T = TIMERS;
+  T.TIMER.allocate(15);
+  T.TIMER(13) = 0.5;
+  const float start = cpu_time_sp() - 1.0f;
+  for (volatile int i = 0; i < 2000000; i = i + 1) {
+  }
+  add_cpu_time(13, 14, start);
+  EXPECT_EQ(T.TIMER(13) - 0.5, T.TIMER(14));
+  EXPECT_GE(T.TIMER(14), 0.99);
+}
+
 TEST_F(ResultFiles, PoroelasticTimesAndAverageWithoutSteps) {
   auto& T = TIMERS;
   T.NTIMER = 15;

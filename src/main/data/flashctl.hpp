@@ -121,6 +121,11 @@ struct FlashCtlGroup {
   double RLAB = 0.0;      ///< gas constant of the laboratory module, 82.06 [atm cm3/(mol K)], set by PVTLAB
   int NCLAB = 0;          ///< number of components of the laboratory module, set by READHC
   double PLAB = 0.0;      ///< pressure of the laboratory fluid, block 1 [atm], set by READIC
+  double TLABK = 0.0;     ///< laboratory temperature, a copy of TEMPK [K], set by PVTLAB
+  double KIEQA = 0.0;     ///< Ki-equation ln(K P) = (KIEQA + KIEQB P) + (KIEQC + KIEQD P) FNI: constant term, set by the PVT laboratory fit
+  double KIEQB = 0.0;     ///< Ki-equation: pressure coefficient of the constant term [1/atm], set by the PVT laboratory fit
+  double KIEQC = 0.0;     ///< Ki-equation: coefficient of FNI, set by the PVT laboratory fit
+  double KIEQD = 0.0;     ///< Ki-equation: pressure coefficient of the FNI term [1/atm], set by the PVT laboratory fit
   double SFLCUT = 0.0;    ///< 1.0: one-phase streams of the surface flash are compared with it, set by READHC
   int IPINIT = 0;         ///< initial-pressure input mode: 0 one value, 1 NB values, 2 file "PRES", set by READIC
   int IZINIT = 0;         ///< initial-composition input mode: 0 one NC vector, 1 per block, 2 file "MOLFR", set by READIC

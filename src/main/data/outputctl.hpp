@@ -7,8 +7,8 @@ namespace mrx {
 
 struct OutputCtlGroup {
   // Post-processor choice (set by READDIM).
-  int IRESTYP = 0;  ///< 2 = write the S3GRAPH files, 0 = not; any positive deck value becomes 2 (READDIM)
-  int IS3INIT = 0;  ///< state of the S3GRAPH table writer before its first call (READDIM)
+  int IRESTYP = 0;  ///< 2 = write the S3GRAPH files, any other value none; a positive deck value becomes 2 (READDIM)
+  int IS3INIT = 0;  ///< S3GRAPH table writer: 0 before its first call, 1 while it writes the catalogue, 2 after (READDIM, S3_WRITE_TABLE)
 
   // Print-time tables and output control.
   // Print times are days (IPV 0) or pore volumes injected (IPV 1). READOUT fills the counts and rows once;
