@@ -189,7 +189,7 @@ void flash_stability_failed(int n, int ISTD, int stage) {
 namespace {
 
 /// The stability test chosen by ISTAM of the state in the workspace; false when it failed (the block
-/// is then written by stability_failed).
+/// is then written by flash_stability_failed).
 bool stability_test(int n, int ISTD, int stage) {
   auto& F = FLASHCTL;
   F.IERRFL = 0;
@@ -218,7 +218,7 @@ bool flash_block(int n, int ISTD) {
     for (int l = 1; l <= F.NCFL; ++l) F.XFL(j, l) = F.ZFEED(l);
     F.BETAFL(j) = 0.0;
   }
-  // A single phase slot for the hydrocarbons leaves nothing to split.
+  // One phase without a test; with a single hydrocarbon slot (NP < 3) there is nothing to split.
   const bool one_phase = F.IFLMODE == 0 && (COMPONENTS.NCDIST == 1 || F.NCFL == 1 || B.IFLASH(n) == 0);
   if (one_phase || NP < 3) {
     evaluate_one_phase(n, ISTD);
