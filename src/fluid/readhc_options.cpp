@@ -73,6 +73,9 @@ void readhc_options(ListReader& R, const ReadhcHead& head) {
   R.read("IEOS IPEM ISTAM IEST IVSP KI", E.IEOS, E.IPEM, E.ISTAM, E.IEST, E.IVSP, E.KI);
   write_eos_options();
   if (E.IEOS < 1 || E.IEOS > 3) readhc_refuse("EQUATION OF STATE IEOS MUST BE 1, 2 OR 3.", "  IEOS", E.IEOS);
+  // The trial-phase derivatives of the minimisation stability test exist for IEOS 1 and 3 only.
+  if (E.ISTAM == 1 && E.IEOS == 2)
+    readhc_refuse("STABILITY TEST BY MINIMIZATION (ISTAM = 1) NEEDS IEOS = 1 OR 3.", " ISTAM", E.ISTAM);
 
   // 5. Volume shift: only with Peng-Robinson, and not with the aquifer option (the densities then
   //    apply the shift parameters themselves).
@@ -136,6 +139,8 @@ void readhc_options(ListReader& R, const ReadhcHead& head) {
   skip_comments(R);
   R.read("IOIL ITRK DMSLIM", E.IOIL, E.ITRK, E.DMSLIM);
   write_fmt(2, "/ 1X 6X 'IOIL' 6X 'ITRK' 4X 'DMSLIM' / 1X 2I10 E10.2", E.IOIL, E.ITRK, E.DMSLIM);
+  // The phase identification and tracking read the tracked component's mole fractions.
+  if (E.ITRK < 1 || E.ITRK > NC) readhc_refuse("TRACKED COMPONENT ITRK MUST BE 1 TO NC.", "  ITRK", E.ITRK);
 
   // 12.
   FLASHCTL.SFLCUT = 1.0;

@@ -114,7 +114,7 @@ void alloc_tracers() {
   T.TRPROD1.allocate(S.NWM, S.NCMT);
   T.TRPROD2.allocate(S.NWM, S.NCMT);
   T.TRPROD3.allocate(S.NWM, S.NCMT);
-  T.WDENSC.allocate(S.NWM, S.NPM);
+  T.DENMASW.allocate(S.NWM, S.NPM);
 
   Array<double, 1>* const totals[] = {&T.TRORIG, &T.TRINPL,  &T.TRCUMI,  &T.TRCUMP,
                                       &T.TRNETP, &T.TRDECAY, &T.TRBALERR};

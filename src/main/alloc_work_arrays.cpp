@@ -64,6 +64,24 @@ void alloc_flash_workspace() {
   F.mc_piv.allocate(S.NPCM);
   F.mc_corr.allocate(S.NPCM);
   F.ss_k.allocate(S.NCM);
+  F.st_k.allocate(S.NCM);
+  F.st_y0.allocate(S.NCM);
+  F.st_dx.allocate(S.NCM);
+  F.st_g.allocate(S.NCM);
+  F.st_r.allocate(S.NCM);
+  F.st_save.allocate(S.NCM);
+  F.st_dy.allocate(S.NCM);
+  F.st_dr.allocate(S.NCM);
+  F.st_qo.allocate(S.NCM);
+  F.st_qr.allocate(S.NCM);
+  F.st_w1.allocate(S.NCM);
+  F.st_w2.allocate(S.NCM);
+  F.st_piv.allocate(S.NCM);
+  F.st_l.allocate(S.NCM, S.NCM);
+  F.fl_row.allocate(S.NCM);
+  F.fl_kprev.allocate(S.NPM, S.NCM);
+  F.fl_x2sv.allocate(S.NCM);
+  F.fl_x3sv.allocate(S.NCM);
   // Phase-count history.
   F.NPHBLKO.allocate(S.NBM);
   // PVT-laboratory workspace.
@@ -185,8 +203,8 @@ void alloc_process_work_arrays() {
   WellsGroup& W = WELLS;
   W.ZWFEED.allocate(S.NWM, S.NCM);
   W.XWELL.allocate(S.NWM, S.NPM, S.NCM);
-  W.BETAWELL.allocate(S.NWM, S.NPM);
-  W.WMOLES.allocate(S.NWM, S.NPM);
+  W.PHMFRW.allocate(S.NWM, S.NPM);
+  W.ZFACTW.allocate(S.NWM, S.NPM);
   // Reports, history and the iterative pressure solver.
   SolverGroup& SV = SOLVER;
   SV.PRTBUF.allocate(S.NBM, S.NPM);

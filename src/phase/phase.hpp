@@ -16,8 +16,16 @@
 
 namespace mrx {
 
+/// Phase equilibrium of block IBFL (IBFL > 0) or of blocks 1 .. NB (IBFL <= 0) at the block pressure:
+/// NPHBLK, PHMFR, XPH and ZFACT of the hydrocarbon slots 2 .. NP.
+void FLASH(int ISTD);
 /// Initial flash of every block and phase identification by density.
 void FLASH_INIT_ALL();
+/// Flash of the stream of well IWCUR at standard conditions into PHMFRW, ZFACTW, XWELL and DENMASW.
+void FLASHS();
+/// After the initial flash: hydrocarbon phases to their slots by character (2 oleic, 3 gas, 4 second
+/// liquid) and the tracking history XEX, NPHBLKO.
+void PHASE_BY_DENSITY();
 /// Phase-behaviour step of every block for the block grids.
 void PHASE_STEP_CART();
 /// Phase-behaviour step of every block for grid types 20 and 30.
@@ -55,5 +63,17 @@ void RR_PD();
 /// Tangent-plane stability test by successive substitution (Newton finish when ISTAM < 0) of a
 /// one-phase state (NPFL = 1) or a two-phase state (NPFL = 2); NPFL grows by one when unstable.
 void STAB_SS(int ISTD);
+
+/// Tangent-plane stability test by minimisation of the one-phase (NPFL = 1) or two-phase (NPFL = 2)
+/// state in the workspace; NPFL grows by one when unstable, IERRFL > 0 when its line search failed.
+void STMIN(int ISTD);
+
+/// d/dx_k [ln x_i + ln phi_i] of the slots JDFIRST .. JDLAST into DLNPHITR, every x_k independent, at
+/// the roots FUGACITY left in ZFLEOS (Peng-Robinson and Redlich-Kwong).
+void FUGACITY_TRIAL_DERIV(int ISTD);
+
+/// Curvature test of STMIN: LDL' of HESSFL (order NXMIN); at the first pivot not above 1e-10,
+/// IHINDF = 1 and a direction of non-positive curvature in DELXFL.
+void MCHOL_STMIN();
 
 }  // namespace mrx

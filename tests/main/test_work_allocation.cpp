@@ -101,7 +101,7 @@ TEST(WorkAllocation, ExtentsFollowTheLimits) {
       {"FFDIF", extents(TRACERS.FFDIF), {npm}},
       {"TRCONC2", extents(TRACERS.TRCONC2), {nbm, npm, ncmt}},
       {"TRCPL3", extents(TRACERS.TRCPL3), {nwm, nlaym, ncmt}},
-      {"WDENSC", extents(TRACERS.WDENSC), {nwm, npm}},
+      {"DENMASW", extents(TRACERS.DENMASW), {nwm, npm}},
       {"TRBALERR", extents(TRACERS.TRBALERR), {ncmt}},
       {"TRADSAL", extents(TRACERS.TRADSAL), {nbm, ncmt}},
       {"RFACT", extents(FOAM.RFACT), {nbm}},

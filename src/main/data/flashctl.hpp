@@ -72,6 +72,24 @@ struct FlashCtlGroup {
   Array<double, 1> mc_piv;    ///< MCHOL: pivots, (NPCM), set by MCHOL
   Array<double, 1> mc_corr;   ///< MCHOL: diagonal corrections, (NPCM), set by MCHOL
   Array<double, 1> ss_k;      ///< STAB_SS: Wilson K-values of the one-phase test, (NCM), set by STAB_SS
+  Array<double, 1> st_k;      ///< STMIN: Wilson K-values of the trial phases, (NCM), set by STMIN
+  Array<double, 1> st_y0;     ///< STMIN: start point of the "G1" minimisation, (NCM), set by STMIN
+  Array<double, 1> st_dx;     ///< STMIN: JOTHER less JREF composition of a two-phase state, (NCM), set by STMIN
+  Array<double, 1> st_g;      ///< STMIN: reduced gradient of the tangent-plane distance, (NCM), set by STMIN
+  Array<double, 1> st_r;      ///< STMIN: gradient of the objective of the current Newton step, (NCM), set by STMIN
+  Array<double, 1> st_save;   ///< STMIN: iterate at the start of the current Newton iteration, (NCM), set by STMIN
+  Array<double, 1> st_dy;     ///< STMIN: iterate less the "G1" reference XOTHFL, (NCM), set by STMIN
+  Array<double, 1> st_dr;     ///< STMIN: iterate less the JREF composition, (NCM), set by STMIN
+  Array<double, 1> st_qo;     ///< STMIN: metric of XOTHFL times st_dy, (NCM), set by STMIN
+  Array<double, 1> st_qr;     ///< STMIN: metric of the JREF composition times st_dr, (NCM), set by STMIN
+  Array<double, 1> st_w1;     ///< FUGACITY_TRIAL_DERIV: attraction sums of the trial slot, (NCM), set by FUGACITY_TRIAL_DERIV
+  Array<double, 1> st_w2;     ///< FUGACITY_TRIAL_DERIV: second-table sums of the trial slot, (NCM), set by FUGACITY_TRIAL_DERIV
+  Array<double, 1> st_piv;    ///< MCHOL_STMIN: pivots, (NCM), set by MCHOL_STMIN
+  Array<double, 2> st_l;      ///< MCHOL_STMIN: unit lower factor, (NCM, NCM), set by MCHOL_STMIN
+  Array<double, 1> fl_row;    ///< FLASH, STMIN, FLASHS: one composition row of a report, (NCM), set by the report writers
+  Array<double, 2> fl_kprev;  ///< FLASH: ratios x(2, i)/x(j, i) of the block's previous three-phase state, slots 3 and NP, (NPM, NCM), set by FLASH
+  Array<double, 1> fl_x2sv;   ///< FLASH: slot-2 composition of the two-phase split kept while a three-phase estimate is tried, (NCM), set by FLASH
+  Array<double, 1> fl_x3sv;   ///< FLASH: slot-3 composition of the two-phase split kept while a three-phase estimate is tried, (NCM), set by FLASH
 
   // Phase-count history, carried from one time step to the next.
   Array<int, 1> NPHBLKO;  ///< NPHBLK of each block at the previous time level, (NBM), set by PHASE_BY_DENSITY, TRACK

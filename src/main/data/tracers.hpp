@@ -47,7 +47,7 @@ struct TracersGroup {
   Array<double, 2> TRPROD1;  ///< tracer production rate of the well in phase 1 [TRUNITQ/day], (NWM, NCMT), set by TRACER_STEP
   Array<double, 2> TRPROD2;  ///< tracer production rate of the well in phase 2 [TRUNITQ/day], (NWM, NCMT), set by TRACER_STEP
   Array<double, 2> TRPROD3;  ///< tracer production rate of the well in phase 3 [TRUNITQ/day], (NWM, NCMT), set by TRACER_STEP
-  Array<double, 2> WDENSC;   ///< surface mass density of each phase of the well's produced stream [lbm/ft3], (NWM, NPM), set by FLASHS, PRINT_TABLE, HIST_RECORD
+  Array<double, 2> DENMASW;  ///< surface mass density of each phase of the well's produced stream [lbm/ft3], (NWM, NPM), set by FLASHS, PRINT_TABLE, HIST_RECORD
   // Per-tracer totals [TRUNITQ].
   Array<double, 1> TRORIG;    ///< amount initially in place, (NCMT), set by TRACER_INIT_AMOUNTS, READ_RESTART
   Array<double, 1> TRINPL;    ///< amount currently in place, (NCMT), set by TRACER_STEP, READ_RESTART

@@ -1,0 +1,146 @@
+// The previous-composition estimates of the block flash (IEST = 1): the block's phase compositions
+// of the previous time level give equilibrium ratios for a trial split; a trial split with a lower
+// Gibbs energy than the state it competes with is handed to PHAFLA as its start, in place of the
+// stability test and SPLIT_INIT.
+#include "fluid/fluid.hpp"
+#include "main/data/groups.hpp"
+#include "phase/flash_steps.hpp"
+#include "phase/flash_util.hpp"
+#include "phase/phase.hpp"
+
+namespace mrx {
+
+namespace {
+
+constexpr double PRESENT = 1e-10;  // a previous phase amount above this counts
+
+void fugacity(int ISTD) {
+  int istd = ISTD;
+  FUGACITY(istd);
+}
+
+/// x(j1, i)/x(j2, i) of the block's previous phases for every compacted component into row r of
+/// `out`; false when a previous composition is not positive (a component new to the block).
+template <class Out>
+bool previous_ratios(int n, int j1, int j2, Out& out, int r) {
+  const auto& F = FLASHCTL;
+  const auto& X = BLOCKSTATE.XPH;
+  for (int l = 1; l <= F.NCFL; ++l) {
+    const int i = F.ICFL(l);
+    if (!(X(n, j1, i) > 0.0) || !(X(n, j2, i) > 0.0)) return false;
+    out(r, l) = X(n, j1, i) / X(n, j2, i);
+  }
+  return true;
+}
+
+}  // namespace
+
+EstimateOutcome flash_estimate_two_phase(int n, int ISTD, int NPREV) {
+  auto& F = FLASHCTL;
+  const auto& B = BLOCKSTATE;
+  const int NP = COMPONENTS.NP;
+  F.IESTPD = 0;
+  if (NPREV == 3) {
+    // The ratios of the previous three phases wait for the two-phase split.
+    F.JPLAST = NP;
+    F.IESTPD = previous_ratios(n, 2, 3, F.fl_kprev, 3) && previous_ratios(n, 2, NP, F.fl_kprev, NP) ? 1 : 0;
+    return EstimateOutcome::Test;
+  }
+  if (NPREV != 2) {
+    F.JPLAST = NP;
+    return EstimateOutcome::Test;
+  }
+
+  int j1 = 0, j2 = 0;
+  for (int j = 2; j <= NP && j1 == 0; ++j)
+    if (B.PHMFR(n, j) > PRESENT) j1 = j;
+  if (j1 == 0) j1 = 2;
+  for (int j = j1 + 1; j <= NP && j2 == 0; ++j)
+    if (B.PHMFR(n, j) > PRESENT) j2 = j;
+  if (j2 == 0) j2 = NP;
+  if (!previous_ratios(n, j1, j2, F.KFL, 3)) {
+    F.JPLAST = NP;
+    return EstimateOutcome::Test;
+  }
+  double S1 = 0.0, S2 = 0.0;
+  for (int l = 1; l <= F.NCFL; ++l) {
+    S1 += F.ZFEED(l) * F.KFL(3, l);
+    S2 += F.ZFEED(l) / F.KFL(3, l);
+  }
+  if (!(S1 > 1.0 && S2 > 1.0)) {
+    F.JPLAST = NP;
+    return EstimateOutcome::Test;
+  }
+  F.JPLAST = 2;
+  fugacity(ISTD);
+  const double g1 = slot_gibbs(2);
+  F.JPLAST = F.JPFIRST + 1;
+  F.BETAFL(3) = B.PHMFR(n, j2);
+  F.NPFL = 2;
+  RR_MULTI(ISTD);
+  if (F.IERRFL == 1) return EstimateOutcome::OnePhase;
+  if (F.IERRFL >= 2) return EstimateOutcome::Unchanged;
+  F.NPFL = 1;
+  fugacity(ISTD);
+  if (g1 > F.BETAFL(2) * slot_gibbs(2) + F.BETAFL(3) * slot_gibbs(3)) {
+    F.IESTGV = 1;
+    F.NPFL = 2;
+    return EstimateOutcome::Split;
+  }
+  // Rejected: slot 3 back to the feed with no amount, as the stability test expects the workspace
+  // (slot 2 keeps the Rachford-Rice composition; the test takes the feed from ZFEED).
+  for (int l = 1; l <= F.NCFL; ++l) F.XFL(3, l) = F.ZFEED(l);
+  F.BETAFL(2) = F.BETAFL(3) = 0.0;
+  return EstimateOutcome::Test;
+}
+
+bool flash_estimate_three_phase(int n, int ISTD) {
+  auto& F = FLASHCTL;
+  const auto& B = BLOCKSTATE;
+  const int NP = COMPONENTS.NP;
+  const int j0 = F.JPFIRST;
+  const double g2 = F.BETAFL(j0) * slot_gibbs(j0) + F.BETAFL(F.JPLAST) * slot_gibbs(F.JPLAST);
+  const double beta_first = F.BETAFL(j0), beta3 = F.BETAFL(3);
+  for (int l = 1; l <= F.NCFL; ++l) {
+    F.fl_x2sv(l) = F.XFL(j0, l);
+    F.fl_x3sv(l) = F.XFL(3, l);
+  }
+  F.JPLAST = NP;
+  for (int l = 1; l <= F.NCFL; ++l) {
+    F.KFL(3, l) = F.fl_kprev(3, l);
+    F.KFL(NP, l) = F.fl_kprev(NP, l);
+  }
+  F.NPFL = 3;
+  F.BETAFL(3) = B.PHMFR(n, 3);
+  F.BETAFL(NP) = B.PHMFR(n, NP);
+  RR_PD();
+  F.NPFL = 2;
+
+  bool accept = true;
+  for (int j = j0; j <= F.JPLAST; ++j)
+    if (F.BETAFL(j) < 0.0 || F.BETAFL(j) > 1.0) accept = false;
+  if (accept) {
+    fugacity(ISTD);
+    double g3 = 0.0;
+    for (int j = j0; j <= F.JPLAST; ++j) g3 += F.BETAFL(j) * slot_gibbs(j);
+    accept = g3 < g2;
+  }
+  if (accept) {
+    F.IESTGV = 1;
+    F.NPFL = 3;
+    return true;
+  }
+  // Back to the two-phase split, the spare slot emptied as before the estimate.
+  for (int l = 1; l <= F.NCFL; ++l) {
+    F.XFL(j0, l) = F.fl_x2sv(l);
+    F.XFL(3, l) = F.fl_x3sv(l);
+    F.XFL(NP, l) = F.ZFEED(l);
+  }
+  F.BETAFL(j0) = beta_first;
+  F.BETAFL(3) = beta3;
+  F.BETAFL(NP) = 0.0;
+  F.JPLAST = 3;
+  return false;
+}
+
+}  // namespace mrx

@@ -1,0 +1,34 @@
+#pragma once
+// The shortcuts of the block flash that work from equilibrium ratios known in advance: the K-value
+// road (KI = 1) and the previous-composition estimates (IEST = 1). Each runs inside FLASH on block n
+// after the compaction and the full-flash set-up (JPFIRST = 2, NPFL = 1, IRRFAIL = 0, IESTGV = 0).
+
+namespace mrx {
+
+/// K-value road: decides between one and two phases from the K-value equation and writes block n.
+void flash_kvalue_road(int n, int ISTD);
+
+/// What the two-phase estimate leaves FLASH to do with the block.
+enum class EstimateOutcome {
+  OnePhase,   ///< the Rachford-Rice solution failed for good: the feed as one phase (ZFL(2) the feed's)
+  Unchanged,  ///< nothing is written (a Rachford-Rice error flag of 2 or more)
+  Split,      ///< IESTGV = 1, NPFL = 2: the split starts from the estimate, no stability test
+  Test,       ///< NPFL = 1, JPLAST = NP: the stability test of the feed follows
+};
+
+/// Two-phase estimate from the block's previous compositions (NPREV hydrocarbon phases before); sets
+/// IESTPD for the three-phase estimate.
+EstimateOutcome flash_estimate_two_phase(int n, int ISTD, int NPREV);
+
+/// Three-phase estimate after a converged two-phase split of a block that held three phases before:
+/// true with IESTGV = 1, NPFL = 3 (the split starts from it), false with the two-phase solution
+/// restored (the stability test of the two-phase state follows).
+bool flash_estimate_three_phase(int n, int ISTD);
+
+/// The end of a block whose minimisation stability test failed in its line search (stage 1: the
+/// test of the feed, stage 2: the test of a converged two-phase split): the block is counted
+/// (N2PHNOCNV or N3PHNOCNV) and reported on "TEST.MES", and written as the feed in one phase
+/// (stage 1) or as the two-phase split (stage 2).
+void flash_stability_failed(int n, int ISTD, int stage);
+
+}  // namespace mrx

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/units.hpp"
+#include "phase/phase.hpp"
+#include "phase/pr_reference.hpp"
+#include "support/test_support.hpp"
+
+namespace mrx {
+namespace {
+
+using test::Vec;
+
+constexpr double T160F = 619.67;  // R
+
+/// Methane and n-decane at 160 F with k_ij = 0.04.
+test::PrFluidK c1_c10() {
+  return test::PrFluidK({test::C1, test::NC10}, {{0, 0.04}, {0.04, 0}}, T160F);
+}
+
+/// Methane, carbon dioxide and hydrogen sulphide at 210.5 K, the three-phase mixture of R. Huron,
+/// G.-N. Dufour and J. Vidal (Fluid Phase Equilib. 1 (1977/78) 247), here with the interaction
+/// coefficients below.
+test::PrFluidK c1_co2_h2s() {
+  return test::PrFluidK({test::C1, test::CO2, test::H2S}, {{0, 0.1, 0.08}, {0.1, 0, 0.1}, {0.08, 0.1, 0}},
+                        378.9);
+}
+const Vec HURON_FEED{0.4989, 0.0988, 0.4023};
+
+Vec slot(int j) {
+  Vec v;
+  for (int i = 1; i <= FLASHCTL.NCFL; ++i) v.push_back(FLASHCTL.XFL(j, i));
+  return v;
+}
+
+TEST(Stmin, OnePhaseVerdictsAgreeWithATangentPlaneScanAndWithSuccessiveSubstitution) {
+  const test::PrFluidK f = c1_c10();
+  struct Case {
+    double z1, P;
+    bool unstable;
+  };
+  // Both sides of the bubble- and dew-point curves of the binary.
+  const Case CASES[] = {{0.3, 1000, true},   {0.3, 1500, false},  {0.5, 2000, true}, {0.5, 3000, false},
+                        {0.7, 4000, true},   {0.7, 5000, false},  {0.9, 5000, true}, {0.97, 300, true},
+                        {0.995, 2000, true}, {0.995, 4000, false}};
+  for (const Case& c : CASES) {
+    SCOPED_TRACE("z1 = " + std::to_string(c.z1) + ", P = " + std::to_string(c.P));
+    const Vec z{c.z1, 1 - c.z1};
+    // The scan itself must be clear about the case.
+    const double scan = f.min_tpd(z, c.P, 2000);
+    ASSERT_EQ(scan < -1e-4, c.unstable) << scan;
+    if (!c.unstable) ASSERT_GT(scan, -1e-12);
+
+    test::load_fluid(f, 1, 3);
+    test::load_sample(z, c.P);
+    auto& F = FLASHCTL;
+    F.NPFL = 1;
+    for (int i = 1; i <= 2; ++i) F.XFL(2, i) = z[i - 1];
+    STMIN(0);
+    EXPECT_EQ(F.IERRFL, 0);
+    if (c.unstable) {
+      EXPECT_EQ(F.NPFL, 2);
+      // The trial left in slot 2 lies below the feed's tangent plane.
+      EXPECT_LT(f.tpd(slot(2), z, c.P), -1e-8);
+    } else {
+      EXPECT_EQ(F.NPFL, 1);
+      double zf = 0.0;
+      f.ln_phi(z, c.P, &zf);
+      EXPECT_EQ(slot(2), z);
+      EXPECT_NEAR(F.ZFL(2), zf, 1e-9);
+      EXPECT_EQ(F.BETAFL(2), 1.0);
+    }
+
+    // The test by successive substitution comes to the same verdict.
+    test::load_sample(z, c.P);
+    F.NPFL = 1;
+    for (int i = 1; i <= 2; ++i) F.XFL(2, i) = z[i - 1];
+    STAB_SS(0);
+    EXPECT_EQ(F.NPFL, c.unstable ? 2 : 1);
+  }
+}
+
+/// A converged two-phase split (x, y, vapour amount V) in slots 2 and 3 of a four-slot workspace.
+void load_split(const test::PrFluidK& f, const test::Split& s, const Vec& z, double P) {
+  test::load_fluid(f, 1, 4);
+  test::load_sample(z, P);
+  auto& F = FLASHCTL;
+  for (int i = 1; i <= 3; ++i) {
+    F.XFL(2, i) = s.x[i - 1];
+    F.XFL(3, i) = s.y[i - 1];
+    F.XFL(4, i) = z[i - 1];
+  }
+  F.BETAFL(2) = 1 - s.V;
+  F.BETAFL(3) = s.V;
+  F.BETAFL(4) = 0.0;
+  F.NPFL = 2;
+}
+
+TEST(Stmin, TwoPhaseStatesOfTheThreePhaseMixtureAgreeWithSuccessiveSubstitution) {
+  // At 810 psia the split started from Wilson's K-values is stable; the split started from the one
+  // found at 850 psia is a converged but unstable state (a third phase lies below its plane).
+  const test::PrFluidK f = c1_co2_h2s();
+  const double P = 810.0;
+  const test::Split stable = test::reference_split(f, HURON_FEED, P, test::wilson(f, P));
+  const test::Split other = test::reference_split(f, HURON_FEED, 850.0, test::wilson(f, 850.0));
+  Vec K(3);
+  for (int i = 0; i < 3; ++i) K[i] = other.y[i] / other.x[i];
+  const test::Split unstable = test::reference_split(f, HURON_FEED, P, K);
+  ASSERT_GT(f.min_tpd(stable.x, P, 150), -1e-9);
+  ASSERT_LT(f.min_tpd(unstable.x, P, 150), -1e-3);
+
+  auto& F = FLASHCTL;
+  load_split(f, stable, HURON_FEED, P);
+  STMIN(0);
+  EXPECT_EQ(F.IERRFL, 0);
+  EXPECT_EQ(F.NPFL, 2);
+  EXPECT_EQ(F.BETAFL(4), 0.0);
+  EXPECT_EQ(slot(4), HURON_FEED);
+  EXPECT_EQ(slot(2), stable.x);
+  EXPECT_EQ(slot(3), stable.y);
+  EXPECT_EQ(F.BETAFL(3), stable.V);
+
+  load_split(f, unstable, HURON_FEED, P);
+  STMIN(0);
+  EXPECT_EQ(F.IERRFL, 0);
+  EXPECT_EQ(F.NPFL, 3);
+  EXPECT_LT(f.tpd(slot(4), unstable.x, P), -1e-8);
+  EXPECT_EQ(slot(2), unstable.x);
+  EXPECT_EQ(slot(3), unstable.y);
+
+  load_split(f, stable, HURON_FEED, P);
+  STAB_SS(0);
+  EXPECT_EQ(F.NPFL, 2);
+  load_split(f, unstable, HURON_FEED, P);
+  STAB_SS(0);
+  EXPECT_EQ(F.NPFL, 3);
+}
+
+TEST(Stmin, WithoutIterationsAStableFeedIsReportedAndAnUnstableTrialStillCounts) {
+  test::TempDir dir;
+  test::ChangeDir cd(dir.path);
+  close_all_units();
+  open_unit(17, "TEST.MES");
+  const test::PrFluidK f = c1_c10();
+  auto& F = FLASHCTL;
+
+  // A trial below the plane: unstable whatever MAXSAM, with no Newton step counted.
+  test::load_fluid(f, 1, 3);
+  EOSOPTS.MAXSAM = 0;
+  test::load_sample({0.5, 0.5}, 2000.0);
+  F.NPFL = 1;
+  STMIN(0);
+  EXPECT_EQ(F.NPFL, 2);
+  EXPECT_EQ(F.NITS0 + F.NITS1, 0);
+
+  // A stable feed: the warning, then the stable exit.
+  test::load_fluid(f, 1, 3);
+  EOSOPTS.MAXSAM = 0;
+  ROCKFLUID.TEMPF = 160.0;
+  test::load_sample({0.7, 0.3}, 5000.0);
+  F.NPFL = 1;
+  STMIN(0);
+  EXPECT_EQ(F.NPFL, 1);
+  EXPECT_EQ(F.BETAFL(2), 1.0);
+  close_all_units();
+  const std::vector<std::string> expect = {
+      "",
+      " ***** WARNING *****",
+      " NON-CONVERGENCE IN MINIMIZATION (SUBROUTINE STMIN):",
+      " STABLE PHASE ASSUMED, USE AT OWN RISK",
+      " PRESSURE:  0.500000000000E+04 (PSI)",
+      " TEMPERATURE:  0.160000000000E+03 (F)",
+      " COMPONENT INDICES:",
+      "   1  2",
+      " OVERALL COMPOSITION:",
+      "   0.700000000000E+00  0.300000000000E+00",
+  };
+  EXPECT_EQ(test::read_lines(dir / "TEST.MES"), expect);
+}
+
+}  // namespace
+}  // namespace mrx
