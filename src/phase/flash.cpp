@@ -205,7 +205,9 @@ bool stability_test(int n, int ISTD, int stage) {
   return true;
 }
 
-/// Flashes block n; true when its result was written in this call.
+/// Flashes block n; false only for a block the list stage has settled (not evaluated here). A block
+/// whose split ended with an error flag of 2 or more keeps its previous result, but the workspace
+/// holds its own evaluations.
 bool flash_block(int n, int ISTD) {
   auto& F = FLASHCTL;
   const auto& B = BLOCKSTATE;
@@ -239,7 +241,7 @@ bool flash_block(int n, int ISTD) {
         write_failed_split(n);
         return true;
       case EstimateOutcome::Unchanged:
-        return false;
+        return true;
       case EstimateOutcome::Split:
         from_estimate = true;
         break;
@@ -266,7 +268,7 @@ bool flash_block(int n, int ISTD) {
     write_failed_split(n);
     return true;
   }
-  if (F.IERRFL >= 2) return false;
+  if (F.IERRFL >= 2) return true;
   if (NP == 3 || F.NPFL < 0) {
     write_packed(n);
     if (F.NPFL < 0) {
@@ -295,7 +297,7 @@ bool flash_block(int n, int ISTD) {
     write_failed_split(n);
     return true;
   }
-  if (F.IERRFL >= 2) return false;
+  if (F.IERRFL >= 2) return true;
   write_packed(n);
   if (F.NPFL < 0) {
     ++F.N3PHNOCNV;
@@ -332,8 +334,8 @@ void FLASH(int ISTD) {
   const int last = IBFL > 0 ? IBFL : GRID.NB;
   const bool henry = AQUEOUS.ISOLU == 1;
   for (int n = first; n <= last; ++n) {
-    const bool written = flash_block(n, ISTD);
-    if (henry && written) henry_copy(n);
+    const bool evaluated = flash_block(n, ISTD);
+    if (henry && evaluated) henry_copy(n);
   }
 }
 
