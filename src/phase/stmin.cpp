@@ -215,6 +215,13 @@ void set_objective(int is0, int is1) {
 Verdict delta_g(Test& t) {
   auto& F = FLASHCTL;
   t.counter = 0;
+  if (EOSOPTS.MAXSAM < 1) {
+    // No iterations allowed: a start point already below the plane (the point of a curvature line
+    // search) is still a verdict, as a trial phase below it is.
+    fugacity(t);
+    if (below_verdict(tangent_distance(t))) return Verdict::Unstable;
+    return Verdict::NoConvergence;
+  }
   for (int it = 1; it <= EOSOPTS.MAXSAM; ++it) {
     fugacity(t);
     FUGACITY_TRIAL_DERIV(t.istd);

@@ -156,6 +156,20 @@ TEST(Stmin, WithoutIterationsAStableFeedIsReportedAndAnUnstableTrialStillCounts)
   EXPECT_EQ(F.NPFL, 2);
   EXPECT_EQ(F.NITS0 + F.NITS1, 0);
 
+  // A feed of negative curvature (d2F/dy1^2 < 0 at z): the curvature line search finds a point
+  // below the plane, which is a verdict without iterations too.
+  test::load_fluid(f, 1, 3);
+  EOSOPTS.MAXSAM = 0;
+  const Vec zc{0.7, 0.3};
+  ASSERT_LT(f.tpd({0.7 + 1e-3, 0.3 - 1e-3}, zc, 2000.0) + f.tpd({0.7 - 1e-3, 0.3 + 1e-3}, zc, 2000.0), 0.0);
+  test::load_sample(zc, 2000.0);
+  F.NPFL = 1;
+  STMIN(0);
+  EXPECT_EQ(F.NITIND, 1);
+  EXPECT_EQ(F.NITS0, 1);
+  EXPECT_EQ(F.NPFL, 2);
+  EXPECT_LT(f.tpd(slot(2), zc, 2000.0), -1e-8);
+
   // A stable feed: the warning, then the stable exit.
   test::load_fluid(f, 1, 3);
   EOSOPTS.MAXSAM = 0;
