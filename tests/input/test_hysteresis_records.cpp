@@ -50,7 +50,9 @@ TEST_F(HysteresisRecords, OnlyTheCodesOfTheTableAreAccepted) {
         ASSERT_FALSE(lines.empty());
         const bool refused = lines[0] == " ***** ERROR *****";
         EXPECT_EQ(refused, ACCEPTED.count(code) == 0);
-        if (!refused) EXPECT_EQ(RELPERM.IHYSTCODE, code);
+        if (!refused) {
+          EXPECT_EQ(RELPERM.IHYSTCODE, code);
+        }
       }
 }
 

@@ -332,8 +332,8 @@ TEST_F(ResultFiles, PoroelasticStartUpIntervalGoesToBothSlots) {
   T.TIMER.allocate(15);
   T.TIMER(13) = 0.5;
   const float start = cpu_time_sp() - 1.0f;
-  for (volatile int i = 0; i < 2000000; i = i + 1) {
-  }
+  volatile double sink = 0;
+  for (int i = 0; i < 2000000; ++i) sink = sink + i;
   add_cpu_time(13, 14, start);
   EXPECT_EQ(T.TIMER(13) - 0.5, T.TIMER(14));
   EXPECT_GE(T.TIMER(14), 0.99);

@@ -197,7 +197,9 @@ TEST(PhaseByDensity, SlotRules) {
       EXPECT_DOUBLE_EQ(B.ZFACT(1, j), s.z);
       EXPECT_DOUBLE_EQ(B.XPH(1, j, 1), s.x1 < 0 ? 0 : s.x1);
       EXPECT_DOUBLE_EQ(B.XPH(1, j, 2), s.x1 < 0 ? 0 : 1 - s.x1);
-      if (j <= c.NP) EXPECT_DOUBLE_EQ(FLASHCTL.XEX(1, j), c.xex[j - 2]);
+      if (j <= c.NP) {
+        EXPECT_DOUBLE_EQ(FLASHCTL.XEX(1, j), c.xex[j - 2]);
+      }
     }
   }
 }

@@ -52,7 +52,9 @@ TEST(Stmin, OnePhaseVerdictsAgreeWithATangentPlaneScanAndWithSuccessiveSubstitut
     // The scan itself must be clear about the case.
     const double scan = f.min_tpd(z, c.P, 2000);
     ASSERT_EQ(scan < -1e-4, c.unstable) << scan;
-    if (!c.unstable) ASSERT_GT(scan, -1e-12);
+    if (!c.unstable) {
+      ASSERT_GT(scan, -1e-12);
+    }
 
     test::load_fluid(f, 1, 3);
     test::load_sample(z, c.P);
