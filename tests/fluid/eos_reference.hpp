@@ -15,6 +15,8 @@
 #include <cmath>
 #include <vector>
 
+#include "main/data/groups.hpp"
+
 namespace mrx::test {
 
 constexpr double R_FIELD = 10.732;  // psia ft3/(lb-mole R)
@@ -133,6 +135,24 @@ inline void pr_constants(double Tc, double Pc, double omega, double T, double& a
   const double sa = 1.0 + kappa * (1.0 - std::sqrt(T / Tc));
   a = 0.45724 * R_FIELD * R_FIELD * Tc * Tc / Pc * sa * sa;
   b = 0.07780 * R_FIELD * Tc / Pc;
+}
+
+/// The flash workspace of one sample with np phase slots and nc components, all zero.
+inline void allocate_flash_sample(int np, int nc) {
+  auto& F = FLASHCTL;
+  F.ZFL.allocate(np);
+  F.ZFLEOS.allocate(np);
+  F.XFL.allocate(np, nc);
+  F.BETAFL.allocate(np);
+  F.ACENFL.allocate(nc);
+  F.BFL.allocate(nc);
+  F.CSHFL.allocate(nc);
+  F.AIJFL.allocate(nc, nc);
+  F.AIJSFL.allocate(nc, nc);
+  F.AIJDFL.allocate(nc, nc);
+  F.AIJDSFL.allocate(nc, nc);
+  F.LNPHIFL.allocate(np, nc);
+  F.DLNPHIFL.allocate(np, nc, nc);
 }
 
 }  // namespace mrx::test

@@ -243,17 +243,7 @@ TEST(EosMixSums, GiveTheParametersOfTheFugacityKernel) {
     ROCKFLUID.RT2INV = 1 / (RT * RT);
     // Flash workspace with the same tables, to run the kernel on each composition.
     auto& F = FLASHCTL;
-    F.ZFL.allocate(NPM);
-    F.ZFLEOS.allocate(NPM);
-    F.XFL.allocate(NPM, NCM);
-    F.ACENFL.allocate(NCM);
-    F.BFL.allocate(NCM);
-    F.CSHFL.allocate(NCM);
-    F.AIJFL.allocate(NCM, NCM);
-    F.AIJSFL.allocate(NCM, NCM);
-    F.AIJDFL.allocate(NCM, NCM);
-    F.AIJDSFL.allocate(NCM, NCM);
-    F.LNPHIFL.allocate(NPM, NCM);
+    test::allocate_flash_sample(NPM, NCM);
     F.NCFL = 3;
     EOSOPTS.RTFL = RT;
     EOSOPTS.IVSP = 1;

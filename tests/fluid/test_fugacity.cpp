@@ -27,20 +27,7 @@ constexpr Comp C4{765.3, 550.7, 0.2010};
 /// The flash workspace of one sample with NPM slots and NCM components, all zero.
 void fresh_workspace() {
   reset_all_groups();
-  auto& F = FLASHCTL;
-  F.ZFL.allocate(NPM);
-  F.ZFLEOS.allocate(NPM);
-  F.XFL.allocate(NPM, NCM);
-  F.BETAFL.allocate(NPM);
-  F.ACENFL.allocate(NCM);
-  F.BFL.allocate(NCM);
-  F.CSHFL.allocate(NCM);
-  F.AIJFL.allocate(NCM, NCM);
-  F.AIJSFL.allocate(NCM, NCM);
-  F.AIJDFL.allocate(NCM, NCM);
-  F.AIJDSFL.allocate(NCM, NCM);
-  F.LNPHIFL.allocate(NPM, NCM);
-  F.DLNPHIFL.allocate(NPM, NCM, NCM);
+  test::allocate_flash_sample(NPM, NCM);
 }
 
 /// Loads Peng-Robinson (IEOS 1) or three-parameter (IEOS 2) tables of the components at T into the
