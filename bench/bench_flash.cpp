@@ -11,8 +11,8 @@
 
 #include "core/sp.hpp"
 #include "fluid/fluid.hpp"
-#include "main/alloc.hpp"
-#include "main/data/groups.hpp"
+#include "data/alloc.hpp"
+#include "data/groups.hpp"
 #include "phase/phase.hpp"
 
 namespace mrx {

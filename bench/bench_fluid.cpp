@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "fluid/fluid.hpp"
-#include "main/data/groups.hpp"
+#include "data/groups.hpp"
 
 namespace mrx {
 namespace {

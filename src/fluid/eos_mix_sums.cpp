@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "fluid/fluid.hpp"
-#include "main/data/groups.hpp"
+#include "data/groups.hpp"
 
 namespace mrx {
 

@@ -12,7 +12,7 @@
 #include "core/units.hpp"
 #include "fluid/fluid.hpp"
 #include "fluid/readhc_steps.hpp"
-#include "main/data/groups.hpp"
+#include "data/groups.hpp"
 
 namespace mrx {
 

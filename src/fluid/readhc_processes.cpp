@@ -11,7 +11,7 @@
 #include "core/stop.hpp"
 #include "core/units.hpp"
 #include "fluid/readhc_steps.hpp"
-#include "main/data/groups.hpp"
+#include "data/groups.hpp"
 
 namespace mrx {
 

@@ -1,7 +1,7 @@
 // SATURATIONS and FLUID_VOLUME: the volumetric quantities of every block after the phase behaviour.
 #include "fluid/flags.hpp"
 #include "fluid/fluid.hpp"
-#include "main/data/groups.hpp"
+#include "data/groups.hpp"
 
 namespace mrx {
 

@@ -13,7 +13,7 @@
 #include "core/units.hpp"
 #include "fluid/flags.hpp"
 #include "fluid/fluid.hpp"
-#include "main/data/groups.hpp"
+#include "data/groups.hpp"
 
 namespace mrx {
 

@@ -2,8 +2,8 @@
 
 #include "core/format.hpp"
 #include "core/units.hpp"
-#include "main/data/sizes.hpp"
-#include "main/main.hpp"
+#include "data/sizes.hpp"
+#include "data/print_array3d.hpp"
 
 namespace mrx {
 

@@ -11,7 +11,7 @@
 
 #include "core/array.hpp"
 #include "core/listread.hpp"
-#include "main/unit_numbers.hpp"
+#include "data/unit_numbers.hpp"
 
 namespace mrx {
 

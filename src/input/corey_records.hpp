@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "input/param_sets.hpp"
-#include "main/data/relperm.hpp"
+#include "data/relperm.hpp"
 
 namespace mrx {
 

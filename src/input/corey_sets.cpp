@@ -2,9 +2,9 @@
 // exponents (E) of every phase, a low trapping-number set (W) and, when ICAP is not 0, a high one (C).
 #include "input/corey_records.hpp"
 #include "input/rock_fluid_records.hpp"
-#include "main/data/components.hpp"
-#include "main/data/grid.hpp"
-#include "main/data/relperm.hpp"
+#include "data/components.hpp"
+#include "data/grid.hpp"
+#include "data/relperm.hpp"
 
 namespace mrx {
 

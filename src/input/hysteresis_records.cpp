@@ -9,7 +9,7 @@
 #include "input/block_input.hpp"
 #include "input/readrs_stretches.hpp"
 #include "input/rock_fluid_records.hpp"
-#include "main/data/relperm.hpp"
+#include "data/relperm.hpp"
 
 namespace mrx {
 

@@ -2,7 +2,7 @@
 #include "core/format.hpp"
 #include "input/block_input.hpp"
 #include "input/rock_fluid_records.hpp"
-#include "main/data/relperm.hpp"
+#include "data/relperm.hpp"
 
 namespace mrx {
 

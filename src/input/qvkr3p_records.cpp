@@ -7,7 +7,7 @@
 #include "core/stop.hpp"
 #include "input/readrs_stretches.hpp"
 #include "input/rock_fluid_records.hpp"
-#include "main/data/relperm.hpp"
+#include "data/relperm.hpp"
 
 namespace mrx {
 

@@ -12,8 +12,8 @@
 #include "core/units.hpp"
 #include "fluid/fluid.hpp"
 #include "input/input.hpp"
-#include "main/data/groups.hpp"
-#include "main/main.hpp"
+#include "data/groups.hpp"
+#include "data/print_array3d.hpp"
 
 namespace mrx {
 

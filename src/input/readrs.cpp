@@ -9,9 +9,9 @@
 #include "core/units.hpp"
 #include "input/input.hpp"
 #include "input/readrs_stretches.hpp"
-#include "main/data/grid.hpp"
-#include "main/data/sizes.hpp"
-#include "main/unit_numbers.hpp"
+#include "data/grid.hpp"
+#include "data/sizes.hpp"
+#include "data/unit_numbers.hpp"
 
 namespace mrx {
 

@@ -6,9 +6,9 @@
 #include "core/format.hpp"
 #include "core/stop.hpp"
 #include "input/readrs_stretches.hpp"
-#include "main/data/components.hpp"
-#include "main/data/dispersion.hpp"
-#include "main/data/grid.hpp"
+#include "data/components.hpp"
+#include "data/dispersion.hpp"
+#include "data/grid.hpp"
 
 namespace mrx {
 

@@ -8,10 +8,10 @@
 #include "core/stop.hpp"
 #include "core/units.hpp"
 #include "input/readrs_stretches.hpp"
-#include "main/data/grid.hpp"
-#include "main/data/outputctl.hpp"
-#include "main/data/sizes.hpp"
-#include "main/main.hpp"
+#include "data/grid.hpp"
+#include "data/outputctl.hpp"
+#include "data/sizes.hpp"
+#include "data/print_array3d.hpp"
 
 namespace mrx {
 

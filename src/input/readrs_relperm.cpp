@@ -3,9 +3,9 @@
 // model, hysteresis and regions, and the trapping-parameter records.
 #include "core/format.hpp"
 #include "input/readrs_stretches.hpp"
-#include "main/data/aqueous.hpp"
-#include "main/data/components.hpp"
-#include "main/data/relperm.hpp"
+#include "data/aqueous.hpp"
+#include "data/components.hpp"
+#include "data/relperm.hpp"
 
 namespace mrx {
 

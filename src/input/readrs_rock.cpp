@@ -5,8 +5,8 @@
 #include "core/sp.hpp"
 #include "core/units.hpp"
 #include "input/readrs_stretches.hpp"
-#include "main/data/grid.hpp"
-#include "main/data/sizes.hpp"
+#include "data/grid.hpp"
+#include "data/sizes.hpp"
 
 namespace mrx {
 

@@ -2,8 +2,8 @@
 // the iteration record of the iterative package.
 #include "core/format.hpp"
 #include "input/readrs_stretches.hpp"
-#include "main/data/constants.hpp"
-#include "main/data/solver.hpp"
+#include "data/constants.hpp"
+#include "data/solver.hpp"
 
 namespace mrx {
 

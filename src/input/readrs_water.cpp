@@ -2,10 +2,10 @@
 // constants derived from the reservoir temperature.
 #include "core/format.hpp"
 #include "input/readrs_stretches.hpp"
-#include "main/data/grid.hpp"
-#include "main/data/rockfluid.hpp"
-#include "main/data/runcontrol.hpp"
-#include "main/temperatures.hpp"
+#include "data/grid.hpp"
+#include "data/rockfluid.hpp"
+#include "data/runcontrol.hpp"
+#include "data/temperatures.hpp"
 
 namespace mrx {
 

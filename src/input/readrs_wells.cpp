@@ -5,9 +5,9 @@
 #include "core/stop.hpp"
 #include "core/units.hpp"
 #include "input/readrs_stretches.hpp"
-#include "main/data/grid.hpp"
-#include "main/data/sizes.hpp"
-#include "main/data/wells.hpp"
+#include "data/grid.hpp"
+#include "data/sizes.hpp"
+#include "data/wells.hpp"
 
 namespace mrx {
 

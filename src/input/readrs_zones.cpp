@@ -3,8 +3,8 @@
 #include "core/format.hpp"
 #include "core/stop.hpp"
 #include "input/readrs_stretches.hpp"
-#include "main/data/blockstate.hpp"
-#include "main/data/grid.hpp"
+#include "data/blockstate.hpp"
+#include "data/grid.hpp"
 
 namespace mrx {
 

@@ -3,12 +3,12 @@
 #include "core/format.hpp"
 #include "core/stop.hpp"
 #include "input/input.hpp"
-#include "main/data/blockstate.hpp"
-#include "main/data/components.hpp"
-#include "main/data/constants.hpp"
-#include "main/data/grid.hpp"
-#include "main/data/runcontrol.hpp"
-#include "main/unit_numbers.hpp"
+#include "data/blockstate.hpp"
+#include "data/components.hpp"
+#include "data/constants.hpp"
+#include "data/grid.hpp"
+#include "data/runcontrol.hpp"
+#include "data/unit_numbers.hpp"
 
 namespace mrx {
 

@@ -5,9 +5,9 @@
 
 #include "core/format.hpp"
 #include "core/sp.hpp"
-#include "main/data/groups.hpp"
+#include "data/groups.hpp"
 #include "main/main.hpp"
-#include "main/unit_numbers.hpp"
+#include "data/unit_numbers.hpp"
 
 namespace mrx {
 

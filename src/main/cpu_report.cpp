@@ -5,9 +5,9 @@
 #include "core/clock.hpp"
 #include "core/format.hpp"
 #include "core/units.hpp"
-#include "main/data/groups.hpp"
+#include "data/groups.hpp"
 #include "main/run_control.hpp"
-#include "main/unit_numbers.hpp"
+#include "data/unit_numbers.hpp"
 
 namespace mrx {
 

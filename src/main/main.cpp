@@ -15,10 +15,12 @@
 #include "geomech/geomech.hpp"
 #include "grids/grids.hpp"
 #include "input/input.hpp"
-#include "main/alloc.hpp"
-#include "main/data/groups.hpp"
-#include "main/ho_weights.hpp"
-#include "main/readdim.hpp"
+#include "data/alloc.hpp"
+#include "data/porvol.hpp"
+#include "data/print_array3d.hpp"
+#include "data/groups.hpp"
+#include "data/ho_weights.hpp"
+#include "data/readdim.hpp"
 #include "main/run_control.hpp"
 #include "output/output.hpp"
 #include "phase/phase.hpp"
@@ -28,7 +30,7 @@
 #include "solvers/solvers.hpp"
 #include "transport/transport.hpp"
 #include "wells/wells.hpp"
-#include "main/unit_numbers.hpp"
+#include "data/unit_numbers.hpp"
 
 namespace mrx {
 

@@ -8,9 +8,9 @@
 #include "core/listread.hpp"
 #include "core/stop.hpp"
 #include "core/units.hpp"
-#include "main/data/groups.hpp"
+#include "data/groups.hpp"
 #include "main/run_control.hpp"
-#include "main/unit_numbers.hpp"
+#include "data/unit_numbers.hpp"
 
 namespace mrx {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "core/sp.hpp"
-#include "main/data/groups.hpp"
+#include "data/groups.hpp"
 #include "main/main.hpp"
 #include "main/run_control.hpp"
 

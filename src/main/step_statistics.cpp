@@ -2,7 +2,7 @@
 // running totals of the flash, stability and derivative counters.
 #include "core/format.hpp"
 #include "core/units.hpp"
-#include "main/data/groups.hpp"
+#include "data/groups.hpp"
 #include "main/run_control.hpp"
 
 namespace mrx {

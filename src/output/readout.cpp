@@ -9,7 +9,7 @@
 #include "core/record.hpp"
 #include "core/stop.hpp"
 #include "core/units.hpp"
-#include "main/data/groups.hpp"
+#include "data/groups.hpp"
 #include "output/output.hpp"
 
 namespace mrx {

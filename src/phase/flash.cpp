@@ -9,8 +9,8 @@
 
 #include "core/format.hpp"
 #include "fluid/fluid.hpp"
-#include "main/data/groups.hpp"
-#include "main/unit_numbers.hpp"
+#include "data/groups.hpp"
+#include "data/unit_numbers.hpp"
 #include "phase/flash_report.hpp"
 #include "phase/flash_steps.hpp"
 #include "phase/phase.hpp"

@@ -3,7 +3,7 @@
 // Gibbs energy than the state it competes with is handed to PHAFLA as its start, in place of the
 // stability test and SPLIT_INIT.
 #include "fluid/fluid.hpp"
-#include "main/data/groups.hpp"
+#include "data/groups.hpp"
 #include "phase/flash_steps.hpp"
 #include "phase/flash_util.hpp"
 #include "phase/phase.hpp"

@@ -2,7 +2,7 @@
 // Composition rows of the flash reports on "TEST.MES": three values E20.12 to a record, each record
 // after one blank column.
 #include "core/format.hpp"
-#include "main/data/flashctl.hpp"
+#include "data/flashctl.hpp"
 
 namespace mrx {
 

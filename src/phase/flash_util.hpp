@@ -2,7 +2,7 @@
 // Formulas shared by the flash kernels of this folder.
 #include <cmath>
 
-#include "main/data/flashctl.hpp"
+#include "data/flashctl.hpp"
 
 namespace mrx {
 

@@ -2,7 +2,7 @@
 // minimisation stability test, every x_k independent, at the cubic root FUGACITY left in ZFLEOS.
 #include <cmath>
 
-#include "main/data/groups.hpp"
+#include "data/groups.hpp"
 #include "phase/phase.hpp"
 
 namespace mrx {

@@ -7,9 +7,9 @@
 #include "core/format.hpp"
 #include "core/sp.hpp"
 #include "fluid/fluid.hpp"
-#include "main/data/flashctl.hpp"
+#include "data/flashctl.hpp"
 #include "phase/phase.hpp"
-#include "main/unit_numbers.hpp"
+#include "data/unit_numbers.hpp"
 
 namespace mrx {
 

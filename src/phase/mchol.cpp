@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "main/data/flashctl.hpp"
+#include "data/flashctl.hpp"
 #include "phase/flash_util.hpp"
 #include "phase/phase.hpp"
 

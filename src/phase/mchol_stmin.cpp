@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "main/data/flashctl.hpp"
+#include "data/flashctl.hpp"
 #include "phase/phase.hpp"
 
 namespace mrx {

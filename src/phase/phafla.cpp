@@ -5,11 +5,11 @@
 
 #include "core/format.hpp"
 #include "fluid/fluid.hpp"
-#include "main/data/eosopts.hpp"
-#include "main/data/flashctl.hpp"
+#include "data/eosopts.hpp"
+#include "data/flashctl.hpp"
 #include "phase/flash_util.hpp"
 #include "phase/phase.hpp"
-#include "main/unit_numbers.hpp"
+#include "data/unit_numbers.hpp"
 
 namespace mrx {
 

@@ -3,7 +3,7 @@
 // mass density against DMSLIM as IOIL selects; then the tracking history XEX and NPHBLKO is set.
 #include <utility>
 
-#include "main/data/groups.hpp"
+#include "data/groups.hpp"
 #include "phase/phase.hpp"
 
 namespace mrx {

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "core/sp.hpp"
-#include "main/data/eosopts.hpp"
-#include "main/data/flashctl.hpp"
+#include "data/eosopts.hpp"
+#include "data/flashctl.hpp"
 #include "phase/phase.hpp"
 
 namespace mrx {

@@ -1,7 +1,7 @@
 // SPLIT_INIT and PHASE_GIBBS: set up the phase slots when the number of hydrocarbon phases changes.
 #include "fluid/fluid.hpp"
-#include "main/data/components.hpp"
-#include "main/data/flashctl.hpp"
+#include "data/components.hpp"
+#include "data/flashctl.hpp"
 #include "phase/flash_util.hpp"
 #include "phase/phase.hpp"
 

@@ -5,9 +5,9 @@
 
 #include "core/sp.hpp"
 #include "fluid/fluid.hpp"
-#include "main/data/components.hpp"
-#include "main/data/eosopts.hpp"
-#include "main/data/flashctl.hpp"
+#include "data/components.hpp"
+#include "data/eosopts.hpp"
+#include "data/flashctl.hpp"
 #include "phase/flash_util.hpp"
 #include "phase/phase.hpp"
 

@@ -15,7 +15,7 @@
 #include <cmath>
 #include <vector>
 
-#include "main/data/groups.hpp"
+#include "data/groups.hpp"
 
 namespace mrx::test {
 

@@ -5,7 +5,7 @@
 
 #include "fluid/eos_reference.hpp"
 #include "fluid/fluid.hpp"
-#include "main/data/groups.hpp"
+#include "data/groups.hpp"
 
 namespace mrx {
 namespace {

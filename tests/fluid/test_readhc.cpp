@@ -10,7 +10,7 @@
 #include "core/stop.hpp"
 #include "core/units.hpp"
 #include "fluid/fluid.hpp"
-#include "main/data/groups.hpp"
+#include "data/groups.hpp"
 #include "support/deck_start.hpp"
 
 namespace mrx {

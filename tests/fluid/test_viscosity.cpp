@@ -6,7 +6,7 @@
 
 #include "core/units.hpp"
 #include "fluid/fluid.hpp"
-#include "main/data/groups.hpp"
+#include "data/groups.hpp"
 
 namespace mrx {
 namespace {

@@ -11,9 +11,9 @@
 #include "core/stop.hpp"
 #include "core/units.hpp"
 #include "input/input.hpp"
-#include "main/alloc.hpp"
-#include "main/data/groups.hpp"
-#include "main/readdim.hpp"
+#include "data/alloc.hpp"
+#include "data/groups.hpp"
+#include "data/readdim.hpp"
 #include "support/test_support.hpp"
 
 namespace mrx::test {

@@ -15,8 +15,8 @@
 #include "input/block_input.hpp"
 #include "input/param_sets.hpp"
 #include "input/readrs_stretches.hpp"
-#include "main/alloc.hpp"
-#include "main/data/groups.hpp"
+#include "data/alloc.hpp"
+#include "data/groups.hpp"
 #include "support/test_support.hpp"
 
 namespace mrx::test::rockfluid {

@@ -8,7 +8,7 @@
 #include "core/stop.hpp"
 #include "core/units.hpp"
 #include "input/block_input.hpp"
-#include "main/data/groups.hpp"
+#include "data/groups.hpp"
 #include "support/test_support.hpp"
 
 namespace mrx {

@@ -10,7 +10,7 @@
 #include "core/units.hpp"
 #include "fluid/fluid.hpp"
 #include "input/input.hpp"
-#include "main/data/groups.hpp"
+#include "data/groups.hpp"
 #include "output/output.hpp"
 #include "support/deck_start.hpp"
 

@@ -9,7 +9,7 @@
 #include "core/stop.hpp"
 #include "core/units.hpp"
 #include "input/input.hpp"
-#include "main/data/groups.hpp"
+#include "data/groups.hpp"
 #include "support/deck_start.hpp"
 
 namespace mrx {

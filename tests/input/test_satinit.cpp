@@ -3,7 +3,7 @@
 
 #include "core/stop.hpp"
 #include "input/input.hpp"
-#include "main/data/groups.hpp"
+#include "data/groups.hpp"
 #include "support/test_support.hpp"
 
 namespace mrx {

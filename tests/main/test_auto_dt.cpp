@@ -4,7 +4,8 @@
 #include <cmath>
 
 #include "core/units.hpp"
-#include "main/data/groups.hpp"
+#include "data/groups.hpp"
+#include "data/porvol.hpp"
 #include "main/main.hpp"
 #include "support/test_support.hpp"
 

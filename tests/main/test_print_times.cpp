@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/units.hpp"
-#include "main/data/groups.hpp"
+#include "data/groups.hpp"
 #include "main/run_control.hpp"
 #include "support/test_support.hpp"
 

@@ -8,7 +8,7 @@
 
 #include "core/listread.hpp"
 #include "core/units.hpp"
-#include "main/data/groups.hpp"
+#include "data/groups.hpp"
 #include "main/run_control.hpp"
 #include "support/test_support.hpp"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/units.hpp"
-#include "main/data/groups.hpp"
+#include "data/groups.hpp"
 #include "main/run_control.hpp"
 #include "support/test_support.hpp"
 

@@ -9,7 +9,7 @@
 #include "core/stop.hpp"
 #include "core/units.hpp"
 #include "fluid/fluid.hpp"
-#include "main/data/groups.hpp"
+#include "data/groups.hpp"
 #include "output/output.hpp"
 #include "support/deck_start.hpp"
 

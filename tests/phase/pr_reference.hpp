@@ -14,8 +14,8 @@
 #include <cmath>
 #include <vector>
 
-#include "main/alloc.hpp"
-#include "main/data/groups.hpp"
+#include "data/alloc.hpp"
+#include "data/groups.hpp"
 
 namespace mrx::test {
 

@@ -9,7 +9,7 @@
 
 #include "fluid/fluid.hpp"
 #include "input/input.hpp"
-#include "main/data/groups.hpp"
+#include "data/groups.hpp"
 #include "output/output.hpp"
 #include "phase/phase.hpp"
 #include "phase/pr_reference.hpp"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "main/alloc.hpp"
-#include "main/data/groups.hpp"
+#include "data/alloc.hpp"
+#include "data/groups.hpp"
 #include "phase/phase.hpp"
 
 namespace mrx {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "main/data/groups.hpp"
+#include "data/groups.hpp"
 #include "phase/phase.hpp"
 
 namespace mrx {

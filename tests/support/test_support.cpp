@@ -10,7 +10,7 @@
 #include <stdexcept>
 
 #include "core/units.hpp"
-#include "main/data/groups.hpp"
+#include "data/groups.hpp"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "main/kernels.hpp"
+#include "data/kernels.hpp"
 
 namespace mrx {
 

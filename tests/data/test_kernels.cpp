@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "main/kernels.hpp"
+#include "data/kernels.hpp"
 
 namespace mrx {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "main/data/groups.hpp"
-#include "main/temperatures.hpp"
+#include "data/groups.hpp"
+#include "data/temperatures.hpp"
 #include "support/test_support.hpp"
 
 namespace mrx {

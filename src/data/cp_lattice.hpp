@@ -1,7 +1,7 @@
 #pragma once
 // Lattice counts and numbering of the corner-point grid: nodes and cells run x fastest, then y, then z.
-#include "main/data/cpgrid.hpp"
-#include "main/data/grid.hpp"
+#include "data/cpgrid.hpp"
+#include "data/grid.hpp"
 
 namespace mrx {
 

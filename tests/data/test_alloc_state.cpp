@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "main/alloc.hpp"
-#include "main/data/groups.hpp"
+#include "data/alloc.hpp"
+#include "data/groups.hpp"
 #include "support/test_support.hpp"
 
 namespace mrx {

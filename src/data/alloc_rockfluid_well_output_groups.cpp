@@ -1,6 +1,6 @@
 #include "core/sp.hpp"
-#include "main/alloc.hpp"
-#include "main/data/groups.hpp"
+#include "data/alloc.hpp"
+#include "data/groups.hpp"
 
 namespace mrx {
 

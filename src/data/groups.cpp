@@ -1,4 +1,4 @@
-#include "main/data/groups.hpp"
+#include "data/groups.hpp"
 
 namespace mrx {
 

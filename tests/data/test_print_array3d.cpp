@@ -1,5 +1,5 @@
 // The grid-table printers against exact text. The expected tables come from gfortran running the
-// layout of the printers (tests/main/grid_table_oracle.f90), with block n holding (n - 10) / 4.
+// layout of the printers (tests/data/grid_table_oracle.f90), with block n holding (n - 10) / 4.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/units.hpp"
-#include "main/data/groups.hpp"
-#include "main/main.hpp"
+#include "data/groups.hpp"
+#include "data/print_array3d.hpp"
 #include "support/test_support.hpp"
 
 namespace mrx {

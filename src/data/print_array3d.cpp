@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/format.hpp"
-#include "main/data/groups.hpp"
-#include "main/main.hpp"
+#include "data/groups.hpp"
+#include "data/print_array3d.hpp"
 
 namespace mrx {
 

@@ -1,8 +1,8 @@
 // Stage pressures of the PVT laboratory and centre coordinates of Cartesian cells.
 #include <gtest/gtest.h>
 
-#include "main/centre_coordinate.hpp"
-#include "main/lab_stage_pressures.hpp"
+#include "data/centre_coordinate.hpp"
+#include "data/lab_stage_pressures.hpp"
 
 namespace mrx {
 namespace {

@@ -1,4 +1,4 @@
-! The expected grid tables of tests/main/test_print_array3d.cpp, written by gfortran from the layout
+! The expected grid tables of tests/data/test_print_array3d.cpp, written by gfortran from the layout
 ! of the grid-table printers: gfortran grid_table_oracle.f90 -o oracle && ./oracle
 program grid
 implicit none

@@ -1,6 +1,6 @@
-#include "main/temperatures.hpp"
+#include "data/temperatures.hpp"
 
-#include "main/data/groups.hpp"
+#include "data/groups.hpp"
 
 namespace mrx {
 

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "main/data/groups.hpp"
-#include "main/ho_weights.hpp"
+#include "data/groups.hpp"
+#include "data/ho_weights.hpp"
 #include "support/test_support.hpp"
 
 namespace mrx {

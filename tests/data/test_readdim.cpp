@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/units.hpp"
-#include "main/data/groups.hpp"
-#include "main/readdim.hpp"
+#include "data/groups.hpp"
+#include "data/readdim.hpp"
 #include "support/test_support.hpp"
 
 namespace mrx {

@@ -1,4 +1,4 @@
-#include "main/lab_stage_pressures.hpp"
+#include "data/lab_stage_pressures.hpp"
 
 #include "core/sp.hpp"
 

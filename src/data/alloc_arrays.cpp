@@ -1,4 +1,4 @@
-#include "main/alloc.hpp"
+#include "data/alloc.hpp"
 
 namespace mrx {
 

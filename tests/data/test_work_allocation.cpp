@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "main/alloc.hpp"
-#include "main/cp_lattice.hpp"
-#include "main/data/groups.hpp"
+#include "data/alloc.hpp"
+#include "data/cp_lattice.hpp"
+#include "data/groups.hpp"
 #include "support/test_support.hpp"
 
 namespace mrx {

@@ -1,4 +1,4 @@
-#include "main/cp_lattice.hpp"
+#include "data/cp_lattice.hpp"
 
 namespace mrx {
 

@@ -1,6 +1,6 @@
-#include "main/ho_weights.hpp"
+#include "data/ho_weights.hpp"
 
-#include "main/data/groups.hpp"
+#include "data/groups.hpp"
 
 namespace mrx {
 

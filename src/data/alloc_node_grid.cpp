@@ -1,6 +1,6 @@
-#include "main/alloc.hpp"
-#include "main/cp_lattice.hpp"
-#include "main/data/groups.hpp"
+#include "data/alloc.hpp"
+#include "data/cp_lattice.hpp"
+#include "data/groups.hpp"
 
 namespace mrx {
 

@@ -1,6 +1,6 @@
 // Porosity and pore volume of the block grids after the pressure solve.
-#include "main/data/groups.hpp"
-#include "main/main.hpp"
+#include "data/groups.hpp"
+#include "data/porvol.hpp"
 
 namespace mrx {
 

@@ -1,4 +1,4 @@
-#include "main/readdim.hpp"
+#include "data/readdim.hpp"
 
 #include <cmath>
 #include <string>
@@ -8,8 +8,8 @@
 #include "core/sp.hpp"
 #include "core/stop.hpp"
 #include "core/units.hpp"
-#include "main/data/groups.hpp"
-#include "main/unit_numbers.hpp"
+#include "data/groups.hpp"
+#include "data/unit_numbers.hpp"
 
 namespace mrx {
 

@@ -1,7 +1,7 @@
 #include <string_view>
 
-#include "main/alloc.hpp"
-#include "main/data/groups.hpp"
+#include "data/alloc.hpp"
+#include "data/groups.hpp"
 
 namespace mrx {
 

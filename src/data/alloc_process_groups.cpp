@@ -1,5 +1,5 @@
-#include "main/alloc.hpp"
-#include "main/data/groups.hpp"
+#include "data/alloc.hpp"
+#include "data/groups.hpp"
 
 namespace mrx {
 

@@ -1,0 +1,33 @@
+#pragma once
+// Every shared data group of the system.
+#include "data/sizes.hpp"
+#include "data/constants.hpp"
+#include "data/runcontrol.hpp"
+#include "data/timers.hpp"
+#include "data/grid.hpp"
+#include "data/ugrid.hpp"
+#include "data/cpgrid.hpp"
+#include "data/blockstate.hpp"
+#include "data/components.hpp"
+#include "data/eosopts.hpp"
+#include "data/flashctl.hpp"
+#include "data/relperm.hpp"
+#include "data/wells.hpp"
+#include "data/balance.hpp"
+#include "data/dispersion.hpp"
+#include "data/rockfluid.hpp"
+#include "data/outputctl.hpp"
+#include "data/tracers.hpp"
+#include "data/foam.hpp"
+#include "data/polymer.hpp"
+#include "data/aqueous.hpp"
+#include "data/iftsurf.hpp"
+#include "data/solver.hpp"
+#include "data/geomech.hpp"
+
+namespace mrx {
+
+/// Restores every group to the state of a fresh process (all scalars zero, no array allocated).
+void reset_all_groups();
+
+}  // namespace mrx

@@ -1,0 +1,15 @@
+#pragma once
+// Grid tables of per-block arrays, used by the deck readers and the report writers.
+#include "core/array.hpp"
+
+namespace mrx {
+
+/// Prints the per-block values A(1..) on unit IU as a grid table: per layer rows along x and columns
+/// along y (grid type 23: one table of rows along x and columns along z), ten values to a line;
+/// nothing for grid type 50.
+void PRINT_ARRAY3D(int IU, const Array<double, 1>& A);
+/// The same table for the column J of a per-block array with leading dimension NBM; nothing for grid
+/// types 20, 30 and 50.
+void PRINT_ARRAY3D_COL(int IU, const Array<double, 2>& A, int J);
+
+}  // namespace mrx
