@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 EXAMPLE ?= example
 
-.PHONY: run test bench build clean
+.PHONY: run test bench sanitize build clean
 
 build:
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release
@@ -20,6 +20,13 @@ test:
 	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Release -DMRX_BOUNDS_CHECK=ON -DMRX_TESTS=ON
 	cmake --build build/test -j $(JOBS)
 	ctest --test-dir build/test --output-on-failure -j $(JOBS)
+
+# The whole test suite under the address and undefined-behaviour sanitizers, with bounds checks.
+sanitize:
+	cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Release -DMRX_BOUNDS_CHECK=ON -DMRX_TESTS=ON -DMRX_SANITIZE=ON
+	cmake --build build/sanitize -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --test-dir build/sanitize --output-on-failure -j $(JOBS)
 
 bench:
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DMRX_BENCH=ON
