@@ -27,10 +27,14 @@ struct Comp {
 // Critical constants: B. E. Poling, J. M. Prausnitz and J. P. O'Connell, The Properties of Gases and
 // Liquids, 5th ed., appendix A (kelvin and bar converted with 1.8 and 14.5038).
 constexpr Comp C1{343.01, 667.03, 0.011, 16.043};
+constexpr Comp C2{549.58, 706.63, 0.099, 30.070};
+constexpr Comp C3{665.69, 616.12, 0.152, 44.097};
 constexpr Comp CO2{547.42, 1069.5, 0.225, 44.010};
 constexpr Comp H2S{672.12, 1300.0, 0.090, 34.082};
 constexpr Comp NC4{765.22, 550.56, 0.200, 58.123};
+constexpr Comp NC6{913.68, 438.74, 0.301, 86.177};
 constexpr Comp NC10{1111.9, 306.03, 0.490, 142.285};
+constexpr Comp NC16{1301.4, 203.05, 0.717, 226.446};
 
 using Vec = std::vector<double>;
 

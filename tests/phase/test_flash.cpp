@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <regex>
 #include <string>
@@ -299,6 +301,107 @@ TEST(Flash, NonConvergedSplitIsWrittenCountedAndReported) {
   EXPECT_TRUE(std::regex_match(lines[13], row)) << lines[13];
   // The written phases are the last iterate the report shows.
   EXPECT_NE(lines[11].find(format_text("E20.12", B.XPH(1, 2, 1))), std::string::npos);
+}
+
+/// Largest |ln f_i(x) - ln f_i(y)| of two phases at P by the independent equation of state.
+double fugacity_gap(const test::PrFluidK& f, const Vec& x, const Vec& y, double P) {
+  const Vec lx = f.ln_phi(x, P), ly = f.ln_phi(y, P);
+  double e = 0.0;
+  for (int i = 0; i < f.n(); ++i) e = std::max(e, std::abs(std::log(x[i]) + lx[i] - std::log(y[i]) - ly[i]));
+  return e;
+}
+
+TEST(Flash, NearCriticalCondensateSwitchesToNewtonOnlyBelowTheThreshold) {
+  // A rich gas condensate (C7+ about 7 %) at 200 F and 4450 psia, close to its critical point (its
+  // liquid and vapour merge between 4500 and 4550 psia): the split holds about 57 % vapour, and the
+  // liquid and vapour Z factors lie within 4 % of each other. The minimisation test finds the feed
+  // unstable. Substitution creeps there (its residual stays between 1e-3 and 3e-3 for the first
+  // hundred iterations), so the Newton stage takes over only once that residual is at or below the
+  // switch threshold; until then the iteration limit ends the split unconverged, counted and reported.
+  const test::PrFluidK f({test::C1, test::C2, test::C3, test::NC4, test::NC6, test::NC10, test::NC16},
+                         {{0, 0, 0.02, 0.02, 0.04, 0.04, 0.04},
+                          {0, 0, 0, 0, 0, 0, 0},
+                          {0.02, 0, 0, 0, 0, 0, 0},
+                          {0.02, 0, 0, 0, 0, 0, 0},
+                          {0.04, 0, 0, 0, 0, 0, 0},
+                          {0.04, 0, 0, 0, 0, 0, 0},
+                          {0.04, 0, 0, 0, 0, 0, 0}},
+                         659.67);
+  const Vec z{0.75, 0.08, 0.05, 0.03, 0.02, 0.045, 0.025};
+  const double P = 4450.0;
+  const test::Split s = test::reference_split(f, z, P, test::wilson(f, P));
+  ASSERT_LT(fugacity_gap(f, s.x, s.y, P), 1e-10);
+  double zl = 0.0, zv = 0.0;
+  f.ln_phi(s.x, P, &zl);
+  f.ln_phi(s.y, P, &zv);
+  ASSERT_GT(s.V, 0.3);
+  ASSERT_LT(s.V, 0.8);
+  ASSERT_LT(std::abs(zl - zv), 0.1 * zv);
+  ASSERT_GT(std::abs(zl - zv), 0.01 * zv);
+
+  struct Case {
+    const char* name;
+    double swipcc;
+    int maxfla;
+    bool converged;
+  };
+  const Case cases[] = {
+      // The deck's threshold is far below what a hundred substitutions reach.
+      {"threshold not reached within the substitution limit", 1e-6, 100, false},
+      // A threshold above the residual of the first substitution hands over at once.
+      {"threshold met after the first substitution", 1e-2, 100, true},
+      // The same threshold as the first case, met when substitution may run long enough.
+      {"threshold met late in a long substitution", 1e-6, 1000, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    test::ChangeDir cd(dir.path);
+    close_all_units();
+    open_unit(17, "TEST.MES");
+    load_blocks(f, {z}, {P}, 3);
+    auto& E = EOSOPTS;
+    E.ISTAM = 1;
+    E.IPEM = 1;
+    E.TOLFLA = 1e-10;
+    E.TOLFLM = 1e-10;
+    E.MAXFLM = 100;
+    E.MAXSAM = 100;
+    E.SWIPCC = c.swipcc;
+    E.MAXFLA = c.maxfla;
+    FLASH(0);
+    close_all_units();
+    const auto& B = BLOCKSTATE;
+    const auto& F = FLASHCTL;
+    ASSERT_EQ(B.NPHBLK(1), 3);
+    EXPECT_NEAR(B.PHMFR(1, 2) + B.PHMFR(1, 3), 1.0, 1e-12);
+    const std::filesystem::path mes_file = dir / "TEST.MES";
+    if (c.converged) {
+      EXPECT_EQ(F.N2PHNOCNV, 0);
+      EXPECT_FALSE(std::filesystem::exists(mes_file));
+      EXPECT_GT(F.NITFLM, 0);
+      if (c.maxfla > 100) {
+        EXPECT_GT(F.NITFLA, 100);
+        EXPECT_LT(F.NITFLA, c.maxfla);
+      } else {
+        EXPECT_EQ(F.NITFLA, 1);
+      }
+      expect_split(1, s);
+      const int jv = B.XPH(1, 2, 1) > B.XPH(1, 3, 1) ? 2 : 3;
+      EXPECT_NEAR(B.ZFACT(1, jv), zv, 1e-7);
+      EXPECT_NEAR(B.ZFACT(1, 5 - jv), zl, 1e-7);
+    } else {
+      // Every substitution ran, no Newton iteration did, and the block holds a split whose
+      // fugacities still differ by far more than the threshold.
+      EXPECT_EQ(F.N2PHNOCNV, 1);
+      EXPECT_EQ(F.NITFLA, c.maxfla);
+      EXPECT_EQ(F.NITFLM, 0);
+      EXPECT_GT(fugacity_gap(f, phase(1, 2), phase(1, 3), P), 1e3 * c.swipcc);
+      const std::vector<std::string> mes = test::read_lines(mes_file);
+      ASSERT_GE(mes.size(), 3u);
+      EXPECT_EQ(mes[2], " FLASH CALCULATION DOES NOT CONVERGE (SUBROUTINE FLASH)");
+    }
+  }
 }
 
 TEST(Flash, PreviousCompositionsStartTheSplit) {
