@@ -346,7 +346,7 @@ TEST(Flash, NearCriticalCondensateSwitchesToNewtonOnlyBelowTheThreshold) {
     bool converged;
   };
   const Case cases[] = {
-      // The deck's threshold is far below what a hundred substitutions reach.
+      // The bundled example's threshold is far below what a hundred substitutions reach.
       {"threshold not reached within the substitution limit", 1e-6, 100, false},
       // A threshold above the residual of the first substitution hands over at once.
       {"threshold met after the first substitution", 1e-2, 100, true},
