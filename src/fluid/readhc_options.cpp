@@ -38,6 +38,9 @@ void readhc_options(ListReader& R, const ReadhcHead& head) {
   R.read("NP IVISC IVISC_COEF ISINGL ISOLU", C.NP, RP.IVISC, RP.IVISC_COEF, RUNCONTROL.ISINGL, AQUEOUS.ISOLU);
   write_fmt(2, "/ 9X 'NP' 4X 'ISINGL' 5X 'IVISC' 5X 'IVISC_COEF' 5X 'ISOLU' / 1X 5I10", C.NP,
             RUNCONTROL.ISINGL, RP.IVISC, RP.IVISC_COEF, AQUEOUS.ISOLU);
+  // Only 0 and 1 choose a pressure equation and the well rates before it.
+  if (AQUEOUS.ISOLU != 0 && AQUEOUS.ISOLU != 1)
+    readhc_refuse("GAS SOLUBILITY ISOLU MUST BE 0 OR 1.", " ISOLU", AQUEOUS.ISOLU);
 
   // 2. Viscosity inputs. The brine-corrected critical volume of water serves only the LBC model.
   if (AQUEOUS.IAQUIF == 1 && RP.IVISC >= 2) C.VCRIT(2) = head.vcrit2_as_read;

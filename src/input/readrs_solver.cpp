@@ -1,11 +1,45 @@
 // READRS, pressure-solver controls: the method record, the relative precision of 64-bit reals, and
 // the iteration record of the iterative package.
 #include "core/format.hpp"
+#include "core/stop.hpp"
 #include "input/readrs_stretches.hpp"
+#include "data/band_width.hpp"
 #include "data/constants.hpp"
+#include "data/grid.hpp"
+#include "data/sizes.hpp"
 #include "data/solver.hpp"
+#include "data/unit_numbers.hpp"
 
 namespace mrx {
+
+namespace {
+
+[[noreturn]] void refuse_solver_for_grid(int IPRESS, int IGEOM, const char* needs) {
+  readrs_error_head("A PRESSURE SOLVER THAT DOES NOT SERVE THE GRID TYPE");
+  write_fmt(ECHO_UNIT, "5X 'IPRESS' 6X 'IGEOM' / 9X I2 8X I3 / 1X A", IPRESS, IGEOM, needs);
+  stop_run();
+}
+
+/// The methods 1 to 6 exist; the direct methods take the matrix layout of their grid types, and the
+/// band of the banded method must fit the MAXNZM columns of PCOEF.
+void check_solver_method(int IPRESS) {
+  const int IGEOM = GRID.IGEOM;
+  readrs_require_range("IPRESS", IPRESS, 1, 6);
+  if (IPRESS == 1 && !(IGEOM >= 11 && IGEOM <= 13))
+    refuse_solver_for_grid(IPRESS, IGEOM, "IPRESS = 1 (TRIDIAGONAL) NEEDS IGEOM = 11, 12 OR 13");
+  if (IPRESS != 2) return;
+  if (IGEOM != 21 && IGEOM != 22 && IGEOM != 23 && IGEOM != 31)
+    refuse_solver_for_grid(IPRESS, IGEOM, "IPRESS = 2 (BANDED) NEEDS IGEOM = 21, 22, 23 OR 31");
+  const int IBW = cartesian_band_width(IGEOM, GRID.NY, GRID.NZ);
+  if (SIZES.MAXNZM < IBW) {
+    readrs_error_head("INSUFFICIENT ARRAY SIZE FOR THE BANDED PRESSURE SOLVE");
+    write_fmt(ECHO_UNIT, "5X 'MAXNZM' 8X 'IBW' / 6X I5 6X I5 / 1X 'MAXNZM MUST BE AT LEAST THE BAND WIDTH IBW'",
+              SIZES.MAXNZM, IBW);
+    stop_run();
+  }
+}
+
+}  // namespace
 
 void readrs_solver_controls(ListReader& deck) {
   auto& S = SOLVER;
@@ -13,6 +47,7 @@ void readrs_solver_controls(ListReader& deck) {
   deck.read("IPRESS IPREC METHSL OMEGA", S.IPRESS, S.IPREC, S.METHSL, S.OMEGA);
   write_fmt(ECHO_UNIT, "/ 5X 'IPRESS' 6X 'IPREC' 5X 'METHSL' 6X 'OMEGA' / 3( 9X I2 ) 7X F4.1", S.IPRESS,
             S.IPREC, S.METHSL, S.OMEGA);
+  check_solver_method(S.IPRESS);
 
   // Halve while 1 + SRELPR still differs from 1 in 64-bit arithmetic, then double: 2^-52. The sum is
   // stored as a 64-bit real before each comparison.

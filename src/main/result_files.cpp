@@ -185,6 +185,13 @@ void check_static_options(int IGEOM_DIM) {
   } else if (RC.ISTORE == 1 && RC.NSTSKIP < 1) {
     reason = "NSTSKIP = " + std::to_string(RC.NSTSKIP) +
              " WITH ISTORE = 1: THE STORE FREQUENCY MUST BE AT LEAST 1";
+  } else if (AQUEOUS.ISOLU == 1 && (IGEOM == 20 || IGEOM == 30 || IGEOM == 50)) {
+    // The dissolved-gas pressure equation exists for the Cartesian layout only.
+    reason = "ISOLU = 1 (GAS SOLUBILITY) IS NOT AVAILABLE ON GRID TYPE IGEOM = " + std::to_string(IGEOM);
+  } else if (IGEOM == 50 && !(SOLVER.IPRESS == 1 || (SOLVER.IPRESS >= 3 && SOLVER.IPRESS <= 6))) {
+    // Grid type 50 has no band layout, and its other methods take the rows in the Cartesian order.
+    reason = "IPRESS = " + std::to_string(SOLVER.IPRESS) +
+             " IS NOT AVAILABLE ON GRID TYPE IGEOM = 50 (ALLOWED: 1, 3 TO 6)";
   } else {
     return;
   }

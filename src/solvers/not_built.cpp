@@ -8,14 +8,14 @@ namespace mrx {
 void CSR_SETUP_G50() {
   MRX_NOT_BUILT("CSR_SETUP_G50");
 }
-void PRES_SOLVE_CART() {
-  MRX_NOT_BUILT("PRES_SOLVE_CART");
-}
 void PRES_SOLVE_G50() {
   MRX_NOT_BUILT("PRES_SOLVE_G50");
 }
 void PRES_SOLVE_UG() {
   MRX_NOT_BUILT("PRES_SOLVE_UG");
+}
+void ITER_SOLVE(int, int) {
+  MRX_NOT_BUILT("ITER_SOLVE");
 }
 
 }  // namespace mrx

@@ -153,7 +153,8 @@ TEST_F(ReadDim, TheExampleDeckHasACompleteDimensionSection) {
   EXPECT_EQ(SIZES.NCMT, 1);
   EXPECT_EQ(SIZES.NWM, 2);
   EXPECT_EQ(SIZES.IRDVAR, 1);
-  EXPECT_EQ(SIZES.MAXNZM, 7);
+  // The band of the banded solve of the 10 x 10 x 3 grid: 2 NY NZ + 1 columns.
+  EXPECT_EQ(SIZES.MAXNZM, 61);
   EXPECT_EQ(GRID.IGEOM, 0);
 }
 

@@ -41,7 +41,7 @@ struct Deck {
                       rg("60 14.7") + rg("1") + rg("0") + rg("1 0") + rg("1");
   std::string dispersion = rg("0");
   std::string relperm = rg("9 0 0 0 0 0");
-  std::string solver = rg("1 1 1 1.0") + rg("100 0 0 10 10 1e-6");
+  std::string solver = rg("3 1 1 1.0") + rg("100 0 0 10 10 1e-6");
   std::string text() const {
     return titles + grid + wells + sizes + depths + rock + zones + water + dispersion + relperm + solver +
            "LINE AFTER THE SECTION\n";

@@ -22,15 +22,7 @@ using test::expect_block;
 struct ExampleDeck : test::DeckTest {};
 
 TEST_F(ExampleDeck, ReadFromTheTitleBlockThroughTheInitialState) {
-  std::filesystem::copy_file(std::filesystem::path(MRX_SOURCE_DIR) / "examples" / "example" / "INPUT.DAT",
-                             dir / "INPUT.DAT");
-  test::start_run();
-  READHC();
-  INIT_IDMAT();
-  READOUT();
-  READRS();
-  READIC();
-  AIBI();
+  test::read_example_deck(dir.path);
   EXPECT_TRUE(reader(1).at_end());
 
   const auto& C = COMPONENTS;

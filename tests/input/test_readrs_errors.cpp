@@ -173,5 +173,44 @@ TEST_F(ReadrsErrors, RockSwitchesZonesAndDispersion) {
   for (const ErrorCase& c : CASES) check(c);
 }
 
+TEST_F(ReadrsErrors, PressureSolverAndGridType) {
+  const std::string solver_for = DUE_TO + " A PRESSURE SOLVER THAT DOES NOT SERVE THE GRID TYPE";
+  const std::string iteration = rg("100 0 0 10 10 1e-6");
+  const ErrorCase CASES[] = {
+      {"no method 0",
+       [&](Deck& d) { d.solver = rg("0 1 1 1.0") + iteration; },
+       {"          0          1          1        1.0", HEAD, DUE_TO + " IMPROPER VALUE OF IPRESS",
+        " IPRESS =     0   (ALLOWED: 1 TO 6)"}},
+      {"no method 7",
+       [&](Deck& d) { d.solver = rg("7 1 1 1.0") + iteration; },
+       {HEAD, DUE_TO + " IMPROPER VALUE OF IPRESS", " IPRESS =     7   (ALLOWED: 1 TO 6)"}},
+      {"tridiagonal on a 3-D grid",
+       [&](Deck& d) { d.solver = rg("1 1 1 1.0") + iteration; },
+       {HEAD, solver_for, "     IPRESS      IGEOM", "          1         31",
+        " IPRESS = 1 (TRIDIAGONAL) NEEDS IGEOM = 11, 12 OR 13"}},
+      {"banded on a 1-D grid",
+       [&](Deck& d) {
+         d.grid = rg("13 0") + rg("1 1 2");
+         d.solver = rg("2 1 1 1.0") + iteration;
+       },
+       {HEAD, solver_for, "     IPRESS      IGEOM", "          2         13",
+        " IPRESS = 2 (BANDED) NEEDS IGEOM = 21, 22, 23 OR 31"}},
+      // 2 x 2 x 2 blocks: the band has 2 NY NZ + 1 = 9 columns, PCOEF 7.
+      {"band wider than the columns of PCOEF",
+       [&](Deck& d) { d.solver = rg("2 1 1 1.0") + iteration; },
+       {HEAD, DUE_TO + " INSUFFICIENT ARRAY SIZE FOR THE BANDED PRESSURE SOLVE", "     MAXNZM        IBW",
+        "          7          9", " MAXNZM MUST BE AT LEAST THE BAND WIDTH IBW"}},
+  };
+  for (const ErrorCase& c : CASES) check(c);
+
+  // The tridiagonal method on a 1-D grid is accepted.
+  limits();
+  Deck deck;
+  deck.grid = rg("13 0") + rg("1 1 2");
+  deck.solver = rg("1 1 1 1.0") + iteration;
+  EXPECT_EQ(run(deck.text()), 0);
+  EXPECT_EQ(SOLVER.IPRESS, 1);
+}
+
 }  // namespace
 }  // namespace mrx

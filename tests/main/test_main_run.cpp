@@ -56,14 +56,15 @@ TEST(MainRun, PostProcessorFilesGetTheirFirstRecordBeforeTheComponentReader) {
   for (const char* name : S3GRAPH_FILES) EXPECT_EQ(test::read_file(dir / name), record) << name;
 }
 
-TEST(MainRun, ExampleDeckReadsItsStaticSectionsAndStopsAtTheFirstGridRoutine) {
+TEST(MainRun, ExampleDeckBuildsItsGridAndStopsAtThePoroelasticReader) {
   test::TempDir dir;
   for (const auto& e : fs::directory_iterator(fs::path(MRX_SOURCE_DIR) / "examples" / "example"))
     fs::copy_file(e.path(), dir / e.path().filename().string());
   const auto r = test::run_mrx(dir.path);
   EXPECT_NE(r.exit_code, 0);
-  // Components, output control and the reservoir section are read; the grid connectivity comes next.
-  EXPECT_EQ(r.console, " *** NEIGHBOURS_CART IS NOT BUILT IN THIS VERSION *** \n");
+  // Components, output control and the reservoir section are read, the neighbour table is built and
+  // the initial state read; the poroelastic section comes next.
+  EXPECT_EQ(r.console, " *** READPOROE IS NOT BUILT IN THIS VERSION *** \n");
   const auto echo = test::read_lines(dir / "TEST.ECH");
   ASSERT_FALSE(echo.empty());
   EXPECT_EQ(echo.at(0), " " + std::string(70, '*'));
@@ -120,6 +121,41 @@ TEST_F(StaticOptions, StoreNeedsAStoreFrequency) {
   EXPECT_EQ(refused(0), (std::vector<std::string>{
                             " ***** ERROR *****", " PROGRAM STOPPED IN MAIN DUE TO",
                             " NSTSKIP = 0 WITH ISTORE = 1: THE STORE FREQUENCY MUST BE AT LEAST 1"}));
+}
+
+TEST_F(StaticOptions, GridTypesWithoutTheCartesianPressureLayout) {
+  const std::string HEAD = " ***** ERROR *****", DUE_TO = " PROGRAM STOPPED IN MAIN DUE TO";
+  struct Case {
+    const char* name;
+    int IGEOM, ISOLU, IPRESS;
+    std::string reason;  // empty: accepted
+  };
+  const Case CASES[] = {
+      {"dissolved gas on a Cartesian grid", 31, 1, 2, ""},
+      {"dissolved gas on grid type 20", 20, 1, 1,
+       " ISOLU = 1 (GAS SOLUBILITY) IS NOT AVAILABLE ON GRID TYPE IGEOM = 20"},
+      {"dissolved gas on grid type 50", 50, 1, 1,
+       " ISOLU = 1 (GAS SOLUBILITY) IS NOT AVAILABLE ON GRID TYPE IGEOM = 50"},
+      {"grid type 50, compressed rows", 50, 0, 1, ""},
+      {"grid type 50, iterative package", 50, 0, 6, ""},
+      {"grid type 50, banded", 50, 0, 2,
+       " IPRESS = 2 IS NOT AVAILABLE ON GRID TYPE IGEOM = 50 (ALLOWED: 1, 3 TO 6)"},
+      {"grid type 50, the cell-order code", 50, 0, 11,
+       " IPRESS = 11 IS NOT AVAILABLE ON GRID TYPE IGEOM = 50 (ALLOWED: 1, 3 TO 6)"},
+  };
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    GRID.IGEOM = c.IGEOM;
+    AQUEOUS.ISOLU = c.ISOLU;
+    SOLVER.IPRESS = c.IPRESS;
+    const auto lines = refused(c.IGEOM);
+    if (c.reason.empty()) {
+      EXPECT_EQ(lines, std::vector<std::string>{});
+    } else {
+      EXPECT_EQ(lines, (std::vector<std::string>{HEAD, DUE_TO, c.reason}));
+    }
+  }
 }
 
 }  // namespace

@@ -29,13 +29,7 @@ struct InitialFlash : test::DeckTest {
     ASSERT_NE(text.find(at), std::string::npos);
     text.replace(text.find(at), at.size(), "CC   INITIAL PRESSURE (PSIA)\nCC\n   " + pressure + "\n");
     test::write_file(dir / "INPUT.DAT", text);
-    test::start_run();
-    READHC();
-    INIT_IDMAT();
-    READOUT();
-    READRS();
-    READIC();
-    AIBI();
+    test::read_static_sections();
     ASSERT_EQ(RUNCONTROL.ISTART, 1);
     FLASH_INIT_ALL();
     DENS();

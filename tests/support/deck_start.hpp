@@ -14,6 +14,9 @@
 #include "data/alloc.hpp"
 #include "data/groups.hpp"
 #include "data/readdim.hpp"
+#include "fluid/fluid.hpp"
+#include "input/input.hpp"
+#include "output/output.hpp"
 #include "support/test_support.hpp"
 
 namespace mrx::test {
@@ -41,6 +44,25 @@ inline void start_run() {
   open_unit(2, "TEST.ECH", Status::Unknown);
   RUNCONTROL.BANNER = "-v2013_12     ";
   SIZES.IUAUX = 300;
+}
+
+/// Reads INPUT.DAT of the working directory as the start-up does: components, output control, the
+/// reservoir section, the initial state, then the equation-of-state constants.
+inline void read_static_sections() {
+  start_run();
+  READHC();
+  INIT_IDMAT();
+  READOUT();
+  READRS();
+  READIC();
+  AIBI();
+}
+
+/// Copies the bundled example deck into dir (the working directory) and reads its static sections.
+inline void read_example_deck(const std::filesystem::path& dir) {
+  std::filesystem::copy_file(std::filesystem::path(MRX_SOURCE_DIR) / "examples" / "example" / "INPUT.DAT",
+                             dir / "INPUT.DAT");
+  read_static_sections();
 }
 
 /// The echo file as written so far.

@@ -1,0 +1,171 @@
+// The well and dispersion terms of the Cartesian pressure equation. Every term is a volume over the
+// step: a molar flow of component k into block b times DT and VBAR(b,k). A flow that depends on the
+// new pressure P(b) is written K (given pressure - P(b)): K goes into PCOEF(b,4), K times the given
+// pressure into PRHS(b).
+#include <cmath>
+
+#include "core/format.hpp"
+#include "core/stop.hpp"
+#include "data/groups.hpp"
+#include "data/unit_numbers.hpp"
+#include "pressure/pres_eq_steps.hpp"
+
+namespace mrx {
+
+namespace {
+
+constexpr int CENTRE = 4;
+
+/// The well factor of a completion in block b: WI, or with the variable-width option WI ANG DXB /
+/// (2 DYB ln(DXB / (2 RW) + 1)).
+double well_factor(int w, int l, int b) {
+  const auto& W = WELLS;
+  if (GRID.INUG != 1) return W.WI(w, l);
+  const double DXB = GRID.DXB(b), DYB = GRID.DYB(b);
+  return W.WI(w, l) * W.ANG(w) * DXB / (2.0 * DYB * std::log(0.5 * DXB / W.RW(w) + 1.0));
+}
+
+/// A rate-controlled completion: its component rates, which do not depend on the new pressure.
+void rate_term(int w, int l, int b) {
+  const auto& VBAR = BLOCKSTATE.VBAR;
+  const auto& WCOMPF = WELLS.WCOMPF;
+  const int NC1 = COMPONENTS.NC1;
+  double sum = 0.0;
+  for (int k = 1; k <= NC1; ++k) sum += VBAR(b, k) * WCOMPF(w, l, k);
+  SOLVER.PRHS(b) += RUNCONTROL.DT * sum;
+}
+
+/// A completion of a pressure-controlled producer: the inflow F kr/mu xi x (PWCLEQ - P - PCAP) of every
+/// component in every phase present in the block (saturation above EPS10).
+void producer_term(int w, int l, int b, bool dissolved) {
+  const auto& B = BLOCKSTATE;
+  const auto &SAT = B.SAT, &RELPRM = B.RELPRM, &DENM = B.DENM, &VISCPH = B.VISCPH, &PCAP = B.PCAP;
+  const auto& XPH = B.XPH;
+  const auto& VBAR = B.VBAR;
+  const int NP = COMPONENTS.NP, NC = COMPONENTS.NC, NC1 = COMPONENTS.NC1;
+  const double DT = RUNCONTROL.DT, EPS10 = CONSTANTS.EPS10;
+  const double PWCLEQ = WELLS.PWCLEQ(w, l);
+  double D = 0.0, R = 0.0;
+  if (SAT(b, 1) > EPS10) {
+    const double a = DT * RELPRM(b, 1) * DENM(b, 1) / VISCPH(b, 1);
+    double d;
+    if (dissolved) {
+      double v = AQUEOUS.XWAQ(b) * VBAR(b, NC1);
+      for (int k = 1; k <= NC; ++k) v += XPH(b, 1, k) * VBAR(b, k);
+      d = a * v;
+    } else {
+      d = a * VBAR(b, NC1);
+    }
+    D += d;
+    R += d * (PWCLEQ - PCAP(b, 1));
+  }
+  for (int k = 1; k <= NC; ++k) {
+    for (int p = 2; p <= NP; ++p) {
+      if (!(SAT(b, p) > EPS10)) continue;
+      const double d = DT * VBAR(b, k) * RELPRM(b, p) * DENM(b, p) * XPH(b, p, k) / VISCPH(b, p);
+      D += d;
+      R += d * (PWCLEQ - PCAP(b, p));
+    }
+  }
+  const double F = well_factor(w, l, b);
+  SOLVER.PCOEF(b, CENTRE) += F * D;
+  SOLVER.PRHS(b) += F * R;
+}
+
+/// Molar volume of the injected stream of well w at the reader's flash conditions [ft3/lb-mole]: the
+/// water part and the hydrocarbon phases of that flash (phase fraction above EPS10).
+double injected_molar_volume(int w) {
+  const auto& W = WELLS;
+  const double EPS10 = CONSTANTS.EPS10;
+  const double fw = W.H2OFW(w);
+  double v = fw / W.DENINJ(w, 1);
+  for (int p = 2; p <= 3; ++p)
+    if (W.PHFINJ(w, p) > EPS10) v += (1.0 - fw) * W.PHFINJ(w, p) / W.DENINJ(w, p);
+  return v;
+}
+
+/// Stops the run: a pressure injector whose stream has no positive molar volume cannot be converted
+/// from reservoir volume to moles.
+[[noreturn]] void stop_injector_volume(const char* routine, int w, double v) {
+  write_fmt(ECHO_UNIT,
+            "1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE ' A ' DUE TO' / "
+            "1X 'A PRESSURE INJECTOR WHOSE INJECTED STREAM HAS NO POSITIVE MOLAR VOLUME' / "
+            "7X 'WELL' 7X 'STEP' 4X 'TIME(DAYS)' 2X 'VOLUME(FT3/LB-MOLE)' / 1X I10 1X I10 1X E13.6 8X E13.6",
+            routine, w, RUNCONTROL.NSTEP + 1, RUNCONTROL.TIME, v);
+  stop_run();
+}
+
+/// A completion of a pressure-controlled injector: the reservoir volume rate F sum kr/mu (PWCLEQ - P -
+/// PCAP) of the fluid in the block, turned into moles of injected stream by 1/v, each adding Vinj.
+void injector_term(int w, int l, int b, double v) {
+  const auto& B = BLOCKSTATE;
+  const auto &SAT = B.SAT, &RELPRM = B.RELPRM, &VISCPH = B.VISCPH, &PCAP = B.PCAP;
+  const auto& VBAR = B.VBAR;
+  const auto& W = WELLS;
+  const int NP = COMPONENTS.NP, NC = COMPONENTS.NC, NC1 = COMPONENTS.NC1;
+  const double EPS10 = CONSTANTS.EPS10;
+  const double PWCLEQ = W.PWCLEQ(w, l);
+  double lambda = 0.0, Lambda = 0.0;
+  for (int p = 1; p <= NP; ++p) {
+    if (!(SAT(b, p) > EPS10)) continue;
+    const double mobility = RELPRM(b, p) / VISCPH(b, p);
+    lambda += mobility;
+    Lambda += mobility * (PWCLEQ - PCAP(b, p));
+  }
+  const double fw = W.H2OFW(w);
+  double hc = 0.0;
+  for (int k = 1; k <= NC; ++k) hc += W.ZINJ(w, k) * VBAR(b, k);
+  const double Vinj = fw * VBAR(b, NC1) + (1.0 - fw) * hc;
+  const double s = RUNCONTROL.DT * Vinj / v;
+  const double F = well_factor(w, l, b);
+  SOLVER.PCOEF(b, CENTRE) += s * F * lambda;
+  SOLVER.PRHS(b) += s * F * Lambda;
+}
+
+}  // namespace
+
+void add_well_terms(const AqueousForms& forms) {
+  const auto& W = WELLS;
+  const auto& IBLK = GRID.IBLK;
+  for (int w = 1; w <= W.NW; ++w) {
+    const int IWTYPE = W.IWTYPE(w);
+    const bool rate = IWTYPE == 1 || IWTYPE == 4 || IWTYPE == -1 || IWTYPE == -4;
+    if (!rate && IWTYPE != 2 && IWTYPE != -2) continue;
+    // Completion positions: the cell list of a well with IDIR 4, the axis range of any other.
+    const bool listed = W.IDIR(w) == 4;
+    const int first = listed ? 1 : W.LZFIRST(w);
+    const int last = listed ? W.NWCOMPL(w) : W.LZLAST(w);
+    if (W.LX(w) <= 0 || W.LY(w) <= 0 || first <= 0 || last <= 0 || last < first) continue;
+    auto block = [&](int l) { return listed ? IBLK(W.IWC(w, l), W.JWC(w, l), W.KWC(w, l)) : W.IWCBLK(l, w); };
+
+    if (rate) {
+      for (int l = first; l <= last; ++l) rate_term(w, l, block(l));
+    } else if (IWTYPE == -2) {
+      for (int l = first; l <= last; ++l) producer_term(w, l, block(l), forms.producer);
+    } else {
+      const double v = injected_molar_volume(w);
+      if (!(v > 0.0 && std::isfinite(v))) stop_injector_volume(forms.routine, w, v);
+      for (int l = first; l <= last; ++l) injector_term(w, l, block(l), v);
+    }
+  }
+}
+
+void add_dispersion_terms(const AqueousForms& forms) {
+  if (DISPERSION.MDISP <= 0) return;
+  const auto& VBAR = BLOCKSTATE.VBAR;
+  const auto& DISPFLX = DISPERSION.DISPFLX;
+  auto& PRHS = SOLVER.PRHS;
+  const int NB = GRID.NB, NC = COMPONENTS.NC, NC1 = COMPONENTS.NC1;
+  const double DT = RUNCONTROL.DT;
+  // The hydrocarbon components; the water column of DISPFLX is not used.
+  for (int k = 1; k <= NC; ++k)
+    for (int i = 1; i <= NB; ++i) PRHS(i) += VBAR(i, k) * DT * DISPFLX(i, k);
+  // The components carried by the aqueous phase, water included.
+  if (forms.dispersion) {
+    const auto& DISPFLXW = AQUEOUS.AQDISP;
+    for (int k = 1; k <= NC1; ++k)
+      for (int i = 1; i <= NB; ++i) PRHS(i) += VBAR(i, k) * DT * DISPFLXW(i, k);
+  }
+}
+
+}  // namespace mrx
