@@ -7,6 +7,7 @@
 // Every term is a sweep over the multi-phase slots inside the component-pair loops; the one
 // logarithm of each slot is formed once per step. The derivatives are those of the unshifted cubic:
 // the volume shift adds to ln phi_k a term that does not depend on the phase composition.
+#include <algorithm>
 #include <cmath>
 
 #include "data/groups.hpp"
@@ -22,18 +23,26 @@ namespace {
 void scatter_pair(int i, int j) {
   const auto& F = FLASHCTL;
   const int NBL2 = F.NBL2, NBL3 = F.NBL3, NBL4 = F.NBL4;
-  Array<double, 3>* const by_phase[] = {nullptr, nullptr, &DLFDN2, &DLFDN3, &DLFDN4};
+  if (NBL3 + NBL4 < 1) return;
+  const double* __restrict v = VDLFWK.data();
+  const int* __restrict ph = LSLPH.data();
+  double* const by_phase[] = {nullptr, nullptr, DLFDN2.ptr(1, i, j), DLFDN3.ptr(1, i, j), DLFDN4.ptr(1, i, j)};
+  // Two-phase entry m (q = NBL2 + m): slots NBL2 + 2m - 1 and NBL2 + 2m, at index t and t + 1.
   for (int m = 1; m <= NBL3; ++m) {
-    const int s1 = NBL2 + 2 * m - 1, s2 = s1 + 1, q = NBL2 + m;
-    (*by_phase[LSLPH(s1)])(q, i, j) = VDLFWK(s1);
-    (*by_phase[LSLPH(s2)])(q, i, j) = VDLFWK(s2);
+    const int t = NBL2 + 2 * m - 2, q = NBL2 + m - 1;
+    by_phase[ph[t]][q] = v[t];
+    by_phase[ph[t + 1]][q] = v[t + 1];
   }
-  const int S0 = NBL2 + 2 * NBL3, Q0 = NBL2 + NBL3;
-  for (int m = 1; m <= NBL4; ++m) {
-    const int s = S0 + 3 * m - 2, q = Q0 + m;
-    DLFDN2(q, i, j) = VDLFWK(s);
-    DLFDN3(q, i, j) = VDLFWK(s + 1);
-    DLFDN4(q, i, j) = VDLFWK(s + 2);
+  // Three-phase entry m: its slots hold phases 2, 3 and 4 in order.
+  double* __restrict m2 = by_phase[2];
+  double* __restrict m3 = by_phase[3];
+  double* __restrict m4 = by_phase[4];
+  const int T0 = NBL2 + 2 * NBL3, Q0 = NBL2 + NBL3;
+  for (int m = 0; m < NBL4; ++m) {
+    const int t = T0 + 3 * m, q = Q0 + m;
+    m2[q] = v[t];
+    m3[q] = v[t + 1];
+    m4[q] = v[t + 2];
   }
 }
 
@@ -66,21 +75,42 @@ void peng_robinson(int S1, int NPHSLT, int NC, const Array<double, 1>& ZU) {
   // The pair (i, j) term by term: d ln x_i/d n_j, then the derivatives of (b_i/b)(Zu - 1), of
   // -ln(Zu - B), of A/B and of L (whose 2 sqrt 2 cancels RSQRT8F), and of 2 S_i/a - b_i/b, with
   // d(b_i/b)/d n_j = -(b_i/b)(b_j/b - 1)/n, dS_i/d n_j = (a_ij - S_i)/n, da/d n_j = 2(S_j - a)/n.
-  for (int i = 1; i <= NC; ++i)
+  // Columns of the slot arrays, indexed from 0 (slot t + 1), for the sweeps of the pair loop.
+  const int t0 = S1 - 1;
+  const double* __restrict B = VBBM.data();
+  const double* __restrict Zu = ZU.data();
+  const double* __restrict ninv = VNINV.data();
+  const double* __restrict bmz = VBMZ.data();
+  const double* __restrict zm1n = VZM1N.data();
+  const double* __restrict aob = VAOB.data();
+  const double* __restrict clb = VCLB.data();
+  const double* __restrict calb = VCALB.data();
+  const double* __restrict fzinv = VFZINV.data();
+  const double* __restrict twoa = VTWOA.data();
+  const double* __restrict twoan = VTWOAN.data();
+  double* __restrict out = VDLFWK.data();
+  for (int i = 1; i <= NC; ++i) {
+    const double* __restrict ri = VBIB.ptr(1, i);
+    const double* __restrict Si = VASUM.ptr(1, i);
+    const double* __restrict xi = VXPH.ptr(1, i);
     for (int j = 1; j <= NC; ++j) {
       const double aij = AIJ(i, j);
-      for (int s = S1; s <= NPHSLT; ++s) {
-        const double B = VBBM(s), Zu = ZU(s);
-        const double dZ = VDZDN(s, j), dA = VDADN(s, j), dB = VDBDN(s, j);
-        const double ri = VBIB(s, i), rj = VBIB(s, j), wi = VTWOA(s) * VASUM(s, i);
-        VDLFWK(s) = (VCLB(s) * (dA - VAOB(s) * dB) + VFZINV(s) * (Zu * dB - B * dZ)) * (ri - wi) - VNINV(s) -
-                    (dZ - dB) * VBMZ(s) + (dZ - VZM1N(s) * (rj - ONE)) * ri -
-                    VCALB(s) * (ri * VNINV(s) * (rj - ONE) + (VASUM(s, i) + aij - wi * VASUM(s, j)) * VTWOAN(s));
+      const double* __restrict dZ = VDZDN.ptr(1, j);
+      const double* __restrict dA = VDADN.ptr(1, j);
+      const double* __restrict dB = VDBDN.ptr(1, j);
+      const double* __restrict rj = VBIB.ptr(1, j);
+      const double* __restrict Sj = VASUM.ptr(1, j);
+      for (int t = t0; t < NPHSLT; ++t) {
+        const double wi = twoa[t] * Si[t];
+        out[t] = (clb[t] * (dA[t] - aob[t] * dB[t]) + fzinv[t] * (Zu[t] * dB[t] - B[t] * dZ[t])) * (ri[t] - wi) -
+                 ninv[t] - (dZ[t] - dB[t]) * bmz[t] + (dZ[t] - zm1n[t] * (rj[t] - ONE)) * ri[t] -
+                 calb[t] * (ri[t] * ninv[t] * (rj[t] - ONE) + (Si[t] + aij - wi * Sj[t]) * twoan[t]);
       }
       if (i == j)
-        for (int s = S1; s <= NPHSLT; ++s) VDLFWK(s) += VNINV(s) / VXPH(s, i);
+        for (int t = t0; t < NPHSLT; ++t) out[t] += ninv[t] / xi[t];
       scatter_pair(i, j);
     }
+  }
 }
 
 /// Pressure terms of the Peng-Robinson branch, with VDZDP unshifted: d ln phi_k/dP + 1/P, using that
@@ -260,12 +290,12 @@ void EOS_LNPHI_DERIV() {
     for (int s = 1; s <= NPHSLT; ++s) VDZDP(s) += VCMIX(s) * RTINV;
   }
   // 2. Zero outputs for the slots and list positions in use.
-  for (int k = 1; k <= NC; ++k)
-    for (int s = 1; s <= NPHSLT; ++s) VDLFDP(s, k) = 0.0;
-  for (Array<double, 3>* m : {&DLFDN2, &DLFDN3, &DLFDN4})
-    for (int j = 1; j <= NC; ++j)
-      for (int i = 1; i <= NC; ++i)
-        for (int q = 1; q <= NQ; ++q) (*m)(q, i, j) = 0.0;
+  if (NPHSLT >= 1)
+    for (int k = 1; k <= NC; ++k) std::fill_n(VDLFDP.ptr(1, k), NPHSLT, 0.0);
+  if (NQ >= 1)
+    for (Array<double, 3>* m : {&DLFDN2, &DLFDN3, &DLFDN4})
+      for (int j = 1; j <= NC; ++j)
+        for (int i = 1; i <= NC; ++i) std::fill_n(m->ptr(1, i, j), NQ, 0.0);
 
   // 3. The branch of the equation of state.
   const Array<double, 1>& ZU = EOSOPTS.IVSP == 1 ? VZEOS : VZFACT;

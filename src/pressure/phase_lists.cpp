@@ -54,12 +54,24 @@ void PHASE_LISTS() {
   // which is NPHBLK - 1 in a consistent block state. A block where the two disagree (a phase the flash
   // found, whose saturation left it unflagged) would shift every later slot of the step if it were
   // listed by NPHBLK; it is listed by its flags and counted.
-  for (int n = 1; n <= NB; ++n) {
-    int present = 1;
-    for (int p = 2; p <= NP; ++p) present += IPHASE(n, p) != 0;
-    if (present != NPHBLK(n)) ++F.phase_count_mismatches;
-    r(n) = double(present);
-    w(n) = IPHASE(n, 1) != 0 ? 1.0 : 0.0;
+  if (NB < 1) {
+    F.NBL1 = F.NBL2 = F.NBL3 = F.NBL4 = F.NPHSLT = 0;
+    return;
+  }
+  {
+    double* __restrict rr = r.data();
+    double* __restrict ww = w.data();
+    const int* __restrict nphblk = NPHBLK.data();
+    const int* __restrict water = IPHASE.ptr(1, 1);
+    for (int e = 0; e < NB; ++e) {
+      rr[e] = 1.0;
+      ww[e] = water[e] != 0 ? 1.0 : 0.0;
+    }
+    for (int p = 2; p <= NP; ++p) {
+      const int* __restrict present = IPHASE.ptr(1, p);
+      for (int e = 0; e < NB; ++e) rr[e] += present[e] != 0 ? 1.0 : 0.0;
+    }
+    for (int e = 0; e < NB; ++e) F.phase_count_mismatches += rr[e] != double(nphblk[e]);
   }
 
   // 2. Lists; a list whose phase count exceeds NP stays empty.
@@ -103,52 +115,86 @@ void PHASE_LISTS() {
     const Array<int, 1>* const lists[] = {&LBL2, &LBL3, &LBL4};
     const int counts[] = {NBL2, NBL3, NBL4};
     for (int t = 0; t < 3; ++t) {
-      const Array<int, 1>& L = *lists[t];
-      for (int b = 1; b <= counts[t]; ++b) sum_z(L(b)) = 0.0;
-      for (int k = 1; k <= NC; ++k)
-        for (int b = 1; b <= counts[t]; ++b) {
-          const int n = L(b);
-          if (IZPRES(n, k) == 0) OMFR(n, k) = EPS10;
-          sum_z(n) += OMFR(n, k);
+      const int* __restrict L = lists[t]->data();
+      const int count = counts[t];
+      double* __restrict sz = sum_z.data();
+      for (int b = 0; b < count; ++b) sz[L[b] - 1] = 0.0;
+      for (int k = 1; k <= NC; ++k) {
+        double* __restrict z = OMFR.ptr(1, k);
+        const int* __restrict present = IZPRES.ptr(1, k);
+        for (int b = 0; b < count; ++b) {
+          const int e = L[b] - 1;
+          if (present[e] == 0) z[e] = EPS10;
+          sz[e] += z[e];
         }
-      for (int k = 1; k <= NC; ++k)
-        for (int b = 1; b <= counts[t]; ++b) OMFR(L(b), k) = OMFR(L(b), k) / sum_z(L(b));
+      }
+      for (int k = 1; k <= NC; ++k) {
+        double* __restrict z = OMFR.ptr(1, k);
+        for (int b = 0; b < count; ++b) z[L[b] - 1] = z[L[b] - 1] / sz[L[b] - 1];
+      }
     }
-    for (int q = 1; q <= NPHSLT; ++q) sum_x(LSLBLK(q), LSLPH(q)) = 0.0;
-    for (int k = 1; k <= NC; ++k)
-      for (int q = 1; q <= NPHSLT; ++q) {
-        const int n = LSLBLK(q), p = LSLPH(q);
-        if (IXPRES(n, p, k) == 0) XPH(n, p, k) = EPS10;
-        sum_x(n, p) += XPH(n, p, k);
+  }
+  if (NPHSLT < 1) return;
+  // The slots gather from the block-by-phase arrays (block first, NBM long): element (n, p) of such an
+  // array, or of column k of a block-by-phase-by-component array, lies at (n - 1) + (p - 1) NBM.
+  const int* __restrict nblk = LSLBLK.data();
+  const int* __restrict nph = LSLPH.data();
+  const long ld = XPH.extent(1);
+  auto at = [&](int t) { return long(nblk[t] - 1) + long(nph[t] - 1) * ld; };
+  if (NC >= 1) {
+    double* __restrict sx = sum_x.data();
+    for (int t = 0; t < NPHSLT; ++t) sx[at(t)] = 0.0;
+    for (int k = 1; k <= NC; ++k) {
+      double* __restrict x = XPH.ptr(1, 1, k);
+      const int* __restrict present = IXPRES.ptr(1, 1, k);
+      for (int t = 0; t < NPHSLT; ++t) {
+        const long o = at(t);
+        if (present[o] == 0) x[o] = EPS10;
+        sx[o] += x[o];
       }
-    for (int k = 1; k <= NC; ++k)
-      for (int q = 1; q <= NPHSLT; ++q) {
-        const int n = LSLBLK(q), p = LSLPH(q);
-        XPH(n, p, k) = XPH(n, p, k) / sum_x(n, p);
-      }
+    }
+    for (int k = 1; k <= NC; ++k) {
+      double* __restrict x = XPH.ptr(1, 1, k);
+      for (int t = 0; t < NPHSLT; ++t) x[at(t)] = x[at(t)] / sx[at(t)];
+    }
   }
 
   // 8. Packing.
-  for (int q = 1; q <= NPHSLT; ++q) {
-    const int n = LSLBLK(q), p = LSLPH(q);
-    VAAM(q) = B.AAM(n, p);
-    VBBM(q) = B.BBM(n, p);
-    VZFACT(q) = B.ZFACT(n, p);
-    VZEOS(q) = B.ZFACT(n, p) + B.CCM(n, p);
-    VPMOLES(q) = B.PMOLES(n, p);
-    VAMIX(q) = B.AMIX(n, p);
-    VBMIX(q) = B.BMIX(n, p);
-    VCMIX(q) = B.CMIX(n, p);
-    VDENM(q) = B.DENM(n, p);
-    VPRES(q) = B.PRES(n);
+  const struct {
+    Array<double, 1>& to;
+    const Array<double, 2>& from;
+  } phase_values[] = {{VAAM, B.AAM},     {VBBM, B.BBM},   {VZFACT, B.ZFACT}, {VPMOLES, B.PMOLES},
+                      {VAMIX, B.AMIX},   {VBMIX, B.BMIX}, {VCMIX, B.CMIX},   {VDENM, B.DENM}};
+  for (const auto& v : phase_values) {
+    double* __restrict to = v.to.data();
+    const double* __restrict from = v.from.data();
+    for (int t = 0; t < NPHSLT; ++t) to[t] = from[at(t)];
   }
-  for (int k = 1; k <= NC; ++k)
-    for (int q = 1; q <= NPHSLT; ++q) {
-      const int n = LSLBLK(q), p = LSLPH(q);
-      VASUM(q, k) = B.ASUM(n, p, k);
-      VASUMD(q, k) = B.ASUMD(n, p, k);
-      VXPH(q, k) = XPH(n, p, k);
+  {
+    double* __restrict zeos = VZEOS.data();
+    double* __restrict pres = VPRES.data();
+    const double* __restrict z = B.ZFACT.data();
+    const double* __restrict ccm = B.CCM.data();
+    const double* __restrict p = B.PRES.data();
+    for (int t = 0; t < NPHSLT; ++t) {
+      zeos[t] = z[at(t)] + ccm[at(t)];
+      pres[t] = p[nblk[t] - 1];
     }
+  }
+  for (int k = 1; k <= NC; ++k) {
+    const double* __restrict asum = B.ASUM.ptr(1, 1, k);
+    const double* __restrict asumd = B.ASUMD.ptr(1, 1, k);
+    const double* __restrict x = XPH.ptr(1, 1, k);
+    double* __restrict vasum = VASUM.ptr(1, k);
+    double* __restrict vasumd = VASUMD.ptr(1, k);
+    double* __restrict vx = VXPH.ptr(1, k);
+    for (int t = 0; t < NPHSLT; ++t) {
+      const long o = at(t);
+      vasum[t] = asum[o];
+      vasumd[t] = asumd[o];
+      vx[t] = x[o];
+    }
+  }
 }
 
 }  // namespace mrx
