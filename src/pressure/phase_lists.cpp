@@ -96,17 +96,18 @@ void PHASE_LISTS() {
 
   // 5. One-hydrocarbon-phase blocks carry no phase-mole derivatives from an earlier step.
   if (EOSOPTS.KI == 2 && NBL2 >= 1) {
+    const int* __restrict L = LBL2.data();
     for (int m = 1; m <= NC; ++m)
-      for (int k = 1; k <= NC; ++k)
-        for (int b = 1; b <= NBL2; ++b) {
-          DNDNA(LBL2(b), k, m) = 0.0;
-          DNDNB(LBL2(b), k, m) = 0.0;
-        }
-    for (int k = 1; k <= NC; ++k)
-      for (int b = 1; b <= NBL2; ++b) {
-        DNDPA(LBL2(b), k) = 0.0;
-        DNDPB(LBL2(b), k) = 0.0;
+      for (int k = 1; k <= NC; ++k) {
+        double* __restrict a = DNDNA.ptr(1, k, m);
+        double* __restrict b = DNDNB.ptr(1, k, m);
+        for (int e = 0; e < NBL2; ++e) a[L[e] - 1] = b[L[e] - 1] = 0.0;
       }
+    for (int k = 1; k <= NC; ++k) {
+      double* __restrict a = DNDPA.ptr(1, k);
+      double* __restrict b = DNDPB.ptr(1, k);
+      for (int e = 0; e < NBL2; ++e) a[L[e] - 1] = b[L[e] - 1] = 0.0;
+    }
   }
 
   // 7. Clean-up: an absent component takes EPS10, then every listed phase composition and the overall
