@@ -94,20 +94,18 @@ void PHASE_PAIR_SELECT(int I, int J, const Array<double, 2>& SRC) {
   clear_pair_buffer();
   // Phase-state codes that hold the pair, and the column of SRC with the pair's value.
   struct PairCodes {
-    int i, j, column;
+    int i, j, column, ncodes;
     int codes[4];
   };
   static constexpr PairCodes TABLE[] = {
-      {1, 2, 1, {12, 123, 124, 1234}}, {1, 3, 1, {13, 0, 0, 0}}, {1, 4, 1, {14, 134, 0, 0}},
-      {2, 3, 3, {123, 1234, 0, 0}},    {2, 4, 4, {124, 1234, 0, 0}}, {3, 4, 3, {134, 0, 0, 0}},
+      {1, 2, 1, 4, {12, 123, 124, 1234}}, {1, 3, 1, 1, {13}},           {1, 4, 1, 2, {14, 134}},
+      {2, 3, 3, 2, {123, 1234}},          {2, 4, 4, 2, {124, 1234}},    {3, 4, 3, 1, {134}},
   };
   for (const PairCodes& p : TABLE) {
     if (p.i != I || p.j != J) continue;
-    for (int n = 1; n <= NB; ++n) {
-      const int code = IPHIND(n);
-      if (code == p.codes[0] || code == p.codes[1] || code == p.codes[2] || code == p.codes[3])
-        PCAP(n, 2) = SRC(n, p.column);
-    }
+    for (int n = 1; n <= NB; ++n)
+      for (int c = 0; c < p.ncodes; ++c)
+        if (IPHIND(n) == p.codes[c]) PCAP(n, 2) = SRC(n, p.column);
     return;
   }
 }

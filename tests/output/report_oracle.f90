@@ -1033,11 +1033,12 @@ contains
     end function
   end subroutine
 
-  ! Property q of block b, phase p, slot s: 1 RELPRM, 2 VISCPH, 3 DENMAS, 4 DENM, 5 SRESID, 6 RPEND,
-  ! 7 RPEXP, 8 CAPNUM, 9 TRAPNUM, 10 DISPEL, 11 DISPET.
+  ! Property q of block b, phase p, slot s: 1 RELPRM, 2 VISCPH, 3 DENMAS (the mass density of the
+  ! tracer conversion too), 4 DENM, 5 SRESID, 6 RPEND, 7 RPEXP, 8 CAPNUM, 9 TRAPNUM, 10 DISPEL, 11 DISPET.
   real(8) function prop(q, b, p, s)
     integer :: q, b, p, s
     prop = q + 0.1d0 * b + 0.01d0 * p + 0.001d0 * s
+    if (q == 3) prop = 5d0 * p + b
     if (q == 8) prop = -prop
   end function
   real(8) function pcap_value(b, col)
