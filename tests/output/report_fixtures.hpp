@@ -132,6 +132,22 @@ inline void component_name(int k, const std::string& name) {
   COMPONENTS.CNAME(k, 2) = padded.substr(4, 4);
 }
 
+/// n tracers (1 or 2) on: "  TRACE1" in ppm (unit 1, amounts in lbm), "  TRACE2" per litre (unit 2, DPM).
+inline void tracers(int n) {
+  auto& T = TRACERS;
+  const char* names[2] = {"  TRACE1", "  TRACE2"};
+  const char* conc[2] = {"     PPM", "   DPM/L"};
+  const char* amount[2] = {"     LBM", "     DPM"};
+  T.IFLAGT = 1;
+  T.NCTR = n;
+  for (int t = 1; t <= n; ++t) {
+    T.NAMET(t) = names[t - 1];
+    T.TRUNITC(t) = conc[t - 1];
+    T.TRUNITQ(t) = amount[t - 1];
+    T.IUNIT(t) = t;
+  }
+}
+
 /// Present (all bits set) or absent.
 inline int flag(bool present) { return present ? -1 : 0; }
 
@@ -186,16 +202,7 @@ inline void table_fixture(int mode) {
   for (int k = 1; k <= 7; ++k) RUNCONTROL.PRTFLG(k) = F[k - 1];
   RELPERM.IPERM = 6;
 
-  T.IFLAGT = 1;
-  T.NCTR = 2;
-  T.NAMET(1) = "  TRACE1";
-  T.NAMET(2) = "  TRACE2";
-  T.TRUNITC(1) = "     PPM";
-  T.TRUNITC(2) = "   DPM/L";
-  T.TRUNITQ(1) = "     LBM";
-  T.TRUNITQ(2) = "     DPM";
-  T.IUNIT(1) = 1;
-  T.IUNIT(2) = 2;
+  tracers(2);
   T.A1ADT(1) = 0.5;
   POLYMER.IFPLYT = 1;
   AQUEOUS.ISOLU = 1;

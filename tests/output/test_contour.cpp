@@ -99,16 +99,7 @@ struct Contour : ::testing::Test {
     B.XPH(3, 1, 1) = 5e-13;  // below 1e-12: no CO2 in that block's aqueous phase
     const int F[7] = {1, 1, 0, 0, 0, 0, 1};
     for (int k = 1; k <= 7; ++k) RUNCONTROL.PRTFLG(k) = F[k - 1];
-    T.IFLAGT = 1;
-    T.NCTR = 2;
-    T.NAMET(1) = "  TRACE1";
-    T.NAMET(2) = "  TRACE2";
-    T.TRUNITC(1) = "     PPM";
-    T.TRUNITC(2) = "   DPM/L";
-    T.TRUNITQ(1) = "     LBM";
-    T.TRUNITQ(2) = "     DPM";
-    T.IUNIT(1) = 1;
-    T.IUNIT(2) = 2;
+    test::tracers(2);
     T.A2ADT(2) = 0.25;
     AQUEOUS.IAQUIF = 1;
     AQUEOUS.IFOSW = 1;

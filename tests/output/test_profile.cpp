@@ -88,23 +88,11 @@ struct Profile : ::testing::Test {
     O.MPFPMFR(r) = pmfr;
     O.MPFPROP(r) = prop_flag;
   }
-  void tracers(int n) {
-    auto& T = TRACERS;
-    T.IFLAGT = 1;
-    T.NCTR = n;
-    const char* names[2] = {"  TRACE1", "  TRACE2"};
-    const char* units[2] = {"     PPM", "   DPM/L"};
-    for (int t = 1; t <= n; ++t) {
-      T.NAMET(t) = names[t - 1];
-      T.TRUNITC(t) = units[t - 1];
-      T.IUNIT(t) = t;
-    }
-  }
 };
 
 TEST_F(Profile, ThreePhasesEveryTable) {
   fixture(3, 20, 2);
-  tracers(2);
+  test::tracers(2);
   for (int k = 1; k <= 20; ++k) {
     const std::string n = std::to_string(k);
     test::component_name(k, "COMP" + std::string(k < 10 ? "0" : "") + n);
@@ -142,7 +130,7 @@ TEST_F(Profile, FourPhasesLaterRowPropertiesOnly) {
 
 TEST_F(Profile, TwoPhasesTracerTablesAndThePairOneTwoAlone) {
   fixture(2, 2, 1);
-  tracers(1);
+  test::tracers(1);
   test::component_name(1, "  C1");
   test::component_name(2, "  C10");
   for (int b = 1; b <= 4; ++b)
