@@ -148,9 +148,10 @@ void PRINT_OOIP() {
   const double oil_share = BA.OOIP > 0.0 ? oil / BA.OOIP * 100.0 : 0.0;
   const double gas_share = BA.OGIP > 0.0 ? gas / BA.OGIP * 100.0 : 0.0;
   const double mole_share = M0 + Nd != 0.0 ? Nd / (M0 + Nd) * 100.0 : 0.0;
-  write_fmt(ECHO_UNIT,
-            R"F(/, 19X, "OOIP", 12X, "ISOLU = 0", 6X, "ISOLU = 1", 9X, "(%)", /, 15X, "MOLES(bl-moles)", 3G15.6, /, 15X, "OIL(stb)       ", 3G15.6, /, 15X, "GAS(mscf)      ", 3G15.6)F",
-            M0, Nd, mole_share, BA.OOIP, oil, oil_share, BA.OGIP, gas, gas_share);
+  write_fmt(
+      ECHO_UNIT,
+      R"F(/, 19X, "OOIP", 12X, "ISOLU = 0", 6X, "ISOLU = 1", 9X, "(%)", /, 15X, "MOLES(bl-moles)", 3G15.6, /, 15X, "OIL(stb)       ", 3G15.6, /, 15X, "GAS(mscf)      ", 3G15.6)F",
+      M0, Nd, mole_share, BA.OOIP, oil, oil_share, BA.OGIP, gas, gas_share);
 }
 
 }  // namespace mrx

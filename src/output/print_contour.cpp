@@ -19,24 +19,25 @@ constexpr int IU = CON_UNIT;
 constexpr const char* VALUES_F10_4 = "1X, 10F10.4";
 constexpr const char* VALUES_G10_2 = "10(1X, G10.2)";
 /// The identifiers of the pressure and foam sections, two dummies written as fixed text.
-constexpr const char* FIXED_DUMMIES = R"(/ 2X, "DUMMY NO." / 10X, "0" / 2X, "DUMMY NO." / 10X, "0")";
+constexpr const char* FIXED_DUMMIES = R"F(/ 2X, "DUMMY NO." / 10X, "0" / 2X, "DUMMY NO." / 10X, "0")F";
 
 void phase_identifier(int p) {
-  write_fmt(IU, R"(/ 2X, "PHASE NO." / 1X, I10, " = ", A14)", p, COMPONENTS.PHNAME(p));
+  write_fmt(IU, R"F(/ 2X, "PHASE NO." / 1X, I10, " = ", A14)F", p, COMPONENTS.PHNAME(p));
 }
 void first_dummy_identifier() {
-  write_fmt(IU, R"(/ 2X, "DUMMY NO." / 1X, I10)", 0);
+  write_fmt(IU, R"F(/ 2X, "DUMMY NO." / 1X, I10)F", 0);
 }
 void second_dummy_identifier() {
-  write_fmt(IU, R"(2X, "DUMMY NO." / 1X, I10)", 0);
+  write_fmt(IU, R"F(2X, "DUMMY NO." / 1X, I10)F", 0);
 }
 void component_identifier(int j) {
   const auto& CNAME = COMPONENTS.CNAME;
-  write_fmt(IU, R"(2X, "COMP. NO." / 1X, I10, " = ", A4, A4)", j, CNAME(j, 1), CNAME(j, 2));
+  write_fmt(IU, R"F(2X, "COMP. NO." / 1X, I10, " = ", A4, A4)F", j, CNAME(j, 1), CNAME(j, 2));
 }
 void tracer_identifier(int t) {
   const auto& NAMET = TRACERS.NAMET;
-  write_fmt(IU, R"(2X, "TRACER NO." / 1X, I10, " = ", A4, A4)", t, name_half(NAMET(t), 1), name_half(NAMET(t), 2));
+  write_fmt(IU, R"F(2X, "TRACER NO." / 1X, I10, " = ", A4, A4)F", t, name_half(NAMET(t), 1),
+            name_half(NAMET(t), 2));
 }
 
 /// The values a[0 .. NB-1] of a section in its layout.
@@ -69,9 +70,10 @@ void write_co2_amounts() {
   CON_SECTION(AMT, 2, 8);
   CON_SECTION(AMT, 3, 9);
   const Co2Totals c = co2_totals();
-  write_fmt(IU,
-            R"(/ 1X, "TOTAL CO2 IN AQUEOUS PHASE (Ton & BCF)  : ", E20.10, 3X, E20.10 / 1X, "TOTAL CO2 IN   GAS   PHASE (Ton & BCF)  : ", E20.10, 3X, E20.10)",
-            c.aqueous_ton, c.aqueous_bcf, c.gas_ton, c.gas_bcf);
+  write_fmt(
+      IU,
+      R"F(/ 1X, "TOTAL CO2 IN AQUEOUS PHASE (Ton & BCF)  : ", E20.10, 3X, E20.10 / 1X, "TOTAL CO2 IN   GAS   PHASE (Ton & BCF)  : ", E20.10, 3X, E20.10)F",
+      c.aqueous_ton, c.aqueous_bcf, c.gas_ton, c.gas_bcf);
 }
 
 void write_phase_pairs() {
@@ -95,7 +97,7 @@ void CON_SECTION(const Array<double, 2>& VALUES, int INDEX, int CODE) {
   if (INDEX < 5)
     phase_identifier(INDEX);
   else
-    write_fmt(IU, R"(/ 2X, "PHASES " / 1X, I10)", INDEX);
+    write_fmt(IU, R"F(/ 2X, "PHASES " / 1X, I10)F", INDEX);
   second_dummy_identifier();
   const SectionCode& s = SECTION_CODES[CODE - 1];
   write_fmt(IU, "1X, A", s.title);
@@ -105,14 +107,14 @@ void CON_SECTION(const Array<double, 2>& VALUES, int INDEX, int CODE) {
 void CON_OVERALL_MOLFR(int J) {
   first_dummy_identifier();
   component_identifier(J);
-  write_fmt(IU, R"(1X, "OVERALL MOLE FRACTION IN NONAQUEOUS PHASES")");
+  write_fmt(IU, R"F(1X, "OVERALL MOLE FRACTION IN NONAQUEOUS PHASES")F");
   write_values(VALUES_F10_4, column_of(BLOCKSTATE.OMFR, J));
 }
 
 void CON_PHASE_MOLFR(int P, int J) {
   phase_identifier(P);
   component_identifier(J);
-  write_fmt(IU, R"(1X, "PHASE MOLE FRACTION")");
+  write_fmt(IU, R"F(1X, "PHASE MOLE FRACTION")F");
   write_values("1X, 10G12.4", J == COMPONENTS.NC + 1 ? AQUEOUS.XWAQ.data() : slice_of(BLOCKSTATE.XPH, P, J));
 }
 
@@ -120,7 +122,8 @@ void CON_TRACER_CONC(int P, int T) {
   const auto& TR = TRACERS;
   phase_identifier(P);
   tracer_identifier(T);
-  write_fmt(IU, R"(1X, "TRACER CONCENTRATION", A4, A4)", name_half(TR.TRUNITC(T), 1), name_half(TR.TRUNITC(T), 2));
+  write_fmt(IU, R"F(1X, "TRACER CONCENTRATION", A4, A4)F", name_half(TR.TRUNITC(T), 1),
+            name_half(TR.TRUNITC(T), 2));
   write_values("10(1X, E12.5)", slice_of(TR.TRCONC, P, T));
 }
 
@@ -133,7 +136,7 @@ void CON_POLY_TRADS(int T, int MODE) {
               name_half(TR.TRUNITQ(T), 2));
     write_values(VALUES_F10_4, column_of(TR.TRADS, T));
   } else {
-    write_fmt(IU, R"(1X, "POLYMER PERMEABILITY REDUCTION FACTOR")");
+    write_fmt(IU, R"F(1X, "POLYMER PERMEABILITY REDUCTION FACTOR")F");
     write_values(VALUES_F10_4, POLYMER.RKPOLY.data());
   }
 }
@@ -144,22 +147,23 @@ void PRINT_CON_HEADER() {
   const auto& W = WELLS;
   if (O.NCT < 1) return;
   write_report_banner(IU);
-  write_fmt(IU, R"(9X, "NX", 8X, "NY", 8X, "NZ", 8X, "NB", 8X, "NP", 8X, "NC", 8X, "NW" / 6X, 7(I5, 5X))", G.NX, G.NY,
-            G.NZ, G.NB, COMPONENTS.NP, COMPONENTS.NC, W.NW);
-  write_fmt(IU, R"(8X, "NCT" / 8X, I3)", O.NCT);
+  write_fmt(IU, R"F(9X, "NX", 8X, "NY", 8X, "NZ", 8X, "NB", 8X, "NP", 8X, "NC", 8X, "NW" / 6X, 7(I5, 5X))F",
+            G.NX, G.NY, G.NZ, G.NB, COMPONENTS.NP, COMPONENTS.NC, W.NW);
+  write_fmt(IU, R"F(8X, "NCT" / 8X, I3)F", O.NCT);
   write_fmt(IU, R"F(9X, "TCT(D)", 3X, "MCTP", 4X, "MCTSAT", 3X, "MCTOMFR", 3X, "MCTPMFR", 4X, "MCTPRO")F");
   for (int i = 1; i <= O.NCT; ++i)
-    write_fmt(IU, "1X, F11.3, 10(9X, I1)", O.TCT(i), O.MCTP(i), O.MCTSAT(i), O.MCTOMFR(i), O.MCTPMFR(i), O.MCTPRO(i));
-  write_fmt(IU, R"(4X, "DELTA X")");
+    write_fmt(IU, "1X, F11.3, 10(9X, I1)", O.TCT(i), O.MCTP(i), O.MCTSAT(i), O.MCTOMFR(i), O.MCTPMFR(i),
+              O.MCTPRO(i));
+  write_fmt(IU, R"F(4X, "DELTA X")F");
   write_fmt(IU, VALUES_F10_4, items(G.DX, G.NX));
-  write_fmt(IU, R"(4X, "DELTA Y")");
+  write_fmt(IU, R"F(4X, "DELTA Y")F");
   write_fmt(IU, VALUES_F10_4, items(G.DY, G.NY));
-  write_fmt(IU, R"(4X, "DELTA Z")");
+  write_fmt(IU, R"F(4X, "DELTA Z")F");
   write_fmt(IU, VALUES_F10_4, items(G.DZ, G.NZ));
   constexpr const char* WELL_HEADING[3] = {
-      R"(/ 3X, "WELL NO.", 8X, "LY", 8X, "LZ", 2X, "1ST WELL BLK", 2X, "LAST WELL BLK")",
-      R"(/ 3X, "WELL NO.", 8X, "LX", 8X, "LZ", 2X, "1ST WELL BLK", 2X, "LAST WELL BLK")",
-      R"(/ 3X, "WELL NO.", 8X, "LX", 8X, "LY", 2X, "1ST WELL BLK", 2X, "LAST WELL BLK")",
+      R"F(/ 3X, "WELL NO.", 8X, "LY", 8X, "LZ", 2X, "1ST WELL BLK", 2X, "LAST WELL BLK")F",
+      R"F(/ 3X, "WELL NO.", 8X, "LX", 8X, "LZ", 2X, "1ST WELL BLK", 2X, "LAST WELL BLK")F",
+      R"F(/ 3X, "WELL NO.", 8X, "LX", 8X, "LY", 2X, "1ST WELL BLK", 2X, "LAST WELL BLK")F",
   };
   for (int i = 1; i <= W.NW; ++i) {
     const int idir = W.IDIR(i);
@@ -177,7 +181,8 @@ void PRINT_CONTOUR() {
   const int r = O.NXTCT;
 
   // 2. Time line.
-  write_fmt(IU, R"F(/ 5X, "TIME(D)", 2X, "DISP. PV" / 1X, F11.3, 1X, F9.5)F", RUNCONTROL.TIME, RUNCONTROL.PVINJ);
+  write_fmt(IU, R"F(/ 5X, "TIME(D)", 2X, "DISP. PV" / 1X, F11.3, 1X, F9.5)F", RUNCONTROL.TIME,
+            RUNCONTROL.PVINJ);
 
   // 3. Pressure.
   if (row_flag(O.MCTP, r, O.NCT) > 0) {

@@ -15,7 +15,8 @@ namespace {
 
 constexpr int IU = TAB_UNIT;
 
-constexpr const char* RULES = R"(3X, 9("-"), 5X, 20("-"), 4X, 21("-"), 5X, 18("-"), 4X, 19("-"), 5X, 13("-"))";
+constexpr const char* RULES =
+    R"F(3X, 9("-"), 5X, 20("-"), 4X, 21("-"), 5X, 18("-"), 4X, 19("-"), 5X, 13("-"))F";
 constexpr const char* COMPONENT_LINE = "4X, A4, A4, 6X, E15.7, 9X, E15.7, 10X, E15.7, 8X, E15.7, 9X, G10.3";
 
 /// The balance error D = (net production + in place) - originally in place, as a percentage of what
@@ -33,9 +34,11 @@ void PRINT_MOLBAL() {
   auto& B = BLOCKSTATE;
   const int NC = C.NC, NC1 = C.NC1, NB = GRID.NB;
 
-  write_fmt(IU,
-            std::string(R"(/, /, 1X, "MOLAR BALANCES:", /, /, 3X, "COMPONENT", 5X, "CUMULATIVE INJECTION", 4X, "CUMULATIVE PRODUCTION", 5X, "CURRENTLY IN PLACE", 4X, "ORIGINALLY IN PLACE", 5X, "PERCENT ERROR", /, )") +
-                RULES);
+  write_fmt(
+      IU,
+      std::string(
+          R"F(/, /, 1X, "MOLAR BALANCES:", /, /, 3X, "COMPONENT", 5X, "CUMULATIVE INJECTION", 4X, "CUMULATIVE PRODUCTION", 5X, "CURRENTLY IN PLACE", 4X, "ORIGINALLY IN PLACE", 5X, "PERCENT ERROR", /, )F") +
+          RULES);
   double inj = 0.0, pro = 0.0, inpl = 0.0, orig = 0.0, netp_plus_inpl = 0.0;
   for (int k = 1; k <= NC; ++k) {
     write_fmt(IU, COMPONENT_LINE, C.CNAME(k, 1), C.CNAME(k, 2), BA.CUMINJ(k), BA.CUMPRO(k), BA.CUMINPL(k),
@@ -46,10 +49,13 @@ void PRINT_MOLBAL() {
     orig += BA.CUMORIG(k);
     netp_plus_inpl += BA.CUMNETP(k) + BA.CUMINPL(k);
   }
-  write_fmt(IU, std::string(RULES) + R"(, /, 3X, "TOTAL HC", 7X, E15.7, 9X, E15.7, 10X, E15.7, 8X, E15.7, 9X, G10.3)",
-            inj, pro, inpl, orig, balance_error(netp_plus_inpl, orig));
-  write_fmt(IU, R"(5X, "WATER ", 7X, E15.7, 9X, E15.7, 10X, E15.7, 8X, E15.7, 9X, G10.3)", BA.CUMINJ(NC1), BA.CUMPRO(NC1),
-            BA.CUMINPL(NC1), BA.CUMORIG(NC1), balance_error(BA.CUMNETP(NC1) + BA.CUMINPL(NC1), BA.CUMORIG(NC1)));
+  write_fmt(
+      IU,
+      std::string(RULES) + R"F(, /, 3X, "TOTAL HC", 7X, E15.7, 9X, E15.7, 10X, E15.7, 8X, E15.7, 9X, G10.3)F",
+      inj, pro, inpl, orig, balance_error(netp_plus_inpl, orig));
+  write_fmt(IU, R"F(5X, "WATER ", 7X, E15.7, 9X, E15.7, 10X, E15.7, 8X, E15.7, 9X, G10.3)F", BA.CUMINJ(NC1),
+            BA.CUMPRO(NC1), BA.CUMINPL(NC1), BA.CUMORIG(NC1),
+            balance_error(BA.CUMNETP(NC1) + BA.CUMINPL(NC1), BA.CUMORIG(NC1)));
 
   // Volume balance of the blocks; a block without pore volume has no percentage.
   double max_abs = 0.0, max_pct = 0.0;
@@ -59,9 +65,10 @@ void PRINT_MOLBAL() {
     max_abs = std::max(max_abs, B.BWORK1(i));
     max_pct = std::max(max_pct, B.BWORK2(i));
   }
-  write_fmt(IU,
-            R"(/, /, 1X, "MAXIMUM VOLUME ERROR(CU FT):     ", 2X, E20.10, /, 1X, "MAXIMUM VOLUME ERROR(PERCENTAGE):", 2X, E20.10)",
-            max_abs, max_pct);
+  write_fmt(
+      IU,
+      R"F(/, /, 1X, "MAXIMUM VOLUME ERROR(CU FT):     ", 2X, E20.10, /, 1X, "MAXIMUM VOLUME ERROR(PERCENTAGE):", 2X, E20.10)F",
+      max_abs, max_pct);
 }
 
 }  // namespace mrx

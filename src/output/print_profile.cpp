@@ -18,7 +18,7 @@ namespace {
 constexpr int IU = PRF_UNIT;
 
 constexpr const char* ROW = "1X, 15(1X, E11.4)";
-constexpr const char* NAME_HEADING = R"(5X, "POSITION", 15(4X, A4, A4))";
+constexpr const char* NAME_HEADING = R"F(5X, "POSITION", 15(4X, A4, A4))F";
 
 /// One row of a table: the position of the block, then the values of the table.
 struct Row {
@@ -72,10 +72,10 @@ void write_pressure_and_saturations() {
   // The layout gives headings for three and four phases; runs with one or two phases get the same
   // heading with their own number of phase columns.
   constexpr const char* HEADING[4] = {
-      R"(/ 1X, "PRESSURE (PSIA) & SATURATIONS:" / 4X, "POSITION", "    PRESSURE", 1(6X, "PHASE", I1))",
-      R"(/ 1X, "PRESSURE (PSIA) & SATURATIONS:" / 4X, "POSITION", "    PRESSURE", 2(6X, "PHASE", I1))",
-      R"(/ 1X, "PRESSURE (PSIA) & SATURATIONS:" / 4X, "POSITION", "    PRESSURE", 3(6X, "PHASE", I1))",
-      R"(/ 1X, "PRESSURE (PSIA) & SATURATIONS:" / 4X, "POSITION", "    PRESSURE", 4(6X, "PHASE", I1))",
+      R"F(/ 1X, "PRESSURE (PSIA) & SATURATIONS:" / 4X, "POSITION", "    PRESSURE", 1(6X, "PHASE", I1))F",
+      R"F(/ 1X, "PRESSURE (PSIA) & SATURATIONS:" / 4X, "POSITION", "    PRESSURE", 2(6X, "PHASE", I1))F",
+      R"F(/ 1X, "PRESSURE (PSIA) & SATURATIONS:" / 4X, "POSITION", "    PRESSURE", 3(6X, "PHASE", I1))F",
+      R"F(/ 1X, "PRESSURE (PSIA) & SATURATIONS:" / 4X, "POSITION", "    PRESSURE", 4(6X, "PHASE", I1))F",
   };
   const int phases[4] = {1, 2, 3, 4};
   if (NP >= 1 && NP <= 4) write_fmt(IU, HEADING[NP - 1], items(phases, NP));
@@ -90,7 +90,7 @@ void write_pressure_and_saturations() {
 
 void write_overall_composition() {
   const auto& C = COMPONENTS;
-  write_fmt(IU, R"(/ 1X, "OVERALL COMPOSITION IN NONAQUEOUS PHASES")");
+  write_fmt(IU, R"F(/ 1X, "OVERALL COMPOSITION IN NONAQUEOUS PHASES")F");
   write_component_heading();
   Row row;
   for (int b = 1; b <= GRID.NB; ++b) {
@@ -104,8 +104,8 @@ void write_phase_compositions() {
   const auto& C = COMPONENTS;
   const auto& T = TRACERS;
   const auto& XPH = BLOCKSTATE.XPH;
-  constexpr const char* TITLE[3] = {R"(/ 1X, "OIL COMPOSITION")", R"(/ 1X, "GAS COMPOSITION")",
-                                    R"(/ 1X, "2ND LIQUID COMPOSITION")"};
+  constexpr const char* TITLE[3] = {R"F(/ 1X, "OIL COMPOSITION")F", R"F(/ 1X, "GAS COMPOSITION")F",
+                                    R"F(/ 1X, "2ND LIQUID COMPOSITION")F"};
   Row row;
   for (int p = 2; p <= C.NP; ++p) {
     write_fmt(IU, TITLE[p - 2]);
@@ -119,14 +119,14 @@ void write_phase_compositions() {
   if (T.IFLAGT != 1) return;
   tracer_conc_to_output_units();
   // Phases 1, 2 and 3 whatever NP is; a phase slot the run does not allocate shows 0.
-  constexpr const char* TRACER_TITLE[3] = {R"(/ 1X, "TRACER CONC. IN AQUEOUS PHASE")",
-                                           R"(/ 1X, "TRACER CONC. IN OLEIC PHASE")",
-                                           R"(/ 1X, "TRACER CONC. IN GAS PHASE")"};
+  constexpr const char* TRACER_TITLE[3] = {R"F(/ 1X, "TRACER CONC. IN AQUEOUS PHASE")F",
+                                           R"F(/ 1X, "TRACER CONC. IN OLEIC PHASE")F",
+                                           R"F(/ 1X, "TRACER CONC. IN GAS PHASE")F"};
   const auto& TRCONC = T.TRCONC;
   for (int p = 1; p <= 3; ++p) {
     write_fmt(IU, TRACER_TITLE[p - 1]);
     write_name_heading(NAME_HEADING, T.NAMET, T.NCTR);
-    write_name_heading(R"(13X, 15(4X, A4, A4))", T.TRUNITC, T.NCTR);
+    write_name_heading(R"F(13X, 15(4X, A4, A4))F", T.TRUNITC, T.NCTR);
     for (int b = 1; b <= GRID.NB; ++b) {
       row.start(b);
       for (int t = 1; t <= T.NCTR; ++t) row.add(p <= TRCONC.extent(2) ? TRCONC(b, p, t) : 0.0);
@@ -163,20 +163,20 @@ constexpr PairSet SET_12_24 = {2,
                                {{1, 2}, {2, 4}},
                                "CAPILLARY PRESSURES BETWEEN PHASES 1-2 AND 2-4",
                                "INTERFACIAL TENSIONS BETWEEN PHASES 1-2 AND 2-4"};
-constexpr PairSet SET_14 = {1, {{1, 4}}, "CAPILLARY PRESSURE BETWEEN PHASES 1-4",
-                            "INTERFACIAL TENSION BETWEEN PHASES 1-4"};
+constexpr PairSet SET_14 = {
+    1, {{1, 4}}, "CAPILLARY PRESSURE BETWEEN PHASES 1-4", "INTERFACIAL TENSION BETWEEN PHASES 1-4"};
 constexpr PairSet SET_12_13_23 = {3,
                                   {{1, 2}, {1, 3}, {2, 3}},
                                   "CAPILLARY PRESSURES BETWEEN PHASES 1-2, 1-3 AND 2-3",
                                   "INTERFACIAL TENSIONS BETWEEN PHASES 1-2, 1-3 AND 2-3"};
-constexpr PairSet SET_13 = {1, {{1, 3}}, "CAPILLARY PRESSURE BETWEEN PHASES 1-3",
-                            "INTERFACIAL TENSION BETWEEN PHASES 1-3"};
+constexpr PairSet SET_13 = {
+    1, {{1, 3}}, "CAPILLARY PRESSURE BETWEEN PHASES 1-3", "INTERFACIAL TENSION BETWEEN PHASES 1-3"};
 constexpr PairSet SET_12_23 = {2,
                                {{1, 2}, {2, 3}},
                                "CAPILLARY PRESSURES BETWEEN PHASES 1-2, AND 2-3",
                                "INTERFACIAL TENSIONS BETWEEN PHASES 1-2, AND 2-3"};
-constexpr PairSet SET_12 = {1, {{1, 2}}, "CAPILLARY PRESSURE BETWEEN PHASES 1-2",
-                            "INTERFACIAL TENSION BETWEEN PHASES 1-2"};
+constexpr PairSet SET_12 = {
+    1, {{1, 2}}, "CAPILLARY PRESSURE BETWEEN PHASES 1-2", "INTERFACIAL TENSION BETWEEN PHASES 1-2"};
 constexpr PairSet NO_PAIRS = {0, {}, "", ""};
 
 /// The pair set of the print flags PRTFLG.
@@ -205,13 +205,18 @@ void write_pair_tables(Array<double, 2>& PAIRS) {
     }
     if (set.n == 0) continue;
     if (!capillary)
-      write_fmt(IU, R"F(/ 1X, "INTERFACIAL TENSION(DYNES/CM):", 20X, "(PLOT IFT)" / 5X, "POSITION", 4X, A)F", set.tension);
+      write_fmt(IU, R"F(/ 1X, "INTERFACIAL TENSION(DYNES/CM):", 20X, "(PLOT IFT)" / 5X, "POSITION", 4X, A)F",
+                set.tension);
     else if (&set == &SET_12)
-      write_fmt(IU, R"F(/ 1X, "PRESSURE AND CAPILLARY PRESSURE:", 20X, "(PLOT PRE)" / 5X, "POSITION", 4X, "PRESSURE", 4X, A)F",
-                set.capillary);
+      write_fmt(
+          IU,
+          R"F(/ 1X, "PRESSURE AND CAPILLARY PRESSURE:", 20X, "(PLOT PRE)" / 5X, "POSITION", 4X, "PRESSURE", 4X, A)F",
+          set.capillary);
     else
-      write_fmt(IU, R"F(/ 1X, "PRESSURE AND CAPILLARY PRESSURE(PSI):", 20X, "(PLOT PRE)" / 5X, "POSITION", 4X, "PRESSURE", 4X, A)F",
-                set.capillary);
+      write_fmt(
+          IU,
+          R"F(/ 1X, "PRESSURE AND CAPILLARY PRESSURE(PSI):", 20X, "(PLOT PRE)" / 5X, "POSITION", 4X, "PRESSURE", 4X, A)F",
+          set.capillary);
     for (int b = 1; b <= NB; ++b) {
       row.start(b);
       if (capillary) row.add(B.PRES(b));
@@ -223,7 +228,7 @@ void write_pair_tables(Array<double, 2>& PAIRS) {
 }
 
 void write_property_heading(const char* tag, const char* text) {
-  write_fmt(IU, R"(/ 1X, "VARIOUS PROPERTIES:", 20X, A / 5X, "POSITION", 9X, A)", tag, text);
+  write_fmt(IU, R"F(/ 1X, "VARIOUS PROPERTIES:", 20X, A / 5X, "POSITION", 9X, A)F", tag, text);
 }
 
 /// A property table whose rows hold, after the position, the values of the (phase, slot) entries
@@ -282,8 +287,9 @@ void write_property_tables() {
       row.write();
     }
   }
-  write_fmt(IU,
-            R"F(/ 1X, "EFFECTIVE DISPERSITIVITY (FT)" / 5X, "POSITION", 9X, "LONGITUDINAL DISPERSITIVITY", 1X, "AND TRANSVERSE DISPERSITIVITY, J = 2, NP")F");
+  write_fmt(
+      IU,
+      R"F(/ 1X, "EFFECTIVE DISPERSITIVITY (FT)" / 5X, "POSITION", 9X, "LONGITUDINAL DISPERSITIVITY", 1X, "AND TRANSVERSE DISPERSITIVITY, J = 2, NP")F");
   for (int b = 1; b <= NB; ++b) {
     row.start(b);
     for (int p = 2; p <= NP; ++p) row.add(D.DISPEL(b, p));
@@ -301,15 +307,17 @@ void PRINT_PROFILE() {
   if (O.NPF < 1) return;
   // Profiles are laid out along the line of a one-dimensional grid (types 11, 12, 13).
   if (G.IGEOM != 11 && G.IGEOM != 12 && G.IGEOM != 13) {
-    write_fmt(ECHO_UNIT, R"F(1X, "****  PROFILE PRINTING WAS IGNORED  *****" / 1X, "      (NOT A 1-D CASE, IGEOM =", I3, ")")F",
-              G.IGEOM);
+    write_fmt(
+        ECHO_UNIT,
+        R"F(1X, "****  PROFILE PRINTING WAS IGNORED  *****" / 1X, "      (NOT A 1-D CASE, IGEOM =", I3, ")")F",
+        G.IGEOM);
     return;
   }
   const int r = O.NXTPF;
   if (r < 2) {
     write_report_banner(IU);
-    write_fmt(IU, R"(4X, "NX", 8X, "NY", 8X, "NZ", 8X, "NB", 8X, "NP", 8X, "NC", 8X, "NW" / 1X, 7(I5, 5X))", G.NX, G.NY,
-              G.NZ, G.NB, COMPONENTS.NP, COMPONENTS.NC, WELLS.NW);
+    write_fmt(IU, R"F(4X, "NX", 8X, "NY", 8X, "NZ", 8X, "NB", 8X, "NP", 8X, "NC", 8X, "NW" / 1X, 7(I5, 5X))F",
+              G.NX, G.NY, G.NZ, G.NB, COMPONENTS.NP, COMPONENTS.NC, WELLS.NW);
   }
   write_fmt(IU, R"F(/ / 1X, "TIME = ", F11.3, " DAYS", 14X, "(", F8.6, " PV)")F", RC.TIME, RC.PVINJ);
   block_positions();

@@ -26,28 +26,35 @@ TableRow due_row() {
   const auto& GM = GEOMECH;
   const int r = O.NXTPR, n = O.NPR;
   const bool poroe = GM.POROEON == 1;
-  return {row_flag(O.MPRP, r, n),    row_flag(O.MPRSAT, r, n),  row_flag(O.MPRIND, r, n),
-          row_flag(O.MPROMFR, r, n), row_flag(O.MPRPMFR, r, n), row_flag(O.MPRPRO, r, n),
-          row_flag(O.MPRATES, r, n), poroe ? row_flag(GM.MPREDISP, r, n) : 0,
+  return {row_flag(O.MPRP, r, n),
+          row_flag(O.MPRSAT, r, n),
+          row_flag(O.MPRIND, r, n),
+          row_flag(O.MPROMFR, r, n),
+          row_flag(O.MPRPMFR, r, n),
+          row_flag(O.MPRPRO, r, n),
+          row_flag(O.MPRATES, r, n),
+          poroe ? row_flag(GM.MPREDISP, r, n) : 0,
           poroe ? row_flag(GM.MPRESTRS, r, n) : 0};
 }
 
 void write_time_header() {
   const auto& RC = RUNCONTROL;
   if (RC.PVINJ < CONSTANTS.EPS10)
-    write_fmt(IU, R"(/, "1", "TIME:      ", F20.10, " DAYS", /, 1X, "TIME STEP: ", F20.10, " DAYS")", RC.TIME,
-              RC.DT);
+    write_fmt(IU, R"F(/, "1", "TIME:      ", F20.10, " DAYS", /, 1X, "TIME STEP: ", F20.10, " DAYS")F",
+              RC.TIME, RC.DT);
   else
-    write_fmt(IU,
-              R"F(/, "1", "TIME:      ", F20.10, " DAYS  ( ", F20.10, " PV )", /, 1X, "TIME STEP: ", F20.10, " DAYS  ( ", F20.10, " PV )")F",
-              RC.TIME, RC.PVINJ, RC.DT, RC.DTPV);
+    write_fmt(
+        IU,
+        R"F(/, "1", "TIME:      ", F20.10, " DAYS  ( ", F20.10, " PV )", /, 1X, "TIME STEP: ", F20.10, " DAYS  ( ", F20.10, " PV )")F",
+        RC.TIME, RC.PVINJ, RC.DT, RC.DTPV);
 }
 
 void write_pressure(double R) {
   const auto& B = BLOCKSTATE;
   double sum = 0.0;
   for (int n = 1; n <= GRID.NB; ++n) sum += B.PRES(n) * B.PV(n);
-  write_fmt(IU, R"F(/, 1X, "AVERAGE RESERVOIR PRESSURE(PSIA): ", E20.10, /, 1X, "PRESSURE (PSIA)")F", R * sum);
+  write_fmt(IU, R"F(/, 1X, "AVERAGE RESERVOIR PRESSURE(PSIA): ", E20.10, /, 1X, "PRESSURE (PSIA)")F",
+            R * sum);
   PRINT_ARRAY3D(IU, B.PRES);
 }
 
@@ -57,9 +64,10 @@ void write_saturations(double R) {
   for (int j = 1; j <= COMPONENTS.NP; ++j) {
     double sum = 0.0;
     for (int n = 1; n <= GRID.NB; ++n) sum += B.SAT(n, j) * B.PV(n);
-    write_fmt(IU,
-              R"(/, 1X, "AVERAGE SATURATION OF PHASE ", I3, " = ", A14, " : ", E20.10, /, 1X, "SATURATIONS OF PHASE ", I3, " = ", A14)",
-              j, PHNAME(j), R * sum, j, PHNAME(j));
+    write_fmt(
+        IU,
+        R"F(/, 1X, "AVERAGE SATURATION OF PHASE ", I3, " = ", A14, " : ", E20.10, /, 1X, "SATURATIONS OF PHASE ", I3, " = ", A14)F",
+        j, PHNAME(j), R * sum, j, PHNAME(j));
     PRINT_ARRAY3D_COL(IU, B.SAT, j);
   }
 }
@@ -67,14 +75,15 @@ void write_saturations(double R) {
 void write_phase_codes() {
   if (RELPERM.IPERM == 6) rebuild_phase_codes();
   const auto& IPHIND = BLOCKSTATE.IPHIND;
-  write_fmt(IU, R"(/, 2X, "BLOCK NO.", 6X, "PHASE INDEX", 4X)");
+  write_fmt(IU, R"F(/, 2X, "BLOCK NO.", 6X, "PHASE INDEX", 4X)F");
   for (int n = 1; n <= GRID.NB; ++n) write_fmt(IU, "/, 3X, I5, 12X, I5", n, IPHIND(n));
 }
 
 void write_overall_compositions() {
   const auto& C = COMPONENTS;
   for (int k = 1; k <= C.NC; ++k) {
-    write_fmt(IU, R"(/, 1X, "OVERALL COMPOSITION OF COMPONENT ", I3, " = ", A4, A4)", k, C.CNAME(k, 1), C.CNAME(k, 2));
+    write_fmt(IU, R"F(/, 1X, "OVERALL COMPOSITION OF COMPONENT ", I3, " = ", A4, A4)F", k, C.CNAME(k, 1),
+              C.CNAME(k, 2));
     PRINT_ARRAY3D_COL(IU, BLOCKSTATE.OMFR, k);
   }
 }
@@ -96,18 +105,21 @@ void write_phase_compositions() {
   const int first = AQ.IFOSW == 1 && AQ.ISOLU == 1 ? 1 : 2;
   for (int j = first; j <= C.NP; ++j)
     for (int k = 1; k <= C.NC; ++k) {
-      write_fmt(IU, R"(/, 1X, "PHASE COMPOSITION OF COMPONENT ", I3, " = ", A4, A4, 2X, "IN PHASE ", I3, " = ", A14)", k,
-                C.CNAME(k, 1), C.CNAME(k, 2), j, C.PHNAME(j));
+      write_fmt(
+          IU,
+          R"F(/, 1X, "PHASE COMPOSITION OF COMPONENT ", I3, " = ", A4, A4, 2X, "IN PHASE ", I3, " = ", A14)F",
+          k, C.CNAME(k, 1), C.CNAME(k, 2), j, C.PHNAME(j));
       PRINT_LAYERS_E11(IU, BLOCKSTATE.XPH, j, k);
     }
   if (T.IFLAGT != 1) return;
   tracer_conc_to_output_units();
   for (int j = 1; j <= C.NP; ++j)
     for (int t = 1; t <= T.NCTR; ++t) {
-      write_fmt(IU,
-                R"F(/, 1X, "CONCENTRATION OF TRACER#", I3, " = ", A4, A4, 2X, "IN PHASE", I3, " = ", A14, 2X, "(", A4, A4, ")")F",
-                t, name_half(T.NAMET(t), 1), name_half(T.NAMET(t), 2), j, C.PHNAME(j), name_half(T.TRUNITC(t), 1),
-                name_half(T.TRUNITC(t), 2));
+      write_fmt(
+          IU,
+          R"F(/, 1X, "CONCENTRATION OF TRACER#", I3, " = ", A4, A4, 2X, "IN PHASE", I3, " = ", A14, 2X, "(", A4, A4, ")")F",
+          t, name_half(T.NAMET(t), 1), name_half(T.NAMET(t), 2), j, C.PHNAME(j), name_half(T.TRUNITC(t), 1),
+          name_half(T.TRUNITC(t), 2));
       PRINT_LAYERS_E11(IU, T.TRCONC, j, t);
     }
 }
@@ -117,15 +129,15 @@ void write_phase_properties() {
   const auto& PHNAME = COMPONENTS.PHNAME;
   const int NP = COMPONENTS.NP;
   for (int j = 1; j <= NP; ++j) {
-    write_fmt(IU, R"(/, 1X, "RELATIVE PERMEABILITY OF PHASE ", I3, " = ", A14)", j, PHNAME(j));
+    write_fmt(IU, R"F(/, 1X, "RELATIVE PERMEABILITY OF PHASE ", I3, " = ", A14)F", j, PHNAME(j));
     PRINT_ARRAY3D_COL(IU, B.RELPRM, j);
   }
   for (int j = 1; j <= NP; ++j) {
-    write_fmt(IU, R"(/, 1X, "VISCOSITY (CP) OF PHASE ", I3, " = ", A14)", j, PHNAME(j));
+    write_fmt(IU, R"F(/, 1X, "VISCOSITY (CP) OF PHASE ", I3, " = ", A14)F", j, PHNAME(j));
     PRINT_ARRAY3D_COL(IU, B.VISCPH, j);
-    write_fmt(IU, R"(/, 1X, "MOLAR DENSITY (LB-MOL/CU FT) OF PHASE ", I3, " = ", A14)", j, PHNAME(j));
+    write_fmt(IU, R"F(/, 1X, "MOLAR DENSITY (LB-MOL/CU FT) OF PHASE ", I3, " = ", A14)F", j, PHNAME(j));
     PRINT_ARRAY3D_COL(IU, B.DENM, j);
-    write_fmt(IU, R"(/, 1X, "MASS DENSITY (LBM/CU FT) OF PHASE ", I3, " = ", A14)", j, PHNAME(j));
+    write_fmt(IU, R"F(/, 1X, "MASS DENSITY (LBM/CU FT) OF PHASE ", I3, " = ", A14)F", j, PHNAME(j));
     PRINT_ARRAY3D_COL(IU, B.DENMAS, j);
   }
   if (RUNCONTROL.PRTFLG(1) == 1) {
@@ -133,17 +145,19 @@ void write_phase_properties() {
     const int n = report_phase_pairs(pairs);
     for (int k = 0; k < n; ++k) {
       const auto [i, j] = pairs[k];
-      write_fmt(IU,
-                R"(/, 1X, "CAPILLARY PRESSURE (PSI) BETWEEN PHASES ", I3, " = ", A14, " AND ", I3, " = ", A14)", i,
-                PHNAME(i), j, PHNAME(j));
+      write_fmt(
+          IU,
+          R"F(/, 1X, "CAPILLARY PRESSURE (PSI) BETWEEN PHASES ", I3, " = ", A14, " AND ", I3, " = ", A14)F",
+          i, PHNAME(i), j, PHNAME(j));
       PHASE_PAIR_SELECT(i, j, B.PCAP);
       PRINT_ARRAY3D_COL(IU, B.PCAP, 2);
     }
     for (int k = 0; k < n; ++k) {
       const auto [i, j] = pairs[k];
-      write_fmt(IU,
-                R"(/, 1X, "INTERFACIAL TENSION (DYNES/CM) BETWEEN PHASES ", I3, " = ", A14, " AND ", I3, " = ", A14)",
-                i, PHNAME(i), j, PHNAME(j));
+      write_fmt(
+          IU,
+          R"F(/, 1X, "INTERFACIAL TENSION (DYNES/CM) BETWEEN PHASES ", I3, " = ", A14, " AND ", I3, " = ", A14)F",
+          i, PHNAME(i), j, PHNAME(j));
       PHASE_PAIR_SELECT(i, j, B.IFTPH);
       PRINT_ARRAY3D_COL(IU, B.PCAP, 2);
     }
@@ -154,18 +168,20 @@ void write_phase_properties() {
 void write_cumulative_production() {
   const auto& PH = COMPONENTS.PHNAME;
   const auto& CUMPPH = BALANCE.CUMPPH;
-  write_fmt(IU,
-            R"(/, 1X, "CUMULATIVE ", A14, " PRODUCTION(STB): ", E20.10, /, 1X, "CUMULATIVE ", A14, " PRODUCTION(STB): ", E20.10, /, 1X, "CUMULATIVE ", A14, " PRODUCTION(SCF): ", E20.10)",
-            PH(1), std::abs(CUMPPH(1)), PH(2), std::abs(slot_or_zero(CUMPPH, 2)), PH(3),
-            std::abs(slot_or_zero(CUMPPH, 3)));
+  write_fmt(
+      IU,
+      R"F(/, 1X, "CUMULATIVE ", A14, " PRODUCTION(STB): ", E20.10, /, 1X, "CUMULATIVE ", A14, " PRODUCTION(STB): ", E20.10, /, 1X, "CUMULATIVE ", A14, " PRODUCTION(SCF): ", E20.10)F",
+      PH(1), std::abs(CUMPPH(1)), PH(2), std::abs(slot_or_zero(CUMPPH, 2)), PH(3),
+      std::abs(slot_or_zero(CUMPPH, 3)));
 }
 
 void write_co2_totals() {
   fill_co2_amounts();
   const Co2Totals c = co2_totals();
-  write_fmt(IU,
-            R"(/, 1X, "TOTAL CO2 IN AQUEOUS PHASE (Ton & BCF)  :  ", E20.10, 3X, E20.10, /, 1X, "TOTAL CO2 IN   GAS   PHASE (Ton & BCF)  :  ", E20.10, 3X, E20.10)",
-            c.aqueous_ton, c.aqueous_bcf, c.gas_ton, c.gas_bcf);
+  write_fmt(
+      IU,
+      R"F(/, 1X, "TOTAL CO2 IN AQUEOUS PHASE (Ton & BCF)  :  ", E20.10, 3X, E20.10, /, 1X, "TOTAL CO2 IN   GAS   PHASE (Ton & BCF)  :  ", E20.10, 3X, E20.10)F",
+      c.aqueous_ton, c.aqueous_bcf, c.gas_ton, c.gas_bcf);
 }
 
 void write_geomechanics(const TableRow& row) {
@@ -209,7 +225,7 @@ void PRINT_TABLE() {
   if (row.PMFR == 1) write_phase_compositions();
   if (row.PRO == 1) write_phase_properties();
   if (row.PRO > 0 && POLYMER.IFPLYT == 1) {
-    write_fmt(IU, R"(/, 1X, "POLYMER PERMEABILITY REDUCTION FACTOR ")");
+    write_fmt(IU, R"F(/, 1X, "POLYMER PERMEABILITY REDUCTION FACTOR ")F");
     PRINT_ARRAY3D(IU, POLYMER.RKPOLY);
   }
 

@@ -19,7 +19,7 @@ namespace {
 constexpr int IU = TAB_UNIT;
 
 constexpr const char* RATE_RECORD = "5X, I3, 1X, 12(E10.3), /, 17X, 12(E10.3)";
-constexpr const char* SUM_RECORD = R"(5X, "SUM", 1X, 12(E10.3), /, 17X, 12(E10.3))";
+constexpr const char* SUM_RECORD = R"F(5X, "SUM", 1X, 12(E10.3), /, 17X, 12(E10.3))F";
 constexpr const char* TRACER_NAMES = "5X, 11(2X, A4, A4)";
 
 /// The location heading of a well by its direction IDIR 1, 2, 3.
@@ -40,10 +40,11 @@ void write_location(int w) {
 void write_producer_rates(int w) {
   const auto& W = WELLS;
   const auto& PH = COMPONENTS.PHNAME;
-  write_fmt(IU,
-            R"(/, 1X, "GOR(MSCF/STB):       ", E20.10, /, 1X, "WOR(STB/STB):        ", E20.10, /, /, 1X, A14, "RATE(STB/DAY): ", E20.10, /, 1X, A14, "RATE(STB/DAY): ", E20.10, /, 1X, A14, "RATE(SCF/DAY): ", E20.10)",
-            W.GORW(w), W.WORW(w), PH(1), std::abs(W.QWPH(w, 1)), PH(2), std::abs(slot_or_zero(W.QWPH, w, 2)), PH(3),
-            std::abs(slot_or_zero(W.QWPH, w, 3)));
+  write_fmt(
+      IU,
+      R"F(/, 1X, "GOR(MSCF/STB):       ", E20.10, /, 1X, "WOR(STB/STB):        ", E20.10, /, /, 1X, A14, "RATE(STB/DAY): ", E20.10, /, 1X, A14, "RATE(STB/DAY): ", E20.10, /, 1X, A14, "RATE(SCF/DAY): ", E20.10)F",
+      W.GORW(w), W.WORW(w), PH(1), std::abs(W.QWPH(w, 1)), PH(2), std::abs(slot_or_zero(W.QWPH, w, 2)), PH(3),
+      std::abs(slot_or_zero(W.QWPH, w, 3)));
 }
 
 /// The produced concentration of every tracer in every phase of producer w into PRODTRC (phase, tracer).
@@ -66,10 +67,17 @@ void produced_tracer_concentrations(int w, Array<double, 2>& PRODTRC) {
       if (!(q < -K.EPS10)) continue;
       const double a = (*rate_of_phase[p - 1])(w, t);
       switch (T.IUNIT(t)) {
-        case 1: PRODTRC(p, t) = K.PPM * a / (q * WDENSTD(w, p)); break;
-        case 2: PRODTRC(p, t) = a / (q * K.LITPERFT3); break;
-        case 3: PRODTRC(p, t) = a / (q * K.CM3PERFT3); break;
-        default: break;
+        case 1:
+          PRODTRC(p, t) = K.PPM * a / (q * WDENSTD(w, p));
+          break;
+        case 2:
+          PRODTRC(p, t) = a / (q * K.LITPERFT3);
+          break;
+        case 3:
+          PRODTRC(p, t) = a / (q * K.CM3PERFT3);
+          break;
+        default:
+          break;
       }
     }
   }
@@ -86,7 +94,7 @@ void write_produced_tracers(const Array<double, 2>& PRODTRC) {
     }
   std::vector<double> row(std::size_t(T.NCTR));
   for (int j = 1; j <= COMPONENTS.NP; ++j) {
-    write_fmt(IU, R"(/, 1X, "PRODUCED TRACER CONCENTRATION IN PHASE", I3, " = ", A14)", j, PH(j));
+    write_fmt(IU, R"F(/, 1X, "PRODUCED TRACER CONCENTRATION IN PHASE", I3, " = ", A14)F", j, PH(j));
     write_fmt(IU, TRACER_NAMES, std::span<const std::string_view>(names));
     write_fmt(IU, TRACER_NAMES, std::span<const std::string_view>(units));
     for (int t = 1; t <= T.NCTR; ++t) row[std::size_t(t - 1)] = PRODTRC(j, t);
@@ -120,9 +128,10 @@ void write_table_well_section() {
       write_fmt(IU, R"F(1X, "PWF(PSI): ", E16.8, 5X, "(WELL BLOCK  NO. ", I3, ")")F", W.PWCLEQ(w, k), k);
     if (producer) write_producer_rates(w);
 
-    write_fmt(IU,
-              R"F(/, 1X, "FLOW RATE (MOLES/DAY)", /, 18X, "HYDROCARBON COMPONENTS:", /, 1X, "LAYER #", "      TOTAL", 11(2X, A4, A4), /, 16X, 11(2X, A4, A4))F",
-              std::span<const FixedString<4>>(names));
+    write_fmt(
+        IU,
+        R"F(/, 1X, "FLOW RATE (MOLES/DAY)", /, 18X, "HYDROCARBON COMPONENTS:", /, 1X, "LAYER #", "      TOTAL", 11(2X, A4, A4), /, 16X, 11(2X, A4, A4))F",
+        std::span<const FixedString<4>>(names));
     // A producer that produces water under a dissolution option: the components dissolved in the
     // aqueous stream count with their component, only the water fraction with water.
     const bool dissolved = (AQ.IFOSW == 1 || AQ.ISOLU == 1) && producer && W.QWCOMP(w, NC1) < 0.0;
@@ -140,7 +149,8 @@ void write_table_well_section() {
       write_fmt(IU, RATE_RECORD, k, std::span<const double>(values));
     }
     values[0] = std::abs(W.QTW(w));
-    for (int c = 1; c <= NC1; ++c) values[std::size_t(c)] = std::abs(dissolved ? AQ.QWAQ(w, c) : W.QWCOMP(w, c));
+    for (int c = 1; c <= NC1; ++c)
+      values[std::size_t(c)] = std::abs(dissolved ? AQ.QWAQ(w, c) : W.QWCOMP(w, c));
     write_fmt(IU, SUM_RECORD, std::span<const double>(values));
 
     if (TRACERS.IFLAGT == 1 && producer) {

@@ -30,8 +30,9 @@ void write_node_numbers(int IU, int count) {
     if (first == 1)
       write_fmt(IU, "1X, \"LX/LY\", 10(11X, I4)", items(numbers, n));
     else
-      write_fmt(IU, "14X, I4, 11X, I4, 11X, I4, 11X, I4, 11X, I4, 11X, I4, 11X, I4, 11X, I4, 11X, I4, 11X, I4, 4X",
-                items(numbers, n));
+      write_fmt(
+          IU, "14X, I4, 11X, I4, 11X, I4, 11X, I4, 11X, I4, 11X, I4, 11X, I4, 11X, I4, 11X, I4, 11X, I4, 4X",
+          items(numbers, n));
   }
 }
 
@@ -98,8 +99,8 @@ void PHASE_PAIR_SELECT(int I, int J, const Array<double, 2>& SRC) {
     int codes[4];
   };
   static constexpr PairCodes TABLE[] = {
-      {1, 2, 1, 4, {12, 123, 124, 1234}}, {1, 3, 1, 1, {13}},           {1, 4, 1, 2, {14, 134}},
-      {2, 3, 3, 2, {123, 1234}},          {2, 4, 4, 2, {124, 1234}},    {3, 4, 3, 1, {134}},
+      {1, 2, 1, 4, {12, 123, 124, 1234}}, {1, 3, 1, 1, {13}},        {1, 4, 1, 2, {14, 134}},
+      {2, 3, 3, 2, {123, 1234}},          {2, 4, 4, 2, {124, 1234}}, {3, 4, 3, 1, {134}},
   };
   for (const PairCodes& p : TABLE) {
     if (p.i != I || p.j != J) continue;

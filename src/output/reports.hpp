@@ -58,7 +58,8 @@ Co2Totals co2_totals();
 // Small shared pieces.
 /// The values A(1.., J, K) of a three-index per-block array, stored one after the other.
 inline const double* slice_of(const Array<double, 3>& A, int J, int K) {
-  return A.data() + (std::size_t(K - 1) * std::size_t(A.extent(2)) + std::size_t(J - 1)) * std::size_t(A.extent(1));
+  return A.data() +
+         (std::size_t(K - 1) * std::size_t(A.extent(2)) + std::size_t(J - 1)) * std::size_t(A.extent(1));
 }
 /// The values A(1.., C) of a two-index per-block array.
 inline const double* column_of(const Array<double, 2>& A, int C) {

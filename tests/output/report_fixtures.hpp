@@ -41,7 +41,9 @@ inline std::filesystem::path committed_oracle() {
 }
 
 /// The expected records of oracle case `name`.
-inline Lines oracle(const std::string& name) { return oracle_case_in(committed_oracle(), name); }
+inline Lines oracle(const std::string& name) {
+  return oracle_case_in(committed_oracle(), name);
+}
 
 /// The lines written so far to the file of unit `unit` (none when it was never written).
 inline Lines written(int unit) {
@@ -149,7 +151,9 @@ inline void tracers(int n) {
 }
 
 /// Present (all bits set) or absent.
-inline int flag(bool present) { return present ? -1 : 0; }
+inline int flag(bool present) {
+  return present ? -1 : 0;
+}
 
 // The table report of the 2 x 3 x 2 fixture: eleven components and water, two tracers, polymer, the
 // aquifer CO2 totals, geomechanics, a completion-list injector and a producer along z under the
@@ -163,7 +167,7 @@ inline void table_fixture(int mode) {
   C.NP = NP;
   C.NC = NC;
   C.NC1 = NC1;
-  const char* names[12] = {"CO2",     "METHANE",  "ETHANE", "PROPANE",  "IBUTANE", "NBUTANE",
+  const char* names[12] = {"CO2",      "METHANE",  "ETHANE", "PROPANE",  "IBUTANE", "NBUTANE",
                            "IPENTANE", "NPENTANE", "HEXANE", "HEPTANE+", "DECANE+", "WATER"};
   for (int k = 1; k <= NC1; ++k) component_name(k, names[k - 1]);
   auto& B = BLOCKSTATE;
@@ -288,7 +292,7 @@ inline void table_fixture(int mode) {
   O.NXTPR = 1;
   O.TPR(1) = RC.TIME;
   O.TPR(2) = 2 * RC.TIME;
-  int* row[9] = {&O.MPRP(1), &O.MPRSAT(1), &O.MPRIND(1), &O.MPROMFR(1), &O.MPRPMFR(1),
+  int* row[9] = {&O.MPRP(1),   &O.MPRSAT(1),  &O.MPRIND(1),    &O.MPROMFR(1),  &O.MPRPMFR(1),
                  &O.MPRPRO(1), &O.MPRATES(1), &GM.MPREDISP(1), &GM.MPRESTRS(1)};
   for (int* f : row) *f = 1;
   if (mode == 2) {

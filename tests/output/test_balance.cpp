@@ -121,13 +121,7 @@ test::PrFluidK load_in_place(int nb) {
   const test::PrFluidK res(COMPS, KIJ, 619.67);
   const test::PrFluidK std_t(COMPS, KIJ, TSTDR);
   test::load_fluid(res, nb, 3);
-  for (int i = 1; i <= 3; ++i)
-    for (int j = 1; j <= 3; ++j) COMPONENTS.AIJSTD(i, j) = std_t.aij(i - 1, j - 1);
-  CONSTANTS.RGAS2 = sp(10.732);
-  ROCKFLUID.PSTD = PSTD;
-  ROCKFLUID.TSTDR = TSTDR;
-  ROCKFLUID.TFSTD = TSTDR - 460.0;
-  TRACERS.DENMASW.allocate(2, 4);
+  test::load_standard_conditions(std_t, PSTD, TSTDR);
   BLOCKSTATE.TNK.allocate(nb, 4);
   BLOCKSTATE.IPHASE.allocate(nb, 4);
   BALANCE.CUMORIG.allocate(4);
@@ -224,11 +218,13 @@ TEST_F(Balance, DissolvedOilAndGasAreAddedAtANewStartAndReported) {
     const Volumes v1 = standard_volumes(f, FEED1, 2.0, rts), v2 = standard_volumes(f, FEED2, 3.0, rts);
     const double dissolved_oil = (v1.oil + v2.oil) * 0.17810708284378052;
     const double dissolved_gas = (v1.gas + v2.gas) * 0.0010000000474974513;
-    const double ooip = start == 1 ? 80.0 + dissolved_oil : 80.0, ogip = start == 1 ? 30.0 + dissolved_gas : 30.0;
+    const double ooip = start == 1 ? 80.0 + dissolved_oil : 80.0,
+                 ogip = start == 1 ? 30.0 + dissolved_gas : 30.0;
     EXPECT_NEAR(BALANCE.OOIP, ooip, 1e-6 * ooip);
     EXPECT_NEAR(BALANCE.OGIP, ogip, 1e-6 * ogip);
     const std::vector<double> got = in_place_values(test::written(2));
-    const double expect[9] = {1500.0, 5.0, 5.0 / 1505.0 * 100, ooip, dissolved_oil, dissolved_oil / ooip * 100,
+    const double expect[9] = {1500.0, 5.0,           5.0 / 1505.0 * 100,
+                              ooip,   dissolved_oil, dissolved_oil / ooip * 100,
                               ogip,   dissolved_gas, dissolved_gas / ogip * 100};
     for (int i = 0; i < 9; ++i) EXPECT_NEAR(got[std::size_t(i)], expect[i], 1e-5 * std::abs(expect[i])) << i;
   }

@@ -47,7 +47,8 @@ struct Contour : ::testing::Test {
     }
     auto& W = WELLS;
     W.NW = 3;
-    const int idir[3] = {3, 3, 4}, lx[3] = {1, 23, 4}, ly[3] = {1, 2, 5}, lzf[3] = {1, 2, 1}, lzl[3] = {3, 3, 6};
+    const int idir[3] = {3, 3, 4}, lx[3] = {1, 23, 4}, ly[3] = {1, 2, 5}, lzf[3] = {1, 2, 1},
+              lzl[3] = {3, 3, 6};
     for (int w = 1; w <= 3; ++w) {
       W.IDIR(w) = idir[w - 1];
       W.LX(w) = lx[w - 1];

@@ -47,7 +47,9 @@ TEST_F(ExampleStart, BalancesInPlaceAndTheContourHead) {
   EXPECT_NEAR(BALANCE.OOIP, oil * 0.17810708284378052, 1e-5 * BALANCE.OOIP);
   EXPECT_NEAR(BALANCE.OGIP, gas * 0.0010000000474974513, 1e-5 * BALANCE.OGIP);
   for (int k = 1; k <= 6; ++k)
-    EXPECT_NEAR(BALANCE.CUMORIG(k), 300 * moles * test::EXAMPLE_FEED[std::size_t(k - 1)], 1e-5 * BALANCE.CUMORIG(k)) << k;
+    EXPECT_NEAR(BALANCE.CUMORIG(k), 300 * moles * test::EXAMPLE_FEED[std::size_t(k - 1)],
+                1e-5 * BALANCE.CUMORIG(k))
+        << k;
 }
 
 }  // namespace

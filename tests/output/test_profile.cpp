@@ -150,23 +150,46 @@ TEST_F(Profile, PairSetsAndTheirHeadings) {
     const char* tension;
   };
   const Case cases[] = {
-      {{1, 0, 0, 1, 1, 1, 1}, 5, "CAPILLARY PRESSURES BETWEEN PHASES 1-2, 1-4, 2-3, 2-4 AND 3-4",
+      {{1, 0, 0, 1, 1, 1, 1},
+       5,
+       "CAPILLARY PRESSURES BETWEEN PHASES 1-2, 1-4, 2-3, 2-4 AND 3-4",
        "INTERFACIAL TENSIONS BETWEEN PHASES 1-2, 1-4, 2-3, 2-4 AND 3-4"},
-      {{1, 0, 0, 1, 1, 0, 1}, 3, "CAPILLARY PRESSURES BETWEEN PHASES 1-2, 2-3, AND 2-4",
+      {{1, 0, 0, 1, 1, 0, 1},
+       3,
+       "CAPILLARY PRESSURES BETWEEN PHASES 1-2, 2-3, AND 2-4",
        "INTERFACIAL TENSIONS BETWEEN PHASES 1-2, 2-3 AND 2-4"},
-      {{1, 0, 0, 1, 1, 1, 0}, 2, "CAPILLARY PRESSURES BETWEEN PHASES 1-4 AND 3-4",
+      {{1, 0, 0, 1, 1, 1, 0},
+       2,
+       "CAPILLARY PRESSURES BETWEEN PHASES 1-4 AND 3-4",
        "INTERFACIAL TENSIONS BETWEEN PHASES 1-4 AND 3-4"},
-      {{1, 0, 0, 1, 0, 1, 1}, 3, "CAPILLARY PRESSURES BETWEEN PHASES 1-2, 1-4 AND 2-4",
+      {{1, 0, 0, 1, 0, 1, 1},
+       3,
+       "CAPILLARY PRESSURES BETWEEN PHASES 1-2, 1-4 AND 2-4",
        "INTERFACIAL TENSIONS BETWEEN PHASES 1-2, 1-4 AND 2-4"},
-      {{1, 0, 0, 1, 0, 0, 1}, 2, "CAPILLARY PRESSURES BETWEEN PHASES 1-2 AND 2-4",
+      {{1, 0, 0, 1, 0, 0, 1},
+       2,
+       "CAPILLARY PRESSURES BETWEEN PHASES 1-2 AND 2-4",
        "INTERFACIAL TENSIONS BETWEEN PHASES 1-2 AND 2-4"},
-      {{1, 0, 0, 1, 0, 1, 0}, 1, "CAPILLARY PRESSURE BETWEEN PHASES 1-4", "INTERFACIAL TENSION BETWEEN PHASES 1-4"},
-      {{1, 1, 1, 0, 0, 1, 1}, 3, "CAPILLARY PRESSURES BETWEEN PHASES 1-2, 1-3 AND 2-3",
+      {{1, 0, 0, 1, 0, 1, 0},
+       1,
+       "CAPILLARY PRESSURE BETWEEN PHASES 1-4",
+       "INTERFACIAL TENSION BETWEEN PHASES 1-4"},
+      {{1, 1, 1, 0, 0, 1, 1},
+       3,
+       "CAPILLARY PRESSURES BETWEEN PHASES 1-2, 1-3 AND 2-3",
        "INTERFACIAL TENSIONS BETWEEN PHASES 1-2, 1-3 AND 2-3"},
-      {{1, 1, 1, 0, 0, 1, 0}, 1, "CAPILLARY PRESSURE BETWEEN PHASES 1-3", "INTERFACIAL TENSION BETWEEN PHASES 1-3"},
-      {{1, 1, 0, 0, 0, 0, 1}, 2, "CAPILLARY PRESSURES BETWEEN PHASES 1-2, AND 2-3",
+      {{1, 1, 1, 0, 0, 1, 0},
+       1,
+       "CAPILLARY PRESSURE BETWEEN PHASES 1-3",
+       "INTERFACIAL TENSION BETWEEN PHASES 1-3"},
+      {{1, 1, 0, 0, 0, 0, 1},
+       2,
+       "CAPILLARY PRESSURES BETWEEN PHASES 1-2, AND 2-3",
        "INTERFACIAL TENSIONS BETWEEN PHASES 1-2, AND 2-3"},
-      {{1, 0, 0, 0, 0, 0, 1}, 1, "CAPILLARY PRESSURE BETWEEN PHASES 1-2", "INTERFACIAL TENSION BETWEEN PHASES 1-2"},
+      {{1, 0, 0, 0, 0, 0, 1},
+       1,
+       "CAPILLARY PRESSURE BETWEEN PHASES 1-2",
+       "INTERFACIAL TENSION BETWEEN PHASES 1-2"},
       {{1, 1, 0, 0, 0, 1, 0}, 0, "", ""},
   };
   const std::string BLANKS20(20, ' ');  // the 20X of the headings
@@ -215,7 +238,8 @@ TEST_F(Profile, GridsThatAreNotOneDimensionalGetTheMessageOnly) {
     PRINT_PROFILE();
     PRINT_PROFILE();
     // 1X, then the text with its six leading blanks, then I3.
-    const std::string tail = " " + std::string("      (NOT A 1-D CASE, IGEOM =") + " " + std::to_string(igeom) + ")";
+    const std::string tail =
+        " " + std::string("      (NOT A 1-D CASE, IGEOM =") + " " + std::to_string(igeom) + ")";
     EXPECT_EQ(test::written(2), (Lines{" ****  PROFILE PRINTING WAS IGNORED  *****", tail,
                                        " ****  PROFILE PRINTING WAS IGNORED  *****", tail}));
     EXPECT_TRUE(test::written(7).empty());

@@ -44,9 +44,9 @@ TEST_F(ReportLayouts, LayerSlicesOfThreeIndexArrays) {
     bool b;
   };
   const Case cases[] = {
-      {"layers_31_2x11x2", 31, 2, 11, 2, false},  // eleven columns: a second heading line, continuations
-      {"layers_21_2x10x1", 21, 2, 10, 1, false},  // rows of exactly ten blocks fit one line
-      {"layers_23_2x1x12", 23, 2, 1, 12, false},  // one table along z, no layer lines
+      {"layers_31_2x11x2", 31, 2, 11, 2, false},   // eleven columns: a second heading line, continuations
+      {"layers_21_2x10x1", 21, 2, 10, 1, false},   // rows of exactly ten blocks fit one line
+      {"layers_23_2x1x12", 23, 2, 1, 12, false},   // one table along z, no layer lines
       {"layers_b_50_2x11x1", 50, 2, 11, 1, true},  // the trapping printer lays out grid type 50 too
   };
   for (const Case& c : cases) {
@@ -119,8 +119,8 @@ TEST_F(ReportLayouts, PhasePairSelectCopiesThePairColumnWhereThePairIsPresent) {
     std::vector<int> codes;
   };
   const Case cases[] = {
-      {1, 2, 1, {12, 123, 124, 1234}}, {1, 3, 1, {13}}, {1, 4, 1, {14, 134}}, {2, 3, 3, {123, 1234}},
-      {2, 4, 4, {124, 1234}},          {3, 4, 3, {134}}, {2, 1, 0, {}},       {4, 4, 0, {}},
+      {1, 2, 1, {12, 123, 124, 1234}}, {1, 3, 1, {13}},  {1, 4, 1, {14, 134}}, {2, 3, 3, {123, 1234}},
+      {2, 4, 4, {124, 1234}},          {3, 4, 3, {134}}, {2, 1, 0, {}},        {4, 4, 0, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.i) + "-" + std::to_string(c.j));

@@ -13,15 +13,17 @@
 namespace mrx {
 namespace {
 
-bool have_gfortran() { return std::system("gfortran --version > /dev/null 2>&1") == 0; }
+bool have_gfortran() {
+  return std::system("gfortran --version > /dev/null 2>&1") == 0;
+}
 
 TEST(ReportOracle, CommittedOutputMatchesGfortran) {
   if (!have_gfortran()) GTEST_SKIP() << "gfortran is not on PATH";
   test::TempDir dir;
   const std::string src = std::string(MRX_SOURCE_DIR) + "/tests/output/report_oracle.f90";
   const std::string exe = (dir / "oracle").string(), out = (dir / "oracle.out").string();
-  ASSERT_EQ(std::system(("cd '" + dir.path.string() + "' && gfortran -ffree-line-length-none -o '" + exe + "' '" + src +
-                         "' > /dev/null 2>&1")
+  ASSERT_EQ(std::system(("cd '" + dir.path.string() + "' && gfortran -ffree-line-length-none -o '" + exe +
+                         "' '" + src + "' > /dev/null 2>&1")
                             .c_str()),
             0);
   ASSERT_EQ(std::system(("'" + exe + "' > '" + out + "'").c_str()), 0);
@@ -29,7 +31,9 @@ TEST(ReportOracle, CommittedOutputMatchesGfortran) {
 }
 
 /// Quantity q of block n, phase p, slot s (the oracle's trap).
-double trap(int q, int n, int p, int s) { return 10.0 * q + n + 0.125 * p + 0.5 * s; }
+double trap(int q, int n, int p, int s) {
+  return 10.0 * q + n + 0.125 * p + 0.5 * s;
+}
 
 TEST(Trapping, DumpOfTheRockFluidState) {
   test::TempDir dir;
