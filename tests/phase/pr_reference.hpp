@@ -288,6 +288,20 @@ inline void load_fluid(const PrFluidK& f, int nb, int np, int npm = 4) {
   E.MAXSAS = 200;
 }
 
+/// Standard conditions for the surface flash of the fluid that load_fluid loaded: the attraction terms
+/// of std_fluid (the same fluid at tstdr) in AIJSTD, the standard pressure and temperature, the gas
+/// constant of the system (10.732 in single precision) and the stream densities of two wells.
+inline void load_standard_conditions(const PrFluidK& std_fluid, double pstd, double tstdr) {
+  const int n = std_fluid.n();
+  for (int i = 1; i <= n; ++i)
+    for (int j = 1; j <= n; ++j) COMPONENTS.AIJSTD(i, j) = std_fluid.aij(i - 1, j - 1);
+  CONSTANTS.RGAS2 = double(float(10.732));
+  ROCKFLUID.PSTD = pstd;
+  ROCKFLUID.TSTDR = tstdr;
+  ROCKFLUID.TFSTD = tstdr - 460.0;
+  TRACERS.DENMASW.allocate(2, 4);
+}
+
 /// The flash workspace of one sample of the loaded fluid: feed z (every component kept) at P.
 inline void load_sample(const Vec& z, double P) {
   auto& F = FLASHCTL;
