@@ -221,28 +221,16 @@ inline double ss_min_tpd(const PrFluidK& f, const Vec& z, double P) {
   return best;
 }
 
-/// A fresh set of groups for the fluid f in nb blocks with np phase slots (npm the
-/// allocated slots): component data in COMPONENTS, the block state allocated, the flash options
-/// loaded with the usual deck values.
-inline void load_fluid(const PrFluidK& f, int nb, int np, int npm = 4) {
-  reset_all_groups();
+/// The fluid f in the groups whose arrays already exist, NP = np: the component data and tables at
+/// reservoir temperature in COMPONENTS, the temperature terms, and the flash options loaded with the
+/// usual deck values.
+inline void set_fluid(const PrFluidK& f, int np) {
   const int n = f.n();
-  auto& S = SIZES;
-  S.NPM = npm;
-  S.NCM = n;
-  S.NCM1 = n + 1;
-  S.NPCM = (npm - 1) * n;
-  S.NBM = nb;
-  S.NBB = nb;
-  S.NWM = 2;
-  ALLOC_WORK_ARRAYS();
   auto& C = COMPONENTS;
   C.NP = np;
   C.NC = n;
   C.NC1 = n + 1;
   C.NCDIST = n;
-  for (Array<double, 1>* v : {&C.PCRIT, &C.TCRIT, &C.ACEN, &C.CMW, &C.BEOS, &C.CSHIFT}) v->allocate(n);
-  for (Array<double, 2>* v : {&C.AIJ, &C.AIJSTD, &C.AIJD, &C.AIJDSTD}) v->allocate(n, n);
   for (int i = 1; i <= n; ++i) {
     const Comp& q = f.c[i - 1];
     C.PCRIT(i) = q.Pc;
@@ -252,18 +240,6 @@ inline void load_fluid(const PrFluidK& f, int nb, int np, int npm = 4) {
     C.BEOS(i) = f.b[i - 1];
     for (int j = 1; j <= n; ++j) C.AIJ(i, j) = f.aij(i - 1, j - 1);
   }
-  GRID.NB = nb;
-  auto& B = BLOCKSTATE;
-  B.PRES.allocate(nb);
-  B.NPHBLK.allocate(nb);
-  B.IFLASH.allocate(nb);
-  B.OMFR.allocate(nb, n);
-  B.XPH.allocate(nb, npm, n);
-  B.PHMFR.allocate(nb, npm);
-  B.ZFACT.allocate(nb, npm);
-  AQUEOUS.IZFLASH.allocate(n);
-  AQUEOUS.LNPHIHC.allocate(nb, 2, n);
-  FLASHCTL.XEX.allocate(nb, npm);
   auto& E = EOSOPTS;
   E.IEOS = 1;
   E.IVSP = 0;
@@ -286,6 +262,39 @@ inline void load_fluid(const PrFluidK& f, int nb, int np, int npm = 4) {
   E.MAXPD = 50;
   E.MAXSAM = 50;
   E.MAXSAS = 200;
+}
+
+/// A fresh set of groups for the fluid f in nb blocks with np phase slots (npm the
+/// allocated slots): component data in COMPONENTS, the block state allocated, the flash options
+/// loaded with the usual deck values.
+inline void load_fluid(const PrFluidK& f, int nb, int np, int npm = 4) {
+  reset_all_groups();
+  const int n = f.n();
+  auto& S = SIZES;
+  S.NPM = npm;
+  S.NCM = n;
+  S.NCM1 = n + 1;
+  S.NPCM = (npm - 1) * n;
+  S.NBM = nb;
+  S.NBB = nb;
+  S.NWM = 2;
+  ALLOC_WORK_ARRAYS();
+  auto& C = COMPONENTS;
+  for (Array<double, 1>* v : {&C.PCRIT, &C.TCRIT, &C.ACEN, &C.CMW, &C.BEOS, &C.CSHIFT}) v->allocate(n);
+  for (Array<double, 2>* v : {&C.AIJ, &C.AIJSTD, &C.AIJD, &C.AIJDSTD}) v->allocate(n, n);
+  GRID.NB = nb;
+  auto& B = BLOCKSTATE;
+  B.PRES.allocate(nb);
+  B.NPHBLK.allocate(nb);
+  B.IFLASH.allocate(nb);
+  B.OMFR.allocate(nb, n);
+  B.XPH.allocate(nb, npm, n);
+  B.PHMFR.allocate(nb, npm);
+  B.ZFACT.allocate(nb, npm);
+  AQUEOUS.IZFLASH.allocate(n);
+  AQUEOUS.LNPHIHC.allocate(nb, 2, n);
+  FLASHCTL.XEX.allocate(nb, npm);
+  set_fluid(f, np);
 }
 
 /// Standard conditions for the surface flash of the fluid that load_fluid loaded: the attraction terms
