@@ -83,6 +83,7 @@ struct StaticOptions : ::testing::Test {
   void SetUp() override {
     test::fresh_process();
     open_unit(2, "TEST.ECH");
+    RELPERM.IPERM = 1;
   }
   void TearDown() override { test::fresh_process(); }
   /// The echo-file lines of a refused deck (none when it is accepted).
