@@ -12,7 +12,7 @@
 #include "input/input.hpp"
 #include "data/groups.hpp"
 #include "output/output.hpp"
-#include "support/deck_start.hpp"
+#include "support/example_deck.hpp"
 
 namespace mrx {
 namespace {
@@ -22,15 +22,8 @@ using test::expect_block;
 struct ExampleDeck : test::DeckTest {};
 
 TEST_F(ExampleDeck, ReadFromTheTitleBlockThroughTheInitialState) {
-  std::filesystem::copy_file(std::filesystem::path(MRX_SOURCE_DIR) / "examples" / "example" / "INPUT.DAT",
-                             dir / "INPUT.DAT");
-  test::start_run();
-  READHC();
-  INIT_IDMAT();
-  READOUT();
-  READRS();
-  READIC();
-  AIBI();
+  test::prepare_example_deck(dir.path, {});
+  test::read_static_sections();
   EXPECT_TRUE(reader(1).at_end());
 
   const auto& C = COMPONENTS;

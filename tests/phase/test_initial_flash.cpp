@@ -13,7 +13,7 @@
 #include "output/output.hpp"
 #include "phase/phase.hpp"
 #include "phase/pr_reference.hpp"
-#include "support/deck_start.hpp"
+#include "support/example_deck.hpp"
 
 namespace mrx {
 namespace {
@@ -23,19 +23,9 @@ using test::Vec;
 struct InitialFlash : test::DeckTest {
   /// The example deck with its initial pressure replaced by `pressure`, read and flashed.
   void run(const std::string& pressure) {
-    std::string text =
-        test::read_file(std::filesystem::path(MRX_SOURCE_DIR) / "examples" / "example" / "INPUT.DAT");
-    const std::string at = "CC   INITIAL PRESSURE (PSIA)\nCC\n   3500.0\n";
-    ASSERT_NE(text.find(at), std::string::npos);
-    text.replace(text.find(at), at.size(), "CC   INITIAL PRESSURE (PSIA)\nCC\n   " + pressure + "\n");
-    test::write_file(dir / "INPUT.DAT", text);
-    test::start_run();
-    READHC();
-    INIT_IDMAT();
-    READOUT();
-    READRS();
-    READIC();
-    AIBI();
+    const std::string at = "CC   INITIAL PRESSURE (PSIA)\nCC\n";
+    test::prepare_example_deck(dir.path, {{at + "   3500.0\n", at + "   " + pressure + "\n"}});
+    test::read_static_sections();
     ASSERT_EQ(RUNCONTROL.ISTART, 1);
     FLASH_INIT_ALL();
     DENS();

@@ -1,34 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "flash_fixture.hpp"
 #include "phase/phase.hpp"
-
-// Heap allocations made while counting is on (the replaceable global operator new of this program).
-namespace {
-bool counting = false;
-long allocations = 0;
-}  // namespace
-
-// The replacements pair malloc with free; the compiler's pairing check does not see that.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  if (counting) ++allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
+#include "support/allocation_counter.hpp"
 
 namespace mrx {
 namespace {
+
+using test::allocations;
+using test::counting;
 
 TEST(FlashKernels, SplitOfABlockAllocatesNothing) {
   // The road of a block that splits: stability test (with its Newton finish), split initialisation,
