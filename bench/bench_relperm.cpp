@@ -68,10 +68,11 @@ void setup(int NX, int NY, int NZ, int option) {
   const struct {
     Array<double, 1>*w, *c;
     double vw, vc;
-  } sets[] = {{&R.S1RW, &R.S1RC, 0.2, 0.05},  {&R.S2RW1, &R.S2RC1, 0.25, 0.05}, {&R.S2RW2, &R.S2RC2, 0.1, 0.02},
-              {&R.S3RW, &R.S3RC, 0.05, 0.01}, {&R.P1RW, &R.P1RC, 0.4, 0.8},     {&R.P2RW, &R.P2RC, 0.9, 1.0},
-              {&R.P3RW, &R.P3RC, 0.7, 0.9},   {&R.E1W, &R.E1C, 2.0, 1.2},       {&R.E2W1, &R.E2C1, 3.0, 1.5},
-              {&R.E2W2, &R.E2C2, 1.5, 1.1},   {&R.E3W, &R.E3C, 2.5, 1.3}};
+  } sets[] = {
+      {&R.S1RW, &R.S1RC, 0.2, 0.05},  {&R.S2RW1, &R.S2RC1, 0.25, 0.05}, {&R.S2RW2, &R.S2RC2, 0.1, 0.02},
+      {&R.S3RW, &R.S3RC, 0.05, 0.01}, {&R.P1RW, &R.P1RC, 0.4, 0.8},     {&R.P2RW, &R.P2RC, 0.9, 1.0},
+      {&R.P3RW, &R.P3RC, 0.7, 0.9},   {&R.E1W, &R.E1C, 2.0, 1.2},       {&R.E2W1, &R.E2C1, 3.0, 1.5},
+      {&R.E2W2, &R.E2C2, 1.5, 1.1},   {&R.E3W, &R.E3C, 2.5, 1.3}};
   for (const auto& s : sets) {
     s.w->fill(s.vw);
     s.c->fill(s.vc);
@@ -104,8 +105,8 @@ void run(benchmark::State& state, int NX, int NY, int NZ) {
     RELPERM_COREY();
     benchmark::DoNotOptimize(BLOCKSTATE.RELPRM.data());
   }
-  state.counters["ns per block"] = benchmark::Counter(double(GRID.NB), benchmark::Counter::kIsIterationInvariantRate |
-                                                                           benchmark::Counter::kInvert);
+  state.counters["ns per block"] = benchmark::Counter(
+      double(GRID.NB), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_RelpermCorey10k(benchmark::State& state) {

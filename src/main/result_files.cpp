@@ -195,10 +195,12 @@ std::string rock_fluid_fault() {
   const bool mesh = IGEOM == 20 || IGEOM == 30;
   const bool model = (IPERM >= 1 && IPERM <= 4) || IPERM == 6 || IPERM == 7;
   if (!mesh && !model)
-    return "IPERM = " + std::to_string(IPERM) + " SELECTS NO RELATIVE-PERMEABILITY MODEL: USE 1, 2, 3, 4, 6 OR 7";
+    return "IPERM = " + std::to_string(IPERM) +
+           " SELECTS NO RELATIVE-PERMEABILITY MODEL: USE 1, 2, 3, 4, 6 OR 7";
   if (AQUEOUS.IFOSW != 1 || (RP.ICAP == 0 && RP.ICPRES != 1)) return {};
   if (IS.SCMC <= 0.0)
-    return "SCMC = " + real_text(IS.SCMC) + " WITH IFOSW = 1: THE CRITICAL SURFACTANT FRACTION MUST BE POSITIVE";
+    return "SCMC = " + real_text(IS.SCMC) +
+           " WITH IFOSW = 1: THE CRITICAL SURFACTANT FRACTION MUST BE POSITIVE";
   if (IS.IFT != 1 && RP.RIFTWO <= 0.0)
     return "RIFTWO = " + real_text(RP.RIFTWO) + " WITH IFOSW = 1 AND IFT = " + std::to_string(IS.IFT) +
            ": THE SURFACTANT TENSION NEEDS A POSITIVE RIFTWO";

@@ -80,12 +80,24 @@ void three_phase_pc(int group, int m, int q, int t) {
 
 void corey_capillary_pressure(int group) {
   switch (group) {
-    case 12: two_phase_pc(12, 2); break;
-    case 13: two_phase_pc(13, 3); break;
-    case 14: two_phase_pc(14, 4); break;
-    case 123: three_phase_pc(123, 2, 3, 3); break;
-    case 124: three_phase_pc(124, 2, 4, 2); break;
-    default: three_phase_pc(134, 4, 3, 3); break;
+    case 12:
+      two_phase_pc(12, 2);
+      break;
+    case 13:
+      two_phase_pc(13, 3);
+      break;
+    case 14:
+      two_phase_pc(14, 4);
+      break;
+    case 123:
+      three_phase_pc(123, 2, 3, 3);
+      break;
+    case 124:
+      three_phase_pc(124, 2, 4, 2);
+      break;
+    default:
+      three_phase_pc(134, 4, 3, 3);
+      break;
   }
 }
 

@@ -116,12 +116,24 @@ void three_phase_curves(int group, int m, int q) {
 
 void corey_curves(int group) {
   switch (group) {
-    case 12: two_phase_curves(12, 2); break;
-    case 13: two_phase_curves(13, 3); break;
-    case 14: two_phase_curves(14, 4); break;
-    case 123: three_phase_curves(123, 2, 3); break;
-    case 124: three_phase_curves(124, 2, 4); break;
-    default: three_phase_curves(134, 4, 3); break;
+    case 12:
+      two_phase_curves(12, 2);
+      break;
+    case 13:
+      two_phase_curves(13, 3);
+      break;
+    case 14:
+      two_phase_curves(14, 4);
+      break;
+    case 123:
+      three_phase_curves(123, 2, 3);
+      break;
+    case 124:
+      three_phase_curves(124, 2, 4);
+      break;
+    default:
+      three_phase_curves(134, 4, 3);
+      break;
   }
 }
 

@@ -33,12 +33,18 @@ constexpr SlotPair SLOTS_134[] = {{{1, 1}, {4, 1}}, {{3, 1}, {4, 2}}, {{4, 1}, {
 /// The parameter slots of a group (code 1234 shares those of 123 and sets nothing for phase 4).
 std::span<const SlotPair> group_slots(int group) {
   switch (group) {
-    case 12: return SLOTS_12;
-    case 13: return SLOTS_13;
-    case 14: return SLOTS_14;
-    case 123: return SLOTS_123;
-    case 124: return SLOTS_124;
-    default: return SLOTS_134;
+    case 12:
+      return SLOTS_12;
+    case 13:
+      return SLOTS_13;
+    case 14:
+      return SLOTS_14;
+    case 123:
+      return SLOTS_123;
+    case 124:
+      return SLOTS_124;
+    default:
+      return SLOTS_134;
   }
 }
 

@@ -174,17 +174,38 @@ void capillary_numbers() {
 void partner_phases(int n, int NP) {
   auto& P = RELPERM.IPAIRPH;
   switch (BLOCKSTATE.IPHIND(n)) {
-    case 12: P(n, 1) = 2, P(n, 2) = 1; break;
-    case 13: P(n, 1) = 3, P(n, 3) = 1; break;
-    case 14: P(n, 1) = NP, P(n, NP) = 1; break;
-    case 24: P(n, 2) = NP, P(n, NP) = 2; break;
-    case 34: P(n, 3) = NP, P(n, NP) = 3; break;
-    case 123: P(n, 1) = 3, P(n, 2) = 3, P(n, 3) = 2; break;
-    case 124: P(n, 1) = NP, P(n, 2) = NP, P(n, NP) = 2; break;
-    case 134: P(n, 1) = 3, P(n, 3) = NP, P(n, NP) = 3; break;
-    case 234: P(n, 2) = 3, P(n, 3) = 2, P(n, NP) = 3; break;
-    case 1234: P(n, 1) = 3, P(n, 2) = 3, P(n, 3) = 2, P(n, NP) = 3; break;
-    default: break;
+    case 12:
+      P(n, 1) = 2, P(n, 2) = 1;
+      break;
+    case 13:
+      P(n, 1) = 3, P(n, 3) = 1;
+      break;
+    case 14:
+      P(n, 1) = NP, P(n, NP) = 1;
+      break;
+    case 24:
+      P(n, 2) = NP, P(n, NP) = 2;
+      break;
+    case 34:
+      P(n, 3) = NP, P(n, NP) = 3;
+      break;
+    case 123:
+      P(n, 1) = 3, P(n, 2) = 3, P(n, 3) = 2;
+      break;
+    case 124:
+      P(n, 1) = NP, P(n, 2) = NP, P(n, NP) = 2;
+      break;
+    case 134:
+      P(n, 1) = 3, P(n, 3) = NP, P(n, NP) = 3;
+      break;
+    case 234:
+      P(n, 2) = 3, P(n, 3) = 2, P(n, NP) = 3;
+      break;
+    case 1234:
+      P(n, 1) = 3, P(n, 2) = 3, P(n, 3) = 2, P(n, NP) = 3;
+      break;
+    default:
+      break;
   }
 }
 
@@ -229,8 +250,8 @@ void trapping_numbers() {
     if (G.NZ > 1)
       for (int n = 1; n <= NB; ++n) {
         const int q = R.IPAIRPH(n, p);
-        C(n, 2) = q > 0 ? C(n, 2) + G.PERMZ(n) * (B.DENMAS(n, q) - B.DENMAS(n, p)) * PSI_PER_FT_PER_LBM_FT3
-                        : 0.0;
+        C(n, 2) =
+            q > 0 ? C(n, 2) + G.PERMZ(n) * (B.DENMAS(n, q) - B.DENMAS(n, p)) * PSI_PER_FT_PER_LBM_FT3 : 0.0;
       }
     cell_component(dirs[2]);
     if (G.NX > 1) radial_ring();

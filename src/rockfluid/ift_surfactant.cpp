@@ -77,12 +77,12 @@ void IFT_SURFACTANT() {
     }
     const double R = ratio(i), F = fs(i);
     if (S.IFT == 1) {
-      sigma(i) = R >= EPS10 ? RIFTWO * std::exp(-DECAY * R) + S.CHUH * F * (1.0 - std::exp(-DECAY * (R * R * R))) /
-                                                                  (R * R)
+      sigma(i) = R >= EPS10 ? RIFTWO * std::exp(-DECAY * R) +
+                                  S.CHUH * F * (1.0 - std::exp(-DECAY * (R * R * R))) / (R * R)
                             : RIFTWO;
     } else {
-      const double E = R < 1.0 ? L0 + R * (L1 - L0) + std::log10(F)
-                               : S.G22 + S.G21 / (1.0 + S.G23 * R) + std::log10(F);
+      const double E =
+          R < 1.0 ? L0 + R * (L1 - L0) + std::log10(F) : S.G22 + S.G21 / (1.0 + S.G23 * R) + std::log10(F);
       sigma(i) = std::pow(10.0, E);
     }
   }

@@ -145,9 +145,10 @@ TEST_F(StaticOptions, ModelNumberMustSelectARoutine) {
       EXPECT_EQ(lines, std::vector<std::string>{});
       continue;
     }
-    EXPECT_EQ(lines, (std::vector<std::string>{" ***** ERROR *****", " PROGRAM STOPPED IN MAIN DUE TO",
-                                               " IPERM = " + std::to_string(c.IPERM) +
-                                                   " SELECTS NO RELATIVE-PERMEABILITY MODEL: USE 1, 2, 3, 4, 6 OR 7"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         " ***** ERROR *****", " PROGRAM STOPPED IN MAIN DUE TO",
+                         " IPERM = " + std::to_string(c.IPERM) +
+                             " SELECTS NO RELATIVE-PERMEABILITY MODEL: USE 1, 2, 3, 4, 6 OR 7"}));
     reset();
   }
 }
@@ -165,8 +166,10 @@ TEST_F(StaticOptions, SurfactantTensionNeedsAPositiveCriticalFractionAndReferenc
       {1, 0, 0, 0, 0.0, 0.0, nullptr},
       {1, 0, 2, 0, 0.0, 0.0, nullptr},
       {0, 1, 1, 0, 0.0, 0.0, nullptr},
-      {1, 1, 0, 1, 0.0, 30.0, " SCMC = 0.000E+00 WITH IFOSW = 1: THE CRITICAL SURFACTANT FRACTION MUST BE POSITIVE"},
-      {1, 0, 1, 0, -0.5, 30.0, " SCMC = -5.000E-01 WITH IFOSW = 1: THE CRITICAL SURFACTANT FRACTION MUST BE POSITIVE"},
+      {1, 1, 0, 1, 0.0, 30.0,
+       " SCMC = 0.000E+00 WITH IFOSW = 1: THE CRITICAL SURFACTANT FRACTION MUST BE POSITIVE"},
+      {1, 0, 1, 0, -0.5, 30.0,
+       " SCMC = -5.000E-01 WITH IFOSW = 1: THE CRITICAL SURFACTANT FRACTION MUST BE POSITIVE"},
       {1, 2, 0, 0, 0.001, 0.0,
        " RIFTWO = 0.000E+00 WITH IFOSW = 1 AND IFT = 0: THE SURFACTANT TENSION NEEDS A POSITIVE RIFTWO"},
       {1, 0, 1, 3, 0.001, -2.0,
@@ -205,8 +208,9 @@ TEST(MainRun, ExampleDeckWithAModelNumberWithoutARoutineStopsAfterTheReservoirSe
   test::write_file(dir / "INPUT.DAT", deck);
   const auto r = test::run_mrx(dir.path);
   EXPECT_NE(r.exit_code, 0);
-  const std::vector<std::string> block = {" ***** ERROR *****", " PROGRAM STOPPED IN MAIN DUE TO",
-                                          " IPERM = 5 SELECTS NO RELATIVE-PERMEABILITY MODEL: USE 1, 2, 3, 4, 6 OR 7"};
+  const std::vector<std::string> block = {
+      " ***** ERROR *****", " PROGRAM STOPPED IN MAIN DUE TO",
+      " IPERM = 5 SELECTS NO RELATIVE-PERMEABILITY MODEL: USE 1, 2, 3, 4, 6 OR 7"};
   EXPECT_EQ(r.console, block[0] + "\n" + block[1] + "\n" + block[2] + "\n");
   const auto echo = test::read_lines(dir / "TEST.ECH");
   ASSERT_GE(echo.size(), 3u);

@@ -115,7 +115,8 @@ TEST_F(CapNum, BlockAtRestAndTheTensionFloor) {
     int ICPRES;
     double pcap;  ///< PCAP after the call: cleared unless ICPRES >= 2
   };
-  const Case CASES[] = {{30.0, -std::log10(30.0), 2, 7.0}, {1e-9, 9.0, 1, 0.0}, {1e-11, 8.0, 0, 0.0}, {0.0, 8.0, 0, 0.0}};
+  const Case CASES[] = {
+      {30.0, -std::log10(30.0), 2, 7.0}, {1e-9, 9.0, 1, 0.0}, {1e-11, 8.0, 0, 0.0}, {0.0, 8.0, 0, 0.0}};
   for (const Case& c : CASES) {
     SCOPED_TRACE("sigma " + std::to_string(c.sigma));
     grid(1, 1, 1, 3);
@@ -139,7 +140,7 @@ TEST_F(CapNum, TensionSlotOfEveryCapillaryNumber) {
   };
   const Case CASES[] = {{123, {{1, 0}, {1, 2}, {3, 0}, {0, 0}}}, {124, {{1, 0}, {1, 2}, {0, 0}, {4, 0}}},
                         {134, {{1, 0}, {0, 0}, {3, 0}, {1, 4}}}, {1234, {{1, 0}, {1, 2}, {3, 0}, {0, 0}}},
-                        {14, {{1, 0}, {0, 0}, {0, 0}, {4, 0}}},   {23, {{1, 0}, {1, 0}, {3, 0}, {0, 0}}},
+                        {14, {{1, 0}, {0, 0}, {0, 0}, {4, 0}}},  {23, {{1, 0}, {1, 0}, {3, 0}, {0, 0}}},
                         {2, {{1, 0}, {1, 0}, {0, 0}, {0, 0}}}};
   const int NX = int(std::size(CASES));
   grid(NX, 1, 1, 4);
@@ -162,8 +163,8 @@ TEST_F(CapNum, TensionSlotOfEveryCapillaryNumber) {
   for (int n = 1; n <= NX; ++n)
     for (int p = 1; p <= 4; ++p)
       for (int s = 1; s <= 2; ++s) {
-        SCOPED_TRACE("code " + std::to_string(CASES[n - 1].code) + ", phase " + std::to_string(p) + ", slot " +
-                     std::to_string(s));
+        SCOPED_TRACE("code " + std::to_string(CASES[n - 1].code) + ", phase " + std::to_string(p) +
+                     ", slot " + std::to_string(s));
         const int t = CASES[n - 1].t[p - 1][s - 1];
         const double sigma = t > 0 ? BLOCKSTATE.IFTPH(n, t) : 0.0;
         const double expect = t > 0 ? RELPERM.TRAPNUM(n, p) - std::log10(sigma) : 0.0;
@@ -216,7 +217,8 @@ TEST_F(CapNum, BuoyancyOfThePartnerAgainstThePhase) {
     int NX, NZ;
     double g;  ///< vertical gradient of both phases, psi/ft
   };
-  const Case CASES[] = {{"column, 0.5 psi/ft", 1, 2, 0.5}, {"column, 0.05 psi/ft: Z of water below 0", 1, 2, 0.05},
+  const Case CASES[] = {{"column, 0.5 psi/ft", 1, 2, 0.5},
+                        {"column, 0.05 psi/ft: Z of water below 0", 1, 2, 0.05},
                         {"one layer", 2, 1, 0.0}};
   for (const Case& c : CASES) {
     SCOPED_TRACE(c.name);

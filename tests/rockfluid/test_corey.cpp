@@ -43,15 +43,28 @@ TEST_F(Corey, CurvesOfEveryPhaseStateFollowTheirClosedForm) {
   const Case CASES[] = {
       {"12", {0.3, 0.7, 0, 0}, 12, {corey(0.4, 0.3, 0.2, 0.55, 2), corey(0.9, 0.7, 0.25, 0.55, 3), 0, 0}},
       {"13", {0.3, 0, 0.7, 0}, 13, {corey(0.4, 0.3, 0.2, 0.75, 2), 0, corey(0.7, 0.7, 0.05, 0.75, 2.5), 0}},
-      {"14 (water on 1 - Sr1 - Sr4)", {0.3, 0, 0, 0.7}, 14,
+      {"14 (water on 1 - Sr1 - Sr4)",
+       {0.3, 0, 0, 0.7},
+       14,
        {corey(0.4, 0.3, 0.2, 0.68, 2), 0, 0, corey(0.6, 0.7, 0.12, 0.68, 1.8)}},
-      {"123", {0.3, 0.4, 0.3, 0}, 123,
-       {corey(0.4, 0.3, 0.2, 0.55, 2), weighted(k123_1, 0.1, k123_2, 0.25), corey(0.7, 0.3, 0.05, 0.65, 2.5), 0}},
-      {"124", {0.3, 0.4, 0, 0.3}, 124,
-       {corey(0.4, 0.3, 0.2, 0.55, 2), weighted(k124_1, 0.1, k124_2, 0.18), 0, corey(0.6, 0.3, 0.12, 0.58, 1.8)}},
-      {"134", {0.3, 0, 0.3, 0.4}, 134,
-       {corey(0.4, 0.3, 0.2, 0.68, 2), 0, corey(0.7, 0.3, 0.05, 0.67, 2.5), weighted(k134_1, 0.1, k134_2, 0.25)}},
-      {"1234", {0.3, 0.3, 0.2, 0.2}, 1234,
+      {"123",
+       {0.3, 0.4, 0.3, 0},
+       123,
+       {corey(0.4, 0.3, 0.2, 0.55, 2), weighted(k123_1, 0.1, k123_2, 0.25), corey(0.7, 0.3, 0.05, 0.65, 2.5),
+        0}},
+      {"124",
+       {0.3, 0.4, 0, 0.3},
+       124,
+       {corey(0.4, 0.3, 0.2, 0.55, 2), weighted(k124_1, 0.1, k124_2, 0.18), 0,
+        corey(0.6, 0.3, 0.12, 0.58, 1.8)}},
+      {"134",
+       {0.3, 0, 0.3, 0.4},
+       134,
+       {corey(0.4, 0.3, 0.2, 0.68, 2), 0, corey(0.7, 0.3, 0.05, 0.67, 2.5),
+        weighted(k134_1, 0.1, k134_2, 0.25)}},
+      {"1234",
+       {0.3, 0.3, 0.2, 0.2},
+       1234,
        {corey(0.4, 0.3, 0.2, 0.55, 2), 0.6 * L, corey(0.7, 0.2, 0.05, 0.65, 2.5), 0.4 * L}},
   };
   int n = 0;
@@ -77,10 +90,10 @@ TEST_F(Corey, CurvesOfEveryPhaseStateFollowTheirClosedForm) {
 TEST_F(Corey, MiddlePhaseWithOneOrNoMobileNeighbour) {
   grid(5, 1, 1, 3);
   low_number_set();
-  saturations(1, {0.3, 0.66, 0.04});  // gas at or below its residual: the oil-water curve alone
-  saturations(2, {0.2, 0.5, 0.3});    // water at its residual: the oil-gas curve alone
-  saturations(3, {0.2, 0.77, 0.03});  // both immobile: the mean of the two curves
-  saturations(4, {0.2, 0.8, 0.0});    // connate water, no gas
+  saturations(1, {0.3, 0.66, 0.04});        // gas at or below its residual: the oil-water curve alone
+  saturations(2, {0.2, 0.5, 0.3});          // water at its residual: the oil-gas curve alone
+  saturations(3, {0.2, 0.77, 0.03});        // both immobile: the mean of the two curves
+  saturations(4, {0.2, 0.8, 0.0});          // connate water, no gas
   saturations(5, {0.2, 0.8 - 1e-7, 1e-7});  // the first trace of gas at connate water
   RELPERM_COREY();
   const auto& KR = BLOCKSTATE.RELPRM;
@@ -130,8 +143,8 @@ TEST_F(Corey, ThresholdsOfTheCurvesAndOfTheFinalPass) {
   for (int n : {1, 2}) R.S1RW(n) = R.S2RW1(n) = 0.0;
   saturations(1, {1e-10, 0.5});  // S* = 1e-10 is not above the threshold
   saturations(2, {2e-10, 0.5});
-  saturations(3, {1.0, 0.0, 0.0});  // code 1: water alone
-  saturations(4, {0.0, 0.5, 0.5});  // code 23: no curve
+  saturations(3, {1.0, 0.0, 0.0});                  // code 1: water alone
+  saturations(4, {0.0, 0.5, 0.5});                  // code 23: no curve
   saturations(5, {0.0, 0.99999988079071045, 0.0});  // code 2 at 0.9999999 in single precision
   saturations(6, {0.0, 0.0, 0.9999999});            // code 3 just above it
   // Block 7: both phases at their residuals, so the mobile range 1 - Sr1 - Sr2 is 0.
@@ -145,7 +158,8 @@ TEST_F(Corey, ThresholdsOfTheCurvesAndOfTheFinalPass) {
   const struct {
     int n, code;
     double kr[3];
-  } FINAL[] = {{3, 1, {1, 0, 0}}, {4, 23, {0, 0, 0}}, {5, 2, {0, 0, 0}}, {6, 3, {0, 0, 1}}, {7, 12, {0, 0, 0}}};
+  } FINAL[] = {
+      {3, 1, {1, 0, 0}}, {4, 23, {0, 0, 0}}, {5, 2, {0, 0, 0}}, {6, 3, {0, 0, 1}}, {7, 12, {0, 0, 0}}};
   for (const auto& f : FINAL) {
     SCOPED_TRACE("block " + std::to_string(f.n));
     EXPECT_EQ(BLOCKSTATE.IPHIND(f.n), f.code);
@@ -173,12 +187,10 @@ TEST_F(Corey, TrappingNumberParametersMoveBetweenTheLowAndHighSets) {
     const char* name;
     double capnum, S1, Sr1;
   };
-  const Case CASES[] = {{"between the sets", -1.0, 0.5, 0.2},
-                        {"factor 1: the W value", 0.0, 0.5, 0.3},
-                        {"factor above 1: held at W", 1.0, 0.5, 0.3},
-                        {"factor 0: the C value", -2.0, 0.5, 0.1},
-                        {"factor below 0: held at C", -3.0, 0.5, 0.1},
-                        {"saturation below the C value", -1.0, 0.05, 0.05}};
+  const Case CASES[] = {
+      {"between the sets", -1.0, 0.5, 0.2},          {"factor 1: the W value", 0.0, 0.5, 0.3},
+      {"factor above 1: held at W", 1.0, 0.5, 0.3},  {"factor 0: the C value", -2.0, 0.5, 0.1},
+      {"factor below 0: held at C", -3.0, 0.5, 0.1}, {"saturation below the C value", -1.0, 0.05, 0.05}};
   int n = 0;
   for (const Case& c : CASES) {
     ++n;

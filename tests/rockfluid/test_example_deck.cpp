@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "fluid/fluid.hpp"
 #include "data/groups.hpp"
+#include "fluid/fluid.hpp"
 #include "phase/phase.hpp"
 #include "rockfluid/rockfluid.hpp"
 #include "support/example_deck.hpp"

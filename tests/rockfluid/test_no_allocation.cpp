@@ -25,12 +25,23 @@ TEST_F(RelpermCall, AllocatesNothing) {
     low_number_set();
     auto& R = RELPERM;
     // High-number set: half the residuals, the same end points and exponents.
-    for (auto [w, c] : {std::pair{&R.S1RW, &R.S1RC}, {&R.S2RW1, &R.S2RC1}, {&R.S2RW2, &R.S2RC2},
-                        {&R.S3RW, &R.S3RC}, {&R.S4RW1, &R.S4RC1}, {&R.S4RW2, &R.S4RC2}})
+    for (auto [w, c] : {std::pair{&R.S1RW, &R.S1RC},
+                        {&R.S2RW1, &R.S2RC1},
+                        {&R.S2RW2, &R.S2RC2},
+                        {&R.S3RW, &R.S3RC},
+                        {&R.S4RW1, &R.S4RC1},
+                        {&R.S4RW2, &R.S4RC2}})
       for (int n = 1; n <= GRID.NB; ++n) (*c)(n) = 0.5 * (*w)(n);
-    for (auto [w, c] : {std::pair{&R.P1RW, &R.P1RC}, {&R.P2RW, &R.P2RC}, {&R.P3RW, &R.P3RC}, {&R.P4RW, &R.P4RC},
-                        {&R.E1W, &R.E1C}, {&R.E2W1, &R.E2C1}, {&R.E2W2, &R.E2C2}, {&R.E3W, &R.E3C},
-                        {&R.E4W1, &R.E4C1}, {&R.E4W2, &R.E4C2}})
+    for (auto [w, c] : {std::pair{&R.P1RW, &R.P1RC},
+                        {&R.P2RW, &R.P2RC},
+                        {&R.P3RW, &R.P3RC},
+                        {&R.P4RW, &R.P4RC},
+                        {&R.E1W, &R.E1C},
+                        {&R.E2W1, &R.E2C1},
+                        {&R.E2W2, &R.E2C2},
+                        {&R.E3W, &R.E3C},
+                        {&R.E4W1, &R.E4C1},
+                        {&R.E4W2, &R.E4C2}})
       for (int n = 1; n <= GRID.NB; ++n) (*c)(n) = (*w)(n);
     R.ICAP = ICAP;
     R.ICPRES = 1;
@@ -56,9 +67,9 @@ TEST_F(RelpermCall, AllocatesNothing) {
     COMPONENTS.PARACH.fill(100.0);
     auto& B = BLOCKSTATE;
     B.PORP.fill(0.2);
-    const double sats[9][4] = {{0.3, 0.7, 0, 0},   {0.3, 0, 0.7, 0},     {0.3, 0, 0, 0.7},
-                               {0.3, 0.4, 0.3, 0}, {0.3, 0.4, 0, 0.3},   {0.3, 0, 0.3, 0.4},
-                               {0.3, 0.3, 0.2, 0.2}, {0, 0.5, 0.5, 0}, {1, 0, 0, 0}};
+    const double sats[9][4] = {{0.3, 0.7, 0, 0},     {0.3, 0, 0.7, 0},   {0.3, 0, 0, 0.7},
+                               {0.3, 0.4, 0.3, 0},   {0.3, 0.4, 0, 0.3}, {0.3, 0, 0.3, 0.4},
+                               {0.3, 0.3, 0.2, 0.2}, {0, 0.5, 0.5, 0},   {1, 0, 0, 0}};
     for (int n = 1; n <= 9; ++n) {
       saturations(n, {sats[n - 1][0], sats[n - 1][1], sats[n - 1][2], sats[n - 1][3]});
       B.PRES(n) = 3000.0 + n;

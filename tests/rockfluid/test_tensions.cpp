@@ -57,9 +57,9 @@ TEST_F(Tensions, SlotsOfEveryPhaseState) {
     double slots[4];
   };
   const double U = UNSET;
-  const Case CASES[] = {{12, {30, 30, U, U}},     {13, {50, U, 50, U}},     {14, {40, U, U, 40}},
-                        {123, {30, s23, s23, U}}, {124, {30, s24, U, s24}}, {134, {40, U, s34, s34}},
-                        {1234, {30, s23, s23, U}}, {23, {30, U, U, U}},     {0, {30, U, U, U}}};
+  const Case CASES[] = {{12, {30, 30, U, U}},      {13, {50, U, 50, U}},     {14, {40, U, U, 40}},
+                        {123, {30, s23, s23, U}},  {124, {30, s24, U, s24}}, {134, {40, U, s34, s34}},
+                        {1234, {30, s23, s23, U}}, {23, {30, U, U, U}},      {0, {30, U, U, U}}};
   for (int ICAP : {1, 2}) {
     SCOPED_TRACE("ICAP " + std::to_string(ICAP));
     grid(9, 1, 1, 4);
