@@ -174,6 +174,8 @@ void alloc_process_work_arrays() {
   A.TNKW.allocate(S.NBM, S.NCM1);
   A.DTNKW.allocate(S.NBM, S.NCM1);
   A.QWAQ.allocate(S.NWM, S.NCM1);
+  IFTSURF.sf_away.allocate(S.NBM);
+  IFTSURF.sf_list.allocate(S.NBM);
   // Polymer, tracer adsorption and dispersion.
   POLYMER.RKPOLY.allocate(S.NBM);
   TracersGroup& T = TRACERS;

@@ -12,7 +12,7 @@
 #include "input/input.hpp"
 #include "data/groups.hpp"
 #include "output/output.hpp"
-#include "support/deck_start.hpp"
+#include "support/example_deck.hpp"
 
 namespace mrx {
 namespace {
