@@ -185,6 +185,10 @@ void check_static_options(int IGEOM_DIM) {
   } else if (RC.ISTORE == 1 && RC.NSTSKIP < 1) {
     reason = "NSTSKIP = " + std::to_string(RC.NSTSKIP) +
              " WITH ISTORE = 1: THE STORE FREQUENCY MUST BE AT LEAST 1";
+  } else if (EOSOPTS.KI == 1 && RC.ISTART < 1) {
+    // The K-value equation is fitted on the initial state of block 1.
+    reason = "KI = 1 WITH ISTART = " + std::to_string(RC.ISTART) +
+             ": THE K-VALUE OPTION NEEDS THE INITIAL STATE (ISTART = 1 OR 2)";
   } else {
     return;
   }

@@ -24,13 +24,7 @@ struct ExampleDeck : test::DeckTest {};
 TEST_F(ExampleDeck, ReadFromTheTitleBlockThroughTheInitialState) {
   std::filesystem::copy_file(std::filesystem::path(MRX_SOURCE_DIR) / "examples" / "example" / "INPUT.DAT",
                              dir / "INPUT.DAT");
-  test::start_run();
-  READHC();
-  INIT_IDMAT();
-  READOUT();
-  READRS();
-  READIC();
-  AIBI();
+  test::read_through_initial_state();
   EXPECT_TRUE(reader(1).at_end());
 
   const auto& C = COMPONENTS;

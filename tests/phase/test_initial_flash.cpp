@@ -29,13 +29,7 @@ struct InitialFlash : test::DeckTest {
     ASSERT_NE(text.find(at), std::string::npos);
     text.replace(text.find(at), at.size(), "CC   INITIAL PRESSURE (PSIA)\nCC\n   " + pressure + "\n");
     test::write_file(dir / "INPUT.DAT", text);
-    test::start_run();
-    READHC();
-    INIT_IDMAT();
-    READOUT();
-    READRS();
-    READIC();
-    AIBI();
+    test::read_through_initial_state();
     ASSERT_EQ(RUNCONTROL.ISTART, 1);
     FLASH_INIT_ALL();
     DENS();
@@ -48,16 +42,7 @@ struct InitialFlash : test::DeckTest {
     const std::vector<test::Comp> c = {{343.01, 667.0, 0.011, 16.043}, {549.58, 706.6, 0.099, 30.070},
                                        {665.69, 616.1, 0.152, 44.097}, {765.22, 550.6, 0.200, 58.123},
                                        {913.68, 438.7, 0.300, 86.177}, {1111.86, 306.0, 0.490, 142.285}};
-    const double low[6][6] = {{0},
-                              {0.0025},
-                              {0.0083, 0.0017},
-                              {0.0149, 0.0052, 0.0010},
-                              {0.0286, 0.0144, 0.0063, 0.0023},
-                              {0.0543, 0.0344, 0.0212, 0.0132, 0.0045}};
-    std::vector<Vec> k(6, Vec(6, 0.0));
-    for (int i = 0; i < 6; ++i)
-      for (int j = 0; j < i; ++j) k[i][j] = k[j][i] = low[i][j];
-    return test::PrFluidK(c, k, 620.0);
+    return test::PrFluidK(c, test::example_kij(), 620.0);
   }
   static inline const Vec FEED{0.40, 0.08, 0.06, 0.05, 0.11, 0.30};
   static constexpr double SW = 0.25;

@@ -14,6 +14,9 @@
 #include "data/alloc.hpp"
 #include "data/groups.hpp"
 #include "data/readdim.hpp"
+#include "fluid/fluid.hpp"
+#include "input/input.hpp"
+#include "output/output.hpp"
 #include "support/test_support.hpp"
 
 namespace mrx::test {
@@ -41,6 +44,18 @@ inline void start_run() {
   open_unit(2, "TEST.ECH", Status::Unknown);
   RUNCONTROL.BANNER = "-v2013_12     ";
   SIZES.IUAUX = 300;
+}
+
+/// The start-up, then the static sections and the initial state of the deck in the main program's
+/// order: READHC, INIT_IDMAT, READOUT, READRS, READIC and the equation-of-state set-up AIBI.
+inline void read_through_initial_state() {
+  start_run();
+  READHC();
+  INIT_IDMAT();
+  READOUT();
+  READRS();
+  READIC();
+  AIBI();
 }
 
 /// The echo file as written so far.
