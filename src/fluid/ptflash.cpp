@@ -40,30 +40,9 @@ double dot(int N, const Array<double, 1>& a, const Array<double, 1>& b) {
   return s;
 }
 
-/// The one phase, liquid or vapour, written into both positions of each pair of PROPS.
-void one_phase_props(const Array<double, 1>& z, double T, double P, double Z, Array<double, 1>& PROPS) {
-  double rho = 0, M = 0, v = 0;
-  LAB_PHASE_DENS(z, Z, T, P, rho, M, v);
-  PROPS(1) = PROPS(2) = Z;
-  PROPS(3) = PROPS(4) = rho;
-  PROPS(5) = PROPS(6) = v;
-  PROPS(7) = PROPS(8) = M;
-  PROPS(9) = 1.0;
-}
-
-/// PROPS of a split: the liquid (odd positions) from the phase of density rl, the vapour from the other;
-/// element 9 the vapour mass fraction with vapour fraction V.
-void split_props(double zl, double rl, double vl, double ml, double zv, double rv, double vv, double mv, double V,
-                 Array<double, 1>& PROPS) {
-  PROPS(1) = zl;
-  PROPS(2) = zv;
-  PROPS(3) = rl;
-  PROPS(4) = rv;
-  PROPS(5) = vl;
-  PROPS(6) = vv;
-  PROPS(7) = ml;
-  PROPS(8) = mv;
-  PROPS(9) = lab_vapour_mass_fraction(ml, mv, V);
+/// PROPS(1 .. 9) of the liquid L and vapour G with vapour fraction V.
+void set_props(const LabPhase& L, const LabPhase& G, double V, Array<double, 1>& PROPS) {
+  lab_split_properties(L, G, V, PROPS.ptr(1));
 }
 
 }  // namespace
@@ -243,7 +222,8 @@ void PTFLASH(Array<double, 1>& z, double T, double P, Array<double, 1>& x, Array
     double Z = 0.0;
     Array<double, 1> lnphi = lab_vector();
     CUBEOS_FRONT(1, 0, T, P, Z, z, lnphi, Dx);
-    one_phase_props(z, T, P, Z, PROPS);
+    const LabPhase one = lab_phase(z, Z, T, P);
+    set_props(one, one, 1.0, PROPS);
     V = 1.0;
     for (int i = 1; i <= N; ++i) x(i) = y(i) = z(i);
     return;
@@ -289,29 +269,23 @@ void PTFLASH(Array<double, 1>& z, double T, double P, Array<double, 1>& x, Array
     }
   }
 
-  double rx = 0, mx = 0, vx = 0, ry = 0, my = 0, vy = 0;
-  LAB_PHASE_DENS(x, zx, T, P, rx, mx, vx);
-  LAB_PHASE_DENS(y, zy, T, P, ry, my, vy);
-  const bool swap = ry > rx;  // the phase called vapour by the split is the denser one
+  const LabPhase px = lab_phase(x, zx, T, P), py = lab_phase(y, zy, T, P);
+  const bool swap = py.RHO > px.RHO;  // the phase called vapour by the split is the denser one
   if (!converged) {
     write_fmt(CONSOLE, "/ '  NO CONVERGENCE IN SUBROUTINE PTFLASH !! ' /");
     // The last split stands, labelled by density.
     if (swap) {
       for (int i = 1; i <= N; ++i) std::swap(x(i), y(i));
       V = 1.0 - V;
-      split_props(zy, ry, vy, my, zx, rx, vx, mx, V, PROPS);
-    } else {
-      split_props(zx, rx, vx, mx, zy, ry, vy, my, V, PROPS);
     }
+    set_props(swap ? py : px, swap ? px : py, V, PROPS);
     return;
   }
   if (swap) {
     for (int i = 1; i <= N; ++i) lnK(i) = -lnK(i);
     V = 1.0 - V;
-    split_props(zy, ry, vy, my, zx, rx, vx, mx, V, PROPS);
-  } else {
-    split_props(zx, rx, vx, mx, zy, ry, vy, my, V, PROPS);
   }
+  set_props(swap ? py : px, swap ? px : py, V, PROPS);
   PT_RR_SCALED(N, x, y, z, V, lnK);
 }
 

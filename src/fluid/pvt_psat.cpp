@@ -25,6 +25,12 @@ constexpr int STAGES = 6;              // stages of the list below the saturatio
 constexpr double BAR_PER_ATM = 1.01325;
 constexpr int KIND_UNDETERMINED = -1;
 
+constexpr const char* KI_EQU_HEADING =
+    "/ 10X ' ***** Ki-VALUES FROM THE Ki-EQU. *****' / / 12X ' Ln(KiP) = (a + bP) + (c + dP) * Fni' / / "
+    "8X ' where Fni = Ln(Pci)[1/TBi-1/T]/[1/TBi-1/Tci]' / / 8X '       a = ' G14.8 '  b = ' G14.8 / / "
+    "8X '       c = ' G14.8 '  d = ' G14.8 / / 20X 'PRESSURE (ATM)' /";
+constexpr const char* SATURATION_VALUES =
+    "/ 12X 'PRESSURE = ' F10.4 ' ATM' ' = ' F10.4 ' BAR' / / 12X 'VOLUME   = ' F10.4 ' M3/KMOL' /";
 constexpr const char* PRESSURE_LINE = "1X 'COMP.' 12F10.2 /";
 constexpr const char* K_ROW = "1X I3 2X 12F10.5";
 
@@ -59,11 +65,7 @@ void lab_print_k_tables(int n, const Array<double, 1>& P) {
   const auto& L = FLASHCTL;
   write_fmt(KTAB_UNIT, "/ 10X ' ***** Ki-VALUES FROM THE PR EOS *****' / / 20X 'PRESSURE (ATM)' /");
   print_k_table(n, P, L.KIEOS);
-  write_fmt(KTAB_UNIT,
-            "/ 10X ' ***** Ki-VALUES FROM THE Ki-EQU. *****' / / 12X ' Ln(KiP) = (a + bP) + (c + dP) * Fni' / / "
-            "8X ' where Fni = Ln(Pci)[1/TBi-1/T]/[1/TBi-1/Tci]' / / 8X '       a = ' G14.8 '  b = ' G14.8 / / "
-            "8X '       c = ' G14.8 '  d = ' G14.8 / / 20X 'PRESSURE (ATM)' /",
-            L.KIEQA, L.KIEQB, L.KIEQC, L.KIEQD);
+  write_fmt(KTAB_UNIT, KI_EQU_HEADING, L.KIEQA, L.KIEQB, L.KIEQC, L.KIEQD);
   print_k_table(n, P, L.KIEQU);
 }
 
@@ -119,8 +121,7 @@ void PVT_KI_TABLES(Array<double, 1>& z, double T, int n, LabStages& st) {
 void lab_print_saturation(double PSAT, double VSAT, int KIND) {
   if (KIND == 1) write_fmt(MES_UNIT, "/ / 10X '***** SATURATION POINT PROPERTIES *****' /");
   if (KIND == 0) write_fmt(MES_UNIT, "/ / 10X '***** BUBBLE POINT PROPERTIES *****' /");
-  write_fmt(MES_UNIT, "/ 12X 'PRESSURE = ' F10.4 ' ATM' ' = ' F10.4 ' BAR' / / 12X 'VOLUME   = ' F10.4 ' M3/KMOL' /",
-            PSAT, sp(BAR_PER_ATM) * PSAT, VSAT / 1000.0);
+  write_fmt(MES_UNIT, SATURATION_VALUES, PSAT, sp(BAR_PER_ATM) * PSAT, VSAT / 1000.0);
 }
 
 void PVT_SATPOINT(Array<double, 1>& z, double T, double& PLOW, double& PHIGH, double& PSAT, double& VSAT,

@@ -20,6 +20,8 @@ constexpr double RLAB_VALUE = 82.06;  // atm cm3/(mol K)
 constexpr int LIQUID = 1;             // phase flags of the laboratory cubic
 constexpr int VAPOUR = -1;
 
+constexpr const char* COMPONENT_HEADER =
+    "/ 'COMP' 6X 'Z' 10X 'TC' 9X 'PC' 7X 'OMEGA' 7X 'FMW' 8X 'FNi' 8X 'TB(K)' /";
 constexpr const char* STAGE_LINE = "F8.1 I5 F11.4 F8.4 F8.1 F8.1 F9.1 F9.1";
 constexpr const char* VOLUME_LINE = "F8.1 F10.4 F12.4 F12.4 F14.2";
 
@@ -54,6 +56,18 @@ void lab_volume_columns(LabStages& st, int s, double VSAT) {
   st.TAB(s, 12) = ZL * (1.0 - V) + ZV * V;
 }
 
+LabPhase lab_phase(const Array<double, 1>& x, double Z, double T, double P) {
+  LabPhase p;
+  p.Z = Z;
+  LAB_PHASE_DENS(x, Z, T, P, p.RHO, p.M, p.V);
+  return p;
+}
+
+void lab_split_properties(const LabPhase& L, const LabPhase& G, double V, double* out) {
+  const double values[] = {L.Z, G.Z, L.RHO, G.RHO, L.V, G.V, L.M, G.M, G.M * V / ((1.0 - V) * L.M + G.M * V)};
+  for (int k = 0; k < 9; ++k) out[k] = values[k];
+}
+
 void LAB_PHASE_DENS(const Array<double, 1>& x, double Z, double T, double P, double& RHO, double& M, double& V) {
   const auto& L = FLASHCTL;
   M = 0.0;
@@ -65,7 +79,7 @@ void LAB_PHASE_DENS(const Array<double, 1>& x, double Z, double T, double P, dou
 void lab_print_components(const Array<double, 1>& z) {
   const auto& L = FLASHCTL;
   write_fmt(CONSOLE, "/ 10X ' ***** PVT CALCULATION WITH THE PR EOS *****' /");
-  write_fmt(CONSOLE, "/ 'COMP' 6X 'Z' 10X 'TC' 9X 'PC' 7X 'OMEGA' 7X 'FMW' 8X 'FNi' 8X 'TB(K)' /");
+  write_fmt(CONSOLE, COMPONENT_HEADER);
   for (int i = 1; i <= L.NCLAB; ++i)
     write_fmt(CONSOLE, "1X I2 5(2X F9.4) 2X F11.7 2X F10.3", i, z(i), L.TCLAB(i), L.PCLAB(i), L.OMLAB(i),
               L.MWLAB(i), L.FNI(i), L.TBOIL(i));
@@ -115,12 +129,11 @@ void PVT_CME_STEP(const Array<double, 1>& z, double T, int n, LabStages& st) {
         st.x(s, i) = x(i);
         st.y(s, i) = y(i);
       }
-      double zv = 0, zl = 0, rv = 0, mv = 0, vv = 0, rl = 0, ml = 0, vl = 0;
+      double zv = 0, zl = 0;
       CUBEOS_FRONT(1, VAPOUR, T, P, zv, y, lnphi, unused);
       CUBEOS_FRONT(1, LIQUID, T, P, zl, x, lnphi, unused);
-      LAB_PHASE_DENS(y, zv, T, P, rv, mv, vv);
-      LAB_PHASE_DENS(x, zl, T, P, rl, ml, vl);
-      const double row[] = {zl, zv, rl, rv, vl, vv, ml, mv, lab_vapour_mass_fraction(ml, mv, V)};
+      double row[9];
+      lab_split_properties(lab_phase(x, zl, T, P), lab_phase(y, zv, T, P), V, row);
       for (int k = 1; k <= 9; ++k) st.TAB(s, k) = row[k - 1];
     } else {
       // One phase: vapour when sum z/K < 1, liquid when sum z K < 1, else as the last one-phase stage.
@@ -129,11 +142,12 @@ void PVT_CME_STEP(const Array<double, 1>& z, double T, int n, LabStages& st) {
         label = VAPOUR;
       else if (S1 < 1.0)
         label = LIQUID;
-      double Z = 0, rho = 0, M = 0, v = 0;
+      double Z = 0;
       CUBEOS_FRONT(1, label, T, P, Z, z, lnphi, unused);
-      LAB_PHASE_DENS(z, Z, T, P, rho, M, v);
+      const LabPhase one = lab_phase(z, Z, T, P);
       const double vapour = label == VAPOUR ? 1.0 : 0.0;
-      const double row[] = {Z, Z, rho, rho, v, v, M, M, vapour};
+      double row[9];
+      lab_split_properties(one, one, vapour, row);
       for (int k = 1; k <= 9; ++k) st.TAB(s, k) = row[k - 1];
       st.V(s) = V0 = vapour;
       for (int i = 1; i <= N; ++i) st.x(s, i) = st.y(s, i) = z(i);

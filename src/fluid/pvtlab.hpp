@@ -39,11 +39,17 @@ struct LabStages {
 /// A zero-filled vector of the component extent NCM.
 Array<double, 1> lab_vector();
 
-/// Mass fraction of vapour M_V V / ((1 - V) M_L + M_V V) of a split with liquid and vapour molar masses
-/// ML, MV and vapour fraction V.
-inline double lab_vapour_mass_fraction(double ML, double MV, double V) {
-  return MV * V / ((1.0 - V) * ML + MV * V);
-}
+/// Compressibility factor, mass density [kg/m3], molar volume [cm3/mol] and molar mass [g/mol] of one
+/// phase of the laboratory.
+struct LabPhase {
+  double Z = 0, RHO = 0, V = 0, M = 0;
+};
+/// The phase of composition x with compressibility factor Z at T [K], P [atm] (LAB_PHASE_DENS).
+LabPhase lab_phase(const Array<double, 1>& x, double Z, double T, double P);
+/// The nine properties of a split (PROPS, or columns 1 .. 9 of a stage) of the liquid L and the vapour G
+/// with vapour fraction V: Z, density, molar volume and molar mass of each, liquid first, then the mass
+/// fraction of vapour M_G V / ((1 - V) M_L + M_G V). One phase is L = G with V 0 or 1.
+void lab_split_properties(const LabPhase& L, const LabPhase& G, double V, double* out);
 
 /// Columns 10 .. 12 of stage s from its vapour fraction V(s) and the saturation volume VSAT: liquid
 /// dropout 100 (1 - V) V_L / VSAT, relative volume ((1 - V) V_L + V V_V) / VSAT and the mixture Z.
