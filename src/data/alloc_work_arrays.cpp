@@ -320,6 +320,11 @@ void zero_work_scalars() {
   F.KIEQB = 0.0;
   F.KIEQC = 0.0;
   F.KIEQD = 0.0;
+  F.VSATLAB = 0.0;
+  F.KIFIT = 0;
+  F.NCUBEOS = 0;
+  F.IDNLAB = 0;
+  F.NPLAB = 0;
 }
 
 }  // namespace

@@ -111,10 +111,10 @@ struct FlashCtlGroup {
   Array<double, 1> PCLAB;   ///< critical pressure [atm], (NCM), set by READHC
   Array<double, 1> TBOIL;   ///< normal boiling point ("BOILING POINT (K)") [K], (NCM), set by READHC
   Array<double, 1> FNI;     ///< Fni = ln(Pc_i) (1/TB_i - 1/T)/(1/TB_i - 1/Tc_i), (NCM), set by PVTLAB
-  Array<double, 1> ZLAB;    ///< overall composition of the laboratory fluid (block 1 as read), (NCM), set by the initial-state reader, normalised by PVTLAB
+  Array<double, 1> ZLAB;    ///< overall composition of the laboratory fluid (block 1 as read; PVTLAB normalises a copy), (NCM), set by the initial-state reader
   Array<double, 1> PSTAGE;  ///< pressures of the constant-mass-expansion stages [atm], (NDIM_A30B), set by PVTLAB through lab_stage_pressures
-  Array<double, 2> KIEOS;   ///< K-values of the equation-of-state flash at each stage, (NDIM_A30, NCM), set by the PVT laboratory
-  Array<double, 2> KIEQU;   ///< K-values of the fitted Ki-equation at each stage, (NDIM_A30, NCM), set by the PVT laboratory
+  Array<double, 2> KIEOS;   ///< K-values y/x of the equation-of-state flash at each stage (1 for one phase), (NDIM_A30, NCM), set by PVT_KI_TABLES
+  Array<double, 2> KIEQU;   ///< K-values of the fitted Ki-equation at each stage (0 where not computed), (NDIM_A30, NCM), set by PVT_KI_TABLES, PVT_CME_STEP
 
   // Scalars, first stretch (zeroed by ALLOC_WORK_ARRAYS).
   double TLABLAST = 0.0;  ///< temperature of the last evaluation of the laboratory parameters [K], set by CUBEOS_TPARAM
@@ -126,6 +126,11 @@ struct FlashCtlGroup {
   double KIEQB = 0.0;     ///< Ki-equation: pressure coefficient of the constant term [1/atm], set by the PVT laboratory fit
   double KIEQC = 0.0;     ///< Ki-equation: coefficient of FNI, set by the PVT laboratory fit
   double KIEQD = 0.0;     ///< Ki-equation: pressure coefficient of the FNI term [1/atm], set by the PVT laboratory fit
+  double VSATLAB = 0.0;   ///< molar volume of the laboratory fluid at its saturation point [cm3/mol], set by PVT_SATPOINT
+  int KIFIT = 0;          ///< 1: PVT_KI_TABLES fits the Ki-equation and prints the K-value tables; 0 in the bracketing pass, set by PVT_CME, PVT_PSAT
+  int NCUBEOS = 0;        ///< call counter of CUBEOS; while 1 the binary-coefficient table is printed, set by PVTLAB, CUBEOS
+  int IDNLAB = 0;         ///< derivative level of the laboratory cubic: 1 ln phi, 2 also n dln phi/dn, set by CUBEOS_FRONT
+  int NPLAB = 0;          ///< number of constant-mass-expansion stages (6), set by PVTLAB
   double SFLCUT = 0.0;    ///< 1.0: one-phase streams of the surface flash are compared with it, set by READHC
   int IPINIT = 0;         ///< initial-pressure input mode: 0 one value, 1 NB values, 2 file "PRES", set by READIC
   int IZINIT = 0;         ///< initial-composition input mode: 0 one NC vector, 1 per block, 2 file "MOLFR", set by READIC

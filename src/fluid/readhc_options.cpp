@@ -2,6 +2,7 @@
 // the volume-shift rules, boiling points, tolerances, iteration limits, the vectorised flash, the switch
 // criteria and phase tracking.
 #include <cmath>
+#include <string>
 
 #include "core/format.hpp"
 #include "core/record.hpp"
@@ -13,6 +14,20 @@
 namespace mrx {
 
 namespace {
+
+/// A boiling point (deg R, as read) of component k outside (0, TCRIT): the error block and the stop.
+[[noreturn]] void refuse_boiling_point(int k, double tb) {
+  const auto& C = COMPONENTS;
+  std::string name = C.CNAME(k, 1).str() + C.CNAME(k, 2).str();
+  name.erase(name.find_last_not_of(' ') + 1);
+  write_line(2, "");
+  write_line(2, " ***** ERROR *****");
+  write_line(2, " PROGRAM STOPPED IN SUBROUTINE READHC DUE TO:");
+  write_line(2, "  THE BOILING POINT OF " + name + " MUST LIE ABOVE 0 AND BELOW ITS CRITICAL TEMPERATURE.");
+  write_line(2, "          TBOIL     TCRIT");
+  write_fmt(2, "1X 2F10.4", tb, C.TCRIT(k));
+  stop_run();
+}
 
 /// The Lohrenz-Bray-Clark coefficients used when the deck gives none, stored ten times over.
 constexpr double DEFAULT_LBCCOEF[5] = {1.023, 0.23364, 0.58533, -0.40758, 0.093324};
@@ -110,6 +125,8 @@ void readhc_options(ListReader& R, const ReadhcHead& head) {
     write_fmt(2, "/ 7X ' BOILING POINT (K) ' /");
     for (int k = 1; k <= NC; ++k) {
       write_fmt(2, "10X F10.4", TBOIL(k));
+      // The K-value factor of a component divides by 1/TB - 1/TC.
+      if (!(TBOIL(k) > 0.0 && TBOIL(k) < COMPONENTS.TCRIT(k))) refuse_boiling_point(k, TBOIL(k));
       TBOIL(k) = TBOIL(k) * 5.0 / 9.0;
     }
   }

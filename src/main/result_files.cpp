@@ -229,6 +229,10 @@ void check_static_options(int IGEOM_DIM) {
              " IS NOT AVAILABLE ON GRID TYPE IGEOM = 50 (ALLOWED: 1, 3 TO 6)";
   } else if (std::string fault = rock_fluid_fault(); !fault.empty()) {
     reason = std::move(fault);
+  } else if (EOSOPTS.KI == 1 && RC.ISTART < 1) {
+    // The K-value equation is fitted on the initial state of block 1.
+    reason = "KI = 1 WITH ISTART = " + std::to_string(RC.ISTART) +
+             ": THE K-VALUE OPTION NEEDS THE INITIAL STATE (ISTART = 1 OR 2)";
   } else {
     return;
   }

@@ -254,5 +254,19 @@ TEST(MainRun, ExampleDeckWithAModelNumberWithoutARoutineStopsAfterTheReservoirSe
   EXPECT_EQ(std::vector<std::string>(echo.end() - 3, echo.end()), block);
 }
 
+TEST_F(StaticOptions, KValueOptionNeedsAnInitialState) {
+  EOSOPTS.KI = 1;
+  RUNCONTROL.ISTART = 1;
+  EXPECT_EQ(refused(0), std::vector<std::string>{});
+  RUNCONTROL.ISTART = 2;
+  EXPECT_EQ(refused(0), std::vector<std::string>{});
+  RUNCONTROL.ISTART = 0;
+  EXPECT_EQ(refused(0), (std::vector<std::string>{
+                            " ***** ERROR *****", " PROGRAM STOPPED IN MAIN DUE TO",
+                            " KI = 1 WITH ISTART = 0: THE K-VALUE OPTION NEEDS THE INITIAL STATE (ISTART = 1 OR 2)"}));
+  EOSOPTS.KI = 0;
+  EXPECT_EQ(refused(0), std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace mrx

@@ -38,19 +38,33 @@ constexpr Comp NC16{1301.4, 203.05, 0.717, 226.446};
 
 using Vec = std::vector<double>;
 
+/// The constants of a, b and m(omega): by default those of the 1976 paper. An acentric factor at or
+/// above heavy_from takes the cubic m = h0 + h1 w - h2 w^2 + h3 w^3 of D. B. Robinson and D.-Y. Peng,
+/// GPA Research Report RR-28 (1978).
+struct PrConstants {
+  double omega_a = 0.45724, omega_b = 0.07780;
+  double m0 = 0.37464, m1 = 1.54226, m2 = 0.26992;
+  double heavy_from = 1e300;
+  double h0 = 0.379642, h1 = 1.48503, h2 = 0.164423, h3 = 0.016666;
+};
+
 struct PrFluidK {
   std::vector<Comp> c;
   std::vector<Vec> k;
   double T;
   Vec a, b;
 
-  PrFluidK(std::vector<Comp> comps, std::vector<Vec> kij, double temp)
+  /// The reduced parameters A and B depend on Tc/T and P/Pc only, so any consistent units serve
+  /// (psia and R, or atm and K).
+  PrFluidK(std::vector<Comp> comps, std::vector<Vec> kij, double temp, const PrConstants& K = {})
       : c(std::move(comps)), k(std::move(kij)), T(temp) {
     for (const Comp& q : c) {
-      const double m = 0.37464 + 1.54226 * q.omega - 0.26992 * q.omega * q.omega;
+      const double w = q.omega;
+      const double m = w < K.heavy_from ? K.m0 + K.m1 * w - K.m2 * w * w
+                                        : K.h0 + K.h1 * w - K.h2 * w * w + K.h3 * w * w * w;
       const double s = 1.0 + m * (1.0 - std::sqrt(T / q.Tc));
-      a.push_back(0.45724 * R_PSIA * R_PSIA * q.Tc * q.Tc / q.Pc * s * s);
-      b.push_back(0.07780 * R_PSIA * q.Tc / q.Pc);
+      a.push_back(K.omega_a * R_PSIA * R_PSIA * q.Tc * q.Tc / q.Pc * s * s);
+      b.push_back(K.omega_b * R_PSIA * q.Tc / q.Pc);
     }
   }
   int n() const { return int(c.size()); }
@@ -145,6 +159,21 @@ struct PrFluidK {
     return best;
   }
 };
+
+/// The binary interaction coefficients of the example deck's six-component oil (C1, C2, C3, n-C4, n-C6,
+/// n-C10), symmetric.
+inline std::vector<Vec> example_kij() {
+  const double low[6][6] = {{0},
+                            {0.0025},
+                            {0.0083, 0.0017},
+                            {0.0149, 0.0052, 0.0010},
+                            {0.0286, 0.0144, 0.0063, 0.0023},
+                            {0.0543, 0.0344, 0.0212, 0.0132, 0.0045}};
+  std::vector<Vec> k(6, Vec(6, 0.0));
+  for (int i = 0; i < 6; ++i)
+    for (int j = 0; j < i; ++j) k[i][j] = k[j][i] = low[i][j];
+  return k;
+}
 
 struct Split {
   double V;  // amount of the second phase
