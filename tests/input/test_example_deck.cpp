@@ -1,5 +1,5 @@
 // The bundled example deck read from its first line through the initial state, the readers called in
-// the main program's order.
+// the main program's order; the poroelastic section comes next.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -31,7 +31,8 @@ TEST_F(ExampleDeck, ReadFromTheTitleBlockThroughTheInitialState) {
   READRS();
   READIC();
   AIBI();
-  EXPECT_TRUE(reader(1).at_end());
+  // The poroelastic section follows the initial state.
+  EXPECT_EQ(reader(1).read_title(), std::string(70, 'C'));
 
   const auto& C = COMPONENTS;
   EXPECT_EQ(C.NC, 6);
