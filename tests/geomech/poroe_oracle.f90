@@ -111,7 +111,7 @@ contains
     character(len=10), parameter :: mname(8) = (/'MMODUL    ', 'MPOISS    ', 'MBIOTA    ', 'MBIOTM    ', &
         'MROCKD    ', 'MINITSTRXX', 'MINITSTRYY', 'MINITSTRZZ'/)
     double precision :: work(200), entry(200), value(nb)
-    integer :: i, j, k, f, d, a, b, na, nnb, n, p, m, sw
+    integer :: i, j, k, f, d, a, b, na, nnb, n, p, m, sw, msw(8)
     character(len=16) :: elabel
     logical :: computed
 
@@ -119,6 +119,8 @@ contains
       write(header(i), '(A,I1,A,A)') 'CC   POROELASTIC SECTION, HEADER LINE ', i, ' OF CASE ', c
     end do
     header(7) = repeat('C', 70)
+    msw(1:5) = mprop
+    msw(6:8) = mstr
 
     ! The deck, in the natural order of its lists.
     write(*,'(A,A)') '@DECK ', c
@@ -174,11 +176,7 @@ contains
           exit
         end if
       end if
-      if (m <= 5) then
-        sw = mprop(m)
-      else
-        sw = mstr(m-5)
-      end if
+      sw = msw(m)
       call comments(trim(mname(m)))
       write(*,'(I5)') sw
       if (m == 4 .and. sw /= 0 .and. sw /= 1) cycle
@@ -262,11 +260,7 @@ contains
           exit
         end if
       end if
-      if (m <= 5) then
-        sw = mprop(m)
-      else
-        sw = mstr(m-5)
-      end if
+      sw = msw(m)
       write(*,'(1X,A,I2)') trim(mname(m)) // ' = ', sw
       computed = m == 4 .and. sw /= 0 .and. sw /= 1
       if (computed) then

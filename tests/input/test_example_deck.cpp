@@ -24,12 +24,7 @@ struct ExampleDeck : test::DeckTest {};
 TEST_F(ExampleDeck, ReadFromTheTitleBlockThroughTheInitialState) {
   std::filesystem::copy_file(std::filesystem::path(MRX_SOURCE_DIR) / "examples" / "example" / "INPUT.DAT",
                              dir / "INPUT.DAT");
-  test::start_run();
-  READHC();
-  INIT_IDMAT();
-  READOUT();
-  READRS();
-  READIC();
+  test::read_through_initial_state();
   AIBI();
   // The poroelastic section follows the initial state.
   EXPECT_EQ(reader(1).read_title(), std::string(70, 'C'));

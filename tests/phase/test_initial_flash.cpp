@@ -29,12 +29,7 @@ struct InitialFlash : test::DeckTest {
     ASSERT_NE(text.find(at), std::string::npos);
     text.replace(text.find(at), at.size(), "CC   INITIAL PRESSURE (PSIA)\nCC\n   " + pressure + "\n");
     test::write_file(dir / "INPUT.DAT", text);
-    test::start_run();
-    READHC();
-    INIT_IDMAT();
-    READOUT();
-    READRS();
-    READIC();
+    test::read_through_initial_state();
     AIBI();
     ASSERT_EQ(RUNCONTROL.ISTART, 1);
     FLASH_INIT_ALL();

@@ -14,6 +14,9 @@
 #include "data/alloc.hpp"
 #include "data/groups.hpp"
 #include "data/readdim.hpp"
+#include "fluid/fluid.hpp"
+#include "input/input.hpp"
+#include "output/output.hpp"
 #include "support/test_support.hpp"
 
 namespace mrx::test {
@@ -41,6 +44,17 @@ inline void start_run() {
   open_unit(2, "TEST.ECH", Status::Unknown);
   RUNCONTROL.BANNER = "-v2013_12     ";
   SIZES.IUAUX = 300;
+}
+
+/// start_run, then the readers of the main program in its order up to the initial state: components,
+/// output control, the reservoir section of a Cartesian deck in natural order, the initial state.
+inline void read_through_initial_state() {
+  start_run();
+  READHC();
+  INIT_IDMAT();
+  READOUT();
+  READRS();
+  READIC();
 }
 
 /// The echo file as written so far.
