@@ -51,14 +51,14 @@ struct BoundarySwitch {
   const char* name;
   int GeomechGroup::*value;
 };
-using G = GeomechGroup;
+using Geo = GeomechGroup;
 constexpr BoundarySwitch BOUNDARY_SWITCH[6][3] = {
-    {{"MBCYX", &G::MBCYX}, {"MBCYY", &G::MBCYY}, {"MBCYZ", &G::MBCYZ}},
-    {{"MBCYPX", &G::MBCYPX}, {"MBCYPY", &G::MBCYPY}, {"MBCYPZ", &G::MBCYPZ}},
-    {{"MBCZX", &G::MBCZX}, {"MBCZY", &G::MBCZY}, {"MBCZZ", &G::MBCZZ}},
-    {{"MBCZPX", &G::MBCZPX}, {"MBCZPY", &G::MBCZPY}, {"MBCZPZ", &G::MBCZPZ}},
-    {{"MBCXX", &G::MBCXX}, {"MBCXY", &G::MBCXY}, {"MBCXZ", &G::MBCXZ}},
-    {{"MBCXPX", &G::MBCXPX}, {"MBCXPY", &G::MBCXPY}, {"MBCXPZ", &G::MBCXPZ}}};
+    {{"MBCYX", &Geo::MBCYX}, {"MBCYY", &Geo::MBCYY}, {"MBCYZ", &Geo::MBCYZ}},
+    {{"MBCYPX", &Geo::MBCYPX}, {"MBCYPY", &Geo::MBCYPY}, {"MBCYPZ", &Geo::MBCYPZ}},
+    {{"MBCZX", &Geo::MBCZX}, {"MBCZY", &Geo::MBCZY}, {"MBCZZ", &Geo::MBCZZ}},
+    {{"MBCZPX", &Geo::MBCZPX}, {"MBCZPY", &Geo::MBCZPY}, {"MBCZPZ", &Geo::MBCZPZ}},
+    {{"MBCXX", &Geo::MBCXX}, {"MBCXY", &Geo::MBCXY}, {"MBCXZ", &Geo::MBCXZ}},
+    {{"MBCXPX", &Geo::MBCXPX}, {"MBCXPY", &Geo::MBCXPY}, {"MBCXPZ", &Geo::MBCXPZ}}};
 constexpr const char* FACE_NAME[6] = {"-Y", "+Y", "-Z", "+Z", "-X", "+X"};
 constexpr const char* DIRECTION_NAME[3] = {"X", "Y", "Z"};
 
@@ -71,15 +71,15 @@ struct BlockProperty {
   const char* label;
 };
 constexpr BlockProperty MATERIALS[5] = {
-    {"MMODUL", &G::MMODUL, "EMODUL", &G::EMODUL, "EMODUL (PSI)="},
-    {"MPOISS", &G::MPOISS, "EPOISS", &G::EPOISS, "EPOISS ="},
-    {"MBIOTA", &G::MBIOTA, "EBIOTA", &G::EBIOTA, "EBIOTA ="},
-    {"MBIOTM", &G::MBIOTM, "EBIOTM", &G::EBIOTM, "EBIOTM ="},
-    {"MROCKD", &G::MROCKD, "EROCKD", &G::EROCKD, "EROCKD ="}};
+    {"MMODUL", &Geo::MMODUL, "EMODUL", &Geo::EMODUL, "EMODUL (PSI)="},
+    {"MPOISS", &Geo::MPOISS, "EPOISS", &Geo::EPOISS, "EPOISS ="},
+    {"MBIOTA", &Geo::MBIOTA, "EBIOTA", &Geo::EBIOTA, "EBIOTA ="},
+    {"MBIOTM", &Geo::MBIOTM, "EBIOTM", &Geo::EBIOTM, "EBIOTM ="},
+    {"MROCKD", &Geo::MROCKD, "EROCKD", &Geo::EROCKD, "EROCKD ="}};
 constexpr BlockProperty INITIAL_STRESSES[3] = {
-    {"MINITSTRXX", &G::MINITSTRXX, "ESTRXX_INIT", &G::ESTRXX_INIT, "ESTRXX_INIT ="},
-    {"MINITSTRYY", &G::MINITSTRYY, "ESTRYY_INIT", &G::ESTRYY_INIT, "ESTRYY_INIT ="},
-    {"MINITSTRZZ", &G::MINITSTRZZ, "ESTRZZ_INIT", &G::ESTRZZ_INIT, "ESTRZZ_INIT ="}};
+    {"MINITSTRXX", &Geo::MINITSTRXX, "ESTRXX_INIT", &Geo::ESTRXX_INIT, "ESTRXX_INIT ="},
+    {"MINITSTRYY", &Geo::MINITSTRYY, "ESTRYY_INIT", &Geo::ESTRYY_INIT, "ESTRYY_INIT ="},
+    {"MINITSTRZZ", &Geo::MINITSTRZZ, "ESTRZZ_INIT", &Geo::ESTRZZ_INIT, "ESTRZZ_INIT ="}};
 constexpr int MBIOTM_INDEX = 3;
 
 enum class DeckOrder {
