@@ -17,7 +17,7 @@ namespace mrx {
 
 template <class T, int R>
 class Array {
-  static_assert(R >= 1 && R <= 4, "Array rank must be 1 to 4");
+  static_assert(R >= 1 && R <= 5, "Array rank must be 1 to 5");
 
  public:
   using value_type = T;

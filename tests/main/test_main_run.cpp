@@ -57,15 +57,16 @@ TEST(MainRun, PostProcessorFilesGetTheirFirstRecordBeforeTheComponentReader) {
   for (const char* name : S3GRAPH_FILES) EXPECT_EQ(test::read_file(dir / name), record) << name;
 }
 
-TEST(MainRun, ExampleDeckBuildsItsGridAndStopsAtThePoroelasticReader) {
+TEST(MainRun, ExampleDeckStartsItsFirstStepAndStopsAtTheVolumeDerivatives) {
   test::TempDir dir;
   for (const auto& e : fs::directory_iterator(fs::path(MRX_SOURCE_DIR) / "examples" / "example"))
     fs::copy_file(e.path(), dir / e.path().filename().string());
   const auto r = test::run_mrx(dir.path);
   EXPECT_NE(r.exit_code, 0);
-  // Components, output control and the reservoir section are read, the neighbour table is built and
-  // the initial state read; the poroelastic section comes next.
-  EXPECT_EQ(r.console, " *** READPOROE IS NOT BUILT IN THIS VERSION *** \n");
+  // The static sections, the poroelastic section and the first recurrent segment are read and the
+  // start-up done; the first step stops at the volume derivatives.
+  EXPECT_TRUE(r.console.ends_with("\n     TIME       DT\n *** DERCVT IS NOT BUILT IN THIS VERSION *** \n"))
+      << r.console;
   const auto echo = test::read_lines(dir / "TEST.ECH");
   ASSERT_FALSE(echo.empty());
   EXPECT_EQ(echo.at(0), " " + std::string(70, '*'));
