@@ -38,6 +38,9 @@ void readhc_options(ListReader& R, const ReadhcHead& head) {
   R.read("NP IVISC IVISC_COEF ISINGL ISOLU", C.NP, RP.IVISC, RP.IVISC_COEF, RUNCONTROL.ISINGL, AQUEOUS.ISOLU);
   write_fmt(2, "/ 9X 'NP' 4X 'ISINGL' 5X 'IVISC' 5X 'IVISC_COEF' 5X 'ISOLU' / 1X 5I10", C.NP,
             RUNCONTROL.ISINGL, RP.IVISC, RP.IVISC_COEF, AQUEOUS.ISOLU);
+  const InputPlace np_place = R.value_place(0);
+  // Later records hold one row per phase.
+  if (C.NP < 1) readhc_refuse("NUMBER OF PHASES NP MUST BE AT LEAST 1.", "    NP", C.NP);
 
   // 2. Viscosity inputs. The brine-corrected critical volume of water serves only the LBC model.
   if (AQUEOUS.IAQUIF == 1 && RP.IVISC >= 2) C.VCRIT(2) = head.vcrit2_as_read;
@@ -65,7 +68,7 @@ void readhc_options(ListReader& R, const ReadhcHead& head) {
               "1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE READHC DUE TO ' "
               "'INSUFFICIENT ARRAY DIMENSION SIZE FOR PHASES' / 8X 'NPM' / 9X I2",
               SIZES.NPM);
-    stop_run();
+    stop_at(np_place);
   }
 
   // 4. Equation of state and flash options.
