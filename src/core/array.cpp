@@ -11,9 +11,13 @@ AllocationCount::AllocationCount() {
   open_count = this;
 }
 
-AllocationCount::~AllocationCount() { open_count = nullptr; }
+AllocationCount::~AllocationCount() {
+  open_count = nullptr;
+}
 
-AllocationCount* AllocationCount::open() { return open_count; }
+AllocationCount* AllocationCount::open() {
+  return open_count;
+}
 
 void array_index_fault(int dim, long index, long extent) {
   throw std::out_of_range("array index " + std::to_string(dim) + " = " + std::to_string(index) +

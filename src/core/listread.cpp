@@ -96,7 +96,9 @@ ListReader::~ListReader() {
   std::free(raw_);
 }
 
-InputPlace ListReader::record_place() const { return {name_, record_first_, record_last_}; }
+InputPlace ListReader::record_place() const {
+  return {name_, record_first_, record_last_};
+}
 
 InputPlace ListReader::value_place(long k) const {
   int line = record_first_;

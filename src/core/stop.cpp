@@ -28,7 +28,9 @@ StopState& state() {
   return s;
 }
 
-bool is_capital(char c) { return c >= 'A' && c <= 'Z'; }
+bool is_capital(char c) {
+  return c >= 'A' && c <= 'Z';
+}
 
 /// Counts the '*' from i on and moves i past them.
 std::size_t skip_stars(std::string_view s, std::size_t& i) {
@@ -51,7 +53,9 @@ bool is_banner(std::string_view s) {
   return i == s.size();
 }
 
-void write_console(std::string_view line) { write_line(CONSOLE, escape_unprintable(line)); }
+void write_console(std::string_view line) {
+  write_line(CONSOLE, escape_unprintable(line));
+}
 
 /// Writes a line to the console and records it on the echo file when that is open.
 void write_console_and_echo(std::string_view line) {
@@ -147,11 +151,17 @@ std::string escape_unprintable(std::string_view text) {
   return out;
 }
 
-void set_stop_echo_unit(int unit) { state().echo_unit = unit; }
+void set_stop_echo_unit(int unit) {
+  state().echo_unit = unit;
+}
 
-void stop_run(std::string_view text, int exit_code) { stop_with(text, nullptr, exit_code); }
+void stop_run(std::string_view text, int exit_code) {
+  stop_with(text, nullptr, exit_code);
+}
 
-void stop_at(const InputPlace& where, std::string_view text) { stop_with(text, &where, 1); }
+void stop_at(const InputPlace& where, std::string_view text) {
+  stop_with(text, &where, 1);
+}
 
 void end_run() { throw RunStopped{0, {}}; }
 

@@ -32,11 +32,11 @@ std::string bytes_text(double b) {
 std::string limits_text() {
   const auto& S = SIZES;
   const std::pair<const char*, int> limits[] = {
-      {"NXM", S.NXM},     {"NYM", S.NYM},       {"NZM", S.NZM},     {"NPM", S.NPM},     {"NCM", S.NCM},
-      {"NCMT", S.NCMT},   {"NWM", S.NWM},       {"NBM", S.NBM},     {"MAXNZM", S.MAXNZM}, {"NPRM", S.NPRM},
-      {"NPFM", S.NPFM},   {"NCTM", S.NCTM},     {"NHSM", S.NHSM},   {"NPRPERMM", S.NPRPERMM},
-      {"NDIMX2", S.NDIMX2}, {"NLAYM", S.NLAYM}, {"INQUA", S.INQUA}, {"INCON", S.INCON}, {"INVEL", S.INVEL},
-      {"NOSWTM", S.NOSWTM}};
+      {"NXM", S.NXM},       {"NYM", S.NYM},           {"NZM", S.NZM},       {"NPM", S.NPM},
+      {"NCM", S.NCM},       {"NCMT", S.NCMT},         {"NWM", S.NWM},       {"NBM", S.NBM},
+      {"MAXNZM", S.MAXNZM}, {"NPRM", S.NPRM},         {"NPFM", S.NPFM},     {"NCTM", S.NCTM},
+      {"NHSM", S.NHSM},     {"NPRPERMM", S.NPRPERMM}, {"NDIMX2", S.NDIMX2}, {"NLAYM", S.NLAYM},
+      {"INQUA", S.INQUA},   {"INCON", S.INCON},       {"INVEL", S.INVEL},   {"NOSWTM", S.NOSWTM}};
   constexpr std::size_t PER_LINE = 7;
   std::string text = " SIZE LIMITS:";
   const std::size_t n = std::size(limits);
@@ -78,12 +78,13 @@ StorageSize shared_storage_size() {
 void check_storage_fits(const MachineMemory& machine) {
   const StorageSize size = shared_storage_size();
   if (!(size.total > machine.bytes)) return;
-  std::string text = " ***** ERROR *****\n PROGRAM STOPPED IN MAIN DUE TO\n"
-                     " INSUFFICIENT MEMORY FOR THE SIZE LIMITS OF THE DIMENSION SECTION\n"
-                     " THE SHARED ARRAYS TAKE " + bytes_text(size.total) + " BYTES, THE MACHINE GIVES " +
-                     bytes_text(machine.bytes) + " BYTES " +
-                     (machine.address_limit ? "(ADDRESS-SPACE LIMIT)" : "(PHYSICAL MEMORY)") + "\n" +
-                     limits_text() + "\n LARGEST GROUPS:";
+  std::string text =
+      " ***** ERROR *****\n PROGRAM STOPPED IN MAIN DUE TO\n"
+      " INSUFFICIENT MEMORY FOR THE SIZE LIMITS OF THE DIMENSION SECTION\n"
+      " THE SHARED ARRAYS TAKE " +
+      bytes_text(size.total) + " BYTES, THE MACHINE GIVES " + bytes_text(machine.bytes) + " BYTES " +
+      (machine.address_limit ? "(ADDRESS-SPACE LIMIT)" : "(PHYSICAL MEMORY)") + "\n" + limits_text() +
+      "\n LARGEST GROUPS:";
   for (std::size_t i = 0; i < std::min(LARGEST_GROUPS, size.groups.size()); ++i) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "   %-12s%20s BYTES", std::string(size.groups[i].first).c_str(),

@@ -38,6 +38,8 @@ void alloc_node_grid() {
 
 }  // namespace
 
-void ALLOC_NODE_GRID() { run_allocator("ALLOC_NODE_GRID", alloc_node_grid); }
+void ALLOC_NODE_GRID() {
+  run_allocator("ALLOC_NODE_GRID", alloc_node_grid);
+}
 
 }  // namespace mrx

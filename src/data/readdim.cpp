@@ -36,7 +36,9 @@ std::string error_block(const std::string& reason) {
   return " ***** ERROR *****\n PROGRAM STOPPED IN SUBROUTINE READDIM DUE TO\n " + reason;
 }
 
-[[noreturn]] void refuse(const std::string& reason) { stop_run(error_block(reason)); }
+[[noreturn]] void refuse(const std::string& reason) {
+  stop_run(error_block(reason));
+}
 
 /// Refuses the limits of the record at `where`.
 [[noreturn]] void refuse_at(const InputPlace& where, const std::string& reason) {
@@ -173,7 +175,8 @@ void READDIM() {
   const InputPlace limits_record = R.record_place();
   // Phase names and print flags exist for four phases only.
   if (S.NPM > MAX_PHASES)
-    refuse_at(limits_record, "NPM GREATER THAN " + std::to_string(MAX_PHASES) + ": NPM = " + std::to_string(S.NPM));
+    refuse_at(limits_record,
+              "NPM GREATER THAN " + std::to_string(MAX_PHASES) + ": NPM = " + std::to_string(S.NPM));
 
   InputPlace block_count_record = limits_record;
   if (IGEOMREC == 1) {

@@ -175,8 +175,8 @@ void check_critical_data(const ListReader& R) {
   for (int i = 1; i <= C.NC; ++i)
     for (const Quantity& q : quantities) {
       if (q.value(i) > 0.0) continue;
-      write_refusal_head(q.reason, std::string(q.name) + "(" + std::to_string(i) + "), COMPONENT " +
-                                       component_name(i));
+      write_refusal_head(q.reason,
+                         std::string(q.name) + "(" + std::to_string(i) + "), COMPONENT " + component_name(i));
       write_fmt(2, "1X F16.4", q.value(i));
       stop_at(R.value_place(7L * (i - 1) + q.position));
     }
@@ -221,7 +221,7 @@ void readhc_head(ListReader& R, ReadhcHead& head) {
     stop_at_last_read();
   }
   // The names, the critical data and the coefficient tables that follow hold NC entries each.
-  if (C.NC < 1) readhc_refuse("NUMBER OF COMPONENTS NC MUST BE AT LEAST 1.", "    NC", C.NC);
+  if (C.NC < 1) readhc_refuse("NUMBER OF COMPONENTS NC MUST BE AT LEAST 1.", "  NC", C.NC);
   const int NC = C.NC;
 
   // 6. Component names.

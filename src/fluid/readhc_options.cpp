@@ -40,7 +40,7 @@ void readhc_options(ListReader& R, const ReadhcHead& head) {
             RUNCONTROL.ISINGL, RP.IVISC, RP.IVISC_COEF, AQUEOUS.ISOLU);
   const InputPlace np_place = R.value_place(0);
   // Later records hold one row per phase.
-  if (C.NP < 1) readhc_refuse("NUMBER OF PHASES NP MUST BE AT LEAST 1.", "    NP", C.NP);
+  if (C.NP < 1) readhc_refuse("NUMBER OF PHASES NP MUST BE AT LEAST 1.", "  NP", C.NP);
 
   // 2. Viscosity inputs. The brine-corrected critical volume of water serves only the LBC model.
   if (AQUEOUS.IAQUIF == 1 && RP.IVISC >= 2) C.VCRIT(2) = head.vcrit2_as_read;

@@ -78,7 +78,8 @@ void read_tracer_definitions(ListReader& R) {
     stop_at_last_read();
   }
   // The tracer records that follow hold NCTR entries each.
-  if (T.NCTR < 1) readhc_refuse("NUMBER OF TRACERS NCTR MUST BE AT LEAST 1 WITH TRACERS ON.", "  NCTR", T.NCTR);
+  if (T.NCTR < 1)
+    readhc_refuse("NUMBER OF TRACERS NCTR MUST BE AT LEAST 1 WITH TRACERS ON.", "  NCTR", T.NCTR);
   const int NCTR = T.NCTR;
 
   skip_comments(R);

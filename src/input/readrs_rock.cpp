@@ -4,12 +4,12 @@
 #include <string>
 
 #include "core/format.hpp"
-#include "core/stop.hpp"
 #include "core/sp.hpp"
+#include "core/stop.hpp"
 #include "core/units.hpp"
-#include "input/readrs_stretches.hpp"
 #include "data/grid.hpp"
 #include "data/sizes.hpp"
+#include "input/readrs_stretches.hpp"
 
 namespace mrx {
 

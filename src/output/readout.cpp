@@ -82,7 +82,8 @@ std::vector<InputPlace> read_rows(ListReader& R, int& count, int capacity, bool 
 
 /// The times of a table must increase strictly; the first row that does not stops the run, naming its
 /// place (rows: the places read_rows gave).
-void check_order(const Array<double, 1>& t, int count, const char* label, const std::vector<InputPlace>& rows) {
+void check_order(const Array<double, 1>& t, int count, const char* label,
+                 const std::vector<InputPlace>& rows) {
   for (int i = 2; i <= count; ++i)
     if (t(i - 1) >= t(i)) {
       write_fmt(2,

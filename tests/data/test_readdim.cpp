@@ -289,8 +289,8 @@ TEST_F(ReadDim, RefusedSizesStopWithTheReasonAndTheValue) {
     const test::RunResult r = test::run_mrx(dir.path);
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.console, std::string(" ***** ERROR *****\n PROGRAM STOPPED IN SUBROUTINE READDIM DUE TO\n") +
-                             c.reason + "\n *** VALUE IN ERROR: FILE INPUT.DAT, LINE " + std::to_string(c.line) +
-                             "\n");
+                             c.reason + "\n *** VALUE IN ERROR: FILE INPUT.DAT, LINE " +
+                             std::to_string(c.line) + "\n");
   }
 }
 
@@ -299,7 +299,8 @@ TEST_F(ReadDim, ADeckThatIsNoFileIsNamedSo) {
   const std::string head = " ***** ERROR *****\n PROGRAM STOPPED IN SUBROUTINE READDIM DUE TO\n";
   test::RunResult r = test::run_mrx(dir.path);
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_EQ(r.console, head + " INPUT.DAT NOT FOUND IN " + std::filesystem::canonical(dir.path).string() + "\n");
+  EXPECT_EQ(r.console,
+            head + " INPUT.DAT NOT FOUND IN " + std::filesystem::canonical(dir.path).string() + "\n");
   std::filesystem::create_directory(dir / "INPUT.DAT");
   r = test::run_mrx(dir.path);
   EXPECT_EQ(r.exit_code, 1);

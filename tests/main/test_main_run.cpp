@@ -67,6 +67,8 @@ TEST(MainRun, ExampleDeckReadsItsStaticSectionsAndStopsAtTheFirstGridRoutine) {
   const auto echo = test::read_lines(dir / "TEST.ECH");
   ASSERT_FALSE(echo.empty());
   EXPECT_EQ(echo.at(0), " " + std::string(70, '*'));
+  // The echo file records the stop as well.
+  EXPECT_EQ(echo.back(), " *** NEIGHBOURS_CART IS NOT BUILT IN THIS VERSION *** ");
   for (const char* name : RESULT_FILES) EXPECT_TRUE(fs::exists(dir / name)) << name;
 }
 
