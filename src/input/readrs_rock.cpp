@@ -7,9 +7,9 @@
 #include "core/sp.hpp"
 #include "core/stop.hpp"
 #include "core/units.hpp"
+#include "input/readrs_stretches.hpp"
 #include "data/grid.hpp"
 #include "data/sizes.hpp"
-#include "input/readrs_stretches.hpp"
 
 namespace mrx {
 

@@ -10,8 +10,8 @@
 #include "core/listread.hpp"
 #include "core/stop.hpp"
 #include "core/units.hpp"
-#include "data/groups.hpp"
 #include "fluid/fluid.hpp"
+#include "data/groups.hpp"
 #include "support/deck_start.hpp"
 
 namespace mrx {
