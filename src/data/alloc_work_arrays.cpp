@@ -1,4 +1,5 @@
 #include "data/alloc.hpp"
+#include "data/alloc_check.hpp"
 #include "data/groups.hpp"
 
 namespace mrx {
@@ -331,10 +332,12 @@ void zero_work_scalars() {
 
 void ALLOC_WORK_ARRAYS() {
   // Every array is allocated from the limits and zero-filled by its allocation.
-  alloc_flash_workspace();
-  alloc_scratch_and_packed_arrays();
-  alloc_process_work_arrays();
-  zero_work_scalars();
+  run_allocator("ALLOC_WORK_ARRAYS", [] {
+    alloc_flash_workspace();
+    alloc_scratch_and_packed_arrays();
+    alloc_process_work_arrays();
+    zero_work_scalars();
+  });
 }
 
 }  // namespace mrx

@@ -290,7 +290,7 @@ void read_well_record(ListReader& deck) {
     write_fmt(ECHO_UNIT,
               "1X '****** ERROR ******' / 1X 'CANNOT SPECIFY CONSTANT RESERVOIR VOLUME ' "
               "'FOR AN INJECTOR OR PRODUCER.' / 1X 'PROGRAM ABORTED AT SUBROUTINE READTQ'");
-    stop_run();
+    stop_at_last_read();
   }
   reset_well(r.w);
   read_type_record(deck, r);
@@ -314,7 +314,7 @@ void readtq_refuse(std::string_view name, int value, std::string_view allowed, c
             "1X '****** ERROR ******' / 1X 'IMPROPER VALUE OF ' A ' IN ' A / 1X A ' =' I6 3X '(ALLOWED: ' A ')' "
             "/ 1X 'PROGRAM ABORTED AT SUBROUTINE READTQ'",
             name, where, name, value, allowed);
-  stop_run();
+  stop_at_last_read();
 }
 
 void readtq_require_range(std::string_view name, int value, int lo, int hi, const std::string& where) {

@@ -70,6 +70,8 @@ TEST(MainRun, ExampleDeckStartsItsFirstStepAndStopsAtTheVolumeDerivatives) {
   const auto echo = test::read_lines(dir / "TEST.ECH");
   ASSERT_FALSE(echo.empty());
   EXPECT_EQ(echo.at(0), " " + std::string(70, '*'));
+  // The echo file records the stop as well.
+  EXPECT_EQ(echo.back(), " *** DERCVT IS NOT BUILT IN THIS VERSION *** ");
   for (const char* name : RESULT_FILES) EXPECT_TRUE(fs::exists(dir / name)) << name;
 }
 
