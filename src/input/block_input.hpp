@@ -1,9 +1,10 @@
 #pragma once
 // Per-block input of the deck readers. A per-block array is given in one of a few forms: one value for
 // every block, one value per layer, a list of one value per block in the deck, or the same list in a
-// per-block data file. The deck and the data files give the values in the reader's own order (for the
-// Cartesian reader the natural order: I fastest, then J, then K); a BlockOrder maps each cell to its
-// position in that order and to its block number, so every reader uses these helpers with its own map.
+// per-block data file. The deck and the data files give the values in the reader's own order (natural
+// order, I fastest, then J, then K; or block order, the block numbers themselves); a BlockOrder maps each
+// cell to its position in that order and to its block number, so every reader uses these helpers with
+// its own map.
 //
 // The helpers read and store; the echo of each array belongs to the reader, which knows its formats.
 #include <span>
@@ -15,15 +16,26 @@
 
 namespace mrx {
 
+/// The order of the lists of a deck and its data files.
+enum class ListOrder {
+  NATURAL,  ///< I fastest, then J, then K; columns (I, J) with I fastest
+  BLOCK,    ///< block-number order (J fastest, then K, then I); columns (I, J) with J fastest
+};
+
 /// Where the value of each cell stands in a list of the deck and which block it belongs to.
 struct BlockOrder {
   int NX = 0;
   int NY = 0;
   int NZ = 0;
-  const Array<int, 3>* INAT = nullptr;  ///< position of cell (I, J, K) in a list of the deck
+  const Array<int, 3>* INAT = nullptr;  ///< position of cell (I, J, K) in a list of the deck (in block
+                                        ///< order the block numbers themselves)
   const Array<int, 3>* IBLK = nullptr;  ///< block number of cell (I, J, K)
+  ListOrder lists = ListOrder::NATURAL;
 
   int nb() const { return NX * NY * NZ; }
+  /// Position of column (I, J) in a list of one value per column: I + NX (J-1) in natural order,
+  /// (I-1) NY + J in block order.
+  int column(int I, int J) const { return lists == ListOrder::NATURAL ? I + NX * (J - 1) : (I - 1) * NY + J; }
 };
 
 /// The blocks 1..n of a per-block array: element n-1 of the span is block n.

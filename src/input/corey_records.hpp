@@ -17,6 +17,9 @@ struct CoreyRecord {
   std::array<Array<double, 1> RelPermGroup::*, MAX_SET_ARRAYS> arrays;
 };
 
+/// Echo of the high exponent set of three phases at most, as the natural-order readers write it.
+inline constexpr std::string_view COREY_E_C3_ECHO = "/ 8X 'E1C' 6X 'E2C1' 6X 'E2C2' 7X 'E3C' / 1X 4(1X F9.5)";
+
 /// The four-phase records, also the region sets whatever NP is.
 extern const CoreyRecord COREY_S_W4, COREY_S_C4, COREY_P_W4, COREY_P_C4, COREY_E_W4, COREY_E_C4;
 

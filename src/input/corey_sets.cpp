@@ -23,8 +23,7 @@ constexpr CoreyRecord P_C3 = {"P1RC P2RC P3RC", "/ 7X 'P1RC' 6X 'P2RC' 6X 'P3RC'
                               {&R::P1RC, &R::P2RC, &R::P3RC}};
 constexpr CoreyRecord E_W3 = {"E1W E2W1 E2W2 E3W", "/ 8X 'E1W' 6X 'E2W1' 6X 'E2W2' 7X 'E3W' / 1X 4(1X F9.5)", "EW",
                               4, {&R::E1W, &R::E2W1, &R::E2W2, &R::E3W}};
-constexpr CoreyRecord E_C3 = {"E1C E2C1 E2C2 E3C", "/ 8X 'E1C' 6X 'E2C1' 6X 'E2C2' 7X 'E3C' / 1X 4(1X F9.5)", "EC",
-                              4, {&R::E1C, &R::E2C1, &R::E2C2, &R::E3C}};
+constexpr CoreyRecord E_C3 = {"E1C E2C1 E2C2 E3C", COREY_E_C3_ECHO, "EC", 4, {&R::E1C, &R::E2C1, &R::E2C2, &R::E3C}};
 
 }  // namespace
 
@@ -72,12 +71,14 @@ void complete_corey_high_sets(int nb) {
     for (int n = 1; n <= nb; ++n) (P.*c.high)(n) = (P.*c.low)(n);
 }
 
-void read_corey_sets(ParamForms& in) {
+void read_corey_sets(ParamForms& in, std::string_view high_exponents_echo) {
   const bool four_phase = COMPONENTS.NP > 3;
   const bool high_sets = RELPERM.ICAP != 0;
+  CoreyRecord e_c3 = E_C3;
+  e_c3.echo = high_exponents_echo;
   const CoreyRecord* const records[3][2] = {{four_phase ? &COREY_S_W4 : &S_W3, four_phase ? &COREY_S_C4 : &S_C3},
                                             {four_phase ? &COREY_P_W4 : &P_W3, four_phase ? &COREY_P_C4 : &P_C3},
-                                            {four_phase ? &COREY_E_W4 : &E_W3, four_phase ? &COREY_E_C4 : &E_C3}};
+                                            {four_phase ? &COREY_E_W4 : &E_W3, four_phase ? &COREY_E_C4 : &e_c3}};
   for (const auto& quantity : records) {
     read_param_set(in, corey_set(*quantity[0]));
     if (high_sets) read_param_set(in, corey_set(*quantity[1]));

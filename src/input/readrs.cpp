@@ -1,15 +1,18 @@
-// READRS: the reader of the reservoir section of a Cartesian deck in natural order. Its frame
-// allocates the work arrays and the transmissibility multipliers, echoes the title lines and runs the
-// stretches of the section in deck order.
+// READRS and READRS_BLOCKORD: the readers of the reservoir section of a Cartesian deck, with the
+// per-block lists in natural order and in block order. Both run one frame: it allocates the work arrays
+// and the transmissibility multipliers, echoes the title lines and runs the stretches of the section in
+// deck order; the build only picks its variant.
 #include <new>
 #include <string>
 
 #include "core/format.hpp"
 #include "core/stop.hpp"
 #include "core/units.hpp"
+#include "input/corey_records.hpp"
 #include "input/input.hpp"
 #include "input/readrs_stretches.hpp"
 #include "data/grid.hpp"
+#include "data/relperm.hpp"
 #include "data/sizes.hpp"
 #include "data/unit_numbers.hpp"
 
@@ -50,9 +53,19 @@ void readrs_require_range(std::string_view name, int value, int lo, int hi) {
   readrs_refuse_value(name, value, allowed);
 }
 
-void READRS() {
+const ReadrsVariant READRS_NATURAL = {
+    ListOrder::NATURAL, "6X 2(I3 2X) 4X I3 9X I3 9X I3 2X F16.6", COREY_E_C3_ECHO, false, false};
+// The block-order build writes "E3C" straight after "E2C2" in the high three-phase exponent heading.
+const ReadrsVariant READRS_BLOCK = {ListOrder::BLOCK, "6X 2(I3 2X) 4X I3 9X I3 9X I3 2X E11.4",
+                                    "/ 8X 'E1C' 6X 'E2C1' 6X 'E2C2' 'E3C' / 1X 4(1X F9.5)", true, true};
+
+namespace {
+
+/// The reservoir section in the build `variant`, from the title block to the solver controls.
+void read_reservoir_section(const ReadrsVariant& variant) {
   ListReader& deck = reader(DECK_UNIT);
   ReadrsWork w;
+  w.variant = &variant;
   const long ncell = long(SIZES.NXM) * SIZES.NYM * SIZES.NZM;
 
   // Work arrays, in two groups, then the transmissibility multipliers; all zero-filled.
@@ -71,6 +84,7 @@ void READRS() {
   allocate_or_stop([&] { GRID.TMULT3.allocate(ncell); });
   allocate_or_stop([&] { GRID.TMULT2.allocate(ncell); });
   allocate_or_stop([&] { GRID.TMULT1.allocate(ncell); });
+  if (variant.clears_IHYSTCODE) RELPERM.IHYSTCODE = 0;
 
   for (int i = 0; i < 3; ++i) write_line(ECHO_UNIT, "");
   for (int i = 0; i < TITLE_LINES; ++i) {
@@ -93,6 +107,16 @@ void READRS() {
   // Pressure-solver controls.
   readrs_solver_controls(deck);
   // The work arrays are released when w goes out of scope; TMULT1 to TMULT3 stay.
+}
+
+}  // namespace
+
+void READRS() {
+  read_reservoir_section(READRS_NATURAL);
+}
+
+void READRS_BLOCKORD() {
+  read_reservoir_section(READRS_BLOCK);
 }
 
 }  // namespace mrx

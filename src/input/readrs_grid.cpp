@@ -165,14 +165,15 @@ void readrs_grid_type_and_size(ListReader& deck, ReadrsWork& w) {
     stop_at_last_read();
   }
 
-  // Natural position and block number of every cell.
+  // Natural position and block number of every cell; in block order a list holds the blocks by number.
   for (int K = 1; K <= G.NZ; ++K)
     for (int J = 1; J <= G.NY; ++J)
       for (int I = 1; I <= G.NX; ++I) {
         w.INAT(I, J, K) = I + G.NX * (J - 1) + G.NX * G.NY * (K - 1);
         w.BLOCKMAP(I, J, K) = J + G.NY * (K - 1) + G.NY * G.NZ * (I - 1);
       }
-  w.order = BlockOrder{G.NX, G.NY, G.NZ, &w.INAT, &w.BLOCKMAP};
+  const ListOrder lists = w.variant->lists;
+  w.order = BlockOrder{G.NX, G.NY, G.NZ, lists == ListOrder::NATURAL ? &w.INAT : &w.BLOCKMAP, &w.BLOCKMAP, lists};
 
   if (G.INUG == 1 && G.IGEOM != 23 && G.IGEOM != 12) {
     write_fmt(ECHO_UNIT, GRID_TYPE_ERROR_HEAD);
@@ -282,8 +283,8 @@ void readrs_block_sizes_and_depths(ListReader& deck, ReadrsWork& w) {
         file.skip_lines(1);
         file.read("DEPTH", values(WORK, G.NX * G.NY));
       }
-      const int NX = G.NX;
-      depths_from_top([&WORK, NX](int I, int J) { return WORK(I + NX * (J - 1)); });
+      const BlockOrder& order = w.order;
+      depths_from_top([&WORK, &order](int I, int J) { return WORK(order.column(I, J)); });
       break;
     }
     case 4:

@@ -73,7 +73,7 @@ void readrs_relperm_section(ListReader& deck, ReadrsWork& w) {
       readrs_qvkr3p_records(deck, w);
     }
   }
-  if (RP.IHYST != 0) readrs_hysteresis_records(deck, w);
+  if (reads_hysteresis(*w.variant, RP.IHYST)) readrs_hysteresis_records(deck, w);
   if (w.IRTYPE == 1) readrs_region_records(deck, w);
 }
 

@@ -38,15 +38,18 @@ void require_porosity_fraction(int form, const ReadrsWork& w) {
   const BlockOrder& order = w.order;
   const auto& INAT = *order.INAT;
   const auto& IBLK = *order.IBLK;
+  int first = 0, FI = 0, FJ = 0, FK = 0;  // the refused cell first in the deck's lists
   for (int K = 1; K <= order.NZ; ++K)
     for (int J = 1; J <= order.NY; ++J)
-      for (int I = 1; I <= order.NX; ++I) {
-        const double por = GRID.POR(IBLK(I, J, K));
-        if (por <= 1.0) continue;
-        // The value of the cell: the one value, its layer's value, or its place in the list.
-        const long value = form == ONE_VALUE ? 0 : form == PER_LAYER ? K - 1 : INAT(I, J, K) - 1;
-        readrs_refuse_porosity(I, J, K, por, last_read_place(value));
-      }
+      for (int I = 1; I <= order.NX; ++I)
+        if (GRID.POR(IBLK(I, J, K)) > 1.0 && (first == 0 || INAT(I, J, K) < first)) {
+          first = INAT(I, J, K);
+          FI = I, FJ = J, FK = K;
+        }
+  if (first == 0) return;
+  // The value of the cell: the one value, its layer's value, or its place in the list.
+  const long value = form == ONE_VALUE ? 0 : form == PER_LAYER ? FK - 1 : first - 1;
+  readrs_refuse_porosity(FI, FJ, FK, GRID.POR(IBLK(FI, FJ, FK)), last_read_place(value));
 }
 
 /// Reads one per-block array from its own data file (nothing is echoed).

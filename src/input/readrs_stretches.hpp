@@ -10,8 +10,27 @@
 
 namespace mrx {
 
+/// What sets the two builds of the Cartesian reservoir reader apart: READRS takes the per-block lists in
+/// natural order, READRS_BLOCKORD in block order; a few records are echoed or selected differently.
+/// Everything else is the one code of the stretches below.
+struct ReadrsVariant {
+  ListOrder lists;                       ///< order of the per-block and per-column lists, deck and files
+  std::string_view completion_echo;      ///< echo of a row of a completion table (IDIR 4)
+  std::string_view high_exponents_echo;  ///< echo of the high exponent set of three phases at most
+  bool hysteresis_when_positive;         ///< hysteresis records for IHYST >= 1 (otherwise IHYST != 0)
+  bool clears_IHYSTCODE;                 ///< IHYSTCODE set to 0 on entry
+};
+/// The natural-order build (READRS) and the block-order build (READRS_BLOCKORD).
+extern const ReadrsVariant READRS_NATURAL, READRS_BLOCK;
+
+/// Whether a build reads the hysteresis records for the hysteresis option IHYST.
+inline bool reads_hysteresis(const ReadrsVariant& v, int IHYST) {
+  return v.hysteresis_when_positive ? IHYST >= 1 : IHYST != 0;
+}
+
 /// The work arrays of one READRS call (allocated at its start, zero-filled, released at its end).
 struct ReadrsWork {
+  const ReadrsVariant* variant = &READRS_NATURAL;  ///< the build being run
   Array<double, 1> WORK;    ///< every per-block list is read here before it is stored by block (NXM*NYM*NZM)
   Array<double, 1> LAYVAL;  ///< the NZ values of a per-layer record (NZM)
   Array<double, 1> WIDTH;   ///< column widths of the variable-width option (NXM)
@@ -21,7 +40,7 @@ struct ReadrsWork {
   Array<int, 3> BLOCKMAP;   ///< block number of each cell, the numbering IBLK receives (NXM, NYM, NZM)
   Array<double, 1> REGION_REAL[6];  ///< work arrays of the region records (NXM*NYM*NZM each)
   Array<int, 1> REGION_INT;         ///< integer work array of the region records (NXM*NYM*NZM)
-  BlockOrder order;                 ///< natural order to block number, valid once NX, NY, NZ are checked
+  BlockOrder order;                 ///< list order to block number, valid once NX, NY, NZ are checked
   int IRPERM = 0;                   ///< input form of every per-block relative-permeability parameter set
   int IRTYPE = 0;                   ///< 1: relative-permeability parameters by region
 
@@ -61,6 +80,12 @@ void readrs_qvkr3p_records(ListReader& deck, ReadrsWork& w);
 void readrs_hysteresis_records(ListReader& deck, ReadrsWork& w);
 /// The relative-permeability region records (IRTYPE 1).
 void readrs_region_records(ListReader& deck, ReadrsWork& w);
+
+// Roads of the block-order build that are not built yet (not_built.cpp): each stops the run naming it.
+[[noreturn]] void readrs_blockord_jerauld_road();
+[[noreturn]] void readrs_blockord_qvkr3p_road();
+[[noreturn]] void readrs_blockord_hysteresis_road();
+[[noreturn]] void readrs_blockord_region_road();
 
 // Error blocks of the reader.
 /// Writes the two head lines of an error block of READRS, the second ending with `reason`.

@@ -49,8 +49,9 @@ void check_well_location(int L) {
   stop_at_last_read();
 }
 
-/// Reads the completion table of well L (IDIR 4): its count, then one row per completion.
-void read_completion_table(ListReader& deck, int L) {
+/// Reads the completion table of well L (IDIR 4): its count, then one row per completion, each echoed
+/// with the build's row format.
+void read_completion_table(ListReader& deck, int L, std::string_view row_echo) {
   auto& W = WELLS;
   skip_comments(deck);
   deck.read("NWCOMPL", W.NWCOMPL(L));
@@ -64,8 +65,7 @@ void read_completion_table(ListReader& deck, int L) {
   write_fmt(ECHO_UNIT, "/ 7X 'LW' 3X 'IWB' 6X 'IWC' 9X 'JWC' 9X 'KWC' 9X 'PIMULT'");
   for (int m = 1; m <= W.NWCOMPL(L); ++m) {
     deck.read("IWC JWC KWC PIMULT", W.IWC(L, m), W.JWC(L, m), W.KWC(L, m), W.PIMULT(L, m));
-    write_fmt(ECHO_UNIT, "6X 2(I3 2X) 4X I3 9X I3 9X I3 2X F16.6", L, m, W.IWC(L, m), W.JWC(L, m),
-              W.KWC(L, m), W.PIMULT(L, m));
+    write_fmt(ECHO_UNIT, row_echo, L, m, W.IWC(L, m), W.JWC(L, m), W.KWC(L, m), W.PIMULT(L, m));
     if (!in_range(W.IWC(L, m), GRID.NX) || !in_range(W.JWC(L, m), GRID.NY) ||
         !in_range(W.KWC(L, m), GRID.NZ)) {
       readrs_error_head("A WELL COMPLETION OUTSIDE THE RESERVOIR GRID");
@@ -78,7 +78,7 @@ void read_completion_table(ListReader& deck, int L) {
 
 }  // namespace
 
-void readrs_wells(ListReader& deck, ReadrsWork&) {
+void readrs_wells(ListReader& deck, ReadrsWork& w) {
   auto& W = WELLS;
   skip_comments(deck);
   deck.read("NW IWMODEL", W.NW, W.IWMODEL);
@@ -108,7 +108,7 @@ void readrs_wells(ListReader& deck, ReadrsWork&) {
               W.LZLAST(L));
     check_well_location(L);
     if (W.IDIR(L) == 4) {
-      read_completion_table(deck, L);
+      read_completion_table(deck, L, w.variant->completion_echo);
       // Three comment lines separate a table from the next well's location record.
       if (L < W.NW) skip_comments(deck);
     }

@@ -10,13 +10,15 @@
 
 #include "core/listread.hpp"
 #include "input/block_input.hpp"
+#include "input/corey_records.hpp"
 #include "input/param_sets.hpp"
 
 namespace mrx {
 
 /// The Corey-type sets S W, [S C], P W, [P C], E W, [E C] (C sets when ICAP is not 0; the four-phase
-/// records when NP > 3), each in the form IRPERM selects; with ICAP = 0 the C sets are completed.
-void read_corey_sets(ParamForms& in);
+/// records when NP > 3), each in the form IRPERM selects; with ICAP = 0 the C sets are completed. The
+/// high exponent set of three phases at most is echoed with high_exponents_echo.
+void read_corey_sets(ParamForms& in, std::string_view high_exponents_echo = COREY_E_C3_ECHO);
 
 /// The C sets from the W sets, blocks 1..nb: residual saturations 0, end points and exponents copies.
 void complete_corey_high_sets(int nb);

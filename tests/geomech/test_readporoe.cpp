@@ -9,6 +9,7 @@
 
 #include "geomech/geomech.hpp"
 #include "geomech/poroe_fixture.hpp"
+#include "support/cell_order.hpp"
 
 namespace mrx {
 namespace {
@@ -57,19 +58,7 @@ int entry_of(const FaceList& l, int a, int b) {
 /// The section in the natural order of READPOROE or the block order of READPOROE_ALT.
 std::string orders_section(bool natural) {
   // Per-block list: natural x fastest, then y, then z; block order y fastest, then z, then x.
-  auto cells = [natural](double (*v)(int, int, int)) {
-    std::vector<double> out;
-    if (natural) {
-      for (int k = 1; k <= NZ; ++k)
-        for (int j = 1; j <= NY; ++j)
-          for (int i = 1; i <= NX; ++i) out.push_back(v(i, j, k));
-    } else {
-      for (int i = 1; i <= NX; ++i)
-        for (int k = 1; k <= NZ; ++k)
-          for (int j = 1; j <= NY; ++j) out.push_back(v(i, j, k));
-    }
-    return list(out);
-  };
+  auto cells = [natural](double (*v)(int, int, int)) { return list(test::cells_in_order(!natural, NX, NY, NZ, v)); };
   std::string s = test::poroe_headers() + group("1") + group("1 0") + group("0 1") + group("1") + group("0") +
                   group(TYPES);
   for (int f = 1; f <= 6; ++f)

@@ -1,7 +1,7 @@
 #pragma once
-// A reservoir section read by READRS in a fresh directory: the size limits come from a dimension
-// section read by READDIM, the shared arrays from the allocation routines, then the section is written
-// to INPUT.DAT, opened on unit 1 with TEST.ECH on unit 2, and read.
+// A reservoir section read by READRS (or, with block_order set, READRS_BLOCKORD) in a fresh directory:
+// the size limits come from a dimension section read by READDIM, the shared arrays from the allocation
+// routines, then the section is written to INPUT.DAT, opened on unit 1 with TEST.ECH on unit 2, and read.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -55,6 +55,9 @@ struct Limits {
 struct ReadrsRun : ::testing::Test {
   TempDir dir;
   ChangeDir cd{dir.path};
+  /// Whether the block-order build reads the section (IRDVAR 0 in the dimension section) or the
+  /// natural-order build (IRDVAR 1).
+  bool block_order = false;
   void SetUp() override { fresh_process(); }
   void TearDown() override { fresh_process(); }
 
@@ -66,7 +69,7 @@ struct ReadrsRun : ::testing::Test {
     for (int i = 0; i < 7; ++i) head += "CC\n";
     head += std::to_string(L.NXM) + " " + std::to_string(L.NYM) + " " + std::to_string(L.NZM) + " " +
             std::to_string(L.NPM) + " " + std::to_string(L.NCM) + " " + std::to_string(L.NCMT) + " " +
-            std::to_string(L.NWM) + " 1 0 0\n";
+            std::to_string(L.NWM) + (block_order ? " 0" : " 1") + " 0 0\n";
     head += "CC\nTEXT\n7 10 10 10 10 10 10\nCC\nTEXT\n1 1 1 1\n";
     write_file(dir / "INPUT.DAT", head);
     READDIM();
@@ -77,21 +80,26 @@ struct ReadrsRun : ::testing::Test {
     COMPONENTS.NC = L.NCM;
   }
 
-  /// Writes the section and runs READRS as the run would; returns the exit status of the run.
+  /// Writes the section and runs the reader as the run would; returns the exit status of the run.
   int run(const std::string& section) {
     write_file(dir / "INPUT.DAT", section);
     aux_files.clear();
     return run_with_stop_handler([this] {
       open_unit(1, "INPUT.DAT", Status::Old);
       open_unit(2, "TEST.ECH", Status::Replace);
-      READRS();
+      if (block_order)
+        READRS_BLOCKORD();
+      else
+        READRS();
       for (int u = 301; u <= SIZES.IUAUX; ++u) aux_files.push_back(unit_file_name(u));
     });
   }
-  /// The files of the units 301 .. IUAUX as READRS left them.
+  /// The files of the units 301 .. IUAUX as the reader left them.
   std::vector<std::string> aux_files;
 
   std::vector<std::string> echo() { return read_lines(dir / "TEST.ECH"); }
+  /// Value of the cell (I, J, K) in a per-block array.
+  static double cell(const Array<double, 1>& a, int I, int J, int K) { return a(GRID.IBLK(I, J, K)); }
   /// The last n lines of TEST.ECH.
   std::vector<std::string> echo_tail(std::size_t n) {
     auto lines = echo();

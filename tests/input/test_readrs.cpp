@@ -15,10 +15,7 @@ using test::Deck;
 using test::Limits;
 using test::rg;
 
-struct Readrs : test::ReadrsRun {
-  /// Value of the cell (I, J, K) in a per-block array.
-  static double cell(const Array<double, 1>& a, int I, int J, int K) { return a(GRID.IBLK(I, J, K)); }
-};
+struct Readrs : test::ReadrsRun {};
 
 /// Reads the echo section of tests/decks/readrs_echo with three phases and two components.
 struct EchoDeck : Readrs {

@@ -1,5 +1,5 @@
 // Bad reservoir sections: each stops the run with a non-zero status after its error block and the line
-// of the refused value, which end TEST.ECH.
+// of the refused value, which end TEST.ECH; in both builds of the reader, from the same deck.
 #include <functional>
 #include <string>
 
@@ -18,6 +18,7 @@ struct ErrorCase {
   std::vector<std::string> tail;  ///< the last lines of TEST.ECH before the place line
   std::string at;                 ///< the line of the section that holds the refused value
   int nth = 1;                    ///< which line of that text it is (-1: the last)
+  std::vector<std::string> block_tail = {};  ///< the tail of the block-order build where it differs
 };
 
 /// The number of the nth line equal to `line` in text (nth = -1: the last such line); 0 for none.
@@ -44,19 +45,22 @@ const std::string GRID_2X2X2 = "          2         2         2";
 
 struct ReadrsErrors : test::ReadrsRun {
   void check(const ErrorCase& c) {
-    SCOPED_TRACE(c.name);
-    limits();
-    Deck deck;
-    c.change(deck);
-    set_stop_echo_unit(2);  // as the run does: the place line goes to the echo file too
-    testing::internal::CaptureStdout();
-    EXPECT_NE(run(deck.text()), 0);
-    testing::internal::GetCapturedStdout();
-    const int line = line_number(deck.text(), c.at, c.nth);
-    ASSERT_GT(line, 0) << c.at;
-    auto tail = c.tail;
-    tail.push_back(" *** VALUE IN ERROR: FILE INPUT.DAT, LINE " + std::to_string(line));
-    EXPECT_EQ(echo_tail(tail.size()), tail);
+    for (const bool block : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (block ? ", block order" : ", natural order"));
+      block_order = block;
+      limits();
+      Deck deck;
+      c.change(deck);
+      set_stop_echo_unit(2);  // as the run does: the place line goes to the echo file too
+      testing::internal::CaptureStdout();
+      EXPECT_NE(run(deck.text()), 0);
+      testing::internal::GetCapturedStdout();
+      const int line = line_number(deck.text(), c.at, c.nth);
+      ASSERT_GT(line, 0) << c.at;
+      auto tail = block && !c.block_tail.empty() ? c.block_tail : c.tail;
+      tail.push_back(" *** VALUE IN ERROR: FILE INPUT.DAT, LINE " + std::to_string(line));
+      EXPECT_EQ(echo_tail(tail.size()), tail);
+    }
   }
 };
 
@@ -133,7 +137,11 @@ TEST_F(ReadrsErrors, Wells) {
        },
        {"        1    1        3           1           1          1.000000", HEAD,
         DUE_TO + " A WELL COMPLETION OUTSIDE THE RESERVOIR GRID", GRID_SIZE, GRID_2X2X2},
-       "3 1 1 1.0"},
+       "3 1 1 1.0",
+       1,
+       // The block-order build echoes the multiplier in E11.4.
+       {"        1    1        3           1           1   0.1000E+01", HEAD,
+        DUE_TO + " A WELL COMPLETION OUTSIDE THE RESERVOIR GRID", GRID_SIZE, GRID_2X2X2}},
   };
   for (const ErrorCase& c : CASES) check(c);
 }
@@ -232,14 +240,17 @@ TEST_F(ReadrsErrors, RockSwitchesZonesAndDispersion) {
        {"        POROSITY(FRACTION)", "     1.5000", HEAD, DUE_TO + " A POROSITY ABOVE 1",
         " BLOCK (I,J,K) = (1,1,1)   POR =   1.5000E+00"},
        "1.5"},
-      // Cell (2,1,2) is the sixth in natural order, on the second line of the list.
+      // The sixth value of the list, on its second line, is cell (2,1,2) in natural order and block 6,
+      // cell (2,2,1) = 2 + 2 (1 - 1) + 4 (2 - 1), in block order.
       {"porosity above 1 in a list",
        [](Deck& d) {
          d.rock = rg("1 0 0 0 0") + rg("0.2 0.2 0.2 0.2\n0.2 1.2 0.2 0.2") + rg("0") + rg("100") + rg("0") +
                   rg("100") + rg("0") + rg("10");
        },
        {HEAD, DUE_TO + " A POROSITY ABOVE 1", " BLOCK (I,J,K) = (2,1,2)   POR =   1.2000E+00"},
-       "0.2 1.2 0.2 0.2"},
+       "0.2 1.2 0.2 0.2",
+       1,
+       {HEAD, DUE_TO + " A POROSITY ABOVE 1", " BLOCK (I,J,K) = (2,2,1)   POR =   1.2000E+00"}},
       {"porosity zone above 1",
        [](Deck& d) {
          d.rock =
@@ -290,6 +301,7 @@ TEST_F(ReadrsErrors, PressureSolverAndGridType) {
   for (const ErrorCase& c : CASES) check(c);
 
   // The tridiagonal method on a 1-D grid is accepted.
+  block_order = false;
   limits();
   Deck deck;
   deck.grid = rg("13 0") + rg("1 1 2");

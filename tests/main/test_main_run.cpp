@@ -75,6 +75,40 @@ TEST(MainRun, ExampleDeckStartsItsFirstStepAndStopsAtTheVolumeDerivatives) {
   for (const char* name : RESULT_FILES) EXPECT_TRUE(fs::exists(dir / name)) << name;
 }
 
+TEST(MainRun, ExampleDeckInBlockOrderEchoesItsReservoirSectionThenStopsAtTheInitialState) {
+  // The example deck and a copy that differs only in the input-order switch IRDVAR (1 to 0): its lists
+  // are single values and per-layer records, which both orders read alike.
+  test::TempDir natural, block;
+  for (const auto& e : fs::directory_iterator(fs::path(MRX_SOURCE_DIR) / "examples" / "example")) {
+    fs::copy_file(e.path(), natural / e.path().filename().string());
+    fs::copy_file(e.path(), block / e.path().filename().string());
+  }
+  const std::string limits = "     10   10    3    3    6    0    2    1      0        0\n";
+  std::string deck = test::read_file(block / "INPUT.DAT");
+  const auto at = deck.find(limits);
+  ASSERT_NE(at, std::string::npos);
+  deck.replace(at, limits.size(), "     10   10    3    3    6    0    2    0      0        0\n");
+  test::write_file(block / "INPUT.DAT", deck);
+
+  const auto rn = test::run_mrx(natural.path);
+  const auto rb = test::run_mrx(block.path);
+  EXPECT_NE(rb.exit_code, 0);
+  const std::string stop = " *** READIC_BLOCKORD IS NOT BUILT IN THIS VERSION *** ";
+  EXPECT_TRUE(rb.console.ends_with(stop + "\n")) << rb.console;
+  const auto en = test::read_lines(natural / "TEST.ECH");
+  const auto eb = test::read_lines(block / "TEST.ECH");
+  ASSERT_GE(eb.size(), 2u);
+  ASSERT_GT(en.size(), eb.size());
+  EXPECT_EQ(eb.back(), stop);
+  // Every line before the stop is the natural run's, through the solver record that ends the section;
+  // the natural run goes on with the initial state.
+  const std::size_t n = eb.size() - 1;
+  EXPECT_EQ(std::vector<std::string>(eb.begin(), eb.begin() + long(n)),
+            std::vector<std::string>(en.begin(), en.begin() + long(n)));
+  EXPECT_TRUE(eb[n - 1].ends_with("   0.22E-15")) << eb[n - 1];
+  EXPECT_EQ(en[n + 1], " INIT. TIME(D)");
+}
+
 TEST(MainRun, MissingDeckStopsNonZero) {
   test::TempDir dir;
   const auto r = test::run_mrx(dir.path);
