@@ -1,8 +1,9 @@
 // The derivative kernels of a time step over 10,000 blocks of the example deck's six-component fluid
 // (Peng-Robinson at 160 F): PHASE_LISTS, EOS_Z_DERIV and EOS_LNPHI_DERIV with every block holding one
 // hydrocarbon phase (the deck's oil at 3500 psia) and with every block holding two (oil and gas
-// between 1400 and 1600 psia); and MCHOL_BLOCKS factorising and solving the 10,000 6 x 6 Gibbs-energy
-// Hessians of the two-phase blocks.
+// between 1400 and 1600 psia); the whole derivative sequence of a step (PHASE_LISTS, EOS_Z_DERIV,
+// EOS_LNPHI_DERIV, DERCVT) on the same blocks with KI = 0 and KI = 2; and MCHOL_BLOCKS factorising and
+// solving the 10,000 6 x 6 Gibbs-energy Hessians of the two-phase blocks.
 #include <benchmark/benchmark.h>
 
 #include "core/sp.hpp"
@@ -93,9 +94,13 @@ void setup(bool two_phase) {
     C.OMEGAB(i) = 0.07780;
     for (int j = 1; j < i; ++j) C.CIJ(i, j) = C.CIJ(j, i) = CIJ_LOW[i - 1][j - 1];
   }
+  R.DENSWS = 3.47;
+  R.CW = 3.0e-6;
+  R.PW = 14.7;
   EOSOPTS.IEOS = 1;
   EOSOPTS.RTFL = R.RT;
   AIBI();
+  INIT_IDMAT();
   auto& F = FLASHCTL;
   F.NCFL = NC;
   for (int i = 1; i <= NC; ++i) {
@@ -151,6 +156,33 @@ BENCHMARK(OnePhaseBlocks)->Unit(benchmark::kMillisecond);
 
 void TwoPhaseBlocks(benchmark::State& state) { derivative_kernels(state, true); }
 BENCHMARK(TwoPhaseBlocks)->Unit(benchmark::kMillisecond);
+
+/// The step's derivative sequence; KI is set again before every pass, so that a fall-back of the
+/// linearised update would show in ki_after rather than change the road measured.
+void step_derivatives(benchmark::State& state, bool two_phase, int ki) {
+  setup(two_phase);
+  for (auto _ : state) {
+    EOSOPTS.KI = ki;
+    PHASE_LISTS();
+    EOS_Z_DERIV();
+    EOS_LNPHI_DERIV();
+    DERCVT();
+    benchmark::ClobberMemory();
+  }
+  state.counters["ki_after"] = EOSOPTS.KI;
+  state.counters["indefinite"] = FLASHCTL.NSPDCH;
+  state.counters["blocks_per_s"] =
+      benchmark::Counter(double(NBLOCKS), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void StepDerivativesOnePhaseKI0(benchmark::State& state) { step_derivatives(state, false, 0); }
+BENCHMARK(StepDerivativesOnePhaseKI0)->Unit(benchmark::kMillisecond);
+void StepDerivativesOnePhaseKI2(benchmark::State& state) { step_derivatives(state, false, 2); }
+BENCHMARK(StepDerivativesOnePhaseKI2)->Unit(benchmark::kMillisecond);
+void StepDerivativesTwoPhaseKI0(benchmark::State& state) { step_derivatives(state, true, 0); }
+BENCHMARK(StepDerivativesTwoPhaseKI0)->Unit(benchmark::kMillisecond);
+void StepDerivativesTwoPhaseKI2(benchmark::State& state) { step_derivatives(state, true, 2); }
+BENCHMARK(StepDerivativesTwoPhaseKI2)->Unit(benchmark::kMillisecond);
 
 /// Copies the Gibbs-energy Hessians of the two-phase blocks into the batch arrays.
 void load_hessians() {

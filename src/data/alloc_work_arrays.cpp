@@ -151,6 +151,8 @@ void alloc_scratch_and_packed_arrays() {
   F.DBWORK3.allocate(S.NBM, S.NCM);
   F.DBWORK4.allocate(S.NBM, S.NCM);
   F.IDNC.allocate(S.NCM, S.NCM);
+  F.SOLSV.allocate(S.NBM, S.NC2M);
+  F.ISGNPH.allocate(S.NBM);
   // Hand-over from the mole update to the non-iterative phase update.
   F.PMOLESO.allocate(S.NBM, S.NPM);
   F.DTNKSV.allocate(S.NBM, S.NCM1);

@@ -257,6 +257,8 @@ struct FlashCtlGroup {
   Array<double, 2> DBWORK3;  ///< per-block vector of the derivative step, (NBM, NCM), set by DERCVT, PHASE_LISTS
   Array<double, 2> DBWORK4;  ///< derivatives of a phase's component moles with respect to pressure [lb-mole/psi], (NBM, NCM), set by DERCVT, PHASE_LISTS; read by TWOPH_UPDATE_LIST, NORM_PHASE_COMP
   Array<double, 2> IDNC;     ///< identity matrix of order NC (real), (NCM, NCM), set once by INIT_IDMAT
+  Array<double, 2> SOLSV;    ///< solution of each list entry's system kept over its factorisation attempts, (NBM, NC2M), set by DERCVT
+  Array<int, 1> ISGNPH;      ///< orientation of each two-hydrocarbon-phase entry: +1 when its first slot carries the independent moles, -1 when its second does, (NBM), set by DERCVT
   // Hand-over from the mole update to the non-iterative phase update (KI = 2), within one step.
   Array<double, 2> PMOLESO;  ///< PMOLES of every block and phase before the mole update [lb-mole], (NBM, NPM), set by ZCOMP
   Array<double, 2> DTNKSV;   ///< DTNK of every block and component used by the update [lb-mole/day], (NBM, NCM1), set by ZCOMP

@@ -5,9 +5,6 @@
 
 namespace mrx {
 
-void DERCVT() {
-  MRX_NOT_BUILT("DERCVT");
-}
 void TRANS_CP() {
   MRX_NOT_BUILT("TRANS_CP");
 }

@@ -14,7 +14,10 @@ void PHASE_LISTS();
 void EOS_Z_DERIV();
 /// Ln-fugacity derivatives of the phases of the blocks with two or three hydrocarbon phases.
 void EOS_LNPHI_DERIV();
-/// Derivatives of the fluid volume with respect to pressure and moles; raises HALVE on an indefinite Hessian.
+/// Derivatives of every block's fluid volume with respect to pressure (DVTDP) and to the moles of each
+/// component (VBAR), with the phase split held at equilibrium; raises HALVE on a Hessian that stays
+/// indefinite. With KI = 2 also the phase-mole derivatives DNDNA, DNDNB, DNDPA, DNDPB, or the switch
+/// to KI = 0 (KIFLAG = 1) when a Hessian is not positive definite.
 void DERCVT();
 /// Batched modified Cholesky factorisation and solve of the COUNT matrices of order N in HESSBL.
 /// MODE 1 factorises, 2 solves RHSBL into SOLBL with the last factors, any other value does both.
@@ -104,5 +107,22 @@ inline Array<double, 3>& DNDNB = FLASHCTL.DBWORK2;  ///< d n(i, B)/d N(m) of blo
 inline Array<double, 2>& DNDPA = FLASHCTL.DBWORK3;  ///< d n(i, A)/dP of block n [lb-mole/psi], (n, i)
 inline Array<double, 2>& DNDPB = FLASHCTL.DBWORK4;  ///< d n(i, B)/dP of block n [lb-mole/psi], (n, i)
 inline Array<double, 2>& IDMAT = FLASHCTL.IDNC;     ///< identity matrix of order NC
+// Work of DERCVT, meaningful within one call. A list position q numbers the listed blocks (LBL2
+// entries, then LBL3, then LBL4); an entry b is a position within the list being processed, and t a
+// slot numbered within that list. The per-slot work vectors of the derivative kernels and VASUMD hold
+// nothing DERCVT needs, so its own work shares their storage.
+inline Array<double, 2>& PMV = FLASHCTL.DVWORK1;     ///< partial molar volume of component k in the phase of list slot t [ft3/lb-mole], (t, k)
+inline Array<double, 2>& DVHCDN = FLASHCTL.DVBLK1;   ///< phase-transfer part, then all, of dVT/dN(k) of entry b [ft3/lb-mole], (b, k)
+inline Array<double, 3>& HESSSV = FLASHCTL.DHESSV;   ///< Hessian of entry b as filled, before any factorisation, (b, i, j)
+inline Array<double, 2>& RHSSV = FLASHCTL.DRHSV;     ///< volume-difference vector of entry b as filled [ft3/lb-mole], (b, i)
+inline Array<double, 2>& SOLSV = FLASHCTL.SOLSV;     ///< solution of entry b kept over its factorisation attempts, (b, i)
+inline Array<int, 1>& LNSPD = FLASHCTL.ISLOTL;       ///< entries whose latest factorisation was not positive definite, increasing
+inline Array<int, 1>& ISGNPH = FLASHCTL.ISGNPH;      ///< +1 when entry b's first slot is phase A, -1 when its second is
+inline Array<double, 2>& VBARL = FLASHCTL.SCWORK2;   ///< VBAR row of the block at list position q, k = 1..NC1, (q, k)
+inline Array<double, 1>& DVTDPL = FLASHCTL.SWORK12;  ///< DVTDP of the block at list position q [ft3/psi]
+inline Array<double, 1>& WVOL = FLASHCTL.SWORK8;     ///< 1/DENM(n, 1) of block n when its aqueous phase is present, else 0 [ft3/lb-mole]
+inline Array<double, 1>& WDVDP = FLASHCTL.SWORK9;    ///< dVw/dP of block n when its aqueous phase is present, else 0 [ft3/psi]
+inline Array<double, 1>& SDVDP = FLASHCTL.SWORK13;   ///< dVp/dP at fixed phase moles of one-hydrocarbon-phase slot s [ft3/psi]
+inline Array<double, 1>& DVHCDP = FLASHCTL.SWORK14;  ///< hydrocarbon part of dVT/dP of entry b [ft3/psi]
 
 }  // namespace mrx

@@ -57,21 +57,22 @@ TEST(MainRun, PostProcessorFilesGetTheirFirstRecordBeforeTheComponentReader) {
   for (const char* name : S3GRAPH_FILES) EXPECT_EQ(test::read_file(dir / name), record) << name;
 }
 
-TEST(MainRun, ExampleDeckStartsItsFirstStepAndStopsAtTheVolumeDerivatives) {
+TEST(MainRun, ExampleDeckStartsItsFirstStepAndStopsAtThePotentialDifferences) {
   test::TempDir dir;
   for (const auto& e : fs::directory_iterator(fs::path(MRX_SOURCE_DIR) / "examples" / "example"))
     fs::copy_file(e.path(), dir / e.path().filename().string());
   const auto r = test::run_mrx(dir.path);
   EXPECT_NE(r.exit_code, 0);
   // The static sections, the poroelastic section and the first recurrent segment are read and the
-  // start-up done; the first step stops at the volume derivatives.
-  EXPECT_TRUE(r.console.ends_with("\n     TIME       DT\n *** DERCVT IS NOT BUILT IN THIS VERSION *** \n"))
+  // start-up done; the first step computes its volume derivatives and stops at the potential
+  // differences of the face terms.
+  EXPECT_TRUE(r.console.ends_with("\n     TIME       DT\n *** POT_DIFF_CART IS NOT BUILT IN THIS VERSION *** \n"))
       << r.console;
   const auto echo = test::read_lines(dir / "TEST.ECH");
   ASSERT_FALSE(echo.empty());
   EXPECT_EQ(echo.at(0), " " + std::string(70, '*'));
   // The echo file records the stop as well.
-  EXPECT_EQ(echo.back(), " *** DERCVT IS NOT BUILT IN THIS VERSION *** ");
+  EXPECT_EQ(echo.back(), " *** POT_DIFF_CART IS NOT BUILT IN THIS VERSION *** ");
   for (const char* name : RESULT_FILES) EXPECT_TRUE(fs::exists(dir / name)) << name;
 }
 

@@ -1,21 +1,26 @@
 // The derivative kernels on the bundled example deck: the deck read and initially flashed as a new
-// run does it, the mixing sums, the block lists and both derivative routines; a one-phase block at the
-// deck's 3500 psia and, in a copy at 1500 psia, a two-phase block checked against central differences
-// of FUGACITY.
+// run does it, the mixing sums, the block lists and the derivative routines of the step; a one-phase
+// block at the deck's 3500 psia and, in a copy at 1500 psia, a two-phase block checked against central
+// differences of FUGACITY, and every block's volume derivatives against differences of its total
+// fluid volume.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <utility>
 
 #include "deriv_fixture.hpp"
 #include "fluid/fluid.hpp"
 #include "input/input.hpp"
 #include "output/output.hpp"
+#include "phase/example_fluid.hpp"
 #include "phase/phase.hpp"
 #include "pressure/pressure.hpp"
 #include "support/deck_start.hpp"
+#include "volume_reference.hpp"
 
 namespace mrx {
 namespace {
@@ -24,8 +29,9 @@ using test::Vec;
 
 struct ExampleDeck : test::DeckTest {
   /// The example deck at the initial pressure `pressure`, read and flashed, with 100 lb-mole of
-  /// hydrocarbon in every block shared by the phase mole fractions (the amounts in place are not
-  /// computed at this point of the start-up), then the derivative kernels.
+  /// hydrocarbon in every block shared by the phase mole fractions and 30 lb-mole of water in every
+  /// block that holds water (the amounts in place are not computed at this point of the start-up),
+  /// then the derivative routines of the step.
   void run(const std::string& pressure) {
     std::string text =
         test::read_file(std::filesystem::path(MRX_SOURCE_DIR) / "examples" / "example" / "INPUT.DAT");
@@ -45,11 +51,37 @@ struct ExampleDeck : test::DeckTest {
     SATINIT();
     auto& B = BLOCKSTATE;
     for (int n = 1; n <= GRID.NB; ++n)
-      for (int p = 2; p <= COMPONENTS.NP; ++p) B.PMOLES(n, p) = 100.0 * B.PHMFR(n, p);
-    EOS_MIX_SUMS();
-    PHASE_LISTS();
-    EOS_Z_DERIV();
-    EOS_LNPHI_DERIV();
+      for (int p = 1; p <= COMPONENTS.NP; ++p) B.PMOLES(n, p) = p == 1 ? (B.IPHASE(n, 1) ? 30.0 : 0.0) : 100.0 * B.PHMFR(n, p);
+    test::derivative_step();
+  }
+
+  /// Every block's VBAR and DVTDP against differences of its total volume, the hydrocarbon phases
+  /// re-equilibrated with the deck's fluid computed independently (blocks of one state share them).
+  static void expect_every_block() {
+    const auto& B = BLOCKSTATE;
+    const auto& R = ROCKFLUID;
+    const test::PrFluidK f = test::example_fluid(R.TEMPR);
+    test::Water w;
+    w.DENSWS = R.DENSWS;
+    w.CW = R.CW;
+    w.PW = R.PW;
+    const int NC = COMPONENTS.NC;
+    std::map<std::pair<Vec, test::Phases>, test::BlockDerivs> seen;
+    for (int n = 1; n <= GRID.NB; ++n) {
+      test::Phases ph;
+      for (int p = 2; p <= COMPONENTS.NP; ++p) {
+        if (!B.IPHASE(n, p)) continue;
+        Vec m(NC);
+        for (int k = 1; k <= NC; ++k) m[k - 1] = B.PMOLES(n, p) * B.XPH(n, p, k);
+        ph.push_back(m);
+      }
+      ASSERT_FALSE(ph.empty());
+      const std::pair<Vec, test::Phases> key{{B.PRES(n), B.PMOLES(n, 1)}, ph};
+      auto it = seen.find(key);
+      if (it == seen.end())
+        it = seen.emplace(key, test::volume_differences(f, ph, int(ph.size()) - 1, B.PRES(n), B.PMOLES(n, 1), w)).first;
+      test::expect_volume_derivatives(n, it->second, 1e-5);
+    }
   }
 
   /// Checks slot s against central differences of FUGACITY; `matrix` is the slot's phase matrix at
@@ -81,6 +113,7 @@ TEST_F(ExampleDeck, OnePhaseBlockAtTheInitialPressure) {
   EXPECT_EQ(LSLPH(n), 3);  // the single phase stands in slot 3
   expect_slot(n, nullptr, 0);
   EXPECT_EQ(F.phase_count_mismatches, 0);
+  expect_every_block();
 }
 
 TEST_F(ExampleDeck, TwoPhaseBlockBelowTheBubblePoint) {
@@ -93,6 +126,8 @@ TEST_F(ExampleDeck, TwoPhaseBlockBelowTheBubblePoint) {
   ASSERT_EQ(LSLPH(s1 + 1), 3);
   expect_slot(s1, &DLFDN2, n);
   expect_slot(s1 + 1, &DLFDN3, n);
+  expect_every_block();
+  EXPECT_EQ(FLASHCTL.NSPDCH, 0);
 
   // At a stable split the Gibbs-energy Hessian of every block, the sum of the two phase matrices, is
   // positive definite.

@@ -1,4 +1,4 @@
-// The per-step routines of the pressure stage allocate nothing: the derivative kernels, potentials, both
+// The per-step routines of the pressure stage allocate nothing: the derivative routines, potentials, both
 // assemblies with wells and dispersion, and the solves of every direct road and of the corner-point
 // reorder. Their work arrays live in the data groups.
 #include "deriv_fixture.hpp"
@@ -58,6 +58,9 @@ TEST(DerivativeKernels, AllocateNothing) {
     PHASE_LISTS();
     EOS_Z_DERIV();
     EOS_LNPHI_DERIV();
+    DERCVT();  // KI = 2: the NC + 1 solves
+    EOSOPTS.KI = 0;
+    DERCVT();  // the one solve per block
     // The Hessian of the two-phase block, factorised and solved in every mode, and the plain
     // factorisation of it.
     const int NC = COMPONENTS.NC;
@@ -75,6 +78,7 @@ TEST(DerivativeKernels, AllocateNothing) {
     EXPECT_EQ(allocations, 0) << c.name;
     EXPECT_EQ(FLASHCTL.NPHSLT, 3) << c.name;
     EXPECT_NE(DLFDN2(2, 1, 1), 0.0) << c.name;  // the kernels did run
+    EXPECT_NE(BLOCKSTATE.DVTDP(2), 0.0) << c.name;
     EXPECT_EQ(FLASHCTL.NSPDLL, 0) << c.name;
   }
 }
