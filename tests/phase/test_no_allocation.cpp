@@ -11,7 +11,6 @@
 namespace mrx {
 namespace {
 
-
 TEST(FlashKernels, SplitOfABlockAllocatesNothing) {
   // The road of a block that splits: stability test (with its Newton finish), split initialisation,
   // substitution with Rachford-Rice, Newton stage with the factorisation and the line search, then
@@ -166,9 +165,6 @@ TEST(FlashKernels, PhaseStepsAllocateNothing) {
   O.IVECFL = 0;
   PHASE_STEP_CART();
   counting = false;
-  EXPECT_EQ(by_vflash, 1.0);
-  EXPECT_EQ(by_list, 0.0);
-  EXPECT_EQ(by_update, 1.0);
   EXPECT_EQ(by_vflash, 1.0);
   EXPECT_EQ(by_list, 0.0);
   EXPECT_EQ(by_update, 1.0);
