@@ -13,88 +13,25 @@
 // blocks keep the phases of the last flash, as in a time step.
 #include <benchmark/benchmark.h>
 
-#include "core/sp.hpp"
-#include "fluid/fluid.hpp"
-#include "data/alloc.hpp"
-#include "data/groups.hpp"
+#include "example_oil.hpp"
 #include "phase/phase.hpp"
 
 namespace mrx {
 namespace {
 
-constexpr int NC = 6;
+using bench::MW;
+using bench::NC;
+using bench::PC;
+using bench::TC;
+using bench::W;
 constexpr int NBLOCKS = 10000;
-// C1, C2, C3, n-C4, n-C6, n-C10 of the example deck: Pc [psia], Tc [R], acentric factor, M.
-constexpr double PC[NC] = {667.0, 706.6, 616.1, 550.6, 438.7, 306.0};
-constexpr double TC[NC] = {343.01, 549.58, 665.69, 765.22, 913.68, 1111.86};
-constexpr double W[NC] = {0.011, 0.099, 0.152, 0.200, 0.300, 0.490};
-constexpr double MW[NC] = {16.043, 30.070, 44.097, 58.123, 86.177, 142.285};
-constexpr double CIJ_LOW[NC][NC] = {{0},
-                                    {0.0025},
-                                    {0.0083, 0.0017},
-                                    {0.0149, 0.0052, 0.0010},
-                                    {0.0286, 0.0144, 0.0063, 0.0023},
-                                    {0.0543, 0.0344, 0.0212, 0.0132, 0.0045}};
-constexpr double FEED[NC] = {0.40, 0.08, 0.06, 0.05, 0.11, 0.30};
+constexpr const double* FEED = bench::OIL;
 
 void setup() {
-  reset_all_groups();
-  auto& S = SIZES;
-  S.NPM = 3;
-  S.NCM = NC;
-  S.NCM1 = NC + 1;
-  S.NPCM = 2 * NC;
-  S.NBM = NBLOCKS;
-  S.NBB = NBLOCKS;
-  S.NDIM_A30 = S.NDIM_A30B = 30;  // the PVT laboratory's tables
-  ALLOC_WORK_ARRAYS();
-  CONSTANTS.RGAS2 = sp(10.732);
-  ROCKFLUID.TEMPF = 160.0;
-  ROCKFLUID.TEMPR = 620.0;
-  ROCKFLUID.TSTDR = 520.0;
-  ROCKFLUID.RT = CONSTANTS.RGAS2 * 620.0;
-  auto& C = COMPONENTS;
-  C.NP = 3;
-  C.NC = NC;
-  C.NC1 = NC + 1;
-  C.NCDIST = NC;
-  for (Array<double, 1>* v :
-       {&C.PCRIT, &C.TCRIT, &C.ACEN, &C.CMW, &C.BEOS, &C.CSHIFT, &C.VSHIFT, &C.OMEGAA, &C.OMEGAB})
-    v->allocate(NC);
-  for (Array<double, 2>* v : {&C.CIJ, &C.DIJ, &C.AIJ, &C.AIJSTD, &C.AIJD, &C.AIJDSTD}) v->allocate(NC, NC);
-  for (int i = 1; i <= NC; ++i) {
-    C.PCRIT(i) = PC[i - 1];
-    C.TCRIT(i) = TC[i - 1];
-    C.ACEN(i) = W[i - 1];
-    C.CMW(i) = MW[i - 1];
-    C.OMEGAA(i) = 0.45724;
-    C.OMEGAB(i) = 0.07780;
-    for (int j = 1; j < i; ++j) C.CIJ(i, j) = C.CIJ(j, i) = CIJ_LOW[i - 1][j - 1];
-  }
-  auto& E = EOSOPTS;
-  E.IEOS = 1;
-  E.IPEM = 1;
-  E.ISTAM = 1;
-  E.IEST = 1;
-  E.TOLFLA = E.TOLFLM = E.TOLPD = 1e-10;
-  E.TOLSAM = E.TOLSAS = E.TOLSUM = 1e-8;
-  E.MAXFLA = E.MAXFLM = 100;
-  E.MAXPD = 50;
-  E.MAXSAM = E.MAXSAS = 100;
-  E.SWIPCC = E.SWIPSA = 1e-6;
-  E.RTFL = ROCKFLUID.RT;
-  AIBI();
-
-  GRID.NB = NBLOCKS;
+  bench::allocate_limits(NBLOCKS);
+  bench::load_oil();
+  EOSOPTS.IEST = 1;
   auto& B = BLOCKSTATE;
-  B.PRES.allocate(NBLOCKS);
-  B.NPHBLK.allocate(NBLOCKS);
-  B.IFLASH.allocate(NBLOCKS);
-  B.OMFR.allocate(NBLOCKS, NC);
-  B.XPH.allocate(NBLOCKS, 3, NC);
-  B.PHMFR.allocate(NBLOCKS, 3);
-  B.ZFACT.allocate(NBLOCKS, 3);
-  AQUEOUS.IZFLASH.allocate(NC);
   for (int n = 1; n <= NBLOCKS; ++n) {
     const double t = double((n - 1) / 2) / (NBLOCKS / 2);
     B.PRES(n) = n % 2 == 1 ? 1850.0 + 140.0 * t : 2100.0 + 200.0 * t;

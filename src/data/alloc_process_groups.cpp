@@ -56,6 +56,17 @@ void alloc_phase_lists() {
   F.spd_diag.allocate(S.NBM, S.NC2M);
   F.tp_e.allocate(S.NCM);
   F.VFSPARE.allocate(S.NBM, S.NCM);
+  F.vf_moles.allocate(S.NBM, S.NCM);
+  F.vf_iter.allocate(S.NBM);
+  F.vf_emod.allocate(S.NBM);
+  F.vf_gnorm.allocate(S.NBM);
+  F.vf_step.allocate(S.NBM, 4);
+  F.vf_slots.allocate(S.NBM, 2);
+  F.vf_beta0.allocate(S.NBM, 2);
+  F.vf_z0.allocate(S.NBM, 2);
+  F.vf_x0.allocate(S.NBM, 2, S.NCM);
+  F.tu_m1.allocate(S.NCM);
+  F.tu_m2.allocate(S.NCM);
 
   F.IHINDF = 0;
   F.JTRIAL = 0;

@@ -152,7 +152,7 @@ struct FlashCtlGroup {
   int IESTPD = 0;   ///< 1 selects the IEST shortcut with RR_PD in FLASH, set by FLASH
   int NXMIN = 0;    ///< number of variables of the current minimisation, set by STMIN, STAB_SS, PHAFLA
   int IERRFL = 0;   ///< error flag of the flash kernels: 0 ok, 1 Rachford-Rice failure, 2 line-search or PHAFLA failure, set by RR_MULTI, LINES, PHAFLA, STMIN
-  int IFLMODE = 0;  ///< 1 when IVECFL is neither 0 nor 1 (FLASH goes straight to the stability test), set by the phase-step drivers, FLASH_INIT_ALL, READTQ
+  int IFLMODE = 0;  ///< 0: FLASH evaluates a block as one phase without a test when NCDIST = 1, one component is present or IFLASH = 0; 1: every block FLASH takes is tested (the phase-step drivers set 1 for any IVECFL but 0), set by the phase-step drivers, FLASH_INIT_ALL, READTQ
   int NBL1 = 0;     ///< length of LBL1 (blocks with the aqueous phase present), set by PHASE_LISTS
   int NBL2 = 0;     ///< length of LBL2 (blocks with one hydrocarbon phase), set by PHASE_LISTS, the vector-flash drivers
   int NBL3 = 0;     ///< length of LBL3 (blocks with two hydrocarbon phases), set by PHASE_LISTS, the vector-flash drivers
@@ -209,7 +209,7 @@ struct FlashCtlGroup {
   // Phase slots packed one after another: first the NBL2 one-hydrocarbon-phase blocks (one slot each),
   // then the NBL3 two-phase blocks (two slots each), then the NBL4 three-phase blocks (three each).
   Array<int, 1> IBSLOT;  ///< block number of slot s, (NBPM1), set by PHASE_LISTS
-  Array<int, 1> IPSLOT;  ///< phase number (2, 3 or 4) of slot s, (NBPM1), set by PHASE_LISTS
+  Array<int, 1> IPSLOT;  ///< phase number (2, 3 or 4) of slot s; in the phase step the two present slots of the k-th block of LBL3 at 2k-1, 2k, (NBPM1), set by PHASE_LISTS, TWOPH_UPDATE_LIST, NORM_PHASE_COMP
   Array<int, 1> ISLOTL;  ///< slot (or block) indices selected with FIND_EQUAL by a kernel, (NBPM1), set by ZROOT_LIST, VFLASH, DERCVT
   // Per-slot work values of one step (position s is slot s, or block s where PHASE_LISTS fills per block).
   Array<double, 1> SWORK1;   ///< attraction parameter A (AAM) of the slot's phase; per-block codes at the start of PHASE_LISTS, (NBPM1), set by PHASE_LISTS
@@ -246,7 +246,7 @@ struct FlashCtlGroup {
   Array<double, 1> SWORK25;  ///< mixture volume shift (CMIX) of the slot's phase, (NBPM1), set by PHASE_LISTS
   Array<double, 2> DVWORK1;  ///< per-slot, per-component work, (NBPM1, NCM), set by DERCVT
   // Per-block derivative storage (block number first, so the batched kernels run over blocks innermost).
-  Array<double, 3> DHESSV;   ///< per-block matrix of the vector flash and the derivative step, (NBM, NC2M, NC2M), set by VFLASH, DERCVT
+  Array<double, 3> DHESSV;   ///< per-block matrix of the derivative step; in VFLASH the copy of the first phase's DLNPHIP by list entry, (NBM, NC2M, NC2M), set by VFLASH, DERCVT
   Array<double, 2> DRHSV;    ///< per-block vector of the derivative step, (NBM, NC2M), set by DERCVT, VEC_EOS_TERMS, OSLBW
   Array<double, 2> DVBLK1;   ///< per-block component work of the derivative step, (NBM, NCM), set by DERCVT, VEC_EOS_TERMS, OSLBW
   Array<double, 3> DHESSB;   ///< Gibbs-energy Hessian of each block, factorised in place, (NBM, NC2M, NC2M), set by DERCVT, MCHOL_BLOCKS, VFLASH
@@ -273,7 +273,7 @@ struct FlashCtlGroup {
   Array<int, 1> LBL4;  ///< blocks with NPHBLK = 4 (three hydrocarbon phases), (NBM), set by PHASE_LISTS, the phase-step drivers
   Array<double, 2> XEX;  ///< mole fraction of the tracked component ITRK in each hydrocarbon phase (2..NP) at the last accepted time level [-], (NBM, NPM), set by PHASE_BY_DENSITY, TRACK, READ_RESTART
   // Vector-flash and Cholesky workspace, by position j in the list being processed (slot s = 1, 2).
-  Array<double, 3> XPACK;    ///< mole fractions of the components in slot s, (NBM, 2, NCM), set by TWOPH_UPDATE_LIST, VFLASH
+  Array<double, 3> XPACK;    ///< mole fractions of the components in slot s, (NBM, 2, NCM), set by VFLASH, SINGLE_PHASE_Z_LIST
   Array<double, 1> AMIXP;    ///< mixture attraction term sum_i x_i ASUMP(j, i), (NBM), set by VEC_MIX_SUMS
   Array<double, 1> BMIXP;    ///< mixture covolume sum_i x_i BEOS(i), (NBM), set by VEC_MIX_SUMS
   Array<double, 1> CMIXP;    ///< mixture volume shift sum_i x_i CSHIFT(i), (NBM), set by VEC_MIX_SUMS
@@ -284,9 +284,9 @@ struct FlashCtlGroup {
   Array<double, 2> ZPACK;    ///< compressibility factor of slot s after the volume shift [-], (NBM, 2), set by ZROOT_LIST
   Array<double, 2> Z0PACK;   ///< compressibility factor of slot s before the volume shift [-], (NBM, 2), set by ZROOT_LIST
   Array<double, 3> LNPHIP;   ///< ln fugacity coefficient of each component in slot s, (NBM, 2, NCM), set by LNPHI_LIST
-  Array<double, 3> DLNPHIP;  ///< composition derivatives of ln phi of the slot last evaluated, (NBM, NCM, NCM), set by VEC_EOS_TERMS
-  Array<double, 2> PHFRP;    ///< phase mole fractions of the two hydrocarbon phases (PHMFR phases 2 and 3), (NBM, 2), set by TWOPH_UPDATE_LIST, VFLASH
-  Array<double, 1> VFDONE;   ///< by block number: -1.0 not settled by the vector two-phase path, 1.0 settled, (NBM), set by the phase-step drivers, VFLASH, TWOPH_UPDATE_LIST
+  Array<double, 3> DLNPHIP;  ///< d(ln x_j + ln phi_j)/dn_i of the slot last evaluated, n_i its moles per mole of hydrocarbon; entries i <= j, (NBM, NCM, NCM), set by VEC_EOS_TERMS
+  Array<double, 2> PHFRP;    ///< phase mole fractions of the two hydrocarbon phases (PHMFR phases 2 and 3), (NBM, 2), set by VFLASH
+  Array<double, 1> VFDONE;   ///< by block number: -1.0 not settled by a list kernel, 0.0 on the one-phase list, 1.0 settled by a two-phase list kernel, (NBM), set by the phase-step drivers, VFLASH, TWOPH_UPDATE_LIST
   Array<double, 2> MCRHS;    ///< solutions of the per-position systems of DHESSB (SOLBL), (NBM, NC2M), set by MCHOL_BLOCKS
   Array<double, 1> MCMOD;    ///< diagonal shift of position j on entry to MCHOL_BLOCKS, its largest pivot shortfall on return, 0 when positive definite (ADDBL), (NBM), set by DERCVT, VFLASH, MCHOL_BLOCKS
   Array<int, 1> MCSPD;       ///< flag: non-zero when position j was factorised without shift with every pivot positive (LSPDBL), (NBM), set by MCHOL_BLOCKS
@@ -300,6 +300,19 @@ struct FlashCtlGroup {
   Array<double, 2> spd_diag;   ///< SPDLLT: working diagonal, then reciprocal pivots, (NBM, NC2M), set by SPDLLT
   Array<double, 1> tp_e;       ///< b_k^0.7, the covolume weights of the three-parameter cubic, (NCM), set by EOS_Z_DERIV, EOS_LNPHI_DERIV
   Array<double, 2> VFSPARE;  ///< allocated and zeroed, never used, (NBM, NCM)
+  // Scratch of the list kernels of the phase step, by list entry k or block n: meaningful within one
+  // call only.
+  Array<double, 2> vf_moles;  ///< VFLASH: moles n_i of the first phase of entry k per mole of the block's hydrocarbons, (NBM, NCM), set by VFLASH
+  Array<int, 1> vf_iter;      ///< VFLASH: passes of entry k in which it was not converged, (NBM), set by VFLASH
+  Array<double, 1> vf_emod;   ///< VFLASH: MCMOD of entry k carried to its next pass, (NBM), set by VFLASH
+  Array<double, 1> vf_gnorm;  ///< VFLASH: largest gradient magnitude of entry k in the current pass, (NBM), set by VFLASH
+  Array<double, 2> vf_step;   ///< VFLASH: step length or feed bound, first-phase amount, and the two composition sums of entry k in the current pass, (NBM, 4), set by VFLASH
+  Array<int, 2> vf_slots;     ///< VFLASH: the two hydrocarbon slots of block n on entry, (NBM, 2), set by VFLASH
+  Array<double, 2> vf_beta0;  ///< VFLASH: PHMFR of those slots on entry [-], (NBM, 2), set by VFLASH
+  Array<double, 2> vf_z0;     ///< VFLASH: ZFACT of those slots on entry [-], (NBM, 2), set by VFLASH
+  Array<double, 3> vf_x0;     ///< VFLASH: XPH of those slots on entry [-], (NBM, 2, NCM), set by VFLASH
+  Array<double, 1> tu_m1;     ///< TWOPH_UPDATE_LIST, NORM_PHASE_COMP: carried-forward moles of the reference phase [lb-mole], (NCM), set by them
+  Array<double, 1> tu_m2;     ///< TWOPH_UPDATE_LIST, NORM_PHASE_COMP: carried-forward moles of the second phase [lb-mole], (NCM), set by them
 };
 
 extern FlashCtlGroup FLASHCTL;

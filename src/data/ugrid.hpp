@@ -7,6 +7,10 @@ namespace mrx {
 
 struct UGridGroup {
   // Unstructured mesh.
+  // Vertex connection lists of grid types 20 and 30, allocated (NOV, MAXNBR) and set once by the
+  // control-volume set-up UG_BUILD_CV.
+  Array<int, 1> NNBRV;  ///< number of vertices connected to vertex i, vertex i included, (NOV), set by UG_BUILD_CV
+  Array<int, 2> NBRV;   ///< the vertices connected to vertex i in ascending order, vertex i among them, (NOV, MAXNBR), set by UG_BUILD_CV
 };
 
 extern UGridGroup UGRID;

@@ -190,6 +190,13 @@ void check_critical_data(const ListReader& R) {
   stop_at_last_read();
 }
 
+[[noreturn]] void readhc_refuse_at(const InputPlace& place, std::string_view reason, std::string_view label,
+                                   int value) {
+  write_refusal_head(reason, label);
+  write_fmt(2, "12X I2", value);
+  stop_at(place);
+}
+
 void readhc_head(ListReader& R, ReadhcHead& head) {
   auto& C = COMPONENTS;
   auto& AQ = AQUEOUS;

@@ -55,6 +55,7 @@ void readhc_options(ListReader& R, const ReadhcHead& head) {
   write_fmt(2, "/ 9X 'NP' 4X 'ISINGL' 5X 'IVISC' 5X 'IVISC_COEF' 5X 'ISOLU' / 1X 5I10", C.NP,
             RUNCONTROL.ISINGL, RP.IVISC, RP.IVISC_COEF, AQUEOUS.ISOLU);
   const InputPlace np_place = R.value_place(0);
+  const InputPlace isingl_place = R.value_place(3);
   // Later records hold one row per phase.
   if (C.NP < 1) readhc_refuse("NUMBER OF PHASES NP MUST BE AT LEAST 1.", "  NP", C.NP);
   // Only 0 and 1 choose a pressure equation and the well rates before it.
@@ -153,6 +154,19 @@ void readhc_options(ListReader& R, const ReadhcHead& head) {
   R.read("IVECFL TOLVFL MAXVFL", E.IVECFL, E.TOLVFL, E.MAXVFL);
   write_fmt(2, "/ 1X 4X 'IVECFL' 4X 'TOLVFL' 4X 'MAXVFL' / 1X I10 E10.3 I10", E.IVECFL, E.TOLVFL, E.MAXVFL);
   if (AQUEOUS.ISOLU == 1 && E.IVECFL == 1) echo_list_line("FOR HC SOLUBILITY, SELECT SCALAR FLASH IVECFL=0");
+  E.IPHNORM = 0;
+  // The list path (IVECFL = 1, or KI = 2 whose automatic switch turns it on) keeps the full flash only
+  // for blocks already flagged for it: with ISINGL other than 0 and 1 nothing flags them again once a
+  // step has cleared them. The vectorised flash needs at least one pass to settle a block.
+  if (E.IVECFL == 1 || E.KI == 2) {
+    const int ISINGL = RUNCONTROL.ISINGL;
+    if (ISINGL != 0 && ISINGL != 1)
+      readhc_refuse_at(isingl_place, "SINGLE-PHASE OPTION ISINGL MUST BE 0 OR 1 WITH THE VECTORISED FLASH.",
+                       "ISINGL", ISINGL);
+    if (E.MAXVFL < 1)
+      readhc_refuse_at(R.value_place(2), "ITERATION LIMIT MAXVFL MUST BE AT LEAST 1 WITH THE VECTORISED FLASH.",
+                       "MAXVFL", E.MAXVFL);
+  }
 
   // 10. Switch criteria from successive substitution to Newton.
   skip_comments(R);

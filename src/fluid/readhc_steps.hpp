@@ -7,6 +7,7 @@
 
 #include "core/fixed_string.hpp"
 #include "core/listread.hpp"
+#include "core/stop.hpp"
 
 namespace mrx {
 
@@ -36,5 +37,8 @@ void echo_list_line(std::string_view text);
 /// Writes an error block of READHC on the echo file: the banner, the routine line, the reason, a label
 /// line and a value line; then stops the run, naming the record just read as the place of the value.
 [[noreturn]] void readhc_refuse(std::string_view reason, std::string_view label, int value);
+/// The same error block, stopping at the place of the value, saved when its record was read.
+[[noreturn]] void readhc_refuse_at(const InputPlace& place, std::string_view reason, std::string_view label,
+                                   int value);
 
 }  // namespace mrx

@@ -13,6 +13,7 @@
 #include "data/unit_numbers.hpp"
 #include "phase/flash_report.hpp"
 #include "phase/flash_steps.hpp"
+#include "phase/flash_util.hpp"
 #include "phase/phase.hpp"
 
 namespace mrx {
@@ -125,36 +126,23 @@ void write_report(int n, int ISTD) {
   }
 }
 
-/// Compacts the components of block n present at 1e-10 or more into the flash workspace.
-void compact(int n) {
+/// Compacted component l of the workspace is component i: its data and critical constants.
+void keep_component(int l, int i) {
   auto& F = FLASHCTL;
   const auto& C = COMPONENTS;
-  const auto& B = BLOCKSTATE;
-  auto& IZFL = AQUEOUS.IZFLASH;
-  const int NC = C.NC;
-  for (int i = 1; i <= NC; ++i) {
-    F.ZFEED(i) = F.PCFL(i) = F.TCFL(i) = F.ACENFL(i) = F.BFL(i) = F.CSHFL(i) = 0.0;
-    F.ICFL(i) = 0;
-  }
-  for (int m = 1; m <= NC; ++m)
-    for (int l = 1; l <= NC; ++l) F.AIJFL(l, m) = F.AIJSFL(l, m) = F.AIJDFL(l, m) = F.AIJDSFL(l, m) = 0.0;
-  int l = 0;
-  for (int i = 1; i <= NC; ++i) {
-    if (B.OMFR(n, i) >= PRESENT) {
-      IZFL(i) = 1;
-      ++l;
-      F.ICFL(l) = i;
-      F.ZFEED(l) = B.OMFR(n, i);
-      F.PCFL(l) = C.PCRIT(i);
-      F.TCFL(l) = C.TCRIT(i);
-      F.ACENFL(l) = C.ACEN(i);
-      F.BFL(l) = C.BEOS(i);
-      F.CSHFL(l) = C.CSHIFT(i);
-    } else {
-      IZFL(i) = 0;
-    }
-  }
-  F.NCFL = l;
+  F.ICFL(l) = i;
+  F.PCFL(l) = C.PCRIT(i);
+  F.TCFL(l) = C.TCRIT(i);
+  F.ACENFL(l) = C.ACEN(i);
+  F.BFL(l) = C.BEOS(i);
+  F.CSHFL(l) = C.CSHIFT(i);
+}
+
+/// The interaction tables of the NCFL components listed in ICFL.
+void compact_tables() {
+  auto& F = FLASHCTL;
+  const auto& C = COMPONENTS;
+  const int l = F.NCFL;
   for (int m = 1; m <= l; ++m) {
     const int im = F.ICFL(m);
     for (int k = 1; k <= l; ++k) {
@@ -167,7 +155,41 @@ void compact(int n) {
   }
 }
 
+/// Compacts the components of block n present at 1e-10 or more into the flash workspace.
+void compact(int n) {
+  auto& F = FLASHCTL;
+  const auto& B = BLOCKSTATE;
+  auto& IZFL = AQUEOUS.IZFLASH;
+  const int NC = COMPONENTS.NC;
+  for (int i = 1; i <= NC; ++i) {
+    F.ZFEED(i) = F.PCFL(i) = F.TCFL(i) = F.ACENFL(i) = F.BFL(i) = F.CSHFL(i) = 0.0;
+    F.ICFL(i) = 0;
+  }
+  for (int m = 1; m <= NC; ++m)
+    for (int l = 1; l <= NC; ++l) F.AIJFL(l, m) = F.AIJSFL(l, m) = F.AIJDFL(l, m) = F.AIJDSFL(l, m) = 0.0;
+  int l = 0;
+  for (int i = 1; i <= NC; ++i) {
+    if (B.OMFR(n, i) >= PRESENT) {
+      IZFL(i) = 1;
+      ++l;
+      keep_component(l, i);
+      F.ZFEED(l) = B.OMFR(n, i);
+    } else {
+      IZFL(i) = 0;
+    }
+  }
+  F.NCFL = l;
+  compact_tables();
+}
+
 }  // namespace
+
+void flash_workspace_all_components() {
+  const int NC = COMPONENTS.NC;
+  for (int i = 1; i <= NC; ++i) keep_component(i, i);
+  FLASHCTL.NCFL = NC;
+  compact_tables();
+}
 
 void flash_stability_failed(int n, int ISTD, int stage) {
   auto& F = FLASHCTL;

@@ -21,6 +21,10 @@ inline double slot_gibbs(int j) {
   return g;
 }
 
+/// The flash workspace set for all NC components in their order (NCFL = NC, ICFL the identity), with
+/// their data and interaction tables: the kernels then evaluate a composition of every component.
+void flash_workspace_all_components();
+
 /// Solves H d = v in place on v (v(1 .. n)) with the factors MCHOL leaves in HESSFL: the unit lower
 /// factor below the diagonal, the pivots on it and the pivot-scaled factor above it.
 void mchol_solve(double* v, int n);

@@ -28,10 +28,44 @@ void FLASHS();
 /// After the initial flash: hydrocarbon phases to their slots by character (2 oleic, 3 gas, 4 second
 /// liquid) and the tracking history XEX, NPHBLKO.
 void PHASE_BY_DENSITY();
-/// Phase-behaviour step of every block for the block grids.
+/// Phase-behaviour step of every block for the block grids: the blocks to test (ISINGL), the list
+/// kernels (IVECFL = 1), FLASH, TRACK, and the clearing of negligible phase slots.
 void PHASE_STEP_CART();
-/// Phase-behaviour step of every block for grid types 20 and 30.
+/// The same step for grid types 20 and 30 (completions IWCBLK, neighbours NBRV).
 void PHASE_STEP_UNSTR();
+/// Relabels the hydrocarbon slots 2 .. NP of every block so that each phase keeps its slot from the
+/// previous time level (history XEX, NPHBLKO), with the oleic, gas and second-liquid slots by the last
+/// component and by mass density against DMSLIM; a phase switch it overrides is warned on "TEST.ECH".
+void TRACK();
+
+// The list kernels of the phase step. Entries k = 1 .. n of a block list (LBL2 or LBL3) are the
+// first index of the packed arrays of FLASHCTL; slot s = 1, 2 is the first or second hydrocarbon
+// phase of the listed blocks. The batched equation-of-state kernels evaluate Peng-Robinson only.
+
+/// Mixing sums of slot s of the packed compositions XPACK for the N entries of the block list L:
+/// ASUMP, AMIXP, BMIXP, CMIXP, and AAMP, BBMP, CCMP at each block's pressure. ISTD 0: AIJ, 1: AIJSTD.
+void VEC_MIX_SUMS(int s, const Array<int, 1>& L, int N, int ISTD);
+/// Cubic root of slot s of entries 1 .. n, chosen by the reduced mixture Gibbs function: Z0PACK, and
+/// ZPACK (less CCMP when IVSP = 1).
+void ZROOT_LIST(int s, int n);
+/// ln phi of every component of slot s of entries 1 .. NBL3 into LNPHIP, at the roots Z0PACK.
+void LNPHI_LIST(int s);
+/// d(ln x_j + ln phi_j)/dn_i of slot s of entries 1 .. NBL3 into DLNPHIP (entries i <= j), n_i the
+/// slot's moles per mole of the block's hydrocarbons (PHFRP times XPACK).
+void VEC_EOS_TERMS(int s, int ISTD);
+/// One hydrocarbon phase of the overall composition in slot 2 of every block of LBL2, with the Z
+/// factor of ZROOT_LIST; slots 3 .. NP cleared. NPHBLK and IFLASH are not changed.
+void SINGLE_PHASE_Z_LIST(int ISTD);
+/// Batched Newton minimisation of the Gibbs energy of the two-phase blocks of LBL3 from their
+/// previous split; converged blocks get VFDONE = 1 with the split in slots 2 and 3, the others are
+/// handed back unchanged. LBL3 and NBL3 are its working list and are left empty.
+void VFLASH(int ISTD);
+/// The two-phase split of every block of LBL3 carried over the step with the phase-mole derivatives
+/// of the derivative step (DBWORK2, DBWORK4) and the mole update's hand-over; one or two phases by the
+/// carried K-values, Z factors by FUGACITY; settled blocks get VFDONE = 1.
+void TWOPH_UPDATE_LIST(int ISTD);
+/// The same carried-forward split stored as compositions and amounts only, for FLASH to test.
+void NORM_PHASE_COMP();
 
 /// Safeguarded line search along DELXFL from the current point, on the objective chosen by IGE (the
 /// Gibbs energy of a split, variables PHAWK1), IS0 ("DELTA G") or IS1 ("G1"; variables the first

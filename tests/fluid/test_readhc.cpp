@@ -729,6 +729,20 @@ TEST_F(Readhc, Refusals) {
        {{"   2  7  2\n", "   2  0  2\n"}},
        {"        2        0        2", "", head, why, "  FOAM TABLE CONCENTRATIONS NCON MUST BE AT LEAST 1.",
         "            NCON", "             0"}},
+      // The list path needs a test flag that each step sets, and a pass of the vectorised flash.
+      {"single-phase option 2 with the vectorised flash",
+       "three_components",
+       {{"   3    1    0    1    0\n", "   3    1    0    2    0\n"}, {"   0  1.0E-8  30\n", "   1  1.0E-8  30\n"}},
+       {"     IVECFL    TOLVFL    MAXVFL", "          1 0.100E-07        30", "", head, why,
+        "  SINGLE-PHASE OPTION ISINGL MUST BE 0 OR 1 WITH THE VECTORISED FLASH.", "          ISINGL",
+        "             2"}},
+      {"no vectorised-flash pass with the automatic switch",
+       "three_components",
+       {{eos, "   1    1    1    1    0    2\n"}, {"   0  1.0E-8  30\n", "   0  1.0E-8  0\n"}},
+       {"     IVECFL    TOLVFL    MAXVFL", "          0 0.100E-07         0", "", head, why,
+        "  ITERATION LIMIT MAXVFL MUST BE AT LEAST 1 WITH THE VECTORISED FLASH.", "          MAXVFL",
+        "             0"},
+       1},
       // Critical data outside their physical range, named by component; the record holds seven values
       // per component, one component a line in this deck.
       {"zero critical pressure",

@@ -3,12 +3,13 @@
 #include <vector>
 
 #include "flash_fixture.hpp"
+#include "phase/list_constants.hpp"
 #include "phase/phase.hpp"
+#include "pressure/deriv_fixture.hpp"
 #include "support/allocation_counter.hpp"
 
 namespace mrx {
 namespace {
-
 
 TEST(FlashKernels, SplitOfABlockAllocatesNothing) {
   // The road of a block that splits: stability test (with its Newton finish), split initialisation,
@@ -116,6 +117,59 @@ TEST(FlashKernels, BlockFlashAndSurfaceFlashAllocateNothing) {
   EXPECT_EQ(B.NPHBLK(2), 2);
   EXPECT_GT(F.NITS1, 0);  // the "G1" stage of the stable block ran
   EXPECT_GT(W.PHMFRW(1, 3), 0.0);
+  EXPECT_EQ(allocations, 0);
+}
+
+TEST(FlashKernels, PhaseStepsAllocateNothing) {
+  // Nine blocks of the example deck's fluid, four split at start-up and five of one phase, after a
+  // pressure change: the list path with VFLASH and the one-phase list (ISINGL = 1), the list path
+  // with the carried-forward update, and the scalar path, each with the tracking and the clearing.
+  test::allocate_limits(9, 3, 6);
+  test::example_fluid(test::EosCase{"PR", 1, 0, false}, 3);
+  test::set_list_kernel_constants();
+  GRID.NB = 9;
+  auto& B = BLOCKSTATE;
+  auto& F = FLASHCTL;
+  auto& O = EOSOPTS;
+  const double z[6] = {0.40, 0.08, 0.06, 0.05, 0.11, 0.30};
+  for (int n = 1; n <= 9; ++n) {
+    B.PRES(n) = n <= 4 ? 1500.0 : 3500.0;
+    for (int i = 1; i <= 6; ++i) B.OMFR(n, i) = z[i - 1];
+  }
+  O.ISTAM = 1;
+  O.IPEM = 1;
+  O.TOLFLA = O.TOLFLM = O.TOLPD = 1e-10;
+  O.TOLSAM = O.TOLSAS = O.TOLSUM = 1e-8;
+  O.MAXFLA = O.MAXFLM = 100;
+  O.MAXPD = 50;
+  O.MAXSAM = O.MAXSAS = 100;
+  O.SWIPCC = O.SWIPSA = 1e-6;
+  O.ITRK = 1;
+  O.TOLVFL = 1e-8;
+  O.MAXVFL = 30;
+  FLASH_INIT_ALL();
+  for (int n = 1; n <= 9; ++n) {
+    B.PRES(n) -= 50.0;
+    for (int p = 1; p <= 3; ++p) F.PMOLESO(n, p) = B.PHMFR(n, p);
+    for (int i = 1; i <= 6; ++i) F.TNKNEW(n, i) = B.OMFR(n, i);
+  }
+  RUNCONTROL.ISINGL = 1;
+  O.IVECFL = 1;
+  O.KI = 0;
+  counting = true;
+  PHASE_STEP_CART();
+  const double by_vflash = F.VFDONE(1), by_list = F.VFDONE(9);
+  O.KI = 2;
+  PHASE_STEP_CART();
+  const double by_update = F.VFDONE(1);
+  O.IVECFL = 0;
+  PHASE_STEP_CART();
+  counting = false;
+  EXPECT_EQ(by_vflash, 1.0);
+  EXPECT_EQ(by_list, 0.0);
+  EXPECT_EQ(by_update, 1.0);
+  EXPECT_EQ(B.NPHBLK(1), 3);
+  EXPECT_EQ(B.NPHBLK(9), 2);
   EXPECT_EQ(allocations, 0);
 }
 
