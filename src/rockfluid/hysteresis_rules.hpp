@@ -194,8 +194,8 @@ inline double ls_gas_rule(int i, double Sw, double So, double Sg, const Drainage
       // A scanning constant of 0 (all the turning gas trapped) leaves the free gas unbounded: the
       // drainage curve at its end point.
       const double C = R.CLANDSCAN(i);
-      const double ki = C > 0.0 ? kd(land_free(R.SC(3), X, C) + R.SGTRAP0(i))
-                                : kd(std::numeric_limits<double>::infinity());
+      const double ki =
+          C > 0.0 ? kd(land_free(R.SC(3), X, C) + R.SGTRAP0(i)) : kd(std::numeric_limits<double>::infinity());
       kr = R.KRGREV(i) > ki ? ki : R.KRGSTART(i) + R.LSFACT(i) * (ki - R.KRGREV(i));
     }
   }

@@ -83,22 +83,41 @@ bool code_denominator(int i, bool qv_sets, double& d) {
   const int code = BLOCKSTATE.IPHIND(i);
   if (qv_sets) {
     const auto& S = R.SRW2P;
-    if (code == 12) d = 1.0 - S(i, 1, 1) - S(i, 2, 1);
-    else if (code == 13) d = 1.0 - S(i, 1, 1) - S(i, 3, 1);
-    else if (code == 123) d = 1.0 - S(i, 1, 1) - S(i, 2, 1) - S(i, 3, 1);
-    else return false;
+    if (code == 12)
+      d = 1.0 - S(i, 1, 1) - S(i, 2, 1);
+    else if (code == 13)
+      d = 1.0 - S(i, 1, 1) - S(i, 3, 1);
+    else if (code == 123)
+      d = 1.0 - S(i, 1, 1) - S(i, 2, 1) - S(i, 3, 1);
+    else
+      return false;
     return true;
   }
   const double w = R.S1RW(i), o = R.S2RW1(i), g = R.S3RW(i), l = R.S4RW1(i);
   switch (code) {
-    case 12: d = 1.0 - w - o; return true;
-    case 13: d = 1.0 - w - g; return true;
-    case 14: d = 1.0 - w - l; return true;
-    case 123: d = 1.0 - w - o - g; return true;
-    case 124: d = 1.0 - w - o - l; return true;
-    case 134: d = 1.0 - w - g - l; return true;
-    case 1234: d = 1.0 - w - o - g - l; return true;
-    default: return false;
+    case 12:
+      d = 1.0 - w - o;
+      return true;
+    case 13:
+      d = 1.0 - w - g;
+      return true;
+    case 14:
+      d = 1.0 - w - l;
+      return true;
+    case 123:
+      d = 1.0 - w - o - g;
+      return true;
+    case 124:
+      d = 1.0 - w - o - l;
+      return true;
+    case 134:
+      d = 1.0 - w - g - l;
+      return true;
+    case 1234:
+      d = 1.0 - w - o - g - l;
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -120,7 +139,8 @@ double initial_gas_normalized(int i, double Sg, bool qv_sets) {
 double qv_gas_curve(int i, double s) {
   const auto& R = RELPERM;
   const double n = R.C1W2P(i, 3, 2), C = R.C2W2P(i, 3, 2), PR = R.PRW2P(i, 3, 2);
-  if (C > CONSTANTS.EPS8) return PR * (1.0 + C) * std::pow(s, n) / (1.0 + C * std::pow(s, n * (1.0 + 1.0 / C)));
+  if (C > CONSTANTS.EPS8)
+    return PR * (1.0 + C) * std::pow(s, n) / (1.0 + C * std::pow(s, n * (1.0 + 1.0 / C)));
   return PR * std::pow(s, n);
 }
 

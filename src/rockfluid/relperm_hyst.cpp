@@ -119,8 +119,8 @@ void aqueous(int i, double Dw, AqueousForm form, double EPS10) {
       const double x = std::min(1.0, std::max(0.0, normalized(Sw - Sr1, Dw)));
       const double kr0 = R.RPEND(i, 1, 1), n = R.RPEXP(i, 1, 1);
       const double k2 = kr0 * std::pow(x, n);
-      const double k3 = form.four_phase ? kr0 / R.PR12P3P * std::pow(x, n / R.E12P3P)
-                                        : R.PR12P3P * std::pow(x, R.E12P3P);
+      const double k3 =
+          form.four_phase ? kr0 / R.PR12P3P * std::pow(x, n / R.E12P3P) : R.PR12P3P * std::pow(x, R.E12P3P);
       R.SNORM(i, 1, 1) = x;
       BLOCKSTATE.RELPRM(i, 1) = ls_water_rule(i, Sw, gas_saturation(i), k2, k3);
       break;
@@ -166,7 +166,8 @@ void fm_oil(int i, double Som, double D, bool continued, double line_residuals, 
     case 0: {
       const double x = normalized(So - Som, D);
       if (continued)
-        continued_power_law(i, 2, x, EPS10, [&] { return straight_line(R.RPEND(i, 2, 1), So, line_residuals); });
+        continued_power_law(i, 2, x, EPS10,
+                            [&] { return straight_line(R.RPEND(i, 2, 1), So, line_residuals); });
       else
         power_law(i, 2, x, EPS10);
       break;

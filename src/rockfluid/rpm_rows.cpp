@@ -34,7 +34,8 @@ void write_rpm_rows() {
       const int r = R.IRPMROW;
       if (O.IPRPERMG(r) != i || O.IPRPERMPH(r) != p) continue;
       if (R.IPERM == 1) {
-        write_fmt(RPM_UNIT, COREY_ROW, TIME, i, p, B.IPHIND(i), sat(i, 1), sat(i, 2), sat(i, 3), B.RELPRM(i, p));
+        write_fmt(RPM_UNIT, COREY_ROW, TIME, i, p, B.IPHIND(i), sat(i, 1), sat(i, 2), sat(i, 3),
+                  B.RELPRM(i, p));
       } else {
         write_fmt(RPM_UNIT, R.IPERM == 2 ? STONE2_ROW : FM_ROW, TIME, i, p, B.IPHIND(i), sat(i, 1), sat(i, 2),
                   sat(i, 3), B.RELPRM(i, p), is_set(R.IHYSTDIR(i, 3)), R.HYSTLABEL(i));

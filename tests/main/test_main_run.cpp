@@ -276,8 +276,8 @@ TEST_F(StaticOptions, HysteresisModelsTakeOnlyTheDigitsTheyEvaluate) {
       {2, 1, 1, 1, 4, " IPERM = 2 DOES NOT EVALUATE IHYSTPH3 = 4: USE 0, 1 OR 3"},
   };
   for (const Case& c : CASES) {
-    SCOPED_TRACE("IPERM " + std::to_string(c.IPERM) + ", digits " + std::to_string(c.w) + std::to_string(c.o) +
-                 std::to_string(c.g));
+    SCOPED_TRACE("IPERM " + std::to_string(c.IPERM) + ", digits " + std::to_string(c.w) +
+                 std::to_string(c.o) + std::to_string(c.g));
     reset();
     GRID.IGEOM = 31;
     RELPERM.IPERM = c.IPERM;
@@ -291,7 +291,8 @@ TEST_F(StaticOptions, HysteresisModelsTakeOnlyTheDigitsTheyEvaluate) {
       EXPECT_EQ(lines, std::vector<std::string>{});
       continue;
     }
-    EXPECT_EQ(lines, (std::vector<std::string>{" ***** ERROR *****", " PROGRAM STOPPED IN MAIN DUE TO", c.reason}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{" ***** ERROR *****", " PROGRAM STOPPED IN MAIN DUE TO", c.reason}));
   }
 }
 
@@ -303,10 +304,14 @@ TEST_F(StaticOptions, MonitorRowsMustRiseByBlockThenPhaseWithinTheGrid) {
   const Case CASES[] = {
       {{{3, 1}, {3, 2}, {7, 1}}, nullptr},
       {{{300, 3}}, nullptr},
-      {{{7, 1}, {3, 1}}, " MONITOR ROW 2 (IPRPERMG = 3, IPRPERMPH = 1): ROWS MUST RISE BY BLOCK, THEN BY PHASE"},
-      {{{3, 2}, {3, 1}}, " MONITOR ROW 2 (IPRPERMG = 3, IPRPERMPH = 1): ROWS MUST RISE BY BLOCK, THEN BY PHASE"},
-      {{{3, 1}, {3, 1}}, " MONITOR ROW 2 (IPRPERMG = 3, IPRPERMPH = 1): ROWS MUST RISE BY BLOCK, THEN BY PHASE"},
-      {{{2, 1}, {301, 1}}, " MONITOR ROW 2 (IPRPERMG = 301, IPRPERMPH = 1): THE BLOCK IS NOT IN 1 TO NB = 300"},
+      {{{7, 1}, {3, 1}},
+       " MONITOR ROW 2 (IPRPERMG = 3, IPRPERMPH = 1): ROWS MUST RISE BY BLOCK, THEN BY PHASE"},
+      {{{3, 2}, {3, 1}},
+       " MONITOR ROW 2 (IPRPERMG = 3, IPRPERMPH = 1): ROWS MUST RISE BY BLOCK, THEN BY PHASE"},
+      {{{3, 1}, {3, 1}},
+       " MONITOR ROW 2 (IPRPERMG = 3, IPRPERMPH = 1): ROWS MUST RISE BY BLOCK, THEN BY PHASE"},
+      {{{2, 1}, {301, 1}},
+       " MONITOR ROW 2 (IPRPERMG = 301, IPRPERMPH = 1): THE BLOCK IS NOT IN 1 TO NB = 300"},
       {{{0, 1}}, " MONITOR ROW 1 (IPRPERMG = 0, IPRPERMPH = 1): THE BLOCK IS NOT IN 1 TO NB = 300"},
       {{{5, 4}}, " MONITOR ROW 1 (IPRPERMG = 5, IPRPERMPH = 4): THE PHASE IS NOT IN 1 TO NP = 3"},
   };
@@ -331,7 +336,8 @@ TEST_F(StaticOptions, MonitorRowsMustRiseByBlockThenPhaseWithinTheGrid) {
       EXPECT_EQ(lines, std::vector<std::string>{});
       continue;
     }
-    EXPECT_EQ(lines, (std::vector<std::string>{" ***** ERROR *****", " PROGRAM STOPPED IN MAIN DUE TO", c.reason}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{" ***** ERROR *****", " PROGRAM STOPPED IN MAIN DUE TO", c.reason}));
   }
 }
 

@@ -62,7 +62,8 @@ TEST_F(ExampleDeck, EveryBlockHoldsWaterAndOneHydrocarbonPhaseOnItsCoreyCurves) 
 }
 
 /// The model record of the example deck and the same with another model and hysteresis on.
-const std::string MODEL_RECORD = "CC   IPERM ICPRES ICAP IRPERM IRTYPE IHYST\nCC\n     1     0     0     0     0     0\n";
+const std::string MODEL_RECORD =
+    "CC   IPERM ICPRES ICAP IRPERM IRTYPE IHYST\nCC\n     1     0     0     0     0     0\n";
 std::string model_record(int IPERM) {
   return "CC   IPERM ICPRES ICAP IRPERM IRTYPE IHYST\nCC\n     " + std::to_string(IPERM) +
          "     0     0     0     0     1\n";
@@ -74,8 +75,10 @@ const std::string EXPONENTS = "CC   E1W E2W1 E2W2 E3W: COREY EXPONENTS\nCC\n    
 std::string hysteresis_records(const std::string& digits, const std::string& critical) {
   const std::string fayers = digits == "3  2  3" ? "CC\nCC   HYSTWET2\nCC\n   0.25\n" : "";
   return EXPONENTS + "CC\nCC   IHYSTPH\nCC\n   " + digits + "\nCC\nCC   SATTOLHYST ILAND\nCC\n   0.001  0\n" +
-         "CC\nCC   HYSTB1 HYSTB2 HYSTB3\nCC\n   0.0  0.0  0.0\nCC\nCC   HYSTA1 HYSTA2 HYSTA3\nCC\n   1.0  1.0  1.0\n" +
-         "CC\nCC   PR12P3P E12P3P\nCC\n   0.45  2.0\n" + fayers + "CC\nCC   S1C S2C S3C\nCC\n   " + critical + "\n";
+         "CC\nCC   HYSTB1 HYSTB2 HYSTB3\nCC\n   0.0  0.0  0.0\nCC\nCC   HYSTA1 HYSTA2 HYSTA3\nCC\n   1.0  "
+         "1.0  1.0\n" +
+         "CC\nCC   PR12P3P E12P3P\nCC\n   0.45  2.0\n" + fayers + "CC\nCC   S1C S2C S3C\nCC\n   " + critical +
+         "\n";
 }
 
 TEST_F(ExampleDeck, HysteresisModel3StartsEveryPathFromTheInitialState) {
@@ -142,17 +145,20 @@ TEST(ExampleDeckRuns, HysteresisDecksStartOrStopWithTheirErrorBlocks) {
        {" *** RELPERM_BURDINE_HYST IS NOT BUILT IN THIS VERSION *** "}},
       {"a water residual equal to its critical saturation",
        {{MODEL_RECORD, model_record(3)}, {EXPONENTS, hysteresis_records("3  1  3", "0.2  0.05  0.02")}},
-       {" ***** ERROR *****", " PROGRAM STOPPED IN SUBROUTINE HYSTINIT DUE TO IMPROPER WATER RESIDUAL DEFINITION",
+       {" ***** ERROR *****",
+        " PROGRAM STOPPED IN SUBROUTINE HYSTINIT DUE TO IMPROPER WATER RESIDUAL DEFINITION",
         "         0.20000"}},
       {"Fayers oil in model 2",
        {{MODEL_RECORD, model_record(2)}, {EXPONENTS, hysteresis_records("3  2  3", "0.1  0.05  0.02")}},
        {" ***** ERROR *****", MAIN_STOP, " IPERM = 2 DOES NOT EVALUATE IHYSTPH2 = 2: USE 0 OR 1"}},
       {"monitor rows out of order",
-       {{"     61      10    10    10    2000    1       1000", "     61      10    10    10    2000    2       1000"},
+       {{"     61      10    10    10    2000    1       1000",
+         "     61      10    10    10    2000    2       1000"},
         {"CC   NPRPERM: RELATIVE-PERMEABILITY MONITOR ROWS\nCC\n   0\n",
          "CC   NPRPERM: RELATIVE-PERMEABILITY MONITOR ROWS\nCC\n   2\nCC\nCC   IPRPERMG IPRPERMPH\nCC\n"
          "   5  1\n   3  1\n"}},
-       {" ***** ERROR *****", MAIN_STOP, " MONITOR ROW 2 (IPRPERMG = 3, IPRPERMPH = 1): ROWS MUST RISE BY BLOCK, THEN BY PHASE"}},
+       {" ***** ERROR *****", MAIN_STOP,
+        " MONITOR ROW 2 (IPRPERMG = 3, IPRPERMPH = 1): ROWS MUST RISE BY BLOCK, THEN BY PHASE"}},
   };
   for (const Case& c : CASES) {
     SCOPED_TRACE(c.name);

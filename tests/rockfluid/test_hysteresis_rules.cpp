@@ -268,7 +268,7 @@ TEST_F(LarsenSkaugeWater, EveryCaseOfThePathStateAndTheMends) {
   auto& R = RELPERM;
   struct Case {
     const char* name;
-    bool rising;         // IHYSTDIR(i,1) before the call
+    bool rising;             // IHYSTDIR(i,1) before the call
     double Wp, G, up, down;  // SWTURN, SGTURN, SGTURNW, SGTURNW0 before the call
     double Sw, Sg;
     double kr;
@@ -280,8 +280,8 @@ TEST_F(LarsenSkaugeWater, EveryCaseOfThePathStateAndTheMends) {
   const double w3 = (0.4 - 0.3) / (0.65 - 0.3), w2 = (0.45 - 0.3) / 0.45;
   const Case CASES[] = {
       {"rising, water up", true, 0.4, 0.3, 0.2, 0.1, 0.5, 0.3, mix(0.5, 0.2), true, 0.2, 0.1},
-      {"falling, a rise of the tolerance turns it", false, 0.5 - TOL, 0.35, 0.2, 0.1, 0.5, 0.3, mix(0.5, 0.35),
-       true, 0.35, 0.1},
+      {"falling, a rise of the tolerance turns it", false, 0.5 - TOL, 0.35, 0.2, 0.1, 0.5, 0.3,
+       mix(0.5, 0.35), true, 0.35, 0.1},
       {"falling, a smaller rise scans towards k3", false, lo, 0.3, 0.2, 0.3, 0.5, 0.4,
        (1 - w3) * mix(0.5, 0.2) + w3 * k3(0.5), false, 0.2, 0.3},
       {"falling, water down, gas below the last fall's", false, 0.6, 0.3, 0.2, 0.45, 0.5, 0.3,

@@ -107,7 +107,7 @@ TEST_F(Hystinit, ResidualsNotAboveTheirCriticalSaturationStopTheRun) {
   struct Case {
     const char* name;
     int IPERM, w, o, g;
-    int block;       // block whose residual is set to `value` (0: none)
+    int block;  // block whose residual is set to `value` (0: none)
     double* (*slot)(int block);
     double value;
     std::vector<std::string> tail;
@@ -115,11 +115,32 @@ TEST_F(Hystinit, ResidualsNotAboveTheirCriticalSaturationStopTheRun) {
   const auto water = [](int i) { return &RELPERM.S1RW(i); };
   const auto oil2 = [](int i) { return &RELPERM.S2RW2(i); };
   const Case CASES[] = {
-      {"water residual equal to S1C in block 3", 2, 1, 0, 0, 3, water, 0.1,
+      {"water residual equal to S1C in block 3",
+       2,
+       1,
+       0,
+       0,
+       3,
+       water,
+       0.1,
        {HEAD, DUE + "IMPROPER WATER RESIDUAL DEFINITION", "         0.10000"}},
-      {"only the oil residual against gas is checked", 3, 0, 1, 0, 2, oil2, 0.04,
+      {"only the oil residual against gas is checked",
+       3,
+       0,
+       1,
+       0,
+       2,
+       oil2,
+       0.04,
        {HEAD, DUE + "IMPROPER OIL RESIDUAL DEFINITION", "         0.04000"}},
-      {"Jerauld without a maximum trapped gas, no digit", 6, 0, 0, 0, 0, water, 0.0,
+      {"Jerauld without a maximum trapped gas, no digit",
+       6,
+       0,
+       0,
+       0,
+       0,
+       water,
+       0.0,
        {HEAD, DUE + "IMPROPER MAX GAS RESIDUAL DEFINITION", "         0.00000"}},
   };
   for (const Case& c : CASES) {
@@ -149,8 +170,9 @@ TEST_F(Hystinit, ResidualsNotAboveTheirCriticalSaturationStopTheRun) {
   R.SC(3) = 0.4;
   const auto lines = refused();
   ASSERT_GE(lines.size(), 3u);
-  EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
-            (std::vector<std::string>{HEAD, DUE + "IMPROPER CRITICAL SATURATION DEFINITION", "         1.00000"}));
+  EXPECT_EQ(
+      std::vector<std::string>(lines.end() - 3, lines.end()),
+      (std::vector<std::string>{HEAD, DUE + "IMPROPER CRITICAL SATURATION DEFINITION", "         1.00000"}));
 }
 
 TEST_F(Hystinit, PathStateSeedsOfTheLarsenSkaugeDigits) {

@@ -133,7 +133,8 @@ TEST_F(RelpermCall, HysteresisModelsAllocateNothingOnTheirScanningPaths) {
           // Water and the last hydrocarbon phase trade `shift` where both are present.
           const int q = s[3] > 0 ? 4 : (s[2] > 0 ? 3 : 2);
           const double d = s[0] > 0 && s[0] < 1 ? shift : 0.0;
-          saturations(n, {s[0] + d, s[1] - (q == 2 ? d : 0), s[2] - (q == 3 ? d : 0), s[3] - (q == 4 ? d : 0)});
+          saturations(n,
+                      {s[0] + d, s[1] - (q == 2 ? d : 0), s[2] - (q == 3 ? d : 0), s[3] - (q == 4 ? d : 0)});
         }
       };
       set(0.0);

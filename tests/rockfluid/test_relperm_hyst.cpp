@@ -133,15 +133,25 @@ TEST_F(HystModels, ContinuationsAndFourPhaseOilTakeTheirStatesOwnResiduals) {
   };
   const double Som124 = fm(0.3);
   const Case CASES[] = {
-      {"1234 oil beyond its end point: the line over Sr4 + Sr1", {0.2, 0.63, 0.05, 0.12}, 2,
+      {"1234 oil beyond its end point: the line over Sr4 + Sr1",
+       {0.2, 0.63, 0.05, 0.12},
+       2,
        1.0 - 0.1 * 0.37 / (0.12 + 0.2)},
-      {"14 second liquid beyond its end point: no oil residual", {0.2, 0.0, 0.0, 0.85}, 4,
+      {"14 second liquid beyond its end point: no oil residual",
+       {0.2, 0.0, 0.0, 0.85},
+       4,
        1.0 - 0.4 * 0.15 / 0.2},
-      {"123 oil of model 3 beyond its end point: the gas residual", {0.2, 0.75, 0.05, 0.0}, 2,
+      {"123 oil of model 3 beyond its end point: the gas residual",
+       {0.2, 0.75, 0.05, 0.0},
+       2,
        1.0 - 0.1 * 0.25 / (0.2 + 0.05)},
-      {"13 water on the Carlson path beyond its end point: the gas residual twice", {0.96, 0.0, 0.1, 0.0}, 1,
+      {"13 water on the Carlson path beyond its end point: the gas residual twice",
+       {0.96, 0.0, 0.1, 0.0},
+       1,
        1.0 - 0.6 * 0.04 / 0.1},
-      {"124 oil on the Fayers-Matthews residual of the second liquid", {0.3, 0.4, 0.0, 0.3}, 2,
+      {"124 oil on the Fayers-Matthews residual of the second liquid",
+       {0.3, 0.4, 0.0, 0.3},
+       2,
        0.9 * std::pow((0.4 - Som124) / 0.43, 3)},
   };
   int n = 0;
@@ -174,8 +184,8 @@ TEST_F(HystModels, FourPhaseStateCurvesAndTheSecondLiquidsCapillaryPressure) {
   R.RIFTWO = 30.0;
   B.PORP.fill(0.2);
   saturations(1, {0.3, 0.3, 0.2, 0.2});
-  saturations(2, {0.3, 0.3, 0.35, 0.05});   // second liquid below its residual: no capillary pressure
-  saturations(3, {0.3, 0.1, 0.3, 0.3});     // oil at its three-phase residual: ratio 1
+  saturations(2, {0.3, 0.3, 0.35, 0.05});  // second liquid below its residual: no capillary pressure
+  saturations(3, {0.3, 0.1, 0.3, 0.3});    // oil at its three-phase residual: ratio 1
   for (int i = 1; i <= 3; ++i) B.IFTPH(i, 4) = 20.0;  // not a slot the tensions of code 1234 write
   RELPERM_STONE2_HYST();
   const double Som = (1.0 - 0.2 / 0.7) * 0.25 + 0.2 / 0.7 * 0.1;

@@ -51,9 +51,12 @@ struct MonitorRows : test::RockFluidTest {
   }
 };
 
-const std::string C31 = "      12.50000        3       1       123      0.30000      0.40000      0.30000          0.01235";
-const std::string C32 = "      12.50000        3       2       123      0.30000      0.40000      0.30000          0.25000";
-const std::string C71 = "      12.50000        7       1         1      1.00000      0.00000      0.00000          1.00000";
+const std::string C31 =
+    "      12.50000        3       1       123      0.30000      0.40000      0.30000          0.01235";
+const std::string C32 =
+    "      12.50000        3       2       123      0.30000      0.40000      0.30000          0.25000";
+const std::string C71 =
+    "      12.50000        7       1         1      1.00000      0.00000      0.00000          1.00000";
 
 TEST_F(MonitorRows, CoreyRowsFollowTheTableInOneForwardScan) {
   using Table = std::vector<std::pair<int, int>>;
@@ -64,16 +67,19 @@ TEST_F(MonitorRows, CoreyRowsFollowTheTableInOneForwardScan) {
   EXPECT_EQ(RELPERM.IRPMROW, 2);
   // From 1000 days on the time does not fit its field.
   EXPECT_EQ(rows(1, 1000.0, Table{{7, 1}}),
-            (std::vector<std::string>{
-                "", "     *********        7       1         1      1.00000      0.00000      0.00000          1.00000"}));
+            (std::vector<std::string>{"",
+                                      "     *********        7       1         1      1.00000      0.00000   "
+                                      "   0.00000          1.00000"}));
 }
 
 TEST_F(MonitorRows, HysteresisRowsCarryTheGasPathFlagAndTheLabel) {
   using Table = std::vector<std::pair<int, int>>;
-  const std::string tail3 = "        3       1       123     0.300000     0.400000     0.300000           0.01234560   F"
-                            "  XXI-TO-XXD!       ";
-  const std::string tail7 = "        7       1         1     1.000000     0.000000     0.000000           1.00000000   T"
-                            "                    ";
+  const std::string tail3 =
+      "        3       1       123     0.300000     0.400000     0.300000           0.01234560   F"
+      "  XXI-TO-XXD!       ";
+  const std::string tail7 =
+      "        7       1         1     1.000000     0.000000     0.000000           1.00000000   T"
+      "                    ";
   EXPECT_EQ(rows(2, 12.5, Table{{3, 1}, {7, 1}}),
             (std::vector<std::string>{"", "        12.50000" + tail3, "", "        12.50000" + tail7}));
   EXPECT_EQ(rows(3, 12.5, Table{{3, 1}, {7, 1}}),
