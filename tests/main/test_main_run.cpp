@@ -105,6 +105,16 @@ struct StaticOptions : ::testing::Test {
     }
     return {};
   }
+  /// The deck is accepted (`reason` null) or refused by the main program with `reason`.
+  void expect_reason(const char* reason) {
+    const auto lines = refused(0);
+    if (reason == nullptr) {
+      EXPECT_EQ(lines, std::vector<std::string>{});
+      return;
+    }
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{" ***** ERROR *****", " PROGRAM STOPPED IN MAIN DUE TO", reason}));
+  }
 };
 
 TEST_F(StaticOptions, GridTypesOfBothSectionsMustAgree) {
@@ -286,13 +296,7 @@ TEST_F(StaticOptions, HysteresisModelsTakeOnlyTheDigitsTheyEvaluate) {
     RELPERM.IHYSTPH(1) = c.w;
     RELPERM.IHYSTPH(2) = c.o;
     RELPERM.IHYSTPH(3) = c.g;
-    const auto lines = refused(0);
-    if (c.reason == nullptr) {
-      EXPECT_EQ(lines, std::vector<std::string>{});
-      continue;
-    }
-    EXPECT_EQ(lines,
-              (std::vector<std::string>{" ***** ERROR *****", " PROGRAM STOPPED IN MAIN DUE TO", c.reason}));
+    expect_reason(c.reason);
   }
 }
 
@@ -331,13 +335,7 @@ TEST_F(StaticOptions, MonitorRowsMustRiseByBlockThenPhaseWithinTheGrid) {
       O.IPRPERMG(r) = c.rows[std::size_t(r - 1)].first;
       O.IPRPERMPH(r) = c.rows[std::size_t(r - 1)].second;
     }
-    const auto lines = refused(0);
-    if (c.reason == nullptr) {
-      EXPECT_EQ(lines, std::vector<std::string>{});
-      continue;
-    }
-    EXPECT_EQ(lines,
-              (std::vector<std::string>{" ***** ERROR *****", " PROGRAM STOPPED IN MAIN DUE TO", c.reason}));
+    expect_reason(c.reason);
   }
 }
 
@@ -348,9 +346,10 @@ TEST_F(StaticOptions, KValueOptionNeedsAnInitialState) {
   RUNCONTROL.ISTART = 2;
   EXPECT_EQ(refused(0), std::vector<std::string>{});
   RUNCONTROL.ISTART = 0;
-  EXPECT_EQ(refused(0), (std::vector<std::string>{
-                            " ***** ERROR *****", " PROGRAM STOPPED IN MAIN DUE TO",
-                            " KI = 1 WITH ISTART = 0: THE K-VALUE OPTION NEEDS THE INITIAL STATE (ISTART = 1 OR 2)"}));
+  EXPECT_EQ(refused(0),
+            (std::vector<std::string>{
+                " ***** ERROR *****", " PROGRAM STOPPED IN MAIN DUE TO",
+                " KI = 1 WITH ISTART = 0: THE K-VALUE OPTION NEEDS THE INITIAL STATE (ISTART = 1 OR 2)"}));
   EOSOPTS.KI = 0;
   EXPECT_EQ(refused(0), std::vector<std::string>{});
 }

@@ -238,6 +238,22 @@ TEST_F(LarsenSkaugeGas, ReversalsWithoutNewTrappingOrWithAllOfItTakeTheirLimits)
   EXPECT_NEAR(call(0.6, 0.4), 0.7, 1e-15);
 }
 
+TEST_F(LarsenSkaugeGas, WithTheWaterRuleTooTheGasTurnsAtTheGasOfTheCall) {
+  // Both digits 3: the water rule of the block runs first and keeps the gas saturation of the call
+  // in the pair both rules share, so the gas rule finds no fall below its turning saturation: a drop
+  // from 0.5 to 0.3 stays on the drainage curve, LSFACT kd(Sg) (KRGREV = KRGSTART = 0 in model 2).
+  auto& R = RELPERM;
+  R.IHYSTPH(1) = 3;
+  for (int i = 1; i <= 2; ++i) saturations(i, {0.5, 0.0, 0.5});
+  HYSTINIT();
+  call(0.5, 0.5);
+  EXPECT_NEAR(call(0.7, 0.3), 0.2 * kd(0.3), 1e-15);  // LSFACT = 0.1 / 0.5
+  EXPECT_TRUE(is_set(R.IHYSTDIR(1, 3)));
+  EXPECT_EQ(R.SGTRAP(1), 0.0);
+  EXPECT_EQ(R.SGTURN(1), 0.3);
+  EXPECT_EQ(R.HYSTLABEL(1).str(), std::string(20, ' '));
+}
+
 /// The Larsen-Skauge water rule under model 2 in state 123: Sr1 0.2, Sr2 0.05 (Dw = 0.75), water end
 /// point 0.4 and exponent 2; three-phase curve 0.3 x^3; S1C 0.15, S2C 0.2 (Gm = 0.65).
 struct LarsenSkaugeWater : test::RockFluidTest {
