@@ -2,7 +2,13 @@
 // the blocks in the states 12, 13 and 123 by turns. "Plain": no capillary pressure, no capillary
 // numbers (ICAP = ICPRES = 0). "CapillaryNumbers": capillary pressure and capillary numbers
 // (ICAP = ICPRES = 1), so that every call also forms the tensions and the gradient magnitudes.
+// The hysteresis models 2 and 3 over the same 10,000 blocks without capillary pressure, hysteresis
+// digits 1 1 3 (Carlson water and oil, Larsen-Skauge gas) or 3 0 3 (Larsen-Skauge water and gas):
+// the water saturation moves by 0.02 against the last hydrocarbon phase from one call to the next, so
+// that the paths turn and the scanning curves are evaluated.
 #include <benchmark/benchmark.h>
+
+#include <utility>
 
 #include "data/alloc.hpp"
 #include "data/groups.hpp"
@@ -117,6 +123,54 @@ void BM_RelpermCorey64k(benchmark::State& state) {
 }
 BENCHMARK(BM_RelpermCorey10k)->ArgName("ICAP_ICPRES")->Arg(0)->Arg(1);
 BENCHMARK(BM_RelpermCorey64k)->ArgName("ICAP_ICPRES")->Arg(0)->Arg(1);
+
+/// The saturations of the setup with the water moved by `shift` against the last hydrocarbon phase.
+Array<double, 2> shifted_saturations(double shift) {
+  const int NB = GRID.NB;
+  Array<double, 2> s;
+  s.allocate(NB, NP);
+  for (int n = 1; n <= NB; ++n) {
+    const int q = BLOCKSTATE.SAT(n, 3) > 0.0 ? 3 : 2;
+    for (int p = 1; p <= NP; ++p) s(n, p) = BLOCKSTATE.SAT(n, p);
+    s(n, 1) += shift;
+    s(n, q) -= shift;
+  }
+  return s;
+}
+
+void BM_RelpermHyst10k(benchmark::State& state) {
+  setup(25, 20, 20, 0);
+  const int model = int(state.range(0)), digits = int(state.range(1));
+  auto& R = RELPERM;
+  R.IPERM = model;
+  R.IHYST = 1;
+  R.IHYSTPH(1) = digits / 100;
+  R.IHYSTPH(2) = digits / 10 % 10;
+  R.IHYSTPH(3) = digits % 10;
+  R.SC(1) = 0.1;
+  R.SC(2) = 0.05;
+  R.SC(3) = 0.02;
+  R.HYSTA(3) = 1.0;
+  CONSTANTS.EPS8 = 1e-8;
+  Array<double, 2> other = shifted_saturations(0.02);
+  HYSTINIT();
+  for (auto _ : state) {
+    if (model == 2) RELPERM_STONE2_HYST();
+    if (model == 3) RELPERM_FM_HYST();
+    benchmark::DoNotOptimize(BLOCKSTATE.RELPRM.data());
+    state.PauseTiming();
+    std::swap(BLOCKSTATE.SAT, other);
+    state.ResumeTiming();
+  }
+  state.counters["ns per block"] = benchmark::Counter(
+      double(GRID.NB), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RelpermHyst10k)
+    ->ArgNames({"IPERM", "digits"})
+    ->Args({2, 113})
+    ->Args({2, 303})
+    ->Args({3, 113})
+    ->Args({3, 303});
 
 }  // namespace
 }  // namespace mrx

@@ -79,7 +79,7 @@ void alloc_relperm() {
                R.CWG3, R.COW1, R.COW2, R.COW4, R.COW6, R.COO1, R.COG1, R.CCG1, R.CCG2, R.EKW, R.EKOCW,
                R.EKGCW, R.BJER3);
   zero_scalars(R.SATTOLHYST, R.HYSTWET2, R.PR12P3P, R.E12P3P, R.C112P3P, R.C212P3P, R.RPSCR1, R.RPSCR2,
-               R.RPSCR3, R.RPSCR4, R.RPSCR5);
+               R.RPSCR3, R.RPSCR4, R.RPSCR5, R.SGMAXLS, R.SNORMD);
   R.IRPMROW = 1;
   R.SATTOLHYST = sp(sattolhyst_start);
   R.PR12P3P = 1.0;

@@ -164,6 +164,8 @@ struct RelPermGroup {
   Array<double, 1> KRGLAST;    ///< gas kr of the last evaluation [-], (NBM), models
   Array<double, 1> SGTURNW;    ///< gas saturation at the last water D-to-I reversal [-], (NBM), models
   Array<double, 1> SGTURNW0;   ///< gas saturation at the last water I-to-D reversal [-], (NBM), models
+  double SGMAXLS = 0.0;  ///< 1 - S1C - S2C, gas of the full L-S three-phase water curve [-], HYSTINIT, models
+  double SNORMD = 0.0;   ///< last normalising denominator of HYSTINIT, kept from block to block [-], HYSTINIT
   // Path state of the QVHYST branch, set up by HYSTINIT and advanced by QVKR3P (I increasing, D decreasing).
   Array<double, 2> QVSREV;    ///< saturation of phase p at the last I-to-D reversal [-], (NBM,3), QVKR3P
   Array<double, 2> QVSEXT;    ///< extreme saturation on the current path [-], (NBM,3), QVKR3P

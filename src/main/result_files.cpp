@@ -197,6 +197,16 @@ std::string rock_fluid_fault() {
   if (!mesh && !model)
     return "IPERM = " + std::to_string(IPERM) +
            " SELECTS NO RELATIVE-PERMEABILITY MODEL: USE 1, 2, 3, 4, 6 OR 7";
+  // Models 2 and 3 evaluate the digits 0, 1 and 3 (water and gas) only: with another digit the
+  // phase would never flow.
+  if (!mesh && (IPERM == 2 || IPERM == 3) && RP.IHYST != 0) {
+    for (int p = 1; p <= 3; ++p) {
+      const int digit = RP.IHYSTPH(p);
+      if (digit == 4 || (p == 2 && digit == 2))
+        return "IPERM = " + std::to_string(IPERM) + " DOES NOT EVALUATE IHYSTPH" + std::to_string(p) + " = " +
+               std::to_string(digit) + (p == 2 ? ": USE 0 OR 1" : ": USE 0, 1 OR 3");
+    }
+  }
   if (AQUEOUS.IFOSW != 1 || (RP.ICAP == 0 && RP.ICPRES != 1)) return {};
   if (IS.SCMC <= 0.0)
     return "SCMC = " + real_text(IS.SCMC) +
@@ -204,6 +214,30 @@ std::string rock_fluid_fault() {
   if (IS.IFT != 1 && RP.RIFTWO <= 0.0)
     return "RIFTWO = " + real_text(RP.RIFTWO) + " WITH IFOSW = 1 AND IFT = " + std::to_string(IS.IFT) +
            ": THE SURFACTANT TENSION NEEDS A POSITIVE RIFTWO";
+  return {};
+}
+
+/// Why the monitor table cannot be matched in one forward scan; empty when it can. The rows must rise
+/// by block and, within a block, by phase, and name blocks 1..NB and phases 1..NP: any other row would
+/// never be written, nor any row after it.
+std::string monitor_table_fault() {
+  const auto& O = OUTPUTCTL;
+  const int NB = GRID.NB, NP = COMPONENTS.NP;
+  for (int r = 1; r <= O.NPRPERM; ++r) {
+    const int b = O.IPRPERMG(r), p = O.IPRPERMPH(r);
+    std::string why;
+    if (b < 1 || b > NB) {
+      why = "THE BLOCK IS NOT IN 1 TO NB = " + std::to_string(NB);
+    } else if (p < 1 || p > NP) {
+      why = "THE PHASE IS NOT IN 1 TO NP = " + std::to_string(NP);
+    } else if (r > 1 && (b < O.IPRPERMG(r - 1) || (b == O.IPRPERMG(r - 1) && p <= O.IPRPERMPH(r - 1)))) {
+      why = "ROWS MUST RISE BY BLOCK, THEN BY PHASE";
+    } else {
+      continue;
+    }
+    return "MONITOR ROW " + std::to_string(r) + " (IPRPERMG = " + std::to_string(b) +
+           ", IPRPERMPH = " + std::to_string(p) + "): " + why;
+  }
   return {};
 }
 
@@ -229,6 +263,8 @@ void check_static_options(int IGEOM_DIM) {
              " IS NOT AVAILABLE ON GRID TYPE IGEOM = 50 (ALLOWED: 1, 3 TO 6)";
   } else if (std::string fault = rock_fluid_fault(); !fault.empty()) {
     reason = std::move(fault);
+  } else if (std::string monitor = monitor_table_fault(); !monitor.empty()) {
+    reason = std::move(monitor);
   } else if (EOSOPTS.KI == 1 && RC.ISTART < 1) {
     // The K-value equation is fitted on the initial state of block 1.
     reason = "KI = 1 WITH ISTART = " + std::to_string(RC.ISTART) +

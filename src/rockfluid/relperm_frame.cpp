@@ -27,8 +27,6 @@ bool needs_four_phases(int group) {
 void relperm_clear_and_codes() {
   auto& RELPRM = BLOCKSTATE.RELPRM;
   auto& PCAP = BLOCKSTATE.PCAP;
-  auto& IPHIND = BLOCKSTATE.IPHIND;
-  const auto& IPHASE = BLOCKSTATE.IPHASE;
   auto& R = RELPERM;
   const int NB = GRID.NB, NP = COMPONENTS.NP, ICPRES = R.ICPRES;
 
@@ -45,6 +43,13 @@ void relperm_clear_and_codes() {
         R.RPEXP(i, p, k) = 0.0;
         R.KRPAIR(i, p, k) = 0.0;
       }
+  phase_state_codes();
+}
+
+void phase_state_codes() {
+  auto& IPHIND = BLOCKSTATE.IPHIND;
+  const auto& IPHASE = BLOCKSTATE.IPHASE;
+  const int NB = GRID.NB, NP = COMPONENTS.NP;
   // The digits of the present phases in increasing order; no phase present gives 0.
   for (int i = 1; i <= NB; ++i) IPHIND(i) = 0;
   for (int p = 1; p <= NP; ++p)

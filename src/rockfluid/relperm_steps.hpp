@@ -33,6 +33,9 @@ void relperm_frame(CurveStages curves);
 /// Clears RELPRM (and PCAP when ICPRES <= 1), SNORM, RPEND, RPEXP and KRPAIR; rebuilds IPHIND from the
 /// presence flags of the phases 1..NP. SRESID is kept.
 void relperm_clear_and_codes();
+/// IPHIND of every block from the presence flags of the phases 1..NP: the digits of the present
+/// phases in increasing order (0 for none).
+void phase_state_codes();
 /// With ICAP != 0 or ICPRES = 1 the tensions and capillary or trapping numbers of the grid type; with
 /// ICPRES = 1 the capillary-pressure scale CPC sqrt(PORP/PERMY) of every block in BWORK1 (0 where PERMY
 /// is not positive).

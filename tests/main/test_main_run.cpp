@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/stop.hpp"
@@ -138,6 +139,16 @@ struct StaticOptions : ::testing::Test {
       return test::read_lines(dir / "TEST.ECH");
     }
     return {};
+  }
+  /// The deck is accepted (`reason` null) or refused by the main program with `reason`.
+  void expect_reason(const char* reason) {
+    const auto lines = refused(0);
+    if (reason == nullptr) {
+      EXPECT_EQ(lines, std::vector<std::string>{});
+      return;
+    }
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{" ***** ERROR *****", " PROGRAM STOPPED IN MAIN DUE TO", reason}));
   }
 };
 
@@ -292,6 +303,77 @@ TEST(MainRun, ExampleDeckWithAModelNumberWithoutARoutineStopsAfterTheReservoirSe
   EXPECT_EQ(std::vector<std::string>(echo.end() - 3, echo.end()), block);
 }
 
+TEST_F(StaticOptions, HysteresisModelsTakeOnlyTheDigitsTheyEvaluate) {
+  // Models 2 and 3 evaluate water and gas digits 0, 1, 3 and oil digits 0, 1; other models and
+  // decks without hysteresis take any digit the reader accepts.
+  struct Case {
+    int IPERM, IHYST, w, o, g;
+    const char* reason;  ///< nullptr: accepted
+  };
+  const Case CASES[] = {
+      {2, 1, 3, 1, 3, nullptr},
+      {3, 1, 1, 0, 1, nullptr},
+      {4, 1, 3, 2, 4, nullptr},
+      {2, 0, 3, 2, 4, nullptr},
+      {2, 1, 3, 2, 3, " IPERM = 2 DOES NOT EVALUATE IHYSTPH2 = 2: USE 0 OR 1"},
+      {3, 1, 4, 0, 1, " IPERM = 3 DOES NOT EVALUATE IHYSTPH1 = 4: USE 0, 1 OR 3"},
+      {3, 1, 0, 4, 0, " IPERM = 3 DOES NOT EVALUATE IHYSTPH2 = 4: USE 0 OR 1"},
+      {2, 1, 1, 1, 4, " IPERM = 2 DOES NOT EVALUATE IHYSTPH3 = 4: USE 0, 1 OR 3"},
+  };
+  for (const Case& c : CASES) {
+    SCOPED_TRACE("IPERM " + std::to_string(c.IPERM) + ", digits " + std::to_string(c.w) +
+                 std::to_string(c.o) + std::to_string(c.g));
+    reset();
+    GRID.IGEOM = 31;
+    RELPERM.IPERM = c.IPERM;
+    RELPERM.IHYST = c.IHYST;
+    RELPERM.IHYSTPH.allocate(3);
+    RELPERM.IHYSTPH(1) = c.w;
+    RELPERM.IHYSTPH(2) = c.o;
+    RELPERM.IHYSTPH(3) = c.g;
+    expect_reason(c.reason);
+  }
+}
+
+TEST_F(StaticOptions, MonitorRowsMustRiseByBlockThenPhaseWithinTheGrid) {
+  struct Case {
+    std::vector<std::pair<int, int>> rows;
+    const char* reason;  ///< nullptr: accepted
+  };
+  const Case CASES[] = {
+      {{{3, 1}, {3, 2}, {7, 1}}, nullptr},
+      {{{300, 3}}, nullptr},
+      {{{7, 1}, {3, 1}},
+       " MONITOR ROW 2 (IPRPERMG = 3, IPRPERMPH = 1): ROWS MUST RISE BY BLOCK, THEN BY PHASE"},
+      {{{3, 2}, {3, 1}},
+       " MONITOR ROW 2 (IPRPERMG = 3, IPRPERMPH = 1): ROWS MUST RISE BY BLOCK, THEN BY PHASE"},
+      {{{3, 1}, {3, 1}},
+       " MONITOR ROW 2 (IPRPERMG = 3, IPRPERMPH = 1): ROWS MUST RISE BY BLOCK, THEN BY PHASE"},
+      {{{2, 1}, {301, 1}},
+       " MONITOR ROW 2 (IPRPERMG = 301, IPRPERMPH = 1): THE BLOCK IS NOT IN 1 TO NB = 300"},
+      {{{0, 1}}, " MONITOR ROW 1 (IPRPERMG = 0, IPRPERMPH = 1): THE BLOCK IS NOT IN 1 TO NB = 300"},
+      {{{5, 4}}, " MONITOR ROW 1 (IPRPERMG = 5, IPRPERMPH = 4): THE PHASE IS NOT IN 1 TO NP = 3"},
+  };
+  int k = 0;
+  for (const Case& c : CASES) {
+    SCOPED_TRACE("case " + std::to_string(++k));
+    reset();
+    GRID.IGEOM = 31;
+    GRID.NB = 300;
+    COMPONENTS.NP = 3;
+    auto& O = OUTPUTCTL;
+    const int n = int(c.rows.size());
+    O.IPRPERMG.allocate(n);
+    O.IPRPERMPH.allocate(n);
+    O.NPRPERM = n;
+    for (int r = 1; r <= n; ++r) {
+      O.IPRPERMG(r) = c.rows[std::size_t(r - 1)].first;
+      O.IPRPERMPH(r) = c.rows[std::size_t(r - 1)].second;
+    }
+    expect_reason(c.reason);
+  }
+}
+
 TEST_F(StaticOptions, KValueOptionNeedsAnInitialState) {
   EOSOPTS.KI = 1;
   RUNCONTROL.ISTART = 1;
@@ -299,9 +381,10 @@ TEST_F(StaticOptions, KValueOptionNeedsAnInitialState) {
   RUNCONTROL.ISTART = 2;
   EXPECT_EQ(refused(0), std::vector<std::string>{});
   RUNCONTROL.ISTART = 0;
-  EXPECT_EQ(refused(0), (std::vector<std::string>{
-                            " ***** ERROR *****", " PROGRAM STOPPED IN MAIN DUE TO",
-                            " KI = 1 WITH ISTART = 0: THE K-VALUE OPTION NEEDS THE INITIAL STATE (ISTART = 1 OR 2)"}));
+  EXPECT_EQ(refused(0),
+            (std::vector<std::string>{
+                " ***** ERROR *****", " PROGRAM STOPPED IN MAIN DUE TO",
+                " KI = 1 WITH ISTART = 0: THE K-VALUE OPTION NEEDS THE INITIAL STATE (ISTART = 1 OR 2)"}));
   EOSOPTS.KI = 0;
   EXPECT_EQ(refused(0), std::vector<std::string>{});
 }

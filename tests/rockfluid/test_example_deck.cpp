@@ -1,16 +1,21 @@
 // The bundled example deck read in the main program's order, flashed, given its first saturations,
-// then one call of RELPERM_COREY as the start-up does it.
+// then the relative permeabilities as the start-up computes them: RELPERM_COREY, and the hysteresis
+// model 3 after HYSTINIT; runs of edited decks that the hysteresis checks refuse.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "core/units.hpp"
 #include "data/groups.hpp"
+#include "fluid/flags.hpp"
 #include "fluid/fluid.hpp"
 #include "phase/phase.hpp"
 #include "rockfluid/rockfluid.hpp"
 #include "support/example_deck.hpp"
+#include "support/test_support.hpp"
 
 namespace mrx {
 namespace {
@@ -53,6 +58,120 @@ TEST_F(ExampleDeck, EveryBlockHoldsWaterAndOneHydrocarbonPhaseOnItsCoreyCurves) 
       EXPECT_EQ(B.RELPRM(n, 5 - c.hc), 0.0);
       for (int p = 1; p <= 3; ++p) EXPECT_EQ(B.PCAP(n, p), 0.0);
     }
+  }
+}
+
+/// The model record of the example deck and the same with another model and hysteresis on.
+const std::string MODEL_RECORD =
+    "CC   IPERM ICPRES ICAP IRPERM IRTYPE IHYST\nCC\n     1     0     0     0     0     0\n";
+std::string model_record(int IPERM) {
+  return "CC   IPERM ICPRES ICAP IRPERM IRTYPE IHYST\nCC\n     " + std::to_string(IPERM) +
+         "     0     0     0     0     1\n";
+}
+/// The exponent record of the example deck followed by the hysteresis records: digits `digits`,
+/// Land constants computed, HYSTB 0, HYSTA 1, the three-phase water curve 0.45 x^2, critical
+/// saturations `critical` (the oil parameter HYSTWET2 too for a Fayers oil, digits "3  2  3").
+const std::string EXPONENTS = "CC   E1W E2W1 E2W2 E3W: COREY EXPONENTS\nCC\n    2.0    2.0    2.0    2.0\n";
+std::string hysteresis_records(const std::string& digits, const std::string& critical) {
+  const std::string fayers = digits == "3  2  3" ? "CC\nCC   HYSTWET2\nCC\n   0.25\n" : "";
+  return EXPONENTS + "CC\nCC   IHYSTPH\nCC\n   " + digits + "\nCC\nCC   SATTOLHYST ILAND\nCC\n   0.001  0\n" +
+         "CC\nCC   HYSTB1 HYSTB2 HYSTB3\nCC\n   0.0  0.0  0.0\nCC\nCC   HYSTA1 HYSTA2 HYSTA3\nCC\n   1.0  "
+         "1.0  1.0\n" +
+         "CC\nCC   PR12P3P E12P3P\nCC\n   0.45  2.0\n" + fayers + "CC\nCC   S1C S2C S3C\nCC\n   " + critical +
+         "\n";
+}
+
+TEST_F(ExampleDeck, HysteresisModel3StartsEveryPathFromTheInitialState) {
+  // Digits 3 1 3: Larsen-Skauge water, Carlson oil, Larsen-Skauge gas; S1C 0.1, S2C 0.05, S3C 0.02.
+  // The Land constants: water 1/0.2 - 1/0.93, oil 1/max(0.2, 0.1) - 1/0.88, gas 1/0.05 - 1/0.85.
+  // With IOIL = 1 (code 12, Sw 0.25, So 0.75) the water mixes at no gas (its two-phase curve) and
+  // the oil is on its primary curve. With IOIL = 0 (code 13, Sg 0.75) the water mixes at the initial
+  // gas, Gm = 0.85, and the gas starts from its drainage value there: kr 0 until the gas moves.
+  for (int IOIL : {1, 0}) {
+    SCOPED_TRACE("IOIL " + std::to_string(IOIL));
+    restart();
+    const std::string at = "CC   IOIL ITRK DMSLIM\nCC\n   ";
+    test::prepare_example_deck(dir.path, {{at + "0  1  0.01\n", at + std::to_string(IOIL) + "  1  0.01\n"},
+                                          {MODEL_RECORD, model_record(3)},
+                                          {EXPONENTS, hysteresis_records("3  1  3", "0.1  0.05  0.02")}});
+    test::read_static_sections();
+    FLASH_INIT_ALL();
+    DENS();
+    SATINIT();
+    HYSTINIT();
+    RELPERM_FM_HYST();
+    ASSERT_EQ(GRID.NB, 300);
+    const auto& B = BLOCKSTATE;
+    const auto& R = RELPERM;
+    for (int n = 1; n <= GRID.NB; ++n) {
+      SCOPED_TRACE("block " + std::to_string(n));
+      EXPECT_NEAR(R.CLAND(n, 1), 5.0 - 1.0 / 0.93, 1e-13);
+      EXPECT_NEAR(R.CLAND(n, 2), 5.0 - 1.0 / 0.88, 1e-13);
+      EXPECT_NEAR(R.CLAND(n, 3), 20.0 - 1.0 / 0.85, 1e-13);
+      EXPECT_NEAR(R.LSFACT(n), 0.1 / 0.25, 1e-13);
+      if (IOIL == 1) {
+        ASSERT_EQ(B.IPHIND(n), 12);
+        EXPECT_NEAR(B.RELPRM(n, 1), 0.4 * std::pow(0.05 / 0.6, 2), 1e-14);
+        EXPECT_NEAR(B.RELPRM(n, 2), 0.9 * std::pow(0.55 / 0.6, 2), 1e-14);
+        EXPECT_EQ(R.SATTURN(n, 2), B.SAT(n, 2));
+        EXPECT_EQ(R.KRGREV(n), 0.0);
+      } else {
+        ASSERT_EQ(B.IPHIND(n), 13);
+        const double x = 0.05 / 0.75, w = 0.75 / 0.85;
+        EXPECT_NEAR(B.RELPRM(n, 1), (1 - w) * 0.4 * x * x + w * 0.45 * x * x, 1e-13);
+        EXPECT_NEAR(R.KRGREV(n), 0.9 * std::pow(0.70 / 0.75, 2), 1e-13);
+        EXPECT_NEAR(B.RELPRM(n, 3), 0.0, 1e-15);
+        EXPECT_TRUE(is_set(R.IHYSTDIR(n, 3)));
+      }
+    }
+  }
+}
+
+TEST(ExampleDeckRuns, HysteresisDecksStartOrStopWithTheirErrorBlocks) {
+  // The example deck with hysteresis, run by the program: accepted decks start and stop at the first
+  // routine not built; refused ones end with their error block on the console and the echo file.
+  const std::string MAIN_STOP = " PROGRAM STOPPED IN MAIN DUE TO";
+  struct Case {
+    const char* name;
+    test::Edits edits;
+    std::vector<std::string> block;  // the last lines of the console and of the echo file
+  };
+  const test::Edits model3 = {{MODEL_RECORD, model_record(3)},
+                              {EXPONENTS, hysteresis_records("3  1  3", "0.1  0.05  0.02")}};
+  const Case CASES[] = {
+      {"model 3 runs its start-up", model3, {" *** DERCVT IS NOT BUILT IN THIS VERSION *** "}},
+      {"model 4 stops in its model after HYSTINIT",
+       {{MODEL_RECORD, model_record(4)}, {EXPONENTS, hysteresis_records("3  1  3", "0.1  0.05  0.02")}},
+       {" *** RELPERM_BURDINE_HYST IS NOT BUILT IN THIS VERSION *** "}},
+      {"a water residual equal to its critical saturation",
+       {{MODEL_RECORD, model_record(3)}, {EXPONENTS, hysteresis_records("3  1  3", "0.2  0.05  0.02")}},
+       {" ***** ERROR *****",
+        " PROGRAM STOPPED IN SUBROUTINE HYSTINIT DUE TO IMPROPER WATER RESIDUAL DEFINITION",
+        "         0.20000"}},
+      {"Fayers oil in model 2",
+       {{MODEL_RECORD, model_record(2)}, {EXPONENTS, hysteresis_records("3  2  3", "0.1  0.05  0.02")}},
+       {" ***** ERROR *****", MAIN_STOP, " IPERM = 2 DOES NOT EVALUATE IHYSTPH2 = 2: USE 0 OR 1"}},
+      {"monitor rows out of order",
+       {{"     61      10    10    10    2000    1       1000",
+         "     61      10    10    10    2000    2       1000"},
+        {"CC   NPRPERM: RELATIVE-PERMEABILITY MONITOR ROWS\nCC\n   0\n",
+         "CC   NPRPERM: RELATIVE-PERMEABILITY MONITOR ROWS\nCC\n   2\nCC\nCC   IPRPERMG IPRPERMPH\nCC\n"
+         "   5  1\n   3  1\n"}},
+       {" ***** ERROR *****", MAIN_STOP,
+        " MONITOR ROW 2 (IPRPERMG = 3, IPRPERMPH = 1): ROWS MUST RISE BY BLOCK, THEN BY PHASE"}},
+  };
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    test::prepare_example_deck(dir.path, c.edits);
+    const auto r = test::run_mrx(dir.path);
+    EXPECT_NE(r.exit_code, 0);
+    std::string tail;
+    for (const auto& line : c.block) tail += line + "\n";
+    EXPECT_TRUE(r.console.ends_with(tail)) << r.console;
+    const auto echo = test::read_lines(dir / "TEST.ECH");
+    ASSERT_GE(echo.size(), c.block.size());
+    EXPECT_EQ(std::vector<std::string>(echo.end() - long(c.block.size()), echo.end()), c.block);
   }
 }
 

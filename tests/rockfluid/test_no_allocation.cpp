@@ -1,9 +1,10 @@
-// RELPERM_COREY allocates nothing: every work array lives in the data groups.
+// The relative-permeability models allocate nothing: every work array lives in the data groups.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 
+#include "core/units.hpp"
 #include "rockfluid/rockfluid.hpp"
 #include "rockfluid/rockfluid_fixture.hpp"
 #include "support/allocation_counter.hpp"
@@ -91,6 +92,79 @@ TEST_F(RelpermCall, AllocatesNothing) {
     EXPECT_EQ(allocations, 0);
     EXPECT_GT(B.RELPRM(4, 2), 0.0);  // the call did run
     EXPECT_LT(B.PCAP(1, 1), 0.0);
+  }
+}
+
+TEST_F(RelpermCall, HysteresisModelsAllocateNothingOnTheirScanningPaths) {
+  // Every phase state of four phases, capillary pressure on, the Land constants computed; the
+  // saturations move down and up between the calls so that the rules reverse, with the monitor rows
+  // off and on.
+  for (int model : {2, 3}) {
+    for (int digits : {113, 303}) {
+      SCOPED_TRACE("model " + std::to_string(model) + ", digits " + std::to_string(digits));
+      test::TempDir dir;
+      test::ChangeDir cd(dir.path);
+      grid(3, 1, 3, 4);
+      low_number_set();
+      auto& R = RELPERM;
+      R.IPERM = model;
+      R.IHYST = 1;
+      R.IHYSTPH(1) = digits / 100;
+      R.IHYSTPH(2) = digits / 10 % 10;
+      R.IHYSTPH(3) = digits % 10;
+      R.SC(1) = 0.1;
+      R.SC(2) = 0.05;
+      R.SC(3) = 0.02;
+      R.HYSTA(3) = 1.0;
+      R.ICPRES = 1;
+      R.CPC = 1.0;
+      R.EPC = 2.0;
+      R.RIFTWO = 30.0;
+      R.RIFTWG = 50.0;
+      R.RIFTWL = 40.0;
+      auto& B = BLOCKSTATE;
+      B.PORP.fill(0.2);
+      const double sats[9][4] = {{0.3, 0.7, 0, 0},     {0.3, 0, 0.7, 0},   {0.3, 0, 0, 0.7},
+                                 {0.3, 0.4, 0.3, 0},   {0.3, 0.4, 0, 0.3}, {0.3, 0, 0.3, 0.4},
+                                 {0.3, 0.3, 0.2, 0.2}, {0, 0.5, 0.5, 0},   {1, 0, 0, 0}};
+      const auto set = [&](double shift) {
+        for (int n = 1; n <= 9; ++n) {
+          const double* s = sats[n - 1];
+          // Water and the last hydrocarbon phase trade `shift` where both are present.
+          const int q = s[3] > 0 ? 4 : (s[2] > 0 ? 3 : 2);
+          const double d = s[0] > 0 && s[0] < 1 ? shift : 0.0;
+          saturations(n,
+                      {s[0] + d, s[1] - (q == 2 ? d : 0), s[2] - (q == 3 ? d : 0), s[3] - (q == 4 ? d : 0)});
+        }
+      };
+      set(0.0);
+      open_unit(51, "TEST.RPM");
+      OUTPUTCTL.IPRPERMG(1) = 4;
+      OUTPUTCTL.IPRPERMPH(1) = 3;
+      HYSTINIT();
+      // A first call with the monitor rows: the formatted writer keeps the parsed row layout.
+      OUTPUTCTL.NPRPERM = 1;
+      if (model == 2) RELPERM_STONE2_HYST();
+      if (model == 3) RELPERM_FM_HYST();
+      for (int NPRPERM : {0, 1}) {
+        OUTPUTCTL.NPRPERM = NPRPERM;
+        allocations = 0;
+        counting = true;
+        for (double shift : {0.0, 0.1, -0.1, 0.05}) {
+          set(shift);
+          if (model == 2) RELPERM_STONE2_HYST();
+          if (model == 3) RELPERM_FM_HYST();
+        }
+        counting = false;
+        EXPECT_EQ(allocations, 0) << "NPRPERM " << NPRPERM;
+      }
+      EXPECT_GT(B.RELPRM(4, 2), 0.0);  // the calls did run
+      // With the Larsen-Skauge water rule the gas rule's turning saturation is the water rule's last
+      // gas saturation, so only the Carlson water leaves the gas path its reversals.
+      if (digits == 113) {
+        EXPECT_NE(R.HYSTLABEL(4), FixedString<20>());
+      }
+    }
   }
 }
 

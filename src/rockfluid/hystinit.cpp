@@ -1,0 +1,213 @@
+// HYSTINIT: the Land constants, the phase-state codes and the first saturation-path state of the
+// hysteresis models, from the saturations at the start of the run (a new run or a restart alike).
+#include <algorithm>
+#include <cmath>
+
+#include "core/format.hpp"
+#include "core/stop.hpp"
+#include "data/groups.hpp"
+#include "data/unit_numbers.hpp"
+#include "rockfluid/relperm_steps.hpp"
+#include "rockfluid/rockfluid.hpp"
+
+namespace mrx {
+
+namespace {
+
+/// The error block of HYSTINIT: banner, reason, value.
+constexpr const char* HYSTINIT_ERROR =
+    "1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE HYSTINIT DUE TO' 1X A / 7X F9.5";
+
+constexpr const char* IMPROPER_RESIDUAL[3] = {"IMPROPER WATER RESIDUAL DEFINITION",
+                                              "IMPROPER OIL RESIDUAL DEFINITION",
+                                              "IMPROPER GAS RESIDUAL DEFINITION"};
+
+[[noreturn]] void refuse(const char* reason, double value) {
+  write_fmt(ECHO_UNIT, HYSTINIT_ERROR, reason, value);
+  stop_run();
+}
+
+/// The residuals of phase p in block i that a Land constant takes: the one checked against the
+/// critical saturation and the one in the constant.
+struct LandResiduals {
+  double checked;
+  double used;
+};
+
+LandResiduals land_residuals(int i, int p, bool qv_sets) {
+  const auto& R = RELPERM;
+  if (qv_sets) {
+    // Two-phase sets of QVKR3P, phase p against phase q: SRW2P(i,p,q).
+    const auto& S = R.SRW2P;
+    if (p == 1) return {S(i, 1, 3), std::max(S(i, 1, 2), S(i, 1, 3))};
+    if (p == 2) return {S(i, 2, 3), std::max(S(i, 2, 1), S(i, 2, 3))};
+    return {S(i, 3, 1), std::max(S(i, 3, 1), S(i, 3, 2))};
+  }
+  if (p == 1) return {R.S1RW(i), R.S1RW(i)};
+  if (p == 2) return {R.S2RW2(i), std::max(R.S2RW1(i), R.S2RW2(i))};
+  return {R.S3RW(i), R.S3RW(i)};
+}
+
+/// Land constants C = 1/Sr - 1/(1 - SjC - SkC) of every block and hysteresis phase (Sj, Sk the two
+/// other phases); the Jerauld model's gas constant 1/SGRMAX - 1. A residual not above the critical
+/// saturation, and critical saturations of the other phases that leave no saturation range, stop
+/// the run at the first block and phase that shows them (phase by phase, block by block).
+void land_constants() {
+  auto& R = RELPERM;
+  const int NB = GRID.NB, IPERM = R.IPERM;
+  if (IPERM == 6) {
+    if (NB > 0 && !(R.SGRMAX > 0.0)) refuse("IMPROPER MAX GAS RESIDUAL DEFINITION", R.SGRMAX);
+    for (int i = 1; i <= NB; ++i) R.CLAND(i, 3) = 1.0 / R.SGRMAX - 1.0;
+    return;
+  }
+  const bool qv_sets = IPERM == 7;
+  if (!(IPERM >= 1 && IPERM <= 5) && !qv_sets) return;
+  for (int p = 1; p <= 3; ++p) {
+    if (R.IHYSTPH(p) == 0) continue;
+    const int j = p % 3 + 1, k = (p + 1) % 3 + 1;
+    const double range = 1.0 - R.SC(j) - R.SC(k);
+    for (int i = 1; i <= NB; ++i) {
+      const LandResiduals r = land_residuals(i, p, qv_sets);
+      if (!(r.checked > R.SC(p))) refuse(IMPROPER_RESIDUAL[p - 1], r.checked);
+      if (!(range > 0.0)) refuse("IMPROPER CRITICAL SATURATION DEFINITION", R.SC(j) + R.SC(k));
+      R.CLAND(i, p) = 1.0 / r.used - 1.0 / range;
+    }
+  }
+}
+
+/// The normalising denominator of block i by its phase-state code (1 minus the low-number residuals
+/// of its phases; the QVKR3P sets have no water residual of their own and no fourth phase). False
+/// for a code without one.
+bool code_denominator(int i, bool qv_sets, double& d) {
+  const auto& R = RELPERM;
+  const int code = BLOCKSTATE.IPHIND(i);
+  if (qv_sets) {
+    const auto& S = R.SRW2P;
+    if (code == 12)
+      d = 1.0 - S(i, 1, 1) - S(i, 2, 1);
+    else if (code == 13)
+      d = 1.0 - S(i, 1, 1) - S(i, 3, 1);
+    else if (code == 123)
+      d = 1.0 - S(i, 1, 1) - S(i, 2, 1) - S(i, 3, 1);
+    else
+      return false;
+    return true;
+  }
+  const double w = R.S1RW(i), o = R.S2RW1(i), g = R.S3RW(i), l = R.S4RW1(i);
+  switch (code) {
+    case 12:
+      d = 1.0 - w - o;
+      return true;
+    case 13:
+      d = 1.0 - w - g;
+      return true;
+    case 14:
+      d = 1.0 - w - l;
+      return true;
+    case 123:
+      d = 1.0 - w - o - g;
+      return true;
+    case 124:
+      d = 1.0 - w - o - l;
+      return true;
+    case 134:
+      d = 1.0 - w - g - l;
+      return true;
+    case 1234:
+      d = 1.0 - w - o - g - l;
+      return true;
+    default:
+      return false;
+  }
+}
+
+/// The normalized gas saturation of block i over its code's denominator, limited to [0, 1]. SNORMD
+/// takes the block's denominator; a block whose code has none leaves SNORMD as it was and has no
+/// mobile gas.
+double initial_gas_normalized(int i, double Sg, bool qv_sets) {
+  auto& R = RELPERM;
+  double d = 0.0;
+  if (!code_denominator(i, qv_sets, d)) return 0.0;
+  R.SNORMD = d;
+  const double Sgr = qv_sets ? R.SRW2P(i, 3, 1) : R.S3RW(i);
+  const double s = R.SNORMD > CONSTANTS.EPS8 ? (Sg - Sgr) / R.SNORMD : 0.0;
+  return std::min(1.0, std::max(0.0, s));
+}
+
+/// The gas curve of QVKR3P at the normalized saturation s: PR (1 + C) s^n / (1 + C s^(n (1 + 1/C))),
+/// PR s^n without a shape coefficient C.
+double qv_gas_curve(int i, double s) {
+  const auto& R = RELPERM;
+  const double n = R.C1W2P(i, 3, 2), C = R.C2W2P(i, 3, 2), PR = R.PRW2P(i, 3, 2);
+  if (C > CONSTANTS.EPS8)
+    return PR * (1.0 + C) * std::pow(s, n) / (1.0 + C * std::pow(s, n * (1.0 + 1.0 / C)));
+  return PR * std::pow(s, n);
+}
+
+/// The reduction factor (Sc / S)^a of a path that turns at the companion saturation S; 1 when S does
+/// not exceed its critical saturation Sc.
+double reduction_factor(double Sc, double S, double a) {
+  return S > Sc ? std::pow(Sc / S, a) : 1.0;
+}
+
+}  // namespace
+
+void HYSTINIT() {
+  auto& R = RELPERM;
+  const auto& SAT = BLOCKSTATE.SAT;
+  const int NB = GRID.NB, NP = COMPONENTS.NP, IPERM = R.IPERM;
+  // Without a gas slot the gas saturation is 0.
+  const auto Sg = [&](int i) { return NP >= 3 ? SAT(i, 3) : 0.0; };
+
+  if (R.ILAND == 0) land_constants();
+  phase_state_codes();
+
+  // Larsen-Skauge water: the previous saturations and the gas at both water turns.
+  if (R.IHYSTPH(1) == 3) {
+    R.SGMAXLS = 1.0 - R.SC(1) - R.SC(2);
+    for (int i = 1; i <= NB; ++i) {
+      R.SGTURN(i) = R.SGTURNW(i) = R.SGTURNW0(i) = Sg(i);
+      R.SWTURN(i) = SAT(i, 1);
+    }
+  }
+  // Larsen-Skauge gas: the reduction factor and turning saturation, and the drainage value at the
+  // initial gas saturation by the model's gas curve.
+  if (R.IHYSTPH(3) == 3) {
+    for (int i = 1; i <= NB; ++i) {
+      R.LSFACT(i) = reduction_factor(R.SC(1), SAT(i, 1), R.HYSTA(3));
+      R.SGTURN(i) = Sg(i);
+    }
+    if (IPERM != 6) {
+      const bool qv_sets = IPERM == 7;
+      for (int i = 1; i <= NB; ++i) {
+        const double s = initial_gas_normalized(i, Sg(i), qv_sets);
+        if (IPERM == 3) R.KRGREV(i) = R.P3RW(i) * std::pow(s, R.E3W(i));
+        if (IPERM == 4) R.KRGREV(i) = R.P3RW(i) * s * s * (1.0 - std::pow(1.0 - s, R.E3W(i)));
+        if (IPERM == 7) R.KRGREV(i) = qv_gas_curve(i, s);
+      }
+    }
+  } else if (R.IHYSTPH(3) == 1 && IPERM == 6) {
+    for (int i = 1; i <= NB; ++i) R.SATTURN(i, 3) = Sg(i);
+  }
+  // QVHYST paths of water and oil (companions oil and gas), then of gas (companion water).
+  for (int p = 1; p <= 2; ++p) {
+    if (R.IHYSTPH(p) != 4) continue;
+    const int o = p + 1;
+    for (int i = 1; i <= NB; ++i) {
+      const double So = o == 3 ? Sg(i) : SAT(i, o);
+      R.QVSEXT(i, p) = R.QVSREV(i, p) = SAT(i, p);
+      R.QVSOTH(i, p) = So;
+      R.QVTRAPF(i, p) = reduction_factor(R.SC(o), So, R.HYSTA(p));
+    }
+  }
+  if (R.IHYSTPH(3) == 4) {
+    for (int i = 1; i <= NB; ++i) {
+      R.QVSEXT(i, 3) = R.QVSREV(i, 3) = Sg(i);
+      R.QVSOTH(i, 3) = SAT(i, 1);
+      R.QVTRAPF(i, 3) = reduction_factor(R.SC(1), SAT(i, 1), R.HYSTA(3));
+      R.KRREV(i, 3) = qv_gas_curve(i, initial_gas_normalized(i, Sg(i), true));
+    }
+  }
+}
+
+}  // namespace mrx

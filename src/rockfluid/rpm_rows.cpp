@@ -1,0 +1,48 @@
+// The rows of the relative-permeability monitor file "TEST.RPM" of one call of the Corey-type models:
+// one row per requested (block, phase), matched in one forward scan of the request table, which the
+// static checks keep rising by block and, within a block, by phase.
+#include "core/format.hpp"
+#include "data/groups.hpp"
+#include "data/unit_numbers.hpp"
+#include "fluid/flags.hpp"
+#include "rockfluid/rockfluid.hpp"
+
+namespace mrx {
+
+namespace {
+
+/// Row of model 1: time, block, phase, phase-state code, the three saturations, the relative
+/// permeability.
+constexpr const char* COREY_ROW = "(/5X,F9.5,6X,I3,7X,I1,7X,I3,3(4X,F9.5),8X,F9.5)";
+/// Rows of models 2 and 3 (time F11.5 and F12.5), with the gas path flag and the reversal label.
+constexpr const char* STONE2_ROW = "(/5X,F11.5,6X,I3,7X,I1,7X,I3,3(4X,F9.6),8X,F13.8,L4,A20)";
+constexpr const char* FM_ROW = "(/5X,F12.5,6X,I3,7X,I1,7X,I3,3(4X,F9.6),8X,F13.8,L4,A20)";
+
+}  // namespace
+
+void write_rpm_rows() {
+  auto& R = RELPERM;
+  const auto& O = OUTPUTCTL;
+  const auto& B = BLOCKSTATE;
+  const int NB = GRID.NB, NP = COMPONENTS.NP, NPRPERM = O.NPRPERM;
+  const double TIME = RUNCONTROL.TIME;
+  // Saturations of the slots 1 to 3; a slot above NP holds none.
+  const auto sat = [&](int i, int p) { return p <= NP ? B.SAT(i, p) : 0.0; };
+  R.IRPMROW = 1;
+  for (int i = 1; i <= NB && R.IRPMROW <= NPRPERM; ++i) {
+    for (int p = 1; p <= NP && R.IRPMROW <= NPRPERM; ++p) {
+      const int r = R.IRPMROW;
+      if (O.IPRPERMG(r) != i || O.IPRPERMPH(r) != p) continue;
+      if (R.IPERM == 1) {
+        write_fmt(RPM_UNIT, COREY_ROW, TIME, i, p, B.IPHIND(i), sat(i, 1), sat(i, 2), sat(i, 3),
+                  B.RELPRM(i, p));
+      } else {
+        write_fmt(RPM_UNIT, R.IPERM == 2 ? STONE2_ROW : FM_ROW, TIME, i, p, B.IPHIND(i), sat(i, 1), sat(i, 2),
+                  sat(i, 3), B.RELPRM(i, p), is_set(R.IHYSTDIR(i, 3)), R.HYSTLABEL(i));
+      }
+      R.IRPMROW = r + 1;
+    }
+  }
+}
+
+}  // namespace mrx

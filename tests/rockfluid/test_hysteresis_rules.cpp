@@ -1,0 +1,365 @@
+// The hysteresis scanning rules: Carlson against Land's closed forms; the Larsen-Skauge gas rule on one
+// block over a cycle of calls (drainage, Land trapping at the reversal, imbibition, reduced secondary
+// drainage), its continuity at the reversals and its no-room gate; the Larsen-Skauge water rule's
+// cases on its path state.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/units.hpp"
+#include "rockfluid/hysteresis_rules.hpp"
+#include "rockfluid/rockfluid.hpp"
+#include "rockfluid/rockfluid_fixture.hpp"
+
+namespace mrx {
+namespace {
+
+using Hysteresis = test::RockFluidTest;
+
+/// A reversal tolerance that keeps S = SATTURN - tol exact in binary.
+constexpr double TOL = 0.0009765625;
+
+TEST_F(Hysteresis, CarlsonTrapsByLandAndFreesTheRootOfItsQuadratic) {
+  // Oil (phase 2), critical saturation 0.1, Land constant 2, turning saturation 0.5: Smax = 0.4.
+  grid(1, 1, 1, 3);
+  auto& R = RELPERM;
+  R.SATTOLHYST = TOL;
+  R.SC(2) = 0.1;
+  struct Case {
+    const char* name;
+    double C, B, S;
+    bool limit;
+    bool mobile;
+    double s;  // the saturation returned
+  };
+  // Land (B = 0): St = 0.4 / (1 + 2 * 0.4) = 2/9, X = 0.35 - 2/9; the free saturation above Sc is the
+  // positive root y of y^2 - X y - X/C = 0: 0.3246007586078291.
+  // B = -4: St = 0.4 / (1 + 2 / 0.4) = 1/15, X = 0.2 - 1/15 = 2/15, y = (2/15 + 8/15)/2 = 1/3.
+  const Case CASES[] = {
+      {"Land, B = 0", 2.0, 0.0, 0.45, false, true, 0.4246007586078291},
+      {"free saturation above S, not limited", 2.0, -4.0, 0.3, false, true, 0.1 + 1.0 / 3.0},
+      {"free saturation above S, limited to S", 2.0, -4.0, 0.3, true, true, 0.3},
+      {"at or below the trapped saturation (X <= 0)", 2.0, 0.0, 0.25, false, false, 0.0},
+      {"Land constant 0 traps everything", 0.0, 0.0, 0.45, false, false, 0.0},
+  };
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(c.name);
+    R.CLAND(1, 2) = c.C;
+    R.HYSTB(2) = c.B;
+    R.SATTURN(1, 2) = 0.5;
+    const CarlsonPoint got = carlson_rule(1, 2, c.S, c.limit);
+    EXPECT_EQ(got.mobile, c.mobile);
+    if (c.mobile) {
+      EXPECT_NEAR(got.s, c.s, 1e-15);
+    }
+    EXPECT_EQ(R.SATTURN(1, 2), 0.5);  // a scanning curve keeps the turning saturation
+  }
+  // B != 0: St = Smax / (1 + C Smax^(1 + B/C)), and the free saturation solves the same quadratic.
+  R.CLAND(1, 2) = 2.0;
+  R.HYSTB(2) = 0.5;
+  const double St = 0.4 / (1.0 + 2.0 * std::pow(0.4, 1.25)), X = 0.35 - St;
+  const CarlsonPoint got = carlson_rule(1, 2, 0.45, false);
+  ASSERT_TRUE(got.mobile);
+  const double y = got.s - 0.1;
+  EXPECT_NEAR(y * y - X * y - X / 2.0, 0.0, 1e-15);
+  EXPECT_GT(y, 0.0);
+  // At the turning point the free saturation is the saturation itself (B = 0).
+  EXPECT_NEAR(land_free(0.1, 0.4 - carlson_trapped(0.4, 2.0, 0.0), 2.0), 0.5, 1e-15);
+}
+
+TEST_F(Hysteresis, CarlsonTurningSaturationFollowsFallsOfTheToleranceOrLess) {
+  grid(1, 1, 1, 3);
+  auto& R = RELPERM;
+  R.SATTOLHYST = TOL;
+  R.SC(1) = 0.1;
+  R.CLAND(1, 1) = 2.0;
+  // Exactly the tolerance below: no scanning curve (strict test); the turning saturation follows.
+  R.SATTURN(1, 1) = 0.5;
+  CarlsonPoint got = carlson_rule(1, 1, 0.5 - TOL, false);
+  EXPECT_TRUE(got.mobile);
+  EXPECT_EQ(got.s, 0.5 - TOL);
+  EXPECT_EQ(R.SATTURN(1, 1), 0.5 - TOL);
+  // Falls of 0.9 tol per call: always on the primary curve, never trapping.
+  double S = 0.5;
+  R.SATTURN(1, 1) = S;
+  for (int call = 0; call < 20; ++call) {
+    S -= 0.9 * TOL;
+    got = carlson_rule(1, 1, S, false);
+    ASSERT_TRUE(got.mobile);
+    EXPECT_EQ(got.s, S);
+    EXPECT_EQ(R.SATTURN(1, 1), S);
+  }
+  // A first call from the allocation's 0 takes the saturation as the turning saturation.
+  R.SATTURN(1, 1) = 0.0;
+  EXPECT_EQ(carlson_rule(1, 1, 0.3, false).s, 0.3);
+  EXPECT_EQ(R.SATTURN(1, 1), 0.3);
+}
+
+/// One block (or two alike) in state 13 under model 2 with the Larsen-Skauge gas rule: Sr1 0.2,
+/// Sr3 0.05, gas end point 0.7 and exponent 2.5; S1C 0.1, S2C 0.1, S3C 0, CLAND 2, HYSTA(3) 1.
+struct LarsenSkaugeGas : test::RockFluidTest {
+  test::TempDir dir;
+  test::ChangeDir cd{dir.path};
+
+  void SetUp() override {
+    grid(2, 1, 1, 3);
+    low_number_set();
+    auto& R = RELPERM;
+    R.IPERM = 2;
+    R.IHYST = 1;
+    R.IHYSTPH(3) = 3;
+    R.ILAND = 1;
+    R.SATTOLHYST = TOL;
+    R.SC(1) = 0.1;
+    R.SC(2) = 0.1;
+    R.SC(3) = 0.0;
+    R.HYSTA(3) = 1.0;
+    for (int i = 1; i <= 2; ++i) R.CLAND(i, 3) = 2.0;
+    // Monitoring on (block 1, gas), so the labels are blanked at every call.
+    OUTPUTCTL.NPRPERM = 1;
+    OUTPUTCTL.IPRPERMG(1) = 1;
+    OUTPUTCTL.IPRPERMPH(1) = 3;
+    open_unit(51, "TEST.RPM");
+  }
+  /// The drainage curve of the state: 0.7 ((Sg - 0.05) / 0.75)^2.5, limited to [0, 1].
+  static double kd(double Sg) {
+    return 0.7 * std::pow(std::min(1.0, std::max(0.0, (Sg - 0.05) / 0.75)), 2.5);
+  }
+  /// Both blocks at (Sw, Sg), then one model call; the gas relative permeability of block 1.
+  static double call(double Sw, double Sg) {
+    for (int i = 1; i <= 2; ++i) saturations(i, {Sw, 0.0, Sg});
+    RELPERM_STONE2_HYST();
+    return BLOCKSTATE.RELPRM(1, 3);
+  }
+};
+
+TEST_F(LarsenSkaugeGas, DrainageTrappingImbibitionAndSecondaryDrainageOverACycle) {
+  auto& R = RELPERM;
+  const std::string blank(20, ' ');
+  for (int i = 1; i <= 2; ++i) saturations(i, {0.6, 0.0, 0.4});
+  HYSTINIT();
+  // Model 2 starts with no drainage value at the turning point: kr = LSFACT kd(Sg), LSFACT = 0.1/0.6.
+  const double f0 = 0.1 / 0.6;
+  EXPECT_NEAR(R.LSFACT(1), f0, 1e-15);
+  EXPECT_NEAR(call(0.6, 0.4), f0 * kd(0.4), 1e-15);
+  EXPECT_NEAR(call(0.5, 0.5), f0 * kd(0.5), 1e-15);
+  EXPECT_EQ(R.SGTURN(1), 0.5);
+  EXPECT_TRUE(is_set(R.IHYSTDIR(1, 3)));
+
+  // Fall to 0.3: Land trapping of the turning saturation 0.5, St = 0.5 / (2 * 0.5 + 1) = 0.25, the
+  // scanning constant 1/0.25 - 1/0.5 = 2; then imbibition at X = 0.3 - 0.25 = 0.05: free gas
+  // (X + sqrt((4/2 + X) X)) / 2, drainage kr there times the factor (KRGREV = 0 < ki).
+  const double kr2 = call(0.7, 0.3);
+  EXPECT_EQ(R.SGTRAP(1), 0.25);
+  EXPECT_EQ(R.SGTRAP0(1), 0.0);
+  EXPECT_EQ(R.CLANDSCAN(1), 2.0);
+  EXPECT_FALSE(is_set(R.IHYSTDIR(1, 3)));
+  EXPECT_EQ(R.HYSTLABEL(1).str(), "  XXI-TO-XXD!" + std::string(7, ' '));
+  EXPECT_EQ(R.SGTURN(1), 0.3);
+  EXPECT_EQ(R.SWTURN(1), 0.7);
+  const double Sf = 0.5 * (0.05 + std::sqrt(2.05 * 0.05));
+  EXPECT_NEAR(kr2, f0 * kd(Sf), 1e-15);
+
+  // Rise to 0.4: secondary drainage from the value reached, reduced by (S1C / Sw at the lowest gas).
+  const double f1 = 0.1 / 0.7;
+  const double kr3 = call(0.6, 0.4);
+  EXPECT_NEAR(R.LSFACT(1), f1, 1e-15);
+  EXPECT_NEAR(R.KRGREV(1), kd(0.3), 1e-15);
+  EXPECT_EQ(R.KRGSTART(1), kr2);
+  EXPECT_NEAR(kr3, kr2 + f1 * (kd(0.4) - kd(0.3)), 1e-15);
+  EXPECT_TRUE(is_set(R.IHYSTDIR(1, 3)));
+  EXPECT_EQ(R.HYSTLABEL(1).str(), "  XXD-TO-XXI!" + std::string(7, ' '));
+
+  // The next call, without a reversal: the same curve, and the label blanked.
+  EXPECT_NEAR(call(0.6, 0.4), kr3, 1e-15);
+  EXPECT_EQ(R.HYSTLABEL(1).str(), blank);
+
+  // No mobile room (1 - Sg - min(S1C, Sw) - min(S2C, So) = 0): the previous value stands, the path
+  // does not move, and block 1 alone writes its line of asterisks.
+  testing::internal::CaptureStdout();
+  const double kr5 = call(0.1, 0.9);
+  flush_all_units();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "********************************\n");
+  EXPECT_NEAR(kr5, kr3, 1e-15);
+  EXPECT_NEAR(BLOCKSTATE.RELPRM(2, 3), kr3, 1e-15);
+  EXPECT_EQ(R.SGTURN(1), 0.4);
+  EXPECT_TRUE(is_set(R.IHYSTDIR(1, 3)));
+}
+
+TEST_F(LarsenSkaugeGas, KrIsContinuousAcrossBothReversals) {
+  // Steps of 1.5 tol past a turning point change kr by no more than the drainage curve does over the
+  // step (S3C = 0 and no gas trapped before: the imbibition curve leaves the drainage curve there).
+  auto& R = RELPERM;
+  const double step = 1.5 * TOL;
+  for (int i = 1; i <= 2; ++i) saturations(i, {0.5, 0.0, 0.5});
+  HYSTINIT();
+  const double before = call(0.5, 0.5);
+  const double after = call(0.5 + step, 0.5 - step);
+  ASSERT_FALSE(is_set(R.IHYSTDIR(1, 3)));
+  const double slope = R.LSFACT(1) * (kd(0.5) - kd(0.5 - step));
+  EXPECT_LT(std::abs(after - before), 2.0 * slope);
+  // Down to 0.35, then back up by the step: secondary drainage starts from the value reached.
+  const double low = call(0.65, 0.35);
+  const double up = call(0.65 - 2.0 * step, 0.35 + 2.0 * step);
+  ASSERT_TRUE(is_set(R.IHYSTDIR(1, 3)));
+  EXPECT_NEAR(up, low + R.LSFACT(1) * (kd(0.35 + 2.0 * step) - kd(0.35)), 1e-15);
+  EXPECT_LT(std::abs(up - low), R.LSFACT(1) * (kd(0.36) - kd(0.35)));
+}
+
+TEST_F(LarsenSkaugeGas, ReversalsWithoutNewTrappingOrWithAllOfItTakeTheirLimits) {
+  auto& R = RELPERM;
+  // A second fall from a turning saturation whose Land trap does not exceed the gas already trapped:
+  // no new trapping, the scanning constant infinite and the free gas X + S3C.
+  R.SGTRAP(1) = 0.3;
+  R.SGTURN(1) = 0.5;
+  R.KRGREV(1) = 1.0;  // the drainage value at the last rise exceeds ki: kr = ki
+  R.LSFACT(1) = 1.0;
+  const double kr = call(0.55, 0.45);  // St = 0.25 < 0.3
+  EXPECT_EQ(R.SGTRAP(1), 0.3);
+  EXPECT_TRUE(std::isinf(R.CLANDSCAN(1)));
+  EXPECT_NEAR(kr, kd(0.45 - 0.3 + 0.3), 1e-15);
+  // A Land constant of 0 traps the whole turning saturation: the scanning constant is 0.
+  for (int i = 1; i <= 2; ++i) R.CLAND(i, 3) = 0.0;
+  R.SGTRAP(1) = 0.0;
+  R.IHYSTDIR(1, 3) = FLAG_TRUE;
+  R.SGTURN(1) = 0.5;
+  EXPECT_EQ(call(0.55, 0.45), 0.0);  // X = 0.45 - 0.5 < 0
+  EXPECT_EQ(R.SGTRAP(1), 0.5);
+  EXPECT_EQ(R.CLANDSCAN(1), 0.0);
+  // With free gas above the trapped gas on such a curve, the free gas is unbounded: kd at its end
+  // point, 0.7.
+  R.SGTURN(1) = 0.45;
+  R.SGTRAP(1) = 0.3;
+  R.SGTRAP0(1) = 0.1;
+  R.KRGREV(1) = 0.0;
+  R.KRGSTART(1) = 0.0;
+  EXPECT_NEAR(call(0.6, 0.4), 0.7, 1e-15);
+}
+
+TEST_F(LarsenSkaugeGas, WithTheWaterRuleTooTheGasTurnsAtTheGasOfTheCall) {
+  // Both digits 3: the water rule of the block runs first and keeps the gas saturation of the call
+  // in the pair both rules share, so the gas rule finds no fall below its turning saturation: a drop
+  // from 0.5 to 0.3 stays on the drainage curve, LSFACT kd(Sg) (KRGREV = KRGSTART = 0 in model 2).
+  auto& R = RELPERM;
+  R.IHYSTPH(1) = 3;
+  for (int i = 1; i <= 2; ++i) saturations(i, {0.5, 0.0, 0.5});
+  HYSTINIT();
+  call(0.5, 0.5);
+  EXPECT_NEAR(call(0.7, 0.3), 0.2 * kd(0.3), 1e-15);  // LSFACT = 0.1 / 0.5
+  EXPECT_TRUE(is_set(R.IHYSTDIR(1, 3)));
+  EXPECT_EQ(R.SGTRAP(1), 0.0);
+  EXPECT_EQ(R.SGTURN(1), 0.3);
+  EXPECT_EQ(R.HYSTLABEL(1).str(), std::string(20, ' '));
+}
+
+/// The Larsen-Skauge water rule under model 2 in state 123: Sr1 0.2, Sr2 0.05 (Dw = 0.75), water end
+/// point 0.4 and exponent 2; three-phase curve 0.3 x^3; S1C 0.15, S2C 0.2 (Gm = 0.65).
+struct LarsenSkaugeWater : test::RockFluidTest {
+  void SetUp() override {
+    grid(8, 1, 1, 3);
+    low_number_set();
+    auto& R = RELPERM;
+    R.S2RW1.fill(0.05);
+    R.IPERM = 2;
+    R.IHYST = 1;
+    R.IHYSTPH(1) = 3;
+    R.SATTOLHYST = TOL;
+    R.SC(1) = 0.15;
+    R.SC(2) = 0.2;
+    R.PR12P3P = 0.3;
+    R.E12P3P = 3.0;
+  }
+  static double x_of(double Sw) { return (Sw - 0.2) / 0.75; }
+  static double k2(double Sw) { return 0.4 * std::pow(x_of(Sw), 2.0); }
+  static double k3(double Sw) { return 0.3 * std::pow(x_of(Sw), 3.0); }
+  /// (1 - G/Gm) k2 + (G/Gm) k3.
+  static double mix(double Sw, double G, double Gm = 0.65) {
+    return (1.0 - G / Gm) * k2(Sw) + G / Gm * k3(Sw);
+  }
+};
+
+TEST_F(LarsenSkaugeWater, EveryCaseOfThePathStateAndTheMends) {
+  auto& R = RELPERM;
+  struct Case {
+    const char* name;
+    bool rising;             // IHYSTDIR(i,1) before the call
+    double Wp, G, up, down;  // SWTURN, SGTURN, SGTURNW, SGTURNW0 before the call
+    double Sw, Sg;
+    double kr;
+    bool rising_after;
+    double up_after, down_after;
+  };
+  const double hi = 0.5 + 0.5 * TOL, lo = 0.5 - 0.5 * TOL;
+  // Scanning weights: towards k3 over [down, Gm], towards k2 over [0, down].
+  const double w3 = (0.4 - 0.3) / (0.65 - 0.3), w2 = (0.45 - 0.3) / 0.45;
+  const Case CASES[] = {
+      {"rising, water up", true, 0.4, 0.3, 0.2, 0.1, 0.5, 0.3, mix(0.5, 0.2), true, 0.2, 0.1},
+      {"falling, a rise of the tolerance turns it", false, 0.5 - TOL, 0.35, 0.2, 0.1, 0.5, 0.3,
+       mix(0.5, 0.35), true, 0.35, 0.1},
+      {"falling, a smaller rise scans towards k3", false, lo, 0.3, 0.2, 0.3, 0.5, 0.4,
+       (1 - w3) * mix(0.5, 0.2) + w3 * k3(0.5), false, 0.2, 0.3},
+      {"falling, water down, gas below the last fall's", false, 0.6, 0.3, 0.2, 0.45, 0.5, 0.3,
+       (1 - w2) * mix(0.5, 0.2) + w2 * k2(0.5), false, 0.2, 0.45},
+      {"rising, a fall of more than the tolerance turns it", true, 0.6, 0.25, 0.2, 0.1, 0.5, 0.3,
+       (1 - (0.3 - 0.1) / (0.65 - 0.1)) * mix(0.5, 0.2) + (0.3 - 0.1) / (0.65 - 0.1) * k3(0.5), false, 0.2,
+       0.25},
+      {"rising, a fall within the tolerance stays on the curve", true, hi, 0.3, 0.2, 0.1, 0.5, 0.3,
+       mix(0.5, 0.2), true, 0.2, 0.1},
+      {"falling, no gas at either turn: the curve itself", false, 0.6, 0.0, 0.2, 0.0, 0.5, 0.0, mix(0.5, 0.2),
+       false, 0.2, 0.0},
+  };
+  int n = 0;
+  for (const Case& c : CASES) {
+    ++n;
+    saturations(n, {c.Sw, 1.0 - c.Sw - c.Sg, c.Sg});
+    if (c.Sg == 0.0) state(n, 123);  // the gas slot present with no gas
+    R.IHYSTDIR(n, 1) = c.rising ? FLAG_TRUE : FLAG_FALSE;
+    R.SWTURN(n) = c.Wp;
+    R.SGTURN(n) = c.G;
+    R.SGTURNW(n) = c.up;
+    R.SGTURNW0(n) = c.down;
+  }
+  RELPERM_STONE2_HYST();
+  n = 0;
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(c.name);
+    ++n;
+    EXPECT_NEAR(BLOCKSTATE.RELPRM(n, 1), c.kr, 1e-15);
+    EXPECT_EQ(is_set(R.IHYSTDIR(n, 1)), c.rising_after);
+    EXPECT_EQ(R.SGTURNW(n), c.up_after);
+    EXPECT_EQ(R.SGTURNW0(n), c.down_after);
+    EXPECT_EQ(R.SWTURN(n), c.Sw);
+    EXPECT_EQ(R.SGTURN(n), c.Sg);
+    EXPECT_NEAR(R.SNORM(n, 1, 1), x_of(c.Sw), 1e-15);  // the water's own normalized saturation
+  }
+}
+
+TEST_F(LarsenSkaugeWater, FirstCallMixesAtTheInitialGasAndEmptyRangesGiveFullWeight) {
+  auto& R = RELPERM;
+  R.ILAND = 1;
+  saturations(1, {0.4, 0.3, 0.3});
+  HYSTINIT();
+  EXPECT_EQ(R.SGMAXLS, 1.0 - 0.15 - 0.2);
+  RELPERM_STONE2_HYST();
+  EXPECT_NEAR(BLOCKSTATE.RELPRM(1, 1), mix(0.4, 0.3), 1e-15);
+  // Critical saturations that leave no gas range: full three-phase weight.
+  R.SC(1) = 0.5;
+  R.SC(2) = 0.5;
+  RELPERM_STONE2_HYST();
+  EXPECT_NEAR(BLOCKSTATE.RELPRM(1, 1), k3(0.4), 1e-15);
+  // The last fall at the top of the range: scanning up to k3 at full weight.
+  R.SC(1) = 0.15;
+  R.SC(2) = 0.2;
+  R.IHYSTDIR(1, 1) = FLAG_FALSE;
+  R.SGTURNW0(1) = 1.0 - R.SC(1) - R.SC(2);  // Gm itself
+  R.SGTURNW(1) = 0.0;
+  R.SWTURN(1) = 0.6;
+  saturations(1, {0.3, 0.05, 0.65});
+  RELPERM_STONE2_HYST();
+  EXPECT_NEAR(BLOCKSTATE.RELPRM(1, 1), k3(0.3), 1e-15);
+}
+
+}  // namespace
+}  // namespace mrx
