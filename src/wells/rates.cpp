@@ -16,6 +16,7 @@
 // completions can flow makes no rate at all; a producing well's water-oil ratio at zero oil rate is 0.
 // The all-wells-shut end applies only when the segment has a producer and none is left open.
 #include "core/format.hpp"
+#include "core/units.hpp"
 #include "data/cp_lattice.hpp"
 #include "data/groups.hpp"
 #include "data/unit_numbers.hpp"
@@ -26,7 +27,6 @@ namespace mrx {
 
 namespace {
 
-constexpr int CONSOLE_UNIT = 6;
 constexpr const char* ALL_SHUT_MESSAGE =
     "/ 1X '***** MESSAGE *****' / 1X 'STOP AT SUBROUTINE ' A ' BECAUSE ALL WELLS' 1X 'REACH WOR AND/OR GOR LIMITS'";
 
@@ -154,7 +154,7 @@ void all_shut_test(int& WELLSHUT, const RateRoutine& r) {
     if (W.IWTYPE(w) < 0) open = true;
   }
   if (!producer || open) return;
-  write_fmt(CONSOLE_UNIT, ALL_SHUT_MESSAGE, r.name);
+  write_fmt(CONSOLE, ALL_SHUT_MESSAGE, r.name);
   write_fmt(ECHO_UNIT, ALL_SHUT_MESSAGE, r.name);
   WELLSHUT = 1;
 }

@@ -46,7 +46,7 @@ void switch_to_pressure(int w, int l) {
 /// Water-tracer injection rates of a pressure injector from its water rate.
 void water_tracer_rates(int w) {
   auto& T = TRACERS;
-  if (T.IFLAGT < 1) return;
+  if (T.IFLAGT != 1) return;
   const double qw = WELLS.QWCOMP(w, COMPONENTS.NC1);
   for (int t = 1; t <= T.NCTR; ++t) {
     const int unit = T.IUNIT(t);

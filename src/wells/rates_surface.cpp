@@ -1,6 +1,7 @@
 // The surface side of the rate routines: the flash of a producer's hydrocarbon stream at standard
 // conditions, its stock-tank oil, gas and water rates with the gas-oil and water-oil ratios, and the
 // shut-in of producers at the deck's limits.
+#include <algorithm>
 #include <cmath>
 
 #include "core/sp.hpp"
@@ -52,8 +53,8 @@ void producer_surface_rates(int w) {
   for (int k = 1; k <= NC; ++k) c4 += std::abs(W.QWCOMP(w, k));
   W.QWPH(w, 1) = water_surface_rate(W.QWCOMP(w, NC1));
   if (!(c4 > CONSTANTS.EPS10)) {
-    // No hydrocarbon flow: water alone.
-    for (int p = 2; p <= NP; ++p) W.QWPH(w, p) = 0.0;
+    // No hydrocarbon flow: water alone (the stock-tank gas slot 3 included when NP is 2).
+    for (int p = 2; p <= std::max(3, NP); ++p) W.QWPH(w, p) = 0.0;
     W.GORW(w) = 0.0;
     W.WORW(w) = 0.0;
     return;

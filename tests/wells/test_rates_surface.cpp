@@ -78,6 +78,19 @@ TEST_F(RatesSurface, OilRateProducerMakesItsTargetAtStockTankConditions) {
   EXPECT_NEAR(W.QWCL(1, 1), -N * (1.0 + 0.85 / 1.48), 1e-9 * N);
 }
 
+TEST_F(RatesSurface, OilRateProducerOfAStreamWithoutStockTankOilMakesNothing) {
+  // The mobile hydrocarbon is methane gas alone: no oil at the surface, so no rate reaches the target.
+  three_phases();
+  absent(1, 2);
+  for (int k = 1; k <= 3; ++k) BLOCKSTATE.XPH(1, 3, k) = k == 1 ? 1.0 : 0.0;
+  oil_producer(1, -100.0, 0.0);
+  stage(0);
+  const auto& W = WELLS;
+  EXPECT_EQ(W.PHMFRW(1, 2), 0.0);
+  for (double v : {W.QWPH(1, 1), W.QWPH(1, 2), W.QWPH(1, 3), W.GORW(1), W.WORW(1), W.QTW(1), W.QWCL(1, 1)})
+    EXPECT_EQ(v, 0.0);
+}
+
 TEST_F(RatesSurface, StageOneStreamsOfMolarRateAndPressureProducers) {
   for (int code : {-1, -2}) {
     SCOPED_TRACE("code " + std::to_string(code));
