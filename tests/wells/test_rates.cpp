@@ -138,8 +138,15 @@ TEST_F(Rates, ControlSwitchesFollowTheStateTable) {
       EXPECT_EQ(W.ZINJ(1, 1), 1.0);
       EXPECT_EQ(W.ZINJ(1, 2), 0.0);
     }
+    // A well switched at stage 0 takes the wellbore head in the same call: 20 ft of the injected
+    // water (62.4 lbm/ft3) or of the oil (45 lbm/ft3) down z, none along x.
     if (c.code == 1 && c.expect == 2) {
       EXPECT_EQ(W.PWCL(1, 1), c.PBH);
+      EXPECT_NEAR(W.PWCL(1, 2), c.PBH + (c.IDIR == 3 ? 62.4 * 20.0 / 288.0 : 0.0), 1e-9);
+    }
+    if (c.code == -1 && c.expect == -2) {
+      EXPECT_EQ(W.PWCL(1, 1), c.PBH);
+      EXPECT_NEAR(W.PWCL(1, 2), c.PBH + 45.0 * 20.0 / 288.0, 1e-9);
     }
     if (c.code == -2 && c.code0 == -1 && c.expect == -1) {
       EXPECT_EQ(W.QTW(1), c.QT);
@@ -266,6 +273,54 @@ TEST_F(Rates, TargetsSplitByCompletionMobility) {
     for (int l = 1; l <= 2; ++l) {
       EXPECT_NEAR(W.QWCL(1, l), test::component_sum(1, l), 1e-10 * std::abs(qh));
       for (int k = 1; k <= 3; ++k) EXPECT_NEAR(W.WCOMPF(1, l, k), qh * test::OIL_X[k - 1], 1e-10 * std::abs(qh));
+    }
+  }
+}
+
+TEST_F(Rates, InjectorsCarryTheirStreamAsWaterAndTheHydrocarbonPhasesOfItsFlash) {
+  // One block of oil (L = 1/cp) at 3000 psia, WI 2. The stream: 20 % water of 4 lb-mole/ft3; its
+  // hydrocarbon 0.4 liquid of 0.5 lb-mole/ft3 and 0.6 gas of 0.2 lb-mole/ft3, of composition
+  // 0.5, 0.2, 0.3. Per lb-mole of stream: 0.2/4 + 0.8 (0.4/0.5 + 0.6/0.2) = 3.09 ft3.
+  const double z[] = {0.5, 0.2, 0.3};
+  const auto stream = [&](int code, double QT, double PBH) {
+    setup(1, 1, 1, 1);
+    axis_well(1, 3, 1, 1, 1, 1);
+    water_injector(1, QT, PBH, 0, code);
+    auto& W = WELLS;
+    W.H2OFRAC(1) = W.H2OFW(1) = 0.2;
+    for (int k = 1; k <= 3; ++k) W.ZINJ(1, k) = z[k - 1];
+    W.PHFINJ(1, 2) = 0.4, W.DENINJ(1, 2) = 0.5;
+    W.PHFINJ(1, 3) = 0.6, W.DENINJ(1, 3) = 0.2;
+  };
+  const auto& W = WELLS;
+  {
+    SCOPED_TRACE("rate injector of 100 lb-mole/day: 5 + 64 + 240 ft3/day, 309 / 2 psi over the block");
+    stream(1, 100.0, 1e9);
+    step();
+    const double by_phase[] = {5.0, 64.0, 240.0};
+    for (int p = 1; p <= 3; ++p) {
+      EXPECT_NEAR(W.QVCLPH(1, 1, p), by_phase[p - 1], 1e-12);
+      EXPECT_NEAR(W.QVPH(1, p), by_phase[p - 1], 1e-12);
+    }
+    EXPECT_NEAR(W.QVCL(1, 1), 309.0, 1e-12);
+    EXPECT_NEAR(W.QWTOT(1), 309.0, 1e-12);
+    EXPECT_NEAR(W.PWCLEQ(1, 1), 3154.5, 1e-9);
+    EXPECT_NEAR(W.WCOMPF(1, 1, 4), 20.0, 1e-12);
+    for (int k = 1; k <= 3; ++k) EXPECT_NEAR(W.WCOMPF(1, 1, k), 80.0 * z[k - 1], 1e-12);
+  }
+  {
+    SCOPED_TRACE("pressure injector 100 psi above the block: 200 ft3/day of the stream");
+    stream(2, 0.0, 3100.0);
+    step();
+    const double QTW = 200.0 / 3.09;
+    EXPECT_NEAR(W.QWTOT(1), 200.0, 1e-12);
+    EXPECT_NEAR(W.QTW(1), QTW, 1e-12);
+    EXPECT_NEAR(W.QWCL(1, 1), QTW, 1e-12);
+    EXPECT_NEAR(W.QWCOMP(1, 4), 0.2 * QTW, 1e-12);
+    EXPECT_NEAR(W.WCOMPF(1, 1, 4), 0.2 * QTW, 1e-12);
+    for (int k = 1; k <= 3; ++k) {
+      EXPECT_NEAR(W.QWCOMP(1, k), 0.8 * QTW * z[k - 1], 1e-12);
+      EXPECT_NEAR(W.WCOMPF(1, 1, k), 0.8 * QTW * z[k - 1], 1e-12);
     }
   }
 }
