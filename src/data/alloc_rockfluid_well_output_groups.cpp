@@ -118,6 +118,7 @@ void alloc_wells() {
   W.QWPH.allocate(NWM, NPM);
   W.QVCLPH.allocate(NWM, NLAYM, NPM);
   W.QVPH.allocate(NWM, NPM);
+  W.WCOMPFAQ.allocate(NWM, NLAYM, NCM);
 
   // Completion tables and per-well rate records.
   W.NWCOMPL.allocate(NWM);

@@ -61,6 +61,8 @@ struct WellsGroup {
   Array<double, 2> QVCL;    ///< sum of QVCLPH over phases [ft3/day], (NWM,NLAYM), rate routines
   Array<double, 2> QVPH;    ///< sum of QVCLPH over completions [ft3/day], (NWM,NPM), rate routines
   Array<double, 1> QWTOT;   ///< total reservoir-volume rate of an injector [ft3/day], (NWM), rates
+  Array<double, 3> WCOMPFAQ;  ///< components dissolved in the water an oil-rate producer's completion makes
+                              ///< [lb-mole/day], (NWM,NLAYM,NCM), HENRATES stage 0; no value outlives a call
 
   // Well completion tables and per-well rate records.
   Array<int, 1> NWCOMPL;      ///< completions listed for an IDIR 4 well, (NWM), Cartesian deck readers
@@ -71,7 +73,8 @@ struct WellsGroup {
   Array<double, 1> ANG;       ///< well angle (INUG 1, grid types 12 and 23) [rad], (NWM), READTQ
   Array<double, 1> RATESC;    ///< gas-rate cap of a BHP injector [MSCF/day], (NWM), READTQ
   Array<int, 1> WELLFLAG;     ///< post-processor kind: 1 injector, 2 producer, 0 shut, (NWM), S3 header
-  Array<double, 2> QWOILADJ;  ///< adjusted oil rate, column 2 used [STB/day], (NWM,NPM), rate routine
+  Array<double, 2> QWOILADJ;  ///< column 2: oil rate times (1 + ZINIT1 - stock-tank x1) [STB/day]; column 3:
+                              ///< gas rate of the surface flash [SCF/day], (NWM,NPM), RATES, HENRATES
 
   // Well-stream arrays.
   int IWCUR = 0;                ///< well whose stream FLASHS flashes, set by the callers of FLASHS

@@ -152,7 +152,9 @@ void read_type_record(ListReader& deck, WellRecord& r) {
   const int NC1 = COMPONENTS.NC1;
   const bool angle = GRID.INUG == 1;
   if (r.code == 0) return;
-  if (r.code == 4) require_gas_slot(w);
+  // A surface-rate injector's gas, and every producer's stream, which the rate routines flash into
+  // stock-tank oil and gas, need the gas slot.
+  if (r.code == 4 || r.code < 0) require_gas_slot(w);
   deck.skip_lines(COMMENT_LINES);
   switch (r.code) {
     case 1:

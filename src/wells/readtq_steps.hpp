@@ -1,5 +1,6 @@
 #pragma once
-// The steps of READTQ that work on an injector's stream, and its error block.
+// The steps of READTQ that work on an injector's stream, and its error block; the water-tracer rate
+// the rate routines share.
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,11 @@ void readtq_require_range(std::string_view name, int value, int lo, int hi, cons
 
 /// First completion of well w: 1 for a completion table (IDIR 4), else LZFIRST.
 int first_completion(int w);
+
+/// Injection rate of a water tracer of unit code `unit` (1 to 3) at concentration Ct in the water
+/// rate Qw [lb-mole/day]: ppm by mass (1), or per litre of the water at standard pressure (2; 1000
+/// times that for 3).
+double water_tracer_rate(double Qw, double Ct, int unit);
 
 /// Injection rate TRWELL(w, t) of tracer t of a rate injector from its concentration TRINJC(w, t).
 void injected_tracer_rate(const WellRecord& r, int t);

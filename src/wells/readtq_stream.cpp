@@ -151,6 +151,14 @@ void flash_stream(const WellRecord& r, int b, BlockSlots& s) {
 
 }  // namespace
 
+double water_tracer_rate(double Qw, double Ct, int unit) {
+  const auto& RF = ROCKFLUID;
+  const auto& K = CONSTANTS;
+  if (unit == 1) return RF.MW * Ct * Qw / K.PPM;
+  const double rate = K.LITPERFT3 * Ct * Qw / (RF.DENSWS * ((RF.PSTD - RF.PW) * RF.CW + 1.0));
+  return unit == 3 ? rate * MEQ_PER_DPM_LITRE : rate;
+}
+
 void injected_tracer_rate(const WellRecord& r, int t) {
   const auto& T = TRACERS;
   const auto& W = WELLS;
@@ -168,9 +176,8 @@ void injected_tracer_rate(const WellRecord& r, int t) {
   if (unit < 1 || unit > 3) return;
   switch (T.ITYPET(t)) {
     case 1:  // water: ppm by mass, or per litre of water at standard conditions
-      if (unit == 1) rate = RF.MW * Ct * Qw / K.PPM;
-      if (unit >= 2) rate = K.LITPERFT3 * Ct * Qw / (RF.DENSWS * ((RF.PSTD - RF.PW) * RF.CW + 1.0));
-      break;
+      TRACERS.TRWELL(w, t) = water_tracer_rate(Qw, Ct, unit);
+      return;
     case 2:  // oil: ppm by mass, or per litre of the stream's hydrocarbon as a phase at standard conditions
       if (unit == 1) rate = M * Ct / K.PPM;
       if (unit >= 2) rate = r.QH * stock_tank_z(r) * RTs / RF.PSTD * K.LITPERFT3 * Ct;

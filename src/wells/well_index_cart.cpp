@@ -22,6 +22,7 @@
 #include "data/grid.hpp"
 #include "data/unit_numbers.hpp"
 #include "data/wells.hpp"
+#include "wells/completions.hpp"
 #include "wells/wells.hpp"
 
 namespace mrx {
@@ -38,17 +39,6 @@ constexpr std::string_view WELL_HEADER =
     "/ 26X '( 2 = WELL PARALLEL TO Y-AXIS )' / 26X '( 3 = WELL PARALLEL TO Z-AXIS )' /";
 constexpr std::string_view COMPLETION_LINE =
     "2X 'WELL = ' I3 2X 'WELL BLOCK = ' I5 2X 'EQ. WELL RADIUS = ' E11.4 2X 'CONSTANT PORTION OF PI = ' E11.4";
-
-/// Number of completions of well w along its axis or in its table (0 for an unknown direction).
-int completion_extent(int w) {
-  switch (WELLS.IDIR(w)) {
-    case 1: return GRID.NX;
-    case 2: return GRID.NY;
-    case 3: return GRID.NZ;
-    case 4: return WELLS.NWCOMPL(w);
-    default: return 0;
-  }
-}
 
 /// First and last completion index of well w: LZFIRST..LZLAST along an axis, 1..NWCOMPL for a table.
 void completion_range(int w, int& first, int& last) {
@@ -175,6 +165,16 @@ void radial_index(int w, int p, int n, double Lx, double Ly, double Lz) {
 }
 
 }  // namespace
+
+int completion_extent(int w) {
+  switch (WELLS.IDIR(w)) {
+    case 1: return GRID.NX;
+    case 2: return GRID.NY;
+    case 3: return GRID.NZ;
+    case 4: return WELLS.NWCOMPL(w);
+    default: return 0;
+  }
+}
 
 void WELL_INDEX_CART() {
   auto& W = WELLS;

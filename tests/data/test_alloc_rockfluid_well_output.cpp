@@ -80,6 +80,7 @@ TEST(AllocRockFluidWellOutput, ExtentsFollowTheLimits) {
         {"WCOMPF", extents(WELLS.WCOMPF), {NWM, NLAYM, NCM1}},
         {"QVCLPH", extents(WELLS.QVCLPH), {NWM, NLAYM, NPM}},
         {"QVPH", extents(WELLS.QVPH), {NWM, NPM}},
+        {"WCOMPFAQ", extents(WELLS.WCOMPFAQ), {NWM, NLAYM, NCM}},
         {"IWC", extents(WELLS.IWC), {NWM, NBM}},
         {"PIMULT", extents(WELLS.PIMULT), {NWM, NBM}},
         {"QWOILADJ", extents(WELLS.QWOILADJ), {NWM, NPM}},

@@ -1,0 +1,292 @@
+// The producers of the rate routines. A molar-rate producer (-1) splits QT over its completions by the
+// molar mobility of the fluids in the completion blocks, each phase carrying its own components (the
+// aqueous phase water and, with dissolved components, the hydrocarbons it holds). An oil-rate producer
+// (-4) turns its stock-tank oil target into a molar rate through the surface flash of the stream its
+// completions would make, and splits it by hydrocarbon mobility. Either checks the completion pressure
+// its rates need against its minimum PBH. A pressure producer (-2) carries PBH at its first completion
+// and the head of the mobile fluids below it; after the solve each completion produces from the
+// drawdown of every present phase.
+#include <algorithm>
+#include <cmath>
+
+#include "core/sp.hpp"
+#include "data/groups.hpp"
+#include "wells/rates_steps.hpp"
+
+namespace mrx {
+
+namespace {
+
+const double GOR_FACTOR = sp(0.0056146);         // MSCF/STB per (ft3 of gas / ft3 of oil)
+constexpr double DISSOLVED_GOR = 0.3587722159995388;  // MSCF/STB per (lb-mole / ft3 of oil) dissolved gas
+constexpr double SCF_PER_MSCF = 1000.0;
+
+/// Mass density of the fluid entering completion block n [lbm/ft3]: the phase densities weighted by
+/// mobility, or by saturation in a block without a mobile phase.
+double entering_density(int n) {
+  const auto& B = BLOCKSTATE;
+  const int NP = COMPONENTS.NP;
+  double rho = 0.0, lambda = 0.0, rho_s = 0.0, s = 0.0;
+  for (int p = 1; p <= NP; ++p) {
+    if ((B.IPHASE(n, p) & 1) == 0) continue;
+    const double mobility = B.RELPRM(n, p) / B.VISCPH(n, p);
+    rho += B.DENMAS(n, p) * mobility;
+    lambda += mobility;
+    rho_s += B.SAT(n, p) * B.DENMAS(n, p);
+    s += B.SAT(n, p);
+  }
+  if (lambda != 0.0) return rho / lambda;
+  return s != 0.0 ? rho_s / s : 0.0;
+}
+
+/// The completion and component rates of a well with the molar rate q of completion l at block n
+/// and its molar mobility m: the aqueous phase carries its water and dissolved components, the
+/// hydrocarbon phases their components.
+void completion_components(const RateRoutine& r, int w, int l, int n, double q, double m) {
+  auto& W = WELLS;
+  const int NC = COMPONENTS.NC, NC1 = COMPONENTS.NC1;
+  const double aq = aqueous_mobility(n);
+  W.WCOMPF(w, l, NC1) = aq != 0.0 ? q * water_fraction(r, n) * aq / m : 0.0;
+  for (int k = 1; k <= NC; ++k) {
+    const double a = aq != 0.0 ? aq * dissolved_fraction(r, n, k) : 0.0;
+    W.WCOMPF(w, l, k) = q * (component_mobility(n, k) + a) / m;
+  }
+  for (int k = 1; k <= NC1; ++k) W.QWCOMP(w, k) += W.WCOMPF(w, l, k);
+}
+
+}  // namespace
+
+void clear_rates(const CompletionView& c) {
+  auto& W = WELLS;
+  const int w = c.w, NC1 = COMPONENTS.NC1;
+  for (int l = c.first; l <= c.last; ++l) {
+    W.QWCL(w, l) = 0.0;
+    for (int k = 1; k <= NC1; ++k) W.WCOMPF(w, l, k) = 0.0;
+  }
+  for (int k = 1; k <= NC1; ++k) W.QWCOMP(w, k) = 0.0;
+  W.QTW(w) = 0.0;
+  W.H2OFW(w) = 0.0;
+}
+
+void molar_producer_split(const CompletionView& c, const RateRoutine& r) {
+  auto& W = WELLS;
+  const int w = c.w, NC1 = COMPONENTS.NC1;
+  double S = 0.0;
+  for (int l = c.first; l <= c.last; ++l) S += c.index(l) * mobility_sums(c.block(l)).M;
+  clear_rates(c);
+  if (S == 0.0) return;  // nothing can flow in: no rate
+  W.QTW(w) = W.QT(w);
+  for (int l = c.first; l <= c.last; ++l) {
+    const int n = c.block(l);
+    const double M = mobility_sums(n).M;
+    if (M == 0.0) continue;
+    W.QWCL(w, l) = c.index(l) * (W.QT(w) / S) * M;
+    completion_components(r, w, l, n, W.QWCL(w, l), M);
+  }
+  if (std::abs(W.QTW(w)) > CONSTANTS.EPS10) W.H2OFW(w) = W.QWCOMP(w, NC1) / W.QTW(w);
+}
+
+void oil_producer_split(const CompletionView& c, const RateRoutine& r) {
+  auto& W = WELLS;
+  const auto& B = BLOCKSTATE;
+  const int w = c.w;
+  const int NC = COMPONENTS.NC, NC1 = COMPONENTS.NC1;
+  const double EPS10 = CONSTANTS.EPS10, PSTD = ROCKFLUID.PSTD;
+  const double FT3PERBBL = CONSTANTS.FT3PERBBL;
+  const double QPSPEC = W.QPSPEC(w, 2);
+
+  // The stream the completions would make: its hydrocarbon phases weighted by WI and mobility.
+  double S = 0.0;
+  for (int k = 1; k <= NC; ++k) W.ZWFEED(w, k) = 0.0;
+  for (int l = c.first; l <= c.last; ++l) {
+    const int n = c.block(l);
+    S += c.index(l) * mobility_sums(n).H;
+    for (int k = 1; k <= NC; ++k) W.ZWFEED(w, k) += c.index(l) * component_mobility(n, k);
+  }
+  double F = 0.0;
+  for (int k = 1; k <= NC; ++k) F += W.ZWFEED(w, k);
+  clear_rates(c);
+  if (S == 0.0 || F == 0.0) {
+    // No hydrocarbon phase can flow in: no rate and no surface stream.
+    W.GORW(w) = W.WORW(w) = 0.0;
+    for (int p = 1; p <= 3; ++p) W.QWPH(w, p) = 0.0;
+    return;
+  }
+  for (int k = 1; k <= NC; ++k) W.ZWFEED(w, k) /= F;
+
+  // Stock-tank oil and gas per lb-mole of the stream, and the molar rate of the oil target.
+  const double Rs = surface_flash(w);
+  const double vo = W.PHMFRW(w, 2) > EPS10 ? W.ZFACTW(w, 2) * Rs / PSTD * W.PHMFRW(w, 2) : 0.0;
+  const double vg = W.PHMFRW(w, 3) > EPS10 ? W.PHMFRW(w, 3) * Rs * W.ZFACTW(w, 3) / PSTD : 0.0;
+  double Q = 0.0;
+  if (vo > EPS10) {
+    W.GORW(w) = GOR_FACTOR * vg / vo;
+    Q = FT3PERBBL * QPSPEC / vo;
+    W.QWPH(w, 2) = QPSPEC;
+    W.QWPH(w, 3) = SCF_PER_MSCF * W.GORW(w) * QPSPEC;
+    W.QWOILADJ(w, 2) = (1.0 + W.ZINIT1 - W.XWELL(w, 2, 1)) * QPSPEC;
+  } else {
+    W.GORW(w) = 0.0;
+    W.QWPH(w, 2) = W.QWPH(w, 3) = 0.0;
+  }
+
+  // The split. With dissolved components the aqueous rate of a completion carries XWAQ of water and
+  // XPH(n,1,k) of component k; D counts the dissolved moles, T the hydrocarbon-phase moles.
+  double D = 0.0, T = 0.0;
+  for (int l = c.first; l <= c.last; ++l) {
+    const int n = c.block(l);
+    const double a = mobility_sums(n).H;
+    if (a == 0.0) continue;
+    const double qh = Q * c.index(l) * a / S;
+    const double qa = qh * aqueous_mobility(n) / a;
+    W.WCOMPF(w, l, NC1) = water_fraction(r, n) * qa;
+    double d = 0.0;
+    if (r.dissolved && (B.IPHASE(n, 1) & 1) != 0) {
+      for (int k = 1; k <= NC; ++k) {
+        W.WCOMPFAQ(w, l, k) = B.XPH(n, 1, k) * qa;
+        d += W.WCOMPFAQ(w, l, k);
+      }
+    }
+    D += d;
+    T += qh;
+    W.QWCL(w, l) = qh + W.WCOMPF(w, l, NC1) + d;
+    for (int k = 1; k <= NC; ++k) {
+      W.WCOMPF(w, l, k) = qh * component_mobility(n, k) / a;
+      if (r.dissolved) W.WCOMPF(w, l, k) += W.WCOMPFAQ(w, l, k);
+    }
+    for (int k = 1; k <= NC1; ++k) W.QWCOMP(w, k) += W.WCOMPF(w, l, k);
+  }
+
+  // The gas dissolved in the produced water adds to the gas-oil ratio.
+  if (D != 0.0) {
+    W.GORW(w) = (std::abs(DISSOLVED_GOR * D) + GOR_FACTOR * vg * std::abs(T)) / (vo * std::abs(T));
+    W.QWPH(w, 2) = QPSPEC;
+    W.QWPH(w, 3) = SCF_PER_MSCF * W.GORW(w) * QPSPEC;
+  }
+
+  // The well's total is the sum of its completion rates.
+  double total = 0.0;
+  for (int l = c.first; l <= c.last; ++l) total += W.QWCL(w, l);
+  W.QTW(w) = total;
+  W.H2OFW(w) = total != 0.0 ? W.QWCOMP(w, NC1) / total : 0.0;
+  W.QWPH(w, 1) = water_surface_rate(W.QWCOMP(w, NC1));
+  W.WORW(w) = W.QWPH(w, 2) != 0.0 ? std::abs(W.QWPH(w, 1) / W.QWPH(w, 2)) : 0.0;
+}
+
+void producer_needed_pressures(const CompletionView& c, int code) {
+  auto& W = WELLS;
+  const auto& PRES = BLOCKSTATE.PRES;
+  const int w = c.w, u = c.first;
+  const double PBH = W.PBH(w);
+  const bool may_switch = W.ISWITCH(w) == 1;
+  const bool level = c.head == HeadRule::Level;
+  for (int l = u; l <= c.last; ++l) {
+    const int n = c.block(l);
+    const double T = c.index(l) * mobility_sums(n).M;
+    const double Pn = T != 0.0 ? PRES(n) + W.QWCL(w, l) / T : PRES(n);
+    if (code == -1) {
+      // Strictly below the limit; every completion is looked at.
+      if (may_switch && PBH > Pn) {
+        W.IWTYPE(w) = -2;
+        if (level) {
+          W.PWCL(w, l) = W.PWCLEQ(w, l) = PBH;
+        } else {
+          W.PWCLEQ(w, l) = Pn;
+          W.PWCL(w, u) = W.PWCLEQ(w, u) = PBH;
+        }
+      } else {
+        W.PWCLEQ(w, l) = Pn;
+      }
+    } else {
+      // At or below the limit; the first such completion ends the look.
+      if (may_switch && PBH >= Pn) {
+        W.IWTYPE(w) = -2;
+        if (level) {
+          W.PWCL(w, l) = W.PWCLEQ(w, l) = PBH;
+        } else {
+          W.PWCL(w, l) = W.PWCLEQ(w, l) = Pn;
+          W.PWCL(w, u) = W.PWCLEQ(w, u) = PBH;
+        }
+        return;
+      }
+      W.PWCL(w, l) = W.PWCLEQ(w, l) = Pn;
+    }
+  }
+}
+
+void producer_head(const CompletionView& c, const RateRoutine& r) {
+  auto& W = WELLS;
+  auto& PWCL = W.PWCL;
+  auto& PWCLEQ = W.PWCLEQ;
+  const int w = c.w;
+  if (c.several()) {
+    switch (c.head) {
+      case HeadRule::Level:
+        for (int l = c.first; l <= c.last; ++l) PWCL(w, l) = PWCLEQ(w, l) = W.PBH(w);
+        break;
+      case HeadRule::Axis:
+      case HeadRule::Listed: {
+        // Down z the head always adds; down a completion list only where the next completion's layer
+        // is deeper, the pressure staying otherwise.
+        const double f = head_factor(r);
+        double rho_a = entering_density(c.block(c.first));
+        for (int l = c.first + 1; l <= c.last; ++l) {
+          const double rho_b = entering_density(c.block(l));
+          const bool deeper = c.head == HeadRule::Axis || c.layer(l) > c.layer(l - 1);
+          PWCL(w, l) = deeper ? PWCL(w, l - 1) + (rho_a * c.thickness(l - 1) + rho_b * c.thickness(l)) * f
+                              : PWCL(w, l - 1);
+          PWCLEQ(w, l) = PWCL(w, l);
+          rho_a = rho_b;
+        }
+        break;
+      }
+    }
+  }
+  producer_switch_back(w);
+}
+
+void pressure_producer_rates(const CompletionView& c, const RateRoutine& r) {
+  auto& W = WELLS;
+  const auto& B = BLOCKSTATE;
+  const int w = c.w;
+  const int NP = COMPONENTS.NP, NC = COMPONENTS.NC, NC1 = COMPONENTS.NC1;
+  const bool variable_width = GRID.INUG == 1;
+  double drawdown[5] = {0.0, 0.0, 0.0, 0.0, 0.0};  // J x the positive drawdown of each phase [psi]
+  for (int l = c.first; l <= c.last; ++l) {
+    const int n = c.block(l);
+    const double J = variable_width ? c.index(l) * variable_width_factor(w, n) : c.index(l);
+    for (int p = 1; p <= NP; ++p) drawdown[p] = std::max(0.0, (B.PRES(n) + B.PCAP(n, p) - W.PWCL(w, l)) * J);
+    const bool aqueous = (B.IPHASE(n, 1) & 1) != 0;
+    const double qa = aqueous ? -B.DENM(n, 1) * B.RELPRM(n, 1) * drawdown[1] / B.VISCPH(n, 1) : 0.0;
+    W.WCOMPF(w, l, NC1) = aqueous ? water_fraction(r, n) * qa : 0.0;
+    for (int k = 1; k <= NC; ++k) W.WCOMPF(w, l, k) = aqueous ? dissolved_fraction(r, n, k) * qa : 0.0;
+    for (int p = 2; p <= NP; ++p) {
+      if ((B.IPHASE(n, p) & 1) == 0) continue;
+      for (int k = 1; k <= NC; ++k)
+        W.WCOMPF(w, l, k) -= drawdown[p] * B.RELPRM(n, p) * B.DENM(n, p) * B.XPH(n, p, k) / B.VISCPH(n, p);
+    }
+  }
+  for (int k = 1; k <= NC1; ++k) W.QWCOMP(w, k) = 0.0;
+  double total = 0.0;
+  for (int l = c.first; l <= c.last; ++l) {
+    double q = 0.0;
+    for (int k = 1; k <= NC1; ++k) {
+      q += W.WCOMPF(w, l, k);
+      W.QWCOMP(w, k) += W.WCOMPF(w, l, k);
+    }
+    W.QWCL(w, l) = q;
+    total += q;
+  }
+  W.QTW(w) = total;
+  W.H2OFW(w) = std::abs(total) > CONSTANTS.EPS10 ? W.QWCOMP(w, NC1) / total : 0.0;
+}
+
+void producer_switch_back(int w) {
+  auto& W = WELLS;
+  if (W.IWTYPE0(w) == -1 && W.QT(w) > W.QTW(w)) {
+    W.QTW(w) = W.QT(w);
+    W.IWTYPE(w) = -1;
+  }
+}
+
+}  // namespace mrx
