@@ -15,6 +15,7 @@
 #include "pressure/pressure.hpp"
 #include "solvers/solvers.hpp"
 #include "support/allocation_counter.hpp"
+#include "water_fixture.hpp"
 
 namespace mrx {
 namespace {
@@ -29,8 +30,8 @@ constexpr double MU = 0.7;    // water viscosity [cp]
 struct IterSolve : test::IterTest {
   Vec p_old;
 
-  /// A homogeneous grid of slightly compressible water between a rate injector in block 1 and a
-  /// pressure producer in the last block, its transmissibilities from TRANS_SETUP.
+  /// A homogeneous grid of slightly compressible water between a rate injector of 400 ft3/day in
+  /// block 1 and a producer at 2500 psia in the last block, its transmissibilities from TRANS_SETUP.
   void reservoir(int nx, int ny, int nz, const Settings& s) {
     g = {nx, ny, nz};
     const int NB = g.N();
@@ -38,10 +39,6 @@ struct IterSolve : test::IterTest {
     test::set_grid(test::igeom_of(nx, ny, nz), nx, ny, nz);
     settings(s);
     auto& G = GRID;
-    auto& B = BLOCKSTATE;
-    COMPONENTS.NP = 1;
-    COMPONENTS.NC = 1;
-    COMPONENTS.NC1 = 2;
     RUNCONTROL.ISTART = 1;
     RUNCONTROL.DT = 2.0;
     G.PF = 3000.0;
@@ -53,35 +50,13 @@ struct IterSolve : test::IterTest {
       G.PERMZ(n) = 8.0;
       G.POR(n) = 0.2;
       G.CF(n) = 4e-6;
-      B.PRES(n) = 3000.0 + 0.5 * n;
+      BLOCKSTATE.PRES(n) = 3000.0 + 0.5 * n;
     }
     NEIGHBOURS_CART();
     TRANS_SETUP();
-    for (int n = 1; n <= NB; ++n) {
-      B.VT(n) = B.PV(n);
-      B.DVTDP(n) = -3e-6 * B.PV(n);  // water compressibility 3E-6 1/psi
-      B.VBAR(n, 1) = 0.3;
-      B.VBAR(n, 2) = 1.0 / XI;
-      B.SAT(n, 1) = 1.0;
-      B.RELPRM(n, 1) = 1.0;
-      B.DENM(n, 1) = XI;
-      B.VISCPH(n, 1) = MU;
-      B.TFACEX(n, 1) = G.TX(n) / MU * XI;
-      B.TFACEY(n, 1) = G.TY(n) / MU * XI;
-      B.TFACEZ(n, 1) = G.TZ(n) / MU * XI;
-    }
-    auto& W = WELLS;
-    W.NW = 2;
-    const int type[2] = {1, -2}, block[2] = {1, NB};
-    for (int w = 1; w <= 2; ++w) {
-      W.IWTYPE(w) = type[w - 1];
-      W.IDIR(w) = 3;
-      W.LX(w) = W.LY(w) = W.LZFIRST(w) = W.LZLAST(w) = 1;
-      W.IWCBLK(1, w) = block[w - 1];
-    }
-    W.WCOMPF(1, 1, 2) = 400.0 * XI;  // 400 ft3/day of water
-    W.WI(2, 1) = 20.0;
-    W.PWCLEQ(2, 1) = 2500.0;
+    test::water_everywhere(XI, MU);
+    for (int n = 1; n <= NB; ++n) BLOCKSTATE.DVTDP(n) = -3e-6 * BLOCKSTATE.PV(n);  // water, 3E-6 1/psi
+    test::injector_and_producer(1, NB, 400.0, XI, 20.0, 2500.0);
     p_old = pressures(NB);
   }
 
