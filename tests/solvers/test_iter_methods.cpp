@@ -58,6 +58,43 @@ TEST_F(IterMethods, EveryMethodAndPreconditionerSolvesANonsymmetricSystem) {
   }
 }
 
+TEST_F(IterMethods, OneIterationWhenTheFactorsAreExact) {
+  // On a line of blocks the incomplete factors are complete: A^ = I, and one step solves.
+  for (int method = 1; method <= 3; ++method)
+    for (int iprec : {3, 4}) {
+      SCOPED_TRACE(std::string(METHOD_NAMES[method]) + " IPREC " + std::to_string(iprec));
+      grid(1, 7, 1, {.IPRESS = 2 + method, .IPREC = iprec, .METHSL = 2});
+      nonsymmetric();
+      const Vec x = test::dense_solve(dense(), rhs(g.N()));
+      EXPECT_LT(test::max_abs_diff(solve(method), x), 1e-9);
+      EXPECT_EQ(SOLVER.IPARM(1), 1);
+    }
+}
+
+TEST_F(IterMethods, DefaultRecordsInTheEcho) {
+  grid(1, 1, 1);
+  auto& IPARM = SOLVER.IPARM;
+  auto& RPARM = SOLVER.RPARM;
+  SOLVER_DEFAULTS(IPARM, RPARM);
+  IPARM(2) = 3;  // the echo needs LEVEL 3
+  int IER = 0;
+  // 1.0E-6 held in single precision is 9.999999974752427E-7: 0.10000000E-05 in E15.8.
+  EXPECT_EQ(console_of([&] { ECHALL(IPARM, RPARM, 1, IER); }),
+            "\n     INITIAL ITERATIVE PARAMETERS\n\n"
+            "          IPARM(1) =            100    (ITMAX )\n"
+            "          IPARM(2) =              3    (LEVEL )\n"
+            "          IPARM(3) =              6    (NOUT  )\n"
+            "          IPARM(4) =              0    (IDGTS )\n"
+            "          IPARM(5) =              5    (NS1   )\n"
+            "          IPARM(6) =        1000000    (NS2   )\n"
+            "          RPARM(1) = 0.10000000E-05    (ZETA  )\n"
+            "          RPARM(2) = 0.00000000E+00    (TIMIT )\n"
+            "          RPARM(3) = 0.00000000E+00    (DIGIT1)\n"
+            "          RPARM(4) = 0.00000000E+00    (DIGIT2)\n");
+  EXPECT_EQ(RPARM(1), 9.999999974752427e-7);
+  EXPECT_EQ(IER, 0);
+}
+
 TEST_F(IterMethods, ExactStartAndIterationLimit) {
   // Integer coefficients, pressures and right-hand side: A x = b holds exactly.
   const auto exact = [&](const Settings& s) {
