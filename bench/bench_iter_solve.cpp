@@ -3,7 +3,7 @@
 // with a rate injector and a pressure producer completed in every layer of opposite corner columns, on
 // cubes of 10^3, 20^3 and 40^3 blocks, by BCG, BCGS and ORTHOMIN(5) with every preconditioner, in the
 // natural and the wavefront order. Each solve starts from the pressures of the start of the step and
-// stops at ZETAIT = 1.0E-8. Counters: iterations, nanoseconds per block per solve and per block per
+// stops at ZETAIT = 1.0E-8. Counters: iterations, the time per block per solve and per block per
 // iteration.
 #include <benchmark/benchmark.h>
 
@@ -148,9 +148,9 @@ void BM_IterSolve(benchmark::State& st, int n, int method, int iprec, int methsl
   }
   const double iterations = S.IPARM(1);
   st.counters["iterations"] = iterations;
-  st.counters["ns_per_block"] =
+  st.counters["time_per_block"] =
       benchmark::Counter(double(NB), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  st.counters["ns_per_block_iteration"] = benchmark::Counter(
+  st.counters["time_per_block_iteration"] = benchmark::Counter(
       double(NB) * iterations, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   st.counters["unconverged"] = S.iter_unconverged + S.iter_breakdowns + S.iter_stagnations;
 }
