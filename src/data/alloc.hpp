@@ -9,6 +9,9 @@ void ALLOC_ARRAYS();
 /// The flash, stability and derivative work arrays, the per-block scratch vectors and the process,
 /// well-stream, print and solver arrays, all zero; a stretch of work scalars set to zero.
 void ALLOC_WORK_ARRAYS();
+/// The workspace WKSP of the iterative pressure solve, sized by the method IPRESS and (ORTHOMIN) NS1 of
+/// the reservoir section: called once at start-up after the deck is read.
+void alloc_iter_workspace();
 /// The node lattice and cell geometry of the corner-point grid (provisional lattice from the limits).
 void ALLOC_NODE_GRID();
 

@@ -220,6 +220,9 @@ void alloc_process_work_arrays() {
   SV.PCWORK.allocate(S.NBM, S.MAXNZM);
   SV.SOLW.allocate(S.NBM);
   SV.RHSW.allocate(S.NBM);
+  SV.IPARM.allocate(6);
+  SV.RPARM.allocate(4);
+  SV.ckconv_history.allocate(S.NDIM_A20);
 }
 
 /// The stretch of work scalars that stays zero until a reader or a routine sets it.
@@ -330,7 +333,23 @@ void zero_work_scalars() {
   F.NPLAB = 0;
 }
 
+/// Workspace entries the iterative method of IPRESS needs on NBM blocks: 5 NBM for BCG, 6 NBM for BCGS,
+/// 2 (NBM + NS1 (NBM + 1)) for ORTHOMIN; none for the other methods.
+long iter_workspace_need() {
+  const long NBM = SIZES.NBM;
+  switch (SOLVER.IPRESS) {
+    case 3: return 5 * NBM;
+    case 4: return 6 * NBM;
+    case 5: return 2 * (NBM + long(SOLVER.NS1) * (NBM + 1));
+    default: return 0;
+  }
+}
+
 }  // namespace
+
+void alloc_iter_workspace() {
+  run_allocator("ALLOC_WORK_ARRAYS", [] { SOLVER.WKSP.allocate(iter_workspace_need()); });
+}
 
 void ALLOC_WORK_ARRAYS() {
   // Every array is allocated from the limits and zero-filled by its allocation.

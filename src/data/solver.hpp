@@ -44,6 +44,16 @@ struct SolverGroup {
   Array<double, 1> SOLW;      ///< solution vector of the iterative package, initial guess PRES [psia], (NBM), set by PREP, ITER_SOLVE
   Array<double, 1> RHSW;      ///< right-hand side of the iterative package after PREP, (NBM), set by PREP
 
+  // Iterative package: parameter records, workspace, stagnation history and failure counts.
+  Array<int, 1> IPARM;     ///< integer parameters ITMAX, LEVEL, NOUT, IDGTS, NS1, NS2; IPARM(1) NITLIN after the method, (6), set by ITER_SOLVE, BCG, BCGS, OMIN
+  Array<double, 1> RPARM;  ///< real parameters ZETA, TIMIT, DIGIT1, DIGIT2, (4), set by ITER_SOLVE, BCG, BCGS, OMIN
+  Array<double, 1> WKSP;   ///< workspace of the method (residuals, directions), the need of the method IPRESS selects for NBM blocks, set by BCG, BCGS, OMIN
+  int NWKSP = 0;           ///< entries of WKSP offered to the method; the need after a method found it short, ITER_SOLVE, BCG, BCGS, OMIN
+  Array<double, 1> ckconv_history;  ///< RELRES of the last NDIM_A20 stopping tests of an ORTHOMIN solve, (NDIM_A20), set by CKCONV
+  int iter_unconverged = 0;  ///< solves of the run stopped at ITMAX iterations (IER 1), ITER_SOLVE
+  int iter_breakdowns = 0;   ///< solves of the run stopped by a zero denominator (IER -2), ITER_SOLVE
+  int iter_stagnations = 0;  ///< solves of the run stopped by stagnation (IER -3), ITER_SOLVE
+
   // Report, history and mole-update work arrays.
   Array<double, 2> PRTBUF;    ///< per-block print buffer of a phase or phase-pair quantity, (NBM, NPM), set by PRINT_TABLE, PRINT_CONTOUR
   Array<double, 1> PRTBUFP;   ///< per-phase print buffer, (NPM), set by PRINT_TABLE, PRINT_CONTOUR

@@ -48,6 +48,11 @@ void readrs_solver_controls(ListReader& deck) {
   write_fmt(ECHO_UNIT, "/ 5X 'IPRESS' 6X 'IPREC' 5X 'METHSL' 6X 'OMEGA' / 3( 9X I2 ) 7X F4.1", S.IPRESS,
             S.IPREC, S.METHSL, S.OMEGA);
   check_solver_method(S.IPRESS);
+  // The iterative methods act only on these preconditioners and orders.
+  if (S.IPRESS >= 3 && S.IPRESS <= 5) {
+    readrs_require_range("IPREC", S.IPREC, 1, 4);
+    readrs_require_range("METHSL", S.METHSL, 1, 3);
+  }
 
   // Halve while 1 + SRELPR still differs from 1 in 64-bit arithmetic, then double: 2^-52. The sum is
   // stored as a 64-bit real before each comparison.
@@ -66,6 +71,8 @@ void readrs_solver_controls(ListReader& deck) {
             "/ 6X 'ITMAX' 5X 'LEVLIT' 6X 'IDGTS' 8X 'NS1' 8X 'NS2' 5X 'ZETAIT' 5X 'SRELPR' / "
             "6X I5 2( 9X I2 ) 2( 4X I7 ) 2( 2X E9.2 )",
             S.ITMAX, S.LEVLIT, S.IDGTS, S.NS1, S.NS2, S.ZETAIT, S.SRELPR);
+  // ORTHOMIN keeps NS1 old directions in NS1 slots.
+  if (S.IPRESS == 5 && S.NS1 < 1) readrs_refuse_value("NS1", S.NS1, "1 OR MORE");
 }
 
 }  // namespace mrx

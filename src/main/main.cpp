@@ -117,6 +117,8 @@ void start_up(MainLocalState& L) {
   }
   // Options of the static sections that only make sense together.
   check_static_options(IGEOM_DIM);
+  // The workspace of the iterative pressure solve, by the method and ORTHOMIN's directions just read.
+  alloc_iter_workspace();
 
   // 15. Connectivity, by the grid type just read.
   if (G.IGEOM == 50) {
@@ -522,6 +524,8 @@ void segment_loop(MainLocalState& L) {
 
 void end_of_run(MainLocalState& L) {
   L.OUTSTART = cpu_time_sp();
+  // Iterative pressure solves of the run that ended without convergence, when there were any.
+  write_iter_failure_counts();
   // Final history, post-processor history, final foam factors.
   if (GRID.INUG == 0) {
     PRINT_HISTORY();

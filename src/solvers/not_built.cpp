@@ -14,8 +14,5 @@ void PRES_SOLVE_G50() {
 void PRES_SOLVE_UG() {
   MRX_NOT_BUILT("PRES_SOLVE_UG");
 }
-void ITER_SOLVE(int, int) {
-  MRX_NOT_BUILT("ITER_SOLVE");
-}
 
 }  // namespace mrx

@@ -19,6 +19,9 @@ void PRES_SOLVE_UG();
 /// The iterative package on the seven-diagonal system of PCOEF and PRHS, N rows, from the initial guess
 /// PRES into PRES; METHOD 1 BCG, 2 BCGS, 3 ORTHOMIN, 99 no solve.
 void ITER_SOLVE(int N, int METHOD);
+/// At the end of the run, one line on the console and "TEST.ECH" naming the iterative solves that ended
+/// at the iteration limit, by a breakdown or by stagnation; nothing when there were none.
+void write_iter_failure_counts();
 
 /// Tridiagonal system of N rows by elimination without pivoting. A is stored by columns with leading
 /// dimension LDA: A(i,1) multiplies variable i-1, A(i,2) variable i, A(i,3) variable i+1. X receives

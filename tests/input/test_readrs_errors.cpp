@@ -297,8 +297,37 @@ TEST_F(ReadrsErrors, PressureSolverAndGridType) {
        {HEAD, DUE_TO + " INSUFFICIENT ARRAY SIZE FOR THE BANDED PRESSURE SOLVE", "     MAXNZM        IBW",
         "          7          9", " MAXNZM MUST BE AT LEAST THE BAND WIDTH IBW"},
        "2 1 1 1.0"},
+      // The iterative methods take preconditioners 1 to 4 and orders 1 to 3; ORTHOMIN at least one
+      // direction.
+      {"iterative method with preconditioner 5",
+       [&](Deck& d) { d.solver = rg("3 5 1 1.0") + iteration; },
+       {HEAD, DUE_TO + " IMPROPER VALUE OF IPREC", " IPREC =     5   (ALLOWED: 1 TO 4)"},
+       "3 5 1 1.0"},
+      {"iterative method with order 0",
+       [&](Deck& d) { d.solver = rg("4 1 0 1.0") + iteration; },
+       {HEAD, DUE_TO + " IMPROPER VALUE OF METHSL", " METHSL =     0   (ALLOWED: 1 TO 3)"},
+       "4 1 0 1.0"},
+      {"ORTHOMIN without directions",
+       [&](Deck& d) { d.solver = rg("5 1 1 1.0") + rg("100 0 0 0 10 1e-6"); },
+       {HEAD, DUE_TO + " IMPROPER VALUE OF NS1", " NS1 =     0   (ALLOWED: 1 OR MORE)"},
+       "100 0 0 0 10 1e-6"},
   };
   for (const ErrorCase& c : CASES) check(c);
+
+  // Settings of the iterative package are not checked where no iterative method runs.
+  const struct {
+    const char* name;
+    std::string grid, solver;
+  } ACCEPTED[] = {{"nothing solved", "", rg("6 0 9 1.0") + rg("100 0 0 0 10 1e-6")},
+                  {"a direct method", rg("13 0") + rg("1 1 2"), rg("1 7 0 1.0") + rg("100 0 0 0 10 1e-6")}};
+  for (const auto& a : ACCEPTED) {
+    SCOPED_TRACE(a.name);
+    limits();
+    Deck d;
+    if (!a.grid.empty()) d.grid = a.grid;
+    d.solver = a.solver;
+    EXPECT_EQ(run(d.text()), 0);
+  }
 
   // The tridiagonal method on a 1-D grid is accepted.
   block_order = false;

@@ -12,6 +12,7 @@
 #include "pressure/pressure.hpp"
 #include "solvers/solvers.hpp"
 #include "support/run_limits.hpp"
+#include "water_fixture.hpp"
 
 namespace mrx {
 namespace {
@@ -37,10 +38,6 @@ struct DarcyProfile : ::testing::Test {
     test::allocate_run({.NXM = N, .NYM = 1, .NZM = 1, .NPM = 1, .NCM = 1, .NWM = 2});
     test::set_grid(12, N, 1, 1);
     auto& G = GRID;
-    auto& B = BLOCKSTATE;
-    COMPONENTS.NP = 1;
-    COMPONENTS.NC = 1;
-    COMPONENTS.NC1 = 2;
     RUNCONTROL.ISTART = 1;
     RUNCONTROL.DT = 1.5;
     SOLVER.IPRESS = 1;
@@ -50,32 +47,12 @@ struct DarcyProfile : ::testing::Test {
       G.DZB(n) = H;
       G.PERMX(n) = k[n - 1];
       G.POR(n) = 0.2;
-      B.PRES(n) = 2000.0;
+      BLOCKSTATE.PRES(n) = 2000.0;
     }
     NEIGHBOURS_CART();
     TRANS_SETUP();
-    for (int n = 1; n <= N; ++n) {
-      B.VT(n) = B.PV(n);  // full of water
-      B.VBAR(n, 1) = 0.3;
-      B.VBAR(n, 2) = 1.0 / XI;
-      B.SAT(n, 1) = 1.0;
-      B.RELPRM(n, 1) = 1.0;
-      B.DENM(n, 1) = XI;
-      B.VISCPH(n, 1) = MU;
-      B.TFACEX(n, 1) = G.TX(n) / MU * XI;  // transmissibility x mobility x molar density
-    }
-    auto& WL = WELLS;
-    WL.NW = 2;
-    const int type[2] = {1, -2}, block[2] = {1, N};
-    for (int w = 1; w <= 2; ++w) {
-      WL.IWTYPE(w) = type[w - 1];
-      WL.IDIR(w) = 3;
-      WL.LX(w) = WL.LY(w) = WL.LZFIRST(w) = WL.LZLAST(w) = 1;
-      WL.IWCBLK(1, w) = block[w - 1];
-    }
-    WL.WCOMPF(1, 1, 2) = Q * XI;  // water, lb-mole/day
-    WL.WI(2, 1) = WI;
-    WL.PWCLEQ(2, 1) = PBH;
+    test::water_everywhere(XI, MU);
+    test::injector_and_producer(1, N, Q, XI, WI, PBH);
     PRES_EQ_CART();
   }
 

@@ -35,6 +35,7 @@ struct DirectSolvers : ::testing::Test {
   /// The echo file of a solve that must stop.
   std::vector<std::string> stopped(const std::function<void()>& solve) {
     open_unit(2, "TEST.ECH");
+    set_stop_echo_unit(2);
     EXPECT_NE(run_with_stop_handler(solve), 0);
     return test::read_lines(dir / "TEST.ECH");
   }

@@ -148,6 +148,7 @@ TEST_F(PresSolveCart, SingularBlockAndNonFinitePressureStop) {
       SOLVER.PRHS(i) = i == 1 ? c.rhs : 1.0;
     }
     open_unit(2, "TEST.ECH");
+    set_stop_echo_unit(2);
     EXPECT_NE(run_with_stop_handler([] { PRES_SOLVE_CART(); }), 0);
     EXPECT_EQ(test::read_lines(dir / "TEST.ECH"), c.echo);
   }

@@ -1,0 +1,138 @@
+#pragma once
+// The iterative package of the seven-diagonal pressure system PCOEF x = PRHS (columns 1 x-, 2 z-, 3 y-,
+// 4 centre, 5 y+, 6 z+, 7 x+; blocks numbered y fastest, then z, then x). Every method solves the
+// transformed system A^ y = b^ that the preconditioner IPREC chooses:
+//   IPREC 1: A^ = A,                 b^ = b,                y = x;
+//   IPREC 2: A^ = D^-1 A,            b^ = D^-1 b,           y = x          (D the diagonal of A);
+//   IPREC 3, 4: A^ = D~^-1 L^-1 A U^-1, b^ = D~^-1 L^-1 b,  y = U x        (A ~ L D~ U incomplete).
+// PREP builds b^ in RHSW and y in SOLW, PREC_APPLY applies A^, SOLVE_BACKTRANS returns y to PRES. The
+// routines pass a status IER: negative fatal for the solve, positive a warning.
+#include "core/array.hpp"
+
+namespace mrx {
+
+/// N consecutive reals of a package vector, of a workspace slice or of a column of PCOEF or PCWORK,
+/// numbered from 1. Element i is storage element off + i; a shifted view lets a caller hand on a
+/// coefficient column from one block before or after a line without forming a pointer outside it.
+/// With MRX_BOUNDS_CHECK every element touched is checked against the storage 1..n.
+template <class T>
+struct VecRef {
+  T* p = nullptr;  ///< storage element 1
+  int n = 0;       ///< storage elements 1..n exist
+  int off = 0;
+
+  T& operator()(int i) const {
+#ifdef MRX_BOUNDS_CHECK
+    if (off + i < 1 || off + i > n) array_index_fault(1, off + i, n);
+#endif
+    return p[off + i - 1];
+  }
+  /// The view whose element i is this view's element k + i.
+  VecRef shifted(int k) const { return {p, n, off + k}; }
+  operator VecRef<const T>() const { return {p, n, off}; }
+};
+using RVec = VecRef<double>;
+using CVec = VecRef<const double>;
+
+/// The first n entries of a vector.
+inline RVec vec(Array<double, 1>& a, int n) { return {a.data(), n}; }
+inline CVec vec(const Array<double, 1>& a, int n) { return {a.data(), n}; }
+/// Rows 1..n of column j of a matrix stored by columns.
+inline RVec column(Array<double, 2>& a, int j, int n) { return {a.ptr(1, j), n}; }
+inline CVec column(const Array<double, 2>& a, int j, int n) { return {a.ptr(1, j), n}; }
+
+// Parameters, checks and reports.
+/// The defaults of the records: ITMAX 100, LEVEL 0, NOUT 6, IDGTS 0, NS1 5, NS2 1000000; ZETA 1.0E-6
+/// in single precision, TIMIT, DIGIT1, DIGIT2 0.
+void SOLVER_DEFAULTS(Array<int, 1>& IPARM, Array<double, 1>& RPARM);
+/// ICALL 1: the working copies of a solve from the records, the floor 500 SRELPR on ZETA (IER 2) and
+/// the initial echo at LEVEL 3 or more; any other ICALL: the final echo at LEVEL 3 or more.
+void ECHALL(const Array<int, 1>& IPARM, const Array<double, 1>& RPARM, int ICALL, int& IER);
+/// The message of IER under the six-character routine name, on the console, as LEVEL allows.
+void ITER_ERROR(int IER, const char* NAME);
+/// The line of one stopping test (a header before the first), and the iterate Y at LEVEL 5 or more.
+void ITER_REPORT(int N, CVec Y);
+/// The stagnation test of ORTHOMIN over the last NDIM_A20 values of RELRES; IER -3 when it stagnates.
+void CKCONV(int& IER);
+
+/// The outcome of the stopping test at the head of an iteration.
+enum class StopTest { Go, Converged, Limit };
+/// The stopping test of every method: RELRES := RNORM / RHSNORM, the report at LEVEL 2 or more, then
+/// converged when ZETA > RELRES; otherwise at NITLIN >= ITMAX_W the limit: IER 1 under the routine's
+/// name and ZETA := RELRES.
+StopTest stopping_test(int N, CVec Y, double RNORM, const char* NAME, int& IER);
+
+// Vector kernels on N entries; N of 0 or less does nothing (and a function returns 0).
+/// Euclidean norm with scaling, in one pass.
+double VNORM2(int N, CVec X);
+/// Sum of X(i) Y(i).
+double VDOT(int N, CVec X, CVec Y);
+/// Y := Y + A X; nothing when A = 0.
+void VAXPY(int N, double A, CVec X, RVec Y);
+/// Y := X.
+void VCOPY(int N, CVec X, RVec Y);
+/// Y := Y + X.
+void VADD(int N, RVec Y, CVec X);
+/// Y := X - Y.
+void VSUB(int N, CVec X, RVec Y);
+/// Y := A Y + X.
+void VSCALADD(int N, double A, CVec X, RVec Y);
+/// V := A.
+void VFILL(int N, RVec V, double A);
+/// Z := A X + W.
+void VAXPZ(int N, RVec Z, CVec W, double A, CVec X);
+/// Y := (Y B + Z) B + W.
+void VTRIAD(int N, RVec Y, CVec W, CVec Z, double B);
+/// Y := Y + sum over j = 1..M of A(j) times column j of P, column j starting at (j-1) STRIDE + 1.
+void VCOMBINE(int N, RVec Y, int M, int STRIDE, CVec A, CVec P);
+
+// The seven-diagonal matrix: C4 centre, C5 y+, C6 z+, C3 y-, C2 z-, C7 x+, C1 x-; N = NX NY NZ.
+/// Y := A X (Y distinct from X).
+void MATVEC7(int NY, int NZ, int NX, CVec C4, CVec C5, CVec C6, CVec C3, CVec C2, CVec C7, CVec C1, CVec X,
+             RVec Y);
+/// Y := A^T X (Y distinct from X).
+void MATVEC7_T(int NY, int NZ, int NX, CVec C4, CVec C5, CVec C6, CVec C3, CVec C2, CVec C7, CVec C1, CVec X,
+               RVec Y);
+
+// The preconditioner.
+/// RHSW := b^, SOLW := the initial y, PCWORK := the inverse diagonal (IPREC 2) or the factors (3, 4);
+/// IER -4 on a zero diagonal or pivot, 3 on a negative pivot.
+void PREP(int N, int& IER);
+/// The incomplete factorisation in place in the PCWORK columns (centre, y+, z+, y-, z-, x+, x-) in the
+/// order METHSL; STATUS 0 success, 1 a zero pivot, 2 a negative pivot.
+void PREC_FACTOR7(int IPREC, int METHSL, double OMEGA, int NY, int NZ, int NX, RVec W4, RVec W5, RVec W6, RVec W3,
+                  RVec W2, RVec W7, RVec W1, int& STATUS);
+/// V := L^-1 V.
+void PREC_LSOLVE(int NY, int NZ, int NX, CVec W3, CVec W2, CVec W1, RVec V, int METHSL);
+/// V := U^-1 V.
+void PREC_USOLVE(int NY, int NZ, int NX, CVec W5, CVec W6, CVec W7, RVec V, int METHSL);
+/// V := L^-T V.
+void PREC_LSOLVE_T(int NY, int NZ, int NX, CVec W3, CVec W2, CVec W1, RVec V, int METHSL);
+/// V := U^-T V.
+void PREC_USOLVE_T(int NY, int NZ, int NX, CVec W5, CVec W6, CVec W7, RVec V, int METHSL);
+/// The recurrence along the M blocks of a line: with D1 = D2 = 1, Y(i) := L(i) Y(i-1) + Y(i) for
+/// i = 2..M; with D1 = D2 = -1, Y(i) := L(i) Y(i+1) + Y(i) for i = M-1 down to 1; else nothing.
+void LINE_RECUR_SWEEP(int M, CVec L, int D1, RVec Y, int D2);
+/// Y := A^ X (Y distinct from X).
+void PREC_APPLY(int N, CVec X, RVec Y);
+/// Y := A^T^ X (Y distinct from X).
+void PREC_APPLY_T(int N, CVec X, RVec Y);
+
+// The methods on A^ y = b^: Y the initial guess in and the iterate out, B the right-hand side.
+void BCG(int N, RVec Y, CVec B, RVec WKSP, int& NWKSP, Array<int, 1>& IPARM, Array<double, 1>& RPARM, int& IER);
+void BCGS(int N, RVec Y, CVec B, RVec WKSP, int& NWKSP, Array<int, 1>& IPARM, Array<double, 1>& RPARM, int& IER);
+void OMIN(int N, RVec Y, CVec B, RVec WKSP, int& NWKSP, Array<int, 1>& IPARM, Array<double, 1>& RPARM, int& IER);
+/// Biconjugate gradients: R residual, P direction, Q its image, RT and PT the shadow residual and
+/// direction.
+void ITBCG(int N, RVec Y, CVec B, RVec R, RVec P, RVec Q, RVec RT, RVec PT, int& IER);
+/// Conjugate gradients squared: R residual, P direction, W, U, Q work, RT the fixed shadow residual.
+void ITBCGS(int N, RVec Y, CVec B, RVec R, RVec P, RVec W, RVec U, RVec Q, RVec RT, int& IER);
+/// ORTHOMIN(NS1) restarted every NS2 iterations: R residual, Q the new image, P and AP NS1 columns of
+/// directions and their images, APN their squared norms, ALPHA the coefficients.
+void ITOMIN(int N, RVec Y, CVec B, RVec R, RVec Q, RVec P, RVec AP, RVec APN, RVec ALPHA, int& IER);
+/// DIGIT1 from RELRES, DIGIT2 from the residual b^ - A^ y recomputed in W.
+void ACCURACY_DIGITS(int N, CVec Y, CVec B, RVec W, double& DIGIT1, double& DIGIT2);
+/// PRES := SOLW, then x = U^-1 y for IPREC 3 and 4; nothing for IPREC 5 or more.
+void SOLVE_BACKTRANS(int N);
+
+}  // namespace mrx

@@ -1,0 +1,89 @@
+// ITER_SOLVE: the one entry of the iterative package. It fills the parameter records from the deck,
+// prepares the transformed system (PREP), runs the method of the code (1 BCG, 2 BCGS, 3 ORTHOMIN, 99
+// nothing) on the workspace allocated at start-up and returns the iterate to PRES (SOLVE_BACKTRANS).
+// A solve that solved nothing (a zero pivot, a short workspace) stops the run; one that stopped at the
+// iteration limit, by a breakdown or by stagnation keeps its iterate and is counted, and the end of the
+// run names the counts.
+#include <string>
+
+#include "core/format.hpp"
+#include "core/stop.hpp"
+#include "core/units.hpp"
+#include "data/groups.hpp"
+#include "data/unit_numbers.hpp"
+#include "solvers/iter_package.hpp"
+#include "solvers/solvers.hpp"
+
+namespace mrx {
+
+namespace {
+
+constexpr int NO_SOLVE = 99;
+
+const char* method_name(int METHOD) {
+  switch (METHOD) {
+    case 1: return "BCG";
+    case 2: return "BCGS";
+    case 3: return "OMIN";
+    default: return "NONE";
+  }
+}
+
+/// The error block of a solve that left the old pressures, on the console and "TEST.ECH", then the stop.
+[[noreturn]] void stop_unsolved(int METHOD, int IER) {
+  const char* reason = IER == -1 ? "INSUFFICIENT WORKSPACE" : "ZERO PIVOT IN FACTOR";
+  stop_run(format_text("1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE ITER_SOLVE DUE TO' / "
+                       "1X A ': THE PRESSURE EQUATION IS NOT SOLVED' / "
+                       "5X 'METHOD' 6X 'IPREC' 7X 'STEP' 4X 'TIME(DAYS)' / 7X A4 I11 I11 1X E13.6",
+                       reason, method_name(METHOD), SOLVER.IPREC, RUNCONTROL.NSTEP + 1, RUNCONTROL.TIME));
+}
+
+}  // namespace
+
+void ITER_SOLVE(int N, int METHOD) {
+  auto& S = SOLVER;
+  auto& IPARM = S.IPARM;
+  auto& RPARM = S.RPARM;
+  S.NWKSP = int(S.WKSP.size());
+  IPARM.fill(0);
+  RPARM.fill(0.0);
+  SOLVER_DEFAULTS(IPARM, RPARM);
+  IPARM(1) = S.ITMAX;
+  IPARM(2) = S.LEVLIT;
+  IPARM(4) = S.IDGTS;
+  IPARM(5) = S.NS1;
+  IPARM(6) = S.NS2;
+  RPARM(1) = S.ZETAIT;
+  int IER = 0;
+  if (METHOD == NO_SOLVE) return;
+
+  // The messages of the preparation follow the output level of this solve, the first one included.
+  S.LEVEL = IPARM(2);
+  PREP(N, IER);
+  if (IER < 0) stop_unsolved(METHOD, IER);
+
+  const RVec SOLW = vec(S.SOLW, N), WKSP{S.WKSP.data(), S.NWKSP};
+  const CVec RHSW = vec(S.RHSW, N);
+  if (METHOD == 1) BCG(N, SOLW, RHSW, WKSP, S.NWKSP, IPARM, RPARM, IER);
+  if (METHOD == 2) BCGS(N, SOLW, RHSW, WKSP, S.NWKSP, IPARM, RPARM, IER);
+  if (METHOD == 3) OMIN(N, SOLW, RHSW, WKSP, S.NWKSP, IPARM, RPARM, IER);
+  if (IER == -1) stop_unsolved(METHOD, IER);
+
+  SOLVE_BACKTRANS(N);
+  if (IER == 1) ++S.iter_unconverged;
+  if (IER == -2) ++S.iter_breakdowns;
+  if (IER == -3) ++S.iter_stagnations;
+}
+
+void write_iter_failure_counts() {
+  const auto& S = SOLVER;
+  if (S.iter_unconverged == 0 && S.iter_breakdowns == 0 && S.iter_stagnations == 0) return;
+  const std::string line =
+      format_text("1X '*** ITERATIVE PRESSURE SOLVES NOT CONVERGED:' I6 ' AT ITMAX,' I6 ' BROKEN DOWN,' I6 "
+                  "' GONE TO SLEEP ***'",
+                  S.iter_unconverged, S.iter_breakdowns, S.iter_stagnations);
+  write_line(CONSOLE, line);
+  write_line(ECHO_UNIT, line);
+}
+
+}  // namespace mrx

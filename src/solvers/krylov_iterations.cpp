@@ -1,0 +1,129 @@
+// The recurrences of the three methods on the transformed system A^ y = b^: ITBCG (biconjugate
+// gradients, with A^ and A^T), ITBCGS (conjugate gradients squared) and ITOMIN (ORTHOMIN with NS1 old
+// directions, restarted every NS2 iterations). Each begins every iteration with the stopping test on
+// the residual it carries; a zero denominator is a breakdown (IER -2), stagnation of ORTHOMIN IER -3.
+#include <algorithm>
+
+#include "data/groups.hpp"
+#include "solvers/iter_package.hpp"
+
+namespace mrx {
+
+namespace {
+
+/// A zero denominator: the breakdown message under the iteration routine's name.
+void breakdown(const char* NAME, int& IER) {
+  IER = -2;
+  ITER_ERROR(-2, NAME);
+}
+
+}  // namespace
+
+void ITBCG(int N, RVec Y, CVec B, RVec R, RVec P, RVec Q, RVec RT, RVec PT, int& IER) {
+  auto& S = SOLVER;
+  S.NITLIN = 0;
+  double rho = 0.0, beta = 0.0;
+  PREC_APPLY(N, Y, R);
+  VSUB(N, B, R);
+  VCOPY(N, R, RT);
+  for (;;) {
+    const double rho_old = rho;
+    rho = VDOT(N, R, RT);
+    const double rnorm = VNORM2(N, R);
+    const StopTest test = stopping_test(N, Y, rnorm, "ITBCG ", IER);
+    if (test == StopTest::Converged) S.ZETA = rnorm;
+    if (test != StopTest::Go) return;
+    if (S.NITLIN > 0) {
+      // A residual orthogonal to the shadow residual leaves no finite beta.
+      if (rho_old == 0.0) return breakdown("ITBCG ", IER);
+      beta = rho / rho_old;
+    }
+    VSCALADD(N, beta, R, P);
+    VSCALADD(N, beta, RT, PT);
+    PREC_APPLY(N, P, Q);
+    const double sigma = VDOT(N, PT, Q);
+    if (sigma == 0.0) return breakdown("ITBCG ", IER);
+    const double alpha = rho / sigma;
+    VAXPY(N, alpha, P, Y);
+    VAXPY(N, -alpha, Q, R);
+    PREC_APPLY_T(N, PT, Q);
+    VAXPY(N, -alpha, Q, RT);
+    ++S.NITLIN;
+  }
+}
+
+void ITBCGS(int N, RVec Y, CVec B, RVec R, RVec P, RVec W, RVec U, RVec Q, RVec RT, int& IER) {
+  auto& S = SOLVER;
+  S.NITLIN = 0;
+  double rho = 0.0, alpha = 0.0, beta = 0.0;
+  PREC_APPLY(N, Y, RT);
+  VSUB(N, B, RT);
+  VCOPY(N, RT, R);
+  for (;;) {
+    if (stopping_test(N, Y, VNORM2(N, R), "ITBCGS", IER) != StopTest::Go) return;
+    const double rho_old = rho;
+    rho = VDOT(N, RT, R);
+    if (S.NITLIN > 0) {
+      if (rho_old == 0.0) return breakdown("ITBCGS", IER);
+      beta = rho / rho_old;
+    }
+    VAXPZ(N, U, R, beta, Q);    // u = beta q + r
+    VTRIAD(N, P, U, Q, beta);   // p = (p beta + q) beta + u
+    PREC_APPLY(N, P, Q);        // v = A^ p, kept in q
+    const double sigma = VDOT(N, RT, Q);
+    if (sigma == 0.0) return breakdown("ITBCGS", IER);
+    alpha = rho / sigma;
+    VSCALADD(N, -alpha, U, Q);  // q = u - alpha v
+    VADD(N, U, Q);              // u = u + q
+    VAXPY(N, alpha, U, Y);
+    PREC_APPLY(N, U, W);
+    VAXPY(N, -alpha, W, R);
+    ++S.NITLIN;
+  }
+}
+
+void ITOMIN(int N, RVec Y, CVec B, RVec R, RVec Q, RVec P, RVec AP, RVec APN, RVec ALPHA, int& IER) {
+  auto& S = SOLVER;
+  const int NS1 = S.NS1_W;
+  const auto col = [N](RVec M, int j) { return M.shifted((j - 1) * N); };
+  bool restart = true;
+  int s = 1;           // the slot written by the last iteration
+  double omega = 0.0;  // and its step
+  for (;;) {
+    // The residual: recomputed from y at a restart, otherwise updated.
+    if (restart) {
+      S.NITRST = 0;
+      PREC_APPLY(N, Y, R);
+      VSUB(N, B, R);
+    } else {
+      VAXPY(N, -omega, col(AP, s), R);
+    }
+    if (stopping_test(N, Y, VNORM2(N, R), "ITOMIN", IER) != StopTest::Go) return;
+    CKCONV(IER);
+    if (IER < 0) return;
+
+    const int k = S.NITRST;
+    ++S.NITLIN;
+    S.NITRST = k + 1;
+    const int m = std::min(k, NS1);
+    s = k % NS1 + 1;
+    // The new direction r and its image A^ r, made orthogonal to the images of the m old ones; slot s
+    // still holds its old direction while the combinations are formed.
+    PREC_APPLY(N, R, Q);
+    for (int i = 1; i <= m; ++i) ALPHA(i) = -VDOT(N, Q, col(AP, i)) / APN(i);
+    const double t = VDOT(N, R, Q);
+    VCOMBINE(N, Q, m, N, ALPHA, AP);
+    VCOPY(N, Q, col(AP, s));
+    const double qnorm = VNORM2(N, Q);
+    APN(s) = qnorm * qnorm;
+    if (APN(s) == 0.0) return breakdown("ITOMIN", IER);
+    VCOPY(N, R, Q);
+    VCOMBINE(N, Q, m, N, ALPHA, P);
+    VCOPY(N, Q, col(P, s));
+    omega = t / APN(s);
+    VAXPY(N, omega, col(P, s), Y);
+    restart = S.NITRST >= S.NS2_W;
+  }
+}
+
+}  // namespace mrx

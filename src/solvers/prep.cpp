@@ -1,0 +1,170 @@
+// PREP builds the transformed system of the preconditioner IPREC: b^ in RHSW, the initial y in SOLW,
+// and in PCWORK the inverse diagonal (Jacobi, IPREC 2) or the incomplete factors (IPREC 3, 4).
+// PREC_APPLY and PREC_APPLY_T apply A^ and its transpose: the products use the unfactored matrix in
+// PCOEF, the preconditioner the columns of PCWORK, and OPTMP is their one scratch vector.
+#include <algorithm>
+
+#include "core/format.hpp"
+#include "core/units.hpp"
+#include "data/groups.hpp"
+#include "solvers/iter_package.hpp"
+
+namespace mrx {
+
+namespace {
+
+/// The columns of PCOEF, or of PCWORK after PREP, rows 1..N of the grid.
+struct Columns {
+  CVec C1, C2, C3, C4, C5, C6, C7;
+};
+Columns columns_of(const Array<double, 2>& A, int N) {
+  return {column(A, 1, N), column(A, 2, N), column(A, 3, N), column(A, 4, N),
+          column(A, 5, N), column(A, 6, N), column(A, 7, N)};
+}
+
+/// The number of blocks of the grid.
+int grid_blocks() {
+  return GRID.NX * GRID.NY * GRID.NZ;
+}
+
+/// The one-line note of PREP after the message of a failed or doubtful preparation, at every LEVEL.
+void prep_note(const char* text) {
+  write_fmt(CONSOLE, "1X A", text);
+}
+
+/// Y := A X with the matrix of PCOEF.
+void matrix_product(CVec X, RVec Y) {
+  const Columns a = columns_of(SOLVER.PCOEF, grid_blocks());
+  MATVEC7(GRID.NY, GRID.NZ, GRID.NX, a.C4, a.C5, a.C6, a.C3, a.C2, a.C7, a.C1, X, Y);
+}
+
+/// Y := A^T X with the matrix of PCOEF.
+void transposed_product(CVec X, RVec Y) {
+  const Columns a = columns_of(SOLVER.PCOEF, grid_blocks());
+  MATVEC7_T(GRID.NY, GRID.NZ, GRID.NX, a.C4, a.C5, a.C6, a.C3, a.C2, a.C7, a.C1, X, Y);
+}
+
+/// The triangular factor a solve applies.
+enum class Factor { L, U, L_T, U_T };
+
+/// V := L^-1 V, U^-1 V, L^-T V or U^-T V with the factors in PCWORK, in the order METHSL.
+void factor_solve(Factor f, RVec V) {
+  const auto& G = GRID;
+  const Columns w = columns_of(SOLVER.PCWORK, grid_blocks());
+  const int METHSL = SOLVER.METHSL;
+  switch (f) {
+    case Factor::L: PREC_LSOLVE(G.NY, G.NZ, G.NX, w.C3, w.C2, w.C1, V, METHSL); break;
+    case Factor::U: PREC_USOLVE(G.NY, G.NZ, G.NX, w.C5, w.C6, w.C7, V, METHSL); break;
+    case Factor::L_T: PREC_LSOLVE_T(G.NY, G.NZ, G.NX, w.C3, w.C2, w.C1, V, METHSL); break;
+    case Factor::U_T: PREC_USOLVE_T(G.NY, G.NZ, G.NX, w.C5, w.C6, w.C7, V, METHSL); break;
+  }
+}
+
+/// Y(n) := W4(n) Y(n), the inverse diagonal or inverse pivots.
+void scale_by_inverse_pivots(int N, RVec Y) {
+  const CVec W4 = column(SOLVER.PCWORK, 4, N);
+  for (int n = 1; n <= N; ++n) Y(n) = W4(n) * Y(n);
+}
+
+}  // namespace
+
+void PREP(int N, int& IER) {
+  auto& S = SOLVER;
+  const auto& G = GRID;
+  const CVec PRHS = vec(S.PRHS, N), PRES = vec(BLOCKSTATE.PRES, N), A4 = column(S.PCOEF, 4, N);
+  const RVec RHSW = vec(S.RHSW, N), SOLW = vec(S.SOLW, N);
+  const int IPREC = S.IPREC;
+
+  if (IPREC == 1) {
+    VCOPY(N, PRHS, RHSW);
+    VCOPY(N, PRES, SOLW);
+  } else if (IPREC == 2) {
+    bool zero = false;
+    for (int n = 1; n <= N; ++n) zero |= A4(n) == 0.0;
+    if (zero) {
+      IER = -4;
+      ITER_ERROR(-4, "PREP  ");
+      prep_note("PREP line 37");
+      return;
+    }
+    const RVec W4 = column(S.PCWORK, 4, N);
+    for (int n = 1; n <= N; ++n) {
+      W4(n) = 1.0 / A4(n);
+      RHSW(n) = W4(n) * PRHS(n);
+    }
+    VCOPY(N, PRES, SOLW);
+  } else if (IPREC == 3 || IPREC == 4) {
+    // The seven coefficient columns are all the factorisation reads or writes.
+    for (int j = 1; j <= 7; ++j) std::copy_n(S.PCOEF.ptr(1, j), N, S.PCWORK.ptr(1, j));
+    auto W = [&](int j) { return column(S.PCWORK, j, N); };
+    int status = 0;
+    PREC_FACTOR7(IPREC, S.METHSL, S.OMEGA, G.NY, G.NZ, G.NX, W(4), W(5), W(6), W(3), W(2), W(7), W(1), status);
+    if (status == 1) {
+      IER = -4;
+      ITER_ERROR(-4, "PREP  ");
+      prep_note("PREP line 61");
+      return;
+    }
+    if (status == 2) {
+      IER = 3;
+      ITER_ERROR(3, "PREP  ");
+      prep_note("PREP line 67");
+    }
+    // b^ = D~^-1 L^-1 b.
+    VCOPY(N, PRHS, RHSW);
+    factor_solve(Factor::L, RHSW);
+    scale_by_inverse_pivots(N, RHSW);
+    // y = U x: the three subtractions in this order, each where its neighbour exists.
+    const int NY = G.NY, NYNZ = G.NY * G.NZ;
+    const CVec W5 = W(5), W6 = W(6), W7 = W(7);
+    VCOPY(N, PRES, SOLW);
+    for (int n = 1; n <= N - 1; ++n) SOLW(n) = SOLW(n) - W5(n) * PRES(n + 1);
+    for (int n = 1; n <= N - NY; ++n) SOLW(n) = SOLW(n) - W6(n) * PRES(n + NY);
+    for (int n = 1; n <= N - NYNZ; ++n) SOLW(n) = SOLW(n) - W7(n) * PRES(n + NYNZ);
+  }
+}
+
+void PREC_APPLY(int N, CVec X, RVec Y) {
+  const int IPREC = SOLVER.IPREC;
+  if (IPREC == 1) {
+    matrix_product(X, Y);
+  } else if (IPREC == 2) {
+    matrix_product(X, Y);
+    scale_by_inverse_pivots(N, Y);
+  } else if (IPREC == 3 || IPREC == 4) {
+    const RVec T = vec(SOLVER.OPTMP, N);
+    VCOPY(N, X, T);
+    factor_solve(Factor::U, T);
+    matrix_product(T, Y);
+    factor_solve(Factor::L, Y);
+    scale_by_inverse_pivots(N, Y);
+  }
+}
+
+void PREC_APPLY_T(int N, CVec X, RVec Y) {
+  const int IPREC = SOLVER.IPREC;
+  const RVec T = vec(SOLVER.OPTMP, N);
+  if (IPREC == 1) {
+    transposed_product(X, Y);
+  } else if (IPREC == 2) {
+    VCOPY(N, X, T);
+    scale_by_inverse_pivots(N, T);
+    transposed_product(T, Y);
+  } else if (IPREC == 3 || IPREC == 4) {
+    VCOPY(N, X, T);
+    scale_by_inverse_pivots(N, T);
+    factor_solve(Factor::L_T, T);
+    transposed_product(T, Y);
+    factor_solve(Factor::U_T, Y);
+  }
+}
+
+void SOLVE_BACKTRANS(int N) {
+  const int IPREC = SOLVER.IPREC;
+  if (IPREC >= 5) return;
+  const RVec PRES = vec(BLOCKSTATE.PRES, N);
+  VCOPY(N, vec(SOLVER.SOLW, N), PRES);
+  if (IPREC == 3 || IPREC == 4) factor_solve(Factor::U, PRES);
+}
+
+}  // namespace mrx

@@ -1,0 +1,309 @@
+// The preconditioner of the iterative package: the incomplete factors of every order checked against
+// the matrix (the product L D~ U equals A at every neighbour, and on the diagonal up to OMEGA times the
+// fill it drops), the transformed right-hand side and initial iterate, the four triangular solves and
+// both operators against dense arithmetic, the bit-for-bit identities between options, the one-block
+// and one-dimensional systems, and the zero and negative pivots with their console texts.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "iter_fixture.hpp"
+
+namespace mrx {
+namespace {
+
+using test::Dense;
+using test::Vec;
+
+/// The factors of PCWORK as dense matrices: L and U unit triangular, D~ the pivots.
+struct Factors {
+  Dense L, U;
+  Vec D;
+};
+
+struct Preconditioner : test::IterTest {
+  Factors factors() const {
+    const int N = g.N();
+    Factors f{Dense(N, Vec(N, 0.0)), Dense(N, Vec(N, 0.0)), Vec(N)};
+    for (int n = 1; n <= N; ++n) {
+      f.L[n - 1][n - 1] = f.U[n - 1][n - 1] = 1.0;
+      f.D[n - 1] = 1.0 / SOLVER.PCWORK(n, 4);
+      for (int j : {1, 2, 3})
+        if (g.has(n, j)) f.L[n - 1][n - 1 + g.offset(j)] = -SOLVER.PCWORK(n, j);
+      for (int j : {5, 6, 7})
+        if (g.has(n, j)) f.U[n - 1][n - 1 + g.offset(j)] = -SOLVER.PCWORK(n, j);
+    }
+    return f;
+  }
+  static Dense ldu(const Factors& f) {
+    Dense LD = f.L;
+    for (auto& row : LD)
+      for (std::size_t j = 0; j < row.size(); ++j) row[j] *= f.D[j];
+    return test::product(LD, f.U);
+  }
+  /// A vector over the grid that differs from block to block.
+  Vec probe(double phase) const {
+    Vec v(g.N());
+    for (int n = 0; n < g.N(); ++n) v[n] = std::sin(phase + 1.7 * n) + 0.3;
+    return v;
+  }
+  static Vec column4(const Array<double, 2>& a, int j, int N) { return Vec(a.ptr(1, j), a.ptr(1, j) + N); }
+  static Vec vec_of(const Array<double, 1>& a, int N) { return Vec(a.data(), a.data() + N); }
+  RVec rv(Vec& v) const { return {v.data(), int(v.size())}; }
+  CVec cw(int j) const { return column(SOLVER.PCWORK, j, g.N()); }
+};
+
+struct Shape {
+  int nx, ny, nz;
+};
+const Shape SHAPES[] = {{3, 3, 3}, {2, 3, 4}, {3, 4, 1}, {1, 4, 3}, {3, 1, 2}, {4, 1, 1}, {1, 2, 5}};
+
+std::string name_of(const Shape& s, int iprec, double omega, int methsl) {
+  return std::to_string(s.nx) + "x" + std::to_string(s.ny) + "x" + std::to_string(s.nz) + " IPREC " +
+         std::to_string(iprec) + " OMEGA " + std::to_string(omega) + " METHSL " + std::to_string(methsl);
+}
+
+TEST_F(Preconditioner, FactorsReproduceTheMatrixAndTheTransformedSystem) {
+  struct Option {
+    int iprec;
+    double omega;
+  };
+  const Option OPTIONS[] = {{3, 0.0}, {4, 0.7}, {4, 1.0}};
+  for (const Shape& s : SHAPES)
+    for (const Option& o : OPTIONS)
+      for (int methsl = 1; methsl <= 3; ++methsl) {
+        SCOPED_TRACE(name_of(s, o.iprec, o.omega, methsl));
+        grid(s.nx, s.ny, s.nz, {.IPREC = o.iprec, .METHSL = methsl, .OMEGA = o.omega});
+        nonsymmetric();
+        const Dense A = dense();
+        int IER = 0;
+        PREP(g.N(), IER);
+        ASSERT_EQ(IER, 0);
+        const Factors f = factors();
+        const Dense M = ldu(f);
+        const int N = g.N();
+        for (int n = 1; n <= N; ++n) {
+          const double scale = std::fabs(A[n - 1][n - 1]);
+          // At every neighbour the product is the matrix; elsewhere off the diagonal it is the fill.
+          double fill = 0.0;
+          for (int m = 1; m <= N; ++m) {
+            bool neighbour = false;
+            for (int j = 1; j <= 7; ++j) neighbour |= j != 4 && g.has(n, j) && m == n + g.offset(j);
+            if (neighbour) {
+              EXPECT_NEAR(M[n - 1][m - 1], A[n - 1][m - 1], 1e-13 * scale) << n << ", " << m;
+            } else if (m != n) {
+              fill += M[n - 1][m - 1];
+            }
+          }
+          const double omega = o.iprec == 4 ? o.omega : 0.0;
+          EXPECT_NEAR(M[n - 1][n - 1], A[n - 1][n - 1] - omega * fill, 1e-13 * scale) << "row " << n;
+          EXPECT_GT(f.D[n - 1], 0.0);
+        }
+        // b^ = D~^-1 L^-1 b: L D~ b^ = b; y = U x.
+        Vec bhat = vec_of(SOLVER.RHSW, N);
+        for (int n = 0; n < N; ++n) bhat[n] *= f.D[n];
+        EXPECT_LT(test::max_abs_diff(test::multiply(f.L, bhat), rhs(N)), 1e-12 * test::norm(rhs(N)));
+        EXPECT_LT(test::max_abs_diff(vec_of(SOLVER.SOLW, N), test::multiply(f.U, pressures(N))), 1e-9);
+        // U^-1 applied to that y (the back-transformation) returns the pressures.
+        const Vec p0 = pressures(N);
+        BLOCKSTATE.PRES.fill(-1.0);
+        SOLVE_BACKTRANS(N);
+        EXPECT_LT(test::max_abs_diff(pressures(N), p0), 1e-10 * test::norm(p0));
+      }
+}
+
+TEST_F(Preconditioner, TriangularSolvesAndOperatorsAgainstDenseArithmetic) {
+  for (const Shape& s : SHAPES)
+    for (int iprec = 1; iprec <= 4; ++iprec)
+      for (int methsl = 1; methsl <= 3; ++methsl) {
+        SCOPED_TRACE(name_of(s, iprec, 0.5, methsl));
+        grid(s.nx, s.ny, s.nz, {.IPREC = iprec, .METHSL = methsl, .OMEGA = 0.5});
+        nonsymmetric();
+        const Dense A = dense(), At = test::transpose(A);
+        const int N = g.N();
+        int IER = 0;
+        PREP(N, IER);
+        ASSERT_EQ(IER, 0);
+        const Vec w = probe(0.4);
+        const double tol = 1e-12 * test::norm(test::multiply(A, w));
+        Vec y(N), x;
+        if (iprec >= 3) {
+          // Each solve against the product with its factor.
+          const Factors f = factors();
+          const Dense Lt = test::transpose(f.L), Ut = test::transpose(f.U);
+          const struct {
+            const char* name;
+            void (*solve)(int, int, int, CVec, CVec, CVec, RVec, int);
+            int c1, c2, c3;
+            const Dense* M;
+          } SOLVES[] = {{"L", PREC_LSOLVE, 3, 2, 1, &f.L},
+                        {"U", PREC_USOLVE, 5, 6, 7, &f.U},
+                        {"L^T", PREC_LSOLVE_T, 3, 2, 1, &Lt},
+                        {"U^T", PREC_USOLVE_T, 5, 6, 7, &Ut}};
+          for (const auto& t : SOLVES) {
+            SCOPED_TRACE(t.name);
+            Vec v = w;
+            t.solve(s.ny, s.nz, s.nx, cw(t.c1), cw(t.c2), cw(t.c3), rv(v), methsl);
+            EXPECT_LT(test::max_abs_diff(test::multiply(*t.M, v), w), 1e-13);
+          }
+          // A^ X with X = U w: L D~ A^ X = A w. A^T X with X = D~ L^T w: U^T A^T X = A^T w.
+          x = test::multiply(f.U, w);
+          PREC_APPLY(N, {x.data(), N}, rv(y));
+          for (int n = 0; n < N; ++n) y[n] *= f.D[n];
+          EXPECT_LT(test::max_abs_diff(test::multiply(f.L, y), test::multiply(A, w)), tol);
+          x = test::multiply(Lt, w);
+          for (int n = 0; n < N; ++n) x[n] *= f.D[n];
+          PREC_APPLY_T(N, {x.data(), N}, rv(y));
+          EXPECT_LT(test::max_abs_diff(test::multiply(Ut, y), test::multiply(At, w)), tol);
+        } else {
+          // A^ = A, or D^-1 A with A^T^ = A^T D^-1.
+          const auto d = [&](int n) { return iprec == 2 ? A[n][n] : 1.0; };
+          PREC_APPLY(N, {w.data(), N}, rv(y));
+          const Vec aw = test::multiply(A, w);
+          for (int n = 0; n < N; ++n) EXPECT_NEAR(y[n] * d(n), aw[n], tol);
+          x = w;
+          for (int n = 0; n < N; ++n) x[n] /= d(n);
+          PREC_APPLY_T(N, {w.data(), N}, rv(y));
+          const Vec atx = test::multiply(At, x);
+          for (int n = 0; n < N; ++n) EXPECT_NEAR(y[n], atx[n], tol);
+        }
+      }
+}
+
+/// PCWORK columns 1 to 7, RHSW and SOLW after PREP, and A^ w, A^T w of the preparation.
+struct Prepared {
+  std::vector<Vec> w;
+  Vec rhsw, solw, apply, apply_t;
+};
+
+TEST_F(Preconditioner, OptionsThatAgreeBitForBit) {
+  const auto prepared = [&](int iprec, int methsl, double omega) {
+    settings({.IPREC = iprec, .METHSL = methsl, .OMEGA = omega});
+    nonsymmetric();
+    int IER = 0;
+    PREP(g.N(), IER);
+    EXPECT_EQ(IER, 0);
+    const int N = g.N();
+    Prepared p;
+    for (int j = 1; j <= 7; ++j) p.w.push_back(column4(SOLVER.PCWORK, j, N));
+    p.rhsw = vec_of(SOLVER.RHSW, N);
+    p.solw = vec_of(SOLVER.SOLW, N);
+    const Vec w = probe(1.1);
+    p.apply = p.apply_t = Vec(N);
+    PREC_APPLY(N, {w.data(), N}, rv(p.apply));
+    PREC_APPLY_T(N, {w.data(), N}, rv(p.apply_t));
+    return p;
+  };
+  const auto same = [](const Prepared& a, const Prepared& b) {
+    EXPECT_EQ(a.w, b.w);
+    EXPECT_EQ(a.rhsw, b.rhsw);
+    EXPECT_EQ(a.solw, b.solw);
+    EXPECT_EQ(a.apply, b.apply);
+    EXPECT_EQ(a.apply_t, b.apply_t);
+  };
+  const auto near = [](const Vec& a, const Vec& b) { EXPECT_LE(test::max_abs_diff(a, b), 1e-12 * test::norm(b)); };
+  for (const Shape& s : SHAPES) {
+    SCOPED_TRACE(name_of(s, 3, 0.0, 1));
+    grid(s.nx, s.ny, s.nz);
+    // OMEGA 0 is the unmodified factorisation; METHSL 2 is METHSL 1 with its y recurrences swept by
+    // LINE_RECUR_SWEEP.
+    for (int methsl = 1; methsl <= 3; ++methsl) same(prepared(4, methsl, 0.0), prepared(3, methsl, 0.0));
+    same(prepared(3, 2, 0.0), prepared(3, 1, 0.0));
+    same(prepared(4, 2, 0.8), prepared(4, 1, 0.8));
+    // The wavefront order sums the same terms in another order.
+    for (int iprec : {3, 4}) {
+      const Prepared natural = prepared(iprec, 1, 0.8), wavefront = prepared(iprec, 3, 0.8);
+      for (int j = 0; j < 7; ++j) near(wavefront.w[j], natural.w[j]);
+      near(wavefront.rhsw, natural.rhsw);
+      near(wavefront.solw, natural.solw);
+      near(wavefront.apply, natural.apply);
+      near(wavefront.apply_t, natural.apply_t);
+    }
+  }
+}
+
+TEST_F(Preconditioner, NothingIsDroppedOnOneBlockOrOneLine) {
+  // One block: W4 = 1/a, b^ = b/a, y = x, A^ = 1. A line of blocks along y, z or x: the factors are
+  // exact, so A^ is the identity.
+  const Shape LINES[] = {{1, 1, 1}, {1, 6, 1}, {1, 1, 5}, {4, 1, 1}};
+  for (const Shape& s : LINES)
+    for (int iprec : {3, 4})
+      for (int methsl = 1; methsl <= 3; ++methsl) {
+        SCOPED_TRACE(name_of(s, iprec, 0.9, methsl));
+        grid(s.nx, s.ny, s.nz, {.IPREC = iprec, .METHSL = methsl, .OMEGA = 0.9});
+        nonsymmetric();
+        const int N = g.N();
+        int IER = 0;
+        PREP(N, IER);
+        ASSERT_EQ(IER, 0);
+        if (N == 1) {
+          EXPECT_EQ(SOLVER.PCWORK(1, 4), 1.0 / SOLVER.PCOEF(1, 4));
+          EXPECT_EQ(SOLVER.RHSW(1), SOLVER.PCWORK(1, 4) * SOLVER.PRHS(1));
+          EXPECT_EQ(SOLVER.SOLW(1), BLOCKSTATE.PRES(1));
+        }
+        const Vec w = probe(0.2);
+        Vec y(N);
+        PREC_APPLY(N, {w.data(), N}, rv(y));
+        EXPECT_LT(test::max_abs_diff(y, w), 1e-13);
+        PREC_APPLY_T(N, {w.data(), N}, rv(y));
+        EXPECT_LT(test::max_abs_diff(y, w), 1e-13);
+      }
+}
+
+TEST_F(Preconditioner, ZeroAndNegativePivots) {
+  const std::string stars = " " + std::string(60, '*');
+  const std::vector<std::string> fatal = {"", "", stars, " " + std::string(18, '*') + " F A T A L    E R R O R " +
+                                          std::string(18, '*'), stars, "", " ROUTINE PREP  "};
+  const std::vector<std::string> warning = {"", "", stars, " " + std::string(16, '*') +
+                                            " W A R N I N G    E R R O R " + std::string(16, '*'), stars, "",
+                                            " ROUTINE PREP  "};
+  const auto padded = [](const std::string& m) { return " " + m + std::string(80 - m.size(), ' '); };
+  const auto block = [&](std::vector<std::string> head, const std::string& message, const std::string& note) {
+    head.push_back(padded(message));
+    for (const std::string& l : {std::string(""), stars, std::string(""), " " + note}) head.push_back(l);
+    std::string text;
+    for (const std::string& l : head) text += l + "\n";
+    return text;
+  };
+  struct Case {
+    const char* name;
+    int ny, iprec, methsl, levlit;
+    double a11, a22;  // a y-line of ny blocks: a12 = -2, a21 = -0.5, then a diagonally dominant rest
+    int ier;
+    std::string console;
+  };
+  const Case CASES[] = {
+      // d2 = a22 - a21 a12 / a11 = 1 - 1 = 0.
+      {"zero pivot inside a line", 3, 3, 1, 0, 1.0, 1.0, -4, block(fatal, "ZERO PIVOT IN FACTOR", "PREP line 61")},
+      {"zero pivot of a wavefront", 3, 4, 3, 0, 1.0, 1.0, -4, block(fatal, "ZERO PIVOT IN FACTOR", "PREP line 61")},
+      {"zero first pivot of a line", 3, 3, 1, 0, 0.0, 5.0, -4, block(fatal, "ZERO PIVOT IN FACTOR", "PREP line 61")},
+      {"zero first pivot of a wavefront plane", 3, 3, 3, 0, 0.0, 5.0, -4,
+       block(fatal, "ZERO PIVOT IN FACTOR", "PREP line 61")},
+      {"zero diagonal, Jacobi", 3, 2, 1, 0, 0.0, 5.0, -4, block(fatal, "ZERO PIVOT IN FACTOR", "PREP line 37")},
+      {"zero diagonal, Jacobi, package silent", 3, 2, 1, -1, 0.0, 5.0, -4, " PREP line 37\n"},
+      // d2 = 0.5 - 1 < 0: a warning, and the preparation goes on.
+      {"negative pivot", 3, 3, 1, 1, 1.0, 0.5, 3, block(warning, "NEGATIVE PIVOT IN FACTOR", "PREP line 67")},
+      {"negative pivot, warnings off", 3, 3, 2, 0, 1.0, 0.5, 3, " PREP line 67\n"},
+  };
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(c.name);
+    grid(1, c.ny, 1, {.IPREC = c.iprec, .METHSL = c.methsl, .OMEGA = 0.0, .LEVLIT = c.levlit});
+    system([](int n, int j) { return j == 4 ? 4.0 : -0.5; }, [](int) { return 1.0; }, [](int) { return 7.0; });
+    SOLVER.PCOEF(1, 4) = c.a11;
+    SOLVER.PCOEF(1, 5) = -2.0;
+    SOLVER.PCOEF(2, 4) = c.a22;
+    SOLVER.LEVEL = c.levlit;
+    int IER = 0;
+    EXPECT_EQ(console_of([&] { PREP(g.N(), IER); }), c.console);
+    EXPECT_EQ(IER, c.ier);
+    // Prepared after the warning: y = U x, whose last row has no upper term.
+    if (c.ier > 0) {
+      EXPECT_EQ(SOLVER.SOLW(3), 7.0);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace mrx
