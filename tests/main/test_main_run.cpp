@@ -11,6 +11,7 @@
 #include "core/units.hpp"
 #include "data/groups.hpp"
 #include "main/run_control.hpp"
+#include "support/example_deck.hpp"
 #include "support/test_support.hpp"
 
 namespace mrx {
@@ -67,13 +68,13 @@ TEST(MainRun, ExampleDeckStartsItsFirstStepAndStopsAtThePotentialDifferences) {
   // The static sections, the poroelastic section and the first recurrent segment are read and the
   // start-up done; the first step computes its volume derivatives and stops at the potential
   // differences of the face terms.
-  EXPECT_TRUE(r.console.ends_with("\n     TIME       DT\n *** POT_DIFF_CART IS NOT BUILT IN THIS VERSION *** \n"))
+  EXPECT_TRUE(r.console.ends_with("\n     TIME       DT\n" + test::EXAMPLE_RUN_STOP + "\n"))
       << r.console;
   const auto echo = test::read_lines(dir / "TEST.ECH");
   ASSERT_FALSE(echo.empty());
   EXPECT_EQ(echo.at(0), " " + std::string(70, '*'));
   // The echo file records the stop as well.
-  EXPECT_EQ(echo.back(), " *** POT_DIFF_CART IS NOT BUILT IN THIS VERSION *** ");
+  EXPECT_EQ(echo.back(), test::EXAMPLE_RUN_STOP);
   for (const char* name : RESULT_FILES) EXPECT_TRUE(fs::exists(dir / name)) << name;
 }
 

@@ -139,7 +139,7 @@ TEST(ExampleDeckRuns, HysteresisDecksStartOrStopWithTheirErrorBlocks) {
   const test::Edits model3 = {{MODEL_RECORD, model_record(3)},
                               {EXPONENTS, hysteresis_records("3  1  3", "0.1  0.05  0.02")}};
   const Case CASES[] = {
-      {"model 3 runs its start-up", model3, {" *** DERCVT IS NOT BUILT IN THIS VERSION *** "}},
+      {"model 3 runs its start-up", model3, {test::EXAMPLE_RUN_STOP}},
       {"model 4 stops in its model after HYSTINIT",
        {{MODEL_RECORD, model_record(4)}, {EXPONENTS, hysteresis_records("3  1  3", "0.1  0.05  0.02")}},
        {" *** RELPERM_BURDINE_HYST IS NOT BUILT IN THIS VERSION *** "}},
