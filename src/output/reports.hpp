@@ -67,6 +67,12 @@ inline const double* column_of(const Array<double, 2>& A, int C) {
 }
 /// The flag of row r of a print table with `count` rows in use; a row beyond them has every flag 0.
 int row_flag(const Array<int, 1>& flags, int r, int count);
+/// The flags of the TABLE row under the cursor NXTPR (all 0 once every row has been used; the
+/// geomechanics flags 0 without geomechanics).
+struct TableRowFlags {
+  int P, SAT, IND, OMFR, PMFR, PRO, RATES, EDISP, ESTRS;
+};
+TableRowFlags due_table_row();
 /// Half h (1 or 2) of an 8-character name, as the layouts print it (A4, A4).
 std::string_view name_half(const FixedString<8>& s, int h);
 /// A(i, j), or 0 for a column j beyond the array's second extent (a phase slot not allocated).
