@@ -30,9 +30,10 @@ void refuse_record() {
   auto& O = OUTPUTCTL;
   O.hist_refused += 1;
   if (O.hist_refused > 1) return;
-  const std::string text = " THE HISTORY TABLES ARE FULL (NHSM = " + std::to_string(SIZES.NHSM) +
-                           " RECORDS): NO FURTHER HISTORY RECORD IS KEPT FROM TIME =" +
-                           format_text("E13.6", RUNCONTROL.TIME) + " DAYS ON";
+  const std::string text =
+      " THE HISTORY TABLES ARE FULL (NHSM = " + std::to_string(SIZES.NHSM) +
+      " RECORDS): NO FURTHER HISTORY RECORD IS KEPT FROM TIME =" + format_text("E13.6", RUNCONTROL.TIME) +
+      " DAYS ON";
   for (int unit : {ECHO_UNIT, CONSOLE}) {
     write_line(unit, " ***** WARNING *****");
     write_line(unit, text);
@@ -136,10 +137,17 @@ void record_tracer_concentrations(int N) {
         const double m = (*rate[p - 1])(j, k);
         double c = 0.0;
         switch (T.IUNIT(k)) {
-          case 1: c = K.PPM * m / (q * T.DENMASW(j, p)); break;
-          case 2: c = m / (q * K.LITPERFT3); break;
-          case 3: c = m / (q * K.CM3PERFT3); break;
-          default: continue;
+          case 1:
+            c = K.PPM * m / (q * T.DENMASW(j, p));
+            break;
+          case 2:
+            c = m / (q * K.LITPERFT3);
+            break;
+          case 3:
+            c = m / (q * K.CM3PERFT3);
+            break;
+          default:
+            continue;
         }
         (*conc[p - 1])(j, k, N) = c;
       }

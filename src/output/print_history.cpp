@@ -77,8 +77,10 @@ void write_component_tables(bool aquifer) {
     const Array<double, 2>* values;
   };
   const Table tables[3] = {
-      {R"F(/, 1X, "CUMULATIVE HYDROCARBON COMPONENT ", "INJECTION (MOLES):", /, 1X, 10(4X, A4, A4))F", &O.HCUMINJ},
-      {R"F(/, 1X, "CUMULATIVE HYDROCARBON COMPONENT ", "PRODUCTION (MOLES):", /, 1X, 10(4X, A4, A4))F", &O.HCUMPRO},
+      {R"F(/, 1X, "CUMULATIVE HYDROCARBON COMPONENT ", "INJECTION (MOLES):", /, 1X, 10(4X, A4, A4))F",
+       &O.HCUMINJ},
+      {R"F(/, 1X, "CUMULATIVE HYDROCARBON COMPONENT ", "PRODUCTION (MOLES):", /, 1X, 10(4X, A4, A4))F",
+       &O.HCUMPRO},
       {aquifer ? R"F(/, 1X, "HYDROCARBON RECOVERIES ARE SUSPECT (IAQUIF=1):", /, 1X, 10(4X, A4, A4))F"
                : R"F(/, 1X, "HYDROCARBON COMPONENT RECOVERIES (FRACTION):", /, 1X, 10(4X, A4, A4))F",
        &O.HCREC},
@@ -93,10 +95,11 @@ void write_field_tables(bool aquifer) {
   const auto& O = OUTPUTCTL;
   const auto& SV = SOLVER;
   const int NHIST = O.NHIST;
-  write_fmt(IU,
-            aquifer
-                ? R"F(/, 1X, "WATER DATA (STB) IS SUSPECT (IAQUIF=1):", /, 3X, "TIME(DAYS)", 4X, "TIME(PV)", 3X, "CUM. INJ.", 2X, "CUM. PROD.")F"
-                : R"F(/, 1X, "WATER DATA (STB):", /, 3X, "TIME(DAYS)", 4X, "TIME(PV)", 3X, "CUM. INJ.", 2X, "CUM. PROD.")F");
+  write_fmt(
+      IU,
+      aquifer
+          ? R"F(/, 1X, "WATER DATA (STB) IS SUSPECT (IAQUIF=1):", /, 3X, "TIME(DAYS)", 4X, "TIME(PV)", 3X, "CUM. INJ.", 2X, "CUM. PROD.")F"
+          : R"F(/, 1X, "WATER DATA (STB):", /, 3X, "TIME(DAYS)", 4X, "TIME(PV)", 3X, "CUM. INJ.", 2X, "CUM. PROD.")F");
   for (int k = 1; k <= NHIST; ++k) write_fmt(IU, TIMED_ROW, T(k), V(k), O.HWCUMINJ(k), O.HWCUMPRO(k));
 
   write_fmt(
@@ -123,17 +126,20 @@ void write_field_tables(bool aquifer) {
           ? R"F(/, 1X, "OIL RECOVERY (FRACTION),", 1X, "TOTAL GOR (MSCF/STB),", 1X, "AND TOTAL WOR (STB/STB) DATA IS SUSPECT (IAQUIF=1),", 1X, "AVG. RES. PRESSURE (PSIA):", /, 3X, "TIME(DAYS)", 3X, "TIME(PV)", 5X, "RECOVERY", 12X, "GOR", 12X, "WOR", 7X, "PRESSURE")F"
           : R"F(/, 1X, "OIL RECOVERY (FRACTION),", 1X, "TOTAL GOR (MSCF/STB),", 1X, "TOTAL WOR (STB/STB), AVG. RES. PRESSURE (PSIA):", /, 3X, "TIME(DAYS)", 3X, "TIME(PV)", 5X, "RECOVERY", 12X, "GOR", 12X, "WOR", 7X, "PRESSURE")F");
   for (int k = 1; k <= NHIST; ++k)
-    write_fmt(IU, "2X, E11.4, E11.4, 5(E13.6, 2X)", T(k), V(k), O.HOILREC(k), O.HGOR(k), O.HWOR(k), O.HPAVG(k),
-              SV.HOILRECA(k));
+    write_fmt(IU, "2X, E11.4, E11.4, 5(E13.6, 2X)", T(k), V(k), O.HOILREC(k), O.HGOR(k), O.HWOR(k),
+              O.HPAVG(k), SV.HOILRECA(k));
 
   const int NC = COMPONENTS.NC;
   const auto names = component_halves();
-  write_fmt(IU,
-            R"F(/, 1X, "EFFLUENT CONCENTRATION (FRACTION): ", /, 3X, "TIME(DAYS)", 4X, "TIME(PV)", 10(4X, A4, A4))F",
-            std::span<const FixedString<4>>(names));
+  write_fmt(
+      IU,
+      R"F(/, 1X, "EFFLUENT CONCENTRATION (FRACTION): ", /, 3X, "TIME(DAYS)", 4X, "TIME(PV)", 10(4X, A4, A4))F",
+      std::span<const FixedString<4>>(names));
   for (int k = 1; k <= NHIST; ++k) write_fmt(IU, TIMED_ROW, T(k), V(k), items(&O.HEFFL(1, k), NC));
 
-  write_fmt(IU, R"F(/, 1X, "AVERAGE RESERVOIR PRESSURE (PSI):", /, 3X, "TIME(DAYS)", 4X, "TIME(PV)", 4X, "PRESSURE")F");
+  write_fmt(
+      IU,
+      R"F(/, 1X, "AVERAGE RESERVOIR PRESSURE (PSI):", /, 3X, "TIME(DAYS)", 4X, "TIME(PV)", 4X, "PRESSURE")F");
   for (int k = 1; k <= NHIST; ++k) write_fmt(IU, TIMED_ROW, T(k), V(k), O.HPAVG(k));
 
   write_fmt(
@@ -155,7 +161,8 @@ void write_producer_rates(bool aquifer) {
             : R"F(/, 1X, "SURFACE RATES FOR WELL NUMBER:", I4, 2X, "(PRODUCER)", /, 3X, "TIME(DAYS)", 3X, "TIME(PV)", 1X, "WATER(STB/D)", 2X, "OIL(STB/D)", 2X, "GAS(SCF/D)")F",
         j);
     auto rate = [&](int p, int k) { return p <= O.HWRATEPH.extent(2) ? O.HWRATEPH(j, p, k) : 0.0; };
-    for (int k = 1; k <= O.NHIST; ++k) write_fmt(IU, TIMED_ROW, T(k), V(k), rate(1, k), rate(2, k), rate(3, k));
+    for (int k = 1; k <= O.NHIST; ++k)
+      write_fmt(IU, TIMED_ROW, T(k), V(k), rate(1, k), rate(2, k), rate(3, k));
   }
 }
 
@@ -170,22 +177,29 @@ void write_tracer_tables() {
   const std::span<const FixedString<4>> N(names), Q(amount), C(conc_units);
   constexpr const char* UNITS_LINE = R"F(7X, "(DAYS)", 8X, "(PV)", 10(4X, A4, A4))F";
 
-  write_fmt(IU, R"F(/, 1X, "CUMULATIVE AMOUNT OF TRACER ", "INJECTED:", /, 9X, "TIME", 8X, "TIME", 10(4X, A4, A4))F", N);
+  write_fmt(
+      IU,
+      R"F(/, 1X, "CUMULATIVE AMOUNT OF TRACER ", "INJECTED:", /, 9X, "TIME", 8X, "TIME", 10(4X, A4, A4))F",
+      N);
   write_fmt(IU, UNITS_LINE, Q);
   for (int k = 1; k <= NHIST; ++k) write_fmt(IU, COMPONENT_ROW, T(k), V(k), items(&O.HTRCUMI(1, k), NCTR));
-  write_fmt(IU, R"F(/, 1X, "CUMULATIVE AMOUNT OF TRACER ", "PRODUCED:", /, 9X, "TIME", 8X, "TIME", 10(4X, A4, A4))F", N);
+  write_fmt(
+      IU,
+      R"F(/, 1X, "CUMULATIVE AMOUNT OF TRACER ", "PRODUCED:", /, 9X, "TIME", 8X, "TIME", 10(4X, A4, A4))F",
+      N);
   write_fmt(IU, UNITS_LINE, Q);
   for (int k = 1; k <= NHIST; ++k) write_fmt(IU, COMPONENT_ROW, T(k), V(k), items(&O.HTRCUMP(1, k), NCTR));
 
-  static const char* const TITLE[3] = {"PRODUCED TRACER CONCENTRATION IN PHASE 1 = ",
-                                       "PRODUCED TRACER CONCENTRATION IN PHASE 2 = ",
-                                       "PRODUCED TRACER CONCENTRATION IN PHASE 3 = "};
+  static const char* const TITLE[3] = {
+      "PRODUCED TRACER CONCENTRATION IN PHASE 1 = ", "PRODUCED TRACER CONCENTRATION IN PHASE 2 = ",
+      "PRODUCED TRACER CONCENTRATION IN PHASE 3 = "};
   const Array<double, 3>* const conc[3] = {&O.HTRCONC1, &O.HTRCONC2, &O.HTRCONC3};
   std::vector<double> row(static_cast<std::size_t>(NCTR), 0.0);
   for (int j = 1; j <= W.NW; ++j) {
     if (W.IWTYPE(j) >= 0) continue;
     for (int p = 1; p <= 3; ++p) {
-      write_fmt(IU, R"F(/, 1X, A, A14, /, 1X, "WELL NUMBER ", I2, /, 9X, "TIME", 8X, "TIME", 10(4X, A4, A4))F",
+      write_fmt(IU,
+                R"F(/, 1X, A, A14, /, 1X, "WELL NUMBER ", I2, /, 9X, "TIME", 8X, "TIME", 10(4X, A4, A4))F",
                 TITLE[p - 1], COMPONENTS.PHNAME(p), j, N);
       write_fmt(IU, UNITS_LINE, C);
       for (int k = 1; k <= NHIST; ++k) {
@@ -214,9 +228,9 @@ void write_completion_pressures() {
     if (dir >= 1 && dir <= 4) write_fmt(IU, LOCATION[dir - 1], j, W.LX(j), W.LY(j), W.IWTYPE(j));
     numbers.clear();
     for (int l = first; l <= last; ++l) numbers.push_back(l);
-    write_fmt(IU,
-              R"F(/, 9X, "TIME", 8X, "TIME", 5X, "WELL BLOCK#", /, 7X, "(DAYS)", 8X, "(PV)", 7X, 20(I3, 11X))F",
-              std::span<const int>(numbers));
+    write_fmt(
+        IU, R"F(/, 9X, "TIME", 8X, "TIME", 5X, "WELL BLOCK#", /, 7X, "(DAYS)", 8X, "(PV)", 7X, 20(I3, 11X))F",
+        std::span<const int>(numbers));
     row.resize(numbers.size());
     for (int k = 1; k <= O.NHIST; ++k) {
       for (std::size_t c = 0; c < numbers.size(); ++c) row[c] = O.HPWCL(j, numbers[c], k);

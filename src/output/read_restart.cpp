@@ -164,7 +164,8 @@ class RestartReader {
       for (int f = 0; f < L.per_line && v < n; ++f, ++v) {
         // A line shorter than the layout reads as if padded with blanks.
         const std::size_t col = std::size_t(L.first_column + f * L.stride);
-        const std::string_view field = col < text.size() ? text.substr(col, std::size_t(L.width)) : std::string_view();
+        const std::string_view field =
+            col < text.size() ? text.substr(col, std::size_t(L.width)) : std::string_view();
         const Field got = integer ? read_integer(field, ints_[std::size_t(v)])
                                   : read_real(field, L.decimals, reals_[std::size_t(v)]);
         if (got != Field::Ok) {
@@ -192,8 +193,8 @@ class RestartReader {
     int count = NC;
     values(COUNT_LINE, {StoredRun{nullptr, &count, 1, "NC"}});
     if (count == NC) return;
-    write_block({"THE FILE HOLDS " + std::to_string(count) + " COMPONENTS, THE DECK NC = " + std::to_string(NC) +
-                 ": A RESTART NEEDS A STORE FILE OF THE SAME DECK"});
+    write_block({"THE FILE HOLDS " + std::to_string(count) + " COMPONENTS, THE DECK NC = " +
+                 std::to_string(NC) + ": A RESTART NEEDS A STORE FILE OF THE SAME DECK"});
     stop_at(R_.record_place());
   }
 
@@ -208,15 +209,17 @@ class RestartReader {
   /// The file ends before `what` of the current section.
   [[noreturn]] void early_end(const std::string& what) {
     if (R_.line() == 0)
-      write_block({"THE FILE IS EMPTY: A RESTART (ISTART = 2) READS A STORE FILE TEST.STO COPIED TO " + R_.name()});
+      write_block(
+          {"THE FILE IS EMPTY: A RESTART (ISTART = 2) READS A STORE FILE TEST.STO COPIED TO " + R_.name()});
     else
       write_block({"THE FILE ENDS AFTER LINE " + std::to_string(R_.line()) + ", BEFORE " + what});
     stop_run();
   }
 
-  [[noreturn]] void field_fault(Field got, const std::string& item, int col, int width, std::string_view field) {
-    const std::string where = "LINE " + std::to_string(R_.line()) + ", COLUMNS " + std::to_string(col + 1) + " TO " +
-                              std::to_string(col + width) + ", ITEM " + item;
+  [[noreturn]] void field_fault(Field got, const std::string& item, int col, int width,
+                                std::string_view field) {
+    const std::string where = "LINE " + std::to_string(R_.line()) + ", COLUMNS " + std::to_string(col + 1) +
+                              " TO " + std::to_string(col + width) + ", ITEM " + item;
     std::string padded(field);
     padded.resize(std::size_t(width), ' ');
     const std::string shown = escape_unprintable(padded);

@@ -165,6 +165,17 @@ std::string_view name_half(const FixedString<8>& s, int h) {
   return s.view().substr(h == 1 ? 0 : 4, 4);
 }
 
+std::string short_name4(std::string_view name8) {
+  const std::size_t lead = std::min(name8.find_first_not_of(' '), name8.size());
+  std::string s(name8.substr(lead));
+  s.resize(4, ' ');
+  return s;
+}
+
+std::string one_or_two_digits(int n) {
+  return n < 10 ? format_text("I1", n) : format_text("I2", n);
+}
+
 double slot_or_zero(const Array<double, 2>& A, int i, int j) {
   return j <= A.extent(2) ? A(i, j) : 0.0;
 }

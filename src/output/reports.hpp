@@ -2,6 +2,7 @@
 // The grid-table printers of the reports, the phase-pair print buffer and the helpers that the table,
 // contour, profile and post-processor writers share.
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "core/array.hpp"
@@ -75,6 +76,12 @@ struct TableRowFlags {
 TableRowFlags due_table_row();
 /// Half h (1 or 2) of an 8-character name, as the layouts print it (A4, A4).
 std::string_view name_half(const FixedString<8>& s, int h);
+/// The first four characters of an 8-character name once its leading blanks are shifted out (an
+/// all-blank name gives four blanks): the short names of the post-processor vectors.
+std::string short_name4(std::string_view name8);
+/// n in one character below 10, else in two (asterisks from 100 on), as the post-processor names
+/// number wells and completions.
+std::string one_or_two_digits(int n);
 /// A(i, j), or 0 for a column j beyond the array's second extent (a phase slot not allocated).
 double slot_or_zero(const Array<double, 2>& A, int i, int j);
 /// A(j), or 0 for j beyond the array's extent.

@@ -7,6 +7,7 @@
 #include "data/groups.hpp"
 #include "data/unit_numbers.hpp"
 #include "output/output.hpp"
+#include "output/reports.hpp"
 #include "output/s3_records.hpp"
 
 namespace mrx {
@@ -19,7 +20,7 @@ constexpr int PERM = S3PERM_UNIT;
 /// Well w as the post-processor names it: "WELL" and w in one digit below 10, else in two (three
 /// digits do not fit and print as two asterisks).
 std::string well_name(int w) {
-  return w < 10 ? format_text("('WELL', I1)", w) : format_text("('WELL', I2)", w);
+  return "WELL" + one_or_two_digits(w);
 }
 
 /// The completion indices of well w along the three axes (none for an unknown direction).
@@ -39,7 +40,10 @@ bool completion_indices(int w, std::vector<int>& I, std::vector<int>& J, std::ve
   }
   if (dir < 1 || dir > 3) return false;
   for (int l = W.LZFIRST(w); l <= W.LZLAST(w); ++l) {
-    const int along[3] = {dir == 1 ? l : W.LX(w), dir == 1 ? W.LX(w) : dir == 2 ? l : W.LY(w),
+    const int along[3] = {dir == 1 ? l : W.LX(w),
+                          dir == 1   ? W.LX(w)
+                          : dir == 2 ? l
+                                     : W.LY(w),
                           dir == 3 ? l : W.LY(w)};
     I.push_back(along[0]);
     J.push_back(along[1]);
@@ -89,7 +93,8 @@ void write_wells() {
     if (!completion_indices(w, I, J, K)) continue;
     const int n = int(I.size());
     const std::string entry = format_text("(I4)", w);  // padded to 8 characters
-    const std::pair<const char*, const std::vector<int>*> groups[3] = {{"IPERF", &I}, {"JPERF", &J}, {"KPERF", &K}};
+    const std::pair<const char*, const std::vector<int>*> groups[3] = {
+        {"IPERF", &I}, {"JPERF", &J}, {"KPERF", &K}};
     for (const auto& [group, list] : groups) {
       s3_group_header(ECH, group, S3_WELL_GROUP, 4 * n + 16);
       s3_integers(ECH, entry, list->data(), n);

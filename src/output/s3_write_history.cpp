@@ -8,6 +8,7 @@
 #include "data/groups.hpp"
 #include "data/unit_numbers.hpp"
 #include "output/output.hpp"
+#include "output/reports.hpp"
 #include "output/s3_records.hpp"
 
 namespace mrx {
@@ -40,16 +41,7 @@ long record_stride(const Array<double, R>& table) {
 /// The first four characters of component i's name after its leading blanks.
 std::string component_short(int i) {
   const auto& C = COMPONENTS;
-  const std::string name = C.CNAME(i, 1).str() + C.CNAME(i, 2).str();
-  const std::size_t lead = name.find_first_not_of(' ');
-  std::string s = lead == std::string::npos ? std::string() : name.substr(lead);
-  s.resize(8, ' ');
-  return s.substr(0, 4);
-}
-
-/// n in one character below 10, else in two (asterisks from 100 on).
-std::string digits(int n) {
-  return n < 10 ? format_text("I1", n) : format_text("I2", n);
+  return short_name4(C.CNAME(i, 1).str() + C.CNAME(i, 2).str());
 }
 
 std::vector<Series> catalogue() {
@@ -58,9 +50,10 @@ std::vector<Series> catalogue() {
   const auto& TR = TRACERS;
   const int NC = COMPONENTS.NC;
   std::vector<Series> c;
-  auto add = [&](std::string name, std::string unit, std::string description, std::string well, const double* first,
-                 long stride, double sign = 1.0) {
-    c.push_back({std::move(name), std::move(unit), std::move(description), std::move(well), first, stride, sign});
+  auto add = [&](std::string name, std::string unit, std::string description, std::string well,
+                 const double* first, long stride, double sign = 1.0) {
+    c.push_back(
+        {std::move(name), std::move(unit), std::move(description), std::move(well), first, stride, sign});
   };
   const long s1 = 1;
   const long sc = record_stride(O.HCUMINJ);
@@ -69,10 +62,11 @@ std::vector<Series> catalogue() {
   add("PV", "", "PORE VOLUME", "", &O.HTIME(3, 1), record_stride(O.HTIME));
   add("DPV", "", "TIME STEPS, PV", "", &O.HTIME(4, 1), record_stride(O.HTIME));
   for (int i = 1; i <= NC; ++i)
-    add("CHCI" + component_short(i), "MOLES", "CUMULATIVE INJECTION " + component_short(i), "", &O.HCUMINJ(i, 1), sc);
+    add("CHCI" + component_short(i), "MOLES", "CUMULATIVE INJECTION " + component_short(i), "",
+        &O.HCUMINJ(i, 1), sc);
   for (int i = 1; i <= NC; ++i)
-    add("CHCP" + component_short(i), "MOLES", "CUMULATIVE PRODUCTION " + component_short(i), "", &O.HCUMPRO(i, 1),
-        sc);
+    add("CHCP" + component_short(i), "MOLES", "CUMULATIVE PRODUCTION " + component_short(i), "",
+        &O.HCUMPRO(i, 1), sc);
   for (int i = 1; i <= NC; ++i)
     add("HCR" + component_short(i), "FRACTION", "RECOVERIES " + component_short(i), "", &O.HCREC(i, 1), sc);
   add("CWI", "STB", "CUMULATIVE INJECTION WATER", "", &O.HWCUMINJ(1), s1);
@@ -85,7 +79,8 @@ std::vector<Series> catalogue() {
   static const char* const CUM_UNIT[3] = {"STB", "STB", "SCF"};
   static const char* const PHASE[3] = {"WATER", "OIL", "GAS"};
   for (int p = 1; p <= 3; ++p)
-    add(RATE[p - 1], RATE_UNIT[p - 1], std::string("SURFACE PRODUCTION RATE ") + PHASE[p - 1], "", slot[p - 1] ? &O.HRATEPH(p, 1) : nullptr, sr, -1.0);
+    add(RATE[p - 1], RATE_UNIT[p - 1], std::string("SURFACE PRODUCTION RATE ") + PHASE[p - 1], "",
+        slot[p - 1] ? &O.HRATEPH(p, 1) : nullptr, sr, -1.0);
   for (int p = 1; p <= 3; ++p)
     add(CUM[p - 1], CUM_UNIT[p - 1], std::string("CUMULATIVE SURFACE PRODUCTION ") + PHASE[p - 1], "",
         slot[p - 1] ? &O.HCUMPPH(p, 1) : nullptr, sr, -1.0);
@@ -94,16 +89,19 @@ std::vector<Series> catalogue() {
   add("WOR", "STB/STB", "WATER OIL RATIO", "", &O.HWOR(1), s1);
   add("PAV", "PSIA", "AVERAGE RESERVOIR PRESSURE", "", &O.HPAVG(1), s1);
   for (int i = 1; i <= NC; ++i)
-    add("EFC" + component_short(i), "FRACTION", "EFFLUENT CON. FRACTION " + component_short(i), "", &O.HEFFL(i, 1),
-        sc);
+    add("EFC" + component_short(i), "FRACTION", "EFFLUENT CON. FRACTION " + component_short(i), "",
+        &O.HEFFL(i, 1), sc);
   for (int i = 1; i <= NC; ++i)
-    add("QHCI" + component_short(i), "SCF/D", "INJECTION RATE " + component_short(i), "", &O.HCINJR(i, 1), sc);
+    add("QHCI" + component_short(i), "SCF/D", "INJECTION RATE " + component_short(i), "", &O.HCINJR(i, 1),
+        sc);
   if (TR.IFLAGT == 1) {
     const int NCTR = TR.NCTR;
     const long st = record_stride(O.HTRCUMI);
     auto t4 = [&](int t) { return std::string(TR.NAMET(t).view().substr(0, 4)); };
-    for (int t = 1; t <= NCTR; ++t) add("TI" + t4(t), "", "TRACER INJECTION " + t4(t), "", &O.HTRCUMI(t, 1), st);
-    for (int t = 1; t <= NCTR; ++t) add("TP" + t4(t), "", "TRACER PRODUCTION " + t4(t), "", &O.HTRCUMP(t, 1), st);
+    for (int t = 1; t <= NCTR; ++t)
+      add("TI" + t4(t), "", "TRACER INJECTION " + t4(t), "", &O.HTRCUMI(t, 1), st);
+    for (int t = 1; t <= NCTR; ++t)
+      add("TP" + t4(t), "", "TRACER PRODUCTION " + t4(t), "", &O.HTRCUMP(t, 1), st);
     const Array<double, 3>* const conc[3] = {&O.HTRCONC1, &O.HTRCONC2, &O.HTRCONC3};
     const long sw = record_stride(O.HTRCONC1);
     for (int j = 1; j <= W.NW; ++j) {
@@ -111,7 +109,7 @@ std::vector<Series> catalogue() {
       for (int p = 1; p <= 3; ++p)
         for (int t = 1; t <= NCTR; ++t)
           add("TP" + std::to_string(p) + "_" + format_text("I2", t), "",
-              "TRACER PRODUCTION IN PHASE " + std::to_string(p) + " " + t4(t), "WELL" + digits(j),
+              "TRACER PRODUCTION IN PHASE " + std::to_string(p) + " " + t4(t), "WELL" + one_or_two_digits(j),
               &(*conc[p - 1])(j, t, 1), sw);
     }
   }
@@ -121,8 +119,8 @@ std::vector<Series> catalogue() {
     const bool listed = W.IDIR(j) == 4;
     const int first = listed ? 1 : W.LZFIRST(j), last = listed ? W.NWCOMPL(j) : W.LZLAST(j);
     for (int l = first; l <= last; ++l)
-      add("WBPF_" + digits(l), "PSI", "FLOWING PRESSURE IN BLOCK " + digits(l), "WELL" + digits(j), &O.HPWCL(j, l, 1),
-          sl);
+      add("WBPF_" + one_or_two_digits(l), "PSI", "FLOWING PRESSURE IN BLOCK " + one_or_two_digits(l),
+          "WELL" + one_or_two_digits(j), &O.HPWCL(j, l, 1), sl);
   }
   return c;
 }

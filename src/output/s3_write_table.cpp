@@ -19,15 +19,6 @@ constexpr int NAME_WIDTH = 16;
 constexpr int UNIT_WIDTH = 16;
 constexpr int DESCRIPTION_WIDTH = 64;
 
-/// The first four characters of an 8-character name once its leading blanks are shifted out.
-std::string short_name(std::string_view name8) {
-  std::size_t lead = 0;
-  while (lead < 7 && lead < name8.size() && name8[lead] == ' ') ++lead;
-  std::string s(name8.substr(lead));
-  s.resize(8, ' ');
-  return s.substr(0, 4);
-}
-
 /// The catalogue tables, filled on the first call.
 struct Catalogue {
   std::vector<std::string> names, units, descriptions;
@@ -50,9 +41,9 @@ void walk_vectors(const TableRowFlags& row, Emit&& emit) {
   static const char* const PHASE_WORD[4] = {"WATER", "OIL", "GAS", "PHASE 4"};
 
   std::vector<std::string> comp, tracer;
-  for (int i = 1; i <= C.NC; ++i) comp.push_back(short_name(C.CNAME(i, 1).str() + C.CNAME(i, 2).str()));
+  for (int i = 1; i <= C.NC; ++i) comp.push_back(short_name4(C.CNAME(i, 1).str() + C.CNAME(i, 2).str()));
   if (tracers)
-    for (int t = 1; t <= T.NCTR; ++t) tracer.push_back(short_name(T.NAMET(t).view()));
+    for (int t = 1; t <= T.NCTR; ++t) tracer.push_back(short_name4(T.NAMET(t).view()));
 
   emit("P", "PSI", "PRESSURE", true, row.P == 1, [&] { return B.PRES.data(); });
   static const char* const SAT_DESC[4] = {"WATER SATURATION", "OIL SATURATION", "GAS SATURATION",
@@ -138,21 +129,23 @@ void walk_vectors(const TableRowFlags& row, Emit&& emit) {
         return column_of(PCAP, 2);
       });
     for (const Pair q : pairs)
-      emit(pair_name("IFT_", q), "DYNES/CM", "INTERFACTIAL TENSION BETWEEN " + pair_words(q), true, true, [&] {
-        PHASE_PAIR_SELECT(q.i, q.j, B.IFTPH);
-        return column_of(PCAP, 2);
-      });
+      emit(pair_name("IFT_", q), "DYNES/CM", "INTERFACTIAL TENSION BETWEEN " + pair_words(q), true, true,
+           [&] {
+             PHASE_PAIR_SELECT(q.i, q.j, B.IFTPH);
+             return column_of(PCAP, 2);
+           });
   }
   const bool polymer = row.PRO > 0 && POLYMER.IFPLYT == 1;
-  emit("PPRF", "", "POLYMER PERMEABILITY REDUCTION FACTOR", polymer, polymer, [&] { return POLYMER.RKPOLY.data(); });
+  emit("PPRF", "", "POLYMER PERMEABILITY REDUCTION FACTOR", polymer, polymer,
+       [&] { return POLYMER.RKPOLY.data(); });
   const bool foam = FOAM.IFOAM > 0;
   emit("RFACT", "", "FOAM MOBILITY REDUCTION FACTOR", foam, foam, [&] { return FOAM.FOAMRF.data(); });
   if (GM.POROEON == 1) {
     const char* unit = GM.DISPUNIT == 1 ? "INCH" : GM.DISPUNIT == 2 ? "FOOT" : "";
     static const char* const AXIS[3] = {"X", "Y", "Z"};
     for (int c = 1; c <= 3; ++c)
-      emit(std::string("DISP") + AXIS[c - 1], unit, std::string(AXIS[c - 1]) + "-DISPLACEMENT", row.EDISP == 1,
-           row.EDISP == 1, [&] { return column_of(GM.DISPCELL, c); });
+      emit(std::string("DISP") + AXIS[c - 1], unit, std::string(AXIS[c - 1]) + "-DISPLACEMENT",
+           row.EDISP == 1, row.EDISP == 1, [&] { return column_of(GM.DISPCELL, c); });
     static const char* const PAIR[6] = {"XX", "YY", "ZZ", "XY", "XZ", "YZ"};
     for (int c = 1; c <= 6; ++c)
       emit(std::string("STRS") + PAIR[c - 1], "PSI", std::string(PAIR[c - 1]) + "-STRESS", row.ESTRS == 1,
@@ -172,8 +165,8 @@ void S3_WRITE_TABLE() {
 
   if (O.IS3INIT == 1) {
     Catalogue cat;
-    walk_vectors(row, [&](const std::string& name, const char* unit, const std::string& description, bool listed,
-                          bool, auto&&) {
+    walk_vectors(row, [&](const std::string& name, const char* unit, const std::string& description,
+                          bool listed, bool, auto&&) {
       if (!listed) return;
       cat.names.push_back(name);
       cat.units.push_back(unit);
@@ -188,10 +181,10 @@ void S3_WRITE_TABLE() {
 
   s3_real(TAB, "TIME", RUNCONTROL.TIME);
   s3_real(TAB, "PV", RUNCONTROL.PVINJ);
-  walk_vectors(row, [&](const std::string& name, const char*, const std::string&, bool, bool written,
-                        auto&& values) {
-    if (written) s3_grid_vector(TAB, name, values());
-  });
+  walk_vectors(
+      row, [&](const std::string& name, const char*, const std::string&, bool, bool written, auto&& values) {
+        if (written) s3_grid_vector(TAB, name, values());
+      });
   if (RELPERM.ICPRES != 0) clear_pair_buffer();
 }
 

@@ -99,10 +99,10 @@ void walk_stored_state(Op& op) {
     Array<double, 2>* A;
     const char* name;
   };
-  for (const PhaseArray& a : {PhaseArray{"PHASE SATURATIONS", &B.SAT, "SAT"},
-                              PhaseArray{"PHASE MOLAR DENSITIES", &B.DENM, "DENM"},
-                              PhaseArray{"PHASE MASS DENSITIES", &B.DENMAS, "DENMAS"},
-                              PhaseArray{"NUMBER OF MOLES IN EACH PHASE", &B.PMOLES, "PMOLES"}}) {
+  for (const PhaseArray& a :
+       {PhaseArray{"PHASE SATURATIONS", &B.SAT, "SAT"}, PhaseArray{"PHASE MOLAR DENSITIES", &B.DENM, "DENM"},
+        PhaseArray{"PHASE MASS DENSITIES", &B.DENMAS, "DENMAS"},
+        PhaseArray{"NUMBER OF MOLES IN EACH PHASE", &B.PMOLES, "PMOLES"}}) {
     op.label(a.label);
     for (int p = 1; p <= NP; ++p) op.values(REAL_BLOCK, {column(*a.A, p, a.name, NB)});
   }
@@ -185,9 +185,9 @@ void walk_stored_state(Op& op) {
       Array<double, 2>* A;
       const char* name;
     };
-    for (const PerTracer& a : {PerTracer{"TOTAL TRACERS", &T.TRTOT, "TRTOT"},
-                               PerTracer{"TRACER ADSORPTIONS", &T.TRADS, "TRADS"},
-                               PerTracer{"SALINITY DEPENDENT COF. FOR TRACER ADSORPTIONS", &T.TRADSAL, "TRADSAL"}}) {
+    for (const PerTracer& a :
+         {PerTracer{"TOTAL TRACERS", &T.TRTOT, "TRTOT"}, PerTracer{"TRACER ADSORPTIONS", &T.TRADS, "TRADS"},
+          PerTracer{"SALINITY DEPENDENT COF. FOR TRACER ADSORPTIONS", &T.TRADSAL, "TRADSAL"}}) {
       op.label(a.label);
       for (int t = 1; t <= NCTR; ++t) op.values(REAL_BLOCK, {column(*a.A, t, a.name, NB)});
     }

@@ -67,6 +67,13 @@ TEST_F(Store, SectionsByTheirSwitches) {
   open_unit(4, "TEST.STO");
   WRITE_STORE();
   test::expect_lines(test::written(4), test::store_history_oracle("store_processes"));
+  // The polymer record belongs to the tracer records: without tracers it is not stored.
+  restart();
+  test::store_fixture(test::STORE_PLAIN, true);
+  POLYMER.IFPLYT = 1;
+  open_unit(4, "TEST.STO");
+  WRITE_STORE();
+  test::expect_lines(test::written(4), test::store_history_oracle("store_plain"));
 }
 
 // INUG = 0 rewinds: the file holds the last state only, also when it is shorter than the one before;
@@ -167,6 +174,23 @@ TEST_F(Store, OtherLabelsAndTheFirstOfThreeStates) {
   restore(test::STORE_PLAIN, test::read_file(dir / "TEST.STO"));
   EXPECT_EQ(RUNCONTROL.TIME, 10.0);
   EXPECT_EQ(BLOCKSTATE.PRES(1), 1000.0);
+}
+
+// The foam flag is the file's: a stored 0 ends the foam records after the flag, whatever the
+// restarting run held, and the tracking flags keep what they held.
+TEST_F(Store, FoamFlagOfTheFileDecides) {
+  restart();
+  test::store_fixture(test::STORE_PROCESSES, true);
+  FOAM.IFOAMX = 0;
+  open_unit(4, "TEST.STO");
+  WRITE_STORE();
+  flush_all_units();
+  const std::string text = test::read_file(dir / "TEST.STO");
+  ASSERT_TRUE(text.ends_with(" FLAG FOR FOAM EXISTENCE\n     0\n"));
+  restore(test::STORE_PROCESSES, text);  // a run whose foam flag is 1
+  EXPECT_EQ(FOAM.IFOAMX, 0);
+  EXPECT_EQ(FOAM.IFOAMTRK(1), 0);
+  EXPECT_NEAR(BLOCKSTATE.PRES(1), test::val(1, 1), 1e-13 * std::fabs(test::val(1, 1)));
 }
 
 // The forms of a real field that formatted input takes, in the columns of the first pressure.
