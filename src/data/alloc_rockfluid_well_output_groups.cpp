@@ -180,7 +180,8 @@ void alloc_outputctl() {
   O.HWRATEPH.allocate(NWM, NPM, NHSM);
 
   // IRESTYP and IS3INIT were set by READDIM and stay; every cursor starts on the first row.
-  zero_scalars(O.IPV, O.NPR, O.NXTPR, O.NPF, O.NXTPF, O.NCT, O.NXTCT, O.NPRPERM, O.NHIST, O.NHSSKIP);
+  zero_scalars(O.IPV, O.NPR, O.NXTPR, O.NPF, O.NXTPF, O.NCT, O.NXTCT, O.NPRPERM, O.NHIST, O.NHSSKIP,
+               O.hist_refused);
   O.NXTPR = 1;
   O.NXTPF = 1;
   O.NXTCT = 1;

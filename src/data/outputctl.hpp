@@ -22,6 +22,7 @@ struct OutputCtlGroup {
   int NXTCT = 0;            ///< next CONTOUR row to print (start 1), MAIN
   int NPRPERM = 0;          ///< rows of the relative-permeability monitor table, 0..NPRPERMM, READOUT
   int NHIST = 0;            ///< history records stored so far, HIST_RECORD
+  int hist_refused = 0;     ///< history records refused because all NHSM slots were taken, HIST_RECORD
   int NHSSKIP = 0;          ///< history frequency in steps within a segment, READOUT
   Array<double, 1> TPR;     ///< TABLE times [days or pore volumes], (NPRM), READOUT
   Array<int, 1> MPRP;       ///< TABLE flag: pressures, (NPRM), READOUT

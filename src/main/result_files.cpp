@@ -1,5 +1,4 @@
 // The result files on their fixed units and the header lines written into them at start-up.
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,6 +11,7 @@
 #include "data/groups.hpp"
 #include "main/run_control.hpp"
 #include "data/unit_numbers.hpp"
+#include "output/s3_records.hpp"
 
 namespace mrx {
 
@@ -31,12 +31,12 @@ constexpr ResultFile RESULT_FILES[] = {
     {51, "TEST.RPM"},
 };
 /// The S3GRAPH post-processor files, opened when IRESTYP = 2.
-constexpr ResultFile S3GRAPH_FILES[] = {
-    {71, "TEST.S3ECH"}, {81, "TEST.S3TAB"}, {91, "TEST.S3HIS"}, {82, "TEST.S3PERM"}};
+constexpr ResultFile S3GRAPH_FILES[] = {{S3ECH_UNIT, "TEST.S3ECH"},
+                                        {S3TAB_UNIT, "TEST.S3TAB"},
+                                        {S3HIS_UNIT, "TEST.S3HIS"},
+                                        {S3PERM_UNIT, "TEST.S3PERM"}};
 /// The order in which the S3GRAPH files receive their first record.
-constexpr int S3GRAPH_FIRST_RECORD_UNITS[] = {71, 81, 82, 91};
-/// The first record of every S3GRAPH file.
-constexpr std::int32_t S3GRAPH_MARK = 123;
+constexpr int S3GRAPH_FIRST_RECORD_UNITS[] = {S3ECH_UNIT, S3TAB_UNIT, S3PERM_UNIT, S3HIS_UNIT};
 
 /// Edition label printed before BANNER in every banner.
 constexpr const char* EDITION = "MRX-CO2";
@@ -120,7 +120,7 @@ void open_result_files() {
   for (const auto& f : RESULT_FILES) open_result_file(f, Form::Formatted);
   if (OUTPUTCTL.IRESTYP != 2) return;
   for (const auto& f : S3GRAPH_FILES) open_result_file(f, Form::Unformatted);
-  for (int unit : S3GRAPH_FIRST_RECORD_UNITS) write_record(unit, &S3GRAPH_MARK, sizeof S3GRAPH_MARK);
+  for (int unit : S3GRAPH_FIRST_RECORD_UNITS) s3_first_record(unit);
 }
 
 void write_report_headers() {

@@ -16,27 +16,6 @@ namespace {
 
 constexpr int IU = TAB_UNIT;
 
-/// The flags of the due TABLE row (all 0 once every row has been used).
-struct TableRow {
-  int P, SAT, IND, OMFR, PMFR, PRO, RATES, EDISP, ESTRS;
-};
-
-TableRow due_row() {
-  const auto& O = OUTPUTCTL;
-  const auto& GM = GEOMECH;
-  const int r = O.NXTPR, n = O.NPR;
-  const bool poroe = GM.POROEON == 1;
-  return {row_flag(O.MPRP, r, n),
-          row_flag(O.MPRSAT, r, n),
-          row_flag(O.MPRIND, r, n),
-          row_flag(O.MPROMFR, r, n),
-          row_flag(O.MPRPMFR, r, n),
-          row_flag(O.MPRPRO, r, n),
-          row_flag(O.MPRATES, r, n),
-          poroe ? row_flag(GM.MPREDISP, r, n) : 0,
-          poroe ? row_flag(GM.MPRESTRS, r, n) : 0};
-}
-
 void write_time_header() {
   const auto& RC = RUNCONTROL;
   if (RC.PVINJ < CONSTANTS.EPS10)
@@ -184,7 +163,7 @@ void write_co2_totals() {
       c.aqueous_ton, c.aqueous_bcf, c.gas_ton, c.gas_bcf);
 }
 
-void write_geomechanics(const TableRow& row) {
+void write_geomechanics(const TableRowFlags& row) {
   const auto& GM = GEOMECH;
   if (row.EDISP == 1) {
     const char* heading[3] = {"X-DISPLACEMENT (INCH)", "Y-DISPLACEMENT (INCH)", "Z-DISPLACEMENT (INCH)"};
@@ -207,7 +186,7 @@ void write_geomechanics(const TableRow& row) {
 
 void PRINT_TABLE() {
   if (OUTPUTCTL.NPR < 1) return;
-  const TableRow row = due_row();
+  const TableRowFlags row = due_table_row();
   const auto& B = BLOCKSTATE;
 
   // 1-2. Time header; the total pore volume of the averages.

@@ -145,8 +145,35 @@ int row_flag(const Array<int, 1>& flags, int r, int count) {
   return r >= 1 && r <= count ? flags(r) : 0;
 }
 
+TableRowFlags due_table_row() {
+  const auto& O = OUTPUTCTL;
+  const auto& GM = GEOMECH;
+  const int r = O.NXTPR, n = O.NPR;
+  const bool poroe = GM.POROEON == 1;
+  return {row_flag(O.MPRP, r, n),
+          row_flag(O.MPRSAT, r, n),
+          row_flag(O.MPRIND, r, n),
+          row_flag(O.MPROMFR, r, n),
+          row_flag(O.MPRPMFR, r, n),
+          row_flag(O.MPRPRO, r, n),
+          row_flag(O.MPRATES, r, n),
+          poroe ? row_flag(GM.MPREDISP, r, n) : 0,
+          poroe ? row_flag(GM.MPRESTRS, r, n) : 0};
+}
+
 std::string_view name_half(const FixedString<8>& s, int h) {
   return s.view().substr(h == 1 ? 0 : 4, 4);
+}
+
+std::string short_name4(std::string_view name8) {
+  const std::size_t lead = std::min(name8.find_first_not_of(' '), name8.size());
+  std::string s(name8.substr(lead));
+  s.resize(4, ' ');
+  return s;
+}
+
+std::string one_or_two_digits(int n) {
+  return n < 10 ? format_text("I1", n) : format_text("I2", n);
 }
 
 double slot_or_zero(const Array<double, 2>& A, int i, int j) {

@@ -2,6 +2,7 @@
 // The grid-table printers of the reports, the phase-pair print buffer and the helpers that the table,
 // contour, profile and post-processor writers share.
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "core/array.hpp"
@@ -67,8 +68,20 @@ inline const double* column_of(const Array<double, 2>& A, int C) {
 }
 /// The flag of row r of a print table with `count` rows in use; a row beyond them has every flag 0.
 int row_flag(const Array<int, 1>& flags, int r, int count);
+/// The flags of the TABLE row under the cursor NXTPR (all 0 once every row has been used; the
+/// geomechanics flags 0 without geomechanics).
+struct TableRowFlags {
+  int P, SAT, IND, OMFR, PMFR, PRO, RATES, EDISP, ESTRS;
+};
+TableRowFlags due_table_row();
 /// Half h (1 or 2) of an 8-character name, as the layouts print it (A4, A4).
 std::string_view name_half(const FixedString<8>& s, int h);
+/// The first four characters of an 8-character name once its leading blanks are shifted out (an
+/// all-blank name gives four blanks): the short names of the post-processor vectors.
+std::string short_name4(std::string_view name8);
+/// n in one character below 10, else in two (asterisks from 100 on), as the post-processor names
+/// number wells and completions.
+std::string one_or_two_digits(int n);
 /// A(i, j), or 0 for a column j beyond the array's second extent (a phase slot not allocated).
 double slot_or_zero(const Array<double, 2>& A, int i, int j);
 /// A(j), or 0 for j beyond the array's extent.

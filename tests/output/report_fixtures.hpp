@@ -5,6 +5,7 @@
 // expected block of a test is read from it by its case name.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -45,6 +46,21 @@ inline Lines oracle(const std::string& name) {
   return oracle_case_in(committed_oracle(), name);
 }
 
+/// Rebuilds the gfortran oracle program tests/output/<source>, runs it and expects its output to be the
+/// committed file tests/output/<committed>; skips the test where gfortran is not on PATH.
+inline void expect_gfortran_oracle(const std::string& source, const std::string& committed) {
+  if (std::system("gfortran --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "gfortran is not on PATH";
+  TempDir dir;
+  const std::string here = std::string(MRX_SOURCE_DIR) + "/tests/output/";
+  const std::string exe = (dir / "oracle").string(), out = (dir / "oracle.out").string();
+  ASSERT_EQ(std::system(("cd '" + dir.path.string() + "' && gfortran -ffree-line-length-none -o '" + exe + "' '" +
+                         here + source + "' > /dev/null 2>&1")
+                            .c_str()),
+            0);
+  ASSERT_EQ(std::system(("'" + exe + "' > '" + out + "'").c_str()), 0);
+  EXPECT_EQ(read_file(out), read_file(here + committed));
+}
+
 /// The lines written so far to the file of unit `unit` (none when it was never written).
 inline Lines written(int unit) {
   flush_all_units();
@@ -73,6 +89,7 @@ inline void expect_lines(const Lines& got, const Lines& expect) {
 struct Limits {
   int nxm, nym, nzm, npm, ncm, ncmt, nwm;
   int nprm = 2, npfm = 2, nctm = 2;
+  int nhsm = 1;
 };
 inline void allocate_fixture(const Limits& L) {
   reset_all_groups();
@@ -87,7 +104,7 @@ inline void allocate_fixture(const Limits& L) {
   S.NPRM = L.nprm;
   S.NPFM = L.npfm;
   S.NCTM = L.nctm;
-  S.NHSM = 1;
+  S.NHSM = L.nhsm;
   S.NPRPERMM = 1;
   S.MAXNZM = 7;
   S.NBM = L.nxm * L.nym * L.nzm;

@@ -2,7 +2,6 @@
 // Also the trapping dump, whose free-format headings are gfortran's list-directed records.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "core/units.hpp"
@@ -13,21 +12,8 @@
 namespace mrx {
 namespace {
 
-bool have_gfortran() {
-  return std::system("gfortran --version > /dev/null 2>&1") == 0;
-}
-
 TEST(ReportOracle, CommittedOutputMatchesGfortran) {
-  if (!have_gfortran()) GTEST_SKIP() << "gfortran is not on PATH";
-  test::TempDir dir;
-  const std::string src = std::string(MRX_SOURCE_DIR) + "/tests/output/report_oracle.f90";
-  const std::string exe = (dir / "oracle").string(), out = (dir / "oracle.out").string();
-  ASSERT_EQ(std::system(("cd '" + dir.path.string() + "' && gfortran -ffree-line-length-none -o '" + exe +
-                         "' '" + src + "' > /dev/null 2>&1")
-                            .c_str()),
-            0);
-  ASSERT_EQ(std::system(("'" + exe + "' > '" + out + "'").c_str()), 0);
-  EXPECT_EQ(test::read_file(out), test::read_file(test::committed_oracle()));
+  test::expect_gfortran_oracle("report_oracle.f90", "report_oracle.out");
 }
 
 /// Quantity q of block n, phase p, slot s (the oracle's trap).

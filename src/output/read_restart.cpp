@@ -1,0 +1,255 @@
+// READ_RESTART: one stored state from the restart file TEST.RES (a copy of a store file), read record
+// for record in the store layout, each value from the columns in which the store writer put it, and
+// echoed to TEST.ECH as it was read. A damaged file stops the run with the section and the item.
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/format.hpp"
+#include "core/listread.hpp"
+#include "core/stop.hpp"
+#include "core/units.hpp"
+#include "data/groups.hpp"
+#include "data/unit_numbers.hpp"
+#include "output/output.hpp"
+#include "output/store_state.hpp"
+
+namespace mrx {
+
+namespace {
+
+/// Characters of a label line the reader keeps (15A4 after the first column).
+constexpr std::size_t LABEL_CHARS = 60;
+
+enum class Field { Ok, Blank, NotNumber, NotFinite };
+
+/// The longest field of the layouts, blanks removed.
+constexpr std::size_t MAX_FIELD = 32;
+
+/// The characters of a field without its blanks (formatted input ignores blanks); false when they
+/// do not fit a field of the store layouts.
+bool squeeze(std::string_view f, char* out, std::size_t& n) {
+  n = 0;
+  for (char c : f) {
+    if (c == ' ' || c == '\t') continue;
+    if (n == MAX_FIELD) return false;
+    out[n++] = c;
+  }
+  return true;
+}
+
+/// The words by which formatted output writes the non-finite reals: NaN, Inf, Infinity (any case, any
+/// sign).
+bool non_finite_word(std::string_view s) {
+  if (!s.empty() && (s[0] == '+' || s[0] == '-')) s.remove_prefix(1);
+  std::string w;
+  for (char c : s) w += char(std::toupper(static_cast<unsigned char>(c)));
+  return w == "NAN" || w == "INF" || w == "INFINITY";
+}
+
+/// A real in the form of formatted input with `decimals` digits after an implied point: an optional
+/// sign, digits with or without a point, and an optional exponent (E, D or Q with an optional sign,
+/// or a sign alone: the form of a three-digit exponent, 0.12345678901234-100).
+Field read_real(std::string_view field, int decimals, double& x) {
+  char s[MAX_FIELD];
+  std::size_t m = 0;
+  if (!squeeze(field, s, m)) return Field::NotNumber;
+  if (m == 0) return Field::Blank;
+  if (non_finite_word(std::string_view(s, m))) return Field::NotFinite;
+  char t[MAX_FIELD + 24];
+  std::size_t n = 0, i = 0;
+  if (s[i] == '+' || s[i] == '-') {
+    if (s[i] == '-') t[n++] = '-';
+    ++i;
+  }
+  bool point = false, digit = false;
+  for (; i < m; ++i) {
+    const char c = s[i];
+    if (c >= '0' && c <= '9') {
+      digit = true;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+    t[n++] = c;
+  }
+  if (!digit) return Field::NotNumber;
+  long exponent = 0;
+  if (i < m) {
+    const char c = s[i];
+    if (c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == 'Q' || c == 'q')
+      ++i;
+    else if (c != '+' && c != '-')
+      return Field::NotNumber;
+    const char* b = s + i;
+    if (b < s + m && *b == '+') ++b;  // from_chars takes a minus sign only
+    const auto [end, ec] = std::from_chars(b, s + m, exponent);
+    if (ec != std::errc() || end != s + m) return Field::NotNumber;
+  }
+  if (!point) exponent -= decimals;
+  t[n++] = 'e';
+  n = std::size_t(std::to_chars(t + n, t + sizeof t, exponent).ptr - t);
+  const auto [end, ec] = std::from_chars(t, t + n, x);
+  if (ec == std::errc::result_out_of_range) return Field::NotFinite;
+  if (ec != std::errc() || end != t + n) return Field::NotNumber;
+  return std::isfinite(x) ? Field::Ok : Field::NotFinite;
+}
+
+/// An integer field: an optional sign and digits.
+Field read_integer(std::string_view field, int& v) {
+  char s[MAX_FIELD];
+  std::size_t m = 0;
+  if (!squeeze(field, s, m)) return Field::NotNumber;
+  if (m == 0) return Field::Blank;
+  const char* b = s;
+  if (*b == '+') ++b;
+  const auto [end, ec] = std::from_chars(b, s + m, v);
+  return ec == std::errc() && end == s + m ? Field::Ok : Field::NotNumber;
+}
+
+/// Item i of a run as messages name it.
+std::string item_name(const StoredRun& r, int i) {
+  std::string s(r.name);
+  if (r.nodes > 0) return s + "(" + std::to_string(i / 3 + 1) + "," + std::to_string(i % 3 + 1) + ")";
+  if (r.first == 0) return s;
+  s += "(" + std::to_string(r.first + i);
+  if (r.column > 0) s += "," + std::to_string(r.column);
+  if (r.column2 > 0) s += "," + std::to_string(r.column2);
+  return s + ")";
+}
+
+/// The reader's side of the walk over the stored state.
+class RestartReader {
+ public:
+  explicit RestartReader(ListReader& R) : R_(R) {}
+
+  void label(std::string_view text) {
+    section_ = text;
+    if (!next_line()) early_end("ITS LABEL LINE");
+    std::string label = line_.size() > 1 ? line_.substr(1, LABEL_CHARS) : std::string();
+    label.resize(LABEL_CHARS, ' ');
+    write_fmt(ECHO_UNIT, "(1X, A)", label);
+  }
+
+  void values(const StoreLayout& L, std::initializer_list<StoredRun> runs) {
+    int n = 0;
+    for (const StoredRun& r : runs) n += r.n;
+    const bool integer = L.integer;
+    reals_.resize(std::size_t(n));
+    ints_.resize(std::size_t(n));
+    // Value v of the record is item `at` of run `run`.
+    auto run_of = [&](int v, int& at) -> const StoredRun& {
+      for (const StoredRun& r : runs) {
+        if (v < r.n) {
+          at = v;
+          return r;
+        }
+        v -= r.n;
+      }
+      at = 0;
+      return *runs.begin();
+    };
+    const int lines = store_lines(L, n);
+    for (int line = 0, v = 0; line < lines; ++line) {
+      if (!next_line()) {
+        if (v >= n) early_end("ITS VALUE LINE");
+        int at = 0;
+        const StoredRun& r = run_of(v, at);
+        early_end("ITEM " + item_name(r, at));
+      }
+      const std::string_view text(line_);
+      for (int f = 0; f < L.per_line && v < n; ++f, ++v) {
+        // A line shorter than the layout reads as if padded with blanks.
+        const std::size_t col = std::size_t(L.first_column + f * L.stride);
+        const std::string_view field =
+            col < text.size() ? text.substr(col, std::size_t(L.width)) : std::string_view();
+        const Field got = integer ? read_integer(field, ints_[std::size_t(v)])
+                                  : read_real(field, L.decimals, reals_[std::size_t(v)]);
+        if (got != Field::Ok) {
+          int at = 0;
+          const StoredRun& r = run_of(v, at);
+          field_fault(got, item_name(r, at), int(col), L.width, field);
+        }
+      }
+    }
+    for (int v = 0; v < n; ++v) {
+      int at = 0;
+      const StoredRun& r = run_of(v, at);
+      if (integer)
+        r.integer[r.offset(at)] = ints_[std::size_t(v)];
+      else
+        r.real[r.offset(at)] = reals_[std::size_t(v)];
+    }
+    if (integer)
+      write_fmt(ECHO_UNIT, L.format, std::span<const int>(ints_));
+    else
+      write_fmt(ECHO_UNIT, L.format, std::span<const double>(reals_));
+  }
+
+  void component_count(int& NC) {
+    int count = NC;
+    values(COUNT_LINE, {StoredRun{nullptr, &count, 1, "NC"}});
+    if (count == NC) return;
+    write_block({"THE FILE HOLDS " + std::to_string(count) + " COMPONENTS, THE DECK NC = " +
+                 std::to_string(NC) + ": A RESTART NEEDS A STORE FILE OF THE SAME DECK"});
+    stop_at(R_.record_place());
+  }
+
+ private:
+  /// The next line of the file into line_; false at the end of the file.
+  bool next_line() {
+    if (R_.at_end()) return false;
+    line_ = R_.read_raw_line();
+    return true;
+  }
+
+  /// The file ends before `what` of the current section.
+  [[noreturn]] void early_end(const std::string& what) {
+    if (R_.line() == 0)
+      write_block(
+          {"THE FILE IS EMPTY: A RESTART (ISTART = 2) READS A STORE FILE TEST.STO COPIED TO " + R_.name()});
+    else
+      write_block({"THE FILE ENDS AFTER LINE " + std::to_string(R_.line()) + ", BEFORE " + what});
+    stop_run();
+  }
+
+  [[noreturn]] void field_fault(Field got, const std::string& item, int col, int width,
+                                std::string_view field) {
+    const std::string where = "LINE " + std::to_string(R_.line()) + ", COLUMNS " + std::to_string(col + 1) +
+                              " TO " + std::to_string(col + width) + ", ITEM " + item;
+    std::string padded(field);
+    padded.resize(std::size_t(width), ' ');
+    const std::string shown = escape_unprintable(padded);
+    const std::string what = got == Field::Blank       ? "THE FIELD IS BLANK"
+                             : got == Field::NotFinite ? "THE FIELD \"" + shown + "\" IS NOT A FINITE NUMBER"
+                                                       : "THE FIELD \"" + shown + "\" IS NOT A NUMBER";
+    write_block({where, what});
+    stop_at(R_.record_place());
+  }
+
+  /// The error block of a damaged file: the banner, the routine, the file and section, then `lines`.
+  void write_block(std::initializer_list<std::string> lines) {
+    write_line(ECHO_UNIT, " ***** ERROR *****");
+    write_line(ECHO_UNIT, " PROGRAM STOPPED IN SUBROUTINE READ_RESTART DUE TO");
+    write_line(ECHO_UNIT, " A DAMAGED RESTART FILE " + R_.name() + ", SECTION \"" + section_ + "\":");
+    for (const std::string& l : lines) write_line(ECHO_UNIT, " " + l);
+  }
+
+  ListReader& R_;
+  std::string section_;  ///< the writer's label of the section being read
+  std::string line_;
+  std::vector<double> reals_;
+  std::vector<int> ints_;
+};
+
+}  // namespace
+
+void READ_RESTART() {
+  RestartReader r(reader(RES_UNIT));
+  walk_stored_state(r);
+}
+
+}  // namespace mrx

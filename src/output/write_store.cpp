@@ -1,0 +1,52 @@
+// WRITE_STORE: the current state to the store file TEST.STO, the checkpoint from which a later run
+// restarts. With INUG = 0 the file holds only the newest state; with INUG = 1 the states follow one
+// another.
+#include <vector>
+
+#include "core/format.hpp"
+#include "core/units.hpp"
+#include "data/groups.hpp"
+#include "data/unit_numbers.hpp"
+#include "output/output.hpp"
+#include "output/store_state.hpp"
+
+namespace mrx {
+
+namespace {
+
+/// The writer's side of the walk over the stored state.
+class StoreWriter {
+ public:
+  void label(std::string_view text) { write_fmt(STO_UNIT, "(1X, A)", text); }
+
+  void values(const StoreLayout& L, std::initializer_list<StoredRun> runs) {
+    const StoredRun& r0 = *runs.begin();
+    if (runs.size() == 1 && r0.nodes == 0) {
+      // One run laid out in storage order: written from where it is stored.
+      if (L.integer)
+        write_fmt(STO_UNIT, L.format, items(r0.integer, r0.n));
+      else
+        write_fmt(STO_UNIT, L.format, items(r0.real, r0.n));
+      return;
+    }
+    reals_.clear();
+    for (const StoredRun& r : runs)
+      for (int i = 0; i < r.n; ++i) reals_.push_back(r.real[r.offset(i)]);
+    write_fmt(STO_UNIT, L.format, std::span<const double>(reals_));
+  }
+
+  void component_count(int& NC) { write_fmt(STO_UNIT, COUNT_LINE.format, NC); }
+
+ private:
+  std::vector<double> reals_;  ///< the values of a record gathered from several runs or a nodal array
+};
+
+}  // namespace
+
+void WRITE_STORE() {
+  if (GRID.INUG == 0) rewind_unit(STO_UNIT);
+  StoreWriter w;
+  walk_stored_state(w);
+}
+
+}  // namespace mrx

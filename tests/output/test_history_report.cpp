@@ -1,0 +1,47 @@
+// The history report TEST.HIS against the records gfortran writes for its layouts: 12 components (rows
+// and headings continued on a second line), a deviated well of 25 completions, the aquifer headings,
+// tracers; no record at all; and a rewrite that leaves the same file.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/units.hpp"
+#include "data/groups.hpp"
+#include "output/output.hpp"
+#include "output/store_history_fixtures.hpp"
+#include "support/deck_start.hpp"
+
+namespace mrx {
+namespace {
+
+struct HistoryReport : test::DeckTest {};
+
+TEST_F(HistoryReport, LayoutsOfEveryTable) {
+  for (const auto& c : {test::HISTORY_12_COMPONENTS, test::HISTORY_EMPTY}) {
+    SCOPED_TRACE(c.name);
+    restart();
+    test::history_fixture(c);
+    open_unit(9, "TEST.HIS");
+    PRINT_HISTORY();
+    const auto once = test::written(9);
+    test::expect_lines(once, test::store_history_oracle(c.name));
+    // A second call without a new record replaces the file by the same report.
+    PRINT_HISTORY();
+    EXPECT_EQ(test::written(9), once);
+  }
+}
+
+// A producer shut by its limits has no rate or tracer table, though its records hold rates.
+TEST_F(HistoryReport, ShutProducerHasNoRateTable) {
+  test::history_fixture(test::HISTORY_12_COMPONENTS);
+  WELLS.IWTYPE(2) = 0;
+  open_unit(9, "TEST.HIS");
+  PRINT_HISTORY();
+  for (const std::string& l : test::written(9)) {
+    EXPECT_EQ(l.find("SURFACE RATES"), std::string::npos) << l;
+    EXPECT_EQ(l.find("PRODUCED TRACER CONCENTRATION"), std::string::npos) << l;
+  }
+}
+
+}  // namespace
+}  // namespace mrx

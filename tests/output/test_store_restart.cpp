@@ -1,0 +1,342 @@
+// The store file and the restart reader: the layout of each section by its switches against the
+// records gfortran writes, the rewind and append of successive states, the round trip of every stored
+// member through a store file copied to TEST.RES, and the stops of a damaged restart file.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/stop.hpp"
+#include "core/units.hpp"
+#include "data/groups.hpp"
+#include "output/output.hpp"
+#include "output/store_history_fixtures.hpp"
+#include "phase/example_fluid.hpp"
+#include "support/example_deck.hpp"
+#include "support/deck_start.hpp"
+
+namespace mrx {
+namespace {
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+TEST(StoreHistoryOracle, CommittedOutputMatchesGfortran) {
+  test::expect_gfortran_oracle("store_history_oracle.f90", "store_history_oracle.out");
+}
+
+struct Store : test::DeckTest {
+  /// The state of the case written to TEST.STO.
+  Lines store(const test::StoreCase& c) {
+    test::store_fixture(c, true);
+    open_unit(4, "TEST.STO");
+    WRITE_STORE();
+    return test::written(4);
+  }
+  /// The stored state of the case read back from `text` as TEST.RES into a run of the same deck whose
+  /// stored members are all 0; the echo file holds one line before the reader runs.
+  void restore(const test::StoreCase& c, const std::string& text) {
+    test::fresh_process();
+    test::write_file(dir / "TEST.RES", text);
+    test::store_fixture(c, false);
+    open_unit(2, "TEST.ECH");
+    set_stop_echo_unit(2);
+    write_line(2, " ECHO OF THE DECK");
+    open_unit(3, "TEST.RES");
+    READ_RESTART();
+  }
+};
+
+// Each section by its switches, line for line as gfortran writes the layouts: reals in E22.14 four to
+// a line (three-digit exponents without the E), integers in I4 ten to a line, the foam texture in
+// E18.6, the nodal arrays node by node.
+TEST_F(Store, SectionsByTheirSwitches) {
+  for (const auto& c : {test::STORE_PLAIN, test::STORE_PROCESSES, test::STORE_FOAM3_GEOMECH}) {
+    SCOPED_TRACE(c.name);
+    restart();
+    test::expect_lines(store(c), test::store_history_oracle(c.name));
+  }
+  // Gas solubility stores the dissolved moles as oil dissolution does.
+  restart();
+  test::store_fixture(test::STORE_PROCESSES, true);
+  AQUEOUS.IFOSW = 0;
+  AQUEOUS.ISOLU = 1;
+  open_unit(4, "TEST.STO");
+  WRITE_STORE();
+  test::expect_lines(test::written(4), test::store_history_oracle("store_processes"));
+  // The polymer record belongs to the tracer records: without tracers it is not stored.
+  restart();
+  test::store_fixture(test::STORE_PLAIN, true);
+  POLYMER.IFPLYT = 1;
+  open_unit(4, "TEST.STO");
+  WRITE_STORE();
+  test::expect_lines(test::written(4), test::store_history_oracle("store_plain"));
+}
+
+// INUG = 0 rewinds: the file holds the last state only, also when it is shorter than the one before;
+// INUG = 1 appends one state per call.
+TEST_F(Store, RewindOrAppend) {
+  const Lines one = store(test::STORE_PROCESSES);
+  FOAM.IFOAMX = 0;  // the foam records after the flag go away
+  WRITE_STORE();
+  const Lines shorter = test::written(4);
+  ASSERT_LT(shorter.size(), one.size());
+  const Lines foam_flag = {" FLAG FOR FOAM EXISTENCE", "     0"};
+  EXPECT_EQ(Lines(shorter.end() - 2, shorter.end()), foam_flag);
+  EXPECT_EQ(Lines(shorter.begin(), shorter.end() - 2), Lines(one.begin(), one.begin() + long(shorter.size()) - 2));
+
+  GRID.INUG = 1;
+  rewind_unit(4);
+  for (int s = 0; s < 3; ++s) WRITE_STORE();
+  const Lines three = test::written(4);
+  ASSERT_EQ(three.size(), 3 * shorter.size());
+  for (int s = 0; s < 3; ++s)
+    EXPECT_EQ(three[std::size_t(s) * shorter.size()], " TIME       (DAYS)              (PV)");
+}
+
+/// The label lines of a store file (a blank, then a letter).
+bool label_line(const std::string& l) {
+  return l.size() > 1 && std::isalpha(static_cast<unsigned char>(l[1]));
+}
+
+// Every stored member comes back to 14 significant digits (the reals as the file holds them), the
+// integers exactly; the restored state writes the same file again; the echo holds each label as 60
+// characters after a blank and the values as the store file holds them.
+TEST_F(Store, RoundTripOfEveryStoredMember) {
+  for (const auto& c : {test::STORE_PLAIN, test::STORE_PROCESSES, test::STORE_FOAM3_GEOMECH}) {
+    SCOPED_TRACE(c.name);
+    restart();
+    const Lines file = store(c);
+    const std::string text = test::read_file(dir / "TEST.STO");
+    restore(c, text);
+    int checked = 0;
+    test::visit_stored(c, [&](auto& member, auto want) {
+      ++checked;
+      if constexpr (std::is_same_v<decltype(want), int>) {
+        EXPECT_EQ(member, want);
+      } else {
+        // Half a unit in the 14th significant digit of the value (the 6th for the foam texture).
+        const auto& FOAMTX = FOAM.FOAMTX;
+        const bool texture = &member >= FOAMTX.data() && &member < FOAMTX.data() + FOAMTX.size();
+        const int digits = texture ? 6 : 14;
+        const double tol =
+            want == 0.0 ? 0.0 : 0.5 * std::pow(10.0, std::floor(std::log10(std::fabs(want))) + 1 - digits);
+        EXPECT_NEAR(member, want, tol * (1 + 1e-9));
+      }
+    });
+    EXPECT_GT(checked, 100);
+    // The restored state stores the same file.
+    open_unit(4, "TEST.STO");
+    WRITE_STORE();
+    flush_all_units();
+    EXPECT_EQ(test::read_file(dir / "TEST.STO"), text);
+    Lines echo_expect = {" ECHO OF THE DECK"};
+    for (const std::string& l : file) {
+      if (!label_line(l)) {
+        echo_expect.push_back(l);
+        continue;
+      }
+      std::string label = l.substr(1, 60);
+      label.resize(60, ' ');
+      echo_expect.push_back(" " + label);
+    }
+    test::expect_lines(echo(), echo_expect);
+  }
+}
+
+// Labels are not read: a file whose label lines carry other texts restores the same state. Of a file
+// of three states the first is restored.
+TEST_F(Store, OtherLabelsAndTheFirstOfThreeStates) {
+  const Lines file = store(test::STORE_PLAIN);
+  restore(test::STORE_PLAIN, test::read_file(dir / "TEST.STO"));
+  std::vector<double> restored;
+  test::visit_stored(test::STORE_PLAIN, [&](auto& member, auto) { restored.push_back(double(member)); });
+  std::string relabelled;
+  for (const std::string& l : file) relabelled += (label_line(l) ? " SOMETHING ELSE ALTOGETHER" : l) + "\n";
+  restore(test::STORE_PLAIN, relabelled);
+  std::size_t i = 0;
+  test::visit_stored(test::STORE_PLAIN, [&](auto& member, auto) { EXPECT_EQ(double(member), restored[i++]); });
+  EXPECT_EQ(i, restored.size());
+
+  restart();
+  test::store_fixture(test::STORE_PLAIN, true);
+  GRID.INUG = 1;
+  open_unit(4, "TEST.STO");
+  for (int s = 1; s <= 3; ++s) {
+    RUNCONTROL.TIME = 10.0 * s;
+    BLOCKSTATE.PRES(1) = 1000.0 * s;
+    WRITE_STORE();
+  }
+  flush_all_units();
+  restore(test::STORE_PLAIN, test::read_file(dir / "TEST.STO"));
+  EXPECT_EQ(RUNCONTROL.TIME, 10.0);
+  EXPECT_EQ(BLOCKSTATE.PRES(1), 1000.0);
+}
+
+// The foam flag is the file's: a stored 0 ends the foam records after the flag, whatever the
+// restarting run held, and the tracking flags keep what they held.
+TEST_F(Store, FoamFlagOfTheFileDecides) {
+  restart();
+  test::store_fixture(test::STORE_PROCESSES, true);
+  FOAM.IFOAMX = 0;
+  open_unit(4, "TEST.STO");
+  WRITE_STORE();
+  flush_all_units();
+  const std::string text = test::read_file(dir / "TEST.STO");
+  ASSERT_TRUE(text.ends_with(" FLAG FOR FOAM EXISTENCE\n     0\n"));
+  restore(test::STORE_PROCESSES, text);  // a run whose foam flag is 1
+  EXPECT_EQ(FOAM.IFOAMX, 0);
+  EXPECT_EQ(FOAM.IFOAMTRK(1), 0);
+  EXPECT_NEAR(BLOCKSTATE.PRES(1), test::val(1, 1), 1e-13 * std::fabs(test::val(1, 1)));
+}
+
+// The forms of a real field that formatted input takes, in the columns of the first pressure.
+TEST_F(Store, FormsOfARealField) {
+  const Lines file = store(test::STORE_PLAIN);
+  struct Case {
+    const char* field;  // 22 columns
+    double expect;
+  };
+  const Case cases[] = {
+      {"  0.12345678901234E+03", 123.45678901234},
+      {"  0.12345678901234-100", 0.12345678901234e-100},
+      {"  0.12345678901234+100", 0.12345678901234e+100},
+      {"        0.5D+01       ", 5.0},
+      {"              -1.5e3  ", -1500.0},
+      {"                    25", 25e-14},  // no point: 14 digits after an implied point
+      {"              +2.5Q-1 ", 0.25},
+      {"  1.5 E 2             ", 150.0},  // blanks are ignored
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    std::string text;
+    for (std::size_t i = 0; i < file.size(); ++i)
+      text += (i == 3 ? " " + std::string(c.field) + file[i].substr(23) : file[i]) + "\n";
+    restore(test::STORE_PLAIN, text);
+    EXPECT_DOUBLE_EQ(BLOCKSTATE.PRES(1), c.expect);
+  }
+}
+
+// A damaged restart file stops the run with an error block that names the file, the section, the
+// line and the item; the echo file keeps what it held.
+TEST_F(Store, DamagedFileStops) {
+  const Lines file = store(test::STORE_PLAIN);
+  auto with = [&](std::size_t line, std::size_t col, const std::string& field) {
+    std::string text;
+    for (std::size_t i = 0; i < file.size(); ++i) {
+      std::string l = file[i];
+      if (i + 1 == line) l.replace(col - 1, field.size(), field);
+      text += l + "\n";
+    }
+    return text;
+  };
+  auto first = [&](std::size_t n) {
+    std::string text;
+    for (std::size_t i = 0; i < n; ++i) text += file[i] + "\n";
+    return text;
+  };
+  // Line of the component count.
+  std::size_t count_line = 0;
+  while (count_line < file.size() && file[count_line] != " NUMBER OF COMPONENTS") ++count_line;
+  count_line += 2;
+  const std::string head = " PROGRAM STOPPED IN SUBROUTINE READ_RESTART DUE TO";
+  struct Case {
+    const char* name;
+    std::string text;
+    Lines tail;
+  };
+  const Case cases[] = {
+      {"empty file",
+       "",
+       {" A DAMAGED RESTART FILE TEST.RES, SECTION \"TIME       (DAYS)              (PV)\":",
+        " THE FILE IS EMPTY: A RESTART (ISTART = 2) READS A STORE FILE TEST.STO COPIED TO TEST.RES"}},
+      {"ends inside a block",
+       first(10),
+       {" A DAMAGED RESTART FILE TEST.RES, SECTION \"PHASE SATURATIONS\":",
+        " THE FILE ENDS AFTER LINE 10, BEFORE ITEM SAT(1,3)"}},
+      {"ends before a label",
+       first(5),
+       {" A DAMAGED RESTART FILE TEST.RES, SECTION \"PHASE SATURATIONS\":",
+        " THE FILE ENDS AFTER LINE 5, BEFORE ITS LABEL LINE"}},
+      {"blank field",
+       with(4, 27, std::string(22, ' ')),
+       {" A DAMAGED RESTART FILE TEST.RES, SECTION \"PRESSURES\":", " LINE 4, COLUMNS 27 TO 48, ITEM PRES(2)",
+        " THE FIELD IS BLANK", " *** VALUE IN ERROR: FILE TEST.RES, LINE 4"}},
+      {"short line",
+       first(3) + file[3].substr(0, 26) + "\n" + file[4] + "\n",
+       {" A DAMAGED RESTART FILE TEST.RES, SECTION \"PRESSURES\":", " LINE 4, COLUMNS 27 TO 48, ITEM PRES(2)",
+        " THE FIELD IS BLANK", " *** VALUE IN ERROR: FILE TEST.RES, LINE 4"}},
+      {"not a number",
+       with(2, 2, "   0.1234567890123X+02"),
+       {" A DAMAGED RESTART FILE TEST.RES, SECTION \"TIME       (DAYS)              (PV)\":",
+        " LINE 2, COLUMNS 2 TO 23, ITEM TIME", " THE FIELD \"   0.1234567890123X+02\" IS NOT A NUMBER",
+        " *** VALUE IN ERROR: FILE TEST.RES, LINE 2"}},
+      {"not finite",
+       with(4, 52, "                   NaN"),
+       {" A DAMAGED RESTART FILE TEST.RES, SECTION \"PRESSURES\":", " LINE 4, COLUMNS 52 TO 73, ITEM PRES(3)",
+        " THE FIELD \"                   NaN\" IS NOT A FINITE NUMBER",
+        " *** VALUE IN ERROR: FILE TEST.RES, LINE 4"}},
+      {"too large",
+       with(4, 2, "  0.10000000000000+999"),
+       {" A DAMAGED RESTART FILE TEST.RES, SECTION \"PRESSURES\":", " LINE 4, COLUMNS 2 TO 23, ITEM PRES(1)",
+        " THE FIELD \"  0.10000000000000+999\" IS NOT A FINITE NUMBER",
+        " *** VALUE IN ERROR: FILE TEST.RES, LINE 4"}},
+      {"other component count",
+       with(count_line, 2, "    3"),
+       {" A DAMAGED RESTART FILE TEST.RES, SECTION \"NUMBER OF COMPONENTS\":",
+        " THE FILE HOLDS 3 COMPONENTS, THE DECK NC = 2: A RESTART NEEDS A STORE FILE OF THE SAME DECK",
+        " *** VALUE IN ERROR: FILE TEST.RES, LINE " + std::to_string(count_line)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      restore(test::STORE_PLAIN, c.text);
+      ADD_FAILURE() << "no stop";
+    } catch (const RunStopped& s) {
+      EXPECT_NE(s.exit_code, 0);
+    }
+    const Lines e = echo();
+    ASSERT_FALSE(e.empty());
+    EXPECT_EQ(e.front(), " ECHO OF THE DECK");
+    Lines tail = {" ***** ERROR *****", head};
+    tail.insert(tail.end(), c.tail.begin(), c.tail.end());
+    test::expect_tail(e, tail);
+  }
+}
+
+// The run itself: the example deck restarted (ISTART = 2) from a store file of its initial state goes
+// through its start-up to the first time step; with an empty TEST.RES it stops non-zero at the reader.
+TEST_F(Store, ExampleDeckRestartsFromItsStoreFile) {
+  test::read_and_flash_example(dir.path, "3500.0");
+  for (int n = 1; n <= GRID.NB; ++n)
+    BLOCKSTATE.PV(n) = GRID.DXB(n) * GRID.DYB(n) * GRID.DZB(n) * GRID.POR(n);
+  INIT_BALANCE();
+  INIT_OIP();
+  open_unit(4, "TEST.STO");
+  WRITE_STORE();
+  flush_all_units();
+  const std::string stored = test::read_file(dir / "TEST.STO");
+  test::fresh_process();
+
+  test::TempDir run;
+  test::prepare_example_deck(run.path, {{"CC\n     1     0\n", "CC\n     2     0\n"}});
+  test::write_file(run / "TEST.RES", stored);
+  auto r = test::run_mrx(run.path);
+  EXPECT_NE(r.exit_code, 0);
+  EXPECT_TRUE(r.console.ends_with(" *** DERCVT IS NOT BUILT IN THIS VERSION *** \n")) << r.console;
+  const Lines ech = test::read_lines(run / "TEST.ECH");
+  test::expect_block(ech, {" PRESSURES" + std::string(51, ' ')});
+
+  test::write_file(run / "TEST.RES", "");
+  r = test::run_mrx(run.path);
+  EXPECT_NE(r.exit_code, 0);
+  EXPECT_NE(r.console.find(" THE FILE IS EMPTY: A RESTART (ISTART = 2) READS A STORE FILE TEST.STO COPIED TO TEST.RES"),
+            std::string::npos)
+      << r.console;
+}
+
+}  // namespace
+}  // namespace mrx
