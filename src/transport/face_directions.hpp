@@ -15,6 +15,7 @@
 // then turns whatever `facev` holds into face mobilities. A face-value routine therefore reads the
 // upstream table and writes `facev` and `xup` of the faces it treats, and nothing else.
 #include "data/groups.hpp"
+#include "transport/columns.hpp"
 
 namespace mrx {
 
@@ -62,24 +63,27 @@ inline void for_each_direction(Face&& face) {
   }
 }
 
-/// face(n, m, p) for every face of direction f, phases p = 1..NP outside, blocks n = 1..last inside:
-/// the faces whose plus neighbour m = INBR(n, plus column) exists.
+/// For every phase p = 1..NP, face(p) returns the kernel of that phase, which is then called as
+/// kernel(n, m) for the blocks n = 1..last of direction f whose plus neighbour m = INBR(n, plus column)
+/// exists. The phase's columns are bound once in face(p).
 template <class Face>
 inline void for_each_face(const FaceDirection& f, int NP, Face&& face) {
-  const auto& INBR = GRID.INBR;
-  const int c = f.plus_column;
+  const auto plus = column(GRID.INBR, f.plus_column);
   for (int p = 1; p <= NP; ++p) {
+    const auto kernel = face(p);
     for (int n = 1; n <= f.last; ++n) {
-      const int m = INBR(n, c);
-      if (m > 0) face(n, m, p);
+      const int m = plus(n);
+      if (m > 0) kernel(n, m);
     }
   }
 }
 
 /// a(n,p) = 0 for blocks n = 1..NB and phases p = 1..NP.
 inline void clear_block_phase(Array<double, 2>& a, int NB, int NP) {
-  for (int p = 1; p <= NP; ++p)
-    for (int n = 1; n <= NB; ++n) a(n, p) = 0.0;
+  for (int p = 1; p <= NP; ++p) {
+    const auto c = column(a, p);
+    for (int n = 1; n <= NB; ++n) c(n) = 0.0;
+  }
 }
 
 }  // namespace mrx

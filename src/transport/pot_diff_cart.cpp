@@ -9,7 +9,7 @@
 namespace mrx {
 
 void POT_DIFF_CART() {
-  const auto& PRES = BLOCKSTATE.PRES;
+  const auto PRES = column(BLOCKSTATE.PRES);
   const int NB = GRID.NB, NP = COMPONENTS.NP;
   if (NP < 1) return;
   for (int d = 1; d <= 3; ++d) clear_block_phase(face_direction(d).dphi, NB, NP);
@@ -17,7 +17,11 @@ void POT_DIFF_CART() {
   // A direction with a single block keeps its differences at 0; so does a block without a plus
   // neighbour (the end of a row or column, inside the loop bound).
   for_each_direction([&](const FaceDirection& f) {
-    for_each_face(f, NP, [&](int n, int m, int p) { f.dphi(n, p) = (PRES(m) - PRES(n)) + f.dpot(n, p); });
+    for_each_face(f, NP, [&](int p) {
+      const auto dphi = column(f.dphi, p);
+      const auto dpot = column(f.dpot, p);
+      return [=](int n, int m) { dphi(n) = (PRES(m) - PRES(n)) + dpot(n); };
+    });
   });
 }
 

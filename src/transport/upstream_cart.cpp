@@ -11,23 +11,26 @@ void UPSTREAM_CLEAR() {
   auto& IUPW = BLOCKSTATE.IUPW;
   const int NB = GRID.NB, NP = COMPONENTS.NP;
   if (NP < 1) return;
-  for (int d = 1; d <= 3; ++d)
-    for (int p = 1; p <= NP; ++p)
-      for (int n = 1; n <= NB; ++n) IUPW(n, p, d) = 0;
+  for (int d = 1; d <= 3; ++d) {
+    for (int p = 1; p <= NP; ++p) {
+      const auto up = column(IUPW, p, d);
+      for (int n = 1; n <= NB; ++n) up(n) = 0;
+    }
+  }
 
   // Only a strictly negative difference (block n at the higher potential) makes block n upstream; a
   // tie makes the plus neighbour upstream. Without a plus neighbour the entry stays 0: no face.
   for_each_direction([&](const FaceDirection& f) {
-    const int d = f.d;
-    for_each_face(f, NP, [&](int n, int m, int p) { IUPW(n, p, d) = f.dphi(n, p) < 0.0 ? n : m; });
+    for_each_face(f, NP, [&](int p) {
+      const auto up = column(IUPW, p, f.d);
+      const auto dphi = column(f.dphi, p);
+      return [=](int n, int m) { up(n) = dphi(n) < 0.0 ? n : m; };
+    });
   });
 }
 
 void FACE_UPSTREAM_CART() {
   const auto& B = BLOCKSTATE;
-  const auto& IUPW = B.IUPW;
-  const auto& XPH = B.XPH;
-  const auto& RELPRM = B.RELPRM;
   const int NB = GRID.NB, NP = COMPONENTS.NP, NC = COMPONENTS.NC;
   if (NP < 1) return;
   // The face relative permeabilities start at 0; the face compositions keep what they held where no
@@ -41,9 +44,12 @@ void FACE_UPSTREAM_CART() {
     for_each_direction([&](const FaceDirection& f) {
       for (int k = 1; k <= NC; ++k) {
         for (int p = 2; p <= NP; ++p) {
+          const auto up = column(B.IUPW, p, f.d);
+          const auto x = column(B.XPH, p, k);
+          const auto face = column(f.xup, p, k);
           for (int n = 1; n <= NB; ++n) {
-            const int u = IUPW(n, p, f.d);
-            if (u > 0) f.xup(n, p, k) = XPH(u, p, k);
+            const int u = up(n);
+            if (u > 0) face(n) = x(u);
           }
         }
       }
@@ -54,9 +60,12 @@ void FACE_UPSTREAM_CART() {
   // block's value, normally 0.
   for_each_direction([&](const FaceDirection& f) {
     for (int p = 1; p <= NP; ++p) {
+      const auto up = column(B.IUPW, p, f.d);
+      const auto kr = column(B.RELPRM, p);
+      const auto face = column(f.facev, p);
       for (int n = 1; n <= NB; ++n) {
-        const int u = IUPW(n, p, f.d);
-        if (u > 0) f.facev(n, p) = RELPRM(u, p);
+        const int u = up(n);
+        if (u > 0) face(n) = kr(u);
       }
     }
   });

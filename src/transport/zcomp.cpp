@@ -4,9 +4,11 @@
 // aqueous composition, saves the start-of-step values the phase update of the same step reads, and
 // recomputes the overall mole fractions OMFR, clamped and normalised. Its checks stop the run.
 #include <algorithm>
+#include <utility>
 
 #include "core/sp.hpp"
 #include "data/groups.hpp"
+#include "transport/columns.hpp"
 #include "transport/transport.hpp"
 #include "transport/zcomp_checks.hpp"
 
@@ -32,32 +34,32 @@ double smallest_limit(double limit, const Array<double, 1>& L, int NB) {
 /// automatic step control the time at which a falling amount reaches 0. Returns the running limit.
 double component_amounts(double limit, bool automatic) {
   auto& B = BLOCKSTATE;
-  auto& TNK = B.TNK;
-  auto& DTNK = B.DTNK;
-  auto& TNKOLD = AQUEOUS.TNKOLD;
   auto &P = B.BWORK1, &L = B.BWORK2;
   const int NB = GRID.NB, NC1 = COMPONENTS.NC1;
   const double DT = RUNCONTROL.DT, EPS10 = CONSTANTS.EPS10;
   for (int k = 1; k <= NC1; ++k) {
+    const auto TNK = column(std::as_const(B.TNK), k);
+    const auto DTNK = column(B.DTNK, k);
+    const auto TNKOLD = column(AQUEOUS.TNKOLD, k);
     // The floor ends the step at EPS10 when that needs a loss or a gain of at most EPS10 per day; a
     // block that would need a larger gain keeps its amount. The rate it adds is counted for the balance.
     double added = 0.0;
     for (int i = 1; i <= NB; ++i) {
-      TNKOLD(i, k) = TNK(i, k);
-      P(i) = TNK(i, k) + DT * DTNK(i, k);
+      TNKOLD(i) = TNK(i);
+      P(i) = TNK(i) + DT * DTNK(i);
       if (P(i) < EPS10) {
-        double r = (EPS10 - TNK(i, k)) / DT;
+        double r = (EPS10 - TNK(i)) / DT;
         if (r > EPS10) r = NEGLIGIBLE_RATE;
-        added += r - DTNK(i, k);
-        DTNK(i, k) = r;
-        P(i) = TNK(i, k) + r * DT;
+        added += r - DTNK(i);
+        DTNK(i) = r;
+        P(i) = TNK(i) + r * DT;
       }
     }
     BALANCE.floor_rate(k) = added;
     check_provisional_amounts(k, P, false);
     if (automatic) {
       for (int i = 1; i <= NB; ++i)
-        L(i) = P(i) < -EPS10 && DTNK(i, k) < 0.0 && TNK(i, k) >= EPS10 ? -TNK(i, k) / DTNK(i, k) : NO_LIMIT;
+        L(i) = P(i) < -EPS10 && DTNK(i) < 0.0 && TNK(i) >= EPS10 ? -TNK(i) / DTNK(i) : NO_LIMIT;
       limit = smallest_limit(limit, L, NB);
     }
   }
@@ -68,22 +70,20 @@ double component_amounts(double limit, bool automatic) {
 /// automatic step control the time at which a falling amount reaches EPS10. Returns the running limit.
 double aqueous_amounts(double limit, bool automatic) {
   auto& A = AQUEOUS;
-  const auto& TNKW = A.TNKW;
-  const auto& DTNKW = A.DTNKW;
-  auto& TNKWOLD = A.TNKWOLD;
   auto &Q = BLOCKSTATE.BWORK1, &L = BLOCKSTATE.BWORK2;
   const int NB = GRID.NB, NC1 = COMPONENTS.NC1;
   const double DT = RUNCONTROL.DT, EPS10 = CONSTANTS.EPS10;
   for (int k = 1; k <= NC1; ++k) {
+    const auto TNKW = column(std::as_const(A.TNKW), k), DTNKW = column(std::as_const(A.DTNKW), k);
+    const auto TNKWOLD = column(A.TNKWOLD, k);
     for (int i = 1; i <= NB; ++i) {
-      TNKWOLD(i, k) = TNKW(i, k);
-      Q(i) = TNKW(i, k) + DT * DTNKW(i, k);
+      TNKWOLD(i) = TNKW(i);
+      Q(i) = TNKW(i) + DT * DTNKW(i);
     }
     if (A.ISOLU != 1) check_provisional_amounts(k, Q, true);
     if (automatic) {
       for (int i = 1; i <= NB; ++i)
-        L(i) = Q(i) < -EPS10 && DTNKW(i, k) < 0.0 && TNKW(i, k) >= EPS10 ? -(TNKW(i, k) - EPS10) / DTNKW(i, k)
-                                                                          : NO_LIMIT;
+        L(i) = Q(i) < -EPS10 && DTNKW(i) < 0.0 && TNKW(i) >= EPS10 ? -(TNKW(i) - EPS10) / DTNKW(i) : NO_LIMIT;
       limit = smallest_limit(limit, L, NB);
     }
   }
@@ -147,23 +147,29 @@ void normalise_mole_fractions(Array<double, 1>& S) {
   const double EPS10 = CONSTANTS.EPS10;
   for (int i = 1; i <= NB; ++i) S(i) = 0.0;
   for (int k = 1; k <= NC; ++k) {
+    const auto Z = column(OMFR, k);
     for (int i = 1; i <= NB; ++i) {
-      OMFR(i, k) = std::min(1.0, std::max(0.0, OMFR(i, k)));
-      S(i) += OMFR(i, k);
+      Z(i) = std::min(1.0, std::max(0.0, Z(i)));
+      S(i) += Z(i);
     }
   }
   for (int i = 1; i <= NB; ++i) S(i) = 1.0 / S(i);
   for (int k = 1; k <= NC; ++k) {
+    const auto Z = column(OMFR, k);
     for (int i = 1; i <= NB; ++i) {
-      OMFR(i, k) = OMFR(i, k) * S(i);
-      if (OMFR(i, k) < EPS10) OMFR(i, k) = SMALLEST_MOLE_FRACTION;
+      Z(i) = Z(i) * S(i);
+      if (Z(i) < EPS10) Z(i) = SMALLEST_MOLE_FRACTION;
     }
   }
   for (int i = 1; i <= NB; ++i) S(i) = 0.0;
-  for (int k = 1; k <= NC; ++k)
-    for (int i = 1; i <= NB; ++i) S(i) += OMFR(i, k);
-  for (int k = 1; k <= NC; ++k)
-    for (int i = 1; i <= NB; ++i) OMFR(i, k) = OMFR(i, k) / S(i);
+  for (int k = 1; k <= NC; ++k) {
+    const auto Z = column(std::as_const(OMFR), k);
+    for (int i = 1; i <= NB; ++i) S(i) += Z(i);
+  }
+  for (int k = 1; k <= NC; ++k) {
+    const auto Z = column(OMFR, k);
+    for (int i = 1; i <= NB; ++i) Z(i) = Z(i) / S(i);
+  }
 }
 
 }  // namespace
@@ -200,14 +206,20 @@ void ZCOMP() {
 
   // 6-8. The start-of-step copies of the phase update, and the moles over the step with the floored
   //      rates; the floor's moles over the step that was taken.
-  for (int p = 1; p <= NP; ++p)
-    for (int i = 1; i <= NB; ++i) F.PMOLESO(i, p) = B.PMOLES(i, p);
+  for (int p = 1; p <= NP; ++p) {
+    const auto PMOLES = column(std::as_const(B.PMOLES), p);
+    const auto PMOLESO = column(F.PMOLESO, p);
+    for (int i = 1; i <= NB; ++i) PMOLESO(i) = PMOLES(i);
+  }
   F.DTZC = DT;
   for (int k = 1; k <= NC1; ++k) {
+    const auto N = column(TNK, k);
+    const auto R = column(std::as_const(B.DTNK), k);
+    const auto DTNKSV = column(F.DTNKSV, k), TNKNEW = column(F.TNKNEW, k);
     for (int i = 1; i <= NB; ++i) {
-      F.DTNKSV(i, k) = B.DTNK(i, k);
-      TNK(i, k) = TNK(i, k) + DT * B.DTNK(i, k);
-      F.TNKNEW(i, k) = TNK(i, k);
+      DTNKSV(i) = R(i);
+      N(i) = N(i) + DT * R(i);
+      TNKNEW(i) = N(i);
     }
     BALANCE.floor_moles(k) += BALANCE.floor_rate(k) * DT;
   }
@@ -221,11 +233,16 @@ void ZCOMP() {
 
   // 10-11. Hydrocarbon totals and overall mole fractions, each checked.
   for (int i = 1; i <= NB; ++i) H(i) = 0.0;
-  for (int k = 1; k <= NC; ++k)
-    for (int i = 1; i <= NB; ++i) H(i) += TNK(i, k);
+  for (int k = 1; k <= NC; ++k) {
+    const auto N = column(std::as_const(TNK), k);
+    for (int i = 1; i <= NB; ++i) H(i) += N(i);
+  }
   check_hydrocarbon_totals(H);
-  for (int k = 1; k <= NC; ++k)
-    for (int i = 1; i <= NB; ++i) OMFR(i, k) = TNK(i, k) / H(i);
+  for (int k = 1; k <= NC; ++k) {
+    const auto N = column(std::as_const(TNK), k);
+    const auto Z = column(OMFR, k);
+    for (int i = 1; i <= NB; ++i) Z(i) = N(i) / H(i);
+  }
   check_mole_fractions();
 
   // 12.
