@@ -7,6 +7,10 @@
 // block gets the stability test of its feed and the two-phase blocks the split.
 // "PreviousState": the blocks keep the phases of the last flash, as in a time step; the two-phase
 // blocks start from their previous compositions.
+// "KValueRoad": KI = 1, the K-value equation that the PVT laboratory fits on the oil at start-up
+// (its report goes to the console, "fort.11" and "fort.17"); half of the blocks between 1300 and
+// 1900 psia, two phases by the equation, the other half between 3000 and 3500 psia, one phase. The
+// blocks keep the phases of the last flash, as in a time step.
 #include <benchmark/benchmark.h>
 
 #include "core/sp.hpp"
@@ -42,6 +46,7 @@ void setup() {
   S.NPCM = 2 * NC;
   S.NBM = NBLOCKS;
   S.NBB = NBLOCKS;
+  S.NDIM_A30 = S.NDIM_A30B = 30;  // the PVT laboratory's tables
   ALLOC_WORK_ARRAYS();
   CONSTANTS.RGAS2 = sp(10.732);
   ROCKFLUID.TEMPF = 160.0;
@@ -100,6 +105,15 @@ void setup() {
   EOSOPTS.IBFL = 0;
 }
 
+/// The counters of a run: the blocks left with two phases and the blocks flashed per second.
+void report(benchmark::State& state) {
+  int two = 0;
+  for (int n = 1; n <= NBLOCKS; ++n) two += BLOCKSTATE.NPHBLK(n) == 3;
+  state.counters["two_phase_blocks"] = two;
+  state.counters["blocks_per_s"] =
+      benchmark::Counter(double(NBLOCKS), benchmark::Counter::kIsIterationInvariantRate);
+}
+
 void InitialState(benchmark::State& state) {
   setup();
   for (auto _ : state) {
@@ -107,11 +121,7 @@ void InitialState(benchmark::State& state) {
     FLASH(0);
     benchmark::ClobberMemory();
   }
-  int two = 0;
-  for (int n = 1; n <= NBLOCKS; ++n) two += BLOCKSTATE.NPHBLK(n) == 3;
-  state.counters["two_phase_blocks"] = two;
-  state.counters["blocks_per_s"] =
-      benchmark::Counter(double(NBLOCKS), benchmark::Counter::kIsIterationInvariantRate);
+  report(state);
 }
 BENCHMARK(InitialState)->Unit(benchmark::kMillisecond);
 
@@ -126,6 +136,45 @@ void PreviousState(benchmark::State& state) {
       benchmark::Counter(double(NBLOCKS), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(PreviousState)->Unit(benchmark::kMillisecond);
+
+/// Normal boiling points of the components [K] (Poling, Prausnitz and O'Connell, 5th ed., appendix A).
+constexpr double TB_K[NC] = {111.66, 184.55, 231.02, 272.66, 341.88, 447.30};
+
+void KValueRoad(benchmark::State& state) {
+  setup();
+  auto& K = CONSTANTS;
+  K.TINY30 = 1e-30;
+  K.EPS8B = 1e-8;
+  K.P05B = 0.05;
+  K.C5EM5 = 5e-5;
+  ROCKFLUID.TEMPK = 620.0 * 5.0 / 9.0;
+  auto& L = FLASHCTL;
+  L.NCLAB = NC;
+  for (int i = 1; i <= NC; ++i) {
+    L.MWLAB(i) = MW[i - 1];
+    L.OMLAB(i) = W[i - 1];
+    L.PCLAB(i) = PC[i - 1] / sp(14.696);
+    L.TCLAB(i) = TC[i - 1] * 5.0 / 9.0;
+    L.TBOIL(i) = TB_K[i - 1];
+    L.ZLAB(i) = FEED[i - 1];
+    for (int j = 1; j <= NC; ++j) L.KIJLAB(i, j) = COMPONENTS.CIJ(i, j);
+  }
+  L.PLAB = 3500.0 / sp(14.696);
+  PVTLAB();
+  EOSOPTS.KI = 1;
+  auto& B = BLOCKSTATE;
+  for (int n = 1; n <= NBLOCKS; ++n) {
+    const double t = double((n - 1) / 2) / (NBLOCKS / 2);
+    B.PRES(n) = n % 2 == 1 ? 1300.0 + 600.0 * t : 3000.0 + 500.0 * t;
+  }
+  FLASH(0);
+  for (auto _ : state) {
+    FLASH(0);
+    benchmark::ClobberMemory();
+  }
+  report(state);
+}
+BENCHMARK(KValueRoad)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace mrx

@@ -10,14 +10,47 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace mrx {
 
 [[noreturn]] void array_index_fault(int dim, long index, long extent);
 
+/// An allocation Array::allocate could not get (memory refused, or a size past the address range): the
+/// array that asked and the bytes it asked for. The array keeps its previous storage.
+struct ArrayAllocationFailure : std::bad_alloc {
+  ArrayAllocationFailure(const void* a, double b) : array(a), bytes(b) {}
+  const char* what() const noexcept override { return "insufficient virtual memory"; }
+  const void* array;
+  double bytes;
+};
+
+/// A count of storage: while one is open, Array::allocate adds the request (the array and the bytes it
+/// would take) to it and leaves the array as it is, so a pass of the allocators measures their storage
+/// without taking any. One count is open at a time; it closes with its scope.
+class AllocationCount {
+ public:
+  struct Request {
+    const void* array;
+    double bytes;  ///< extents times element size, as a real so that no product overflows
+  };
+  AllocationCount();
+  ~AllocationCount();
+  AllocationCount(const AllocationCount&) = delete;
+  AllocationCount& operator=(const AllocationCount&) = delete;
+
+  const std::vector<Request>& requests() const { return requests_; }
+  void add(const void* array, double bytes) { requests_.push_back({array, bytes}); }
+  /// The count now open, or null.
+  static AllocationCount* open();
+
+ private:
+  std::vector<Request> requests_;
+};
+
 template <class T, int R>
 class Array {
-  static_assert(R >= 1 && R <= 4, "Array rank must be 1 to 4");
+  static_assert(R >= 1 && R <= 5, "Array rank must be 1 to 5");
 
  public:
   using value_type = T;
@@ -29,20 +62,40 @@ class Array {
   Array& operator=(Array&&) noexcept = default;
 
   /// Allocates with the given extents (an extent below 1 is taken as 0) and fills with T{}
-  /// (zero for numbers, blanks for fixed texts). Replaces any previous storage.
+  /// (zero for numbers, blanks for fixed texts). Replaces any previous storage. A request that cannot be
+  /// met throws ArrayAllocationFailure; while an AllocationCount is open, only counts the request.
   template <class... E>
   void allocate(E... extents) {
     static_assert(sizeof...(E) == R, "one extent per dimension");
     const long ext[R] = {static_cast<long>(extents)...};
-    std::size_t total = 1;
+    std::array<long, R> n{};
+    bool empty = false;
+    double bytes = sizeof(T);
     for (int d = 0; d < R; ++d) {
-      n_[d] = ext[d] < 1 ? 0 : ext[d];
-      if (n_[d] != 0 && total > std::numeric_limits<std::size_t>::max() / sizeof(T) / std::size_t(n_[d]))
-        throw std::bad_alloc();
-      total *= std::size_t(n_[d]);
+      n[d] = ext[d] < 1 ? 0 : ext[d];
+      empty |= n[d] == 0;
+      bytes *= double(n[d]);
     }
+    std::size_t total = empty ? 0 : 1;
+    bool overflow = false;
+    for (int d = 0; d < R && !empty && !overflow; ++d) {
+      overflow = total > std::numeric_limits<std::size_t>::max() / sizeof(T) / std::size_t(n[d]);
+      total *= std::size_t(n[d]);
+    }
+    if (AllocationCount* count = AllocationCount::open()) {
+      count->add(this, bytes);
+      return;
+    }
+    if (overflow) throw ArrayAllocationFailure(this, bytes);
+    std::unique_ptr<T[]> storage;
+    try {
+      if (total) storage = std::make_unique<T[]>(total);  // value-initialised: zero fill
+    } catch (const std::bad_alloc&) {
+      throw ArrayAllocationFailure(this, bytes);
+    }
+    data_ = std::move(storage);
+    n_ = n;
     size_ = total;
-    data_ = total ? std::make_unique<T[]>(total) : nullptr;  // value-initialised: zero fill
     stride_[0] = 1;
     for (int d = 1; d < R; ++d) stride_[d] = stride_[d - 1] * n_[d - 1];
   }

@@ -1,10 +1,14 @@
 #include "core/listread.hpp"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "core/stop.hpp"
 
@@ -13,6 +17,15 @@ namespace mrx {
 namespace {
 
 constexpr std::size_t BUFFER_BYTES = 1 << 16;
+
+/// The reader that read the last record (none before the first, or once it is gone).
+const ListReader* last_reader = nullptr;
+
+/// A value as a message shows it: non-printable bytes escaped, long values cut.
+std::string shown_value(std::string_view v) {
+  if (v.size() <= MAX_FOUND_CHARS) return escape_unprintable(v);
+  return escape_unprintable(v.substr(0, MAX_FOUND_CHARS)) + "...";
+}
 
 bool is_blank(char c) {
   return c == ' ' || c == '\t';
@@ -67,12 +80,55 @@ ListReader::ListReader(const std::string& path, std::string name) : name_(std::m
     stop_run(" *** INPUT ERROR: FILE " + name_ +
              (missing ? ": FILE DOES NOT EXIST" : ": FILE CANNOT BE READ"));
   }
+  // A directory opens, and then reads as an empty file.
+  struct stat st {};
+  if (::fstat(::fileno(f_), &st) == 0 && S_ISDIR(st.st_mode)) {
+    std::fclose(f_);
+    f_ = nullptr;
+    stop_run(" *** INPUT ERROR: FILE " + name_ + ": FILE IS A DIRECTORY");
+  }
   std::setvbuf(f_, nullptr, _IOFBF, BUFFER_BYTES);
 }
 
 ListReader::~ListReader() {
+  if (last_reader == this) last_reader = nullptr;
   if (f_) std::fclose(f_);
   std::free(raw_);
+}
+
+InputPlace ListReader::record_place() const {
+  return {name_, record_first_, record_last_};
+}
+
+InputPlace ListReader::value_place(long k) const {
+  int line = record_first_;
+  if (!value_lines_.empty()) {
+    // The last line whose first value is at or before k.
+    const auto it = std::upper_bound(value_lines_.begin(), value_lines_.end(), k,
+                                     [](long v, const std::pair<long, int>& e) { return v < e.first; });
+    line = it == value_lines_.begin() ? value_lines_.front().second : std::prev(it)->second;
+  }
+  return {name_, line, line};
+}
+
+void ListReader::one_line_record() {
+  record_first_ = record_last_ = line_;
+  value_lines_.assign(1, {0, line_});
+  last_reader = this;
+}
+
+void ListReader::note_value_line(long k) {
+  if (value_lines_.empty() || value_lines_.back().second != line_) value_lines_.emplace_back(k, line_);
+}
+
+InputPlace last_read_place(long k) {
+  if (!last_reader) return {};
+  return k < 0 ? last_reader->record_place() : last_reader->value_place(k);
+}
+
+void stop_at_last_read(std::string_view text) {
+  if (!last_reader) stop_run(text);
+  stop_at(last_reader->record_place(), text);
 }
 
 void ListReader::fail(std::string_view what) const {
@@ -87,6 +143,7 @@ bool ListReader::next_line(std::string& out) {
   if (n > 0 && raw_[n - 1] == '\r') --n;
   out.assign(raw_, n);
   ++line_;
+  stop_watch::input_read();
   return true;
 }
 
@@ -104,11 +161,13 @@ void ListReader::skip_lines(int n) {
 
 FixedString<70> ListReader::read_title() {
   if (!next_line(buf_)) fail("END OF FILE WHILE READING A TITLE LINE");
+  one_line_record();
   return FixedString<70>(buf_);
 }
 
 std::string ListReader::read_raw_line() {
   if (!next_line(buf_)) fail("END OF FILE WHILE READING A LINE");
+  one_line_record();
   return buf_;
 }
 
@@ -156,7 +215,7 @@ struct ListReader::Record {
   }
 
   [[noreturn]] void bad_value(const char* what) const {
-    r.fail(std::string("EXPECTED ") + what + " FOR " + item_name() + ", FOUND '" + std::string(found) + "'");
+    r.fail(std::string("EXPECTED ") + what + " FOR " + item_name() + ", FOUND '" + shown_value(found) + "'");
   }
 
   void fetch_line() {
@@ -318,17 +377,20 @@ struct ListReader::Record {
   }
 
   void run() {
+    long k = 0;  // index of the next value of the record
     for (item = 0; item < targets.size(); ++item) {
       const ReadTarget& t = targets[item];
       for (int i = 0; i < t.count;) {
         position = i;
         const Got g = next();
         if (g == Slash) return;
+        r.note_value_line(k);
         // One conversion fills every copy of a repeated value that this target takes.
         const int n = 1 + std::min(repeats_left, t.count - i - 1);
         repeats_left -= n - 1;
         if (g == Value) store(t, i, n);
         i += n;
+        k += n;
       }
     }
   }
@@ -339,12 +401,18 @@ void ListReader::read_items(std::string_view names, std::span<const ReadTarget> 
   for (const ReadTarget& t : targets) items += std::max(t.count, 0);
   if (items == 0) {
     if (!next_line(buf_)) fail("END OF FILE WHILE SKIPPING A LINE");
+    one_line_record();
     return;
   }
   // The record starts on a new line: what is left of the line of the previous record is dropped.
   buf_.clear();
+  value_lines_.clear();
+  record_first_ = line_ + 1;
+  last_reader = this;
   Record rec(*this, names, targets);
   rec.run();
+  record_last_ = line_;
+  record_first_ = value_lines_.empty() ? record_last_ : value_lines_.front().second;
 }
 
 }  // namespace mrx

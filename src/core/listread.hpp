@@ -23,19 +23,32 @@
 //   EXPECTED A POSITIVE REPEAT COUNT FOR <item>, FOUND '<value>'
 //   END OF FILE WHILE READING <item>
 //   END OF FILE WHILE READING A TITLE LINE / A LINE, END OF FILE WHILE SKIPPING A LINE
-// <item> is the item's name from `names`, with its 1-based position for a Values target: DX(7).
+// <item> is the item's name from `names`, with its 1-based position for a Values target: DX(7). <value>
+// is the value as the file holds it, non-printable bytes escaped (\xHH) and cut after MAX_FOUND_CHARS
+// characters ("..." then follows).
 // A file that cannot be opened stops the run with " *** INPUT ERROR: FILE <file>: FILE DOES NOT EXIST"
-// (or "...: FILE CANNOT BE READ" when it exists).
+// (or "...: FILE CANNOT BE READ" when it exists, "...: FILE IS A DIRECTORY" for a directory).
+//
+// Places. A reader remembers where its last record came from (record_place) and the line of each of its
+// values (value_place), and the last reader that read a record is known to last_read_place, so that a
+// routine refusing a value just read can name its file and line (stop_at, stop_at_last_read in
+// core/stop.hpp). The last record is the one of the last read(), read_title() or read_raw_line(); lines
+// passed over by skip_lines() are no record.
 #include <cstdio>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/array.hpp"
 #include "core/fixed_string.hpp"
+#include "core/stop.hpp"
 
 namespace mrx {
+
+/// Characters of a value that a message shows.
+constexpr std::size_t MAX_FOUND_CHARS = 40;
 
 /// One target of a read: a run of `count` values of one kind stored from `p` on.
 struct ReadTarget {
@@ -77,6 +90,13 @@ class ListReader {
   int line() const { return line_; }
   bool at_end();
 
+  /// The file and the lines of the last record read.
+  InputPlace record_place() const;
+  /// The file and the line of value k (0-based, counting the values of every target in turn, each
+  /// element of a Values target one value) of the last record read; a value the record did not reach
+  /// (after a slash) is placed on the line of the last value it took.
+  InputPlace value_place(long k) const;
+
   /// Passes over n whole lines (comment lines); an early end of file stops the run.
   void skip_lines(int n);
   /// Reads one line and returns its first 70 characters, padded with blanks.
@@ -115,6 +135,10 @@ class ListReader {
 
   bool next_line(std::string& out);  ///< false at end of file; strips the line end and a trailing CR
   [[noreturn]] void fail(std::string_view what) const;
+  /// A record of one whole line (title, raw line, an empty read) has just been read.
+  void one_line_record();
+  /// Value k of the current record was taken from the current line.
+  void note_value_line(long k);
 
   std::FILE* f_ = nullptr;
   std::string name_;
@@ -124,6 +148,15 @@ class ListReader {
   std::string quoted_;   ///< the current quoted text, its doubled quotes made single
   char* raw_ = nullptr;  ///< getline buffer
   std::size_t raw_cap_ = 0;
+  int record_first_ = 0;  ///< first line of the last record
+  int record_last_ = 0;   ///< last line of the last record
+  /// Where the values of the last record stand: (index of the first value on a line, that line), one
+  /// entry per line that gave values, in order.
+  std::vector<std::pair<long, int>> value_lines_;
 };
+
+/// The place of the last record read by any list reader (k < 0), or of its value k; an empty place
+/// (no file, line 0) before any read.
+InputPlace last_read_place(long k = -1);
 
 }  // namespace mrx

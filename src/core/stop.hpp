@@ -1,7 +1,23 @@
 #pragma once
 // The one way a fatal condition ends the run: stop_run throws RunStopped, which the stop handler of
-// int main() catches; the handler flushes every unit and exits non-zero. The routine that finds the
-// fault writes its own banner and message lines before it calls stop_run.
+// int main() catches; the handler flushes every unit and exits non-zero.
+//
+// What a stop shows. The routine that finds the fault writes its own error block first: a banner line
+// (" ***** ERROR *****", " *****ERROR *****", " ***** MESSAGE *****": after leading blanks, four or more
+// '*', a text of capital letters and blanks, four or more '*') and its message lines, with write_fmt or
+// write_line on the unit its Part names (usually the echo file); then it calls stop_run() without a text. Or
+// it gives stop_run a stop text. The stop then takes care of the console and the echo file:
+//  - a stop text is written to the console and, when the echo file of the run (set_stop_echo_unit) is
+//    open, recorded there too;
+//  - without a text, the error block written last on a file unit is copied to the console, unless a
+//    banner line was written to the console itself since the last read (a block the routine wrote there
+//    already is not printed twice). The block is the banner line and the lines written after it on the
+//    same unit; a read of any input file, a write to another file unit or more than MAX_BLOCK_LINES lines
+//    end it, for it then was no error block of a stop;
+//  - a stop about a value of the deck or a data file (stop_at, stop_at_last_read) then names the place of
+//    the value, on the console and the echo file:
+//        " *** VALUE IN ERROR: FILE <file>, LINE <n>"   (", LINES <a> TO <b>" for a record over lines).
+// Every line the stop writes to the console shows non-printable bytes escaped (escape_unprintable).
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -14,8 +30,27 @@ struct RunStopped {
   std::string message;  ///< the stop text written to the console, empty for none
 };
 
-/// Writes the stop text (when not empty) to the console and ends the run with a non-zero exit.
+/// Where a value stands in an input file: the file as messages name it and its lines.
+struct InputPlace {
+  std::string file;
+  int first_line = 0;
+  int last_line = 0;
+};
+
+/// Writes the stop text (when not empty; '\n' separates its lines) to the console and the echo file, or
+/// copies the error block just written to the console, and ends the run with a non-zero exit.
 [[noreturn]] void stop_run(std::string_view text = {}, int exit_code = 1);
+
+/// stop_run for a fault in the value at `where`: after the text or the error block, the place line.
+[[noreturn]] void stop_at(const InputPlace& where, std::string_view text = {});
+
+/// stop_at the record that a list reader read last (the deck or a data file): the form for a check
+/// right after the read of the value it refuses (listread.cpp). Without any read it is stop_run.
+[[noreturn]] void stop_at_last_read(std::string_view text = {});
+
+/// The unit on which stop texts and place lines are recorded besides the console: the echo file of the
+/// run (0 for none, the state of a fresh process). Recorded only while that unit is open.
+void set_stop_echo_unit(int unit);
 
 /// A normal end of the run: exit status 0, no stop text.
 [[noreturn]] void end_run();
@@ -24,5 +59,20 @@ struct RunStopped {
 /// code after stop_run(), and non-zero after an allocation failure or any other exception; every unit
 /// is flushed and closed in every case.
 int run_with_stop_handler(const std::function<void()>& body);
+
+/// The text with every byte outside the printable ASCII range (blank to '~') written as \xHH.
+std::string escape_unprintable(std::string_view text);
+
+/// Lines after a banner beyond which the lines written are no error block of a stop.
+constexpr std::size_t MAX_BLOCK_LINES = 100;
+
+namespace stop_watch {
+/// The unit table reports every line written (unit, text without its line end).
+void line_written(int unit, std::string_view text);
+/// The readers report every line or record they take from an input file.
+void input_read();
+/// Back to the state of a fresh process (close_all_units).
+void forget();
+}  // namespace stop_watch
 
 }  // namespace mrx

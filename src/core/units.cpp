@@ -85,8 +85,10 @@ void open_unit(int n, std::string_view name, Status status, Form form) {
   u.status = status;
   u.form = form;
   if (status == Status::Old && !file_exists(u.name)) {
+    // Named as the reader names a file it cannot open: the unit number means nothing to the user.
     t.erase(n);
-    file_fault(n, std::string(name), "FILE DOES NOT EXIST");
+    flush_all_units();
+    stop_run(" *** INPUT ERROR: FILE " + std::string(name) + ": FILE DOES NOT EXIST");
   }
   if (status == Status::New || status == Status::Replace) output_stream(n);
 }
@@ -109,6 +111,7 @@ bool unit_is_open(int n) { return n == CONSOLE || table().count(n) != 0; }
 std::string unit_file_name(int n) { return n == CONSOLE ? std::string("(console)") : unit(n).name; }
 
 void write_line(int n, std::string_view text) {
+  stop_watch::line_written(n, text);
   std::FILE* f = output_stream(n);
   std::fwrite(text.data(), 1, text.size(), f);
   std::fputc('\n', f);
@@ -125,6 +128,7 @@ void write_record(int n, const void* data, std::size_t bytes) {
 }
 
 std::vector<char> read_record(int n) {
+  stop_watch::input_read();
   Unit& u = unit(n);
   if (!u.bin_in) {
     if (u.out) {
@@ -170,6 +174,7 @@ void close_all_units() {
   std::fflush(stdout);
   for (auto& [n, u] : table()) close_streams(u);
   table().clear();
+  stop_watch::forget();
 }
 
 }  // namespace mrx

@@ -3,7 +3,8 @@
 //  - open_unit connects a unit to a file by name; opening a connected unit closes its old file first.
 //  - "UNKNOWN" (and "OLD" opened for writing) keeps the file as it is until the first write, which
 //    replaces it: a file opened and never written keeps its contents.
-//  - "OLD" requires the file to exist; "NEW" and "REPLACE" start an empty file at once.
+//  - "OLD" requires the file to exist (else the stop " *** INPUT ERROR: FILE <name>: FILE DOES NOT
+//    EXIST"); "NEW" and "REPLACE" start an empty file at once.
 //  - unit 6 is the console (standard output); a unit written without an open goes to "fort.<n>".
 //  - output is buffered and flushed by flush_all_units() and at every stop.
 #include <cstddef>

@@ -1,10 +1,13 @@
 #include "data/alloc.hpp"
+#include "data/alloc_check.hpp"
 #include "data/cp_lattice.hpp"
 #include "data/groups.hpp"
 
 namespace mrx {
 
-void ALLOC_NODE_GRID() {
+namespace {
+
+void alloc_node_grid() {
   const SizesGroup& S = SIZES;
   // Provisional lattice from the limits; the corner-point reader recounts it from the mesh into this
   // storage, and the deck readers of the other grid types set NX, NY and NZ.
@@ -31,6 +34,12 @@ void ALLOC_NODE_GRID() {
   C.CPDPX.allocate(S.NBM, S.NPM);
   C.CPDPY.allocate(S.NBM, S.NPM);
   C.CPDPZ.allocate(S.NBM, S.NPM);
+}
+
+}  // namespace
+
+void ALLOC_NODE_GRID() {
+  run_allocator("ALLOC_NODE_GRID", alloc_node_grid);
 }
 
 }  // namespace mrx

@@ -51,6 +51,10 @@ void alloc_phase_lists() {
   F.MCRHS.allocate(S.NBM, S.NC2M);
   F.MCMOD.allocate(S.NBM);
   F.MCSPD.allocate(S.NBM);
+  for (Array<double, 1>* v : {&F.mcb_beta, &F.mcb_xi, &F.mcb_delta, &F.mcb_theta, &F.mcb_pivot, &F.mcb_sum})
+    v->allocate(S.NBM);
+  F.spd_diag.allocate(S.NBM, S.NC2M);
+  F.tp_e.allocate(S.NCM);
   F.VFSPARE.allocate(S.NBM, S.NCM);
 
   F.IHINDF = 0;
@@ -64,6 +68,7 @@ void alloc_phase_lists() {
   F.NBL3 = 0;
   F.NBL4 = 0;
   F.NPHSLT = 0;
+  F.IHINDB = 0;
   // Statistics counters.
   int* const counters[] = {&F.NITFLA,    &F.NITFLM, &F.NITIND, &F.NITLS,     &F.NITPD,     &F.NITS0,
                            &F.NITS1,     &F.NITSPS, &F.NITSPN, &F.N2PHNOCNV, &F.N3PHNOCNV, &F.NPHDSNOCNV,

@@ -216,7 +216,8 @@ void alloc_state_groups() {
 
   // Start values: every array above reads zero (texts blank) from its allocation, except these.
   BLOCKSTATE.IFLASH.fill(1);
-  for (int j = 1; j <= TIMERS.NTIMER; ++j) TIMERS.TIMERNAME(j) = TIMER_NAMES[j - 1];
+  // Over the storage taken: none while the storage is only being counted.
+  for (long j = 1; j <= TIMERS.TIMERNAME.extent(1); ++j) TIMERS.TIMERNAME(j) = TIMER_NAMES[j - 1];
 }
 
 }  // namespace mrx

@@ -1,4 +1,5 @@
 #include "data/alloc.hpp"
+#include "data/alloc_check.hpp"
 #include "data/groups.hpp"
 
 namespace mrx {
@@ -174,6 +175,8 @@ void alloc_process_work_arrays() {
   A.TNKW.allocate(S.NBM, S.NCM1);
   A.DTNKW.allocate(S.NBM, S.NCM1);
   A.QWAQ.allocate(S.NWM, S.NCM1);
+  IFTSURF.sf_away.allocate(S.NBM);
+  IFTSURF.sf_list.allocate(S.NBM);
   // Polymer, tracer adsorption and dispersion.
   POLYMER.RKPOLY.allocate(S.NBM);
   TracersGroup& T = TRACERS;
@@ -318,16 +321,23 @@ void zero_work_scalars() {
   F.KIEQB = 0.0;
   F.KIEQC = 0.0;
   F.KIEQD = 0.0;
+  F.VSATLAB = 0.0;
+  F.KIFIT = 0;
+  F.NCUBEOS = 0;
+  F.IDNLAB = 0;
+  F.NPLAB = 0;
 }
 
 }  // namespace
 
 void ALLOC_WORK_ARRAYS() {
   // Every array is allocated from the limits and zero-filled by its allocation.
-  alloc_flash_workspace();
-  alloc_scratch_and_packed_arrays();
-  alloc_process_work_arrays();
-  zero_work_scalars();
+  run_allocator("ALLOC_WORK_ARRAYS", [] {
+    alloc_flash_workspace();
+    alloc_scratch_and_packed_arrays();
+    alloc_process_work_arrays();
+    zero_work_scalars();
+  });
 }
 
 }  // namespace mrx

@@ -111,10 +111,10 @@ struct FlashCtlGroup {
   Array<double, 1> PCLAB;   ///< critical pressure [atm], (NCM), set by READHC
   Array<double, 1> TBOIL;   ///< normal boiling point ("BOILING POINT (K)") [K], (NCM), set by READHC
   Array<double, 1> FNI;     ///< Fni = ln(Pc_i) (1/TB_i - 1/T)/(1/TB_i - 1/Tc_i), (NCM), set by PVTLAB
-  Array<double, 1> ZLAB;    ///< overall composition of the laboratory fluid (block 1 as read), (NCM), set by the initial-state reader, normalised by PVTLAB
+  Array<double, 1> ZLAB;    ///< overall composition of the laboratory fluid (block 1 as read; PVTLAB normalises a copy), (NCM), set by the initial-state reader
   Array<double, 1> PSTAGE;  ///< pressures of the constant-mass-expansion stages [atm], (NDIM_A30B), set by PVTLAB through lab_stage_pressures
-  Array<double, 2> KIEOS;   ///< K-values of the equation-of-state flash at each stage, (NDIM_A30, NCM), set by the PVT laboratory
-  Array<double, 2> KIEQU;   ///< K-values of the fitted Ki-equation at each stage, (NDIM_A30, NCM), set by the PVT laboratory
+  Array<double, 2> KIEOS;   ///< K-values y/x of the equation-of-state flash at each stage (1 for one phase), (NDIM_A30, NCM), set by PVT_KI_TABLES
+  Array<double, 2> KIEQU;   ///< K-values of the fitted Ki-equation at each stage (0 where not computed), (NDIM_A30, NCM), set by PVT_KI_TABLES, PVT_CME_STEP
 
   // Scalars, first stretch (zeroed by ALLOC_WORK_ARRAYS).
   double TLABLAST = 0.0;  ///< temperature of the last evaluation of the laboratory parameters [K], set by CUBEOS_TPARAM
@@ -126,6 +126,11 @@ struct FlashCtlGroup {
   double KIEQB = 0.0;     ///< Ki-equation: pressure coefficient of the constant term [1/atm], set by the PVT laboratory fit
   double KIEQC = 0.0;     ///< Ki-equation: coefficient of FNI, set by the PVT laboratory fit
   double KIEQD = 0.0;     ///< Ki-equation: pressure coefficient of the FNI term [1/atm], set by the PVT laboratory fit
+  double VSATLAB = 0.0;   ///< molar volume of the laboratory fluid at its saturation point [cm3/mol], set by PVT_SATPOINT
+  int KIFIT = 0;          ///< 1: PVT_KI_TABLES fits the Ki-equation and prints the K-value tables; 0 in the bracketing pass, set by PVT_CME, PVT_PSAT
+  int NCUBEOS = 0;        ///< call counter of CUBEOS; while 1 the binary-coefficient table is printed, set by PVTLAB, CUBEOS
+  int IDNLAB = 0;         ///< derivative level of the laboratory cubic: 1 ln phi, 2 also n dln phi/dn, set by CUBEOS_FRONT
+  int NPLAB = 0;          ///< number of constant-mass-expansion stages (6), set by PVTLAB
   double SFLCUT = 0.0;    ///< 1.0: one-phase streams of the surface flash are compared with it, set by READHC
   int IPINIT = 0;         ///< initial-pressure input mode: 0 one value, 1 NB values, 2 file "PRES", set by READIC
   int IZINIT = 0;         ///< initial-composition input mode: 0 one NC vector, 1 per block, 2 file "MOLFR", set by READIC
@@ -153,6 +158,7 @@ struct FlashCtlGroup {
   int NBL3 = 0;     ///< length of LBL3 (blocks with two hydrocarbon phases), set by PHASE_LISTS, the vector-flash drivers
   int NBL4 = 0;     ///< length of LBL4 (blocks with three hydrocarbon phases), set by PHASE_LISTS, the vector-flash drivers
   int NPHSLT = 0;   ///< packed slot count NBL2 + 2 NBL3 + 3 NBL4 (at most NBPM1), set by PHASE_LISTS
+  int IHINDB = 0;   ///< 1 when a factorising call of MCHOL_BLOCKS left an entry not positive definite; set by MCHOL_BLOCKS, cleared by its callers
 
   // Statistics counters (second stretch): run totals, never reset, written to the statistics files.
   int NITFLA = 0;      ///< successive-substitution iterations of the phase split ("TEST.MES"), counted by PHAFLA
@@ -174,7 +180,8 @@ struct FlashCtlGroup {
   double TST1 = 0.0;   ///< CPU time in the first stability test [s] ("TEST.TIM"), accumulated by FLASH
   double TST2 = 0.0;   ///< CPU time in the second stability test [s] ("TEST.TIM"), accumulated by FLASH
   int NSPDCH = 0;      ///< Hessians of the volume derivatives left not positive definite ("TEST.ERR"), DERCVT
-  int NSPDLL = 0;      ///< pivots raised to EPS10 by the batched LL' factorisation ("TEST.ERR"), SPDLLT
+  int NSPDLL = 0;      ///< pivots raised to EPS10 by the batched LL' factorisation SPDLLT ("TEST.ERR" "SPDLLT NSPD"); no step calls SPDLLT, so it stays 0 in every run
+  int phase_count_mismatches = 0;  ///< listed blocks whose hydrocarbon phases with IPHASE set did not number NPHBLK - 1 (listed by the flags), counted by PHASE_LISTS
   // Statistics columns that no routine increments: they report 0 ("TEST.NIT", "TEST.NUM", "TEST.RER", "TEST.TIM").
   int NIT3FL = 0;      ///< statistics column, always 0
   int NIT3PD = 0;      ///< statistics column, always 0
@@ -243,8 +250,8 @@ struct FlashCtlGroup {
   Array<double, 2> DRHSV;    ///< per-block vector of the derivative step, (NBM, NC2M), set by DERCVT, VEC_EOS_TERMS, OSLBW
   Array<double, 2> DVBLK1;   ///< per-block component work of the derivative step, (NBM, NCM), set by DERCVT, VEC_EOS_TERMS, OSLBW
   Array<double, 3> DHESSB;   ///< Gibbs-energy Hessian of each block, factorised in place, (NBM, NC2M, NC2M), set by DERCVT, MCHOL_BLOCKS, VFLASH
-  Array<double, 2> DRHSB;    ///< right-hand sides and solutions of the systems of DHESSB, (NBM, NC2M), set by DERCVT, VFLASH, MCHOL_BLOCKS
-  Array<double, 2> DCHOLE;   ///< diagonal corrections of the batched modified Cholesky factorisation, (NBM, NC2M), set by MCHOL_BLOCKS
+  Array<double, 2> DRHSB;    ///< right-hand sides of the systems of DHESSB (RHSBL), not changed by the solve, (NBM, NC2M), set by DERCVT, VFLASH
+  Array<double, 2> DCHOLE;   ///< reciprocal pivots 1/L(i, i) of the batched modified Cholesky factorisation (DINVBL), (NBM, NC2M), set by MCHOL_BLOCKS
   Array<double, 3> DBWORK1;  ///< per-block matrix of the derivative step, (NBM, NCM, NCM), set by DERCVT, PHASE_LISTS
   Array<double, 3> DBWORK2;  ///< derivatives of a phase's component moles with respect to the block's component moles, (NBM, NCM, NCM), set by DERCVT, PHASE_LISTS; read by TWOPH_UPDATE_LIST, NORM_PHASE_COMP
   Array<double, 2> DBWORK3;  ///< per-block vector of the derivative step, (NBM, NCM), set by DERCVT, PHASE_LISTS
@@ -278,9 +285,18 @@ struct FlashCtlGroup {
   Array<double, 3> DLNPHIP;  ///< composition derivatives of ln phi of the slot last evaluated, (NBM, NCM, NCM), set by VEC_EOS_TERMS
   Array<double, 2> PHFRP;    ///< phase mole fractions of the two hydrocarbon phases (PHMFR phases 2 and 3), (NBM, 2), set by TWOPH_UPDATE_LIST, VFLASH
   Array<double, 1> VFDONE;   ///< by block number: -1.0 not settled by the vector two-phase path, 1.0 settled, (NBM), set by the phase-step drivers, VFLASH, TWOPH_UPDATE_LIST
-  Array<double, 2> MCRHS;    ///< right-hand sides, then solutions, of the per-position systems, (NBM, NC2M), set by DERCVT, VFLASH, MCHOL_BLOCKS
-  Array<double, 1> MCMOD;    ///< diagonal modification needed by the factorisation of position j (0 when positive definite), (NBM), set by MCHOL_BLOCKS
-  Array<int, 1> MCSPD;       ///< flag: non-zero when MCMOD(j) = 0, (NBM), set by MCHOL_BLOCKS
+  Array<double, 2> MCRHS;    ///< solutions of the per-position systems of DHESSB (SOLBL), (NBM, NC2M), set by MCHOL_BLOCKS
+  Array<double, 1> MCMOD;    ///< diagonal shift of position j on entry to MCHOL_BLOCKS, its largest pivot shortfall on return, 0 when positive definite (ADDBL), (NBM), set by DERCVT, VFLASH, MCHOL_BLOCKS
+  Array<int, 1> MCSPD;       ///< flag: non-zero when position j was factorised without shift with every pivot positive (LSPDBL), (NBM), set by MCHOL_BLOCKS
+  // Scratch of the batched factorisations, by list entry: meaningful within one call only.
+  Array<double, 1> mcb_beta;   ///< MCHOL_BLOCKS: largest diagonal element plus the shift, then the scale beta, (NBM), set by MCHOL_BLOCKS
+  Array<double, 1> mcb_xi;     ///< MCHOL_BLOCKS: largest off-diagonal magnitude, (NBM), set by MCHOL_BLOCKS
+  Array<double, 1> mcb_delta;  ///< MCHOL_BLOCKS: lower bound of the pivots, (NBM), set by MCHOL_BLOCKS
+  Array<double, 1> mcb_theta;  ///< MCHOL_BLOCKS: largest sub-diagonal magnitude of the current column, (NBM), set by MCHOL_BLOCKS
+  Array<double, 1> mcb_pivot;  ///< MCHOL_BLOCKS: pivot of the current column, (NBM), set by MCHOL_BLOCKS
+  Array<double, 1> mcb_sum;    ///< MCHOL_BLOCKS, SPDLLT: running inner product, (NBM), set by MCHOL_BLOCKS, SPDLLT
+  Array<double, 2> spd_diag;   ///< SPDLLT: working diagonal, then reciprocal pivots, (NBM, NC2M), set by SPDLLT
+  Array<double, 1> tp_e;       ///< b_k^0.7, the covolume weights of the three-parameter cubic, (NCM), set by EOS_Z_DERIV, EOS_LNPHI_DERIV
   Array<double, 2> VFSPARE;  ///< allocated and zeroed, never used, (NBM, NCM)
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 // Every shared data group of the system.
+#include <string_view>
+
 #include "data/sizes.hpp"
 #include "data/constants.hpp"
 #include "data/runcontrol.hpp"
@@ -29,5 +31,9 @@ namespace mrx {
 
 /// Restores every group to the state of a fresh process (all scalars zero, no array allocated).
 void reset_all_groups();
+
+/// The name of the data group whose instance holds the object at p (an array member: "BLOCKSTATE"), or
+/// an empty text for an object of no group.
+std::string_view group_of(const void* p);
 
 }  // namespace mrx

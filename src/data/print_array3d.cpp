@@ -36,11 +36,11 @@ void write_row(int IU, int label, const double* a, int count) {
     write_fmt(IU, "(7X,E11.5,9(1X,E11.5))", items(a + first, std::min(PER_LINE, count - first)));
 }
 
-/// The table of the block values a[n-1] of blocks n by the grid layout.
-void print_grid_table(int IU, const double* a) {
+}  // namespace
+
+void print_layer_tables(int IU, const double* a) {
   const auto& G = GRID;
   const int NX = G.NX, NY = G.NY, NZ = G.NZ;
-  if (G.IGEOM == 50) return;
   if (G.IGEOM == 23) {
     // The x-z cross-section: consecutive blocks along z for each x index.
     write_column_numbers(IU, "(1X,'LZ/LX',10(8X,I4))", NZ);
@@ -63,16 +63,15 @@ void print_grid_table(int IU, const double* a) {
   }
 }
 
-}  // namespace
-
 void PRINT_ARRAY3D(int IU, const Array<double, 1>& A) {
-  print_grid_table(IU, A.data());
+  if (GRID.IGEOM == 50) return;
+  print_layer_tables(IU, A.data());
 }
 
 void PRINT_ARRAY3D_COL(int IU, const Array<double, 2>& A, int J) {
   const int IGEOM = GRID.IGEOM;
   if (IGEOM == 20 || IGEOM == 30 || IGEOM == 50) return;
-  print_grid_table(IU, A.data() + std::size_t(J - 1) * std::size_t(A.extent(1)));
+  print_layer_tables(IU, A.data() + std::size_t(J - 1) * std::size_t(A.extent(1)));
 }
 
 }  // namespace mrx

@@ -11,5 +11,8 @@ void PRINT_ARRAY3D(int IU, const Array<double, 1>& A);
 /// The same table for the column J of a per-block array with leading dimension NBM; nothing for grid
 /// types 20, 30 and 50.
 void PRINT_ARRAY3D_COL(int IU, const Array<double, 2>& A, int J);
+/// The layer tables of PRINT_ARRAY3D for the values a[n-1] of blocks n, for every grid type (grid type
+/// 50 laid out like the block grids): the one layout of the per-block tables of every report.
+void print_layer_tables(int IU, const double* a);
 
 }  // namespace mrx

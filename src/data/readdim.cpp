@@ -1,6 +1,8 @@
 #include "data/readdim.hpp"
 
+#include <climits>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -30,8 +32,46 @@ bool is_mesh_matrix(int igeom) {
   return igeom == 20 || igeom == 30 || igeom == 50;
 }
 
+std::string error_block(const std::string& reason) {
+  return " ***** ERROR *****\n PROGRAM STOPPED IN SUBROUTINE READDIM DUE TO\n " + reason;
+}
+
 [[noreturn]] void refuse(const std::string& reason) {
-  stop_run(" ***** ERROR *****\n PROGRAM STOPPED IN SUBROUTINE READDIM DUE TO\n " + reason);
+  stop_run(error_block(reason));
+}
+
+/// Refuses the limits of the record at `where`.
+[[noreturn]] void refuse_at(const InputPlace& where, const std::string& reason) {
+  stop_at(where, error_block(reason));
+}
+
+/// Products of limits, wide enough that no product of three 32-bit values overflows.
+using Wide = __int128;
+
+std::string wide_text(Wide v) {
+  if (v == 0) return "0";
+  const bool negative = v < 0;
+  std::string digits;
+  for (; v != 0; v /= 10) digits.insert(digits.begin(), char('0' + int(negative ? -(v % 10) : v % 10)));
+  return negative ? "-" + digits : digits;
+}
+
+/// An extent derived from the limits, stored in a 32-bit member and used as an array extent and index
+/// bound: one outside the 32-bit range stops the run, naming its formula and its value.
+int fitted_extent(Wide value, std::string_view formula, const InputPlace& where) {
+  if (value < INT_MIN || value > INT_MAX)
+    refuse_at(where, "ARRAY EXTENT " + std::string(formula) + " = " + wide_text(value) +
+                         " DOES NOT FIT A 32-BIT ARRAY INDEX");
+  return int(value);
+}
+
+/// The deck must be a file in the working directory.
+void check_deck_file() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status st = fs::status("INPUT.DAT", ec);
+  if (fs::is_directory(st)) refuse("INPUT.DAT IS A DIRECTORY");
+  if (!fs::exists(st)) refuse("INPUT.DAT NOT FOUND IN " + fs::current_path(ec).string());
 }
 
 /// One group of the dimension section: a skipped line and a text line before its record.
@@ -124,6 +164,7 @@ void READDIM() {
   int& IGEOM = GRID.IGEOM;
   int IGEOMREC = 0;
 
+  check_deck_file();
   open_unit(DIMENSION_UNIT, "INPUT.DAT", Status::Old);
   ListReader& R = reader(DIMENSION_UNIT);
   IGEOM = 0;
@@ -131,13 +172,17 @@ void READDIM() {
   R.skip_lines(HEAD_LINES);
   R.read("NXM NYM NZM NPM NCM NCMT NWM IRDVAR IGEOMREC IRESTYP", S.NXM, S.NYM, S.NZM, S.NPM, S.NCM, S.NCMT,
          S.NWM, S.IRDVAR, IGEOMREC, OUTPUTCTL.IRESTYP);
+  const InputPlace limits_record = R.record_place();
   // Phase names and print flags exist for four phases only.
   if (S.NPM > MAX_PHASES)
-    refuse("NPM GREATER THAN " + std::to_string(MAX_PHASES) + ": NPM = " + std::to_string(S.NPM));
+    refuse_at(limits_record,
+              "NPM GREATER THAN " + std::to_string(MAX_PHASES) + ": NPM = " + std::to_string(S.NPM));
 
+  InputPlace block_count_record = limits_record;
   if (IGEOMREC == 1) {
     skip_group_head(R);
     R.read("IGEOM NBM", IGEOM, S.NBM);
+    if (is_mesh_block_count(IGEOM)) block_count_record = R.record_place();
   }
   if (S.NCMT == 0) S.NCMT = 1;
   if (OUTPUTCTL.IRESTYP > 0) OUTPUTCTL.IRESTYP = 2;
@@ -148,17 +193,28 @@ void READDIM() {
          S.NDIMX2);
   // The Cartesian pressure assembly writes seven coefficients per row.
   if (!is_mesh_matrix(IGEOM) && S.MAXNZM < CARTESIAN_ROW_WIDTH)
-    refuse("MAXNZM LESS THAN " + std::to_string(CARTESIAN_ROW_WIDTH) + " FOR A CARTESIAN GRID: MAXNZM = " +
-           std::to_string(S.MAXNZM) + ", IGEOM = " + std::to_string(IGEOM));
+    stop_at_last_read(error_block("MAXNZM LESS THAN " + std::to_string(CARTESIAN_ROW_WIDTH) +
+                                  " FOR A CARTESIAN GRID: MAXNZM = " + std::to_string(S.MAXNZM) +
+                                  ", IGEOM = " + std::to_string(IGEOM)));
 
-  const int box = S.NXM * S.NYM * S.NZM;
+  // Every extent derived from the limits, in 64 bits or more; the corner-point lattice of the limits
+  // (ALLOC_NODE_GRID) takes the node and cell counts of one layer too.
+  const Wide NXM = S.NXM, NYM = S.NYM, NZM = S.NZM, NPM = S.NPM, NCM = S.NCM;
+  const InputPlace& L = limits_record;
+  const int box = fitted_extent(NXM * NYM * NZM, "NXM*NYM*NZM", L);
+  fitted_extent(NXM * NYM, "NXM*NYM", L);
+  fitted_extent(NXM + 1, "NXM+1", L);
+  fitted_extent(NYM + 1, "NYM+1", L);
+  fitted_extent(NZM + 1, "NZM+1", L);
+  fitted_extent((NXM + 1) * (NYM + 1), "(NXM+1)*(NYM+1)", L);
   if (!is_mesh_block_count(IGEOM)) S.NBM = box;
   S.NDIM_A2 = 2;
-  S.NNODM = (S.NXM + 1) * (S.NYM + 1) * (S.NZM + 1);
-  S.NBPM1 = S.NBM * (S.NPM - 1);
+  S.NNODM = fitted_extent((NXM + 1) * (NYM + 1) * (NZM + 1), "(NXM+1)*(NYM+1)*(NZM+1)", L);
+  S.NBPM1 = fitted_extent(Wide(S.NBM) * (NPM - 1), "NBM*(NPM-1)", block_count_record);
   S.NBB = S.NBCM * S.NBM;
-  S.NC2M = 2 * S.NCM;
-  S.NCM1 = S.NCM + 1;
+  S.NC2M = fitted_extent(2 * NCM, "2*NCM", L);
+  S.NCM1 = fitted_extent(NCM + 1, "NCM+1", L);
+  const int NPCM = fitted_extent((NPM - 1) * NCM, "(NPM-1)*NCM", L);
 
   if (IGEOM == 20) {
     S.NLAYM = 1;
@@ -179,7 +235,7 @@ void READDIM() {
 
   skip_group_head(R);
   R.read("INQUA INCON INVEL NOSWTM", S.INQUA, S.INCON, S.INVEL, S.NOSWTM);
-  S.NPCM = (S.NPM - 1) * S.NCM;
+  S.NPCM = NPCM;
 
   // The component reader passes over exactly the lines read here.
   S.dimension_lines = R.line();

@@ -56,6 +56,12 @@ struct RelPermGroup {
   Array<double, 2> TRAPNUM;  ///< magnitude term of the capillary number [dyne/cm], (NBM,NPM), IFT routines
   Array<double, 3> CAPNUM;   ///< log10 capillary or trapping number, slot s [-], (NBM,NPM,2), IFT routines
   Array<double, 3> KRPAIR;   ///< rel. permeability on the curve of slot s [-], (NBM,NPM,2), models
+  // Work storage of the capillary- and trapping-number routines, allocated once; nothing is carried from
+  // one call to the next. Direction columns d: 1 y, 2 z, 3 x.
+  Array<int, 2> IPAIRPH;        ///< partner phase whose gradient drives phase p (0 none), (NBM,NPM), IFT_CAPNUM_CART
+  Array<double, 2> grad_dist;   ///< inverse centre distance to the + neighbour along d [1/ft], (NBM,3), IFT_CAPNUM_CART
+  Array<double, 2> grad_face;   ///< |potential gradient| across the + face along d [psi/ft], (NBM,3), IFT_CAPNUM_CART
+  Array<double, 2> grad_cell;   ///< permeability-weighted cell gradient along d [md psi/ft], (NBM,3), IFT_CAPNUM_CART
 
   // Relative-permeability scalars.
   // Selectors and switches, deck readers (IVISC and IVISC_COEF: READHC).

@@ -11,8 +11,11 @@ void READHC();
 void INIT_IDMAT();
 /// Equation-of-state constants of every component and pair (BEOS, CSHIFT, AIJ, AIJSTD, AIJD, AIJDSTD).
 void AIBI();
-/// PVT laboratory report on the fluid of block 1 (KI = 1).
+/// PVT laboratory report on the fluid of block 1 (KI = 1); it fits the K-value equation.
 void PVTLAB();
+/// K-value y/x of the K-value equation fitted by the PVT laboratory at P [atm] for a component with
+/// factor fni: exp((KIEQA + KIEQB P) + (KIEQC + KIEQD P) fni) / P.
+double lab_kvalue(double P, double fni);
 
 /// ln phi, the chosen cubic root and the (volume-shifted) Z of the phase slots JPFIRST..JPLAST of the
 /// sample in the flash workspace. ISTD 0: reservoir-temperature tables, 1: standard-temperature tables.

@@ -5,9 +5,6 @@
 
 namespace mrx {
 
-void PVTLAB() {
-  MRX_NOT_BUILT("PVTLAB");
-}
 void HENRY_PRINT() {
   MRX_NOT_BUILT("HENRY_PRINT");
 }

@@ -139,14 +139,55 @@ void echo_list_line(std::string_view text) {
   write_line(2, " " + std::string(text));
 }
 
-[[noreturn]] void readhc_refuse(std::string_view reason, std::string_view label, int value) {
+namespace {
+
+void write_refusal_head(std::string_view reason, std::string_view label) {
   write_line(2, "");
   write_line(2, " ***** ERROR *****");
   write_line(2, " PROGRAM STOPPED IN SUBROUTINE READHC DUE TO:");
   write_line(2, "  " + std::string(reason));
   write_line(2, "          " + std::string(label));
+}
+
+/// The name of component i as the deck gives it, without its trailing blanks.
+std::string component_name(int i) {
+  std::string name = COMPONENTS.CNAME(i, 1).str() + COMPONENTS.CNAME(i, 2).str();
+  name.erase(name.find_last_not_of(' ') + 1);
+  return name;
+}
+
+/// The critical pressure, critical temperature and molecular weight of every component must be
+/// positive: the equation-of-state constants divide by the first two and take the root of the reduced
+/// temperature, and the mass densities scale with the third. The first value that is not stops the
+/// run, naming the component and the line of the value; the last record of R holds the seven values
+/// of each component in turn.
+void check_critical_data(const ListReader& R) {
+  struct Quantity {
+    const char* name;
+    const char* reason;
+    const Array<double, 1>& value;
+    int position;  ///< among the seven values of a component
+  };
+  const auto& C = COMPONENTS;
+  const Quantity quantities[] = {{"PCRIT", "CRITICAL PRESSURE PCRIT MUST BE POSITIVE.", C.PCRIT, 0},
+                                 {"TCRIT", "CRITICAL TEMPERATURE TCRIT MUST BE POSITIVE.", C.TCRIT, 1},
+                                 {"CMW", "MOLECULAR WEIGHT CMW MUST BE POSITIVE.", C.CMW, 3}};
+  for (int i = 1; i <= C.NC; ++i)
+    for (const Quantity& q : quantities) {
+      if (q.value(i) > 0.0) continue;
+      write_refusal_head(q.reason,
+                         std::string(q.name) + "(" + std::to_string(i) + "), COMPONENT " + component_name(i));
+      write_fmt(2, "1X F16.4", q.value(i));
+      stop_at(R.value_place(7L * (i - 1) + q.position));
+    }
+}
+
+}  // namespace
+
+[[noreturn]] void readhc_refuse(std::string_view reason, std::string_view label, int value) {
+  write_refusal_head(reason, label);
   write_fmt(2, "12X I2", value);
-  stop_run();
+  stop_at_last_read();
 }
 
 void readhc_head(ListReader& R, ReadhcHead& head) {
@@ -177,8 +218,10 @@ void readhc_head(ListReader& R, ReadhcHead& head) {
               "1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE READHC DUE TO ' "
               "'INSUFFICIENT ARRAY DIMENSION SIZE FOR COMPONENTS' / 8X 'NCM' / 9X I2",
               S.NCM);
-    stop_run();
+    stop_at_last_read();
   }
+  // The names, the critical data and the coefficient tables that follow hold NC entries each.
+  if (C.NC < 1) readhc_refuse("NUMBER OF COMPONENTS NC MUST BE AT LEAST 1.", "  NC", C.NC);
   const int NC = C.NC;
 
   // 6. Component names.
@@ -196,7 +239,7 @@ void readhc_head(ListReader& R, ReadhcHead& head) {
     write_line(2, "  SALINITY MUST BE BELOW 1000000 PPM.");
     write_line(2, "          SLNTY");
     write_fmt(2, "1X F16.3", AQ.SLNTY);
-    stop_run();
+    stop_at_last_read();
   }
   if (AQ.IAQUIF == 1) {
     if (NC < 2) readhc_refuse("AQUIFER OPTION NEEDS COMPONENT 1 CO2 AND COMPONENT 2 WATER.", "  NC", NC);
@@ -232,6 +275,7 @@ void readhc_head(ListReader& R, ReadhcHead& head) {
     rec.read(R);
   }
   write_critical_table(false);
+  check_critical_data(R);
 
   // 10. Aquifer option: critical volume of water corrected for salinity S,
   //     VCRIT(2) = (2e-13 S + 9e-8) S + 0.7628.

@@ -2,6 +2,7 @@
 // the volume-shift rules, boiling points, tolerances, iteration limits, the vectorised flash, the switch
 // criteria and phase tracking.
 #include <cmath>
+#include <string>
 
 #include "core/format.hpp"
 #include "core/record.hpp"
@@ -13,6 +14,21 @@
 namespace mrx {
 
 namespace {
+
+/// A boiling point (deg R, as read) of component k outside (0, TCRIT): the error block and the stop at
+/// its place in the record R has just read.
+[[noreturn]] void refuse_boiling_point(const ListReader& R, int k, double tb) {
+  const auto& C = COMPONENTS;
+  std::string name = C.CNAME(k, 1).str() + C.CNAME(k, 2).str();
+  name.erase(name.find_last_not_of(' ') + 1);
+  write_line(2, "");
+  write_line(2, " ***** ERROR *****");
+  write_line(2, " PROGRAM STOPPED IN SUBROUTINE READHC DUE TO:");
+  write_line(2, "  THE BOILING POINT OF " + name + " MUST LIE ABOVE 0 AND BELOW ITS CRITICAL TEMPERATURE.");
+  write_line(2, "          TBOIL     TCRIT");
+  write_fmt(2, "1X 2F10.4", tb, C.TCRIT(k));
+  stop_at(R.value_place(k - 1));
+}
 
 /// The Lohrenz-Bray-Clark coefficients used when the deck gives none, stored ten times over.
 constexpr double DEFAULT_LBCCOEF[5] = {1.023, 0.23364, 0.58533, -0.40758, 0.093324};
@@ -38,6 +54,9 @@ void readhc_options(ListReader& R, const ReadhcHead& head) {
   R.read("NP IVISC IVISC_COEF ISINGL ISOLU", C.NP, RP.IVISC, RP.IVISC_COEF, RUNCONTROL.ISINGL, AQUEOUS.ISOLU);
   write_fmt(2, "/ 9X 'NP' 4X 'ISINGL' 5X 'IVISC' 5X 'IVISC_COEF' 5X 'ISOLU' / 1X 5I10", C.NP,
             RUNCONTROL.ISINGL, RP.IVISC, RP.IVISC_COEF, AQUEOUS.ISOLU);
+  const InputPlace np_place = R.value_place(0);
+  // Later records hold one row per phase.
+  if (C.NP < 1) readhc_refuse("NUMBER OF PHASES NP MUST BE AT LEAST 1.", "  NP", C.NP);
   // Only 0 and 1 choose a pressure equation and the well rates before it.
   if (AQUEOUS.ISOLU != 0 && AQUEOUS.ISOLU != 1)
     readhc_refuse("GAS SOLUBILITY ISOLU MUST BE 0 OR 1.", " ISOLU", AQUEOUS.ISOLU);
@@ -68,7 +87,7 @@ void readhc_options(ListReader& R, const ReadhcHead& head) {
               "1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE READHC DUE TO ' "
               "'INSUFFICIENT ARRAY DIMENSION SIZE FOR PHASES' / 8X 'NPM' / 9X I2",
               SIZES.NPM);
-    stop_run();
+    stop_at(np_place);
   }
 
   // 4. Equation of state and flash options.
@@ -110,6 +129,8 @@ void readhc_options(ListReader& R, const ReadhcHead& head) {
     write_fmt(2, "/ 7X ' BOILING POINT (K) ' /");
     for (int k = 1; k <= NC; ++k) {
       write_fmt(2, "10X F10.4", TBOIL(k));
+      // The K-value factor of a component divides by 1/TB - 1/TC.
+      if (!(TBOIL(k) > 0.0 && TBOIL(k) < COMPONENTS.TCRIT(k))) refuse_boiling_point(R, k, TBOIL(k));
       TBOIL(k) = TBOIL(k) * 5.0 / 9.0;
     }
   }

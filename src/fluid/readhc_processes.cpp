@@ -75,8 +75,11 @@ void read_tracer_definitions(ListReader& R) {
               "1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE READHC DUE TO' / 1X ' INSUFFICIENT "
               "ARRAY DIMENSION SIZE FOR TRACERS' / 8X ' NCMT IN PARAMETER ' / 9X I2",
               SIZES.NCMT);
-    stop_run();
+    stop_at_last_read();
   }
+  // The tracer records that follow hold NCTR entries each.
+  if (T.NCTR < 1)
+    readhc_refuse("NUMBER OF TRACERS NCTR MUST BE AT LEAST 1 WITH TRACERS ON.", "  NCTR", T.NCTR);
   const int NCTR = T.NCTR;
 
   skip_comments(R);
@@ -233,7 +236,7 @@ void read_oil_dissolution(ListReader& R) {
         "1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE READHC DUE TO ' 'INSUFFICIENT ARRAY "
         "DIMENSION SIZE FOR OIL ' 'DISSLUTION TABLE' / 7X 'NOSWTM' / 8X I2",
         SIZES.NOSWTM);
-    stop_run();
+    stop_at_last_read();
   }
   const int NOSWT = IS.NOSWT;
   if (NOSWT > 0) {
@@ -296,7 +299,7 @@ void read_foam_tracer(ListReader& R) {
         "/ 1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE READHC DUE TO:' / 1X ' FOAM WAS NOT "
         "TREATED AS A WATER TRACER.' / 8X '  ITYPET(NFOAMT)' / 12X I2",
         T.ITYPET(F.NFOAMT));
-    stop_run();
+    stop_at_last_read();
   }
   if (T.IUNIT(F.NFOAMT) > 1) {
     write_fmt(
@@ -304,7 +307,7 @@ void read_foam_tracer(ListReader& R) {
         "/ 1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE READHC DUE TO:' / 1X ' PPM WAS NOT THE "
         "UNIT FOR THE FOAM.' / 8X '  IUNIT(NFOAMT)' / 12X I2",
         T.IUNIT(F.NFOAMT));
-    stop_run();
+    stop_at_last_read();
   }
 }
 
@@ -330,7 +333,7 @@ void read_foam_table_model(ListReader& R) {
               std::string(ERROR_HEAD) +
                   "1X ' INSUFFICIENT NUMBERS OF TABLE FOR FOAM QUALITY' / 8X '  INQUA' / 11X I2",
               S.INQUA);
-    stop_run();
+    stop_at_last_read();
   }
   if (S.INCON < F.NCON || S.INVEL < F.NVEL) {
     write_fmt(
@@ -338,8 +341,11 @@ void read_foam_table_model(ListReader& R) {
         std::string(ERROR_HEAD) +
             "1X ' INSUFFICIENT TABLE SIZE FOR RESISTANCE FACTOR' / 8X '  INCON' 5X 'INVEL' / 11X I2 8X I2",
         S.INCON, S.INVEL);
-    stop_run();
+    stop_at_last_read();
   }
+  // Each table holds one record of NCON concentrations.
+  if (F.NQUA >= 1 && F.NCON < 1)
+    readhc_refuse("FOAM TABLE CONCENTRATIONS NCON MUST BE AT LEAST 1.", "  NCON", F.NCON);
   const int NCON = F.NCON;
   for (int IQ = 1; IQ <= F.NQUA; ++IQ) {
     skip_comments(R);

@@ -34,7 +34,7 @@ std::vector<FixedString<4>> component_name_halves();
 void echo_list_line(std::string_view text);
 
 /// Writes an error block of READHC on the echo file: the banner, the routine line, the reason, a label
-/// line and a value line; then stops the run.
+/// line and a value line; then stops the run, naming the record just read as the place of the value.
 [[noreturn]] void readhc_refuse(std::string_view reason, std::string_view label, int value);
 
 }  // namespace mrx

@@ -4,9 +4,10 @@
 
 namespace mrx {
 
-/// Reads the poroelastic section (natural order); sets POROEON.
+/// Reads and echoes the poroelastic section, per-block and face lists in natural order (x fastest);
+/// with POROEON not 0 on grid type 31 allocates the geomechanics arrays of GEOMECH.
 void READPOROE();
-/// Reads the poroelastic section (block order); sets POROEON.
+/// The same section with per-block lists in block order and face lists in face-entry order.
 void READPOROE_ALT();
 /// Elastic constants of every cell.
 void PE_ELASTIC_CONST();

@@ -5,12 +5,6 @@
 
 namespace mrx {
 
-void READPOROE() {
-  MRX_NOT_BUILT("READPOROE");
-}
-void READPOROE_ALT() {
-  MRX_NOT_BUILT("READPOROE_ALT");
-}
 void PE_ELASTIC_CONST() {
   MRX_NOT_BUILT("PE_ELASTIC_CONST");
 }

@@ -82,7 +82,7 @@ void check_and_announce_code() {
   write_fmt(ECHO_UNIT,
             "1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE RELPM20 DUE TO' 1X "
             "'IMPROPER IHYSTPH DEFINITION' /");
-  stop_run();
+  stop_at_last_read();
 }
 
 }  // namespace

@@ -90,15 +90,15 @@ bool valid_code(int code) {
   return code / 100 <= 1 && code / 10 % 10 <= 1 && code % 10 <= 1;
 }
 
-/// The three-phase sets of one quantity: the code is checked, decoded into the phase flags, and the
-/// records of the selected phases are read, W record then C record, phase by phase.
-void read_three_phase_quantity(ParamForms& in, const ThreePhaseQuantity& q) {
+/// The three-phase sets of one quantity: the code (read at code_place) is checked, decoded into the
+/// phase flags, and the records of the selected phases are read, W record then C record, phase by phase.
+void read_three_phase_quantity(ParamForms& in, const ThreePhaseQuantity& q, const InputPlace& code_place) {
   auto& P = RELPERM;
   const int code = P.*q.code;
   if (!valid_code(code)) {
     readrs_error_head("IMPROPER " + std::string(q.code_name) + " DEFINITION");
     write_fmt(ECHO_UNIT, "7X I4 6X I4", code);
-    stop_run();
+    stop_at(code_place);
   }
   const int digit[3] = {code / 100, code / 10 % 10, code % 10};
   for (int p = 1; p <= 3; ++p)
@@ -145,7 +145,9 @@ void read_qvkr3p_records(ParamForms& in, const Qvkr3pFiles& files) {
   skip_comments(deck);
   deck.read("IPR3P IC13P IC23P", P.IPR3P, P.IC13P, P.IC23P);
   write_fmt(ECHO_UNIT, "/ 7X 'IPR3P' 5X 'IC13P' 5X 'IC23P' / 1X 3(6X I3)", P.IPR3P, P.IC13P, P.IC23P);
-  for (const ThreePhaseQuantity& q : THREE_PHASE) read_three_phase_quantity(in, q);
+  // The sets of one quantity are read before the code of the next is checked.
+  const InputPlace code_places[3] = {deck.value_place(0), deck.value_place(1), deck.value_place(2)};
+  for (int i = 0; i < 3; ++i) read_three_phase_quantity(in, THREE_PHASE[i], code_places[i]);
 
   if (high_sets) {
     skip_comments(deck);

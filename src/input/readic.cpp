@@ -67,7 +67,7 @@ void check_mode(std::string_view name, std::string_view what, int mode) {
   write_line(2, "  THE INPUT MODE OF THE INITIAL " + std::string(what) + " MUST BE 0, 1 OR 2.");
   write_line(2, "          " + std::string(name));
   write_fmt(2, "12X I2", mode);
-  stop_run();
+  stop_at_last_read();
 }
 
 constexpr const char* OMFR_ROW = "1X 10F10.4";

@@ -40,7 +40,7 @@ void readrs_error_head(std::string_view reason) {
 void readrs_refuse_value(std::string_view name, int value, std::string_view allowed) {
   readrs_error_head("IMPROPER VALUE OF " + std::string(name));
   write_fmt(ECHO_UNIT, "1X A ' =' I6 3X '(ALLOWED: ' A ')'", name, value, allowed);
-  stop_run();
+  stop_at_last_read();
 }
 
 void readrs_require_range(std::string_view name, int value, int lo, int hi) {

@@ -48,7 +48,7 @@ void readrs_dispersion(ListReader& deck, ReadrsWork&) {
   write_fmt(ECHO_UNIT, "/ 8X 'TAU' / 1X F10.3", GRID.TAU);
   if (!(GRID.TAU > 0.0)) {
     readrs_error_head("A NON-POSITIVE TORTUOSITY TAU WITH DISPERSION ON");
-    stop_run();
+    stop_at_last_read();
   }
   for (int i = 1; i <= NP; ++i)
     for (int j = 1; j <= NC; ++j) D.DIFFM(i, j) = D.DIFFM(i, j) / GRID.TAU;

@@ -72,13 +72,14 @@ void read_cell_sizes(ListReader& deck, std::string_view name, int form, int n, A
   }
 }
 
-/// Refuses a cell size that is not positive among D(1..n), naming the array and the index.
+/// Refuses a cell size that is not positive among D(1..n), just read, naming the array, the index and
+/// the line of the value.
 void require_positive_sizes(std::string_view name, const Array<double, 1>& D, int n) {
   for (int i = 1; i <= n; ++i) {
     if (D(i) > 0.0) continue;
     readrs_error_head("NON-POSITIVE GRID BLOCK SIZE");
     write_fmt(ECHO_UNIT, "1X A '(' I4 ') =' 1X ES12.4E2", name, i, D(i));
-    stop_run();
+    stop_at(last_read_place(i - 1));
   }
 }
 
@@ -132,6 +133,7 @@ void readrs_grid_type_and_size(ListReader& deck, ReadrsWork& w) {
   auto& G = GRID;
   skip_comments(deck);
   deck.read("IGEOM INUG", G.IGEOM, G.INUG);
+  const InputPlace type_record = deck.record_place();
   write_fmt(ECHO_UNIT, "/ 6X 'IGEOM' 6X 'INUG' / 8X I3 7X I3", G.IGEOM, G.INUG);
   // The segment loop advances the clock only for INUG 0 or 1.
   readrs_require_range("INUG", G.INUG, 0, 1);
@@ -139,7 +141,7 @@ void readrs_grid_type_and_size(ListReader& deck, ReadrsWork& w) {
   if (G.IGEOM == 20 || G.IGEOM == 30 || G.IGEOM == 50) {
     readrs_error_head("A GRID TYPE THAT THIS READER DOES NOT SERVE");
     write_fmt(ECHO_UNIT, "6X 'IGEOM' / 8X I3", G.IGEOM);
-    stop_run();
+    stop_at_last_read();
   }
   if (G.IGEOM > 20 && OUTPUTCTL.NPF > 0)
     write_fmt(ECHO_UNIT,
@@ -155,12 +157,12 @@ void readrs_grid_type_and_size(ListReader& deck, ReadrsWork& w) {
               "1X 'INSUFFICIENT ARRAY SIZE FOR RESERVOIR GRID BLOCKS' / 8X 'NXM' 7X 'NYM' 7X 'NZM' / 7X I4 "
               "2(6X I4)",
               SIZES.NXM, SIZES.NYM, SIZES.NZM);
-    stop_run();
+    stop_at_last_read();
   }
   if (G.NX < 1 || G.NY < 1 || G.NZ < 1) {
     readrs_error_head("A NUMBER OF GRID BLOCKS BELOW 1");
     write_fmt(ECHO_UNIT, "9X 'NX' 8X 'NY' 8X 'NZ' / 7X I4 6X I4 6X I4", G.NX, G.NY, G.NZ);
-    stop_run();
+    stop_at_last_read();
   }
 
   // Natural position and block number of every cell.
@@ -179,12 +181,12 @@ void readrs_grid_type_and_size(ListReader& deck, ReadrsWork& w) {
               "1X 'IGEOM=23 (2-D X-Z) OR IGEOM=12 (1-D X) IS REQUIRED' 1X 'WHEN USING THE VARIABLE WIDTH "
               "X-SECTION OPTION'",
               G.INUG, G.IGEOM, G.NX, G.NY, G.NZ);
-    stop_run();
+    stop_at(type_record);
   }
   if (!grid_type_fits(G.IGEOM, G.NX, G.NY, G.NZ)) {
     write_fmt(ECHO_UNIT, GRID_TYPE_ERROR_HEAD);
     write_fmt(ECHO_UNIT, "6X 'IGEOM' 8X 'NX' 8X 'NY' 8X 'NZ' / 1X 4(6X I4)", G.IGEOM, G.NX, G.NY, G.NZ);
-    stop_run();
+    stop_at_last_read();
   }
 }
 
@@ -205,7 +207,7 @@ void readrs_block_sizes_and_depths(ListReader& deck, ReadrsWork& w) {
                 "6X 'INUG' 7X 'KDY' / 1X 2(6X I4) / 1X 'KDY=1 (ONE WIDTH PER X COLUMN) IS REQUIRED' 1X "
                 "'WHEN USING THE VARIABLE WIDTH X-SECTION OPTION'",
                 G.INUG, G.KDY);
-      stop_run();
+      stop_at_last_read();
     }
     skip_comments(deck);
     deck.read("WIDTH", values(w.WIDTH, G.NX));

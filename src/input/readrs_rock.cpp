@@ -1,8 +1,11 @@
 // READRS, rock properties: the porosity option record, the porosity, the net-to-gross and
 // transmissibility-multiplier files, the three permeabilities, the zones, and the floors that raise
 // too small porosities and permeabilities.
+#include <string>
+
 #include "core/format.hpp"
 #include "core/sp.hpp"
+#include "core/stop.hpp"
 #include "core/units.hpp"
 #include "input/readrs_stretches.hpp"
 #include "data/grid.hpp"
@@ -28,6 +31,24 @@ constexpr double PERM_FLOOR = 1e-5;
 /// The permeability floor is tested against its single-precision value, so 1e-5 itself stays.
 const double PERM_FLOOR_TEST = sp(1e-5);
 
+/// The porosity as read is a fraction of the bulk volume: a value above 1 stops the run, naming the
+/// first such cell in the deck's order and the line of its value. Values at or below the floor are the
+/// floor's to raise.
+void require_porosity_fraction(int form, const ReadrsWork& w) {
+  const BlockOrder& order = w.order;
+  const auto& INAT = *order.INAT;
+  const auto& IBLK = *order.IBLK;
+  for (int K = 1; K <= order.NZ; ++K)
+    for (int J = 1; J <= order.NY; ++J)
+      for (int I = 1; I <= order.NX; ++I) {
+        const double por = GRID.POR(IBLK(I, J, K));
+        if (por <= 1.0) continue;
+        // The value of the cell: the one value, its layer's value, or its place in the list.
+        const long value = form == ONE_VALUE ? 0 : form == PER_LAYER ? K - 1 : INAT(I, J, K) - 1;
+        readrs_refuse_porosity(I, J, K, por, last_read_place(value));
+      }
+}
+
 /// Reads one per-block array from its own data file (nothing is echoed).
 void read_unechoed_file(std::string_view file, ReadrsWork& w, std::span<double> value) {
   read_block_file_array(reader(open_block_file(file)), file, w.order, w.WORK, value);
@@ -51,6 +72,13 @@ void read_permeability(ListReader& deck, ReadrsWork& w, std::string_view switch_
 
 }  // namespace
 
+void readrs_refuse_porosity(int I, int J, int K, double por, const InputPlace& where) {
+  readrs_error_head("A POROSITY ABOVE 1");
+  const std::string cell = "(" + std::to_string(I) + "," + std::to_string(J) + "," + std::to_string(K) + ")";
+  write_fmt(ECHO_UNIT, "1X 'BLOCK (I,J,K) = ' A 3X 'POR =' 1X ES12.4E2", cell, por);
+  stop_at(where);
+}
+
 void readrs_rock_properties(ListReader& deck, ReadrsWork& w) {
   auto& G = GRID;
   int INTG = 0, IZONE = 0;
@@ -60,6 +88,7 @@ void readrs_rock_properties(ListReader& deck, ReadrsWork& w) {
   readrs_require_range("ITMULT", G.ITMULT, 0, 1);
 
   read_block_array(deck, POROSITY, G.KPOR, w.order, w.forms(), G.POR);
+  require_porosity_fraction(G.KPOR, w);
   if (INTG == 1) {
     // Net-to-gross multiplies the porosity after its echo.
     read_unechoed_file("MNTG", w, block_values(w.NTG));

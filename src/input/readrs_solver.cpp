@@ -17,7 +17,7 @@ namespace {
 [[noreturn]] void refuse_solver_for_grid(int IPRESS, int IGEOM, const char* needs) {
   readrs_error_head("A PRESSURE SOLVER THAT DOES NOT SERVE THE GRID TYPE");
   write_fmt(ECHO_UNIT, "5X 'IPRESS' 6X 'IGEOM' / 9X I2 8X I3 / 1X A", IPRESS, IGEOM, needs);
-  stop_run();
+  stop_at_last_read();
 }
 
 /// The methods 1 to 6 exist; the direct methods take the matrix layout of their grid types, and the
@@ -35,7 +35,7 @@ void check_solver_method(int IPRESS) {
     readrs_error_head("INSUFFICIENT ARRAY SIZE FOR THE BANDED PRESSURE SOLVE");
     write_fmt(ECHO_UNIT, "5X 'MAXNZM' 8X 'IBW' / 6X I5 6X I5 / 1X 'MAXNZM MUST BE AT LEAST THE BAND WIDTH IBW'",
               SIZES.MAXNZM, IBW);
-    stop_run();
+    stop_at_last_read();
   }
 }
 

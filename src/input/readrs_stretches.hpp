@@ -65,10 +65,13 @@ void readrs_region_records(ListReader& deck, ReadrsWork& w);
 // Error blocks of the reader.
 /// Writes the two head lines of an error block of READRS, the second ending with `reason`.
 void readrs_error_head(std::string_view reason);
-/// Refuses a switch or form value outside its documented set: the error block naming the switch, its
-/// value and the allowed values, then the stop.
+/// Refuses a switch or form value outside its documented set, read by the record just read: the error
+/// block naming the switch, its value and the allowed values, then the stop naming the record.
 [[noreturn]] void readrs_refuse_value(std::string_view name, int value, std::string_view allowed);
 /// Stops the run unless value lies in lo..hi.
 void readrs_require_range(std::string_view name, int value, int lo, int hi);
+/// Refuses the porosity of cell (I, J, K), above 1, as it stands after the value at `where`: the error
+/// block naming the cell and the porosity, then the stop naming the place.
+[[noreturn]] void readrs_refuse_porosity(int I, int J, int K, double por, const InputPlace& where);
 
 }  // namespace mrx

@@ -32,7 +32,7 @@ void check_well_location(int L) {
     write_fmt(ECHO_UNIT,
               "9X 'LW' 6X 'IDIR' / 7X I4 6X I4 / 1X 'IDIR = 1 (X), 2 (Y), 3 (Z) OR 4 (COMPLETION TABLE)'", L,
               IDIR);
-    stop_run();
+    stop_at_last_read();
   }
   if (IDIR == 4) return;
   // Extents of the in-plane indices and of the axis, by direction.
@@ -46,7 +46,7 @@ void check_well_location(int L) {
   write_fmt(ECHO_UNIT, "9X 'LW' 8X 'LX' 8X 'LY' 6X 'IDIR' 3X 'LZ(FIRST)' 2X 'LZ(LAST)' / 7X I4 5(6X I4)", L,
             W.LX(L), W.LY(L), IDIR, W.LZFIRST(L), W.LZLAST(L));
   write_fmt(ECHO_UNIT, GRID_SIZE_FORMAT, NX, NY, NZ);
-  stop_run();
+  stop_at_last_read();
 }
 
 /// Reads the completion table of well L (IDIR 4): its count, then one row per completion.
@@ -58,7 +58,7 @@ void read_completion_table(ListReader& deck, int L) {
     readrs_error_head(W.NWCOMPL(L) < 0 ? "A NEGATIVE NUMBER OF WELL COMPLETIONS"
                                        : "INSUFFICIENT ARRAY SIZE FOR WELL COMPLETIONS");
     write_fmt(ECHO_UNIT, "9X 'LW' 3X 'NWCOMPL' 7X 'NBM' / 7X I4 6X I4 6X I4", L, W.NWCOMPL(L), SIZES.NBM);
-    stop_run();
+    stop_at_last_read();
   }
   skip_comments(deck);
   write_fmt(ECHO_UNIT, "/ 7X 'LW' 3X 'IWB' 6X 'IWC' 9X 'JWC' 9X 'KWC' 9X 'PIMULT'");
@@ -70,7 +70,7 @@ void read_completion_table(ListReader& deck, int L) {
         !in_range(W.KWC(L, m), GRID.NZ)) {
       readrs_error_head("A WELL COMPLETION OUTSIDE THE RESERVOIR GRID");
       write_fmt(ECHO_UNIT, GRID_SIZE_FORMAT, GRID.NX, GRID.NY, GRID.NZ);
-      stop_run();
+      stop_at_last_read();
     }
   }
   write_line(ECHO_UNIT, "");
@@ -87,12 +87,12 @@ void readrs_wells(ListReader& deck, ReadrsWork&) {
               "1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE READRS DUE TO' 1X "
               "'INSUFFICIENT ARRAY SIZE FOR WELLS' / 9X 'NW' 7X 'NWM' / 7X I4 6X I4",
               W.NW, SIZES.NWM);
-    stop_run();
+    stop_at_last_read();
   }
   if (W.NW < 0) {
     readrs_error_head("A NEGATIVE NUMBER OF WELLS");
     write_fmt(ECHO_UNIT, "9X 'NW' / 7X I4", W.NW);
-    stop_run();
+    stop_at_last_read();
   }
 
   skip_comments(deck);

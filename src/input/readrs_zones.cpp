@@ -18,6 +18,9 @@ struct ZoneType {
   ZoneTarget target;
 };
 
+/// The porosity zones, the first type.
+constexpr int POROSITY_ZONES = 0;
+
 const ZoneType ZONE_TYPES[] = {
     {"ZONES WITH MODIFIED POROSITY:", [](int n) -> double& { return GRID.POR(n); }},
     {"ZONES WITH MODIFIED X-PERMEABILITY:", [](int n) -> double& { return GRID.PERMX(n); }},
@@ -65,7 +68,7 @@ void readrs_zones(ListReader& deck, ReadrsWork& w) {
           !bounds_in_grid(KMIN, KMAX, GRID.NZ)) {
         readrs_error_head("A ZONE OUTSIDE THE RESERVOIR GRID");
         write_fmt(ECHO_UNIT, "9X 'NX' 8X 'NY' 8X 'NZ' / 7X I4 6X I4 6X I4", GRID.NX, GRID.NY, GRID.NZ);
-        stop_run();
+        stop_at_last_read();
       }
       for (int I = IMIN; I <= IMAX; ++I)
         for (int J = JMIN; J <= JMAX; ++J)
@@ -77,6 +80,8 @@ void readrs_zones(ListReader& deck, ReadrsWork& w) {
               A = FACTX * A;
             else if (IFACT == ADD)
               A = FACTX + A;
+            // A porosity stays a fraction of the bulk volume.
+            if (t == POROSITY_ZONES && A > 1.0) readrs_refuse_porosity(I, J, K, A, last_read_place());
           }
     }
   }

@@ -34,7 +34,7 @@ void check_region_numbers(const BlockOrder& order, std::span<const int> number, 
         const std::string allowed = "1 TO " + std::to_string(NREGION);
         write_fmt(ECHO_UNIT, "1X 'BLOCK (I,J,K) = ' A 3X 'REGION NUMBER =' I6 3X '(ALLOWED: ' A ')'", cell, r,
                   allowed);
-        stop_run();
+        stop_at(last_read_place(INAT(I, J, K) - 1));
       }
 }
 

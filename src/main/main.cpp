@@ -16,6 +16,7 @@
 #include "grids/grids.hpp"
 #include "input/input.hpp"
 #include "data/alloc.hpp"
+#include "data/alloc_check.hpp"
 #include "data/porvol.hpp"
 #include "data/print_array3d.hpp"
 #include "data/groups.hpp"
@@ -65,9 +66,12 @@ void start_up(MainLocalState& L) {
   auto& G = GRID;
   auto& T = TIMERS;
 
-  // 1-3. Size limits of the deck, then every shared array.
+  // 1-3. Size limits of the deck, then every shared array, once the machine is known to hold them.
+  // Stop texts go on the echo file as well from the moment it is open.
+  set_stop_echo_unit(ECHO_UNIT);
   GEOMECH.POROEON = 0;
   READDIM();
+  check_storage_fits();
   ALLOC_ARRAYS();
   ALLOC_WORK_ARRAYS();
   ALLOC_NODE_GRID();

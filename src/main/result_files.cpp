@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "core/format.hpp"
 #include "core/listread.hpp"
@@ -174,6 +175,40 @@ void write_step_file_headers() {
   write_counter_header(203, "       TIME     numegm     numeln     numimx     iNtn", underlines(5, 8));
 }
 
+namespace {
+
+/// A real of a refusal text, as the echo writes it (ES10.3 without its leading blanks).
+std::string real_text(double x) {
+  const std::string t = format_text("ES10.3", x);
+  return t.substr(t.find_first_not_of(' '));
+}
+
+/// Why the relative-permeability model or the surfactant tension of the deck cannot run; empty when
+/// both can. On the Cartesian and corner-point grids a model number without a routine would leave every
+/// relative permeability 0 for the whole run. The surfactant tension runs with the tensions of the
+/// relative-permeability step (ICAP != 0 or ICPRES = 1); it divides by the surfactant fraction from
+/// SCMC on, and its log-linear form takes the logarithm of RIFTWO.
+std::string rock_fluid_fault() {
+  const auto& RP = RELPERM;
+  const auto& IS = IFTSURF;
+  const int IGEOM = GRID.IGEOM, IPERM = RP.IPERM;
+  const bool mesh = IGEOM == 20 || IGEOM == 30;
+  const bool model = (IPERM >= 1 && IPERM <= 4) || IPERM == 6 || IPERM == 7;
+  if (!mesh && !model)
+    return "IPERM = " + std::to_string(IPERM) +
+           " SELECTS NO RELATIVE-PERMEABILITY MODEL: USE 1, 2, 3, 4, 6 OR 7";
+  if (AQUEOUS.IFOSW != 1 || (RP.ICAP == 0 && RP.ICPRES != 1)) return {};
+  if (IS.SCMC <= 0.0)
+    return "SCMC = " + real_text(IS.SCMC) +
+           " WITH IFOSW = 1: THE CRITICAL SURFACTANT FRACTION MUST BE POSITIVE";
+  if (IS.IFT != 1 && RP.RIFTWO <= 0.0)
+    return "RIFTWO = " + real_text(RP.RIFTWO) + " WITH IFOSW = 1 AND IFT = " + std::to_string(IS.IFT) +
+           ": THE SURFACTANT TENSION NEEDS A POSITIVE RIFTWO";
+  return {};
+}
+
+}  // namespace
+
 void check_static_options(int IGEOM_DIM) {
   const auto& RC = RUNCONTROL;
   const int IGEOM = GRID.IGEOM;
@@ -192,6 +227,12 @@ void check_static_options(int IGEOM_DIM) {
     // Grid type 50 has no band layout, and its other methods take the rows in the Cartesian order.
     reason = "IPRESS = " + std::to_string(SOLVER.IPRESS) +
              " IS NOT AVAILABLE ON GRID TYPE IGEOM = 50 (ALLOWED: 1, 3 TO 6)";
+  } else if (std::string fault = rock_fluid_fault(); !fault.empty()) {
+    reason = std::move(fault);
+  } else if (EOSOPTS.KI == 1 && RC.ISTART < 1) {
+    // The K-value equation is fitted on the initial state of block 1.
+    reason = "KI = 1 WITH ISTART = " + std::to_string(RC.ISTART) +
+             ": THE K-VALUE OPTION NEEDS THE INITIAL STATE (ISTART = 1 OR 2)";
   } else {
     return;
   }

@@ -37,8 +37,10 @@ void copy_recurrent_header();
 
 /// The options of the static sections that only make sense together, checked once the reservoir
 /// section is read: the grid type of the reservoir section must be the one of the dimension section
-/// (IGEOM_DIM, 0 when that section gives none), and a store file needs a store frequency of at least
-/// one step. A fault writes an error banner and its reason on the echo file and the console and stops.
+/// (IGEOM_DIM, 0 when that section gives none), a store file needs a store frequency of at least one
+/// step, IPERM must select a model on the Cartesian and corner-point grids, and the surfactant tension
+/// (IFOSW = 1 with ICAP != 0 or ICPRES = 1) needs SCMC > 0 and, unless IFT = 1, RIFTWO > 0. A fault
+/// writes an error banner and its reason on the echo file and the console and stops.
 void check_static_options(int IGEOM_DIM);
 
 // Step size and clock.

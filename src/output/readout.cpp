@@ -3,6 +3,7 @@
 // monitor table.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/format.hpp"
 #include "core/listread.hpp"
@@ -36,9 +37,11 @@ struct Row {
 /// Reads and echoes the rows of one table by the table procedure: rows beyond the capacity are read
 /// into scratch values, echoed after one warning and dropped; the count is then cut to the capacity.
 /// row_at(i) gives the storage of row i <= capacity; names are the deck names of the row items.
+/// Returns the place of each row kept.
 template <class RowAt>
-void read_rows(ListReader& R, int& count, int capacity, bool timed, int nflags, const char* const* names,
-               std::string_view where, RowAt row_at) {
+std::vector<InputPlace> read_rows(ListReader& R, int& count, int capacity, bool timed, int nflags,
+                                  const char* const* names, std::string_view where, RowAt row_at) {
+  std::vector<InputPlace> places;
   bool warned = false;
   double scratch_time = 0.0;
   int scratch_flags[7] = {};
@@ -62,6 +65,7 @@ void read_rows(ListReader& R, int& count, int capacity, bool timed, int nflags, 
     if (timed) rec.add(names[0], i, *row.time);
     for (int f = 0; f < nflags; ++f) rec.add(names[timed ? f + 1 : f], i, *row.flag[f]);
     rec.read(R);
+    if (i <= capacity) places.push_back(R.record_place());
     int* const* f = row.flag;
     if (!timed)
       write_fmt(2, MONITOR_ROW, *f[0], *f[1]);
@@ -73,17 +77,20 @@ void read_rows(ListReader& R, int& count, int capacity, bool timed, int nflags, 
       write_fmt(2, TIME_ROW, *row.time, *f[0], *f[1], *f[2], *f[3], *f[4], *f[5], *f[6]);
   }
   if (warned) count = capacity;
+  return places;
 }
 
-/// The times of a table must increase strictly; the first row that does not stops the run.
-void check_order(const Array<double, 1>& t, int count, const char* label) {
+/// The times of a table must increase strictly; the first row that does not stops the run, naming its
+/// place (rows: the places read_rows gave).
+void check_order(const Array<double, 1>& t, int count, const char* label,
+                 const std::vector<InputPlace>& rows) {
   for (int i = 2; i <= count; ++i)
     if (t(i - 1) >= t(i)) {
       write_fmt(2,
                 std::string("/, 1X, \"***** ERROR *****\", /, 1X, \"") + label +
                     "\", F11.3, \" IS <= PREVIOUS ONE\"",
                 t(i));
-      stop_run();
+      stop_at(rows[std::size_t(i - 1)]);
     }
 }
 
@@ -127,7 +134,7 @@ void READOUT() {
       write_fmt(
           2, "/, 1X, \"***** ERROR *****\", /, 1X, \" REFERENCE CONCENTRATION OF \", A4, A4, \" IS <= 0.\"",
           C.CNAME(k, 1), C.CNAME(k, 2));
-      stop_run();
+      stop_at(last_read_place(k - 1));
     }
   for (int k = 1; k <= C.NC; ++k) O.CREF(k) = 1.0 / O.CREF(k);
 
@@ -143,7 +150,7 @@ void READOUT() {
         2,
         "9X, \"TPR(DAY)\", 1X, \"MPRP\", 4X, \"MPRSAT\", 3X, \"MPRIND\", 3X, \"MPROMFR\", 3X, \"MPRPMFR\", "
         "4X, \"MPRPRO\", 3X, \"MPRATES\"");
-    read_rows(R, O.NPR, S.NPRM, true, 7, TABLE_ITEMS, "PARAMETER", [&](int i) {
+    const auto rows = read_rows(R, O.NPR, S.NPRM, true, 7, TABLE_ITEMS, "PARAMETER", [&](int i) {
       Row r;
       r.time = &O.TPR(i);
       int* f[7] = {&O.MPRP(i),    &O.MPRSAT(i), &O.MPRIND(i), &O.MPROMFR(i),
@@ -151,7 +158,7 @@ void READOUT() {
       for (int k = 0; k < 7; ++k) r.flag[k] = f[k];
       return r;
     });
-    check_order(O.TPR, O.NPR, " TABLE TIME  ");
+    check_order(O.TPR, O.NPR, " TABLE TIME  ", rows);
   }
 
   // 8. PROFILE times.
@@ -164,14 +171,14 @@ void READOUT() {
   if (O.NPF > 0) {
     R.skip_lines(3);
     write_fmt(2, "9X, \"TPF(D)\", 1X, \"MPFSAT\", 3X, \"MPFOMFR\", 3X, \"MPFPMFR\", 3X, \"MPFPROP\"");
-    read_rows(R, O.NPF, S.NPFM, true, 4, PROFILE_ITEMS, "PARAMETER", [&](int i) {
+    const auto rows = read_rows(R, O.NPF, S.NPFM, true, 4, PROFILE_ITEMS, "PARAMETER", [&](int i) {
       Row r;
       r.time = &O.TPF(i);
       int* f[4] = {&O.MPFSAT(i), &O.MPFOMFR(i), &O.MPFPMFR(i), &O.MPFPROP(i)};
       for (int k = 0; k < 4; ++k) r.flag[k] = f[k];
       return r;
     });
-    check_order(O.TPF, O.NPF, " PROFILE TIME  ");
+    check_order(O.TPF, O.NPF, " PROFILE TIME  ", rows);
   }
 
   // 9. CONTOUR times.
@@ -182,14 +189,14 @@ void READOUT() {
     R.skip_lines(3);
     write_fmt(
         2, "9X, \"TCT(D)\", 3X, \"MCTP\", 4X, \"MCTSAT\", 3X, \"MCTOMFR\", 3X, \"MCTPMFR\", 4X, \"MCTPRO\"");
-    read_rows(R, O.NCT, S.NCTM, true, 5, CONTOUR_ITEMS, "PARAMETER", [&](int i) {
+    const auto rows = read_rows(R, O.NCT, S.NCTM, true, 5, CONTOUR_ITEMS, "PARAMETER", [&](int i) {
       Row r;
       r.time = &O.TCT(i);
       int* f[5] = {&O.MCTP(i), &O.MCTSAT(i), &O.MCTOMFR(i), &O.MCTPMFR(i), &O.MCTPRO(i)};
       for (int k = 0; k < 5; ++k) r.flag[k] = f[k];
       return r;
     });
-    check_order(O.TCT, O.NCT, " CONTOUR TIME  ");
+    check_order(O.TCT, O.NCT, " CONTOUR TIME  ", rows);
   }
 
   // 10. Relative-permeability monitor rows.

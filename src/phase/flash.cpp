@@ -233,7 +233,10 @@ bool flash_block(int n, int ISTD) {
   F.IESTGV = 0;
   bool from_estimate = false;
   if (ISTD == 0 && EOSOPTS.KI == 1) {
-    flash_kvalue_road(n, ISTD);
+    if (flash_kvalue_road(n, ISTD))
+      write_packed(n);
+    else
+      evaluate_one_phase(n, ISTD);
     return true;
   } else if (EOSOPTS.IEST == 1) {
     switch (flash_estimate_two_phase(n, ISTD, nprev)) {

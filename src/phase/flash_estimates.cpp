@@ -1,7 +1,11 @@
-// The previous-composition estimates of the block flash (IEST = 1): the block's phase compositions
-// of the previous time level give equilibrium ratios for a trial split; a trial split with a lower
-// Gibbs energy than the state it competes with is handed to PHAFLA as its start, in place of the
-// stability test and SPLIT_INIT.
+// The shortcuts of the block flash that start from equilibrium ratios known in advance.
+// The K-value road (KI = 1): the K-value equation fitted by the PVT laboratory at start-up decides
+// between one and two phases directly, with no stability test and no split iteration.
+// The previous-composition estimates (IEST = 1): the block's phase compositions of the previous time
+// level give equilibrium ratios for a trial split; a trial split with a lower Gibbs energy than the
+// state it competes with is handed to PHAFLA as its start, in place of the stability test and
+// SPLIT_INIT.
+#include "core/sp.hpp"
 #include "fluid/fluid.hpp"
 #include "data/groups.hpp"
 #include "phase/flash_steps.hpp"
@@ -141,6 +145,40 @@ bool flash_estimate_three_phase(int n, int ISTD) {
   F.BETAFL(NP) = 0.0;
   F.JPLAST = 3;
   return false;
+}
+
+bool flash_kvalue_road(int n, int ISTD) {
+  auto& F = FLASHCTL;
+  auto& B = BLOCKSTATE;
+  const auto& FNI = F.FNI;
+  const double P = EOSOPTS.PFL / sp(14.696);  // atm
+  double S1 = 0.0, S2 = 0.0;
+  for (int l = 1; l <= F.NCFL; ++l) {
+    const double K = lab_kvalue(P, FNI(F.ICFL(l)));
+    F.KFL(3, l) = 1.0 / K;
+    S1 += F.ZFEED(l) * K;
+    S2 += F.ZFEED(l) / K;
+  }
+  if (!(S1 > 1.0 && S2 > 1.0)) return false;
+
+  // Two phases: the gas amount starts at 0.5 for a block that held one phase, else at its previous one.
+  double beta = 0.0;
+  if (B.NPHBLK(n) - 1 == 1) {
+    beta = 0.5;
+    B.PHMFR(n, 3) = 0.5;
+  } else {
+    beta = B.PHMFR(n, 3);
+  }
+  F.BETAFL(3) = beta;
+  F.NPFL = 2;
+  F.JPLAST = 3;
+  RR_MULTI(ISTD);
+  // No split found: the block stays one phase.
+  if (F.IERRFL >= 1) return false;
+  fugacity(ISTD);
+  // From here on the run is a three-phase run (aqueous, oleic, gas).
+  COMPONENTS.NP = 3;
+  return true;
 }
 
 }  // namespace mrx

@@ -5,8 +5,11 @@
 
 namespace mrx {
 
-/// K-value road: decides between one and two phases from the K-value equation and writes block n.
-void flash_kvalue_road(int n, int ISTD);
+/// K-value road: equilibrium ratios of the K-value equation decide between one and two phases, with no
+/// stability test. True with the Rachford-Rice split in slots 2 (liquid) and 3 (gas), evaluated, and
+/// NP = 3: FLASH writes it packed. False for one phase (or a Rachford-Rice failure): FLASH writes the
+/// feed as one phase.
+bool flash_kvalue_road(int n, int ISTD);
 
 /// What the two-phase estimate leaves FLASH to do with the block.
 enum class EstimateOutcome {

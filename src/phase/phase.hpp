@@ -14,6 +14,8 @@
 //  - STMWK2: the second "G1" reference (the feed, or the JOTHER composition).
 //  - STMWK3, STMWK4: the metric matrices of the first and second "G1" references.
 
+#include "core/array.hpp"
+
 namespace mrx {
 
 /// Phase equilibrium of block IBFL (IBFL > 0) or of blocks 1 .. NB (IBFL <= 0) at the block pressure:
@@ -75,5 +77,16 @@ void FUGACITY_TRIAL_DERIV(int ISTD);
 /// Curvature test of STMIN: LDL' of HESSFL (order NXMIN); at the first pivot not above 1e-10,
 /// IHINDF = 1 and a direction of non-positive curvature in DELXFL.
 void MCHOL_STMIN();
+
+/// Two-phase Rachford-Rice split of the PVT laboratory: the feed z(1 .. N) with ln K_i = ln(y_i/x_i)
+/// (clipped at +-60) into the liquid x and vapour y (both cleared over their whole extent first) and
+/// the vapour fraction V (in: the starting value). Unless sum z K > 1 and sum z/K > 1 the feed stays
+/// one phase: V = 1 when sum z K > 1, else V = 0.
+void RR_TWO(int N, Array<double, 1>& x, Array<double, 1>& y, const Array<double, 1>& z,
+            const Array<double, 1>& lnK, double& V);
+
+/// Calls of RR_TWO whose Newton iteration reached its pass limit and returned the last iterate;
+/// counted over the run.
+extern long rr_two_pass_limits;
 
 }  // namespace mrx

@@ -5,15 +5,6 @@
 
 namespace mrx {
 
-void PHASE_LISTS() {
-  MRX_NOT_BUILT("PHASE_LISTS");
-}
-void EOS_Z_DERIV() {
-  MRX_NOT_BUILT("EOS_Z_DERIV");
-}
-void EOS_LNPHI_DERIV() {
-  MRX_NOT_BUILT("EOS_LNPHI_DERIV");
-}
 void DERCVT() {
   MRX_NOT_BUILT("DERCVT");
 }

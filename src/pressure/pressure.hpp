@@ -1,17 +1,31 @@
 #pragma once
 // Volume derivatives, Cartesian connectivity, transmissibilities and the pressure equation.
-// The routines of this folder that other folders call.
+// The routines of this folder that other folders call, and the names under which the derivative step
+// works on the shared storage.
+#include "core/array.hpp"
+#include "data/blockstate.hpp"
+#include "data/flashctl.hpp"
 
 namespace mrx {
 
-/// Block lists by phase state and the packed slot order.
+/// Block lists by phase state and the packed slot order; cleans the compositions of the listed blocks.
 void PHASE_LISTS();
-/// Equation-of-state derivative quantities over the block lists.
+/// Compressibility-factor derivatives dZ/dn and dZ/dP of every packed phase slot.
 void EOS_Z_DERIV();
-/// Fugacity derivative quantities over the block lists.
+/// Ln-fugacity derivatives of the phases of the blocks with two or three hydrocarbon phases.
 void EOS_LNPHI_DERIV();
 /// Derivatives of the fluid volume with respect to pressure and moles; raises HALVE on an indefinite Hessian.
 void DERCVT();
+/// Batched modified Cholesky factorisation and solve of the COUNT matrices of order N in HESSBL.
+/// MODE 1 factorises, 2 solves RHSBL into SOLBL with the last factors, any other value does both.
+/// LSPDBL tells per entry whether the matrix was positive definite without shift; IHINDB := 1 when an
+/// entry was not (never cleared here); ADDBL is the shift on entry and the largest pivot shortfall on
+/// return.
+void MCHOL_BLOCKS(int COUNT, int N, int MODE);
+/// Batched plain Cholesky factorisation and solve H X = B of COUNT matrices of order N (both
+/// triangles of H given; the factor overwrites the lower one). A pivot below EPS10 is raised to EPS10,
+/// counted in NSPDLL and sets HALVE; one message on "TEST.MES" per call that raised any.
+void SPDLLT(Array<double, 3>& H, const Array<double, 2>& B, Array<double, 2>& X, int COUNT, int N);
 /// Neighbour table INBR of a Cartesian grid: columns 1 y-, 2 y+, 3 z-, 4 z+, 5 x-, 6 x+; 0 at a boundary.
 void NEIGHBOURS_CART();
 /// Bulk volumes, porosity and pore volumes at the initial pressure, PVINIT of a new run, the
@@ -27,5 +41,68 @@ void PRES_EQ_CART();
 /// The same pressure equation with gas dissolved in water: the aqueous phase always carries its
 /// components.
 void PRES_EQ_CART_SOL();
+
+// The derivative step's names for the shared storage that holds them. PHASE_LISTS packs one slot per
+// hydrocarbon phase of every listed block: the NBL2 blocks of LBL2 one slot each, then the NBL3 blocks
+// of LBL3 two consecutive slots each, then the NBL4 blocks of LBL4 three each (NPHSLT slots, phases in
+// increasing order within a block). A listed block has the list position q = b (entry b of LBL2),
+// NBL2 + b (of LBL3) or NBL2 + NBL3 + b (of LBL4). Slot arrays are meaningful for slots 1..NPHSLT of
+// the current step only; the work vectors are scratch that DERCVT may reuse once it starts.
+//
+// Slot map and packed inputs, set by PHASE_LISTS.
+inline Array<int, 1>& LSLBLK = FLASHCTL.IBSLOT;      ///< block number of slot s
+inline Array<int, 1>& LSLPH = FLASHCTL.IPSLOT;       ///< phase number (2, 3 or 4) of slot s
+inline Array<double, 1>& VAAM = FLASHCTL.SWORK1;     ///< A = AAM of the slot's phase [-]
+inline Array<double, 1>& VBBM = FLASHCTL.SWORK2;     ///< B = BBM of the slot's phase [-]
+inline Array<double, 1>& VZFACT = FLASHCTL.SWORK3;   ///< ZFACT of the slot's phase (volume-shifted when IVSP = 1) [-]
+inline Array<double, 1>& VPMOLES = FLASHCTL.SWORK4;  ///< PMOLES of the slot's phase [lb-mole]
+inline Array<double, 1>& VAMIX = FLASHCTL.SWORK5;    ///< AMIX of the slot's phase
+inline Array<double, 1>& VBMIX = FLASHCTL.SWORK6;    ///< BMIX of the slot's phase [ft3/lb-mole]
+inline Array<double, 1>& VDENM = FLASHCTL.SWORK7;    ///< DENM of the slot's phase [lb-mole/ft3]
+inline Array<double, 1>& VPRES = FLASHCTL.SWORK19;   ///< PRES of the slot's block [psia]
+inline Array<double, 1>& VZEOS = FLASHCTL.SWORK24;   ///< ZFACT + CCM, the root of the unshifted cubic [-]
+inline Array<double, 1>& VCMIX = FLASHCTL.SWORK25;   ///< CMIX of the slot's phase [ft3/lb-mole]
+inline Array<double, 2>& VASUM = FLASHCTL.SCWORK1;   ///< ASUM(n, p, k) of the slot, (slot, k)
+inline Array<double, 2>& VASUMD = FLASHCTL.SCWORK2;  ///< ASUMD(n, p, k) of the slot, (slot, k)
+inline Array<double, 2>& VXPH = FLASHCTL.SCWORK3;    ///< XPH(n, p, k) of the slot after the clean-up, (slot, k)
+// Results of EOS_Z_DERIV and EOS_LNPHI_DERIV that DERCVT reads.
+inline Array<double, 1>& VPINV = FLASHCTL.SWORK22;   ///< 1/P of the slot [1/psia]
+inline Array<double, 1>& VPRT = FLASHCTL.SWORK23;    ///< P/(R T) of the slot
+inline Array<double, 1>& VPRT2 = FLASHCTL.SWORK21;   ///< P/(R T)^2 of the slot (1/B in the Peng-Robinson branch of EOS_LNPHI_DERIV)
+inline Array<double, 2>& VDZDN = BLOCKSTATE.DZDN;    ///< dZ/dn_k of the slot's ZFACT, (slot, k)
+inline Array<double, 1>& VDZDP = BLOCKSTATE.DZDP;    ///< dZ/dP of the slot's ZFACT [1/psia]
+inline Array<double, 2>& VDLFDP = BLOCKSTATE.DLNPHIDP;  ///< d ln f_k/dP of the slot's phase, (slot, k) [1/psia]
+inline Array<double, 3>& DLFDN2 = BLOCKSTATE.DLNPHIDN1;  ///< d ln f_i/d n_j of phase 2 of the block at list position q, (q, i, j)
+inline Array<double, 3>& DLFDN3 = BLOCKSTATE.DLNPHIDN2;  ///< the same for phase 3
+inline Array<double, 3>& DLFDN4 = BLOCKSTATE.DLNPHIDN3;  ///< the same for phase 4
+// Work vectors of EOS_Z_DERIV and EOS_LNPHI_DERIV (their contents are described with the routines).
+inline Array<double, 1>& VNINV = FLASHCTL.SWORK8;    ///< 1/n
+inline Array<double, 1>& VBMZ = FLASHCTL.SWORK9;     ///< B - Zu, then 1/(Zu - B)
+inline Array<double, 1>& VTWOA = FLASHCTL.SWORK10;   ///< 2/a
+inline Array<double, 1>& VZM1N = FLASHCTL.SWORK11;   ///< (Zu - 1)/n
+inline Array<double, 1>& VCLB = FLASHCTL.SWORK12;    ///< RSQRT8F L/B
+inline Array<double, 1>& VCALB = FLASHCTL.SWORK13;   ///< RSQRT8F (A/B) L
+inline Array<double, 1>& VDBDP = FLASHCTL.SWORK14;   ///< dB/dP = b/(R T)
+inline Array<double, 1>& VAOB = FLASHCTL.SWORK15;    ///< A/B
+inline Array<double, 1>& VTWOAN = FLASHCTL.SWORK16;  ///< 2/(a n)
+inline Array<double, 1>& VFZINV = FLASHCTL.SWORK17;  ///< 1/(dF/dZ) at Zu
+inline Array<double, 1>& VFBNEG = FLASHCTL.SWORK18;  ///< -dF/dB at Zu
+inline Array<double, 1>& VDLFWK = FLASHCTL.SWORK20;  ///< d ln f_i/d n_j of the current component pair
+inline Array<double, 2>& VDADN = FLASHCTL.SCWORK4;   ///< dA/dn_k, (slot, k)
+inline Array<double, 2>& VDBDN = FLASHCTL.SCWORK5;   ///< dB/dn_k, (slot, k)
+inline Array<double, 2>& VBIB = FLASHCTL.SCWORK6;    ///< b_k/b, (slot, k)
+// Batch arrays of MCHOL_BLOCKS, by list entry b (the first index, innermost in every loop).
+inline Array<double, 3>& HESSBL = FLASHCTL.DHESSB;  ///< matrix of entry b (diagonal and upper triangle read); the factor on return, (b, i, j)
+inline Array<double, 2>& RHSBL = FLASHCTL.DRHSB;    ///< right-hand side of entry b, not changed, (b, i)
+inline Array<double, 2>& SOLBL = FLASHCTL.MCRHS;    ///< solution of entry b, (b, i)
+inline Array<double, 1>& ADDBL = FLASHCTL.MCMOD;    ///< diagonal shift of entry b on entry; its largest pivot shortfall on return
+inline Array<int, 1>& LSPDBL = FLASHCTL.MCSPD;      ///< 1 when entry b was factorised without shift with every pivot positive
+inline Array<double, 2>& DINVBL = FLASHCTL.DCHOLE;  ///< reciprocal pivots 1/L(i, i) of entry b, (b, i)
+// Phase-mole derivatives of the linearised phase update (KI = 2), by block number.
+inline Array<double, 3>& DNDNA = FLASHCTL.DBWORK1;  ///< d n(i, A)/d N(m) of block n, (n, i, m)
+inline Array<double, 3>& DNDNB = FLASHCTL.DBWORK2;  ///< d n(i, B)/d N(m) of block n, (n, i, m)
+inline Array<double, 2>& DNDPA = FLASHCTL.DBWORK3;  ///< d n(i, A)/dP of block n [lb-mole/psi], (n, i)
+inline Array<double, 2>& DNDPB = FLASHCTL.DBWORK4;  ///< d n(i, B)/dP of block n [lb-mole/psi], (n, i)
+inline Array<double, 2>& IDMAT = FLASHCTL.IDNC;     ///< identity matrix of order NC
 
 }  // namespace mrx

@@ -5,9 +5,6 @@
 
 namespace mrx {
 
-void RELPERM_COREY() {
-  MRX_NOT_BUILT("RELPERM_COREY");
-}
 void RELPERM_STONE2_HYST() {
   MRX_NOT_BUILT("RELPERM_STONE2_HYST");
 }
@@ -28,6 +25,12 @@ void RELPERM_UNSTR() {
 }
 void HYSTINIT() {
   MRX_NOT_BUILT("HYSTINIT");
+}
+void IFT_CAPNUM_CP() {
+  MRX_NOT_BUILT("IFT_CAPNUM_CP");
+}
+void write_rpm_rows() {
+  MRX_NOT_BUILT("write_rpm_rows");
 }
 
 }  // namespace mrx

@@ -21,4 +21,16 @@ void RELPERM_UNSTR();
 /// Land constants and the initial saturation-path state of the hysteresis models.
 void HYSTINIT();
 
+/// Interfacial tensions of the phase pairs (IFTPH), then with ICAP = 1 the capillary numbers (CAPNUM,
+/// TRAPNUM) and with ICAP = 2 the trapping numbers (TRAPNUM), on the Cartesian grid types. Reads the
+/// phase-state codes IPHIND of the current call.
+void IFT_CAPNUM_CART();
+/// The same on the corner-point grid (grid type 50).
+void IFT_CAPNUM_CP();
+/// Water-oil interfacial tension from the surfactant and dissolved-oil content of the aqueous phase
+/// (IFOSW = 1): slot 1 of IFTPH in every block, slot 2 in the blocks of phase-state code 12.
+void IFT_SURFACTANT();
+/// The rows of the relative-permeability monitor file of one model call (NPRPERM > 0).
+void write_rpm_rows();
+
 }  // namespace mrx

@@ -5,12 +5,6 @@
 
 namespace mrx {
 
-void READTQ() {
-  MRX_NOT_BUILT("READTQ");
-}
-void WELL_INDEX_CART() {
-  MRX_NOT_BUILT("WELL_INDEX_CART");
-}
 void WELL_INDEX_CP() {
   MRX_NOT_BUILT("WELL_INDEX_CP");
 }
@@ -31,9 +25,6 @@ void RATES_UG20(int ISTAGE, int& WELLSHUT) {
 }
 void RATES_UG30(int ISTAGE, int& WELLSHUT) {
   MRX_NOT_BUILT("RATES_UG30");
-}
-void WELL_CUM_TOTALS() {
-  MRX_NOT_BUILT("WELL_CUM_TOTALS");
 }
 
 }  // namespace mrx

@@ -25,5 +25,11 @@ void RATES_UG20(int ISTAGE, int& WELLSHUT);
 void RATES_UG30(int ISTAGE, int& WELLSHUT);
 /// Cumulative injection, production and in-place totals after the step.
 void WELL_CUM_TOTALS();
+/// Equivalent well-block radius REQ [ft] of one completion by the model IWMODEL (1 Babu-Odeh, otherwise
+/// Peaceman) from the reservoir extents RLEN, block sizes DBLK, block-centre coordinates WPOS [ft] and
+/// permeabilities PERM [md] of the two directions across the well axis.
+void WELL_EQ_RADIUS(const double& RLEN1, const double& RLEN2, const double& DBLK1, const double& DBLK2,
+                    const double& WPOS1, const double& WPOS2, const double& PERM1, const double& PERM2,
+                    double& REQ);
 
 }  // namespace mrx

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
 #include "core/array.hpp"
 #include "core/fixed_string.hpp"
@@ -34,6 +35,47 @@ TEST(Array, ZeroFilledAndEmptyForExtentsBelowOne) {
   Array<FixedString<4>, 1> t;
   t.allocate(2);
   EXPECT_EQ(t(2).view(), "    ");
+}
+
+// A size past the address range is refused before any memory is asked for; the array keeps what it had.
+TEST(Array, RequestThatCannotBeMetNamesTheArrayAndItsBytes) {
+  Array<double, 3> a;
+  a.allocate(2, 2, 2);
+  a(2, 2, 2) = 5.0;
+  try {
+    a.allocate(2000000000, 2000000000, 2000000000);
+    ADD_FAILURE() << "an 8e27-element array was allocated";
+  } catch (const ArrayAllocationFailure& f) {
+    EXPECT_EQ(f.array, &a);
+    EXPECT_DOUBLE_EQ(f.bytes, 8.0 * 8e27);
+  }
+  EXPECT_EQ(a.size(), 8u);
+  EXPECT_EQ(a.extent(3), 2);
+  EXPECT_EQ(a(2, 2, 2), 5.0);
+}
+
+// While a count is open, a request is counted (extents below 1 count as 0) and nothing changes.
+TEST(Array, CountedRequestsTakeNoStorage) {
+  Array<double, 2> a, b;
+  Array<FixedString<20>, 1> t;
+  b.allocate(3, 1);
+  std::vector<AllocationCount::Request> requests;
+  {
+    AllocationCount count;
+    a.allocate(1000000000, 1000);
+    b.allocate(-1, 7);
+    t.allocate(15);
+    requests = count.requests();
+  }
+  EXPECT_EQ(AllocationCount::open(), nullptr);
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_EQ(requests[0].array, &a);
+  EXPECT_DOUBLE_EQ(requests[0].bytes, 8e12);
+  EXPECT_DOUBLE_EQ(requests[1].bytes, 0.0);
+  EXPECT_DOUBLE_EQ(requests[2].bytes, 300.0);
+  EXPECT_FALSE(a.allocated());
+  EXPECT_EQ(b.size(), 3u);
+  EXPECT_FALSE(t.allocated());
 }
 
 #ifdef MRX_BOUNDS_CHECK

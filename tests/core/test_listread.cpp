@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -265,6 +266,30 @@ TEST_F(ListRead, MissingFile) {
             " *** INPUT ERROR: FILE POR: FILE DOES NOT EXIST");
   open_unit(301, "PERMX");
   EXPECT_EQ(stop_message([] { reader(301); }), " *** INPUT ERROR: FILE PERMX: FILE DOES NOT EXIST");
+}
+
+TEST_F(ListRead, ADirectoryIsNamedSo) {
+  std::filesystem::create_directory(dir / "POR");
+  EXPECT_EQ(stop_message([] { ListReader r("POR", "POR"); }),
+            " *** INPUT ERROR: FILE POR: FILE IS A DIRECTORY");
+  open_unit(301, "POR", Status::Old);
+  EXPECT_EQ(stop_message([] { reader(301); }), " *** INPUT ERROR: FILE POR: FILE IS A DIRECTORY");
+}
+
+// A binary file read as a deck: the message shows the bytes escaped, and no more than 40 of them.
+TEST_F(ListRead, RawBytesOfAValueAreShownEscapedAndCut) {
+  const std::string head = " *** INPUT ERROR: FILE INPUT.DAT, LINE 1: EXPECTED AN INTEGER FOR NC, FOUND '";
+  int n = 0;
+  write_file(dir / "INPUT.DAT", std::string("\x01\0\xff"
+                                            "7 2\n",
+                                            7));
+  {
+    ListReader r("INPUT.DAT", "INPUT.DAT");
+    EXPECT_EQ(stop_message([&] { r.read("NC", n); }), head + "\\x01\\x00\\xFF7'");
+  }
+  write_file(dir / "INPUT.DAT", std::string(39, 'A') + "\x80" + std::string(20, 'B') + "\n");
+  ListReader r("INPUT.DAT", "INPUT.DAT");
+  EXPECT_EQ(stop_message([&] { r.read("NC", n); }), head + std::string(39, 'A') + "\\x80...'");
 }
 
 TEST_F(ListRead, UnitReaderKeepsItsPlaceAcrossCalls) {

@@ -56,8 +56,8 @@ TEST_F(Units, OldFileMustExist) {
     FAIL() << "missing file accepted";
   } catch (const RunStopped& s) {
     EXPECT_NE(s.exit_code, 0);
-    EXPECT_NE(s.message.find("\"POR\""), std::string::npos);
-    EXPECT_NE(s.message.find("301"), std::string::npos);
+    // Named as the user knows it: the file, not the unit.
+    EXPECT_EQ(s.message, " *** INPUT ERROR: FILE POR: FILE DOES NOT EXIST");
   }
 }
 

@@ -59,6 +59,8 @@ TEST(AllocRockFluidWellOutput, ExtentsFollowTheLimits) {
         {"SRESID", extents(RELPERM.SRESID), {NBM, NPM, 2}},
         {"TRAPNUM", extents(RELPERM.TRAPNUM), {NBM, NPM}},
         {"KRPAIR", extents(RELPERM.KRPAIR), {NBM, NPM, 2}},
+        {"IPAIRPH", extents(RELPERM.IPAIRPH), {NBM, NPM}},
+        {"grad_cell (one column per direction)", extents(RELPERM.grad_cell), {NBM, 3}},
         {"IHYSTPH", extents(RELPERM.IHYSTPH), {3}},
         {"CLAND", extents(RELPERM.CLAND), {NBM, 3}},
         {"SATTURN", extents(RELPERM.SATTURN), {NBM, NPM}},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -245,34 +246,67 @@ TEST_F(ReadDim, SetsEveryConstantExactly) {
   EXPECT_EQ(OUTPUTCTL.IS3INIT, 0);
 }
 
-// Sizes the system cannot work with stop the run with the reason and the value.
+// Sizes the system cannot work with stop the run with the reason and the value, and the line of the
+// record that holds them. Derived extents are computed wide: each case below wraps or overflows a 32-bit
+// product (the expected values are the exact products).
 TEST_F(ReadDim, RefusedSizesStopWithTheReasonAndTheValue) {
   struct Case {
     const char* name;
     std::string body;
     const char* reason;
+    int line;  // the record: the title and comment lines take lines 1 to 34, each group three lines
   };
   const std::string tables7 = group("7 1 1 1 1 1 1");
   const std::string tables5 = group("5 1 1 1 1 1 1");
   const std::string foam = group("0 0 0 0");
   const Case CASES[] = {
-      {"five phases", "3 3 3 5 4 1 1 1 0 0\n" + tables7 + foam, " NPM GREATER THAN 4: NPM = 5"},
+      {"five phases", "3 3 3 5 4 1 1 1 0 0\n" + tables7 + foam, " NPM GREATER THAN 4: NPM = 5", 35},
       {"five coefficients, no grid type", "3 3 3 3 4 1 1 1 0 0\n" + tables5 + foam,
-       " MAXNZM LESS THAN 7 FOR A CARTESIAN GRID: MAXNZM = 5, IGEOM = 0"},
+       " MAXNZM LESS THAN 7 FOR A CARTESIAN GRID: MAXNZM = 5, IGEOM = 0", 38},
       {"five coefficients, grid type 31", "3 3 3 3 4 1 1 1 1 0\n" + group("31 27") + tables5 + foam,
-       " MAXNZM LESS THAN 7 FOR A CARTESIAN GRID: MAXNZM = 5, IGEOM = 31"},
+       " MAXNZM LESS THAN 7 FOR A CARTESIAN GRID: MAXNZM = 5, IGEOM = 31", 41},
       {"six coefficients, grid type 25",
        "3 3 3 3 4 1 1 1 1 0\n" + group("25 27") + group("6 1 1 1 1 1 1") + group("3") + foam,
-       " MAXNZM LESS THAN 7 FOR A CARTESIAN GRID: MAXNZM = 6, IGEOM = 25"},
+       " MAXNZM LESS THAN 7 FOR A CARTESIAN GRID: MAXNZM = 6, IGEOM = 25", 41},
+      // 2000 * 2000 * 1000 = 4e9 wraps to -294967296 in 32 bits.
+      {"blocks", "2000 2000 1000 3 4 1 1 1 0 0\n" + tables7 + foam,
+       " ARRAY EXTENT NXM*NYM*NZM = 4000000000 DOES NOT FIT A 32-BIT ARRAY INDEX", 35},
+      {"blocks of negative limits", "-100000 100000 1 3 4 1 1 1 0 0\n" + tables7 + foam,
+       " ARRAY EXTENT NXM*NYM*NZM = -10000000000 DOES NOT FIT A 32-BIT ARRAY INDEX", 35},
+      // 1290**3 = 2146689000 fits, 1291**3 = 2151685171 does not.
+      {"corners", "1290 1290 1290 3 4 1 1 1 0 0\n" + tables7 + foam,
+       " ARRAY EXTENT (NXM+1)*(NYM+1)*(NZM+1) = 2151685171 DOES NOT FIT A 32-BIT ARRAY INDEX", 35},
+      {"two lists of components", "3 3 3 3 2000000000 1 1 1 0 0\n" + tables7 + foam,
+       " ARRAY EXTENT 2*NCM = 4000000000 DOES NOT FIT A 32-BIT ARRAY INDEX", 35},
+      {"phase-component pairs", "3 3 3 4 1000000000 1 1 1 0 0\n" + tables7 + foam,
+       " ARRAY EXTENT (NPM-1)*NCM = 3000000000 DOES NOT FIT A 32-BIT ARRAY INDEX", 35},
+      // The block count of a mesh comes from the grid-type record.
+      {"mesh blocks by phase", "3 3 3 4 4 1 1 1 1 0\n" + group("20 1000000000") + tables5 + foam,
+       " ARRAY EXTENT NBM*(NPM-1) = 3000000000 DOES NOT FIT A 32-BIT ARRAY INDEX", 38},
   };
   for (const Case& c : CASES) {
     SCOPED_TRACE(c.name);
     test::write_file(dir / "INPUT.DAT", deck_head() + c.body);
     const test::RunResult r = test::run_mrx(dir.path);
-    EXPECT_NE(r.exit_code, 0);
+    EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.console, std::string(" ***** ERROR *****\n PROGRAM STOPPED IN SUBROUTINE READDIM DUE TO\n") +
-                             c.reason + "\n");
+                             c.reason + "\n *** VALUE IN ERROR: FILE INPUT.DAT, LINE " +
+                             std::to_string(c.line) + "\n");
   }
+}
+
+// The deck itself, named in the user's terms.
+TEST_F(ReadDim, ADeckThatIsNoFileIsNamedSo) {
+  const std::string head = " ***** ERROR *****\n PROGRAM STOPPED IN SUBROUTINE READDIM DUE TO\n";
+  test::RunResult r = test::run_mrx(dir.path);
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.console,
+            head + " INPUT.DAT NOT FOUND IN " + std::filesystem::canonical(dir.path).string() + "\n");
+  std::filesystem::create_directory(dir / "INPUT.DAT");
+  r = test::run_mrx(dir.path);
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.console, head + " INPUT.DAT IS A DIRECTORY\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "TEST.ECH"));
 }
 
 }  // namespace

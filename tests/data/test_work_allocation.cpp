@@ -113,6 +113,7 @@ TEST(WorkAllocation, ExtentsFollowTheLimits) {
       {"TNKWOLD", extents(AQUEOUS.TNKWOLD), {nbm, ncm1}},
       {"ROSWTD", extents(AQUEOUS.ROSWTD), {noswtm, ncm}},
       {"QWAQ", extents(AQUEOUS.QWAQ), {nwm, ncm1}},
+      {"sf_list", extents(IFTSURF.sf_list), {nbm}},
       {"DISPFLX", extents(DISPERSION.DISPFLX), {nbm, ncm1}},
       {"DSP32", extents(DISPERSION.DSP32), {nbm, npm}},
       {"DISPET", extents(DISPERSION.DISPET), {nbm, npm}},

@@ -2,6 +2,7 @@
 // left, and every refusal with its error block.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -35,11 +36,15 @@ struct Readhc : test::DeckTest {
     test::start_run();
     READHC();
   }
-  /// Runs READHC on the deck and expects it to stop; returns the echo file.
+  /// Runs READHC on the deck and expects it to stop; returns the echo file, on which the stop records
+  /// the place of the value as the run does.
   std::vector<std::string> refused(const std::string& deck, const Edits& edits) {
     test::prepare_deck(deck, dir.path, edits);
     test::start_run();
+    set_stop_echo_unit(2);
+    testing::internal::CaptureStdout();
     EXPECT_THROW(READHC(), RunStopped);
+    testing::internal::GetCapturedStdout();
     return echo();
   }
   /// The two lines after those READHC read: the head of the output-control section.
@@ -562,7 +567,10 @@ TEST_F(Readhc, Refusals) {
     const char* name;
     const char* deck;
     Edits edits;
-    std::vector<std::string> tail;
+    std::vector<std::string> tail;  ///< before the place line
+    // The refused value stands so many lines after the start of the text of this edit.
+    std::size_t at_edit = 0;
+    int at_offset = 0;
   };
   const std::string eos = "   1    1    1    1    0    0\n";
   const std::string model1 = "   1\nCC\nCC   NFOAMT\nCC\n   4\nCC\nCC   CSLIM";
@@ -588,7 +596,9 @@ TEST_F(Readhc, Refusals) {
        {{"   3\nCC\nCC   COMPONENT NAMES\nCC\n CO2\n H2O\n NC10\n",
          "   1\nCC\nCC   COMPONENT NAMES\nCC\n CO2\n"}},
        {"", head, why, "  AQUIFER OPTION NEEDS COMPONENT 1 CO2 AND COMPONENT 2 WATER.", "            NC",
-        "             1"}},
+        "             1"},
+       0,
+       8},  // the SLNTY IAQUIF record after the names
       {"gas solubility switch other than 0 and 1",
        "three_components",
        {{"   3    1    0    1    0\n", "   3    1    0    1    2\n"}},
@@ -610,11 +620,29 @@ TEST_F(Readhc, Refusals) {
        {"          2         1         1         1         0         0", "", head, why,
         "  STABILITY TEST BY MINIMIZATION (ISTAM = 1) NEEDS IEOS = 1 OR 3.", "           ISTAM",
         "             1"}},
+      {"a boiling point at the critical temperature",
+       "three_components",
+       {{eos, "   1    1    1    1    0    1\nCC\nCC   TBOIL\nCC\n   201.0  765.22  807.1\n"}},
+       {"            765.2200", "", head, why,
+        "  THE BOILING POINT OF NC4 MUST LIE ABOVE 0 AND BELOW ITS CRITICAL TEMPERATURE.",
+        "          TBOIL     TCRIT", "   765.2200  765.2200"},
+       0,
+       4},  // the TBOIL record
+      {"a boiling point of 0",
+       "three_components",
+       {{eos, "   1    1    1    1    0    1\nCC\nCC   TBOIL\nCC\n   0.0  490.8  807.1\n"}},
+       {"              0.0000", "", head, why,
+        "  THE BOILING POINT OF C1 MUST LIE ABOVE 0 AND BELOW ITS CRITICAL TEMPERATURE.",
+        "          TBOIL     TCRIT", "     0.0000  343.0100"},
+       0,
+       4},  // the TBOIL record
       {"more tracers than NCMT",
        "tracers",
        {{"CC   NCTR\nCC\n   4", "CC   NCTR\nCC\n   5"}},
        {"", "       NCTR", "          5", head, " PROGRAM STOPPED IN SUBROUTINE READHC DUE TO",
-        "  INSUFFICIENT ARRAY DIMENSION SIZE FOR TRACERS", "         NCMT IN PARAMETER ", "          4"}},
+        "  INSUFFICIENT ARRAY DIMENSION SIZE FOR TRACERS", "         NCMT IN PARAMETER ", "          4"},
+       0,
+       2},
       {"a cation tracer beyond NCTR",
        "tracers",
        {{"   1  2  8.0  0.5", "   1  5  8.0  0.5"}},
@@ -624,26 +652,34 @@ TEST_F(Readhc, Refusals) {
        "polymer",
        {{"CC   NPOLYT\nCC\n   3", "CC   NPOLYT\nCC\n   0"}},
        {" POLYMER OPTION IS ON", "", head, why, "  TRACER NUMBER NPOLYT IS NOT ONE OF THE TRACERS 1 TO NCTR.",
-        "            NPOLYT", "             0"}},
+        "            NPOLYT", "             0"},
+       0,
+       2},
       {"surfactant tracer beyond NCTR",
        "oil_dissolution",
        {{"CC   NSURFT\nCC\n   4", "CC   NSURFT\nCC\n   7"}},
        {" OIL DISSOLUTION OPTION IS ON", "", head, why,
         "  TRACER NUMBER NSURFT IS NOT ONE OF THE TRACERS 1 TO NCTR.", "            NSURFT",
-        "             7"}},
+        "             7"},
+       0,
+       2},
       {"longer dissolution table than NOSWTM",
        "oil_dissolution",
        {{"CC   NOSWT\nCC\n   3", "CC   NOSWT\nCC\n   4"}},
        {"     EQ. OIL DISSOLUTION TABLE: ROSWT", "       NOSWT", "         4", head,
         " PROGRAM STOPPED IN SUBROUTINE READHC DUE TO INSUFFICIENT ARRAY DIMENSION SIZE FOR OIL DISSLUTION "
         "TABLE",
-        "       NOSWTM", "         3"}},
+        "       NOSWTM", "         3"},
+       0,
+       2},
       {"foam tracer beyond NCTR",
        "foam",
        {{model1, "   1\nCC\nCC   NFOAMT\nCC\n   9\nCC\nCC   CSLIM"}},
        {" FOAM OPTION IS SELECTED", "", head, why,
         "  TRACER NUMBER NFOAMT IS NOT ONE OF THE TRACERS 1 TO NCTR.", "            NFOAMT",
-        "             9"}},
+        "             9"},
+       0,
+       4},
       {"more foam qualities than INQUA",
        "foam",
        {{"   2  7  2\n", "   3  7  2\n"}},
@@ -659,18 +695,69 @@ TEST_F(Readhc, Refusals) {
        {{"   1  1  1  0.5   0.2  0.001  0", "   2  1  1  0.5   0.2  0.001  0"},
         {model1, "   2\nCC\nCC   NFOAMT\nCC\n   4\nCC\nCC   CSLIM"}},
        {"", "   TRACER NO. 4 (SURFACT ) IS FOAM.", "", head, why, "  FOAM WAS NOT TREATED AS A WATER TRACER.",
-        "          ITYPET(NFOAMT)", "             2"}},
+        "          ITYPET(NFOAMT)", "             2"},
+       1,
+       4},
       {"foam tracer in DPM per litre",
        "foam",
        {{"   1  1  1  0.5   0.2  0.001  0", "   1  2  1  0.5   0.2  0.001  0"},
         {model1, "   3\nCC\nCC   NFOAMT\nCC\n   4\nCC\nCC   CSLIM"}},
        {"", "   TRACER NO. 4 (SURFACT ) IS FOAM.", "", head, why, "  PPM WAS NOT THE UNIT FOR THE FOAM.",
-        "          IUNIT(NFOAMT)", "             2"}},
+        "          IUNIT(NFOAMT)", "             2"},
+       1,
+       4},
+      // Counts that later records are sized by, refused where they are read.
+      {"no components",
+       "three_components",
+       {{"   3\nCC\nCC   COMPONENT NAMES", "   0\nCC\nCC   COMPONENT NAMES"}},
+       {"         NC", "          0", "", head, why, "  NUMBER OF COMPONENTS NC MUST BE AT LEAST 1.",
+        "            NC", "             0"}},
+      {"a negative number of phases",
+       "three_components",
+       {{"   3    1    0    1    0\n", "  -1    1    0    1    0\n"}},
+       {"         -1         1         1         0         0", "", head, why,
+        "  NUMBER OF PHASES NP MUST BE AT LEAST 1.", "            NP", "            -1"}},
+      {"tracers on without tracers",
+       "tracers",
+       {{"CC   NCTR\nCC\n   4", "CC   NCTR\nCC\n   0"}},
+       {"", "       NCTR", "          0", "", head, why,
+        "  NUMBER OF TRACERS NCTR MUST BE AT LEAST 1 WITH TRACERS ON.", "            NCTR", "             0"},
+       0,
+       2},
+      {"foam tables without concentrations",
+       "foam",
+       {{"   2  7  2\n", "   2  0  2\n"}},
+       {"        2        0        2", "", head, why, "  FOAM TABLE CONCENTRATIONS NCON MUST BE AT LEAST 1.",
+        "            NCON", "             0"}},
+      // Critical data outside their physical range, named by component; the record holds seven values
+      // per component, one component a line in this deck.
+      {"zero critical pressure",
+       "three_components",
+       {{"   667.0    343.01", "   0.0    343.01"}},
+       {"", head, why, "  CRITICAL PRESSURE PCRIT MUST BE POSITIVE.", "          PCRIT(1), COMPONENT C1",
+        "           0.0000"}},
+      {"negative critical temperature",
+       "three_components",
+       {{"   550.6    765.22", "   550.6   -765.22"}},
+       {"", head, why, "  CRITICAL TEMPERATURE TCRIT MUST BE POSITIVE.", "          TCRIT(2), COMPONENT NC4",
+        "        -765.2200"}},
+      {"zero molecular weight",
+       "three_components",
+       {{"   9.9955   142.285", "   9.9955   0.0"}},
+       {"", head, why, "  MOLECULAR WEIGHT CMW MUST BE POSITIVE.", "          CMW(3), COMPONENT NC10",
+        "           0.0000"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     restart();
-    expect_tail(refused(c.deck, c.edits), c.tail);
+    const auto lines = refused(c.deck, c.edits);
+    const std::string text = test::read_file(dir.path / "INPUT.DAT");
+    const std::size_t at = text.find(c.edits[c.at_edit].second);
+    ASSERT_NE(at, std::string::npos);
+    const long line = 1 + std::count(text.begin(), text.begin() + long(at), '\n') + c.at_offset;
+    auto tail = c.tail;
+    tail.push_back(" *** VALUE IN ERROR: FILE INPUT.DAT, LINE " + std::to_string(line));
+    expect_tail(lines, tail);
   }
 }
 

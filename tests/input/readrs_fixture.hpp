@@ -49,7 +49,7 @@ struct Deck {
 };
 
 struct Limits {
-  int NXM = 2, NYM = 2, NZM = 2, NWM = 2, NPM = 3, NCM = 2;
+  int NXM = 2, NYM = 2, NZM = 2, NWM = 2, NPM = 3, NCM = 2, NCMT = 1;
 };
 
 struct ReadrsRun : ::testing::Test {
@@ -65,7 +65,8 @@ struct ReadrsRun : ::testing::Test {
     for (int i = 0; i < 27; ++i) head += "TITLE\n";
     for (int i = 0; i < 7; ++i) head += "CC\n";
     head += std::to_string(L.NXM) + " " + std::to_string(L.NYM) + " " + std::to_string(L.NZM) + " " +
-            std::to_string(L.NPM) + " " + std::to_string(L.NCM) + " 1 " + std::to_string(L.NWM) + " 1 0 0\n";
+            std::to_string(L.NPM) + " " + std::to_string(L.NCM) + " " + std::to_string(L.NCMT) + " " +
+            std::to_string(L.NWM) + " 1 0 0\n";
     head += "CC\nTEXT\n7 10 10 10 10 10 10\nCC\nTEXT\n1 1 1 1\n";
     write_file(dir / "INPUT.DAT", head);
     READDIM();

@@ -1,5 +1,5 @@
 // The bundled example deck read from its first line through the initial state, the readers called in
-// the main program's order.
+// the main program's order, up to the poroelastic section.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,7 +12,7 @@
 #include "input/input.hpp"
 #include "data/groups.hpp"
 #include "output/output.hpp"
-#include "support/deck_start.hpp"
+#include "support/example_deck.hpp"
 
 namespace mrx {
 namespace {
@@ -23,7 +23,9 @@ struct ExampleDeck : test::DeckTest {};
 
 TEST_F(ExampleDeck, ReadFromTheTitleBlockThroughTheInitialState) {
   test::read_example_deck(dir.path);
-  EXPECT_TRUE(reader(1).at_end());
+  // The poroelastic section follows.
+  reader(1).skip_lines(2);
+  EXPECT_EQ(reader(1).read_title().str().substr(0, 24), "CC   POROELASTIC SECTION");
 
   const auto& C = COMPONENTS;
   EXPECT_EQ(C.NC, 6);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/stop.hpp"
 #include "core/units.hpp"
@@ -56,18 +57,21 @@ TEST(MainRun, PostProcessorFilesGetTheirFirstRecordBeforeTheComponentReader) {
   for (const char* name : S3GRAPH_FILES) EXPECT_EQ(test::read_file(dir / name), record) << name;
 }
 
-TEST(MainRun, ExampleDeckBuildsItsGridAndStopsAtThePoroelasticReader) {
+TEST(MainRun, ExampleDeckStartsItsFirstStepAndStopsAtTheVolumeDerivatives) {
   test::TempDir dir;
   for (const auto& e : fs::directory_iterator(fs::path(MRX_SOURCE_DIR) / "examples" / "example"))
     fs::copy_file(e.path(), dir / e.path().filename().string());
   const auto r = test::run_mrx(dir.path);
   EXPECT_NE(r.exit_code, 0);
-  // Components, output control and the reservoir section are read, the neighbour table is built and
-  // the initial state read; the poroelastic section comes next.
-  EXPECT_EQ(r.console, " *** READPOROE IS NOT BUILT IN THIS VERSION *** \n");
+  // The static sections, the poroelastic section and the first recurrent segment are read and the
+  // start-up done; the first step stops at the volume derivatives.
+  EXPECT_TRUE(r.console.ends_with("\n     TIME       DT\n *** DERCVT IS NOT BUILT IN THIS VERSION *** \n"))
+      << r.console;
   const auto echo = test::read_lines(dir / "TEST.ECH");
   ASSERT_FALSE(echo.empty());
   EXPECT_EQ(echo.at(0), " " + std::string(70, '*'));
+  // The echo file records the stop as well.
+  EXPECT_EQ(echo.back(), " *** DERCVT IS NOT BUILT IN THIS VERSION *** ");
   for (const char* name : RESULT_FILES) EXPECT_TRUE(fs::exists(dir / name)) << name;
 }
 
@@ -81,9 +85,12 @@ TEST(MainRun, MissingDeckStopsNonZero) {
 struct StaticOptions : ::testing::Test {
   test::TempDir dir;
   test::ChangeDir cd{dir.path};
-  void SetUp() override {
+  void SetUp() override { reset(); }
+  /// A fresh state with an empty echo file and a model number that selects a routine.
+  void reset() {
     test::fresh_process();
     open_unit(2, "TEST.ECH");
+    RELPERM.IPERM = 1;
   }
   void TearDown() override { test::fresh_process(); }
   /// The echo-file lines of a refused deck (none when it is accepted).
@@ -156,6 +163,112 @@ TEST_F(StaticOptions, GridTypesWithoutTheCartesianPressureLayout) {
       EXPECT_EQ(lines, (std::vector<std::string>{HEAD, DUE_TO, c.reason}));
     }
   }
+}
+
+TEST_F(StaticOptions, ModelNumberMustSelectARoutine) {
+  // On the Cartesian and corner-point grids a number without a model would leave every relative
+  // permeability 0; the mesh grids choose their routine by their own rule.
+  struct Case {
+    int IGEOM, IPERM;
+    bool refused;
+  };
+  const Case CASES[] = {{31, 1, false}, {31, 2, false}, {31, 3, false}, {31, 4, false}, {31, 6, false},
+                        {31, 7, false}, {50, 7, false}, {31, 5, true},  {31, 8, true},  {31, 0, true},
+                        {50, 9, true},  {11, -1, true}, {20, 5, false}, {30, 8, false}};
+  for (const Case& c : CASES) {
+    SCOPED_TRACE("IGEOM " + std::to_string(c.IGEOM) + ", IPERM " + std::to_string(c.IPERM));
+    GRID.IGEOM = c.IGEOM;
+    RELPERM.IPERM = c.IPERM;
+    SOLVER.IPRESS = 3;  // a solver every grid type takes
+    const auto lines = refused(0);
+    if (!c.refused) {
+      EXPECT_EQ(lines, std::vector<std::string>{});
+      continue;
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         " ***** ERROR *****", " PROGRAM STOPPED IN MAIN DUE TO",
+                         " IPERM = " + std::to_string(c.IPERM) +
+                             " SELECTS NO RELATIVE-PERMEABILITY MODEL: USE 1, 2, 3, 4, 6 OR 7"}));
+    reset();
+  }
+}
+
+TEST_F(StaticOptions, SurfactantTensionNeedsAPositiveCriticalFractionAndReferenceTension) {
+  // The tension runs with ICAP != 0 or ICPRES = 1; the CHUH form (IFT = 1) takes no logarithm of RIFTWO.
+  struct Case {
+    int IFOSW, ICAP, ICPRES, IFT;
+    double SCMC, RIFTWO;
+    const char* reason;  ///< nullptr: accepted
+  };
+  const Case CASES[] = {
+      {1, 1, 0, 0, 0.001, 30.0, nullptr},
+      {1, 1, 0, 1, 0.001, 0.0, nullptr},
+      {1, 0, 0, 0, 0.0, 0.0, nullptr},
+      {1, 0, 2, 0, 0.0, 0.0, nullptr},
+      {0, 1, 1, 0, 0.0, 0.0, nullptr},
+      {1, 1, 0, 1, 0.0, 30.0,
+       " SCMC = 0.000E+00 WITH IFOSW = 1: THE CRITICAL SURFACTANT FRACTION MUST BE POSITIVE"},
+      {1, 0, 1, 0, -0.5, 30.0,
+       " SCMC = -5.000E-01 WITH IFOSW = 1: THE CRITICAL SURFACTANT FRACTION MUST BE POSITIVE"},
+      {1, 2, 0, 0, 0.001, 0.0,
+       " RIFTWO = 0.000E+00 WITH IFOSW = 1 AND IFT = 0: THE SURFACTANT TENSION NEEDS A POSITIVE RIFTWO"},
+      {1, 0, 1, 3, 0.001, -2.0,
+       " RIFTWO = -2.000E+00 WITH IFOSW = 1 AND IFT = 3: THE SURFACTANT TENSION NEEDS A POSITIVE RIFTWO"},
+  };
+  int k = 0;
+  for (const Case& c : CASES) {
+    SCOPED_TRACE("case " + std::to_string(++k));
+    GRID.IGEOM = 31;
+    RELPERM.IPERM = 1;
+    AQUEOUS.IFOSW = c.IFOSW;
+    RELPERM.ICAP = c.ICAP;
+    RELPERM.ICPRES = c.ICPRES;
+    IFTSURF.IFT = c.IFT;
+    IFTSURF.SCMC = c.SCMC;
+    RELPERM.RIFTWO = c.RIFTWO;
+    const auto lines = refused(0);
+    if (c.reason == nullptr) {
+      EXPECT_EQ(lines, std::vector<std::string>{});
+      continue;
+    }
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{" ***** ERROR *****", " PROGRAM STOPPED IN MAIN DUE TO", c.reason}));
+    reset();
+  }
+}
+
+TEST(MainRun, ExampleDeckWithAModelNumberWithoutARoutineStopsAfterTheReservoirSection) {
+  test::TempDir dir;
+  for (const auto& e : fs::directory_iterator(fs::path(MRX_SOURCE_DIR) / "examples" / "example"))
+    fs::copy_file(e.path(), dir / e.path().filename().string());
+  std::string deck = test::read_file(dir / "INPUT.DAT");
+  const std::string record = "CC   IPERM ICPRES ICAP IRPERM IRTYPE IHYST\nCC\n     1";
+  ASSERT_NE(deck.find(record), std::string::npos);
+  deck.replace(deck.find(record) + record.size() - 1, 1, "5");
+  test::write_file(dir / "INPUT.DAT", deck);
+  const auto r = test::run_mrx(dir.path);
+  EXPECT_NE(r.exit_code, 0);
+  const std::vector<std::string> block = {
+      " ***** ERROR *****", " PROGRAM STOPPED IN MAIN DUE TO",
+      " IPERM = 5 SELECTS NO RELATIVE-PERMEABILITY MODEL: USE 1, 2, 3, 4, 6 OR 7"};
+  EXPECT_EQ(r.console, block[0] + "\n" + block[1] + "\n" + block[2] + "\n");
+  const auto echo = test::read_lines(dir / "TEST.ECH");
+  ASSERT_GE(echo.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(echo.end() - 3, echo.end()), block);
+}
+
+TEST_F(StaticOptions, KValueOptionNeedsAnInitialState) {
+  EOSOPTS.KI = 1;
+  RUNCONTROL.ISTART = 1;
+  EXPECT_EQ(refused(0), std::vector<std::string>{});
+  RUNCONTROL.ISTART = 2;
+  EXPECT_EQ(refused(0), std::vector<std::string>{});
+  RUNCONTROL.ISTART = 0;
+  EXPECT_EQ(refused(0), (std::vector<std::string>{
+                            " ***** ERROR *****", " PROGRAM STOPPED IN MAIN DUE TO",
+                            " KI = 1 WITH ISTART = 0: THE K-VALUE OPTION NEEDS THE INITIAL STATE (ISTART = 1 OR 2)"}));
+  EOSOPTS.KI = 0;
+  EXPECT_EQ(refused(0), std::vector<std::string>{});
 }
 
 }  // namespace

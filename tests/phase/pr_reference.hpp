@@ -38,19 +38,33 @@ constexpr Comp NC16{1301.4, 203.05, 0.717, 226.446};
 
 using Vec = std::vector<double>;
 
+/// The constants of a, b and m(omega): by default those of the 1976 paper. An acentric factor at or
+/// above heavy_from takes the cubic m = h0 + h1 w - h2 w^2 + h3 w^3 of D. B. Robinson and D.-Y. Peng,
+/// GPA Research Report RR-28 (1978).
+struct PrConstants {
+  double omega_a = 0.45724, omega_b = 0.07780;
+  double m0 = 0.37464, m1 = 1.54226, m2 = 0.26992;
+  double heavy_from = 1e300;
+  double h0 = 0.379642, h1 = 1.48503, h2 = 0.164423, h3 = 0.016666;
+};
+
 struct PrFluidK {
   std::vector<Comp> c;
   std::vector<Vec> k;
   double T;
   Vec a, b;
 
-  PrFluidK(std::vector<Comp> comps, std::vector<Vec> kij, double temp)
+  /// The reduced parameters A and B depend on Tc/T and P/Pc only, so any consistent units serve
+  /// (psia and R, or atm and K).
+  PrFluidK(std::vector<Comp> comps, std::vector<Vec> kij, double temp, const PrConstants& K = {})
       : c(std::move(comps)), k(std::move(kij)), T(temp) {
     for (const Comp& q : c) {
-      const double m = 0.37464 + 1.54226 * q.omega - 0.26992 * q.omega * q.omega;
+      const double w = q.omega;
+      const double m = w < K.heavy_from ? K.m0 + K.m1 * w - K.m2 * w * w
+                                        : K.h0 + K.h1 * w - K.h2 * w * w + K.h3 * w * w * w;
       const double s = 1.0 + m * (1.0 - std::sqrt(T / q.Tc));
-      a.push_back(0.45724 * R_PSIA * R_PSIA * q.Tc * q.Tc / q.Pc * s * s);
-      b.push_back(0.07780 * R_PSIA * q.Tc / q.Pc);
+      a.push_back(K.omega_a * R_PSIA * R_PSIA * q.Tc * q.Tc / q.Pc * s * s);
+      b.push_back(K.omega_b * R_PSIA * q.Tc / q.Pc);
     }
   }
   int n() const { return int(c.size()); }
@@ -146,6 +160,21 @@ struct PrFluidK {
   }
 };
 
+/// The binary interaction coefficients of the example deck's six-component oil (C1, C2, C3, n-C4, n-C6,
+/// n-C10), symmetric.
+inline std::vector<Vec> example_kij() {
+  const double low[6][6] = {{0},
+                            {0.0025},
+                            {0.0083, 0.0017},
+                            {0.0149, 0.0052, 0.0010},
+                            {0.0286, 0.0144, 0.0063, 0.0023},
+                            {0.0543, 0.0344, 0.0212, 0.0132, 0.0045}};
+  std::vector<Vec> k(6, Vec(6, 0.0));
+  for (int i = 0; i < 6; ++i)
+    for (int j = 0; j < i; ++j) k[i][j] = k[j][i] = low[i][j];
+  return k;
+}
+
 struct Split {
   double V;  // amount of the second phase
   Vec x, y;  // compositions of the first (liquid-like) and second phase
@@ -221,28 +250,16 @@ inline double ss_min_tpd(const PrFluidK& f, const Vec& z, double P) {
   return best;
 }
 
-/// A fresh set of groups for the fluid f in nb blocks with np phase slots (npm the
-/// allocated slots): component data in COMPONENTS, the block state allocated, the flash options
-/// loaded with the usual deck values.
-inline void load_fluid(const PrFluidK& f, int nb, int np, int npm = 4) {
-  reset_all_groups();
+/// The fluid f in the groups whose arrays already exist, NP = np: the component data and tables at
+/// reservoir temperature in COMPONENTS, the temperature terms, and the flash options loaded with the
+/// usual deck values.
+inline void set_fluid(const PrFluidK& f, int np) {
   const int n = f.n();
-  auto& S = SIZES;
-  S.NPM = npm;
-  S.NCM = n;
-  S.NCM1 = n + 1;
-  S.NPCM = (npm - 1) * n;
-  S.NBM = nb;
-  S.NBB = nb;
-  S.NWM = 2;
-  ALLOC_WORK_ARRAYS();
   auto& C = COMPONENTS;
   C.NP = np;
   C.NC = n;
   C.NC1 = n + 1;
   C.NCDIST = n;
-  for (Array<double, 1>* v : {&C.PCRIT, &C.TCRIT, &C.ACEN, &C.CMW, &C.BEOS, &C.CSHIFT}) v->allocate(n);
-  for (Array<double, 2>* v : {&C.AIJ, &C.AIJSTD, &C.AIJD, &C.AIJDSTD}) v->allocate(n, n);
   for (int i = 1; i <= n; ++i) {
     const Comp& q = f.c[i - 1];
     C.PCRIT(i) = q.Pc;
@@ -252,18 +269,6 @@ inline void load_fluid(const PrFluidK& f, int nb, int np, int npm = 4) {
     C.BEOS(i) = f.b[i - 1];
     for (int j = 1; j <= n; ++j) C.AIJ(i, j) = f.aij(i - 1, j - 1);
   }
-  GRID.NB = nb;
-  auto& B = BLOCKSTATE;
-  B.PRES.allocate(nb);
-  B.NPHBLK.allocate(nb);
-  B.IFLASH.allocate(nb);
-  B.OMFR.allocate(nb, n);
-  B.XPH.allocate(nb, npm, n);
-  B.PHMFR.allocate(nb, npm);
-  B.ZFACT.allocate(nb, npm);
-  AQUEOUS.IZFLASH.allocate(n);
-  AQUEOUS.LNPHIHC.allocate(nb, 2, n);
-  FLASHCTL.XEX.allocate(nb, npm);
   auto& E = EOSOPTS;
   E.IEOS = 1;
   E.IVSP = 0;
@@ -286,6 +291,53 @@ inline void load_fluid(const PrFluidK& f, int nb, int np, int npm = 4) {
   E.MAXPD = 50;
   E.MAXSAM = 50;
   E.MAXSAS = 200;
+}
+
+/// A fresh set of groups for the fluid f in nb blocks with np phase slots (npm the
+/// allocated slots): component data in COMPONENTS, the block state allocated, the flash options
+/// loaded with the usual deck values.
+inline void load_fluid(const PrFluidK& f, int nb, int np, int npm = 4) {
+  reset_all_groups();
+  const int n = f.n();
+  auto& S = SIZES;
+  S.NPM = npm;
+  S.NCM = n;
+  S.NCM1 = n + 1;
+  S.NPCM = (npm - 1) * n;
+  S.NBM = nb;
+  S.NBB = nb;
+  S.NWM = 2;
+  ALLOC_WORK_ARRAYS();
+  auto& C = COMPONENTS;
+  for (Array<double, 1>* v : {&C.PCRIT, &C.TCRIT, &C.ACEN, &C.CMW, &C.BEOS, &C.CSHIFT}) v->allocate(n);
+  for (Array<double, 2>* v : {&C.AIJ, &C.AIJSTD, &C.AIJD, &C.AIJDSTD}) v->allocate(n, n);
+  GRID.NB = nb;
+  auto& B = BLOCKSTATE;
+  B.PRES.allocate(nb);
+  B.NPHBLK.allocate(nb);
+  B.IFLASH.allocate(nb);
+  B.OMFR.allocate(nb, n);
+  B.XPH.allocate(nb, npm, n);
+  B.PHMFR.allocate(nb, npm);
+  B.ZFACT.allocate(nb, npm);
+  AQUEOUS.IZFLASH.allocate(n);
+  AQUEOUS.LNPHIHC.allocate(nb, 2, n);
+  FLASHCTL.XEX.allocate(nb, npm);
+  set_fluid(f, np);
+}
+
+/// Standard conditions for the surface flash of the fluid that load_fluid loaded: the attraction terms
+/// of std_fluid (the same fluid at tstdr) in AIJSTD, the standard pressure and temperature, the gas
+/// constant of the system (10.732 in single precision) and the stream densities of two wells.
+inline void load_standard_conditions(const PrFluidK& std_fluid, double pstd, double tstdr) {
+  const int n = std_fluid.n();
+  for (int i = 1; i <= n; ++i)
+    for (int j = 1; j <= n; ++j) COMPONENTS.AIJSTD(i, j) = std_fluid.aij(i - 1, j - 1);
+  CONSTANTS.RGAS2 = double(float(10.732));
+  ROCKFLUID.PSTD = pstd;
+  ROCKFLUID.TSTDR = tstdr;
+  ROCKFLUID.TFSTD = tstdr - 460.0;
+  TRACERS.DENMASW.allocate(2, 4);
 }
 
 /// The flash workspace of one sample of the loaded fluid: feed z (every component kept) at P.

@@ -26,14 +26,8 @@ test::PrFluidK load_stream(const Vec& z) {
   const test::PrFluidK res(COMPS, KIJ, 619.67);
   const test::PrFluidK std_t(COMPS, KIJ, TSTDR);
   test::load_fluid(res, 1, 3);
-  for (int i = 1; i <= 3; ++i)
-    for (int j = 1; j <= 3; ++j) COMPONENTS.AIJSTD(i, j) = std_t.aij(i - 1, j - 1);
-  CONSTANTS.RGAS2 = sp(10.732);
-  ROCKFLUID.PSTD = PSTD;
-  ROCKFLUID.TSTDR = TSTDR;
-  ROCKFLUID.TFSTD = TSTDR - 460.0;
+  test::load_standard_conditions(std_t, PSTD, TSTDR);
   EOSOPTS.RTFL = CONSTANTS.RGAS2 * TSTDR;
-  TRACERS.DENMASW.allocate(2, 4);
   WELLS.IWCUR = 1;
   for (int k = 1; k <= 3; ++k) WELLS.ZWFEED(1, k) = z[k - 1];
   return std_t;

@@ -12,7 +12,7 @@
 #include "data/groups.hpp"
 #include "output/output.hpp"
 #include "phase/phase.hpp"
-#include "phase/pr_reference.hpp"
+#include "phase/example_fluid.hpp"
 #include "support/deck_start.hpp"
 
 namespace mrx {
@@ -22,38 +22,11 @@ using test::Vec;
 
 struct InitialFlash : test::DeckTest {
   /// The example deck with its initial pressure replaced by `pressure`, read and flashed.
-  void run(const std::string& pressure) {
-    std::string text =
-        test::read_file(std::filesystem::path(MRX_SOURCE_DIR) / "examples" / "example" / "INPUT.DAT");
-    const std::string at = "CC   INITIAL PRESSURE (PSIA)\nCC\n   3500.0\n";
-    ASSERT_NE(text.find(at), std::string::npos);
-    text.replace(text.find(at), at.size(), "CC   INITIAL PRESSURE (PSIA)\nCC\n   " + pressure + "\n");
-    test::write_file(dir / "INPUT.DAT", text);
-    test::read_static_sections();
-    ASSERT_EQ(RUNCONTROL.ISTART, 1);
-    FLASH_INIT_ALL();
-    DENS();
-    SATINIT();
-  }
+  void run(const std::string& pressure) { test::read_and_flash_example(dir.path, pressure); }
 
-  /// The deck's fluid, computed here from its component table: Peng-Robinson with the deck's
-  /// binary coefficients at 160 F.
-  static test::PrFluidK fluid() {
-    const std::vector<test::Comp> c = {{343.01, 667.0, 0.011, 16.043}, {549.58, 706.6, 0.099, 30.070},
-                                       {665.69, 616.1, 0.152, 44.097}, {765.22, 550.6, 0.200, 58.123},
-                                       {913.68, 438.7, 0.300, 86.177}, {1111.86, 306.0, 0.490, 142.285}};
-    const double low[6][6] = {{0},
-                              {0.0025},
-                              {0.0083, 0.0017},
-                              {0.0149, 0.0052, 0.0010},
-                              {0.0286, 0.0144, 0.0063, 0.0023},
-                              {0.0543, 0.0344, 0.0212, 0.0132, 0.0045}};
-    std::vector<Vec> k(6, Vec(6, 0.0));
-    for (int i = 0; i < 6; ++i)
-      for (int j = 0; j < i; ++j) k[i][j] = k[j][i] = low[i][j];
-    return test::PrFluidK(c, k, 620.0);
-  }
-  static inline const Vec FEED{0.40, 0.08, 0.06, 0.05, 0.11, 0.30};
+  /// The deck's fluid at its temperature, 160 F.
+  static test::PrFluidK fluid() { return test::example_fluid(620.0); }
+  static inline const Vec FEED = test::EXAMPLE_FEED;
   static constexpr double SW = 0.25;
   static constexpr double RT = 10.732 * 620.0;
 };

@@ -9,6 +9,7 @@
 namespace mrx {
 namespace {
 
+
 TEST(FlashKernels, SplitOfABlockAllocatesNothing) {
   // The road of a block that splits: stability test (with its Newton finish), split initialisation,
   // substitution with Rachford-Rice, Newton stage with the factorisation and the line search, then

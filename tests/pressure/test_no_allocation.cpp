@@ -1,6 +1,9 @@
-// The per-step routines of the pressure stage allocate nothing: potentials, both assemblies with wells
-// and dispersion, and the solves of every direct road and of the corner-point reorder.
+// The per-step routines of the pressure stage allocate nothing: the derivative kernels, potentials, both
+// assemblies with wells and dispersion, and the solves of every direct road and of the corner-point
+// reorder. Their work arrays live in the data groups.
+#include "deriv_fixture.hpp"
 #include "pressure/pres_eq_fixture.hpp"
+#include "pressure/pressure.hpp"
 #include "solvers/solvers.hpp"
 #include "support/allocation_counter.hpp"
 
@@ -32,6 +35,47 @@ TEST_F(NoAllocation, PressureStageOfAStep) {
     PRES_SOLVE_CART();
     counting = false;
     EXPECT_EQ(allocations, 0);
+  }
+}
+
+TEST(DerivativeKernels, AllocateNothing) {
+  const test::EosCase cases[] = {{"Peng-Robinson with volume shift", 1, 1, false},
+                                 {"three-parameter cubic", 2, 0, false},
+                                 {"Redlich-Kwong", 3, 0, true}};
+  for (const test::EosCase& c : cases) {
+    test::allocate_limits(2, 3, test::NCX);
+    test::example_fluid(c, 3);
+    GRID.NB = 2;
+    test::empty_block(1, 3500.0);
+    test::put_phase(1, 2, {4.0, 0.8, 0.6, 0.5, 1.1, 3.0});
+    test::empty_block(2, 1500.0);
+    test::put_phase(2, 2, {4.0, 0.8, 0.6, 0.5, 1.1, 3.0});
+    test::put_phase(2, 3, {8.5, 0.7, 0.4, 0.2, 0.15, 0.05});
+    EOS_MIX_SUMS();
+    EOSOPTS.KI = 2;
+    allocations = 0;
+    counting = true;
+    PHASE_LISTS();
+    EOS_Z_DERIV();
+    EOS_LNPHI_DERIV();
+    // The Hessian of the two-phase block, factorised and solved in every mode, and the plain
+    // factorisation of it.
+    const int NC = COMPONENTS.NC;
+    for (int j = 1; j <= NC; ++j)
+      for (int i = 1; i <= NC; ++i) {
+        HESSBL(1, i, j) = DLFDN2(2, i, j) + DLFDN3(2, i, j);
+        FLASHCTL.DHESSV(1, i, j) = HESSBL(1, i, j);
+      }
+    for (int i = 1; i <= NC; ++i) RHSBL(1, i) = 1.0;
+    MCHOL_BLOCKS(1, NC, 1);
+    MCHOL_BLOCKS(1, NC, 2);
+    MCHOL_BLOCKS(1, NC, 3);
+    SPDLLT(FLASHCTL.DHESSV, RHSBL, FLASHCTL.DRHSV, 1, NC);
+    counting = false;
+    EXPECT_EQ(allocations, 0) << c.name;
+    EXPECT_EQ(FLASHCTL.NPHSLT, 3) << c.name;
+    EXPECT_NE(DLFDN2(2, 1, 1), 0.0) << c.name;  // the kernels did run
+    EXPECT_EQ(FLASHCTL.NSPDLL, 0) << c.name;
   }
 }
 

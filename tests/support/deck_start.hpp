@@ -23,16 +23,20 @@ namespace mrx::test {
 
 using Edits = std::vector<std::pair<std::string, std::string>>;
 
-/// Copies tests/decks/<deck>/ into dir and applies the edits to its INPUT.DAT.
-inline void prepare_deck(const std::string& deck, const std::filesystem::path& dir, const Edits& edits) {
-  copy_deck(deck, dir);
-  std::string text = read_file(dir / "INPUT.DAT");
+/// The deck text with the edits applied (each replaces the first occurrence of its stretch).
+inline std::string edited(std::string text, const Edits& edits) {
   for (const auto& [from, to] : edits) {
     const auto at = text.find(from);
     if (at == std::string::npos) throw std::runtime_error("deck edit not found: " + from);
     text.replace(at, from.size(), to);
   }
-  write_file(dir / "INPUT.DAT", text);
+  return text;
+}
+
+/// Copies tests/decks/<deck>/ into dir and applies the edits to its INPUT.DAT.
+inline void prepare_deck(const std::string& deck, const std::filesystem::path& dir, const Edits& edits) {
+  copy_deck(deck, dir);
+  write_file(dir / "INPUT.DAT", edited(read_file(dir / "INPUT.DAT"), edits));
 }
 
 /// READDIM, the allocation, the deck and echo units, the version tag and the unit counter.

@@ -1,0 +1,122 @@
+// RELPERM_COREY over 10,000 (25 x 20 x 20) and 64,000 (40 x 40 x 40) blocks of a six-component fluid,
+// the blocks in the states 12, 13 and 123 by turns. "Plain": no capillary pressure, no capillary
+// numbers (ICAP = ICPRES = 0). "CapillaryNumbers": capillary pressure and capillary numbers
+// (ICAP = ICPRES = 1), so that every call also forms the tensions and the gradient magnitudes.
+#include <benchmark/benchmark.h>
+
+#include "data/alloc.hpp"
+#include "data/groups.hpp"
+#include "rockfluid/rockfluid.hpp"
+
+namespace mrx {
+namespace {
+
+constexpr int NC = 6, NP = 3;
+
+void setup(int NX, int NY, int NZ, int option) {
+  reset_all_groups();
+  auto& S = SIZES;
+  S.NXM = NX;
+  S.NYM = NY;
+  S.NZM = NZ;
+  S.NPM = NP;
+  S.NCM = NC;
+  S.NCM1 = NC + 1;
+  S.NCMT = 1;
+  S.NWM = 1;
+  S.NBM = NX * NY * NZ;
+  S.NBCM = 1;
+  S.NBB = S.NBM;
+  S.NLAYM = 1;
+  S.NNODM = (NX + 1) * (NY + 1) * (NZ + 1);
+  S.NBPM1 = S.NBM * (NP - 1);
+  S.NC2M = 2 * NC;
+  S.NPCM = (NP - 1) * NC;
+  ALLOC_ARRAYS();
+  ALLOC_WORK_ARRAYS();
+  CONSTANTS.EPS10 = 1e-10;
+  auto& G = GRID;
+  G.IGEOM = 31;
+  G.NX = NX;
+  G.NY = NY;
+  G.NZ = NZ;
+  G.NB = S.NBM;
+  G.NYNZ = NY * NZ;
+  G.NB1 = G.NB - 1;
+  G.NBNY = G.NB - NY;
+  G.NBNYNZ = G.NB - G.NYNZ;
+  for (Array<double, 1>* a : {&G.DXB, &G.DYB}) a->fill(50.0);
+  G.DZB.fill(10.0);
+  for (Array<double, 1>* a : {&G.PERMX, &G.PERMY}) a->fill(100.0);
+  G.PERMZ.fill(10.0);
+  auto& C = COMPONENTS;
+  C.NP = NP;
+  C.NC = NC;
+  C.PARACH.allocate(NC);
+  const double parachor[NC] = {77.0, 108.0, 150.3, 189.9, 271.0, 431.5};
+  for (int k = 1; k <= NC; ++k) C.PARACH(k) = parachor[k - 1];
+
+  auto& R = RELPERM;
+  R.ICAP = option;
+  R.ICPRES = option;
+  R.CPC = 1.0;
+  R.EPC = 2.0;
+  R.RIFTWO = 30.0;
+  R.RIFTWG = 50.0;
+  R.T11 = R.T211 = R.T212 = R.T31 = 0.1;
+  R.T12 = R.T221 = R.T222 = R.T32 = 12.0;
+  const struct {
+    Array<double, 1>*w, *c;
+    double vw, vc;
+  } sets[] = {
+      {&R.S1RW, &R.S1RC, 0.2, 0.05},  {&R.S2RW1, &R.S2RC1, 0.25, 0.05}, {&R.S2RW2, &R.S2RC2, 0.1, 0.02},
+      {&R.S3RW, &R.S3RC, 0.05, 0.01}, {&R.P1RW, &R.P1RC, 0.4, 0.8},     {&R.P2RW, &R.P2RC, 0.9, 1.0},
+      {&R.P3RW, &R.P3RC, 0.7, 0.9},   {&R.E1W, &R.E1C, 2.0, 1.2},       {&R.E2W1, &R.E2C1, 3.0, 1.5},
+      {&R.E2W2, &R.E2C2, 1.5, 1.1},   {&R.E3W, &R.E3C, 2.5, 1.3}};
+  for (const auto& s : sets) {
+    s.w->fill(s.vw);
+    s.c->fill(s.vc);
+  }
+
+  auto& B = BLOCKSTATE;
+  B.PORP.fill(0.2);
+  for (int n = 1; n <= G.NB; ++n) {
+    const int state = n % 3;  // 0: 12, 1: 13, 2: 123
+    const double sw = 0.25 + 0.1 * double(n % 7) / 7.0;
+    const double so = state == 1 ? 0.0 : (state == 0 ? 1.0 - sw : 0.6 * (1.0 - sw));
+    const double sg = 1.0 - sw - so;
+    const double s[NP] = {sw, so, sg};
+    for (int p = 1; p <= NP; ++p) {
+      B.SAT(n, p) = s[p - 1];
+      B.IPHASE(n, p) = s[p - 1] > 0.0 ? -1 : 0;
+      B.DENM(n, p) = p == 1 ? 3.4 : (p == 2 ? 0.6 : 0.15);
+      B.DENMAS(n, p) = p == 1 ? 62.4 : (p == 2 ? 45.0 : 8.0);
+      B.DPHIX(n, p) = 0.5 + 0.01 * p;
+      B.DPHIY(n, p) = -0.3;
+      B.DPHIZ(n, p) = 0.2 * p;
+      for (int k = 1; k <= NC; ++k) B.XPH(n, p, k) = p == 2 ? double(k) / 21.0 : double(NC + 1 - k) / 21.0;
+    }
+  }
+}
+
+void run(benchmark::State& state, int NX, int NY, int NZ) {
+  setup(NX, NY, NZ, int(state.range(0)));
+  for (auto _ : state) {
+    RELPERM_COREY();
+    benchmark::DoNotOptimize(BLOCKSTATE.RELPRM.data());
+  }
+  state.counters["ns per block"] = benchmark::Counter(
+      double(GRID.NB), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_RelpermCorey10k(benchmark::State& state) {
+  run(state, 25, 20, 20);
+}
+void BM_RelpermCorey64k(benchmark::State& state) {
+  run(state, 40, 40, 40);
+}
+BENCHMARK(BM_RelpermCorey10k)->ArgName("ICAP_ICPRES")->Arg(0)->Arg(1);
+BENCHMARK(BM_RelpermCorey64k)->ArgName("ICAP_ICPRES")->Arg(0)->Arg(1);
+
+}  // namespace
+}  // namespace mrx

@@ -1,0 +1,14 @@
+#pragma once
+// Allocation of the geomechanics arrays of GEOMECH by the poroelastic reader: sized by the counts in use
+// (NX, NY, NZ, NB, NPR and the NNOD = (NX+1)(NY+1)(NZ+1) lattice nodes), zero-filled, in a fixed order.
+
+namespace mrx {
+
+/// Every geomechanics array except EBCON, in the order of the data group; a failed allocation stops
+/// the run with " *****ERROR ALLOCATING POROE 3D ARRAY**** ".
+void alloc_poroe_arrays();
+/// EBCON, ((max(NX,NY,NZ)+1)**2, 3, 6), after the boundary types are read; a failed allocation stops
+/// the run with " *****ERROR ALLOCATING POROE 2D ARRAY**** ".
+void alloc_poroe_ebcon();
+
+}  // namespace mrx

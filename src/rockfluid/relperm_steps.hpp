@@ -1,0 +1,68 @@
+#pragma once
+// The frame of one relative-permeability call of the Corey-type models (codes 1 to 3) and the stages
+// they share. A call clears its outputs, rebuilds the phase-state codes IPHIND, refreshes the tensions
+// and capillary numbers, runs the phase-state groups in a fixed order through their stages, limits the
+// result and appends the monitor rows. The models differ only in the curve stages of each group
+// (normalized saturations and relative permeabilities), which they hand to the frame.
+//
+// Phase-state groups, in the order of a call: 124 and 134 (four phases only), 123 (the blocks of codes
+// 123 and 1234), 12, 13, 14 (four phases only). A stage of a group touches only the blocks of its codes.
+// Phase 4 of a code is phase slot NP, which exists only when NP = 4.
+
+namespace mrx {
+
+/// The curve stages of one phase-state group: normalized saturations with their clamps, then the
+/// relative permeabilities (RELPRM, and KRPAIR of a middle phase).
+using CurveStages = void (*)(int group);
+
+/// Whether phase-state code `code` belongs to group `group` (group 123 holds the codes 123 and 1234).
+inline bool in_group(int code, int group) {
+  return code == group || (group == 123 && code == 1234);
+}
+
+/// Mobile saturation over the mobile range of a state; a range of 0 or less (residuals that fill the
+/// pore space) leaves nothing mobile.
+inline double normalized(double mobile, double range) {
+  return range > 0.0 ? mobile / range : 0.0;
+}
+
+/// One call of a Corey-type model with its curve stages: every step below in order.
+void relperm_frame(CurveStages curves);
+
+// The steps of the frame, for a model that has to act between them.
+/// Clears RELPRM (and PCAP when ICPRES <= 1), SNORM, RPEND, RPEXP and KRPAIR; rebuilds IPHIND from the
+/// presence flags of the phases 1..NP. SRESID is kept.
+void relperm_clear_and_codes();
+/// With ICAP != 0 or ICPRES = 1 the tensions and capillary or trapping numbers of the grid type; with
+/// ICPRES = 1 the capillary-pressure scale CPC sqrt(PORP/PERMY) of every block in BWORK1 (0 where PERMY
+/// is not positive).
+void relperm_tensions_and_scale();
+/// The groups in order, each through its parameter stages, its curve stages and, where capillary
+/// pressure is on, the capillary-pressure stage.
+void relperm_groups(CurveStages curves);
+/// RELPRM limited to [0, 1], set to 1 above a saturation of 0.9999999 (single precision) and to 0 for
+/// absent phases, as three sweeps in that order.
+void relperm_final_pass();
+/// The monitor rows of the call, when monitoring is requested.
+void relperm_monitor();
+
+// The stages a model runs for one group.
+/// Residuals from the low-number set limited by the saturation, end points and exponents of that set.
+void corey_low_number_parameters(int group);
+/// With ICAP = 1: residuals between their low- and high-number values by the capillary number of the
+/// neighbouring phase, then end points and exponents interpolated in the neighbour's residual.
+void corey_trapping_parameters(int group);
+/// The Corey curve stages of model 1 (normalized saturations, own-saturation curves, the weighted
+/// middle phase and the liquid split of code 1234).
+void corey_curves(int group);
+/// Capillary pressures of the aqueous and the outer hydrocarbon phase (written when ICPRES = 1); for
+/// the three-phase groups the capillary normalization into SNORM slot 1 for any ICPRES > 0.
+void corey_capillary_pressure(int group);
+
+/// Interfacial tensions of the phase pairs into IFTPH by the phase-state codes: reference water-phase
+/// values (the surfactant tension when IFOSW = 1) and parachor tensions of hydrocarbon pairs. With
+/// ICAP = 2 TRAPNUM and IFTPH are cleared first. The first part of the tension-and-number routines of
+/// every grid type.
+void interfacial_tensions();
+
+}  // namespace mrx

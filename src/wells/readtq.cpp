@@ -1,0 +1,357 @@
+// READTQ: one segment of the recurrent well data per call, read from the deck, echoed, and stored as
+// the well controls and step controls of the segment.
+//
+// A segment: the segment record (TM, DT, NWELLS, GORLIM, WORLIM), with INUG = 1 the end criterion, the
+// step controls, then NWELLS well records. A record with TM <= 0 or DT <= 0 ends the recurrent data and
+// nothing after it is read. A well record resets the well, reads the record of its type code and, for an
+// injector, its composition lines, its tracer lines (IFLAGT >= 1) and the properties of its stream. A
+// well that a segment does not list keeps everything it had. Every group is three comment lines and a
+// record; the composition and tracer lines follow one another without comment lines.
+//
+// Refused with an error block naming the record and the value: a well number outside 1..NW, a type code
+// outside -4..4 (and 3 or -3, which have their message), a component outside 1..NC or NCOMP outside
+// 0..NC, a tracer outside 1..NCTR or NCOMPT outside 0..NCTR, IESOCF outside 0..2, IHCLIM outside 1..NC
+// with IESOCF = 1, an injector whose stream has neither water nor hydrocarbon, an injector without a
+// first completion block, and a gas phase slot (type 4, or a stream to flash) beyond NPM.
+#include <string>
+
+#include "core/format.hpp"
+#include "core/listread.hpp"
+#include "core/sp.hpp"
+#include "core/stop.hpp"
+#include "core/units.hpp"
+#include "data/groups.hpp"
+#include "data/unit_numbers.hpp"
+#include "output/output.hpp"
+#include "wells/readtq_steps.hpp"
+#include "wells/wells.hpp"
+
+namespace mrx {
+
+namespace {
+
+constexpr int COMMENT_LINES = 3;
+const double FT3_PER_STB = sp(5.615);          // water, stock-tank barrels to cubic feet
+const double MOLES_PER_MSCF = sp(2.6357408);  // gas, thousand standard cubic feet to lb-moles
+
+constexpr std::string_view SEGMENT_ECHO =
+    "/ 9X 'TM(D)' 5X 'DT(D)' 1X 'NWELLS' 1X 'GORLIM(MSCF/STB)' 1X 'WORLIM(STB/STB)' "
+    "/ 1X F11.4 F9.4 7X I3 2X E15.6 1X E15.6";
+constexpr std::string_view END_CRITERION_ECHO =
+    "12X 'IESOCF' 8X 'IHCLIM' 2X 'HCLIM (LB-MOLES)' 2X 'H2OLIM (STB)' / 1X I2 1X I2 2(1X E12.5)";
+constexpr std::string_view STEP_CONTROL_ECHO =
+    "/ 6X 'DTMAX(D)' 2X 'DTMIN(D)' 2X 'DSLIM' 5X 'DPLIM' 5X 'DVLIM' 4X 'DMFACT' / 1X 6(1X F9.5)";
+constexpr std::string_view TYPE1_ECHO =
+    "3X 'WELL NO.' 2X 'INJECTOR' 1X 'QT(MOL/D)' 1X 'H2O FRAC.' 5X 'NCOMP' 3X 'ISWITCH' 6X 'PBHC(PSI)' 1X "
+    "/ 8X I3 8X I2 1X E10.3 1X F9.4 8X I2 9X I1 6X F9.3";
+constexpr std::string_view TYPE2_ECHO =
+    "3X 'WELL NO.' 2X 'INJECTOR' 1X 'PBH(PSIA)' 1X 'H2O FRAC.' 4X 'NCOMP' 4X 'ISWITCH' 4X 'RATESC' "
+    "/ 8X I3 8X I2 1X F9.3 1X F9.4 7X I3 9X I1 1X F9.3";
+constexpr std::string_view TYPE2_ANGLE_ECHO =
+    "3X 'WELL NO.' 2X 'INJECTOR' 1X 'PBH(PSIA)' 1X 'H2O FRAC.' 4X 'NCOMP' 1X 'ANG(RAD)' "
+    "/ 8X I3 8X I2 1X F9.3 1X F9.4 7X I3 1X E15.6";
+constexpr std::string_view TYPE4_ECHO =
+    "3X 'WELL NO.' 2X 'INJECTOR' 1X 'WATER RATE(STB/D)' 1X 'GAS RATE(MSCF/D)' 5X 'NCOMP' 3X 'ISWITCH' 6X "
+    "'PBHC(PSI)' 6X 'RATESC' / 8X I3 8X I2 1X E10.3 6X F10.3 16X I2 9X I1 1X F9.3 7X F9.3";
+constexpr std::string_view TYPE_M1_ECHO =
+    "3X 'WELL NO.' 2X 'PRODUCER' 1X 'QT(MOL/D)' 3X 'ISWITCH' 1X 'PBH(PSIA)' / 8X I3 8X I2 1X E10.3 9X I1 1X F9.4";
+constexpr std::string_view TYPE_M2_ECHO = "3X 'WELL NO.' 2X 'PRODUCER' 1X 'PBH(PSIA)' / 8X I3 8X I2 1X F9.3";
+constexpr std::string_view TYPE_M2_ANGLE_ECHO =
+    "3X 'WELL NO.' 2X 'PRODUCER' 1X 'PBH(PSIA)' 1X 'ANG(RAD)' / 8X I3 8X I2 1X F9.3 1X F9.3";
+constexpr std::string_view TYPE_M4_ECHO =
+    "3X 'WELL NO.' 2X 'PRODUCER' 1X 'OIL RATE(STB/D)' 1X 'ISWITCH' 1X 'MIN. PBH(PSI)' "
+    "/ 8X I3 8X I2 1X E15.5 9X I1 1X F13.4";
+
+std::string of_well(std::string_view record, int w) {
+  return std::string(record) + " OF WELL " + std::to_string(w);
+}
+
+std::string of_segment(std::string_view record) {
+  return std::string(record) + " OF SEGMENT " + std::to_string(RUNCONTROL.ISEG);
+}
+
+/// The reports of the state at the end of the previous segment (INUG = 1).
+void report_previous_segment() {
+  const auto& O = OUTPUTCTL;
+  if (O.NPF > 0) PRINT_PROFILE();
+  if (O.NCT > 0) PRINT_CONTOUR();
+  if (O.NPR > 0 && (SIZES.IRDVAR == 0 || SIZES.IRDVAR == 1)) PRINT_TABLE();
+  PRINT_HISTORY();
+  if (RUNCONTROL.ISTORE == 1) WRITE_STORE();
+}
+
+/// The segment's DT may not pass the first print time of a report. Print times in pore volumes
+/// (IPV = 1) are not comparable with a step in days and are not checked.
+void check_print_times() {
+  const auto& O = OUTPUTCTL;
+  const double DT = RUNCONTROL.DT;
+  if (O.IPV != 0) return;
+  const bool beyond = (O.NPR > 0 && DT > O.TPR(1)) || (O.NPF > 0 && DT > O.TPF(1)) ||
+                      (O.NCT > 0 && DT > O.TCT(1));
+  if (!beyond) return;
+  write_fmt(ECHO_UNIT, "/ 1X '***** ERROR *****' / 1X ' TABLE TIMES ARE BEYOND SIMULATION TIMES'");
+  stop_run();
+}
+
+void read_end_criterion(ListReader& deck) {
+  auto& RC = RUNCONTROL;
+  deck.skip_lines(COMMENT_LINES);
+  deck.read("IESOCF IHCLIM HCLIM H2OLIM", RC.IESOCF, RC.IHCLIM, RC.HCLIM, RC.H2OLIM);
+  write_fmt(ECHO_UNIT, END_CRITERION_ECHO, RC.IESOCF, RC.IHCLIM, RC.HCLIM, RC.H2OLIM);
+  const std::string where = of_segment("THE END-CRITERION RECORD");
+  readtq_require_range("IESOCF", RC.IESOCF, 0, 2, where);
+  if (RC.IESOCF == 1) readtq_require_range("IHCLIM", RC.IHCLIM, 1, COMPONENTS.NC, where);
+}
+
+void read_step_controls(ListReader& deck) {
+  auto& RC = RUNCONTROL;
+  deck.skip_lines(COMMENT_LINES);
+  deck.read("DTMAX DTMIN DSLIM DPLIM DVLIM DMFACT", RC.DTMAX, RC.DTMIN, RC.DSLIM, RC.DPLIM, RC.DVLIM, RC.DMFACT);
+  write_fmt(ECHO_UNIT, STEP_CONTROL_ECHO, RC.DTMAX, RC.DTMIN, RC.DSLIM, RC.DPLIM, RC.DVLIM, RC.DMFACT);
+}
+
+/// Clears the controls, rates and injected-stream properties of well w.
+void reset_well(int w) {
+  auto& W = WELLS;
+  const int NP = COMPONENTS.NP;
+  W.QWTOT(w) = 0.0;
+  W.RHOINJ(w) = 0.0;
+  W.PBH(w) = 0.0;
+  W.QT(w) = 0.0;
+  W.QTW(w) = 0.0;
+  W.H2OFRAC(w) = 0.0;
+  W.H2OFW(w) = 0.0;
+  for (int p = 1; p <= NP; ++p) {
+    W.QPSPEC(w, p) = 0.0;
+    W.QWPH(w, p) = 0.0;
+    W.PHFINJ(w, p) = 0.0;
+    W.DENINJ(w, p) = 0.0;
+    W.QVPH(w, p) = 0.0;
+  }
+  for (int k = 1; k <= COMPONENTS.NC; ++k) W.ZINJ(w, k) = 0.0;
+  for (int k = 1; k <= COMPONENTS.NC1; ++k) W.QWCOMP(w, k) = 0.0;
+}
+
+/// Refuses a record that needs the gas phase slot 3 when the deck allocates fewer phase slots.
+void require_gas_slot(int w) {
+  readtq_require_range("NPM", SIZES.NPM, 3, 4, of_well("THE TYPE RECORD", w));
+}
+
+/// The bottom-hole pressure of a pressure-controlled well is its first completion's pressure.
+void set_first_completion_pressure(int w) {
+  auto& W = WELLS;
+  const int l1 = first_completion(w);
+  W.PWCL(w, l1) = W.PBH(w);
+  W.PWCLEQ(w, l1) = W.PBH(w);
+}
+
+/// The record of the type code: reads it, echoes it and sets the controls that follow from it.
+void read_type_record(ListReader& deck, WellRecord& r) {
+  auto& W = WELLS;
+  const int w = r.w;
+  const int NC1 = COMPONENTS.NC1;
+  const bool angle = GRID.INUG == 1;
+  if (r.code == 0) return;
+  if (r.code == 4) require_gas_slot(w);
+  deck.skip_lines(COMMENT_LINES);
+  switch (r.code) {
+    case 1:
+      deck.read("QT H2OFRAC NCOMP ISWITCH PBH", W.QT(w), W.H2OFRAC(w), r.NCOMP, W.ISWITCH(w), W.PBH(w));
+      write_fmt(ECHO_UNIT, TYPE1_ECHO, w, r.code, W.QT(w), W.H2OFRAC(w), r.NCOMP, W.ISWITCH(w), W.PBH(w));
+      W.QTW(w) = W.QT(w);
+      W.H2OFW(w) = W.H2OFRAC(w);
+      W.QWCOMP(w, NC1) = W.H2OFRAC(w) * W.QT(w);
+      r.QH = W.QT(w) - W.H2OFRAC(w) * W.QT(w);
+      break;
+    case 2:
+      if (angle) {
+        deck.read("PBH H2OFRAC NCOMP ANG", W.PBH(w), W.H2OFRAC(w), r.NCOMP, W.ANG(w));
+        write_fmt(ECHO_UNIT, TYPE2_ANGLE_ECHO, w, r.code, W.PBH(w), W.H2OFRAC(w), r.NCOMP, W.ANG(w));
+      } else {
+        deck.read("PBH H2OFRAC NCOMP ISWITCH RATESC", W.PBH(w), W.H2OFRAC(w), r.NCOMP, W.ISWITCH(w), W.RATESC(w));
+        write_fmt(ECHO_UNIT, TYPE2_ECHO, w, r.code, W.PBH(w), W.H2OFRAC(w), r.NCOMP, W.ISWITCH(w), W.RATESC(w));
+      }
+      set_first_completion_pressure(w);
+      W.H2OFW(w) = W.H2OFRAC(w);
+      break;
+    case 4: {
+      deck.read("QPSPEC(1) QPSPEC(3) NCOMP ISWITCH PBH RATESC", W.QPSPEC(w, 1), W.QPSPEC(w, 3), r.NCOMP,
+                W.ISWITCH(w), W.PBH(w), W.RATESC(w));
+      write_fmt(ECHO_UNIT, TYPE4_ECHO, w, r.code, W.QPSPEC(w, 1), W.QPSPEC(w, 3), r.NCOMP, W.ISWITCH(w), W.PBH(w),
+                W.RATESC(w));
+      W.QWPH(w, 1) = W.QPSPEC(w, 1);
+      W.QWPH(w, 3) = W.QPSPEC(w, 3);
+      r.QH = W.QPSPEC(w, 3) * MOLES_PER_MSCF;
+      const double water = ROCKFLUID.DENSWS * FT3_PER_STB * W.QPSPEC(w, 1);
+      W.QWCOMP(w, NC1) = water;
+      W.QT(w) = r.QH + water;
+      W.QTW(w) = W.QT(w);
+      // No rate at all: a stream without water.
+      W.H2OFRAC(w) = W.QT(w) != 0.0 ? water / W.QT(w) : 0.0;
+      W.H2OFW(w) = W.H2OFRAC(w);
+      break;
+    }
+    case -1:
+      deck.read("QT ISWITCH PBH", W.QT(w), W.ISWITCH(w), W.PBH(w));
+      write_fmt(ECHO_UNIT, TYPE_M1_ECHO, w, r.code, W.QT(w), W.ISWITCH(w), W.PBH(w));
+      W.QTW(w) = W.QT(w);
+      break;
+    case -2:
+      if (angle) {
+        deck.read("PBH ANG", W.PBH(w), W.ANG(w));
+        write_fmt(ECHO_UNIT, TYPE_M2_ANGLE_ECHO, w, r.code, W.PBH(w), W.ANG(w));
+      } else {
+        deck.read("PBH", W.PBH(w));
+        write_fmt(ECHO_UNIT, TYPE_M2_ECHO, w, r.code, W.PBH(w));
+      }
+      set_first_completion_pressure(w);
+      break;
+    case -4:
+      deck.read("QPSPEC(2) ISWITCH PBH", W.QPSPEC(w, 2), W.ISWITCH(w), W.PBH(w));
+      write_fmt(ECHO_UNIT, TYPE_M4_ECHO, w, r.code, W.QPSPEC(w, 2), W.ISWITCH(w), W.PBH(w));
+      W.QWPH(w, 2) = W.QPSPEC(w, 2);
+      W.QTW(w) = 0.0;
+      W.H2OFW(w) = 0.0;
+      break;
+  }
+}
+
+/// The checks of an injector's type record: the composition count, a stream to inject, the phase slot
+/// its flash needs.
+void check_injector(const WellRecord& r) {
+  const std::string where = of_well("THE TYPE RECORD", r.w);
+  readtq_require_range("NCOMP", r.NCOMP, 0, COMPONENTS.NC, where);
+  if (r.NCOMP >= 1) require_gas_slot(r.w);
+  if (r.NCOMP == 0 && WELLS.H2OFRAC(r.w) == 0.0) {
+    write_fmt(ECHO_UNIT,
+              "1X '****** ERROR ******' / 1X 'AN INJECTED STREAM WITHOUT WATER AND WITHOUT HYDROCARBON "
+              "COMPONENTS IN ' A / 1X 'H2OFRAC =' F9.4 3X 'NCOMP =' I6 / 1X 'PROGRAM ABORTED AT SUBROUTINE READTQ'",
+              where, WELLS.H2OFRAC(r.w), r.NCOMP);
+    stop_run();
+  }
+}
+
+/// Line l of a run of numbered lines of well w (composition or tracer lines): a number in 1..n, named
+/// `item` in the messages, and a value.
+void read_numbered_line(ListReader& deck, std::string_view item, std::string_view names, int n,
+                        std::string_view line, int l, int w, int& number, double& value) {
+  deck.read(names, number, value);
+  readtq_require_range(item, number, 1, n, of_well(std::string(line) + " " + std::to_string(l), w));
+}
+
+/// The NCOMP composition lines of an injector.
+void read_composition(ListReader& deck, const WellRecord& r) {
+  auto& W = WELLS;
+  const auto& C = COMPONENTS;
+  deck.skip_lines(COMMENT_LINES);
+  write_fmt(ECHO_UNIT, "2X 'COMP. NO.' 1X 'COMP. NAME' 1X 'MOLE FRAC'");
+  for (int l = 1; l <= r.NCOMP; ++l) {
+    int k = 0;
+    double z = 0.0;
+    read_numbered_line(deck, "COMPONENT", "COMPONENT ZINJ", C.NC, "COMPOSITION LINE", l, r.w, k, z);
+    write_fmt(ECHO_UNIT, "9X I2 3X 2A4 1X F9.5", k, C.CNAME(k, 1), C.CNAME(k, 2), z);
+    W.ZINJ(r.w, k) = z;
+    if (r.code == 1 || r.code == 4) W.QWCOMP(r.w, k) = z * r.QH;
+  }
+}
+
+/// The tracer concentrations of an injector's stream and, for a rate injector, the tracer rates.
+void read_tracers(ListReader& deck, const WellRecord& r) {
+  auto& T = TRACERS;
+  deck.skip_lines(COMMENT_LINES);
+  deck.read("NCOMPT", T.NCOMPT);
+  write_fmt(ECHO_UNIT, "4X 'NCOMPT' / 9X I2", T.NCOMPT);
+  readtq_require_range("NCOMPT", T.NCOMPT, 0, T.NCTR, of_well("THE TRACER COUNT", r.w));
+  if (T.NCOMPT <= 0) return;
+  deck.skip_lines(COMMENT_LINES);
+  write_fmt(ECHO_UNIT, "1X 'TRACER NO.' 1X 'TRACER NAME' 5X 'CONCENTRATION'");
+  for (int l = 1; l <= T.NCOMPT; ++l) {
+    int t = 0;
+    double conc = 0.0;
+    read_numbered_line(deck, "TRACER", "TRACER TRINJC", T.NCTR, "TRACER LINE", l, r.w, t, conc);
+    write_fmt(ECHO_UNIT, "9X I2 4X A8 3X F15.5", t, T.NAMET(t), conc);
+    T.TRINJC(r.w, t) = conc;
+    if (r.code == 1 || r.code == 4) injected_tracer_rate(r, t);
+  }
+}
+
+/// One well record: the code record, the reset, the type record and the lines of an injector.
+void read_well_record(ListReader& deck) {
+  auto& W = WELLS;
+  WellRecord r;
+  deck.skip_lines(COMMENT_LINES);
+  deck.read("WELL IWTYPE", r.w, r.code);
+  const std::string where = of_segment("A WELL RECORD");
+  readtq_require_range("WELL NO.", r.w, 1, W.NW, where);
+  W.IWTYPE(r.w) = r.code;
+  W.IWTYPE0(r.w) = r.code;
+  readtq_require_range("IWTYPE", r.code, -4, 4, of_well("THE WELL RECORD", r.w));
+  if (r.code == 3 || r.code == -3) {
+    write_fmt(ECHO_UNIT,
+              "1X '****** ERROR ******' / 1X 'CANNOT SPECIFY CONSTANT RESERVOIR VOLUME ' "
+              "'FOR AN INJECTOR OR PRODUCER.' / 1X 'PROGRAM ABORTED AT SUBROUTINE READTQ'");
+    stop_at_last_read();
+  }
+  reset_well(r.w);
+  read_type_record(deck, r);
+  const bool injector = r.code > 0;
+  if (injector) check_injector(r);
+  if (injector && r.NCOMP >= 1) read_composition(deck, r);
+  if (TRACERS.IFLAGT >= 1) {
+    for (int t = 1; t <= TRACERS.NCTR; ++t) {
+      TRACERS.TRINJC(r.w, t) = 0.0;
+      TRACERS.TRWELL(r.w, t) = 0.0;
+    }
+    if (injector) read_tracers(deck, r);
+  }
+  if (injector) injected_stream_properties(r);
+}
+
+}  // namespace
+
+void readtq_refuse(std::string_view name, int value, std::string_view allowed, const std::string& where) {
+  write_fmt(ECHO_UNIT,
+            "1X '****** ERROR ******' / 1X 'IMPROPER VALUE OF ' A ' IN ' A / 1X A ' =' I6 3X '(ALLOWED: ' A ')' "
+            "/ 1X 'PROGRAM ABORTED AT SUBROUTINE READTQ'",
+            name, where, name, value, allowed);
+  stop_at_last_read();
+}
+
+void readtq_require_range(std::string_view name, int value, int lo, int hi, const std::string& where) {
+  if (value >= lo && value <= hi) return;
+  const std::string allowed = lo == hi       ? std::to_string(lo)
+                              : lo + 1 == hi ? std::to_string(lo) + " OR " + std::to_string(hi)
+                                             : std::to_string(lo) + " TO " + std::to_string(hi);
+  readtq_refuse(name, value, allowed, where);
+}
+
+int first_completion(int w) {
+  return WELLS.IDIR(w) == 4 ? 1 : WELLS.LZFIRST(w);
+}
+
+void READTQ() {
+  ListReader& deck = reader(DECK_UNIT);
+  auto& RC = RUNCONTROL;
+  auto& W = WELLS;
+
+  // The segment record.
+  int NWELLS = 0;
+  deck.skip_lines(COMMENT_LINES);
+  deck.read("TM DT NWELLS GORLIM WORLIM", RC.TM, RC.DT, NWELLS, W.GORLIM, W.WORLIM);
+  write_fmt(ECHO_UNIT, SEGMENT_ECHO, RC.TM, RC.DT, NWELLS, W.GORLIM, W.WORLIM);
+
+  // From the second segment on, the variable-width grids report the state the previous one reached.
+  RC.ISEG += 1;
+  if (RC.ISEG > 1 && GRID.INUG == 1) report_previous_segment();
+  RC.IESOCF = 0;
+
+  // The end of the recurrent data.
+  if (RC.TM <= 0.0 || RC.DT <= 0.0) return;
+
+  check_print_times();
+  if (GRID.INUG == 1) read_end_criterion(deck);
+  read_step_controls(deck);
+  for (int l = 1; l <= NWELLS; ++l) read_well_record(deck);
+}
+
+}  // namespace mrx

@@ -1,0 +1,195 @@
+// What a stop shows: the error block a routine wrote on a file copied to the console once, stop texts
+// recorded on the echo file, the place of a refused value, non-printable bytes escaped.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "core/listread.hpp"
+#include "core/stop.hpp"
+#include "core/units.hpp"
+#include "support/test_support.hpp"
+
+namespace mrx {
+namespace {
+
+using test::read_file;
+using test::write_file;
+
+constexpr int ECHO = 2;
+constexpr int MES = 17;
+
+struct Stop : ::testing::Test {
+  test::TempDir dir;
+  test::ChangeDir cd{dir.path};
+  void SetUp() override { close_all_units(); }
+  void TearDown() override { close_all_units(); }
+
+  /// Runs body, which must stop the run; returns what it wrote to the console.
+  std::string console_of(const std::function<void()>& body) {
+    testing::internal::CaptureStdout();
+    bool stopped = false;
+    try {
+      body();
+    } catch (const RunStopped& s) {
+      stopped = true;
+      EXPECT_NE(s.exit_code, 0);
+    }
+    flush_all_units();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(stopped) << "the run was not stopped";
+    return out;
+  }
+  std::string file(const char* name) {
+    flush_all_units();
+    return read_file(dir / name);
+  }
+};
+
+TEST_F(Stop, ErrorBlockOfAFileGoesToTheConsoleOnce) {
+  open_unit(ECHO, "TEST.ECH");
+  // An echo line before the banner is no part of the block; a blank line inside it is.
+  const auto block = [] {
+    write_line(ECHO, "          3");
+    write_line(ECHO, " ***** ERROR *****");
+    write_line(ECHO, " PROGRAM STOPPED IN SUBROUTINE READRS DUE TO A NEGATIVE NUMBER OF WELLS");
+    write_line(ECHO, "");
+    write_line(ECHO, "         -1");
+  };
+  EXPECT_EQ(console_of([&] {
+              block();
+              stop_run();
+            }),
+            " ***** ERROR *****\n PROGRAM STOPPED IN SUBROUTINE READRS DUE TO A NEGATIVE NUMBER OF WELLS\n"
+            "\n         -1\n");
+  EXPECT_EQ(file("TEST.ECH"),
+            "          3\n ***** ERROR *****\n PROGRAM STOPPED IN SUBROUTINE READRS DUE TO A "
+            "NEGATIVE NUMBER OF WELLS\n\n         -1\n");
+
+  // A routine that writes its block to the console as well, before or after the file: shown once.
+  for (const bool console_first : {false, true}) {
+    SCOPED_TRACE(console_first ? "console first" : "file first");
+    EXPECT_EQ(console_of([&] {
+                if (console_first) write_line(CONSOLE, " ***** ERROR *****");
+                write_line(ECHO, " ***** ERROR *****");
+                write_line(ECHO, " PROGRAM STOPPED IN MAIN DUE TO");
+                if (!console_first) write_line(CONSOLE, " ***** ERROR *****");
+                write_line(CONSOLE, " PROGRAM STOPPED IN MAIN DUE TO");
+                stop_run();
+              }),
+              " ***** ERROR *****\n PROGRAM STOPPED IN MAIN DUE TO\n");
+  }
+
+  // The banners of the house, on any file unit (here the message file of the flash).
+  for (const char* banner : {" *****ERROR *****", "***** ERROR *****", " ***** MESSAGE *****"}) {
+    SCOPED_TRACE(banner);
+    EXPECT_EQ(console_of([&] {
+                write_line(MES, "");
+                write_line(MES, banner);
+                write_line(MES, " FLASH CALCULATION DOES NOT GIVE MEANINGFUL SOLUTION");
+                stop_run();
+              }),
+              std::string(banner) + "\n FLASH CALCULATION DOES NOT GIVE MEANINGFUL SOLUTION\n");
+  }
+}
+
+TEST_F(Stop, LinesThatAreNoErrorBlockOfTheStopStayOffTheConsole) {
+  write_file(dir / "INPUT.DAT", "1\n2\n");
+  open_unit(1, "INPUT.DAT", Status::Old);
+  open_unit(ECHO, "TEST.ECH");
+  open_unit(8, "TEST.TAB");
+  const struct {
+    const char* name;
+    std::function<void()> after_banner;
+  } cases[] = {
+      // A warning the reader goes on after: the next read ends it.
+      {"a read", [] { reader(1).skip_lines(1); }},
+      // A warning of a step followed by the report of another file.
+      {"another file", [] { write_line(8, " TIME 10.0"); }},
+      {"a long report",
+       [] {
+         for (std::size_t i = 0; i <= MAX_BLOCK_LINES; ++i) write_line(ECHO, " ROW");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(console_of([&] {
+                write_line(ECHO, " ***** WARNING *****");
+                c.after_banner();
+                stop_run();
+              }),
+              "");
+  }
+  // Lines of asterisks that are no banner: the frame of the echo file, overflowed numeric fields.
+  for (const char* line : {" **********************", " ****** ******", " ****  ****"}) {
+    SCOPED_TRACE(line);
+    EXPECT_EQ(console_of([&] {
+                write_line(ECHO, line);
+                stop_run();
+              }),
+              "");
+  }
+}
+
+TEST_F(Stop, StopTextIsRecordedOnTheEchoFileOnceItIsOpen) {
+  set_stop_echo_unit(ECHO);
+  // Before the echo file is open the console alone shows it, and no file is made for the unit.
+  EXPECT_EQ(console_of([] { stop_run(" *** READTQ IS NOT BUILT IN THIS VERSION *** "); }),
+            " *** READTQ IS NOT BUILT IN THIS VERSION *** \n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "fort.2"));
+
+  open_unit(ECHO, "TEST.ECH");
+  write_line(ECHO, " ECHO");
+  EXPECT_EQ(console_of([] { stop_run(" ***** ERROR *****\n PROGRAM STOPPED IN MAIN DUE TO\n A REASON"); }),
+            " ***** ERROR *****\n PROGRAM STOPPED IN MAIN DUE TO\n A REASON\n");
+  EXPECT_EQ(file("TEST.ECH"), " ECHO\n ***** ERROR *****\n PROGRAM STOPPED IN MAIN DUE TO\n A REASON\n");
+}
+
+TEST_F(Stop, PlaceOfTheRefusedValue) {
+  // Line 2 holds a record over two lines (its third value on line 3), then a record on line 5.
+  write_file(dir / "INPUT.DAT", "CC\n4 5\n 6\nCC\n2*7 8 9\n");
+  open_unit(1, "INPUT.DAT", Status::Old);
+  open_unit(ECHO, "TEST.ECH");
+  set_stop_echo_unit(ECHO);
+  ListReader& R = reader(1);
+  int a = 0, b = 0, c = 0;
+  R.skip_lines(1);
+  R.read("A B C", a, b, c);
+  EXPECT_EQ(console_of([] {
+              write_line(ECHO, " ***** ERROR *****");
+              write_line(ECHO, " A REASON");
+              stop_at_last_read();
+            }),
+            " ***** ERROR *****\n A REASON\n *** VALUE IN ERROR: FILE INPUT.DAT, LINES 2 TO 3\n");
+  EXPECT_EQ(file("TEST.ECH"),
+            " ***** ERROR *****\n A REASON\n *** VALUE IN ERROR: FILE INPUT.DAT, LINES 2 TO 3\n");
+  EXPECT_EQ(console_of([&] { stop_at(R.value_place(2), " *** A STOP TEXT"); }),
+            " *** A STOP TEXT\n *** VALUE IN ERROR: FILE INPUT.DAT, LINE 3\n");
+
+  // Values of a Values target, one at a time; a repeat count covers several values.
+  int v[4] = {};
+  R.skip_lines(1);
+  R.read("V", values(v, 4));
+  EXPECT_EQ(v[1], 7);
+  EXPECT_EQ(R.value_place(0).first_line, 5);
+  EXPECT_EQ(R.value_place(3).first_line, 5);
+  EXPECT_EQ(last_read_place(-1).first_line, 5);
+  EXPECT_EQ(last_read_place(-1).file, "INPUT.DAT");
+}
+
+TEST_F(Stop, NonPrintableBytesAreEscaped) {
+  EXPECT_EQ(escape_unprintable(std::string("A\0B\x7f\xe9\t~ ", 8)), "A\\x00B\\x7F\\xE9\\x09~ ");
+  open_unit(ECHO, "TEST.ECH");
+  // The block on the file keeps the bytes as written; its console copy shows them escaped.
+  EXPECT_EQ(console_of([] {
+              write_line(ECHO, " ***** ERROR *****");
+              write_line(ECHO, std::string(" REFERENCE CONCENTRATION OF C\x01\0 1 IS <= 0.", 42));
+              stop_run();
+            }),
+            " ***** ERROR *****\n REFERENCE CONCENTRATION OF C\\x01\\x00 1 IS <= 0.\n");
+  EXPECT_EQ(file("TEST.ECH"),
+            std::string(" ***** ERROR *****\n REFERENCE CONCENTRATION OF C\x01\0 1 IS <= 0.\n", 62));
+}
+
+}  // namespace
+}  // namespace mrx

@@ -1,0 +1,98 @@
+// RELPERM_COREY allocates nothing: every work array lives in the data groups.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+#include "rockfluid/rockfluid.hpp"
+#include "rockfluid/rockfluid_fixture.hpp"
+#include "support/allocation_counter.hpp"
+
+namespace mrx {
+namespace {
+
+
+using RelpermCall = test::RockFluidTest;
+
+TEST_F(RelpermCall, AllocatesNothing) {
+  // Every phase state of four phases on a radial 3 x 1 x 3 grid after the start, with capillary
+  // pressure, the surfactant tension, and capillary then trapping numbers.
+  for (int ICAP : {1, 2}) {
+    SCOPED_TRACE("ICAP " + std::to_string(ICAP));
+    grid(3, 1, 3, 4);
+    low_number_set();
+    auto& R = RELPERM;
+    // High-number set: half the residuals, the same end points and exponents.
+    for (auto [w, c] : {std::pair{&R.S1RW, &R.S1RC},
+                        {&R.S2RW1, &R.S2RC1},
+                        {&R.S2RW2, &R.S2RC2},
+                        {&R.S3RW, &R.S3RC},
+                        {&R.S4RW1, &R.S4RC1},
+                        {&R.S4RW2, &R.S4RC2}})
+      for (int n = 1; n <= GRID.NB; ++n) (*c)(n) = 0.5 * (*w)(n);
+    for (auto [w, c] : {std::pair{&R.P1RW, &R.P1RC},
+                        {&R.P2RW, &R.P2RC},
+                        {&R.P3RW, &R.P3RC},
+                        {&R.P4RW, &R.P4RC},
+                        {&R.E1W, &R.E1C},
+                        {&R.E2W1, &R.E2C1},
+                        {&R.E2W2, &R.E2C2},
+                        {&R.E3W, &R.E3C},
+                        {&R.E4W1, &R.E4C1},
+                        {&R.E4W2, &R.E4C2}})
+      for (int n = 1; n <= GRID.NB; ++n) (*c)(n) = (*w)(n);
+    R.ICAP = ICAP;
+    R.ICPRES = 1;
+    R.CPC = 1.0;
+    R.EPC = 2.0;
+    R.RIFTWO = 30.0;
+    R.RIFTWG = 50.0;
+    R.RIFTWL = 40.0;
+    AQUEOUS.IFOSW = 1;
+    IFTSURF.NSURFT = 1;
+    IFTSURF.DENSS = 62.0;
+    IFTSURF.SCMC = 0.001;
+    ROCKFLUID.DENSWS = 3.5;
+    GRID.IGEOM = 12;
+    GRID.INUG = 1;
+    RUNCONTROL.TIME = 1.0;
+    WELLS.NW = 1;
+    WELLS.IDIR(1) = 3;
+    WELLS.LX(1) = 1;
+    WELLS.LY(1) = 1;
+    WELLS.LZFIRST(1) = 1;
+    WELLS.LZLAST(1) = 3;
+    COMPONENTS.PARACH.fill(100.0);
+    auto& B = BLOCKSTATE;
+    B.PORP.fill(0.2);
+    const double sats[9][4] = {{0.3, 0.7, 0, 0},     {0.3, 0, 0.7, 0},   {0.3, 0, 0, 0.7},
+                               {0.3, 0.4, 0.3, 0},   {0.3, 0.4, 0, 0.3}, {0.3, 0, 0.3, 0.4},
+                               {0.3, 0.3, 0.2, 0.2}, {0, 0.5, 0.5, 0},   {1, 0, 0, 0}};
+    for (int n = 1; n <= 9; ++n) {
+      saturations(n, {sats[n - 1][0], sats[n - 1][1], sats[n - 1][2], sats[n - 1][3]});
+      B.PRES(n) = 3000.0 + n;
+      B.DENM(n, 1) = 3.0;
+      AQUEOUS.XWAQ(n) = 0.95;
+      B.DENMAS(n, 1) = 62.0;
+      TRACERS.TRCONC2(n, 1, 1) = 0.02 * (n % 2);
+      for (int p = 1; p <= 4; ++p) {
+        B.DPHIX(n, p) = 0.1 * p;
+        B.DPHIZ(n, p) = 0.05 * n;
+        B.DENMAS(n, p) += 10.0 * p;
+        for (int k = 1; k <= 2; ++k) B.XPH(n, p, k) = 0.5;
+        B.DENM(n, p) += 0.1 * p;
+      }
+    }
+    allocations = 0;
+    counting = true;
+    RELPERM_COREY();
+    RELPERM_COREY();
+    counting = false;
+    EXPECT_EQ(allocations, 0);
+    EXPECT_GT(B.RELPRM(4, 2), 0.0);  // the call did run
+    EXPECT_LT(B.PCAP(1, 1), 0.0);
+  }
+}
+
+}  // namespace
+}  // namespace mrx
