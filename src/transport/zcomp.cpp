@@ -19,8 +19,12 @@ namespace {
 /// The block limit of a block without one: 1.0E20 in single precision.
 const double NO_LIMIT = sp(1.0e20);
 /// The rate given to a block that could reach the floor only by a gain larger than EPS10 per day:
-/// EPS10 to the tenth power.
-constexpr double NEGLIGIBLE_RATE = 1.0e-100;
+/// EPS10 to the tenth power, formed as the integer power is, by squaring (e^8 e^2). It lies a few
+/// units in the last place above the literal 1.0E-100.
+double negligible_rate(double EPS10) {
+  const double e2 = EPS10 * EPS10, e4 = e2 * e2, e8 = e4 * e4;
+  return e8 * e2;
+}
 /// The value that replaces an overall mole fraction below EPS10.
 constexpr double SMALLEST_MOLE_FRACTION = 1.0e-8;
 
@@ -37,6 +41,7 @@ double component_amounts(double limit, bool automatic) {
   auto &P = B.BWORK1, &L = B.BWORK2;
   const int NB = GRID.NB, NC1 = COMPONENTS.NC1;
   const double DT = RUNCONTROL.DT, EPS10 = CONSTANTS.EPS10;
+  const double NEGLIGIBLE_RATE = negligible_rate(EPS10);
   for (int k = 1; k <= NC1; ++k) {
     const auto TNK = column(std::as_const(B.TNK), k);
     const auto DTNK = column(B.DTNK, k);
