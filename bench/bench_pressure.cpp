@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "data/alloc.hpp"
+#include "bench_cube.hpp"
 #include "data/groups.hpp"
 #include "pressure/pressure.hpp"
 #include "solvers/solvers.hpp"
@@ -15,52 +15,14 @@
 namespace mrx {
 namespace {
 
-constexpr int NP = 3;
-constexpr int NC = 6;
-
-/// The limits READDIM would set for an n x n x n deck with MAXNZM columns, then every shared array.
-void allocate_cube(int n, int maxnzm) {
-  reset_all_groups();
-  auto& S = SIZES;
-  S.NXM = S.NYM = S.NZM = n;
-  S.NPM = NP;
-  S.NCM = NC;
-  S.NCMT = 1;
-  S.NWM = 2;
-  S.NBM = n * n * n;
-  S.MAXNZM = maxnzm;
-  S.NPRM = S.NPFM = S.NCTM = S.NHSM = S.NPRPERMM = S.NDIMX2 = 1;
-  S.NNODM = (n + 1) * (n + 1) * (n + 1);
-  S.NBCM = 1;
-  S.NBPM1 = S.NBM * (NP - 1);
-  S.NBB = S.NBM;
-  S.NC2M = 2 * NC;
-  S.NCM1 = NC + 1;
-  S.NLAYM = S.NBM;
-  S.NPCM = (NP - 1) * NC;
-  CONSTANTS.EPS10 = 1e-10;
-  ALLOC_ARRAYS();
-  ALLOC_WORK_ARRAYS();
-}
+using bench::NC;
+using bench::NP;
 
 /// An n^3 cube with a three-phase state in every block and its face arrays, and two wells.
 void cube_state(int n) {
-  allocate_cube(n, 7);
+  bench::allocate_cube(n, 7);
   auto& G = GRID;
-  G.IGEOM = 31;
-  G.NX = G.NY = G.NZ = n;
-  G.NB = n * n * n;
-  G.NY1 = n + 1;
-  G.NYNZ = n * n;
-  G.NYNZ1 = n * n + 1;
-  G.NB1 = G.NB - 1;
-  G.NBNY = G.NB - n;
-  G.NBNYNZ = G.NB - n * n;
-  COMPONENTS.NP = NP;
-  COMPONENTS.NC = NC;
-  COMPONENTS.NC1 = NC + 1;
   RUNCONTROL.DT = 1.0;
-  NEIGHBOURS_CART();
   auto& B = BLOCKSTATE;
   for (int i = 1; i <= G.NB; ++i) {
     const double s = 1.0 + 0.1 * std::sin(double(i));

@@ -172,6 +172,8 @@ void alloc_foam_polymer_aqueous() {
   A.AQWMOL.allocate(S.NBM);
   A.TNKOLD.allocate(S.NBM, S.NCM1);
   A.TNKWOLD.allocate(S.NBM, S.NCM1);
+  A.AQCONC.allocate(S.NBM, S.NCM1);
+  A.XAQOLD.allocate(S.NBM, S.NCM);
 }
 
 }  // namespace

@@ -139,6 +139,7 @@ void alloc_balance() {
   auto& B = BALANCE;
   for (Array<double, 1>* a : {&B.CUMORIG, &B.CUMINPL, &B.CUMINJ, &B.CUMPRO, &B.CUMNETP}) a->allocate(S.NCM1);
   B.CUMPPH.allocate(S.NPM);
+  for (Array<double, 1>* a : {&B.floor_rate, &B.floor_moles, &B.clip_moles}) a->allocate(S.NCM1);
   zero_scalars(B.PVINIT, B.OOIP, B.OGIP, B.CUMOILADJ);
 }
 

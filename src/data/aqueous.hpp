@@ -21,6 +21,8 @@ struct AqueousGroup {
   Array<double, 1> AQWMOL;   ///< water moles in the aqueous phase [lb-mole], (NBM), set by ZCOMP
   Array<double, 2> TNKOLD;   ///< TNK at the start of the step's mole update [lb-mole], (NBM, NCM1), set by ZCOMP
   Array<double, 2> TNKWOLD;  ///< TNKW at the start of the step's mole update [lb-mole], (NBM, NCM1), set by ZCOMP
+  Array<double, 2> AQCONC;   ///< TNKW per unit bulk volume [lb-mole/ft3], (NBM, NCM1), set by ZCOMP and the start-up of the aqueous options
+  Array<double, 2> XAQOLD;   ///< aqueous mole fractions XPH(i,1,k) before the mole update replaces them [-], (NBM, NCM), set by ZCOMP
 
   // Aqueous arrays.
   Array<double, 1> SRFT;     ///< surfactant concentrations of the oil-dissolution table rows ("SRFT"), (NOSWTM), set by READHC

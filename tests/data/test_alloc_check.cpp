@@ -61,8 +61,9 @@ TEST_F(AllocCheck, StorageIsCountedByGroupWithoutBeingTaken) {
   // From the group layouts, NCM = 3 (NCM1 = 4), NPM = 3:
   //  TIMERS: TIMER 15 doubles, TIMERNAME 15 texts of 20, STATS 51 floats.
   EXPECT_DOUBLE_EQ(groups["TIMERS"], 15 * 8 + 15 * 20 + 51 * 4);
-  //  BALANCE: five NCM1 totals and CUMPPH (NPM), doubles.
-  EXPECT_DOUBLE_EQ(groups["BALANCE"], (5 * 4 + 3) * 8);
+  //  BALANCE: five NCM1 totals, the three NCM1 floor and clip sums of the mole update and CUMPPH
+  //  (NPM), doubles.
+  EXPECT_DOUBLE_EQ(groups["BALANCE"], (8 * 4 + 3) * 8);
   //  COMPONENTS: PHNAME 4 x 14, CNAME NCM1 x 2 x 4, thirteen NCM arrays and TNKTOL (NCM1) of doubles,
   //  six NCM x NCM tables.
   EXPECT_DOUBLE_EQ(groups["COMPONENTS"], 4 * 14 + 4 * 2 * 4 + (13 * 3 + 4) * 8 + 6 * 9 * 8);

@@ -1,0 +1,28 @@
+// POT_DIFF_CART: the phase potential difference across every Cartesian face, the potential of the plus
+// neighbour minus that of the block. The capillary-gravity part DPOT comes from DPOT_CART (zero when it
+// does not run); this routine adds the pressure difference. It runs before the solve with the old
+// pressures and again after it with the new ones.
+#include "data/groups.hpp"
+#include "transport/face_directions.hpp"
+#include "transport/transport.hpp"
+
+namespace mrx {
+
+void POT_DIFF_CART() {
+  const auto PRES = column(BLOCKSTATE.PRES);
+  const int NB = GRID.NB, NP = COMPONENTS.NP;
+  if (NP < 1) return;
+  for (int d = 1; d <= 3; ++d) clear_block_phase(face_direction(d).dphi, NB, NP);
+
+  // A direction with a single block keeps its differences at 0; so does a block without a plus
+  // neighbour (the end of a row or column, inside the loop bound).
+  for_each_direction([&](const FaceDirection& f) {
+    for_each_face(f, NP, [&](int p) {
+      const auto dphi = column(f.dphi, p);
+      const auto dpot = column(f.dpot, p);
+      return [=](int n, int m) { dphi(n) = (PRES(m) - PRES(n)) + dpot(n); };
+    });
+  });
+}
+
+}  // namespace mrx

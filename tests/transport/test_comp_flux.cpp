@@ -1,0 +1,144 @@
+// COMP_FLUX_CART after a solve that moved the pressures: every face term against a reference built
+// face by face from the cell indices, with the upstream blocks of the old pressures and the fluxes of
+// the new; conservation over a closed grid; the well and dispersive terms.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "transport/transport.hpp"
+#include "transport/transport_fixture.hpp"
+
+namespace mrx {
+namespace {
+
+struct CompFlux : test::TransportTest {};
+
+TEST_F(CompFlux, FaceTermsUseTheOldUpstreamAndTheNewFluxAndConserveMoles) {
+  struct Case {
+    const char* name;
+    int nx, ny, nz, NP, NC;
+  };
+  const Case CASES[] = {{"3-D, three phases", 3, 2, 2, 3, 3}, {"3-D, four phases", 2, 3, 2, 4, 2},
+                        {"1-D along y", 1, 6, 1, 3, 2},      {"1-D along x, NP = 1", 5, 1, 1, 1, 2},
+                        {"one block", 1, 1, 1, 3, 2}};
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(c.name);
+    grid(c.nx, c.ny, c.nz, c.NP, c.NC);
+    fill_state();
+    auto& B = BLOCKSTATE;
+    const int NB = GRID.NB, NP = c.NP, NC = c.NC, NC1 = NC + 1;
+    DISPERSION.MDISP = 0;
+    WELLS.NW = 0;
+
+    face_stage();
+    // The solve reverses the pressure differences; the capillary-gravity parts stay.
+    std::vector<double> old_pres(NB + 1);
+    for (int n = 1; n <= NB; ++n) {
+      old_pres[n] = B.PRES(n);
+      B.PRES(n) = 6000.0 - B.PRES(n);
+    }
+    POT_DIFF_CART();
+    PHASE_FLUX_CART();
+    COMP_FLUX_CART();
+
+    // The reference, face by face.
+    std::vector<double> dtnk((NB + 1) * (NC1 + 1), 0.0), scale(NC1 + 1, 0.0);
+    auto at = [&](int n, int k) -> double& { return dtnk[n * (NC1 + 1) + k]; };
+    const Array<double, 2>* DPOT[4] = {nullptr, &B.DPOTY, &B.DPOTZ, &B.DPOTX};
+    const Array<double, 1>* T[4] = {nullptr, &GRID.TY, &GRID.TZ, &GRID.TX};
+    int reversed = 0;
+    for (int d = 1; d <= 3; ++d) {
+      for (int n = 1; n <= NB; ++n) {
+        const int m = test::plus_neighbour(n, d);
+        if (m == 0) continue;
+        for (int p = 1; p <= NP; ++p) {
+          const double before = (old_pres[m] - old_pres[n]) + (*DPOT[d])(n, p);
+          const double after = (B.PRES(m) - B.PRES(n)) + (*DPOT[d])(n, p);
+          const int u = before < 0.0 ? n : m;
+          if ((before < 0.0) != (after < 0.0)) ++reversed;
+          const double mob = B.RELPRM(u, p) / B.VISCPH(u, p);
+          const double volume = (*T[d])(n) * (-mob * after) * B.DENM(u, p);  // lb-mole/day of the phase
+          for (int k = 1; k <= NC1; ++k) {
+            double F;
+            if (p == 1 && k == NC1)
+              F = volume;
+            else if (p >= 2 && k <= NC)
+              F = volume * B.XPH(u, p, k);
+            else
+              continue;
+            at(m, k) += F;
+            at(n, k) -= F;
+            scale[k] += std::fabs(F);
+          }
+        }
+      }
+    }
+    if (NB > 1) {
+      EXPECT_GT(reversed, 0);
+    }
+    for (int k = 1; k <= NC1; ++k) {
+      SCOPED_TRACE("component " + std::to_string(k));
+      double sum = 0.0;
+      for (int n = 1; n <= NB; ++n) {
+        EXPECT_NEAR(B.DTNK(n, k), at(n, k), 1e-14 * (1.0 + scale[k])) << "block " << n;
+        sum += B.DTNK(n, k);
+      }
+      EXPECT_NEAR(sum, 0.0, 1e-14 * (1.0 + scale[k]));
+      if (NP == 1 && k <= NC) {
+        EXPECT_EQ(scale[k], 0.0);
+      }
+    }
+  }
+}
+
+// No flow between the blocks (equal potentials): DTNK holds the well rates, completion by completion,
+// and with dispersion the dispersive rates of the hydrocarbon components only.
+TEST_F(CompFlux, WellsAndDispersion) {
+  for (int MDISP : {0, 2}) {
+    SCOPED_TRACE("MDISP " + std::to_string(MDISP));
+    grid(2, 1, 2, 3, 2);  // blocks: cell (i,1,k) is k + 2 (i-1)
+    fill_state();
+    auto& B = BLOCKSTATE;
+    for (int n = 1; n <= 4; ++n) {
+      B.PRES(n) = 2500.0;
+      for (int p = 1; p <= 3; ++p) B.DPOTX(n, p) = B.DPOTZ(n, p) = 0.0;
+    }
+    auto& W = WELLS;
+    W.NW = 2;
+    // Well 1: a cell list, cells (2,1,1) and (2,1,2), blocks 3 and 4.
+    W.IDIR(1) = 4;
+    W.NWCOMPL(1) = 2;
+    W.IWC(1, 1) = 2, W.JWC(1, 1) = 1, W.KWC(1, 1) = 1;
+    W.IWC(1, 2) = 2, W.JWC(1, 2) = 1, W.KWC(1, 2) = 2;
+    // Well 2: completions 2 and 3 of a layer range, both in block 1; completion 1 is not in the range.
+    W.IDIR(2) = 3;
+    W.LZFIRST(2) = 2;
+    W.LZLAST(2) = 3;
+    W.IWCBLK(1, 2) = 4;
+    W.IWCBLK(2, 2) = 1;
+    W.IWCBLK(3, 2) = 1;
+    for (int k = 1; k <= 3; ++k) {
+      W.WCOMPF(1, 1, k) = 10.0 * k;
+      W.WCOMPF(1, 2, k) = 1.0 * k;
+      W.WCOMPF(2, 1, k) = 1000.0;
+      W.WCOMPF(2, 2, k) = -0.5 * k;
+      W.WCOMPF(2, 3, k) = -0.25 * k;
+    }
+    DISPERSION.MDISP = MDISP;
+    for (int n = 1; n <= 4; ++n)
+      for (int k = 1; k <= 3; ++k) DISPERSION.DISPFLX(n, k) = 0.01 * n + 0.001 * k;
+
+    face_stage();
+    COMP_FLUX_CART();
+    for (int k = 1; k <= 3; ++k) {
+      const double well[5] = {0.0, -0.75 * k, 0.0, 10.0 * k, 1.0 * k};
+      for (int n = 1; n <= 4; ++n) {
+        const double disp = MDISP > 0 && k <= 2 ? DISPERSION.DISPFLX(n, k) : 0.0;
+        EXPECT_DOUBLE_EQ(B.DTNK(n, k), well[n] + disp) << "block " << n << " component " << k;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace mrx

@@ -1,0 +1,55 @@
+// The per-step routines of the transport allocate nothing: the face stage before the solve, the
+// potentials, fluxes and component balance after it with wells on cell lists and layer ranges and
+// dispersion, and the mole update with automatic step control and both aqueous options. (A warning
+// or an error report writes text; those are not per-step work.)
+#include "support/allocation_counter.hpp"
+#include "transport/transport.hpp"
+#include "transport/zcomp_fixture.hpp"
+
+namespace mrx {
+namespace {
+
+struct NoAllocation : test::ZcompTest {};
+
+TEST_F(NoAllocation, TransportStageOfAStep) {
+  grid(3, 2, 2, 3, 2);
+  fill_state();
+  auto& B = BLOCKSTATE;
+  for (int i = 1; i <= GRID.NB; ++i) {
+    GRID.VB(i) = 1.0;
+    for (int k = 1; k <= 2; ++k) B.TNK(i, k) = 50.0;
+    B.TNK(i, 3) = 80.0;
+    AQUEOUS.TNKW(i, 3) = 80.0;
+    AQUEOUS.TNKW(i, 1) = 0.5;
+    AQUEOUS.DTNKW(i, 1) = -1.0;  // would be driven negative: the step limit
+  }
+  auto& W = WELLS;
+  W.NW = 2;
+  W.IDIR(1) = 4;
+  W.NWCOMPL(1) = 1;
+  W.IWC(1, 1) = W.JWC(1, 1) = W.KWC(1, 1) = 1;
+  W.IDIR(2) = 3;
+  W.LZFIRST(2) = W.LZLAST(2) = 1;
+  W.IWCBLK(1, 2) = GRID.NB;
+  W.WCOMPF(1, 1, 1) = 1.0;
+  W.WCOMPF(2, 1, 2) = -1.0;
+  DISPERSION.MDISP = 1;
+  AQUEOUS.IFOSW = 1;
+  AQUEOUS.ISOLU = 1;
+  RUNCONTROL.MDT = 1;
+  RUNCONTROL.DTMIN = 0.5;
+
+  allocations = 0;
+  counting = true;
+  face_stage();
+  POT_DIFF_CART();
+  PHASE_FLUX_CART();
+  COMP_FLUX_CART();
+  ZCOMP();
+  counting = false;
+  EXPECT_EQ(allocations, 0);
+  EXPECT_EQ(RUNCONTROL.DT, 0.5);  // the step limit ran
+}
+
+}  // namespace
+}  // namespace mrx
