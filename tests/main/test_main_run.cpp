@@ -59,22 +59,20 @@ TEST(MainRun, PostProcessorFilesGetTheirFirstRecordBeforeTheComponentReader) {
   for (const char* name : S3GRAPH_FILES) EXPECT_EQ(test::read_file(dir / name), record) << name;
 }
 
-TEST(MainRun, ExampleDeckStartsItsFirstStepAndStopsAtThePotentialDifferences) {
+TEST(MainRun, ExampleDeckRunsToItsLastTime) {
   test::TempDir dir;
   for (const auto& e : fs::directory_iterator(fs::path(MRX_SOURCE_DIR) / "examples" / "example"))
     fs::copy_file(e.path(), dir / e.path().filename().string());
   const auto r = test::run_mrx(dir.path);
-  EXPECT_NE(r.exit_code, 0);
-  // The static sections, the poroelastic section and the first recurrent segment are read and the
-  // start-up done; the first step computes its volume derivatives and stops at the potential
-  // differences of the face terms.
-  EXPECT_TRUE(r.console.ends_with("\n     TIME       DT\n" + test::EXAMPLE_RUN_STOP + "\n"))
-      << r.console;
+  // The static sections, the poroelastic section and the recurrent segments are read, and the steps
+  // run to the deck's last time (730 days), where the end record of the recurrent data ends the run.
+  EXPECT_EQ(r.exit_code, 0) << r.console;
+  EXPECT_NE(r.console.find("\n    730.000 "), std::string::npos) << r.console;
+  EXPECT_NE(r.console.find("\n" + test::EXAMPLE_RUN_END + "\n"), std::string::npos) << r.console;
+  EXPECT_EQ(r.console.find("NOT BUILT"), std::string::npos);
   const auto echo = test::read_lines(dir / "TEST.ECH");
   ASSERT_FALSE(echo.empty());
   EXPECT_EQ(echo.at(0), " " + std::string(70, '*'));
-  // The echo file records the stop as well.
-  EXPECT_EQ(echo.back(), test::EXAMPLE_RUN_STOP);
   for (const char* name : RESULT_FILES) EXPECT_TRUE(fs::exists(dir / name)) << name;
 }
 

@@ -308,7 +308,8 @@ TEST_F(Store, DamagedFileStops) {
 }
 
 // The run itself: the example deck restarted (ISTART = 2) from a store file of its initial state goes
-// through its start-up to the first time step; with an empty TEST.RES it stops non-zero at the reader.
+// through its start-up and its steps to the end of the deck; with an empty TEST.RES it stops non-zero at
+// the reader.
 TEST_F(Store, ExampleDeckRestartsFromItsStoreFile) {
   test::read_and_flash_example(dir.path, "3500.0");
   for (int n = 1; n <= GRID.NB; ++n)
@@ -325,8 +326,8 @@ TEST_F(Store, ExampleDeckRestartsFromItsStoreFile) {
   test::prepare_example_deck(run.path, {{"CC\n     1     0\n", "CC\n     2     0\n"}});
   test::write_file(run / "TEST.RES", stored);
   auto r = test::run_mrx(run.path);
-  EXPECT_NE(r.exit_code, 0);
-  EXPECT_TRUE(r.console.ends_with(" *** DERCVT IS NOT BUILT IN THIS VERSION *** \n")) << r.console;
+  EXPECT_EQ(r.exit_code, 0) << r.console;
+  EXPECT_NE(r.console.find("\n" + test::EXAMPLE_RUN_END + "\n"), std::string::npos) << r.console;
   const Lines ech = test::read_lines(run / "TEST.ECH");
   test::expect_block(ech, {" PRESSURES" + std::string(51, ' ')});
 

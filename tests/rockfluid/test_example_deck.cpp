@@ -128,8 +128,9 @@ TEST_F(ExampleDeck, HysteresisModel3StartsEveryPathFromTheInitialState) {
 }
 
 TEST(ExampleDeckRuns, HysteresisDecksStartOrStopWithTheirErrorBlocks) {
-  // The example deck with hysteresis, run by the program: accepted decks start and stop at the first
-  // routine not built; refused ones end with their error block on the console and the echo file.
+  // The example deck with hysteresis, run by the program: an accepted deck runs to its end, model 4
+  // stops at its model, which is not built; refused ones end with their error block on the console
+  // and the echo file.
   const std::string MAIN_STOP = " PROGRAM STOPPED IN MAIN DUE TO";
   struct Case {
     const char* name;
@@ -139,7 +140,6 @@ TEST(ExampleDeckRuns, HysteresisDecksStartOrStopWithTheirErrorBlocks) {
   const test::Edits model3 = {{MODEL_RECORD, model_record(3)},
                               {EXPONENTS, hysteresis_records("3  1  3", "0.1  0.05  0.02")}};
   const Case CASES[] = {
-      {"model 3 runs its start-up", model3, {test::EXAMPLE_RUN_STOP}},
       {"model 4 stops in its model after HYSTINIT",
        {{MODEL_RECORD, model_record(4)}, {EXPONENTS, hysteresis_records("3  1  3", "0.1  0.05  0.02")}},
        {" *** RELPERM_BURDINE_HYST IS NOT BUILT IN THIS VERSION *** "}},
@@ -160,6 +160,14 @@ TEST(ExampleDeckRuns, HysteresisDecksStartOrStopWithTheirErrorBlocks) {
        {" ***** ERROR *****", MAIN_STOP,
         " MONITOR ROW 2 (IPRPERMG = 3, IPRPERMPH = 1): ROWS MUST RISE BY BLOCK, THEN BY PHASE"}},
   };
+  {
+    SCOPED_TRACE("model 3 runs to the end of the deck");
+    test::TempDir dir;
+    test::prepare_example_deck(dir.path, model3);
+    const auto r = test::run_mrx(dir.path);
+    EXPECT_EQ(r.exit_code, 0) << r.console;
+    EXPECT_NE(r.console.find("\n" + test::EXAMPLE_RUN_END + "\n"), std::string::npos) << r.console;
+  }
   for (const Case& c : CASES) {
     SCOPED_TRACE(c.name);
     test::TempDir dir;

@@ -11,10 +11,9 @@
 
 namespace mrx::test {
 
-/// The last line of the bundled example's run while the time step is not fully built: the stop
-/// message of the first routine of the step that is not built yet. Tests that run the example deck
-/// to its end share it, so one line moves when the run gets further.
-inline const std::string EXAMPLE_RUN_STOP = " *** POT_DIFF_CART IS NOT BUILT IN THIS VERSION *** ";
+/// The console line that ends a run of the bundled example reaching its last time: the end of the
+/// first simulation. Tests that run the example deck to its end share it.
+inline const std::string EXAMPLE_RUN_END = " *** END OF SIMULATION 1 ***";
 
 /// examples/example/INPUT.DAT into dir, with the edits applied (each replaces its first occurrence).
 inline void prepare_example_deck(const std::filesystem::path& dir, const Edits& edits) {
