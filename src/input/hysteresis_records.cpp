@@ -28,26 +28,43 @@ constexpr std::string_view O2 = "OIL PHASE HYSTERESIS BY FAYERS MODEL,";
 constexpr std::string_view O4 = "OIL PHASE HYSTERESIS BY QVHYST MODEL,";
 constexpr std::string_view O4h = "OIL PHASE HSYTERESIS BY QVHYST MODEL,";
 constexpr std::string_view G0 = "GAS PHASE HAS NO HYSTERESIS";
-constexpr std::string_view G2P = "HYSTERESIS IS NOT APPLICABLE TO GAS PHASE(TWO-PHASE WATER-OIL FLOW)";
+constexpr std::string_view G2P = "HYSTERESIS IS NOT APPLICABLE TO GAS PHASE";
+constexpr std::string_view G2Pt = "(TWO-PHASE WATER-OIL FLOW)";
 constexpr std::string_view G1 = "GAS PHASE HYSTERESIS BY CARLSON MODEL";
 constexpr std::string_view G3 = "GAS PHASE HYSTERESIS BY LARSEN AND SKAUGE MODEL";
 constexpr std::string_view G4 = "GAS PHASE HYSTERESIS BY QVHYST MODEL";
 
-/// An accepted hysteresis code and its announcement (one line, or one line per phrase).
+/// An accepted hysteresis code and its announcement: the water, oil and gas phrases (the gas phrase of
+/// the two-phase codes in two parts), and the number of lines each build writes it on: 1 (the phrases run
+/// together), 3 (a line per phase) or 4 (the two gas parts on lines of their own).
 struct HystCode {
   int code;
-  std::string_view water, oil, gas;
-  bool line_per_phrase = false;
+  std::string_view water, oil, gas, gas_tail;
+  int natural_lines, block_lines;
 };
 
 constexpr HystCode HYST_CODES[] = {
-    {0, W0, O0, G0},     {1, W0, O0, G1},     {3, W0, O0, G3},   {4, W0, O0, G4},         {10, W0, O1h, G2P},
-    {21, W0, O2, G1},    {23, W0, O2, G3},    {24, W0, O2, G4},  {40, W0, O4h, G2P},      {100, W1, O0, G2P},
-    {101, W1, O0, G1, true}, {104, W1, O0, G4, true}, {121, W1, O2, G1}, {123, W1, O2, G3}, {124, W1, O2, G4},
-    {311, W3, O1, G1},   {313, W3, O1, G3},   {314, W3, O1, G4}, {321, W3, O2, G1},       {323, W3, O2, G3},
-    {324, W3, O2, G4},   {341, W3, O4, G1},   {343, W3, O4, G3}, {344, W3, O4, G4},       {401, W4, O0n, G1},
-    {403, W4, O0n, G3},  {404, W4, O0n, G4},  {421, W4, O2, G1}, {423, W4, O2, G3},       {424, W4, O2, G4},
+    {0, W0, O0, G0, "", 1, 3},      {1, W0, O0, G1, "", 1, 3},      {3, W0, O0, G3, "", 1, 3},
+    {4, W0, O0, G4, "", 1, 3},      {10, W0, O1h, G2P, G2Pt, 1, 4}, {21, W0, O2, G1, "", 1, 1},
+    {23, W0, O2, G3, "", 1, 3},     {24, W0, O2, G4, "", 1, 3},     {40, W0, O4h, G2P, G2Pt, 1, 3},
+    {100, W1, O0, G2P, G2Pt, 1, 3}, {101, W1, O0, G1, "", 3, 3},    {104, W1, O0, G4, "", 3, 3},
+    {121, W1, O2, G1, "", 1, 3},    {123, W1, O2, G3, "", 1, 3},    {124, W1, O2, G4, "", 1, 1},
+    {311, W3, O1, G1, "", 1, 1},    {313, W3, O1, G3, "", 1, 1},    {314, W3, O1, G4, "", 1, 1},
+    {321, W3, O2, G1, "", 1, 1},    {323, W3, O2, G3, "", 1, 1},    {324, W3, O2, G4, "", 1, 1},
+    {341, W3, O4, G1, "", 1, 1},    {343, W3, O4, G3, "", 1, 1},    {344, W3, O4, G4, "", 1, 1},
+    {401, W4, O0n, G1, "", 1, 1},   {403, W4, O0n, G3, "", 1, 1},   {404, W4, O0n, G4, "", 1, 1},
+    {421, W4, O2, G1, "", 1, 1},    {423, W4, O2, G3, "", 1, 1},    {424, W4, O2, G4, "", 1, 1},
 };
+
+/// The announcement of an accepted code on `lines` lines.
+void announce(const HystCode& c, int lines) {
+  if (lines == 4)
+    write_fmt(ECHO_UNIT, "1X A / 1X A / 1X A / 1X A", c.water, c.oil, c.gas, c.gas_tail);
+  else if (lines == 3)
+    write_fmt(ECHO_UNIT, "1X A / 1X A / 1X A A", c.water, c.oil, c.gas, c.gas_tail);
+  else
+    write_fmt(ECHO_UNIT, "1X A A A A", c.water, c.oil, c.gas, c.gas_tail);
+}
 
 /// The model digits each phase allows: water and gas 0, 1, 3, 4; oil 0, 1, 2, 4.
 struct PhaseDigits {
@@ -63,7 +80,7 @@ constexpr std::string_view LAND_FORMAT = "/ 7X 'CLAND1' 4X 'CLAND2' 4X 'CLAND3' 
 
 /// Refuses a digit its phase does not allow, then a combination outside the code table; announces an
 /// accepted code.
-void check_and_announce_code() {
+void check_and_announce_code(const RockFluidLayout& layout) {
   auto& R = RELPERM;
   for (int p = 1; p <= 3; ++p) {
     const PhaseDigits& d = PHASE_DIGITS[p - 1];
@@ -73,10 +90,7 @@ void check_and_announce_code() {
   R.IHYSTCODE = 100 * R.IHYSTPH(1) + 10 * R.IHYSTPH(2) + R.IHYSTPH(3);
   for (const HystCode& c : HYST_CODES) {
     if (c.code != R.IHYSTCODE) continue;
-    if (c.line_per_phrase)
-      write_fmt(ECHO_UNIT, "1X A / 1X A / 1X A", c.water, c.oil, c.gas);
-    else
-      write_fmt(ECHO_UNIT, "1X A A A", c.water, c.oil, c.gas);
+    announce(c, layout.report_by_lines ? c.block_lines : c.natural_lines);
     return;
   }
   write_fmt(ECHO_UNIT,
@@ -87,18 +101,18 @@ void check_and_announce_code() {
 
 }  // namespace
 
-void read_hysteresis_records(ParamForms& in) {
+void read_hysteresis_records(ParamForms& in, const RockFluidLayout& layout) {
   auto& R = RELPERM;
   ListReader& deck = in.deck;
 
   skip_comments(deck);
   deck.read("IHYSTPH", values(R.IHYSTPH, 3));
-  write_fmt(ECHO_UNIT, "/ 6X 'IHYSTPH1' 6X 'IHYSTPH2' 6X 'IHYSTPH3' / 9X 3(I3 8X)", R.IHYSTPH);
-  check_and_announce_code();
+  write_fmt(ECHO_UNIT, layout.digit_echo, R.IHYSTPH);
+  check_and_announce_code(layout);
 
   skip_comments(deck);
   deck.read("SATTOLHYST ILAND", R.SATTOLHYST, R.ILAND);
-  write_fmt(ECHO_UNIT, "7X 'SATTOLHYST' 'ILAND' / 1X F9.5 6X I1", R.SATTOLHYST, R.ILAND);
+  write_fmt(ECHO_UNIT, layout.tolerance_echo, R.SATTOLHYST, R.ILAND);
   if (R.ILAND != 0 && R.ILAND != 1) readrs_refuse_value("ILAND", R.ILAND, "0 OR 1");
 
   if (R.ILAND == 1) {

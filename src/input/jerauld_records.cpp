@@ -6,9 +6,9 @@
 
 namespace mrx {
 
-void read_jerauld_records(ListReader& deck) {
+void read_jerauld_records(ListReader& deck, const RockFluidLayout& layout) {
   auto& R = RELPERM;
-  write_fmt(ECHO_UNIT, "/ 2X '----JERALD MODEL WAS CHOSEN----'");
+  write_fmt(ECHO_UNIT, layout.jerauld_banner);
 
   skip_comments(deck);
   deck.read("SWMIN SWRG SORW SORG SOR SGRMAX", R.SWMIN, R.SWRG, R.SORW, R.SORG, R.SOR, R.SGRMAX);
@@ -26,8 +26,14 @@ void read_jerauld_records(ListReader& deck) {
             R.COW2, R.COW4, R.COW6, R.COO1, R.COG1);
 
   skip_comments(deck);
-  deck.read("CCG1 CCG2 BJER3", R.CCG1, R.CCG2, R.BJER3);
-  write_fmt(ECHO_UNIT, "/ 7X 'CCG1' 6X 'CCG2' 6X 'BJER3' / 1X 3(1X E9.2)", R.CCG1, R.CCG2, R.BJER3);
+  if (layout.reads_BJER3) {
+    deck.read("CCG1 CCG2 BJER3", R.CCG1, R.CCG2, R.BJER3);
+    write_fmt(ECHO_UNIT, "/ 7X 'CCG1' 6X 'CCG2' 6X 'BJER3' / 1X 3(1X E9.2)", R.CCG1, R.CCG2, R.BJER3);
+  } else {
+    // Two values under the three labels; the rest of the line is not read and BJER3 keeps its value.
+    deck.read("CCG1 CCG2", R.CCG1, R.CCG2);
+    write_fmt(ECHO_UNIT, "/ 7X 'CCG1' 6X 'CCG2' 6X 'BJER3' / 1X 6(1X E9.2)", R.CCG1, R.CCG2);
+  }
 
   skip_comments(deck);
   deck.read("EKW EKOCW EKGCW", R.EKW, R.EKOCW, R.EKGCW);

@@ -92,7 +92,7 @@ bool read_param_set(ParamForms& in, const ParamSet& set) {
       ListReader& file = reader(open_block_file(set.file));
       for (int m = 0; m < set.k; ++m)
         read_block_file_array(file, item_name(set.names, m), order, in.WORK, set.column[m]);
-      read_options_after_lines(in.deck, set);
+      read_options_after_lines(set.options_in_file ? file : in.deck, set);
       echo_every_block(set, nb);
       return true;
     }

@@ -42,6 +42,8 @@ struct ParamSet {
   std::array<std::span<double>, MAX_SET_ARRAYS> column{};  ///< the arrays, element n-1 is block n
   int nopt = 0;                                            ///< number of options (0 or 2)
   std::array<int*, 2> option{};                            ///< the options, shared scalars
+  bool options_in_file = false;  ///< file form: the options follow the arrays in the data file, each
+                                 ///< after a header line (otherwise in the deck, each after a skipped line)
 };
 
 /// Column (i, j) of a per-block table of rank 3 (block number first).
@@ -56,7 +58,8 @@ inline std::span<double> block_values(Array<double, 3>& a, int i, int j) {
 ///  2 after three comment lines, per array a skipped line and NB values; then per option a skipped line
 ///    and the option; then one echo per block in block-number order;
 ///  3 the set's data file on the next auxiliary unit, per array a header line and NB values; the options
-///    follow in the deck, each after a skipped line; then one echo per block.
+///    follow in the deck (or, with options_in_file, in the file), each after a skipped line; then one
+///    echo per block.
 /// Returns false, having read and written nothing, for any other form.
 bool read_param_set(ParamForms& in, const ParamSet& set);
 

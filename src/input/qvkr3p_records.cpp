@@ -117,7 +117,8 @@ void read_three_phase_quantity(ParamForms& in, const ThreePhaseQuantity& q, cons
 
 }  // namespace
 
-void read_qvkr3p_records(ParamForms& in, const Qvkr3pFiles& files) {
+void read_qvkr3p_records(ParamForms& in, const RockFluidLayout& layout) {
+  const Qvkr3pFiles& files = layout.qvkr3p_files;
   auto& P = RELPERM;
   ListReader& deck = in.deck;
   const bool high_sets = P.ICAP != 0;
@@ -140,6 +141,7 @@ void read_qvkr3p_records(ParamForms& in, const Qvkr3pFiles& files) {
   for (int p = 1; p <= 3; ++p) bsr.column[p - 1] = block_values(P.BSR, p);
   bsr.nopt = 2;
   bsr.option = {&P.ISR2P, &P.ISR3P};
+  bsr.options_in_file = layout.bsr_switches_in_file;
   read_param_set(in, bsr);
 
   skip_comments(deck);

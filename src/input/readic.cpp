@@ -1,5 +1,7 @@
-// READIC, the initial-state reader: start time, initial pressure, water saturation, active cells and
-// overall composition of every block, from the deck or from the initial-state files.
+// READIC and READIC_BLOCKORD, the initial-state readers: start time, initial pressure, water
+// saturation, active cells and overall composition of every block, from the deck or from the
+// initial-state files. The two builds differ in the order of their lists (natural order or block order)
+// and in the heading of compositions read from "MOLFR"; the rest is one code.
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -38,6 +40,20 @@ std::vector<int> natural_to_block() {
             j + G.NY * (k - 1) + G.NY * G.NZ * (i - 1);
   return block_of;
 }
+
+/// Block order: the list position of every block is its block number, for every grid type.
+std::vector<int> block_identity() {
+  std::vector<int> block_of(std::size_t(GRID.NB));
+  for (int n = 1; n <= GRID.NB; ++n) block_of[n - 1] = n;
+  return block_of;
+}
+
+/// What sets the two builds apart.
+struct ReadicVariant {
+  std::vector<int> (*order)();  ///< the block number of each list position
+  bool heads_file_compositions;  ///< the compositions from "MOLFR" are headed like those of the deck
+  long active_cells;             ///< entries of the active-cell flags (at least NB)
+};
 
 /// Opens an initial-state file on the next auxiliary unit and passes over its header line.
 ListReader& open_state_file(const char* name) {
@@ -87,16 +103,15 @@ void read_compositions(ListReader& R, const std::vector<int>& block_of) {
   }
 }
 
-}  // namespace
-
-void READIC() {
+/// The initial-state section in the build `v`.
+void read_initial_state(const ReadicVariant& v) {
   auto& G = GRID;
   auto& B = BLOCKSTATE;
   auto& L = FLASHCTL;
   const int NB = G.NB;
   const int NC = COMPONENTS.NC;
   ListReader& R = reader(1);
-  const std::vector<int> block_of = natural_to_block();
+  const std::vector<int> block_of = v.order();
 
   // 1. Start time.
   R.skip_lines(3);
@@ -162,7 +177,7 @@ void READIC() {
   // 7, 8. Active cells, in block order: an inactive block keeps hardly any pore volume and is filled
   //       with water.
   if (SIZES.IACTNUM == 1) {
-    std::vector<int> active(std::size_t(NB), 1);
+    std::vector<int> active(std::size_t(std::max<long>(v.active_cells, NB)), 1);
     open_state_file("ACTNUM").read("ACTNUM", values(active.data(), NB));
     for (int n = 1; n <= NB; ++n)
       if (active[n - 1] == 0) {
@@ -195,7 +210,9 @@ void READIC() {
     write_fmt(2, "/ 1X 'INIT. OMFR(FRAC.)'");
     read_compositions(R, block_of);
   } else {
-    read_compositions(open_state_file("MOLFR"), block_of);
+    ListReader& F = open_state_file("MOLFR");
+    if (v.heads_file_compositions) write_fmt(2, "/ 1X 'INIT. OMFR(FRAC.)'");
+    read_compositions(F, block_of);
   }
   WELLS.ZINIT1 = OMFR(1, 1);
 
@@ -205,6 +222,21 @@ void READIC() {
     for (int c = 1; c <= NC; ++c) L.ZLAB(c) = OMFR(1, c);
     PVTLAB();
   }
+}
+
+}  // namespace
+
+void READIC() {
+  const long cells = long(GRID.NX) * GRID.NY * GRID.NZ;
+  read_initial_state({natural_to_block, false, cells});
+}
+
+void READIC_BLOCKORD() {
+  // The active-cell flags are sized by the block limit for the unstructured grids, by the cell limits
+  // otherwise.
+  const int IGEOM = GRID.IGEOM;
+  const long cells = IGEOM == 20 || IGEOM == 30 ? long(SIZES.NBM) : long(SIZES.NXM) * SIZES.NYM * SIZES.NZM;
+  read_initial_state({block_identity, true, cells});
 }
 
 }  // namespace mrx

@@ -53,11 +53,30 @@ void readrs_require_range(std::string_view name, int value, int lo, int hi) {
   readrs_refuse_value(name, value, allowed);
 }
 
+const RockFluidLayout NATURAL_ROCK_FLUID = {
+    "/ 2X '----JERALD MODEL WAS CHOSEN----'",
+    true,
+    {{"SRW", "SRC", "PR0W", "PR0C", "C1W", "C1C", "C2W", "C2C"}, "BSR"},
+    false,
+    "/ 6X 'IHYSTPH1' 6X 'IHYSTPH2' 6X 'IHYSTPH3' / 9X 3(I3 8X)",
+    "7X 'SATTOLHYST' 'ILAND' / 1X F9.5 6X I1",
+    false};
+const RockFluidLayout BLOCK_ROCK_FLUID = {
+    "/ 2X '----JERALD MODEL IS CHOSEN----'",
+    false,
+    {{"SRW2P", "SRC2P", "PRW2P", "PRC2P", "C1W", "C1C", "C2W", "C2C"}, "BSR"},
+    true,
+    "/ 6X 'IHYSTPH1' 6X 'IHYSTPH2' 6X 'IHYSTPH3' / 9X I1 12X I1 14X I1",
+    "7X 'SATTOLHYST' 5X 'ILAND' / 7X F9.5 10X I1",
+    true};
+
 const ReadrsVariant READRS_NATURAL = {
-    ListOrder::NATURAL, "6X 2(I3 2X) 4X I3 9X I3 9X I3 2X F16.6", COREY_E_C3_ECHO, false, false};
+    ListOrder::NATURAL, "6X 2(I3 2X) 4X I3 9X I3 9X I3 2X F16.6", COREY_E_C3_ECHO, false, false,
+    &NATURAL_ROCK_FLUID};
 // The block-order build writes "E3C" straight after "E2C2" in the high three-phase exponent heading.
 const ReadrsVariant READRS_BLOCK = {ListOrder::BLOCK, "6X 2(I3 2X) 4X I3 9X I3 9X I3 2X E11.4",
-                                    "/ 8X 'E1C' 6X 'E2C1' 6X 'E2C2' 'E3C' / 1X 4(1X F9.5)", true, true};
+                                    "/ 8X 'E1C' 6X 'E2C1' 6X 'E2C2' 'E3C' / 1X 4(1X F9.5)", true, true,
+                                    &BLOCK_ROCK_FLUID};
 
 namespace {
 

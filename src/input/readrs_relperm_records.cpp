@@ -1,6 +1,6 @@
 // READRS, the record sequences of the relative-permeability section after the model record: the
-// reader's order map, its list buffer and its form switch handed to the shared readers. The block-order
-// build does not have the Jerauld, QVKR3P, hysteresis and region records yet: they stop the run there.
+// reader's order map, its list buffer, its form switch and its build's rock-fluid layout handed to the
+// shared readers.
 #include "input/readrs_stretches.hpp"
 #include "input/rock_fluid_records.hpp"
 
@@ -10,8 +10,6 @@ namespace {
 
 ParamForms forms_of(ListReader& deck, ReadrsWork& w) { return {deck, w.order, w.WORK, w.IRPERM}; }
 
-bool block_order(const ReadrsWork& w) { return w.variant->lists == ListOrder::BLOCK; }
-
 }  // namespace
 
 void readrs_corey_sets(ListReader& deck, ReadrsWork& w) {
@@ -20,24 +18,20 @@ void readrs_corey_sets(ListReader& deck, ReadrsWork& w) {
 }
 
 void readrs_jerauld_records(ListReader& deck, ReadrsWork& w) {
-  if (block_order(w)) readrs_blockord_jerauld_road();
-  read_jerauld_records(deck);
+  read_jerauld_records(deck, *w.variant->rock_fluid);
 }
 
 void readrs_qvkr3p_records(ListReader& deck, ReadrsWork& w) {
-  if (block_order(w)) readrs_blockord_qvkr3p_road();
   ParamForms in = forms_of(deck, w);
-  read_qvkr3p_records(in);
+  read_qvkr3p_records(in, *w.variant->rock_fluid);
 }
 
 void readrs_hysteresis_records(ListReader& deck, ReadrsWork& w) {
-  if (block_order(w)) readrs_blockord_hysteresis_road();
   ParamForms in = forms_of(deck, w);
-  read_hysteresis_records(in);
+  read_hysteresis_records(in, *w.variant->rock_fluid);
 }
 
 void readrs_region_records(ListReader& deck, ReadrsWork& w) {
-  if (block_order(w)) readrs_blockord_region_road();
   RegionTables t;
   t.number = block_values(w.REGION_INT);
   for (int m = 0; m < MAX_SET_ARRAYS; ++m) t.table[m] = block_values(w.REGION_REAL[m]);

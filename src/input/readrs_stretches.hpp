@@ -7,6 +7,7 @@
 #include "core/fixed_string.hpp"
 #include "core/listread.hpp"
 #include "input/block_input.hpp"
+#include "input/rock_fluid_records.hpp"
 
 namespace mrx {
 
@@ -19,6 +20,7 @@ struct ReadrsVariant {
   std::string_view high_exponents_echo;  ///< echo of the high exponent set of three phases at most
   bool hysteresis_when_positive;         ///< hysteresis records for IHYST >= 1 (otherwise IHYST != 0)
   bool clears_IHYSTCODE;                 ///< IHYSTCODE set to 0 on entry
+  const RockFluidLayout* rock_fluid;     ///< echoes, files and record forms of the rock-fluid records
 };
 /// The natural-order build (READRS) and the block-order build (READRS_BLOCKORD).
 extern const ReadrsVariant READRS_NATURAL, READRS_BLOCK;
@@ -80,12 +82,6 @@ void readrs_qvkr3p_records(ListReader& deck, ReadrsWork& w);
 void readrs_hysteresis_records(ListReader& deck, ReadrsWork& w);
 /// The relative-permeability region records (IRTYPE 1).
 void readrs_region_records(ListReader& deck, ReadrsWork& w);
-
-// Roads of the block-order build that are not built yet (not_built.cpp): each stops the run naming it.
-[[noreturn]] void readrs_blockord_jerauld_road();
-[[noreturn]] void readrs_blockord_qvkr3p_road();
-[[noreturn]] void readrs_blockord_hysteresis_road();
-[[noreturn]] void readrs_blockord_region_road();
 
 // Error blocks of the reader.
 /// Writes the two head lines of an error block of READRS, the second ending with `reason`.

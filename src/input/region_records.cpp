@@ -21,21 +21,25 @@ constexpr std::string_view REGION_HEADINGS[3] = {
     "/ 5X 'ENDPOINT REL. PERM. FOR EACH PHASE' ' IN REGION' I2 ' = '",
     "/ 5X 'REL. PERM. EXPONENT FOR EACH PHASE' ' IN REGION' I2 ' = '"};
 
-/// Refuses the first cell, in the reader's order, whose region number is not in 1..NREGION.
+/// Refuses the first cell, in the reader's order (the first value of the file), whose region number is
+/// not in 1..NREGION.
 void check_region_numbers(const BlockOrder& order, std::span<const int> number, int NREGION) {
   const auto& INAT = *order.INAT;
+  int first = 0, fi = 0, fj = 0, fk = 0;  // list position of the first refused cell, and the cell
   for (int K = 1; K <= order.NZ; ++K)
     for (int J = 1; J <= order.NY; ++J)
       for (int I = 1; I <= order.NX; ++I) {
-        const int r = number[INAT(I, J, K) - 1];
-        if (r >= 1 && r <= NREGION) continue;
-        readrs_error_head("IMPROPER REGION NUMBER IN FILE PVTNUM");
-        const std::string cell = "(" + std::to_string(I) + "," + std::to_string(J) + "," + std::to_string(K) + ")";
-        const std::string allowed = "1 TO " + std::to_string(NREGION);
-        write_fmt(ECHO_UNIT, "1X 'BLOCK (I,J,K) = ' A 3X 'REGION NUMBER =' I6 3X '(ALLOWED: ' A ')'", cell, r,
-                  allowed);
-        stop_at(last_read_place(INAT(I, J, K) - 1));
+        const int p = INAT(I, J, K);
+        const int r = number[p - 1];
+        if ((r < 1 || r > NREGION) && (first == 0 || p < first)) first = p, fi = I, fj = J, fk = K;
       }
+  if (first == 0) return;
+  readrs_error_head("IMPROPER REGION NUMBER IN FILE PVTNUM");
+  const std::string cell = "(" + std::to_string(fi) + "," + std::to_string(fj) + "," + std::to_string(fk) + ")";
+  const std::string allowed = "1 TO " + std::to_string(NREGION);
+  write_fmt(ECHO_UNIT, "1X 'BLOCK (I,J,K) = ' A 3X 'REGION NUMBER =' I6 3X '(ALLOWED: ' A ')'", cell,
+            number[first - 1], allowed);
+  stop_at(last_read_place(first - 1));
 }
 
 }  // namespace

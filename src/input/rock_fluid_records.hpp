@@ -23,13 +23,6 @@ void read_corey_sets(ParamForms& in, std::string_view high_exponents_echo = CORE
 /// The C sets from the W sets, blocks 1..nb: residual saturations 0, end points and exponents copies.
 void complete_corey_high_sets(int nb);
 
-/// The Jerauld banner and its five records.
-void read_jerauld_records(ListReader& deck);
-
-/// The hysteresis records: phase digits and code (refused unless accepted), SATTOLHYST ILAND, the Land
-/// constants in the form IRPERM selects when ILAND = 1, and the model parameters the digits need.
-void read_hysteresis_records(ParamForms& in);
-
 /// Work storage of the region records: the region number of every cell in the reader's order, and one
 /// table per array of a set holding the values of each region.
 struct RegionTables {
@@ -46,11 +39,33 @@ struct Qvkr3pFiles {
   std::array<std::string_view, 8> two_phase;  ///< SR W, SR C, PR W, PR C, C1 W, C1 C, C2 W, C2 C
   std::string_view bsr;
 };
-/// The files of the Cartesian reader.
-constexpr Qvkr3pFiles QVKR3P_FILES = {{"SRW", "SRC", "PR0W", "PR0C", "C1W", "C1C", "C2W", "C2C"}, "BSR"};
+
+/// How a build of the reservoir reader writes and reads the rock-fluid records where the builds differ;
+/// everything else is the one code of the record readers.
+struct RockFluidLayout {
+  std::string_view jerauld_banner;  ///< banner written before the Jerauld records
+  bool reads_BJER3;                 ///< Jerauld record 4 holds CCG1 CCG2 BJER3 (otherwise CCG1 CCG2, the
+                                    ///< rest of its line ignored and BJER3 untouched)
+  Qvkr3pFiles qvkr3p_files;         ///< data files of the QVKR3P two-phase sets and of BSR
+  bool bsr_switches_in_file;        ///< in the file form, ISR2P and ISR3P follow the BSR columns in "BSR"
+                                    ///< (otherwise in the deck)
+  std::string_view digit_echo;      ///< echo of the three hysteresis digits
+  std::string_view tolerance_echo;  ///< echo of SATTOLHYST ILAND
+  bool report_by_lines;             ///< the announcement of a hysteresis code takes the lines of its
+                                    ///< row (otherwise one line, or one per phrase for the rows so marked)
+};
+/// The natural-order build (READRS) and the block-order build (READRS_BLOCKORD).
+extern const RockFluidLayout NATURAL_ROCK_FLUID, BLOCK_ROCK_FLUID;
+
+/// The Jerauld banner and its five records.
+void read_jerauld_records(ListReader& deck, const RockFluidLayout& layout = NATURAL_ROCK_FLUID);
+
+/// The hysteresis records: phase digits and code (refused unless accepted), SATTOLHYST ILAND, the Land
+/// constants in the form IRPERM selects when ILAND = 1, and the model parameters the digits need.
+void read_hysteresis_records(ParamForms& in, const RockFluidLayout& layout = NATURAL_ROCK_FLUID);
 
 /// The QVKR3P block: banner, two-phase sets, S1C S2C S3C, BSR with ISR2P ISR3P, the three-phase codes
 /// and the sets they select, and the trapping weights when ICAP is not 0.
-void read_qvkr3p_records(ParamForms& in, const Qvkr3pFiles& files = QVKR3P_FILES);
+void read_qvkr3p_records(ParamForms& in, const RockFluidLayout& layout = NATURAL_ROCK_FLUID);
 
 }  // namespace mrx

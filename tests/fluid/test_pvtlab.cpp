@@ -510,5 +510,33 @@ TEST_F(LabDeck, ExampleDeckWithTheKValueOption) {
   }
 }
 
+TEST_F(LabDeck, BlockOrderInitialStateHandsTheLaboratoryItsPressureInAtmospheres) {
+  // The example deck in block order (IRDVAR 0) with KI = 1 and an initial pressure of 100 x 14.696 psia:
+  // the laboratory pressure is PRES(1) over the single-precision 14.696 (14.696000099182129), a little
+  // below 100 atm.
+  std::string text = test::read_file(std::filesystem::path(MRX_SOURCE_DIR) / "examples" / "example" / "INPUT.DAT");
+  text = test::edited(text, {{"     10   10    3    3    6    0    2    1      0        0\n",
+                              "     10   10    3    3    6    0    2    0      0        0\n"},
+                             {"   1    1    1    1    0    0\n",
+                              "   1    1    1    1    0    1\nCC\nCC   TBOIL (R)\nCC\n   200.99  332.19  415.84  490.79  "
+                              "615.38  805.14\n"},
+                             {"CC   INITIAL PRESSURE (PSIA)\nCC\n   3500.0\n", "CC   INITIAL PRESSURE (PSIA)\nCC\n   1469.6\n"}});
+  test::write_file(dir / "INPUT.DAT", text);
+  testing::internal::CaptureStdout();
+  test::start_run();
+  READHC();
+  INIT_IDMAT();
+  READOUT();
+  READRS_BLOCKORD();
+  READIC_BLOCKORD();
+  testing::internal::GetCapturedStdout();
+  const double plab = 1469.6 / double(14.696f);
+  EXPECT_EQ(FLASHCTL.PLAB, plab);
+  EXPECT_LT(FLASHCTL.PLAB, 100.0);
+  EXPECT_GT(FLASHCTL.PLAB, 100.0 * (1 - 1e-6));
+  for (int c = 1; c <= 6; ++c) EXPECT_EQ(FLASHCTL.ZLAB(c), BLOCKSTATE.OMFR(1, c));
+  EXPECT_EQ(FLASHCTL.ZLAB(6), 0.30);
+}
+
 }  // namespace
 }  // namespace mrx

@@ -104,15 +104,22 @@ class RockFluidTest : public ::testing::Test {
     return {};
   }
 
-  /// The relative-permeability section of READRS read on a 2 x 2 x 2 grid with NP phases, with the work
-  /// arrays of READRS; the deck must stand at the line after the section.
-  void read_section(const std::string& text, int np) {
+  /// The relative-permeability section of READRS (or, with `block`, of READRS_BLOCKORD, whose lists are in
+  /// block order) read on a 2 x 2 x 2 grid with NP phases, with the work arrays of the reader; the deck
+  /// must stand at the line after the section.
+  void read_section(const std::string& text, int np, bool block = false) {
     grid(2, 2, 2, np);
     ReadrsWork w;
     w.WORK.allocate(8);
     for (auto& a : w.REGION_REAL) a.allocate(8);
     w.REGION_INT.allocate(8);
     w.order = order;
+    if (block) {
+      // A list in block order holds each cell at its block number.
+      w.order.INAT = &IBLK;
+      w.order.lists = ListOrder::BLOCK;
+      w.variant = &READRS_BLOCK;
+    }
     ListReader& d = deck(text + NEXT);
     readrs_relperm_section(d, w);
     expect_next(d);

@@ -1,6 +1,7 @@
 // The hysteresis records: accepted and refused codes, the announcement, the records the digits need,
 // and the Land constants.
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "input/rock_fluid_records.hpp"
@@ -12,12 +13,13 @@ namespace {
 class HysteresisRecords : public RockFluidTest {
  protected:
   /// Reads the hysteresis records of `text`; returns whether the run was stopped.
-  bool read(const std::string& text, int IPERM, int IRPERM = ONE_RECORD) {
+  bool read(const std::string& text, int IPERM, int IRPERM = ONE_RECORD,
+            const RockFluidLayout& layout = NATURAL_ROCK_FLUID) {
     RELPERM.IPERM = IPERM;
     ListReader& d = deck(text);
     ParamForms in = forms(d, IRPERM);
     try {
-      read_hysteresis_records(in);
+      read_hysteresis_records(in, layout);
     } catch (const RunStopped&) {
       return true;
     }
@@ -134,6 +136,41 @@ TEST_F(HysteresisRecords, Code324StoresItsModelParameters) {
   const auto pr = echo_from(" PR12P3P     E12P3P", 2);
   ASSERT_EQ(pr.size(), 2u);
   EXPECT_EQ(pr[1], "     0.500         2.500");
+}
+
+TEST_F(HysteresisRecords, TheBlockOrderBuildReportsEachCodeOnTheLinesOfItsRow) {
+  // The report texts follow from the digits; the block-order build writes them on 1, 3 or 4 lines as
+  // its code table says (3 lines for 040 and 100 put both gas texts on the third).
+  const std::map<int, int> LINES = {{0, 3},   {1, 3},   {3, 3},   {4, 3},   {10, 4},  {21, 1},
+                                    {23, 3},  {24, 3},  {40, 3},  {100, 3}, {101, 3}, {104, 3},
+                                    {121, 3}, {123, 3}, {124, 1}};
+  for (const int code : ACCEPTED) {
+    SCOPED_TRACE(code);
+    const int w = code / 100, o = code / 10 % 10, g = code % 10;
+    const std::string model[5] = {"", "CARLSON", "FAYERS", "LARSEN AND SKAUGE", "QVHYST"};
+    const std::string water = w == 0 ? "WATER PHASE HAS NO HYSTERESIS," : "WATER PHASE HYSTERESIS BY " + model[w] + " MODEL,";
+    std::string oil = o == 0 ? (w == 4 ? "OIL PHASE HAS NOT HYSTERESIS," : "OIL PHASE HAS NO HYSTERESIS,")
+                             : "OIL PHASE HYSTERESIS BY " + model[o] + " MODEL,";
+    if (code == 10) oil = "OIL PHASE HISTERESIS BY CARLSON MODEL,";
+    if (code == 40) oil = "OIL PHASE HSYTERESIS BY QVHYST MODEL,";
+    const bool two_phase = g == 0 && code != 0;
+    const std::string gas = g == 0 ? (two_phase ? "HYSTERESIS IS NOT APPLICABLE TO GAS PHASE" : "GAS PHASE HAS NO HYSTERESIS")
+                                   : "GAS PHASE HYSTERESIS BY " + model[g] + " MODEL";
+    const std::string tail = two_phase ? "(TWO-PHASE WATER-OIL FLOW)" : "";
+    const int lines = LINES.count(code) ? LINES.at(code) : 1;
+    std::vector<std::string> expected;
+    if (lines == 1) expected = {" " + water + oil + gas + tail};
+    if (lines == 3) expected = {" " + water, " " + oil, " " + gas + tail};
+    if (lines == 4) expected = {" " + water, " " + oil, " " + gas, " " + tail};
+    fresh_process();
+    grid(1, 1, 1);
+    ASSERT_TRUE(read(rec(std::to_string(w) + " " + std::to_string(o) + " " + std::to_string(g)), 1, ONE_RECORD,
+                     BLOCK_ROCK_FLUID));
+    const auto after = after_digits();
+    // The deck ends after the digits: the announcement is all, then the run stops at the missing
+    // tolerance record.
+    EXPECT_EQ(after, expected);
+  }
 }
 
 TEST_F(HysteresisRecords, RefusedCodesAndLandOptionStopWithTheirErrorBlocks) {

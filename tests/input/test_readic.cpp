@@ -1,5 +1,6 @@
-// The initial-state reader on a 2 x 2 x 1 grid: natural order mapped to block numbers, the initial-state
-// files on consecutive units, active cells, the saturation clamps and the refused input modes.
+// The initial-state readers on a 2 x 2 x 1 grid: natural order mapped to block numbers, the initial-state
+// files on consecutive units, active cells, the saturation clamps and the refused input modes; the
+// block-order build against the natural one, and on a grid known only by its block count.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -34,13 +35,17 @@ struct Readic : test::DeckTest {
     G.IBLK.allocate(2, 2, 1);
     for (int i = 1; i <= 2; ++i)
       for (int j = 1; j <= 2; ++j) G.IBLK(i, j, 1) = j + 2 * (i - 1);
-    G.POR.allocate(4);
-    G.POR.fill(0.2);
-    BLOCKSTATE.PRES.allocate(4);
-    BLOCKSTATE.SAT.allocate(4, 3);
-    BLOCKSTATE.OMFR.allocate(4, 3);
-    COMPONENTS.NC = 3;
+    state_arrays(4, 3);
     S.IUAUX = 300;
+  }
+  /// The per-block arrays of the initial state for nb blocks and nc components; porosity 0.2.
+  static void state_arrays(int nb, int nc) {
+    GRID.POR.allocate(nb);
+    GRID.POR.fill(0.2);
+    BLOCKSTATE.PRES.allocate(nb);
+    BLOCKSTATE.SAT.allocate(nb, 3);
+    BLOCKSTATE.OMFR.allocate(nb, nc);
+    COMPONENTS.NC = nc;
   }
   void read(const std::string& section) {
     grid();
@@ -188,6 +193,144 @@ TEST_F(Readic, InputModesOutside0To2AreRefused) {
     EXPECT_THROW(read(c.section), RunStopped);
     expect_tail(echo(), c.tail);
   }
+}
+
+// READIC_BLOCKORD: the same initial state written in natural order for READIC and in block order for
+// READIC_BLOCKORD gives the same data; the block order's own cases on a grid known only by NB.
+struct ReadicBlockOrder : Readic {
+  /// The section of cell values f(I, J) of the 2 x 2 x 1 grid, lists in natural order (I fastest) or in
+  /// block order (J fastest); forms IPINIT, ISWINIT, IZINIT; the files written alike.
+  std::string section(bool block, int IPINIT, int ISWINIT, int IZINIT) {
+    auto list = [&](auto f) {
+      std::string t;
+      for (int a = 1; a <= 2; ++a)
+        for (int b = 1; b <= 2; ++b) {
+          const int I = block ? a : b, J = block ? b : a;
+          t += f(I, J) + "\n";
+        }
+      return t;
+    };
+    auto pres = [](int I, int J) { return std::to_string(3000 + 100 * I + 10 * J) + ".5"; };
+    // 0 and 1 exactly in two cells.
+    auto sw = [](int I, int J) { return I == 1 && J == 2 ? std::string("0") : I == 2 && J == 2 ? "1" : "0.2" + std::to_string(I) + std::to_string(J); };
+    auto z = [](int I, int J) { return "0." + std::to_string(I) + " 0." + std::to_string(J) + " 0.0" + std::to_string(I + J); };
+    std::string t = group("1.25") + group(std::to_string(IPINIT));
+    if (IPINIT == 0) t += group("3000.5");
+    if (IPINIT == 1) t += "CC\nCC\nCC\n" + list(pres);
+    if (IPINIT == 2) write_file(dir / "PRES", "HEADER\n" + list(pres));
+    t += group(std::to_string(ISWINIT));
+    if (ISWINIT == 0) t += group("0.25");
+    if (ISWINIT == 1) t += "CC\nCC\nCC\n" + list(sw);
+    if (ISWINIT == 2) write_file(dir / "WSAT", "HEADER\n" + list(sw));
+    // Both builds take the active-cell flags by block number: block 3, cell (2, 1), is inactive.
+    write_file(dir / "ACTNUM", "HEADER\n1 1 0 1\n");
+    t += group(std::to_string(IZINIT));
+    if (IZINIT == 0) t += group("0.5 0.3 0.2");
+    if (IZINIT == 1) t += "CC\nCC\nCC\n" + list(z);
+    if (IZINIT == 2) write_file(dir / "MOLFR", "HEADER\n" + list(z));
+    return t + "NEXT SECTION\n";
+  }
+};
+
+TEST_F(ReadicBlockOrder, TheSameStateInBothOrdersGivesTheSameData) {
+  using Members = std::vector<std::vector<double>>;
+  for (const int form : {0, 1, 2}) {
+    SCOPED_TRACE(form);
+    Members data[2];
+    std::vector<std::string> echoes[2];
+    for (const bool block : {false, true}) {
+      restart();
+      SIZES.IACTNUM = 1;
+      grid();
+      write_file(dir / "INPUT.DAT", section(block, form, form, form));
+      open_unit(1, "INPUT.DAT", Status::Old);
+      open_unit(2, "TEST.ECH", Status::Unknown);
+      block ? READIC_BLOCKORD() : READIC();
+      EXPECT_EQ(reader(1).read_raw_line(), "NEXT SECTION");
+      const auto& B = BLOCKSTATE;
+      data[block] = {{B.PRES.begin(), B.PRES.end()}, {B.SAT.begin(), B.SAT.end()},
+                     {B.OMFR.begin(), B.OMFR.end()}, {GRID.POR.begin(), GRID.POR.end()},
+                     {RUNCONTROL.TIME, double(FLASHCTL.IPINIT), double(FLASHCTL.IZINIT), WELLS.ZINIT1,
+                      double(SIZES.IUAUX)}};
+      echoes[block] = echo();
+    }
+    EXPECT_EQ(data[0], data[1]);
+    // Block 3 inactive; cell (1, 2), block 2, moved from 0; cell (2, 2), block 4, from 1.
+    EXPECT_EQ(GRID.POR(3), 0.01);
+    EXPECT_EQ(BLOCKSTATE.SAT(3, 1), 0.9999);
+    if (form > 0) {
+      EXPECT_EQ(BLOCKSTATE.SAT(2, 1), 1e-4);
+      EXPECT_EQ(BLOCKSTATE.SAT(4, 1), 0.9999);
+      EXPECT_EQ(BLOCKSTATE.PRES(2), 3120.5);  // cell (1, 2)
+      EXPECT_EQ(BLOCKSTATE.OMFR(3, 3), 0.03);  // cell (2, 1)
+    }
+    EXPECT_EQ(WELLS.ZINIT1, form == 0 ? 0.5 : 0.1);
+    // The echoes agree up to the compositions; the block order echoes them block by block, cells
+    // (1,1) (1,2) (2,1) (2,2), under a heading also for the file.
+    const auto& en = echoes[0];
+    const auto& eb = echoes[1];
+    const std::size_t rows = form == 0 ? 1 : 4;
+    std::vector<std::string> expected(en.begin(), en.end() - long(rows));
+    if (form == 2) expected.insert(expected.end(), {"", " INIT. OMFR(FRAC.)"});
+    if (form == 0) expected.push_back("     0.5000    0.3000    0.2000");
+    else
+      expected.insert(expected.end(), {"     0.1000    0.1000    0.0200", "     0.1000    0.2000    0.0300",
+                                       "     0.2000    0.1000    0.0300", "     0.2000    0.2000    0.0400"});
+    EXPECT_EQ(eb, expected);
+  }
+}
+
+TEST_F(ReadicBlockOrder, AGridKnownOnlyByItsBlockCount) {
+  // Grid type 20: NB = 8 and no NX, NY, NZ; twelve components; the files from unit 305 on.
+  auto& S = SIZES;
+  S.NXM = 1, S.NYM = 1, S.NZM = 1, S.NBM = 8, S.NPM = 3, S.NCM = 12;
+  auto& G = GRID;
+  G.IGEOM = 20, G.NB = 8;
+  state_arrays(8, 12);
+  S.IUAUX = 305;
+  S.IACTNUM = 1;
+  write_file(dir / "PRES", "HEADER\n2001 2002 2003 2004 2005 2006 2007 2008\n");
+  write_file(dir / "ACTNUM", "HEADER\n1 1 1 1 1 1 0 1\n");
+  std::string z;
+  for (int n = 1; n <= 8; ++n)
+    for (int c = 1; c <= 12; ++c) z += std::to_string(n) + "." + (c < 10 ? "0" : "") + std::to_string(c) + " ";
+  write_file(dir / "INPUT.DAT", group("0") + group("2") + group("1") + group("0 1 0.3 0.3 0.3 0.3 0.3 0.5") +
+                                    group("1") + group(z));
+  open_unit(1, "INPUT.DAT", Status::Old);
+  open_unit(2, "TEST.ECH", Status::Unknown);
+  READIC_BLOCKORD();
+  const auto& B = BLOCKSTATE;
+  EXPECT_EQ(unit_file_name(306), "PRES");
+  EXPECT_EQ(unit_file_name(307), "ACTNUM");
+  EXPECT_EQ(B.PRES(8), 2008);
+  EXPECT_EQ(B.SAT(1, 1), 1e-4);
+  EXPECT_EQ(B.SAT(2, 1), 0.9999);
+  EXPECT_EQ(B.SAT(3, 1), 0.3);
+  EXPECT_EQ(G.POR(7), 0.01);
+  EXPECT_EQ(B.SAT(7, 1), 0.9999);
+  EXPECT_EQ(G.POR(8), 0.2);
+  EXPECT_EQ(B.OMFR(5, 11), 5.11);
+  EXPECT_EQ(WELLS.ZINIT1, 1.01);
+  // The grid tables print nothing for grid type 20: the headings stand alone, each written up to the
+  // record end before its value field. Each block's twelve compositions take a line of ten and a line
+  // of two.
+  const auto lines = echo();
+  expect_block(lines, {"", " INIT. PRES(PSIA)", "", "", "   INIT. SW(FRAC.)", "", "", " INIT. OMFR(FRAC.)",
+                       "     1.0100    1.0200    1.0300    1.0400    1.0500    1.0600    1.0700    1.0800    1.0900    1.1000",
+                       "     1.1100    1.1200"});
+  EXPECT_EQ(lines.back(), "     8.1100    8.1200");
+}
+
+TEST_F(ReadicBlockOrder, InputModesOutside0To2AreRefused) {
+  restart();
+  grid();
+  write_file(dir / "INPUT.DAT", group("0.0") + group("0") + group("2500.0") + group("3"));
+  open_unit(1, "INPUT.DAT", Status::Old);
+  open_unit(2, "TEST.ECH", Status::Unknown);
+  EXPECT_THROW(READIC_BLOCKORD(), RunStopped);
+  expect_tail(echo(), {"   2500.000", "", " ***** ERROR *****", " PROGRAM STOPPED IN SUBROUTINE READIC DUE TO:",
+                       "  THE INPUT MODE OF THE INITIAL WATER SATURATION MUST BE 0, 1 OR 2.", "          ISWINIT",
+                       "             3"});
 }
 
 }  // namespace

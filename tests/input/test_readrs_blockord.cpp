@@ -1,8 +1,9 @@
 // READRS_BLOCKORD, the block-order build of the reservoir reader: one reservoir written in natural
 // order and in block order is read to the same data by the two builds; the records that only the block
 // order decides (per-column depths, dips, widths, the rock files and floors, the solver precision); and
-// the records of the build not built yet, which stop the run.
+// the rock-fluid records, read to the same data with the rows each build echoes its own way.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -231,7 +232,23 @@ Snapshot written_members() {
           MEMBER(RP.E2C2),       MEMBER(RP.E3C),    MEMBER(RP.E4C1),        MEMBER(RP.E4C2),
           MEMBER(RP.T11),        MEMBER(RP.T12),    MEMBER(RP.T211),        MEMBER(RP.T221),
           MEMBER(RP.T212),       MEMBER(RP.T222),   MEMBER(RP.T31),         MEMBER(RP.T32),
-          MEMBER(RP.T411),       MEMBER(RP.T421),   MEMBER(RP.T412),        MEMBER(RP.T422)};
+          MEMBER(RP.T411),       MEMBER(RP.T421),   MEMBER(RP.T412),        MEMBER(RP.T422),
+          MEMBER(RP.T2),         MEMBER(RP.TAU2),   MEMBER(RP.SWMIN),       MEMBER(RP.SWRG),
+          MEMBER(RP.SORW),       MEMBER(RP.SORG),   MEMBER(RP.SOR),         MEMBER(RP.SGRMAX),
+          MEMBER(RP.CWO1),       MEMBER(RP.CWO4),   MEMBER(RP.CWO5),        MEMBER(RP.CWG1),
+          MEMBER(RP.CWG2),       MEMBER(RP.CWG3),   MEMBER(RP.COW1),        MEMBER(RP.COW2),
+          MEMBER(RP.COW4),       MEMBER(RP.COW6),   MEMBER(RP.COO1),        MEMBER(RP.COG1),
+          MEMBER(RP.CCG1),       MEMBER(RP.CCG2),   MEMBER(RP.BJER3),       MEMBER(RP.EKW),
+          MEMBER(RP.EKOCW),      MEMBER(RP.EKGCW),  MEMBER(RP.SRW2P),       MEMBER(RP.SRC2P),
+          MEMBER(RP.PRW2P),      MEMBER(RP.PRC2P),  MEMBER(RP.C1W2P),       MEMBER(RP.C1C2P),
+          MEMBER(RP.C2W2P),      MEMBER(RP.C2C2P),  MEMBER(RP.SC),          MEMBER(RP.BSR),
+          MEMBER(RP.ISR2P),      MEMBER(RP.ISR3P),  MEMBER(RP.IPR3P),       MEMBER(RP.IC13P),
+          MEMBER(RP.IC23P),      MEMBER(RP.IPR3PD), MEMBER(RP.IC13PD),      MEMBER(RP.IC23PD),
+          MEMBER(RP.PRW3P),      MEMBER(RP.PRC3P),  MEMBER(RP.CW3P),        MEMBER(RP.C1C3P),
+          MEMBER(RP.C2W3P),      MEMBER(RP.C2C3P),  MEMBER(RP.IHYSTPH),     MEMBER(RP.SATTOLHYST),
+          MEMBER(RP.ILAND),      MEMBER(RP.CLAND),  MEMBER(RP.HYSTA),       MEMBER(RP.HYSTB),
+          MEMBER(RP.PR12P3P),    MEMBER(RP.E12P3P), MEMBER(RP.C112P3P),     MEMBER(RP.C212P3P),
+          MEMBER(RP.HYSTWET2)};
 }
 
 /// Expects the same bits in every value of every member.
@@ -435,43 +452,184 @@ TEST_F(BlockOrderReader, EntryClearsTheHysteresisCodeAndTheSolverEchoShowsThePre
   }
 }
 
-TEST_F(BlockOrderReader, RecordsNotBuiltInBlockOrderStopNamingTheirRoad) {
-  struct Case {
-    const char* name;
-    std::string relperm;
-    const char* road;  ///< nullptr: the section is read to its end
-  };
-  const Case CASES[] = {
-      {"Jerauld model", rg("6 0 0 0 0 0"), "JERAULD ROAD"},
-      {"QVKR3P model", rg("7 0 0 0 0 0"), "QVKR3P ROAD"},
-      {"hysteresis", rg("9 0 0 0 0 1"), "HYSTERESIS ROAD"},
-      {"hysteresis after model 8", rg("8 0 0 0 0 2"), "HYSTERESIS ROAD"},
-      {"regions", rg("1 0 0 0 1 0"), "REGION ROAD"},
-      {"regions after model 8", rg("8 0 0 0 1 0"), "REGION ROAD"},
-      // Hysteresis records only for IHYST >= 1: a negative option reads none.
-      {"negative hysteresis option", rg("9 0 0 0 0 -1"), nullptr},
-  };
-  block_order = true;
-  for (const Case& c : CASES) {
-    SCOPED_TRACE(c.name);
-    limits();
-    Deck d;
-    d.relperm = c.relperm;
-    set_stop_echo_unit(2);
-    testing::internal::CaptureStdout();
-    const int status = run(d.text());
-    const std::string console = testing::internal::GetCapturedStdout();
-    if (!c.road) {
-      EXPECT_EQ(status, 0);
-      EXPECT_EQ(RELPERM.IHYST, -1);
-      continue;
-    }
-    const std::string stop =
-        " *** READRS_BLOCKORD: " + std::string(c.road) + " IS NOT BUILT IN THIS VERSION *** ";
-    EXPECT_NE(status, 0);
-    EXPECT_EQ(console, stop + "\n");
-    EXPECT_EQ(echo().back(), stop);
+// The rock-fluid records of the paired decks: the relative-permeability options, then what they select.
+struct RockFluidCase {
+  const char* name;
+  int IPERM, ICAP, IRPERM, IRTYPE, IHYST;
+  std::array<int, 3> codes{};   ///< IPR3P IC13P IC23P of the QVKR3P model
+  std::array<int, 3> digits{};  ///< IHYSTPH of the hysteresis records
+};
+
+/// Writes the relative-permeability section of one case in one order, with its data files. Set s takes
+/// the values PairedDeck::param(s, ...), so every array of every set holds values of its own.
+struct RockFluidDeck {
+  const RockFluidCase& c;
+  bool block;
+  test::TempDir& dir;
+  int next_set = 0;
+
+  std::string cells(const std::function<double(int, int, int)>& f) const { return cell_list(block, f); }
+
+  /// A set of k per-block arrays in the form IRPERM, with the BSR switches ISR2P 1 and ISR3P 2 when
+  /// `switches`: deck text, the file written for the file form.
+  std::string set(int k, const std::string& file, bool switches = false) {
+    const int s = next_set++;
+    const int form = c.IRPERM;
+    auto record = [&](int K) {
+      std::string r;
+      for (int m = 0; m < k; ++m) r += num(PairedDeck::param(s, m, 1, 1, K, form)) + " ";
+      return r + (switches ? "1 2" : "");
+    };
+    std::string lists;
+    for (int m = 0; m < k; ++m)
+      lists += (form == 3 ? "HEADER\n" : "TITLE OF THE ARRAY\n") +
+               cells([&](int I, int J, int K) { return PairedDeck::param(s, m, I, J, K, form); }) + "\n";
+    const std::string after = switches ? "ISR2P\n1\nISR3P\n2\n" : "";
+    if (form == 0) return rg(record(1));
+    if (form == 1) return comments() + record(1) + "\n" + record(2) + "\n";
+    if (form == 2) return comments() + lists + after;
+    // The file form: the block order takes the switches from the file, the natural order from the deck.
+    test::write_file(dir / file, lists + (block ? after : ""));
+    return block ? "" : after;
   }
+
+  std::string qvkr3p() {
+    const char* natural[8] = {"SRW", "SRC", "PR0W", "PR0C", "C1W", "C1C", "C2W", "C2C"};
+    const char* blockord[8] = {"SRW2P", "SRC2P", "PRW2P", "PRC2P", "C1W", "C1C", "C2W", "C2C"};
+    std::string t;
+    for (int q = 0; q < 8; ++q)
+      if (q % 2 == 0 || c.ICAP != 0) t += set(6, block ? blockord[q] : natural[q]);
+    t += rg("0.1 0.2 0.3") + set(3, "BSR", true);
+    t += rg(std::to_string(c.codes[0]) + " " + std::to_string(c.codes[1]) + " " + std::to_string(c.codes[2]));
+    const char* family[3] = {"PR3P", "C13P", "C23P"};
+    const char* phase[3] = {"WATER", "OIL", "GAS"};
+    for (int f = 0; f < 3; ++f)
+      for (int p = 0; p < 3; ++p) {
+        const int digit = p == 0 ? c.codes[f] / 100 : p == 1 ? c.codes[f] / 10 % 10 : c.codes[f] % 10;
+        if (digit != 1) continue;
+        t += set(1, std::string(family[f]) + phase[p] + "LOW");
+        if (c.ICAP != 0) t += set(1, std::string(family[f]) + phase[p] + "HIGH");
+      }
+    if (c.ICAP != 0) t += rg("0.26 1 2 3 4 5");
+    return t;
+  }
+
+  std::string hysteresis() {
+    const auto& h = c.digits;
+    std::string t = rg(std::to_string(h[0]) + " " + std::to_string(h[1]) + " " + std::to_string(h[2]));
+    t += rg("0.002 1") + set(3, "CLAND") + rg("1.5 2.5 3.5");
+    if (h[0] == 4 || h[1] == 4 || h[2] == 3 || h[2] == 4) t += rg("0.5 0.6 0.7");
+    if (h[0] == 3) t += c.IPERM <= 5 ? rg("0.8 2.5") : c.IPERM == 7 ? rg("0.8 1.5 2.5") : comments();
+    if (h[1] == 2) t += rg("0.35");
+    if (c.IPERM != 7) t += rg("0.11 0.22 0.33");
+    return t;
+  }
+
+  std::string regions() {
+    test::write_file(dir / "PVTNUM", "HEADER\n" + cells([](int I, int J, int K) { return 1 + (I + J + K) % 2; }) +
+                                         "\n");
+    std::string t = rg("2");
+    const int k[3] = {6, 4, 6};
+    for (int q = 0; q < 3; ++q)
+      for (int hset = 0; hset < (c.ICAP != 0 ? 2 : 1); ++hset) {
+        t += comments();
+        for (int r = 1; r <= 2; ++r) {
+          for (int m = 0; m < k[q]; ++m) t += num(0.01 * (10 * q + 5 * hset + m + r)) + " ";
+          t += "\n";
+        }
+      }
+    return t;
+  }
+
+  std::string text() {
+    Deck d;
+    d.grid = rg("31 0") + rg("3 2 2");
+    d.relperm = rg(std::to_string(c.IPERM) + " 0 " + std::to_string(c.ICAP) + " " + std::to_string(c.IRPERM) + " " +
+                   std::to_string(c.IRTYPE) + " " + std::to_string(c.IHYST));
+    if (c.ICAP != 0) d.relperm += rg("30 40");
+    if (c.IRTYPE == 1 && c.IPERM != 8) {
+      d.relperm += regions();
+      return d.text();
+    }
+    if (c.IPERM == 6) {
+      // Record 4: the block order reads two values of the line; the natural order three, BJER3 0.
+      d.relperm += rg("1 2 3 4 5 6") + rg("7 8 9 10 11 12") + rg("13 14 15 16 17 18") +
+                   rg(block ? "0.5 0.7 0.9" : "0.5 0.7 0") + rg("19 20 21");
+      if (c.ICAP != 0) d.relperm += rg("1 2 3 4 5 6") + rg("7 8");
+    }
+    if (c.IPERM == 7) d.relperm += qvkr3p();
+    if (c.IHYST >= 1) d.relperm += hysteresis();
+    if (c.IRTYPE == 1) d.relperm += regions();
+    return d.text();
+  }
+};
+
+TEST_F(BlockOrderReader, TheSameRockFluidRecordsInBothOrdersGiveTheSameData) {
+  const RockFluidCase CASES[] = {
+      {"Jerauld", 6, 0, 0, 0, 0},
+      {"Jerauld with trapping numbers", 6, 2, 0, 0, 0},
+      {"QVKR3P one record", 7, 1, 0, 0, 0, {101, 0, 10}},
+      {"QVKR3P per layer", 7, 1, 1, 0, 0, {101, 0, 10}},
+      {"QVKR3P lists", 7, 0, 2, 0, 0, {101, 0, 10}},
+      {"QVKR3P files", 7, 1, 3, 0, 0, {101, 0, 10}},
+      {"QVKR3P all eighteen files", 7, 1, 3, 0, 0, {111, 111, 111}},
+      {"hysteresis 324, one record", 8, 0, 0, 0, 1, {}, {3, 2, 4}},
+      {"hysteresis 311, per layer", 8, 0, 1, 0, 1, {}, {3, 1, 1}},
+      {"hysteresis 324, lists", 8, 0, 2, 0, 1, {}, {3, 2, 4}},
+      {"hysteresis 311 after QVKR3P, files", 7, 1, 3, 0, 1, {0, 1, 0}, {3, 1, 1}},
+      {"two regions", 2, 1, 0, 1, 0},
+      {"model 8: hysteresis, then regions", 8, 0, 0, 1, 1, {}, {3, 2, 4}},
+  };
+  for (const RockFluidCase& c : CASES) {
+    SCOPED_TRACE(c.name);
+    Snapshot data[2];
+    std::vector<std::string> echoes[2], files[2];
+    for (const bool block : {false, true}) {
+      block_order = block;
+      limits({NX, NY, NZ, 2, 3, 2});
+      RockFluidDeck deck{c, block, dir};
+      ASSERT_EQ(run(deck.text()), 0) << (block ? "block order" : "natural order");
+      data[block] = written_members();
+      echoes[block] = echo();
+      files[block] = aux_files;
+    }
+    expect_bit_identical(data[0], data[1]);
+
+    // The files, in the order the units were taken: the QVKR3P two-phase sets have names of their own.
+    std::vector<std::string> renamed = files[0];
+    const std::map<std::string, std::string> NAMES = {
+        {"SRW", "SRW2P"}, {"SRC", "SRC2P"}, {"PR0W", "PRW2P"}, {"PR0C", "PRC2P"}};
+    for (auto& f : renamed)
+      if (NAMES.count(f)) f = NAMES.at(f);
+    EXPECT_EQ(files[1], renamed);
+
+    // The rows echoed apart, written from the two builds' layouts.
+    std::vector<std::pair<std::string, std::string>> expect_apart;
+    if (c.IPERM == 6) {
+      expect_apart.emplace_back("  ----JERALD MODEL WAS CHOSEN----", "  ----JERALD MODEL IS CHOSEN----");
+      // 1X 3(1X E9.2) with BJER3 0, and the two values alone.
+      expect_apart.emplace_back("   0.50E+00  0.70E+00  0.00E+00", "   0.50E+00  0.70E+00");
+    }
+    if (c.IHYST >= 1) {
+      // 9X 3(I3 8X) and 9X I1 12X I1 14X I1.
+      const auto& h = c.digits;
+      expect_apart.emplace_back(std::string(9, ' ') + "  " + std::to_string(h[0]) + std::string(10, ' ') +
+                                    std::to_string(h[1]) + std::string(10, ' ') + std::to_string(h[2]),
+                                std::string(9, ' ') + std::to_string(h[0]) + std::string(12, ' ') +
+                                    std::to_string(h[1]) + std::string(14, ' ') + std::to_string(h[2]));
+      expect_apart.emplace_back("       SATTOLHYSTILAND", "       SATTOLHYST     ILAND");
+      // 1X F9.5 6X I1 and 7X F9.5 10X I1 of 0.002 and 1.
+      expect_apart.emplace_back("   0.00200      1", "         0.00200          1");
+    }
+    ASSERT_EQ(echoes[0].size(), echoes[1].size());
+    std::vector<std::pair<std::string, std::string>> apart;
+    for (std::size_t i = 0; i < echoes[0].size(); ++i)
+      if (echoes[0][i] != echoes[1][i]) apart.emplace_back(echoes[0][i], echoes[1][i]);
+    EXPECT_EQ(apart, expect_apart);
+  }
+  // The last case: cells with I + J + K odd are in region 2, whose first low residual is 0.01 x 2.
+  EXPECT_EQ(cell(RELPERM.S1RW, 1, 1, 1), 0.02);
+  EXPECT_EQ(cell(RELPERM.S1RW, 2, 1, 1), 0.01);
 }
 
 }  // namespace

@@ -265,6 +265,57 @@ TEST_F(ReadrsErrors, RockSwitchesZonesAndDispersion) {
   for (const ErrorCase& c : CASES) check(c);
 }
 
+TEST_F(ReadrsErrors, RelativePermeabilityCodesAndRegions) {
+  // QVKR3P with one record per set and no high sets: the four two-phase sets, S1C, BSR, then the codes.
+  const std::string qvkr3p = rg("7 0 0 0 0 0") + rg("1 2 3 4 5 6") + rg("1 2 3 4 5 6") + rg("1 2 3 4 5 6") +
+                             rg("1 2 3 4 5 6") + rg("0.1 0.2 0.3") + rg("1 2 3 1 0");
+  const std::string digits_at = " PROGRAM STOPPED IN SUBROUTINE RELPM20 DUE TO IMPROPER IHYSTPH DEFINITION";
+  const ErrorCase CASES[] = {
+      {"endpoint code above 111",
+       [&](Deck& d) { d.relperm = qvkr3p + rg("112 0 0"); },
+       {HEAD, DUE_TO + " IMPROPER IPR3P DEFINITION", "        112"},
+       "112 0 0"},
+      {"negative endpoint code",
+       [&](Deck& d) { d.relperm = qvkr3p + rg("-1 0 0"); },
+       {HEAD, DUE_TO + " IMPROPER IPR3P DEFINITION", "         -1"},
+       "-1 0 0"},
+      {"endpoint code with a digit 5",
+       [&](Deck& d) { d.relperm = qvkr3p + rg("5 0 0"); },
+       {HEAD, DUE_TO + " IMPROPER IPR3P DEFINITION", "          5"},
+       "5 0 0"},
+      // The gas endpoint member (0.5 in F9.2) is read and echoed before the first-coefficient code fails.
+      {"first-coefficient code 200 after the endpoint member",
+       [&](Deck& d) { d.relperm = qvkr3p + rg("1 200 0") + rg("0.5"); },
+       {"       PR3W3P", "       0.50", HEAD, DUE_TO + " IMPROPER IC13P DEFINITION", "        200"},
+       "1 200 0"},
+      {"water digit 2",
+       [&](Deck& d) { d.relperm = rg("9 0 0 0 0 1") + rg("2 2 2"); },
+       {HEAD, DUE_TO + " IMPROPER VALUE OF IHYSTPH1", " IHYSTPH1 =     2   (ALLOWED: 0, 1, 3 OR 4)"},
+       "2 2 2", -1},
+      {"gas digit 2",
+       [&](Deck& d) { d.relperm = rg("9 0 0 0 0 1") + rg("0 0 2"); },
+       {HEAD, DUE_TO + " IMPROPER VALUE OF IHYSTPH3", " IHYSTPH3 =     2   (ALLOWED: 0, 1, 3 OR 4)"},
+       "0 0 2"},
+      {"code 011", [&](Deck& d) { d.relperm = rg("9 0 0 0 0 1") + rg("0 1 1"); }, {HEAD, digits_at, ""}, "0 1 1"},
+      {"code 110", [&](Deck& d) { d.relperm = rg("9 0 0 0 0 1") + rg("1 1 0"); }, {HEAD, digits_at, ""}, "1 1 0"},
+      {"code 301", [&](Deck& d) { d.relperm = rg("9 0 0 0 0 1") + rg("3 0 1"); }, {HEAD, digits_at, ""}, "3 0 1"},
+      {"Land option 2",
+       [&](Deck& d) { d.relperm = rg("9 0 0 0 0 1") + rg("1 2 1") + rg("0.001 2"); },
+       {HEAD, DUE_TO + " IMPROPER VALUE OF ILAND", " ILAND =     2   (ALLOWED: 0 OR 1)"},
+       "0.001 2"},
+      // 2 x 2 x 2 cells: at most 8 regions.
+      {"more regions than cells",
+       [&](Deck& d) { d.relperm = rg("1 0 0 0 1 0") + rg("9"); },
+       {"     NREGION =   9", HEAD, DUE_TO + " IMPROPER VALUE OF NREGION", " NREGION =     9   (ALLOWED: 1 TO 8)"},
+       "9"},
+      {"no region",
+       [&](Deck& d) { d.relperm = rg("1 0 0 0 1 0") + rg("0"); },
+       {HEAD, DUE_TO + " IMPROPER VALUE OF NREGION", " NREGION =     0   (ALLOWED: 1 TO 8)"},
+       "0", -1},
+  };
+  for (const ErrorCase& c : CASES) check(c);
+}
+
 TEST_F(ReadrsErrors, PressureSolverAndGridType) {
   const std::string solver_for = DUE_TO + " A PRESSURE SOLVER THAT DOES NOT SERVE THE GRID TYPE";
   const std::string iteration = rg("100 0 0 10 10 1e-6");

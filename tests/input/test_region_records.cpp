@@ -117,5 +117,16 @@ TEST_F(RegionRecords, RefusesRegionNumbersAndCountsOutsideTheirRange) {
   }
 }
 
+TEST_F(RegionRecords, InBlockOrderTheFirstRefusedValueOfTheFileIsNamed) {
+  // Block 2, cell (1,1,2), holds 0 before block 3, cell (2,1,1), holds 3: the file's first bad value.
+  order.INAT = &IBLK;
+  order.lists = ListOrder::BLOCK;
+  write_file(dir / "PVTNUM", "regions\n1 0 3 1\n");
+  EXPECT_TRUE(read(rec("2") + SETS_ICAP0 + NEXT, 0));
+  const auto lines = echo();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), " BLOCK (I,J,K) = (1,1,2)   REGION NUMBER =     0   (ALLOWED: 1 TO 2)");
+}
+
 }  // namespace
 }  // namespace mrx::test::rockfluid

@@ -70,5 +70,47 @@ TEST_F(RockFluidDecks, EveryModelBranchIsReadAndEchoedExactly) {
   }
 }
 
+TEST_F(RockFluidDecks, BlockOrderTwinsAreEchoedAsTheirLayoutsSay) {
+  const auto& R = RELPERM;
+  // EXPECTED_BLOCKORD.ECH holds the rows the block-order layouts write apart (the Jerauld banner and
+  // record 4, the hysteresis digits and tolerance, the high exponent heading of three phases); the region
+  // deck echoes alike and takes its region numbers in block order.
+  struct Case {
+    const char* deck;
+    const char* expected;
+    std::function<void()> check;
+  };
+  const Case cases[] = {
+      {"rf_jerauld", "EXPECTED_BLOCKORD.ECH",
+       [&] {
+         EXPECT_DOUBLE_EQ(R.CCG2, 1.5);
+         EXPECT_EQ(R.BJER3, 0.0);  // the third value of record 4 is not read
+         EXPECT_DOUBLE_EQ(R.T32, 0.8);
+       }},
+      {"rf_corey_hysteresis", "EXPECTED_BLOCKORD.ECH",
+       [&] {
+         EXPECT_DOUBLE_EQ(R.S2RC2(4), 0.03);
+         EXPECT_DOUBLE_EQ(R.CLAND(5, 3), 3.5);
+       }},
+      {"rf_regions", "EXPECTED.ECH",
+       [&] {
+         EXPECT_DOUBLE_EQ(R.S1RW(5), 0.3);   // (2,1,1): region 2
+         EXPECT_DOUBLE_EQ(R.S1RC(3), 0.03);  // (1,1,2): region 2
+         EXPECT_DOUBLE_EQ(R.E1C(1), 1);      // (1,1,1): region 1
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.deck);
+    fresh_process();
+    copy_deck(c.deck, dir.path);
+    // The natural file's regions 1 2 1 2 2 1 2 1 by block number: blocks 1..8 are (1,1,1) (1,2,1)
+    // (1,1,2) (1,2,2) (2,1,1) (2,2,1) (2,1,2) (2,2,2).
+    if (std::string(c.deck) == "rf_regions") write_file(dir / "PVTNUM", "REGION NUMBERS, BLOCK ORDER\n1 1 2 2\n2 2 1 1\n");
+    read_section(read_file(dir / "RELPERM.DAT"), 3, true);
+    EXPECT_EQ(echo(), read_lines(dir / c.expected));
+    c.check();
+  }
+}
+
 }  // namespace
 }  // namespace mrx::test::rockfluid

@@ -2,6 +2,7 @@
 // and stops with a non-zero exit after opening every result file; the checks of the static options.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -76,9 +77,10 @@ TEST(MainRun, ExampleDeckRunsToItsLastTime) {
   for (const char* name : RESULT_FILES) EXPECT_TRUE(fs::exists(dir / name)) << name;
 }
 
-TEST(MainRun, ExampleDeckInBlockOrderEchoesItsReservoirSectionThenStopsAtTheInitialState) {
+TEST(MainRun, ExampleDeckInBlockOrderWritesTheSameResultFiles) {
   // The example deck and a copy that differs only in the input-order switch IRDVAR (1 to 0): its lists
-  // are single values and per-layer records, which both orders read alike.
+  // are single values and per-layer records, which both orders read alike, so both runs reach the same
+  // stop with the same files.
   test::TempDir natural, block;
   for (const auto& e : fs::directory_iterator(fs::path(MRX_SOURCE_DIR) / "examples" / "example")) {
     fs::copy_file(e.path(), natural / e.path().filename().string());
@@ -93,21 +95,18 @@ TEST(MainRun, ExampleDeckInBlockOrderEchoesItsReservoirSectionThenStopsAtTheInit
 
   const auto rn = test::run_mrx(natural.path);
   const auto rb = test::run_mrx(block.path);
-  EXPECT_NE(rb.exit_code, 0);
-  const std::string stop = " *** READIC_BLOCKORD IS NOT BUILT IN THIS VERSION *** ";
-  EXPECT_TRUE(rb.console.ends_with(stop + "\n")) << rb.console;
-  const auto en = test::read_lines(natural / "TEST.ECH");
-  const auto eb = test::read_lines(block / "TEST.ECH");
-  ASSERT_GE(eb.size(), 2u);
-  ASSERT_GT(en.size(), eb.size());
-  EXPECT_EQ(eb.back(), stop);
-  // Every line before the stop is the natural run's, through the solver record that ends the section;
-  // the natural run goes on with the initial state.
-  const std::size_t n = eb.size() - 1;
-  EXPECT_EQ(std::vector<std::string>(eb.begin(), eb.begin() + long(n)),
-            std::vector<std::string>(en.begin(), en.begin() + long(n)));
-  EXPECT_TRUE(eb[n - 1].ends_with("   0.22E-15")) << eb[n - 1];
-  EXPECT_EQ(en[n + 1], " INIT. TIME(D)");
+  EXPECT_EQ(rb.exit_code, rn.exit_code);
+  EXPECT_EQ(rb.console, rn.console);
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(natural.path)) {
+    const std::string name = e.path().filename().string();
+    if (name == "INPUT.DAT") continue;
+    names.push_back(name);
+    ASSERT_TRUE(fs::exists(block / name)) << name;
+    EXPECT_EQ(test::read_file(block / name), test::read_file(natural / name)) << name;
+  }
+  for (const auto& e : fs::directory_iterator(block.path)) EXPECT_TRUE(fs::exists(natural / e.path().filename()));
+  EXPECT_NE(std::find(names.begin(), names.end(), "TEST.ECH"), names.end());
 }
 
 TEST(MainRun, MissingDeckStopsNonZero) {
