@@ -87,6 +87,8 @@ void set_first_constants() {
   K.TINY30 = 1e-30;
 }
 
+}  // namespace
+
 void set_constants() {
   constexpr double PI = 3.14159265358979323846;
   auto& K = CONSTANTS;
@@ -157,7 +159,6 @@ void set_constants() {
   K.FT3PERBBL = sp(5.6146);
 }
 
-}  // namespace
 
 void READDIM() {
   auto& S = SIZES;

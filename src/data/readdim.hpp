@@ -9,4 +9,7 @@ namespace mrx {
 /// wide, do not fit a 32-bit array index.
 void READDIM();
 
+/// Sets the members of CONSTANTS that do not depend on the deck (READDIM calls it).
+void set_constants();
+
 }  // namespace mrx

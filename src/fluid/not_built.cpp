@@ -5,9 +5,6 @@
 
 namespace mrx {
 
-void HENRY_PRINT() {
-  MRX_NOT_BUILT("HENRY_PRINT");
-}
 void HENRY_SOLUB() {
   MRX_NOT_BUILT("HENRY_SOLUB");
 }
@@ -19,12 +16,6 @@ void OSW_INIT() {
 }
 void OSLBW() {
   MRX_NOT_BUILT("OSLBW");
-}
-void AQ_PROP_MIX() {
-  MRX_NOT_BUILT("AQ_PROP_MIX");
-}
-void AQ_VISC_MIX() {
-  MRX_NOT_BUILT("AQ_VISC_MIX");
 }
 
 }  // namespace mrx
