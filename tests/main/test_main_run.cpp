@@ -77,10 +77,26 @@ TEST(MainRun, ExampleDeckRunsToItsLastTime) {
   for (const char* name : RESULT_FILES) EXPECT_TRUE(fs::exists(dir / name)) << name;
 }
 
+// The text with the lines that report measured CPU times left out: two runs of one deck differ there.
+std::string without_cpu_times(const std::string& text) {
+  std::string kept;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    const std::string line = text.substr(at, end - at);
+    if (line.find("TIME (SEC)") == std::string::npos && line.find("SOLVE TIME (S)") == std::string::npos &&
+        line.find("PER GRID BLOCK") == std::string::npos)
+      kept += line + "\n";
+    at = end + 1;
+  }
+  return kept;
+}
+
 TEST(MainRun, ExampleDeckInBlockOrderWritesTheSameResultFiles) {
   // The example deck and a copy that differs only in the input-order switch IRDVAR (1 to 0): its lists
-  // are single values and per-layer records, which both orders read alike, so both runs reach the same
-  // stop with the same files.
+  // are single values and per-layer records, which both orders read alike, so both runs take the same
+  // steps and write the same files. The CPU-time files are compared by their line counts, the other
+  // files and the console without their CPU-time lines.
   test::TempDir natural, block;
   for (const auto& e : fs::directory_iterator(fs::path(MRX_SOURCE_DIR) / "examples" / "example")) {
     fs::copy_file(e.path(), natural / e.path().filename().string());
@@ -96,14 +112,20 @@ TEST(MainRun, ExampleDeckInBlockOrderWritesTheSameResultFiles) {
   const auto rn = test::run_mrx(natural.path);
   const auto rb = test::run_mrx(block.path);
   EXPECT_EQ(rb.exit_code, rn.exit_code);
-  EXPECT_EQ(rb.console, rn.console);
+  EXPECT_EQ(without_cpu_times(rb.console), without_cpu_times(rn.console));
+  const std::vector<std::string> CPU_FILES = {"TEST.CPU", "TEST.CPUTIME", "TEST.FLA"};
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(natural.path)) {
     const std::string name = e.path().filename().string();
     if (name == "INPUT.DAT") continue;
     names.push_back(name);
     ASSERT_TRUE(fs::exists(block / name)) << name;
-    EXPECT_EQ(test::read_file(block / name), test::read_file(natural / name)) << name;
+    if (std::find(CPU_FILES.begin(), CPU_FILES.end(), name) != CPU_FILES.end())
+      EXPECT_EQ(test::read_lines(block / name).size(), test::read_lines(natural / name).size()) << name;
+    else
+      EXPECT_EQ(without_cpu_times(test::read_file(block / name)),
+                without_cpu_times(test::read_file(natural / name)))
+          << name;
   }
   for (const auto& e : fs::directory_iterator(block.path)) EXPECT_TRUE(fs::exists(natural / e.path().filename()));
   EXPECT_NE(std::find(names.begin(), names.end(), "TEST.ECH"), names.end());
