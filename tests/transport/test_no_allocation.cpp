@@ -51,5 +51,28 @@ TEST_F(NoAllocation, TransportStageOfAStep) {
   EXPECT_EQ(RUNCONTROL.DT, 0.5);  // the step limit ran
 }
 
+TEST_F(NoAllocation, HigherOrderFaceValues) {
+  grid(3, 3, 3, 3, 2);
+  fill_state();
+  BLOCKSTATE.SAT.fill(0.5);
+  BLOCKSTATE.NPHBLK.fill(3);
+  for (auto* w : {&GRID.FACEG1, &GRID.FACEG2, &GRID.FACEG3, &GRID.FACEG4, &GRID.FACEG5, &GRID.FACEG6})
+    w->fill(1.0 / 6.0);
+  POT_DIFF_CART();
+  UPSTREAM_CLEAR();
+  for (int IUPSTW : {2, 3, 4}) {
+    RUNCONTROL.IUPSTW = IUPSTW;
+    FACE_UPSTREAM_CART();
+    allocations = 0;
+    counting = true;
+    FACE_COMP_2PT();
+    FACE_KR_2PT();
+    FACE_COMP_HO();
+    FACE_KR_HO();
+    counting = false;
+    EXPECT_EQ(allocations, 0) << "IUPSTW " << IUPSTW;
+  }
+}
+
 }  // namespace
 }  // namespace mrx
