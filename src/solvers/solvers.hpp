@@ -43,6 +43,23 @@ struct IlukWork {
 /// ascending matrix rows), U rows 2..n-1 sorted ascending, U row 1 in matrix order, U row n empty. A level
 /// above iluk_max_level is lowered in the caller's variable; returns whether it was. Leaves every lev at 99.
 bool iluk_symbolic_phase(const IlukPattern& m, const IlukFactorPattern& f, int& level, const IlukWork& w);
+/// The factors of the numeric phase: the patterns of the symbolic phase, L and U values negated, inverted
+/// pivots (pointers counted from 1 like the matrix's).
+struct IlukFactors {
+  const int* lrow;
+  const int* lcol;
+  const int* urow;
+  const int* ucol;
+  double* lval;
+  double* uval;
+  double* dinv;
+};
+/// The ILU(k) numeric phase of the matrix values a on the factor patterns; work is a dense row of n
+/// entries. Each multiplier is rounded to single precision. No pivot is tested here.
+void iluk_numeric_phase(const IlukPattern& m, const double* a, const IlukFactors& f, double* work);
+/// X = U^-1 L^-1 B for the factors of the numeric phase; X and B are different arrays, B is not changed.
+void ILUK_SOLVE(int N, const double* LVAL, const int* LCOL, const int* LROW, const double* UVAL, const int* UCOL,
+                const int* UROW, const double* DINV, double* X, const double* B);
 /// The symbolic phase on IACSR, JACSR of NB rows into ILROW, ILCOL, IUROW, IUCOL, with work space
 /// obtained for the call; LEVEL above 10 becomes 10.
 void ILUK_SYMBOLIC(int& LEVEL);
