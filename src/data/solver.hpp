@@ -32,11 +32,40 @@ struct SolverGroup {
   int NITRST = 0;      ///< iterations since the last ORTHOMIN restart, ORTHOMIN
   int IBW = 0;         ///< band width of the banded solve, 2 NY NZ + 1, transmissibility set-up
   int NNZ = 0;         ///< non-zero entries of the compressed-row matrix (grid types 20, 30, 50), CSR set-up
+  int NNZPAT = 0;      ///< NNZ for which the compressed-row pattern was last built, CSR_PATTERN_UG, CSR_PATTERN_G50
   Array<double, 2> PCOEF;  ///< pressure-equation coefficients, one row per block, (NBM,MAXNZM), assembly
   Array<double, 1> PRHS;   ///< right-hand side of the pressure equation, (NBM), assembly
 
   // Diagonal offsets.
   Array<int, 1> IDIAGOFF;  ///< block offsets of the 7 diagonals, -999999 absent, (7), PRES_SOLVE_CART
+
+  // Compressed-row matrix and its ILU(k) factors (grid types 20, 30, 50), allocated once by ALLOC_CSR_SOLVER.
+  Array<int, 1> JACSR;         ///< column of each stored entry, rows ascending, diagonal included, (NNZ), CSR_PATTERN_G50, CSR_PATTERN_UG
+  Array<int, 1> IACSR;         ///< row pointers into JACSR/ACSR, IACSR(NB+1) = NNZ+1, (NB+1), CSR_PATTERN_G50, CSR_PATTERN_UG
+  Array<double, 1> ACSR;       ///< matrix values in the order of JACSR, (NNZ), pressure drivers
+  Array<int, 1> ILCOL;         ///< columns of the strictly lower factor L, (3 NNZ), ILUK_SYMBOLIC
+  Array<int, 1> ILROW;         ///< row pointers of L, (NB+1), ILUK_SYMBOLIC
+  Array<int, 1> IUCOL;         ///< columns of the strictly upper factor U, grouped then sorted, (3 NNZ), ILUK_SYMBOLIC
+  Array<int, 1> IUROW;         ///< row pointers of U; the row NB is empty, (NB+1), ILUK_SYMBOLIC
+  Array<double, 1> ILUDINV_ALT;  ///< inverted pivots of the second BiCGSTAB, (NB), BICGSTAB_CSR_ALT
+  Array<double, 1> ILVAL_ALT;  ///< lower factor values of the second BiCGSTAB, (3 NNZ), BICGSTAB_CSR_ALT
+  Array<double, 1> IUVAL_ALT;  ///< upper factor values of the second BiCGSTAB, (3 NNZ), BICGSTAB_CSR_ALT
+  Array<double, 1> IUVAL;      ///< U values, negated, (2 NNZ), numeric factorisation
+  Array<double, 1> ILVAL;      ///< L values (multipliers), negated, (2 NNZ), numeric factorisation
+  Array<double, 1> ILUZ;       ///< preconditioner output [psia], (NB), BICGSTAB_ILUK
+  Array<double, 1> ILUDINV;    ///< inverted pivots 1/u(i,i), (NB), numeric factorisation
+  Array<double, 1> ILUWROW;    ///< dense work row of the numeric factorisation, (NB), numeric factorisation
+  Array<int, 1> ILUKUP;        ///< symbolic work: upper columns of the current row, (NB), symbolic factorisation
+  Array<int, 1> ILUKLOW;       ///< symbolic work: lower columns of the current row, (NB), symbolic factorisation
+  Array<int, 1> ILUKLEV;       ///< symbolic work: fill level of each column, 99 when absent, (NB), symbolic factorisation
+  Array<int, 2> ILUKCNT;       ///< symbolic work: U entries of each row at fill level 0..10, (11, NB), symbolic factorisation
+  Array<double, 1> BSTR;       ///< BiCGSTAB residual, (NB), BICGSTAB_ILUK
+  Array<double, 1> BSTW;       ///< BiCGSTAB work vector, (NB), BICGSTAB_ILUK
+  Array<double, 1> BSTRH;      ///< BiCGSTAB shadow residual, (NB), BICGSTAB_ILUK
+  Array<double, 1> BSTP;       ///< BiCGSTAB search direction, (NB), BICGSTAB_ILUK
+  Array<double, 1> BSTT;       ///< BiCGSTAB work vector t, (NB), BICGSTAB_ILUK
+  Array<double, 1> BSTV;       ///< BiCGSTAB work vector v, (NB), BICGSTAB_ILUK
+  Array<double, 1> BSTS;       ///< BiCGSTAB work vector s, (NB), BICGSTAB_ILUK
 
   // Solver work arrays.
   Array<double, 1> OPTMP;     ///< work vector of the preconditioned operator, (NBM), set by PREC_APPLY, PREC_APPLY_T

@@ -7,6 +7,7 @@ namespace mrx {
 
 struct UGridGroup {
   // Unstructured mesh.
+  int NOV = 0;          ///< solver length: the vertex count of grid types 20, 30; NB on grid type 50 (CSR_PATTERN_G50)
   // Vertex connection lists of grid types 20 and 30, allocated (NOV, MAXNBR) and set once by the
   // control-volume set-up UG_BUILD_CV.
   Array<int, 1> NNBRV;  ///< number of vertices connected to vertex i, vertex i included, (NOV), set by UG_BUILD_CV

@@ -5,9 +5,6 @@
 
 namespace mrx {
 
-void CSR_SETUP_G50() {
-  MRX_NOT_BUILT("CSR_SETUP_G50");
-}
 void PRES_SOLVE_G50() {
   MRX_NOT_BUILT("PRES_SOLVE_G50");
 }

@@ -4,8 +4,69 @@
 
 namespace mrx {
 
-/// Compressed-row pattern of the grid-type-50 pressure matrix.
+/// Compressed-row set-up of the grid-type-50 pressure matrix, once at start-up: NNZ from the neighbour
+/// table INBR, ALLOC_CSR_SOLVER, CSR_PATTERN_G50, and the level-0 factor pattern by ILUK_SYMBOLIC.
 void CSR_SETUP_G50();
+/// Allocates, once, the compressed-row matrix, its factors and the BiCGSTAB vectors of SOLVER from NNZ and
+/// NB: column and value slots 3 NNZ per factor pattern, 2 NNZ per factor's values.
+void ALLOC_CSR_SOLVER();
+/// Rows of the grid-type-50 matrix from INBR: z-, y-, x- neighbour, the block, x+, y+, z+ (those that
+/// exist), ascending; IACSR(NB+1) = NNZ+1, NOV = NB, NNZPAT = NNZ.
+void CSR_PATTERN_G50();
+/// Rows of the grid-type-20/30 matrix: row i is NBRV(i, 1..NNBRV(i)); IACSR(NOV+1) = NNZ+1, NNZPAT = NNZ.
+void CSR_PATTERN_UG();
+
+/// Fill levels the ILU(k) factorisation supports: 0 .. iluk_max_level.
+inline constexpr int iluk_max_level = 10;
+inline constexpr int iluk_level_slots = iluk_max_level + 1;
+/// A compressed-row pattern of n rows: row i at ja[ia(i)-1 .. ia(i+1)-2], the pointers counted from 1.
+struct IlukPattern {
+  int n;
+  const int* ia;
+  const int* ja;
+};
+/// The factor patterns the symbolic phase writes (pointers counted from 1 like the matrix's).
+struct IlukFactorPattern {
+  int* lrow;
+  int* lcol;
+  int* urow;
+  int* ucol;
+};
+/// Symbolic work space: lev, up, low of n entries each, cnt of iluk_level_slots entries per row.
+struct IlukWork {
+  int* lev;
+  int* cnt;
+  int* up;
+  int* low;
+};
+/// The ILU(k) symbolic phase: L rows in the order the fill walk reaches their columns (ascending for
+/// ascending matrix rows), U rows 2..n-1 sorted ascending, U row 1 in matrix order, U row n empty. A level
+/// above iluk_max_level is lowered in the caller's variable; returns whether it was. Leaves every lev at 99.
+bool iluk_symbolic_phase(const IlukPattern& m, const IlukFactorPattern& f, int& level, const IlukWork& w);
+/// The factors of the numeric phase: the patterns of the symbolic phase, L and U values negated, inverted
+/// pivots (pointers counted from 1 like the matrix's).
+struct IlukFactors {
+  const int* lrow;
+  const int* lcol;
+  const int* urow;
+  const int* ucol;
+  double* lval;
+  double* uval;
+  double* dinv;
+};
+/// The ILU(k) numeric phase of the matrix values a on the factor patterns; work is a dense row of n
+/// entries. Each multiplier is rounded to single precision. No pivot is tested here.
+void iluk_numeric_phase(const IlukPattern& m, const double* a, const IlukFactors& f, double* work);
+/// X = U^-1 L^-1 B for the factors of the numeric phase; X and B are different arrays, B is not changed.
+void ILUK_SOLVE(int N, const double* LVAL, const int* LCOL, const int* LROW, const double* UVAL, const int* UCOL,
+                const int* UROW, const double* DINV, double* X, const double* B);
+/// The symbolic phase on IACSR, JACSR of NB rows into ILROW, ILCOL, IUROW, IUCOL, with work space
+/// obtained for the call; LEVEL above 10 becomes 10.
+void ILUK_SYMBOLIC(int& LEVEL);
+/// The symbolic phase with every array passed; CNT holds iluk_level_slots entries per row. LOWERED is 1
+/// when LEVEL was lowered to 10, 0 otherwise.
+void ILUK_SYMBOLIC2(int N, const int* JA, const int* IA, int* LCOL, int* LROW, int* UCOL, int* UROW, int& LEVEL,
+                    int* LEV, int* CNT, int* UP, int* LOW, int& LOWERED);
 /// Solves the pressure equation of the block grids by the method IPRESS; PRES new, DPRES the change,
 /// both in the cell order of the grid; PCOEF is used as working storage.
 void PRES_SOLVE_CART();
