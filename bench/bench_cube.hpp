@@ -11,6 +11,20 @@ namespace mrx::bench {
 constexpr int NP = 3;
 constexpr int NC = 6;
 
+/// The counts and strides of an n x n x n grid of type 31.
+inline void set_cube_grid(int n) {
+  auto& G = GRID;
+  G.IGEOM = 31;
+  G.NX = G.NY = G.NZ = n;
+  G.NB = n * n * n;
+  G.NY1 = n + 1;
+  G.NYNZ = n * n;
+  G.NYNZ1 = n * n + 1;
+  G.NB1 = G.NB - 1;
+  G.NBNY = G.NB - n;
+  G.NBNYNZ = G.NB - n * n;
+}
+
 /// Allocates for an n^3 cube with MAXNZM columns and sets its grid.
 inline void allocate_cube(int n, int maxnzm) {
   reset_all_groups();
@@ -34,16 +48,7 @@ inline void allocate_cube(int n, int maxnzm) {
   CONSTANTS.EPS10 = 1e-10;
   ALLOC_ARRAYS();
   ALLOC_WORK_ARRAYS();
-  auto& G = GRID;
-  G.IGEOM = 31;
-  G.NX = G.NY = G.NZ = n;
-  G.NB = n * n * n;
-  G.NY1 = n + 1;
-  G.NYNZ = n * n;
-  G.NYNZ1 = n * n + 1;
-  G.NB1 = G.NB - 1;
-  G.NBNY = G.NB - n;
-  G.NBNYNZ = G.NB - n * n;
+  set_cube_grid(n);
   COMPONENTS.NP = NP;
   COMPONENTS.NC = NC;
   COMPONENTS.NC1 = NC + 1;

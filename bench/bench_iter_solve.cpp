@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_cube.hpp"
 #include "data/alloc.hpp"
 #include "data/groups.hpp"
 #include "pressure/pressure.hpp"
@@ -56,15 +57,7 @@ void slab(int n, std::vector<double>& p0) {
   allocate_cube(n);
   auto& G = GRID;
   auto& B = BLOCKSTATE;
-  G.IGEOM = 31;
-  G.NX = G.NY = G.NZ = n;
-  G.NB = n * n * n;
-  G.NY1 = n + 1;
-  G.NYNZ = n * n;
-  G.NYNZ1 = n * n + 1;
-  G.NB1 = G.NB - 1;
-  G.NBNY = G.NB - n;
-  G.NBNYNZ = G.NB - n * n;
+  bench::set_cube_grid(n);
   G.PF = 3000.0;
   COMPONENTS.NP = 1;
   COMPONENTS.NC = 1;
