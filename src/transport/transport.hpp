@@ -38,6 +38,8 @@ void FLUX_COEF_CART();
 void PHASE_FLUX_CART();
 /// Dispersive component fluxes of the Cartesian grids.
 void DISPERSION_CART();
+/// Velocity-dependent dispersion coefficients of the aqueous phase (phase 1) on the Cartesian faces.
+void DISP_COEF();
 /// Dispersion of the dissolved components.
 void DISPERSION_AQ();
 /// Dispersion step of grid type 20.
