@@ -5,9 +5,6 @@
 
 namespace mrx {
 
-void HENRY_SOLUB() {
-  MRX_NOT_BUILT("HENRY_SOLUB");
-}
 void HENRY_REFLASH() {
   MRX_NOT_BUILT("HENRY_REFLASH");
 }
