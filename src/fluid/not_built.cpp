@@ -5,9 +5,6 @@
 
 namespace mrx {
 
-void HENRY_REFLASH() {
-  MRX_NOT_BUILT("HENRY_REFLASH");
-}
 void OSW_INIT() {
   MRX_NOT_BUILT("OSW_INIT");
 }
