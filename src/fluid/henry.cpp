@@ -48,6 +48,15 @@ void block_cell(int i, int& I, int& J, int& K) {
 
 }  // namespace
 
+void aqueous_balance_totals() {
+  const auto& CUMORIG = BALANCE.CUMORIG;
+  const int NB = GRID.NB;
+  for (int k = 1; k <= COMPONENTS.NC1; ++k) {
+    BALANCE.CUMINPL(k) = CUMORIG(k);
+    COMPONENTS.TNKTOL(k) = CUMORIG(k) * (sp(0.001) / NB);
+  }
+}
+
 bool henry_hydrocarbon_present(int i) {
   const auto& IPHASE = BLOCKSTATE.IPHASE;
   return (IPHASE(i, 2) & 1) != 0 || (COMPONENTS.NP >= 3 && (IPHASE(i, 3) & 1) != 0);
@@ -224,10 +233,7 @@ void HENRY_SOLUB() {
     A.TNKW(i, NC1) = NW;
     A.AQCONC(i, NC1) = NW / VB(i);
   }
-  for (int k = 1; k <= NC1; ++k) {
-    BALANCE.CUMINPL(k) = CUMORIG(k);
-    COMPONENTS.TNKTOL(k) = CUMORIG(k) * (sp(0.001) / NB);
-  }
+  aqueous_balance_totals();
 }
 
 void AQ_PROP_MIX() {

@@ -28,6 +28,10 @@ WaterAtTemperature water_at_temperature(double TEMPF);
 /// critical data and molar mass, any other component is a hydrocarbon.
 HenryConstant henry_constant(double TCRIT, double PCRIT, double CMW, double SLNTY, const WaterAtTemperature& W);
 
+/// The balance totals after the initial dissolved moles are booked in CUMORIG: CUMINPL = CUMORIG
+/// and the mole tolerance TNKTOL = CUMORIG 0.001 / NB of every component and water.
+void aqueous_balance_totals();
+
 /// True when block i holds an oil or a gas phase (bit 0 of its presence flags).
 bool henry_hydrocarbon_present(int i);
 

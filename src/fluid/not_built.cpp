@@ -5,9 +5,6 @@
 
 namespace mrx {
 
-void OSW_INIT() {
-  MRX_NOT_BUILT("OSW_INIT");
-}
 void OSLBW() {
   MRX_NOT_BUILT("OSLBW");
 }
