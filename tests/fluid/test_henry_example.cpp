@@ -145,11 +145,15 @@ TEST_F(ExampleReflash, MovesMolesToEquilibriumAndConservesThem) {
     for (int k = 1; k <= NC; ++k) hc += B.TNK(i, k);
     for (int k = 1; k <= NC; ++k) {
       // The flash floors an absent component of its feed (block 2's methane) at 1e-8.
-      if (i != 2) EXPECT_NEAR(B.OMFR(i, k), B.TNK(i, k) / hc, 1e-14);
+      if (i != 2) {
+        EXPECT_NEAR(B.OMFR(i, k), B.TNK(i, k) / hc, 1e-14);
+      }
       EXPECT_NEAR(B.XPH(i, 1, k), A.TNKW(i, k) / (W + dissolved), 1e-14);
       z += B.OMFR(i, k);
     }
-    if (i != 2) EXPECT_NEAR(z, 1.0, 1e-14);
+    if (i != 2) {
+      EXPECT_NEAR(z, 1.0, 1e-14);
+    }
     EXPECT_GE(B.NPHBLK(i), 2);
   }
   // Block 1: x = exp(lnphi) P y / (H0 PF^P) from the entry state; the aqueous moles follow it.

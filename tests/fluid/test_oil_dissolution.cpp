@@ -2,7 +2,11 @@
 // concentration: the table rule and the initial dissolved amounts. Expected values worked by hand.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "core/sp.hpp"
+#include "core/stop.hpp"
 #include "data/groups.hpp"
 #include "fluid/fluid.hpp"
 #include "pressure/deriv_fixture.hpp"
@@ -105,6 +109,134 @@ TEST_F(OilDissolution, InitialFractionsAreRescaledWhenTheyExceedOne) {
   EXPECT_EQ(A.XWAQ(1), 0.0);
   EXPECT_NEAR(BLOCKSTATE.XPH(1, 1, 1), 1.8 / 2.2, 1e-15);
   EXPECT_NEAR(BLOCKSTATE.XPH(1, 1, 2), 0.4 / 2.2, 1e-15);
+}
+
+// The per-step update --------------------------------------------------------------------------------
+
+// From the initial state, the aqueous phase of blocks 1..4 is made pure water again (the oil holds all
+// oil moles, 60 lb-moles in 0.6 of 200 ft3 at 0.5 lb-mole/ft3): the update must dissolve oil back to
+// equilibrium.
+struct OilUpdate : OilDissolution {
+  void fresh_water() {
+    OSW_INIT();
+    auto& A = AQUEOUS;
+    auto& S = BLOCKSTATE;
+    RUNCONTROL.DT = 1.0;
+    const int NC1 = COMPONENTS.NC1;
+    for (int i = 1; i <= NB; ++i) {
+      S.DENM(i, 1) = 3.5;
+      S.PMOLES(i, 1) = A.TNKW(i, NC1) = 0.4 * 3.5 * 200.0;
+      A.AQCONC(i, NC1) = A.TNKW(i, NC1) / 1000.0;
+      S.TNK(i, NC1) = A.TNKW(i, NC1);
+      S.PMOLES(i, 2) = i < NB ? 60.0 : 0.0;
+      A.XWAQ(i) = A.AQXW(i) = 1.0;
+      for (int k = 1; k <= COMPONENTS.NC; ++k) {
+        A.TNKW(i, k) = A.AQCONC(i, k) = S.XPH(i, 1, k) = 0.0;
+        S.TNK(i, k) = S.PMOLES(i, 2) * S.XPH(i, 2, k);
+      }
+      S.BMOLES(i) = S.PMOLES(i, 1) + S.PMOLES(i, 2);
+    }
+  }
+};
+
+TEST_F(OilUpdate, OneComponentTakesTheClosedForm) {
+  COMPONENTS.NC = 1;
+  COMPONENTS.NC1 = 2;
+  for (int i = 1; i <= NB; ++i) BLOCKSTATE.XPH(i, 2, 1) = 1.0;
+  // NC = 1 moves water to column 2; the fixture's stores are laid out for it by fresh_water.
+  fresh_water();
+  const auto& A = AQUEOUS;
+  const auto& S = BLOCKSTATE;
+  const double tnk = S.TNK(1, 1), water = A.TNKW(1, 2);
+  OSLBW();
+  // Block 1, K = 0.01: W = 1.4 and T = 0.3 lb-mole per ft3 of pores; the oil left is
+  // O = T - W K / (1 - K) = 0.3 - 0.0141414..., the moles moved R = 200 x 0.0141414... = 2.8282828.
+  const double R = 200.0 * 1.4 * 0.01 / 0.99, O = 0.3 - 1.4 * 0.01 / 0.99;
+  EXPECT_NEAR(S.XPH(1, 1, 1), 0.01, 1e-15);
+  EXPECT_NEAR(A.XWAQ(1), 0.99, 1e-15);
+  EXPECT_NEAR(S.SAT(1, 2), O / 0.5, 1e-14);
+  EXPECT_NEAR(S.SAT(1, 1), 1.0 - O / 0.5, 1e-14);
+  EXPECT_NEAR(S.DENM(1, 1), (1.4 / (1.0 - O / 0.5)) / 0.99, 1e-12);
+  EXPECT_NEAR(A.TNKW(1, 1), R, 1e-12);
+  EXPECT_NEAR(S.TNK(1, 1), tnk - R, 1e-12);
+  EXPECT_NEAR(S.PMOLES(1, 2), 60.0 - R, 1e-12);
+  EXPECT_NEAR(S.PMOLES(1, 1), water + R, 1e-12);
+  EXPECT_NEAR(S.TNK(1, 2), water + R, 1e-12);
+  EXPECT_NEAR(S.DENMAS(1, 1), (0.99 * 18.0 + 0.01 * 100.0) * S.DENM(1, 1), 1e-11);
+  // The block without oil is not touched.
+  EXPECT_EQ(A.TNKW(5, 1), 0.0);
+  EXPECT_EQ(S.SAT(5, 2), 0.0);
+}
+
+TEST_F(OilUpdate, RateLimitedStepNeverCrossesTheEquilibrium) {
+  COMPONENTS.NC = 1;
+  COMPONENTS.NC1 = 2;
+  for (int i = 1; i <= NB; ++i) BLOCKSTATE.XPH(i, 2, 1) = 1.0;
+  fresh_water();
+  auto& A = AQUEOUS;
+  A.RATEM(1) = 0.05;
+  // Block 2 oversaturated: its aqueous phase holds 0.1 mole fraction of oil against K = 0.03.
+  A.TNKW(2, 1) = 0.1 / 0.9 * A.TNKW(2, 2);
+  A.AQCONC(2, 1) = A.TNKW(2, 1) / 1000.0;
+  const double moles1 = A.TNKW(1, 1) + BLOCKSTATE.TNK(1, 1), moles2 = A.TNKW(2, 1) + BLOCKSTATE.TNK(2, 1);
+  OSLBW();
+  const auto& S = BLOCKSTATE;
+  // From below (fresh water) the fraction rises toward 0.01 but not past it; from above it falls
+  // toward 0.03 but not past it.
+  EXPECT_GT(S.XPH(1, 1, 1), 0.0);
+  EXPECT_LT(S.XPH(1, 1, 1), 0.01);
+  EXPECT_GT(S.XPH(2, 1, 1), 0.03);
+  EXPECT_LT(S.XPH(2, 1, 1), 0.1);
+  EXPECT_NEAR(A.XAQOLD(2, 1), 0.1, 1e-15);
+  // The moles moved match the new fraction: y = Ca' / (W + Ca') with W the water per bulk volume.
+  for (int i : {1, 2}) {
+    const double ca = A.TNKW(i, 1) / 1000.0, w = A.AQCONC(i, 2);
+    EXPECT_NEAR(S.XPH(i, 1, 1), ca / (w + ca), 1e-12) << i;
+  }
+  EXPECT_NEAR(A.TNKW(1, 1) + S.TNK(1, 1), moles1, 1e-12);
+  EXPECT_NEAR(A.TNKW(2, 1) + S.TNK(2, 1), moles2, 1e-12);
+}
+
+TEST_F(OilUpdate, SeveralComponentsReachThePartitionEquilibrium) {
+  fresh_water();
+  const auto& A = AQUEOUS;
+  const auto& S = BLOCKSTATE;
+  double moles[NB][NC];
+  for (int i = 1; i <= NB; ++i)
+    for (int k = 1; k <= NC; ++k) moles[i - 1][k - 1] = A.TNKW(i, k) + S.TNK(i, k);
+  OSLBW();
+  for (int i = 1; i < NB; ++i) {
+    SCOPED_TRACE("block " + std::to_string(i));
+    double sum = A.XWAQ(i);
+    for (int k = 1; k <= NC; ++k) {
+      // x_aq = K x_oil to the iteration's tolerance, and every component's moles conserved.
+      EXPECT_NEAR(S.XPH(i, 1, k), A.AQEQ(i, k) * S.XPH(i, 2, k), 1e-9) << k;
+      EXPECT_GT(A.TNKW(i, k), 0.0);
+      EXPECT_NEAR(A.TNKW(i, k) + S.TNK(i, k), moles[i - 1][k - 1], 1e-12) << k;
+      // The dissolved moles are those of the new aqueous phase: S1 D1 x PORP VB.
+      EXPECT_NEAR(A.TNKW(i, k), S.SAT(i, 1) * S.DENM(i, 1) * S.XPH(i, 1, k) * 0.2 * 1000.0, 1e-10) << k;
+      sum += S.XPH(i, 1, k);
+    }
+    EXPECT_NEAR(sum, 1.0, 1e-12);
+    EXPECT_EQ(A.AQXW(i), A.XWAQ(i));
+    EXPECT_NEAR(S.SAT(i, 1) + S.SAT(i, 2), 1.0, 1e-14);
+  }
+  EXPECT_EQ(A.TNKW(5, 1), 0.0);
+}
+
+TEST_F(OilUpdate, ReportsAnEquilibriumThatDoesNotConverge) {
+  fresh_water();
+  open_unit(2, "TEST.ECH", Status::Unknown);
+  set_stop_echo_unit(2);
+  AQUEOUS.ROSWT(3, 2) = std::nan("");  // block 4 lies above the table: its coefficient is not a number
+  EXPECT_THROW(OSLBW(), RunStopped);
+  const auto lines = echo();
+  ASSERT_GE(lines.size(), 4u);
+  const std::size_t n = lines.size();
+  EXPECT_EQ(lines[n - 4], " STOP AT SUBROUTINE OSLBW -- ");
+  EXPECT_EQ(lines[n - 3], "         THE EQ. AQUEOUS PHASE CONCENTRATIONS DID NOT CONVERGE AFTER 100 ITERATIONS.");
+  EXPECT_EQ(lines[n - 2], "         GRID NUMBER  AQUEOUS PHASE CONCENTRATIONS");
+  EXPECT_EQ(lines[n - 1].substr(0, 23), "                 4     ");
 }
 
 }  // namespace
