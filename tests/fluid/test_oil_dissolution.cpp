@@ -224,6 +224,27 @@ TEST_F(OilUpdate, SeveralComponentsReachThePartitionEquilibrium) {
   EXPECT_EQ(A.TNKW(5, 1), 0.0);
 }
 
+TEST_F(OilUpdate, SeveralComponentsAtALimitedRateStopShortOfEquilibrium) {
+  fresh_water();
+  auto& A = AQUEOUS;
+  const auto& S = BLOCKSTATE;
+  A.RATEM(1) = 0.01;  // component 2 stays at equilibrium
+  double moles[NC];
+  for (int k = 1; k <= NC; ++k) moles[k - 1] = A.TNKW(1, k) + S.TNK(1, k);
+  OSLBW();
+  // Block 1 from fresh water: component 1 dissolves toward K x_oil = 0.01 x 0.6 but stays below it.
+  EXPECT_GT(S.XPH(1, 1, 1), 0.0);
+  EXPECT_LT(S.XPH(1, 1, 1), 0.8 * A.AQEQ(1, 1) * S.XPH(1, 2, 1));
+  double sum = A.XWAQ(1);
+  for (int k = 1; k <= NC; ++k) {
+    EXPECT_NEAR(A.TNKW(1, k) + S.TNK(1, k), moles[k - 1], 1e-12) << k;
+    sum += S.XPH(1, 1, k);
+  }
+  EXPECT_NEAR(sum, 1.0, 1e-12);
+  // Less oil dissolves than at equilibrium: the water fraction lies above the equilibrium one.
+  EXPECT_GT(A.XWAQ(1), A.AQXW(1));
+}
+
 TEST_F(OilUpdate, ReportsAnEquilibriumThatDoesNotConverge) {
   fresh_water();
   open_unit(2, "TEST.ECH", Status::Unknown);
