@@ -73,6 +73,9 @@ void HENRY_REFLASH();
 void OSW_INIT();
 /// Aqueous concentrations of the dissolved oil components, every step.
 void OSLBW();
+/// Blocks that OSLBW left in their entry state because no aqueous saturation would have remained;
+/// counted over the run.
+extern long oslbw_kept_blocks;
 /// Aqueous-phase properties mixed by water fraction.
 void AQ_PROP_MIX();
 /// Phase-1 viscosity mixed with the water viscosity.

@@ -7,6 +7,7 @@
 #include "core/sp.hpp"
 #include "core/stop.hpp"
 #include "data/groups.hpp"
+#include "data/unit_numbers.hpp"
 #include "fluid/fluid.hpp"
 #include "fluid/henry.hpp"
 
@@ -19,7 +20,82 @@ constexpr double PSI_PER_ATM = 14.696;
 constexpr double HEAVY_MW = 145.0;      // molar mass from which a component is held insoluble
 constexpr double INSOLUBLE_H = 1e12;    // Henry constant of an insoluble component [atm]
 
+/// The cell (I,J,K) of block i, or (i,0,0) on a grid without a cell index.
+void block_cell(int i, int& I, int& J, int& K) {
+  const auto& G = GRID;
+  I = i, J = 0, K = 0;
+  if (G.IBLK.size() == 0) return;
+  for (int k = 1; k <= G.NZ; ++k)
+    for (int j = 1; j <= G.NY; ++j)
+      for (int c = 1; c <= G.NX; ++c)
+        if (G.IBLK(c, j, k) == i) {
+          I = c, J = j, K = k;
+          return;
+        }
+}
+
+/// The stop for a block whose Henry's-law aqueous fractions leave no water: the dissolved moles
+/// (1 - x) Nw / x are then undefined.
+[[noreturn]] void stop_no_water(int i, double sum) {
+  int I = 0, J = 0, K = 0;
+  block_cell(i, I, J, K);
+  write_fmt(ECHO_UNIT,
+            "/ 1X '***** ERROR *****' / 1X 'GAS SOLUBILITY IN WATER: THE AQUEOUS MOLE FRACTIONS OF BLOCK ' I6 "
+            "' (I,J,K) = (' I4 ',' I4 ',' I4 ')' / 1X 'SUM TO ' E14.6 ', LEAVING NO WATER IN THE AQUEOUS PHASE'",
+            i, I, J, K, sum);
+  stop_run();
+}
+
 }  // namespace
+
+void aqueous_balance_totals() {
+  const auto& CUMORIG = BALANCE.CUMORIG;
+  const int NB = GRID.NB;
+  for (int k = 1; k <= COMPONENTS.NC1; ++k) {
+    BALANCE.CUMINPL(k) = CUMORIG(k);
+    COMPONENTS.TNKTOL(k) = CUMORIG(k) * (sp(0.001) / NB);
+  }
+}
+
+bool henry_hydrocarbon_present(int i) {
+  const auto& IPHASE = BLOCKSTATE.IPHASE;
+  return (IPHASE(i, 2) & 1) != 0 || (COMPONENTS.NP >= 3 && (IPHASE(i, 3) & 1) != 0);
+}
+
+void henry_constants_at_pressure(int i) {
+  auto& A = AQUEOUS;
+  const double P = BLOCKSTATE.PRES(i) / sp(PSI_PER_ATM);
+  for (int k = 1; k <= COMPONENTS.NC; ++k) A.HENRYC(i, k) = std::pow(A.HENRYPF(k), P) * A.HENRY0(k);
+}
+
+void henry_equilibrium(int i) {
+  auto& A = AQUEOUS;
+  auto& S = BLOCKSTATE;
+  auto& XPH = S.XPH;
+  const auto& CMW = COMPONENTS.CMW;
+  const int NC = COMPONENTS.NC;
+  const double EPS10 = CONSTANTS.EPS10;
+  const double P = S.PRES(i) / sp(PSI_PER_ATM);
+  const bool gas = COMPONENTS.NP >= 3 && (S.IPHASE(i, 3) & 1) != 0;
+  const int hc = gas ? 3 : 2;
+  henry_constants_at_pressure(i);
+  double sum = 0.0;
+  for (int k = 1; k <= NC; ++k) {
+    if (S.OMFR(i, k) >= EPS10) {
+      const double f = std::exp(A.LNPHIHC(i, 2, k)) * P * XPH(i, hc, k);
+      XPH(i, 1, k) = f / A.HENRYC(i, k);
+    }
+    if (CMW(k) > HEAVY_MW) XPH(i, 1, k) = 0.0;
+    sum += XPH(i, 1, k);
+  }
+  double xw = 1.0 - sum;
+  if (!(xw > 0.0)) stop_no_water(i, sum);
+  const double s = xw + sum;
+  xw /= s;
+  for (int k = 1; k <= NC; ++k) XPH(i, 1, k) /= s;
+  A.XWAQ(i) = xw;
+  A.AQXW(i) = xw;
+}
 
 WaterAtTemperature water_at_temperature(double TEMPF) {
   const auto& K = CONSTANTS;
@@ -115,6 +191,49 @@ void HENRY_PRINT() {
     write_fmt(2, "2A4 3X F8.2 4X F7.2 3X F7.2 3X G15.6 2X G15.6", C.CNAME(I, 1), C.CNAME(I, 2), C.TCRIT(I),
               C.PCRIT(I), C.CMW(I), H.V8, H.H0);
   }
+}
+
+void HENRY_SOLUB() {
+  auto& A = AQUEOUS;
+  auto& S = BLOCKSTATE;
+  const int NB = GRID.NB, NC = COMPONENTS.NC, NC1 = COMPONENTS.NC1;
+  const auto& VB = GRID.VB;
+  if (RUNCONTROL.ISTART == 2) {
+    // A restart carries the aqueous state and the balance totals of the run it continues: only the
+    // Henry constants at the block pressures and the phase-1 properties are set.
+    for (int i = 1; i <= NB; ++i)
+      if (henry_hydrocarbon_present(i)) henry_constants_at_pressure(i);
+    AQ_PROP_MIX();
+    AQ_VISC_MIX();
+    return;
+  }
+  for (int i = 1; i <= NB; ++i) {
+    A.XWAQ(i) = 1.0;
+    A.AQXW(i) = 1.0;
+    A.TNKW(i, NC1) = S.PMOLES(i, 1);
+    A.AQCONC(i, NC1) = S.PMOLES(i, 1) / VB(i);
+    for (int k = 1; k <= NC; ++k) S.XPH(i, 1, k) = A.TNKW(i, k) = A.AQCONC(i, k) = 0.0;
+    if (henry_hydrocarbon_present(i)) henry_equilibrium(i);
+  }
+  AQ_PROP_MIX();
+  AQ_VISC_MIX();
+  // The dissolved moles come on top of the block's hydrocarbon moles and are booked as in place.
+  auto& CUMORIG = BALANCE.CUMORIG;
+  for (int i = 1; i <= NB; ++i) {
+    A.AQDISS(i) = 0.0;
+    if (!henry_hydrocarbon_present(i)) continue;
+    const double x = A.XWAQ(i), NW = S.TNK(i, NC1);
+    A.AQDISS(i) = (1.0 - x) * NW / x;
+    S.PMOLES(i, 1) = A.AQDISS(i) + NW;
+    for (int k = 1; k <= NC; ++k) {
+      A.TNKW(i, k) = S.XPH(i, 1, k) * S.PMOLES(i, 1);
+      A.AQCONC(i, k) = A.TNKW(i, k) / VB(i);
+      CUMORIG(k) += A.TNKW(i, k);
+    }
+    A.TNKW(i, NC1) = NW;
+    A.AQCONC(i, NC1) = NW / VB(i);
+  }
+  aqueous_balance_totals();
 }
 
 void AQ_PROP_MIX() {

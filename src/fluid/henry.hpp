@@ -1,6 +1,6 @@
 #pragma once
-// Water properties at reservoir temperature and the low-pressure Henry constant of one component,
-// shared by the Henry-table routine and its tests.
+// Water properties at reservoir temperature, the low-pressure Henry constant of one component and the
+// per-block Henry's-law equilibrium, shared by the solubility routines and their tests.
 
 namespace mrx {
 
@@ -27,5 +27,22 @@ WaterAtTemperature water_at_temperature(double TEMPF);
 /// [psia] and molar mass CMW, in water of salinity SLNTY [ppm]; CO2, N2 and H2S are recognised by their
 /// critical data and molar mass, any other component is a hydrocarbon.
 HenryConstant henry_constant(double TCRIT, double PCRIT, double CMW, double SLNTY, const WaterAtTemperature& W);
+
+/// The balance totals after the initial dissolved moles are booked in CUMORIG: CUMINPL = CUMORIG
+/// and the mole tolerance TNKTOL = CUMORIG 0.001 / NB of every component and water.
+void aqueous_balance_totals();
+
+/// True when block i holds an oil or a gas phase (bit 0 of its presence flags).
+bool henry_hydrocarbon_present(int i);
+
+/// The Henry constants of block i at its pressure (HENRYC) and its Henry's-law aqueous composition: a
+/// component present in the block's own feed (OMFR >= EPS10) gets x = f / HENRYC, f its fugacity in the
+/// gas phase (the oil phase without gas) from the flash's LNPHIHC; one heavier than molar mass 145 gets
+/// 0; any other keeps its XPH(i,1,k). The fractions and the water fraction are normalised and XWAQ(i) =
+/// AQXW(i) set. Aqueous fractions summing to 1 or more (no water left) stop the run.
+void henry_equilibrium(int i);
+
+/// The Henry constants HENRYC of block i at its pressure.
+void henry_constants_at_pressure(int i);
 
 }  // namespace mrx

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/sp.hpp"
 #include "core/stop.hpp"
 #include "core/units.hpp"
 #include "data/alloc.hpp"
@@ -233,6 +234,154 @@ TEST_F(AqueousMix, ViscosityMixesWithTheGasWherePresent) {
   EXPECT_NEAR(S.VISCPH(1, 1), 0.98 * 0.5 + 0.02 * 0.02, 1e-15);
   EXPECT_EQ(S.VISCPH(2, 1), 0.5);  // oil, no gas: the water viscosity
   EXPECT_EQ(S.VISCPH(3, 1), 0.5);
+}
+
+// Initial aqueous state ---------------------------------------------------------------------------
+
+// A 2x2x1 grid: block 1 (cell 1,1) oil and gas, 2 (2,1) oil only with no CO2 in its feed, 3 (1,2)
+// water only, 4 (2,2) gas only. Components CO2, C1 and a heavy end of molar mass 150. The Henry
+// constants and fugacity coefficients are set by hand, so each block's aqueous fractions are the
+// closed form x_k = exp(lnphi_k) P y_k / (H0_k PF_k^P) with P in atm.
+struct InitialAqueous : test::DeckTest {
+  static constexpr int NB = 4, NC = 3;
+  const double H0[NC] = {1.6e3, 4.0e4, 1e12}, PF[NC] = {1.0005, 1.0012, 1.002};
+  const double PSIA[NB] = {2000.0, 1500.0, 1800.0, 2500.0}, NW[NB] = {50.0, 60.0, 70.0, 80.0};
+  const double LNPHI[NC] = {-0.3, 0.05, -2.0};
+  const double Y[NC] = {0.2, 0.7, 0.1};  // hydrocarbon composition of the phase Henry's law reads
+  void SetUp() override {
+    test::DeckTest::SetUp();
+    test::allocate_limits(NB, 3, NC);
+    open_unit(2, "TEST.ECH", Status::Unknown);
+    set_stop_echo_unit(2);
+    auto& G = GRID;
+    G.NB = NB, G.NX = 2, G.NY = 2, G.NZ = 1;
+    G.IBLK.allocate(2, 2, 1);
+    G.IBLK(1, 1, 1) = 1, G.IBLK(2, 1, 1) = 2, G.IBLK(1, 2, 1) = 3, G.IBLK(2, 2, 1) = 4;
+    auto& C = COMPONENTS;
+    C.NC = NC, C.NC1 = NC + 1, C.NP = 3;
+    const double mw[NC] = {44.01, 16.04, 150.0};
+    ROCKFLUID.MW = 18.015;
+    ROCKFLUID.VISCW = 0.5;
+    RUNCONTROL.ISTART = 1;
+    AQUEOUS.ISOLU = 1;
+    auto& A = AQUEOUS;
+    auto& S = BLOCKSTATE;
+    const int oil[NB] = {1, 1, 0, 0}, gas[NB] = {1, 0, 0, 1};
+    for (int k = 1; k <= NC; ++k) {
+      C.CMW(k) = mw[k - 1];
+      A.HENRY0(k) = H0[k - 1];
+      A.HENRYPF(k) = PF[k - 1];
+      BALANCE.CUMORIG(k) = 1000.0 * k;
+    }
+    BALANCE.CUMORIG(NC + 1) = 280.0;
+    for (int i = 1; i <= NB; ++i) {
+      GRID.VB(i) = 100.0 * i;
+      S.PRES(i) = PSIA[i - 1];
+      S.IPHASE(i, 1) = 1, S.IPHASE(i, 2) = oil[i - 1], S.IPHASE(i, 3) = gas[i - 1];
+      S.DENM(i, 1) = 3.4;
+      S.DENM(i, 2) = oil[i - 1] ? 2.0 : 0.0;
+      S.DENM(i, 3) = gas[i - 1] ? 0.6 : 0.0;
+      S.PMOLES(i, 1) = NW[i - 1];
+      S.TNK(i, NC + 1) = NW[i - 1];
+      for (int k = 1; k <= NC; ++k) {
+        S.OMFR(i, k) = Y[k - 1];
+        // The gas slot holds Y; the oil slot something else, read only where there is no gas.
+        S.XPH(i, 3, k) = gas[i - 1] ? Y[k - 1] : 0.0;
+        S.XPH(i, 2, k) = gas[i - 1] ? 0.5 : Y[k - 1];
+        A.LNPHIHC(i, 2, k) = LNPHI[k - 1];
+        S.XPH(i, 1, k) = 0.3;  // stale values the start-up replaces
+      }
+    }
+    S.OMFR(2, 1) = 0.0;  // no CO2 in block 2
+  }
+  double expected_x(int i, int k) const {
+    const double P = PSIA[i - 1] / sp(14.696);
+    return std::exp(LNPHI[k - 1]) * P * Y[k - 1] / (H0[k - 1] * std::pow(PF[k - 1], P));
+  }
+};
+
+TEST_F(InitialAqueous, DissolvesByHenrysLawPerBlock) {
+  HENRY_SOLUB();
+  const auto& A = AQUEOUS;
+  const auto& S = BLOCKSTATE;
+  double dissolved[NC] = {0, 0, 0};
+  for (int i : {1, 2, 4}) {
+    const double P = PSIA[i - 1] / sp(14.696);
+    double sum = 0.0;
+    for (int k = 1; k <= NC; ++k) {
+      EXPECT_NEAR(A.HENRYC(i, k) / (H0[k - 1] * std::pow(PF[k - 1], P)), 1.0, 1e-14) << i << k;
+      // Henry's law f = x H: CO2 absent from block 2's feed does not dissolve there; the heavy end never.
+      const double x = (i == 2 && k == 1) || k == 3 ? 0.0 : expected_x(i, k);
+      EXPECT_NEAR(S.XPH(i, 1, k), x, 1e-15) << i << k;
+    }
+    for (int k = 1; k <= NC; ++k) sum += S.XPH(i, 1, k);
+    EXPECT_NEAR(A.XWAQ(i), 1.0 - sum, 1e-15) << i;
+    EXPECT_EQ(A.AQXW(i), A.XWAQ(i)) << i;
+    const double x = A.XWAQ(i), nw = NW[i - 1];
+    EXPECT_NEAR(A.AQDISS(i), (1.0 - x) * nw / x, 1e-12) << i;
+    EXPECT_NEAR(S.PMOLES(i, 1), nw / x, 1e-12) << i;
+    EXPECT_EQ(A.TNKW(i, NC + 1), nw);
+    EXPECT_NEAR(A.AQCONC(i, NC + 1), nw / GRID.VB(i), 1e-15);
+    for (int k = 1; k <= NC; ++k) {
+      EXPECT_NEAR(A.TNKW(i, k), S.XPH(i, 1, k) * nw / x, 1e-12) << i << k;
+      EXPECT_NEAR(A.AQCONC(i, k), A.TNKW(i, k) / GRID.VB(i), 1e-15);
+      dissolved[k - 1] += A.TNKW(i, k);
+    }
+  }
+  EXPECT_GT(dissolved[0], 0.0);
+  // The water-only block: pure water, nothing dissolved, its own phase-1 density.
+  EXPECT_EQ(A.XWAQ(3), 1.0);
+  EXPECT_EQ(A.AQDISS(3), 0.0);
+  EXPECT_EQ(A.TNKW(3, NC + 1), NW[2]);
+  EXPECT_EQ(S.DENM(3, 1), 3.4);
+  for (int k = 1; k <= NC; ++k) EXPECT_EQ(S.XPH(3, 1, k), 0.0) << k;
+  // The oil-only block keeps its pure-water density; the gas blocks mix (checked in AqueousMix).
+  EXPECT_EQ(S.DENM(2, 1), 3.4);
+  EXPECT_LT(S.DENM(1, 1), 3.4);
+  // The balance totals grow by exactly the dissolved moles; the water total is unchanged.
+  for (int k = 1; k <= NC; ++k) {
+    EXPECT_NEAR(BALANCE.CUMORIG(k), 1000.0 * k + dissolved[k - 1], 1e-9) << k;
+    EXPECT_EQ(BALANCE.CUMINPL(k), BALANCE.CUMORIG(k));
+    EXPECT_EQ(COMPONENTS.TNKTOL(k), BALANCE.CUMORIG(k) * (sp(0.001) / NB));
+  }
+  EXPECT_EQ(BALANCE.CUMORIG(NC + 1), 280.0);
+}
+
+TEST_F(InitialAqueous, RestartKeepsTheAqueousState) {
+  RUNCONTROL.ISTART = 2;
+  auto& A = AQUEOUS;
+  for (int i = 1; i <= NB; ++i) {
+    A.XWAQ(i) = 0.9;
+    A.TNKW(i, 1) = 5.0;
+    A.AQDISS(i) = 5.5;
+  }
+  HENRY_SOLUB();
+  for (int i = 1; i <= NB; ++i) {
+    EXPECT_EQ(A.XWAQ(i), 0.9);
+    EXPECT_EQ(A.TNKW(i, 1), 5.0);
+    EXPECT_EQ(A.AQDISS(i), 5.5);
+    EXPECT_EQ(BLOCKSTATE.XPH(i, 1, 1), 0.3);
+  }
+  EXPECT_EQ(BALANCE.CUMORIG(1), 1000.0);
+  EXPECT_EQ(BALANCE.CUMINPL(1), 0.0);
+  const double P = PSIA[0] / sp(14.696);
+  EXPECT_NEAR(A.HENRYC(1, 2) / (H0[1] * std::pow(PF[1], P)), 1.0, 1e-14);
+}
+
+TEST_F(InitialAqueous, StopsWhenNoWaterWouldBeLeft) {
+  // A fugacity coefficient of e^12 in block 4 makes the C1 fraction exceed 1.
+  AQUEOUS.LNPHIHC(4, 2, 2) = 12.0;
+  EXPECT_THROW(HENRY_SOLUB(), RunStopped);
+  const auto lines = echo();
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[lines.size() - 2],
+            " GAS SOLUBILITY IN WATER: THE AQUEOUS MOLE FRACTIONS OF BLOCK      4 (I,J,K) = (   2,   2,   1)");
+  EXPECT_EQ(lines[lines.size() - 3], " ***** ERROR *****");
+  double sum = 0.0;
+  ASSERT_EQ(std::sscanf(lines.back().c_str(), " SUM TO %lf", &sum), 1);
+  EXPECT_NEAR(sum, std::exp(12.0) * 2500.0 / sp(14.696) * 0.7 / (4.0e4 * std::pow(1.0012, 2500.0 / sp(14.696))) +
+                       std::exp(-0.3) * 2500.0 / sp(14.696) * 0.2 / (1.6e3 * std::pow(1.0005, 2500.0 / sp(14.696))),
+              1e-5 * sum);
 }
 
 }  // namespace

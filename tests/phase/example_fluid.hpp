@@ -38,9 +38,15 @@ inline const Vec EXAMPLE_FEED{0.40, 0.08, 0.06, 0.05, 0.11, 0.30};
 
 /// The example deck, its initial pressure replaced by `pressure`, written to dir and read by the
 /// readers in the main program's order; then the equation-of-state set-up, the initial flash of all
-/// blocks, the phase densities and the first saturations.
-inline void read_and_flash_example(const std::filesystem::path& dir, const std::string& pressure) {
+/// blocks, the phase densities and the first saturations. With `solubility` the deck's ISOLU is 1.
+inline void read_and_flash_example(const std::filesystem::path& dir, const std::string& pressure,
+                                   bool solubility = false) {
   std::string text = read_file(std::filesystem::path(MRX_SOURCE_DIR) / "examples" / "example" / "INPUT.DAT");
+  if (solubility) {
+    const std::string options = "   3    1     0          0      0\n";
+    ASSERT_NE(text.find(options), std::string::npos);
+    text.replace(text.find(options), options.size(), "   3    1     0          0      1\n");
+  }
   const std::string at = "CC   INITIAL PRESSURE (PSIA)\nCC\n   3500.0\n";
   ASSERT_NE(text.find(at), std::string::npos);
   text.replace(text.find(at), at.size(), "CC   INITIAL PRESSURE (PSIA)\nCC\n   " + pressure + "\n");
