@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "runs/profile_reader.hpp"
-#include "support/deck_start.hpp"
+#include "runs/waterflood_deck.hpp"
 #include "support/test_support.hpp"
 
 namespace mrx {
@@ -64,19 +64,17 @@ struct Flood {
 /// The waterflood example on n blocks of 1000/n ft: the deck text with its grid, limits and producer
 /// moved, run in a temporary directory.
 Flood run_flood(int n) {
-  const fs::path src = fs::path(MRX_SOURCE_DIR) / "examples" / "waterflood-1d" / "INPUT.DAT";
   const std::string N = std::to_string(n);
   const auto pad = [](const std::string& s, std::size_t w) { return std::string(w - s.size(), ' ') + s; };
   char dx[32];
   std::snprintf(dx, sizeof dx, "%.4f", 1000.0 / n);
-  const std::string text = test::edited(
-      test::read_file(src), {{"\n    100    1    1    3", "\n" + pad(N, 7) + "    1    1    3"},
-                             {"\n   100     1     1\n", "\n" + pad(N, 6) + "     1     1\n"},
-                             {"\n   100     1     3     1     1\n", "\n" + pad(N, 6) + "     1     3     1     1\n"},
-                             {"CC   DX(FT)\nCC\n   10.0\n", "CC   DX(FT)\nCC\n   " + std::string(dx) + "\n"}});
+  const test::Edits edits = {
+      {"\n    100    1    1    3", "\n" + pad(N, 7) + "    1    1    3"},
+      {"\n   100     1     1\n", "\n" + pad(N, 6) + "     1     1\n"},
+      {"\n   100     1     3     1     1\n", "\n" + pad(N, 6) + "     1     3     1     1\n"},
+      {"CC   DX(FT)\nCC\n   10.0\n", "CC   DX(FT)\nCC\n   " + std::string(dx) + "\n"}};
   test::TempDir dir;
-  test::write_file(dir / "INPUT.DAT", text);
-  const auto r = test::run_mrx(dir.path);
+  const auto r = test::run_waterflood(dir.path, edits);
   EXPECT_EQ(r.exit_code, 0) << r.console;
   return {test::read_profiles(dir / "TEST.PRF")};
 }

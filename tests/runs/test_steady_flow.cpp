@@ -9,7 +9,7 @@
 
 #include "phase/pr_reference.hpp"
 #include "runs/profile_reader.hpp"
-#include "support/deck_start.hpp"
+#include "runs/waterflood_deck.hpp"
 #include "support/test_support.hpp"
 
 namespace mrx {
@@ -22,18 +22,16 @@ TEST(RunSteadyFlow, OilInjectedAlongALineGivesTheLinearPressureProfileOfDarcysLa
   // 10 lb-moles/d instead of water, run for 30 days: the pressure transient of the line dies within
   // a day (diffusivity 0.006328 k kro / (phi mu c) of about 1e6 ft2/d over 1000 ft), so the profile
   // at 30 days is steady and the producer takes what the injector puts in.
-  const fs::path src = fs::path(MRX_SOURCE_DIR) / "examples" / "waterflood-1d" / "INPUT.DAT";
-  const std::string text = test::edited(
-      test::read_file(src),
-      {{"   2\nCC\nCC   TPF MPFSAT MPFOMFR MPFPMFR MPFPROP\nCC\n   100.0  1  0  0  0\n   200.0  1  0  0  0\n",
-        "   1\nCC\nCC   TPF MPFSAT MPFOMFR MPFPMFR MPFPROP\nCC\n    30.0  1  0  0  0\n"},
-       {"   200.0  1  1  0  0  0  0  1\n", "    30.0  1  1  0  0  0  0  1\n"},
-       {"  200.0    0.1    2    0.0    0.0\n", "   30.0    0.1    2    0.0    0.0\n"},
-       {"   140.0    1.0    0    1    6000.0\n",
-        "    10.0    0.0    2    1    6000.0\nCC\nCC   COMPONENT NO., MOLE FRACTION\nCC\n    1    0.5\n    2    0.5\n"}});
+  const test::Edits edits = {
+      {"   2\nCC\nCC   TPF MPFSAT MPFOMFR MPFPMFR MPFPROP\nCC\n   100.0  1  0  0  0\n   200.0  1  0  0  0\n",
+       "   1\nCC\nCC   TPF MPFSAT MPFOMFR MPFPMFR MPFPROP\nCC\n    30.0  1  0  0  0\n"},
+      {"   200.0  1  1  0  0  0  0  1\n", "    30.0  1  1  0  0  0  0  1\n"},
+      {"  200.0    0.1    2    0.0    0.0\n", "   30.0    0.1    2    0.0    0.0\n"},
+      {"   140.0    1.0    0    1    6000.0\n",
+       "    10.0    0.0    2    1    6000.0\nCC\nCC   COMPONENT NO., MOLE FRACTION\nCC\n    1    0.5\n    2  "
+       "  0.5\n"}};
   test::TempDir dir;
-  test::write_file(dir / "INPUT.DAT", text);
-  const auto r = test::run_mrx(dir.path);
+  const auto r = test::run_waterflood(dir.path, edits);
   ASSERT_EQ(r.exit_code, 0) << r.console;
   const auto profiles = test::read_profiles(dir / "TEST.PRF");
   ASSERT_EQ(profiles.size(), 1u);
