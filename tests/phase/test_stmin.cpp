@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/units.hpp"
-#include "phase/phase.hpp"
 #include "phase/example_fluid.hpp"
+#include "phase/phase.hpp"
 #include "phase/pr_reference.hpp"
 #include "support/test_support.hpp"
 
@@ -210,9 +210,11 @@ TEST(Stmin, GasSweptFeedsWithTraceHeavyComponentsConvergeStable) {
   };
   const Case CASES[] = {
       {{0.84999974, 0.09999999, 0.05000001, 1.62e-8, 4.42e-8, 1.87e-7}, 3231.416},
-      {{0.849998033606, 0.0999999835618, 0.0500001119810, 1.23076246913e-7, 3.34703064915e-7, 1.41307201966e-6},
+      {{0.849998033606, 0.0999999835618, 0.0500001119810, 1.23076246913e-7, 3.34703064915e-7,
+        1.41307201966e-6},
        3242.45463275},
-      {{0.849997900669, 0.100000010167, 0.0500001490440, 9.07817189591e-8, 2.75983112265e-7, 1.57335470225e-6},
+      {{0.849997900669, 0.100000010167, 0.0500001490440, 9.07817189591e-8, 2.75983112265e-7,
+        1.57335470225e-6},
        3131.85621949},
   };
   const test::PrFluidK f = test::example_fluid(T160F);
