@@ -31,6 +31,7 @@ constexpr double START_BEST = 999999.0;  // best trial value before the first tw
 constexpr double Y_FLOOR = 1e-12;        // smallest mole fraction of a "G1" iterate
 constexpr double STEP_TINY = 1e-8;       // a safeguarded step shorter than this has converged
 constexpr double C_LIMIT = 0.01;         // cosine between step and steepest descent
+constexpr double METRIC_X_MIN = 1e-4;    // smallest mole fraction weighed by the "G1" metric
 const double C537 = sp(5.37);
 const double RGAS_SP = sp(10.732);
 const double P969 = sp(0.969);
@@ -104,10 +105,19 @@ double half_form(const Array<double, 2>& M, const V& v, Array<double, 1>& q, int
   return 0.5 * s;
 }
 
-/// Copies the reduced Hessian now in HESSFL into the metric M.
+/// The metric M of the "G1" distances: the reduced Hessian now in HESSFL at the trial-slot
+/// composition x, with the ideal-mixing term 1/x_i of every component below METRIC_X_MIN taken at
+/// METRIC_X_MIN. With the exact term a trace component (x_i of 1e-8) weighs 1e8 in the distance, so
+/// that G1 falls towards 0 along any composition rich in it and the minimisation drifts along that
+/// direction to its iteration limit; with the bounded term G1 keeps a proper minimum, and near x it
+/// stays at 1 or above, so the trivial solution still repels the search.
 void keep_metric(const Test& t, Array<double, 2>& M) {
-  for (int j = 1; j < t.n; ++j)
-    for (int i = 1; i < t.n; ++i) M(i, j) = FLASHCTL.HESSFL(i, j);
+  const auto& x = FLASHCTL.XFL;
+  const int n = t.n;
+  auto excess = [&](int i) { return 1.0 / x(t.jt, i) - 1.0 / std::max(x(t.jt, i), METRIC_X_MIN); };
+  const double en = excess(n);
+  for (int j = 1; j < n; ++j)
+    for (int i = 1; i < n; ++i) M(i, j) = FLASHCTL.HESSFL(i, j) - en - (i == j ? excess(i) : 0.0);
 }
 
 /// HDIAGMAX and HOFFMAX of HESSFL (order N-1).

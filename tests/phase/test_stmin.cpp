@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/units.hpp"
+#include "phase/example_fluid.hpp"
 #include "phase/phase.hpp"
 #include "phase/pr_reference.hpp"
 #include "support/test_support.hpp"
@@ -195,6 +197,50 @@ TEST(Stmin, WithoutIterationsAStableFeedIsReportedAndAnUnstableTrialStillCounts)
       "   0.700000000000E+00  0.300000000000E+00",
   };
   EXPECT_EQ(test::read_lines(dir / "TEST.MES"), expect);
+}
+
+TEST(Stmin, GasSweptFeedsWithTraceHeavyComponentsConvergeStable) {
+  // Blocks of the example deck swept by lean gas: the heavy components are left at 1e-8 to 1e-6.
+  // Each feed is one stable phase (successive substitution from both Wilson trials finds no trial
+  // below its plane); the "G1" stage must come to that verdict well within the deck's MAXSAM = 100
+  // iterations and write no warning.
+  struct Case {
+    Vec z;
+    double P;
+  };
+  const Case CASES[] = {
+      {{0.84999974, 0.09999999, 0.05000001, 1.62e-8, 4.42e-8, 1.87e-7}, 3231.416},
+      {{0.849998033606, 0.0999999835618, 0.0500001119810, 1.23076246913e-7, 3.34703064915e-7,
+        1.41307201966e-6},
+       3242.45463275},
+      {{0.849997900669, 0.100000010167, 0.0500001490440, 9.07817189591e-8, 2.75983112265e-7,
+        1.57335470225e-6},
+       3131.85621949},
+  };
+  const test::PrFluidK f = test::example_fluid(T160F);
+  for (const Case& c : CASES) {
+    SCOPED_TRACE("P = " + std::to_string(c.P));
+    test::TempDir dir;
+    test::ChangeDir cd(dir.path);
+    close_all_units();
+    open_unit(17, "TEST.MES");
+    ASSERT_GT(test::ss_min_tpd(f, c.z, c.P), -1e-10);
+
+    test::load_fluid(f, 1, 3);
+    EOSOPTS.MAXSAM = 100;
+    test::load_sample(c.z, c.P);
+    auto& F = FLASHCTL;
+    F.NPFL = 1;
+    STMIN(0);
+    close_all_units();
+    EXPECT_EQ(F.IERRFL, 0);
+    EXPECT_EQ(F.NPFL, 1);
+    EXPECT_EQ(slot(2), c.z);
+    EXPECT_EQ(F.BETAFL(2), 1.0);
+    EXPECT_LE(F.NITS0 + F.NITS1, 30);
+    // No warning: the message file is not even written.
+    EXPECT_TRUE(!std::filesystem::exists(dir / "TEST.MES") || test::read_lines(dir / "TEST.MES").empty());
+  }
 }
 
 }  // namespace
