@@ -1,6 +1,7 @@
 #pragma once
-// A reader of the report layouts the whole-run tests look at: the molar-balance tables and the pressure
-// tables of "TEST.TAB".
+// A reader of the result layouts the whole-run tests look at: the molar-balance tables and the pressure
+// tables of "TEST.TAB", and the records of the store file "TEST.STO".
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -19,11 +20,20 @@ inline std::vector<std::string> words_of(const std::string& line) {
   return f;
 }
 
-/// The word as a whole number or real; false when it is not one whole.
+/// The word as a whole number or real, also in the form of a three-digit exponent without the E
+/// (0.12345678901234-100); false when it is not one whole.
 inline bool number_of(const std::string& s, double& x) {
   char* end = nullptr;
   x = std::strtod(s.c_str(), &end);
-  return !s.empty() && end == s.c_str() + s.size();
+  if (s.empty() || end == s.c_str()) return false;
+  if (*end == '+' || *end == '-') {
+    char* exp_end = nullptr;
+    const long e = std::strtol(end, &exp_end, 10);
+    if (exp_end == end + 1 || *exp_end != '\0') return false;
+    x *= std::pow(10.0, double(e));
+    return true;
+  }
+  return *end == '\0';
 }
 
 /// One row of a molar-balance table: a component (or "TOTAL HC", "WATER") and its five columns.
@@ -123,6 +133,33 @@ inline std::vector<PressureReport> read_pressure_reports(const std::filesystem::
     // A row starts with its x index (no point); continuation rows hold values only.
     const std::size_t first = f[0].find('.') == std::string::npos ? 1 : 0;
     out.back().blocks.insert(out.back().blocks.end(), v.begin() + long(first), v.end());
+  }
+  return out;
+}
+
+/// One record of a store file: its label line and the numbers of the lines up to the next label.
+struct StoredRecord {
+  std::string label;
+  std::vector<double> values;
+};
+
+/// The records of a store file in file order. A label line holds a word that is not a number; every
+/// other line holds numbers only (reals in E22.14 or three-digit exponents without the E, integers).
+inline std::vector<StoredRecord> read_store_records(const std::filesystem::path& sto) {
+  std::vector<StoredRecord> out;
+  for (const std::string& line : read_lines(sto)) {
+    const std::vector<std::string> f = words_of(line);
+    std::vector<double> v;
+    bool numbers = true;
+    for (const std::string& w : f) {
+      double x = 0;
+      numbers = numbers && number_of(w, x);
+      v.push_back(x);
+    }
+    if (!numbers || out.empty())
+      out.push_back({line, {}});
+    else
+      out.back().values.insert(out.back().values.end(), v.begin(), v.end());
   }
   return out;
 }
