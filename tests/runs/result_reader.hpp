@@ -1,6 +1,6 @@
 #pragma once
 // A reader of the result layouts the whole-run tests look at: the molar-balance tables and the pressure
-// tables of "TEST.TAB", and the records of the store file "TEST.STO".
+// tables of "TEST.TAB", the history tables of "TEST.HIS" and the records of the store file "TEST.STO".
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -135,6 +135,35 @@ inline std::vector<PressureReport> read_pressure_reports(const std::filesystem::
     out.back().blocks.insert(out.back().blocks.end(), v.begin() + long(first), v.end());
   }
   return out;
+}
+
+/// The rows of the history table under the first line that starts with `heading` (after its heading
+/// lines, up to the first line that is not numbers only): time in days, time in pore volumes, then the
+/// table's columns.
+inline std::vector<std::vector<double>> read_history_table(const std::filesystem::path& his,
+                                                           const std::string& heading) {
+  std::vector<std::vector<double>> rows;
+  bool found = false;
+  for (const std::string& line : read_lines(his)) {
+    if (!found) {
+      found = line.rfind(heading, 0) == 0;
+      continue;
+    }
+    const std::vector<std::string> f = words_of(line);
+    std::vector<double> v;
+    bool numbers = !f.empty();
+    for (const std::string& w : f) {
+      double x = 0;
+      numbers = numbers && number_of(w, x);
+      v.push_back(x);
+    }
+    if (numbers && v.size() >= 3) {
+      rows.push_back(v);
+    } else if (!rows.empty()) {
+      break;
+    }
+  }
+  return rows;
 }
 
 /// One record of a store file: its label line and the numbers of the lines up to the next label.
