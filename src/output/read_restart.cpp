@@ -1,6 +1,8 @@
 // READ_RESTART: one stored state from the restart file TEST.RES (a copy of a store file), read record
 // for record in the store layout, each value from the columns in which the store writer put it, and
 // echoed to TEST.ECH as it was read. A damaged file stops the run with the section and the item.
+// The phase counts of the previous time level, which the phase tracking of the next step compares
+// with, are rebuilt from the stored ones.
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -250,6 +252,11 @@ class RestartReader {
 void READ_RESTART() {
   RestartReader r(reader(RES_UNIT));
   walk_stored_state(r);
+  // The tracking of the stored step ended by copying every block's phase count NPHBLK to NPHBLKO; a
+  // restart left at 0 would take a block already two-phase as just split and may swap its phases.
+  const auto& NPHBLK = BLOCKSTATE.NPHBLK;
+  auto& NPHBLKO = FLASHCTL.NPHBLKO;
+  for (int n = 1; n <= GRID.NB; ++n) NPHBLKO(n) = NPHBLK(n);
 }
 
 }  // namespace mrx

@@ -128,6 +128,8 @@ TEST_F(Store, RoundTripOfEveryStoredMember) {
       }
     });
     EXPECT_GT(checked, 100);
+    // The phase counts of the previous level, which the store does not hold, are the stored ones.
+    for (int n = 1; n <= c.nx; ++n) EXPECT_EQ(FLASHCTL.NPHBLKO(n), test::ival(1, n)) << n;
     // The restored state stores the same file.
     open_unit(4, "TEST.STO");
     WRITE_STORE();

@@ -1,5 +1,7 @@
 #pragma once
-// A reader of the report layouts the whole-run tests look at: the molar-balance tables of "TEST.TAB".
+// A reader of the result layouts the whole-run tests look at: the molar-balance tables and the pressure
+// tables of "TEST.TAB", the history tables of "TEST.HIS" and the records of the store file "TEST.STO".
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -9,6 +11,30 @@
 #include "support/test_support.hpp"
 
 namespace mrx::test {
+
+/// The words of a line.
+inline std::vector<std::string> words_of(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> f;
+  for (std::string w; in >> w;) f.push_back(w);
+  return f;
+}
+
+/// The word as a whole number or real, also in the form of a three-digit exponent without the E
+/// (0.12345678901234-100); false when it is not one whole.
+inline bool number_of(const std::string& s, double& x) {
+  char* end = nullptr;
+  x = std::strtod(s.c_str(), &end);
+  if (s.empty() || end == s.c_str()) return false;
+  if (*end == '+' || *end == '-') {
+    char* exp_end = nullptr;
+    const long e = std::strtol(end, &exp_end, 10);
+    if (exp_end == end + 1 || *exp_end != '\0') return false;
+    x *= std::pow(10.0, double(e));
+    return true;
+  }
+  return *end == '\0';
+}
 
 /// One row of a molar-balance table: a component (or "TOTAL HC", "WATER") and its five columns.
 struct BalanceRow {
@@ -40,9 +66,7 @@ inline std::vector<BalanceReport> read_balance_reports(const std::filesystem::pa
       inside = false;
       continue;
     }
-    std::istringstream in(line);
-    std::vector<std::string> f;
-    for (std::string w; in >> w;) f.push_back(w);
+    const std::vector<std::string> f = words_of(line);
     if (f.size() < 6) continue;
     double v[5];
     bool numbers = true;
@@ -56,6 +80,115 @@ inline std::vector<BalanceReport> read_balance_reports(const std::filesystem::pa
     std::string name = f[0];
     for (std::size_t k = 1; k + 5 < f.size(); ++k) name += " " + f[k];
     out.back().rows.push_back({name, v[0], v[1], v[2], v[3], v[4]});
+  }
+  return out;
+}
+
+/// The pressure section of one table report: the pore-volume-weighted average (printed E20.10) and the
+/// block pressures of the layer tables (printed E11.5), layer by layer, each layer row by row along x,
+/// each row along y: the order in which the report prints them.
+struct PressureReport {
+  double days = 0;
+  double average = 0;
+  std::vector<double> blocks;
+};
+
+/// Every pressure section of a table-report file, in file order. The section starts at its average
+/// line; its tables are the "LZ =" lines, the column-number lines and the value rows (a row number, then
+/// values; continuation rows values only) up to the first line that is none of these.
+inline std::vector<PressureReport> read_pressure_reports(const std::filesystem::path& tab) {
+  std::vector<PressureReport> out;
+  double days = -1;
+  bool inside = false;
+  const std::string AVERAGE = " AVERAGE RESERVOIR PRESSURE(PSIA):";
+  for (const std::string& line : read_lines(tab)) {
+    if (line.rfind("1TIME:", 0) == 0) days = std::strtod(line.c_str() + 6, nullptr);
+    if (line.rfind(AVERAGE, 0) == 0) {
+      out.push_back({days, std::strtod(line.c_str() + AVERAGE.size(), nullptr), {}});
+      inside = false;
+      continue;
+    }
+    if (!out.empty() && out.back().blocks.empty() && line == " PRESSURE (PSIA)") {
+      inside = true;
+      continue;
+    }
+    if (!inside) continue;
+    const std::vector<std::string> f = words_of(line);
+    if (line.rfind(" LZ =", 0) == 0 || (!f.empty() && f[0] == "LX/LY")) continue;
+    // A value row holds reals with a point; a column-number line only whole numbers.
+    bool numbers = !f.empty();
+    bool reals = false;
+    std::vector<double> v;
+    for (const std::string& w : f) {
+      double x = 0;
+      numbers = numbers && number_of(w, x);
+      reals = reals || w.find('.') != std::string::npos;
+      v.push_back(x);
+    }
+    if (!numbers) {
+      inside = false;
+      continue;
+    }
+    if (!reals) continue;
+    // A row starts with its x index (no point); continuation rows hold values only.
+    const std::size_t first = f[0].find('.') == std::string::npos ? 1 : 0;
+    out.back().blocks.insert(out.back().blocks.end(), v.begin() + long(first), v.end());
+  }
+  return out;
+}
+
+/// The rows of the history table under the first line that starts with `heading` (after its heading
+/// lines, up to the first line that is not numbers only): time in days, time in pore volumes, then the
+/// table's columns.
+inline std::vector<std::vector<double>> read_history_table(const std::filesystem::path& his,
+                                                           const std::string& heading) {
+  std::vector<std::vector<double>> rows;
+  bool found = false;
+  for (const std::string& line : read_lines(his)) {
+    if (!found) {
+      found = line.rfind(heading, 0) == 0;
+      continue;
+    }
+    const std::vector<std::string> f = words_of(line);
+    std::vector<double> v;
+    bool numbers = !f.empty();
+    for (const std::string& w : f) {
+      double x = 0;
+      numbers = numbers && number_of(w, x);
+      v.push_back(x);
+    }
+    if (numbers && v.size() >= 3) {
+      rows.push_back(v);
+    } else if (!rows.empty()) {
+      break;
+    }
+  }
+  return rows;
+}
+
+/// One record of a store file: its label line and the numbers of the lines up to the next label.
+struct StoredRecord {
+  std::string label;
+  std::vector<double> values;
+};
+
+/// The records of a store file in file order. A label line holds a word that is not a number; every
+/// other line holds numbers only (reals in E22.14 or three-digit exponents without the E, integers).
+inline std::vector<StoredRecord> read_store_records(const std::filesystem::path& sto) {
+  std::vector<StoredRecord> out;
+  for (const std::string& line : read_lines(sto)) {
+    const std::vector<std::string> f = words_of(line);
+    std::vector<double> v;
+    bool numbers = true;
+    for (const std::string& w : f) {
+      double x = 0;
+      numbers = numbers && number_of(w, x);
+      v.push_back(x);
+    }
+    if (!numbers || out.empty())
+      out.push_back({line, {}});
+    else
+      out.back().values.insert(out.back().values.end(), v.begin(), v.end());
   }
   return out;
 }

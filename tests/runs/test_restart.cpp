@@ -1,0 +1,96 @@
+// Whole runs of the bundled example deck: a run restarted from the store file of a run that ended at
+// the end of the first segment ends where the continuous run ends.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "runs/result_reader.hpp"
+#include "support/example_deck.hpp"
+#include "support/test_support.hpp"
+
+namespace mrx {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// The example deck storing its state (ISTORE 1, every 10 steps and at each segment end), started as
+/// `istart` ("1" new, "2" from TEST.RES), with the further edits given.
+void prepare(const fs::path& dir, const std::string& istart, test::Edits more = {}) {
+  more.insert(more.begin(), {"CC\n     1     0\n", "CC\n     " + istart + "     1\n"});
+  test::prepare_example_deck(dir, more);
+}
+
+void run_ok(const fs::path& dir) {
+  const auto r = test::run_mrx(dir);
+  ASSERT_EQ(r.exit_code, 0) << r.console;
+  ASSERT_NE(r.console.find(test::EXAMPLE_RUN_END), std::string::npos) << r.console;
+}
+
+// The restart point is the end of the water segment (365 days, automatic steps): both runs then read
+// the gas segment's well records at the same state. A restart inside a segment re-reads that
+// segment's well records at the restart state, and the injected stream's density is taken at the
+// block pressure of the moment it is read; the store does not keep the well controls, so such a
+// restart injects a slightly different volume for the rest of the segment (the pore volumes injected
+// part at 1e-5), and is not what this comparison is about. The deck has no hysteresis and its
+// producer stays on its oil rate, so the other parts the store lacks (the hysteresis path, switched
+// well controls) do not enter; the history buffer and the adjusted cumulative oil enter only the
+// history report, not the stored state.
+TEST(RunRestart, RestartFromTheFirstSegmentEndEndsAsTheContinuousRun) {
+  test::TempDir continuous, first, restarted;
+  prepare(continuous.path, "1");
+  prepare(first.path, "1", {{"  730.0    1.0    1    0.0    0.0", "    0.0    0.0    0    0.0    0.0"}});
+  prepare(restarted.path, "2");
+  run_ok(continuous.path);
+  run_ok(first.path);
+  fs::copy_file(first / "TEST.STO", restarted / "TEST.RES");
+  run_ok(restarted.path);
+
+  const auto at_365 = test::read_store_records(first / "TEST.STO");
+  ASSERT_FALSE(at_365.empty());
+  ASSERT_GE(at_365[0].values.size(), 1u);
+  EXPECT_EQ(at_365[0].values[0], 365.0);
+
+  const auto want = test::read_store_records(continuous / "TEST.STO");
+  const auto got = test::read_store_records(restarted / "TEST.STO");
+  ASSERT_EQ(got.size(), want.size());
+  ASSERT_GE(want.size(), 20u);
+  // The stored time and pore volumes injected: the same time, the same injection history.
+  ASSERT_EQ(want[0].values.size(), 2u);
+  ASSERT_EQ(got[0].values.size(), 2u);
+  EXPECT_EQ(got[0].values[0], 730.0);
+  EXPECT_EQ(want[0].values[0], 730.0);
+  EXPECT_NEAR(got[0].values[1], want[0].values[1], 1e-9 * want[0].values[1]);
+  // Every other record, value by value, to 1e-9 of the value or of the record's largest magnitude.
+  // The restart starts from the continuous state rounded to 14 significant digits (5e-15 relative);
+  // over the gas segment's ~180 steps of explicit composition updates that rounding grows by some five
+  // orders in the most sensitive values (phase splits and saturations), and values much smaller than
+  // the others of their array carry the absolute error of the large ones. A restart that lost or
+  // skipped anything (a step, a phase label, a cumulative total) differs at 1e-6 or more.
+  for (std::size_t r = 1; r < want.size(); ++r) {
+    SCOPED_TRACE(want[r].label);
+    EXPECT_EQ(got[r].label, want[r].label);
+    ASSERT_EQ(got[r].values.size(), want[r].values.size());
+    double scale = 0;
+    for (double v : want[r].values) scale = std::max(scale, std::abs(v));
+    for (std::size_t k = 0; k < want[r].values.size(); ++k) {
+      const double a = want[r].values[k], b = got[r].values[k];
+      EXPECT_LE(std::abs(a - b), 1e-9 * std::max({std::abs(a), std::abs(b), scale})) << "value " << k + 1;
+    }
+  }
+
+  // The table report at 730 days, the one both runs print after the restart point: the same time and
+  // average pressure (printed to ten digits, the last of which may round apart).
+  const auto tab_want = test::read_pressure_reports(continuous / "TEST.TAB");
+  const auto tab_got = test::read_pressure_reports(restarted / "TEST.TAB");
+  ASSERT_EQ(tab_want.size(), 3u);
+  ASSERT_EQ(tab_got.size(), 1u);
+  EXPECT_EQ(tab_got[0].days, 730.0);
+  EXPECT_EQ(tab_want[2].days, 730.0);
+  EXPECT_NEAR(tab_got[0].average, tab_want[2].average, 1e-9 * tab_want[2].average);
+}
+
+}  // namespace
+}  // namespace mrx
