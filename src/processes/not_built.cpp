@@ -5,9 +5,6 @@
 
 namespace mrx {
 
-void TRACER_INIT_AMOUNTS() {
-  MRX_NOT_BUILT("TRACER_INIT_AMOUNTS");
-}
 void TRACER_STEP() {
   MRX_NOT_BUILT("TRACER_STEP");
 }
