@@ -8,9 +8,6 @@ namespace mrx {
 void TRACER_STEP() {
   MRX_NOT_BUILT("TRACER_STEP");
 }
-void POLYMER_PROPS() {
-  MRX_NOT_BUILT("POLYMER_PROPS");
-}
 void FOAM_TABLE_MODEL() {
   MRX_NOT_BUILT("FOAM_TABLE_MODEL");
 }
