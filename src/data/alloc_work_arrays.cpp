@@ -181,6 +181,9 @@ void alloc_process_work_arrays() {
   IFTSURF.sf_list.allocate(S.NBM);
   // Polymer, tracer adsorption and dispersion.
   POLYMER.RKPOLY.allocate(S.NBM);
+  POLYMER.RKPOLY.fill(1.0);  // no reduction before the first evaluation of a new run
+  POLYMER.SALEFF.allocate(S.NBM);
+  POLYMER.IPSKIP.allocate(S.NBM);
   TracersGroup& T = TRACERS;
   T.A1ADT.allocate(S.NCMT);
   T.A2ADT.allocate(S.NCMT);

@@ -12,7 +12,7 @@
 namespace mrx::test {
 
 struct RunLimits {
-  int NXM = 2, NYM = 2, NZM = 2, NPM = 3, NCM = 2, NWM = 2, MAXNZM = 7;
+  int NXM = 2, NYM = 2, NZM = 2, NPM = 3, NCM = 2, NWM = 2, MAXNZM = 7, NCMT = 1;
 };
 
 /// READDIM on a dimension section with these limits, then ALLOC_ARRAYS and ALLOC_WORK_ARRAYS.
@@ -21,7 +21,8 @@ inline void allocate_run(const RunLimits& L) {
   std::string deck;
   for (int i = 0; i < 34; ++i) deck += "CC\n";
   deck += std::to_string(L.NXM) + " " + std::to_string(L.NYM) + " " + std::to_string(L.NZM) + " " +
-          std::to_string(L.NPM) + " " + std::to_string(L.NCM) + " 1 " + std::to_string(L.NWM) + " 1 0 0\n";
+          std::to_string(L.NPM) + " " + std::to_string(L.NCM) + " " + std::to_string(L.NCMT) + " " +
+          std::to_string(L.NWM) + " 1 0 0\n";
   deck += "CC\nCC\n" + std::to_string(L.MAXNZM) + " 10 10 10 10 10 10\nCC\nCC\n0 0 0 0\n";
   write_file("INPUT.DAT", deck);
   READDIM();
