@@ -2,10 +2,11 @@
 // the blocks in the states 12, 13 and 123 by turns. "Plain": no capillary pressure, no capillary
 // numbers (ICAP = ICPRES = 0). "CapillaryNumbers": capillary pressure and capillary numbers
 // (ICAP = ICPRES = 1), so that every call also forms the tensions and the gradient magnitudes.
-// The hysteresis models 2 and 3 over the same 10,000 blocks without capillary pressure, hysteresis
-// digits 1 1 3 (Carlson water and oil, Larsen-Skauge gas) or 3 0 3 (Larsen-Skauge water and gas):
+// The hysteresis models 2, 3 and 4 over the same 10,000 blocks without capillary pressure, hysteresis
+// digits 0 0 0 (model 4 without hysteresis), 1 1 3 (Carlson water and oil, Larsen-Skauge gas) or 3 0 3 (Larsen-Skauge water and gas):
 // the water saturation moves by 0.02 against the last hydrocarbon phase from one call to the next, so
-// that the paths turn and the scanning curves are evaluated.
+// that the paths turn and the scanning curves are evaluated. The Jerauld model (6) over the same
+// blocks and saturations, gas digit 0 or 1.
 #include <benchmark/benchmark.h>
 
 #include <utility>
@@ -157,6 +158,7 @@ void BM_RelpermHyst10k(benchmark::State& state) {
   for (auto _ : state) {
     if (model == 2) RELPERM_STONE2_HYST();
     if (model == 3) RELPERM_FM_HYST();
+    if (model == 4) RELPERM_BURDINE_HYST();
     benchmark::DoNotOptimize(BLOCKSTATE.RELPRM.data());
     state.PauseTiming();
     std::swap(BLOCKSTATE.SAT, other);
@@ -170,7 +172,44 @@ BENCHMARK(BM_RelpermHyst10k)
     ->Args({2, 113})
     ->Args({2, 303})
     ->Args({3, 113})
-    ->Args({3, 303});
+    ->Args({3, 303})
+    ->Args({4, 0})
+    ->Args({4, 113})
+    ->Args({4, 303});
+
+/// Model 6 on the same blocks and moving saturations, gas digit 0 (no history) or 1 (gas history).
+void BM_RelpermJerauld10k(benchmark::State& state) {
+  setup(25, 20, 20, 0);
+  auto& R = RELPERM;
+  R.IPERM = 6;
+  R.IHYST = 1;
+  R.IHYSTPH(3) = int(state.range(0));
+  R.SATTOLHYST = 0.001;
+  R.SWMIN = 0.2;
+  R.SWRG = 0.25;
+  R.SORW = 0.3;
+  R.SORG = 0.1;
+  R.SOR = 0.2;
+  R.SGRMAX = 0.25;
+  R.CWO1 = R.CWO4 = R.CWG1 = R.COW1 = R.CCG1 = 2.0;
+  R.CWO5 = R.CWG2 = R.COW2 = R.COW4 = R.COW6 = R.COO1 = R.COG1 = R.CCG2 = 1.0;
+  R.CWG3 = 3.0;
+  R.EKW = 0.5;
+  R.EKOCW = 0.9;
+  R.EKGCW = 0.8;
+  Array<double, 2> other = shifted_saturations(0.02);
+  HYSTINIT();
+  for (auto _ : state) {
+    RELPERM_JERAULD();
+    benchmark::DoNotOptimize(BLOCKSTATE.RELPRM.data());
+    state.PauseTiming();
+    std::swap(BLOCKSTATE.SAT, other);
+    state.ResumeTiming();
+  }
+  state.counters["ns per block"] = benchmark::Counter(
+      double(GRID.NB), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RelpermJerauld10k)->ArgName("gas_digit")->Arg(0)->Arg(1);
 
 }  // namespace
 }  // namespace mrx

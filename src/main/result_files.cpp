@@ -1,4 +1,6 @@
 // The result files on their fixed units and the header lines written into them at start-up.
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -183,6 +185,51 @@ std::string real_text(double x) {
   return t.substr(t.find_first_not_of(' '));
 }
 
+/// Why the Jerauld model (IPERM = 6) cannot run with the deck's parameters; empty when it can. Every
+/// denominator of the model made of parameters alone must be positive, and the residual oil to water,
+/// linear in the gas saturation, must lie inside (0, 1) at both ends of the gas range.
+std::string jerauld_fault() {
+  const auto& R = RELPERM;
+  if (COMPONENTS.NP < 3) return "IPERM = 6 NEEDS THE GAS PHASE: NP = " + std::to_string(COMPONENTS.NP);
+  const auto positive = [](const char* what, double v) -> std::string {
+    if (v > 0.0) return {};
+    return std::string(what) + " = " + real_text(v) + " WITH IPERM = 6: IT MUST BE POSITIVE";
+  };
+  const double Cw0 = 1.0 / R.SORW - 1.0, Somax = 1.0 - R.SWMIN;
+  const double Swx = R.SORW > 0.0 && R.SORW < 1.0
+                         ? 1.0 - Somax / (Cw0 * std::pow(Somax, 1.0 / (1.0 - R.SORW)) + 1.0)
+                         : 0.0;
+  const double s0 = R.SORW < 1.0 ? (Swx - R.SWMIN) / (1.0 - R.SORW) : 0.0;
+  const double kro0 = R.EKOCW * std::pow(s0, R.COW4) * (1.0 + R.COW2) / (R.COW2 * std::pow(s0, R.COW6) + 1.0);
+  const double q = std::pow(R.SWMIN, R.CWO1);
+  const double Rq = R.CWO4 != 0.0 ? std::pow(q / ((1.0 - q) * R.CWO5 + 1.0), 1.0 / R.CWO4) : 0.0;
+  const double Sws = Rq < 1.0 ? (R.SWMIN - Rq) / (1.0 - Rq) : 1.0;
+  const double gas_span = 1.0 - std::max(R.SORG, R.SWMIN + R.SOR);
+  const std::pair<const char*, double> DENOMINATORS[] = {
+      {"SORW", R.SORW},
+      {"1 - SORW", 1.0 - R.SORW},
+      {"SORG", R.SORG},
+      {"1 - SORG", 1.0 - R.SORG},
+      {"1 - SWRG", 1.0 - R.SWRG},
+      {"SGRMAX", R.SGRMAX},
+      {"1 - SGRMAX", 1.0 - R.SGRMAX},
+      {"CWO4", R.CWO4},
+      {"CCG2", R.CCG2},
+      {"1 - MAX(SORG, SWMIN + SOR)", gas_span},
+      {"1 - R (R FROM SWMIN, CWO1, CWO4, CWO5)", 1.0 - Rq},
+      {"1 - SWS (FROM SWMIN, CWO1, CWO4, CWO5)", 1.0 - Sws},
+      {"SWX - SWMIN (FROM SWMIN, SORW)", Swx - R.SWMIN},
+      {"KRO0 (FROM EKOCW, COW2, COW4, COW6)", kro0},
+  };
+  for (const auto& [what, v] : DENOMINATORS)
+    if (std::string fault = positive(what, v); !fault.empty()) return fault;
+  const double at_one = R.SORW + (R.SOR - R.SORW) / gas_span;
+  if (!(at_one > 0.0 && at_one < 1.0))
+    return "RESIDUAL OIL TO WATER " + real_text(at_one) +
+           " AT SG = 1 WITH IPERM = 6 (FROM SORW, SOR, SORG, SWMIN): IT MUST LIE BETWEEN 0 AND 1";
+  return {};
+}
+
 /// Why the relative-permeability model or the surfactant tension of the deck cannot run; empty when
 /// both can. On the Cartesian and corner-point grids a model number without a routine would leave every
 /// relative permeability 0 for the whole run. The surfactant tension runs with the tensions of the
@@ -197,9 +244,9 @@ std::string rock_fluid_fault() {
   if (!mesh && !model)
     return "IPERM = " + std::to_string(IPERM) +
            " SELECTS NO RELATIVE-PERMEABILITY MODEL: USE 1, 2, 3, 4, 6 OR 7";
-  // Models 2 and 3 evaluate the digits 0, 1 and 3 (water and gas) only: with another digit the
+  // Models 2, 3 and 4 evaluate the digits 0, 1 and 3 (water and gas) only: with another digit the
   // phase would never flow.
-  if (!mesh && (IPERM == 2 || IPERM == 3) && RP.IHYST != 0) {
+  if (!mesh && IPERM >= 2 && IPERM <= 4 && RP.IHYST != 0) {
     for (int p = 1; p <= 3; ++p) {
       const int digit = RP.IHYSTPH(p);
       if (digit == 4 || (p == 2 && digit == 2))
@@ -207,6 +254,8 @@ std::string rock_fluid_fault() {
                std::to_string(digit) + (p == 2 ? ": USE 0 OR 1" : ": USE 0, 1 OR 3");
     }
   }
+  if (!mesh && IPERM == 6)
+    if (std::string fault = jerauld_fault(); !fault.empty()) return fault;
   if (AQUEOUS.IFOSW != 1 || (RP.ICAP == 0 && RP.ICPRES != 1)) return {};
   if (IS.SCMC <= 0.0)
     return "SCMC = " + real_text(IS.SCMC) +

@@ -132,4 +132,16 @@ void corey_trapping_parameters(int group) {
   }
 }
 
+void four_phase_low_number_parameters() {
+  auto& R = RELPERM;
+  const auto& IPHIND = BLOCKSTATE.IPHIND;
+  const int NB = GRID.NB, NP = COMPONENTS.NP;
+  for (int i = 1; i <= NB; ++i) {
+    if (IPHIND(i) != 1234) continue;
+    R.SRESID(i, NP, 1) = R.S4RW1(i);
+    R.RPEND(i, NP, 1) = R.P4RW(i);
+    R.RPEXP(i, NP, 1) = R.E4W1(i);
+  }
+}
+
 }  // namespace mrx

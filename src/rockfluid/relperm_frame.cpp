@@ -108,6 +108,13 @@ void relperm_monitor() {
   if (OUTPUTCTL.NPRPERM > 0 && GRID.NB > 0 && COMPONENTS.NP > 0) write_rpm_rows();
 }
 
+void blank_reversal_labels() {
+  if (OUTPUTCTL.NPRPERM <= 0) return;
+  auto& HYSTLABEL = RELPERM.HYSTLABEL;
+  const int NB = GRID.NB;
+  for (int i = 1; i <= NB; ++i) HYSTLABEL(i) = FixedString<20>();
+}
+
 void relperm_frame(CurveStages curves) {
   relperm_clear_and_codes();
   relperm_tensions_and_scale();

@@ -300,31 +300,10 @@ void hysteresis_block(int i, int code, int model, double EPS10) {
   }
 }
 
-/// The second liquid of state 1234 has parameters of its own in models 2 and 3: the deck's
-/// low-number residual (not limited by the saturation, not moved by the capillary number), end point
-/// and exponent.
-void four_phase_parameters() {
-  auto& R = RELPERM;
-  const auto& IPHIND = BLOCKSTATE.IPHIND;
-  const int NB = GRID.NB, NP = COMPONENTS.NP;
-  for (int i = 1; i <= NB; ++i) {
-    if (IPHIND(i) != 1234) continue;
-    R.SRESID(i, NP, 1) = R.S4RW1(i);
-    R.RPEND(i, NP, 1) = R.P4RW(i);
-    R.RPEXP(i, NP, 1) = R.E4W1(i);
-  }
-}
-
 /// The curve stages of one group in model 2 or 3, in increasing block order.
 void hysteresis_curves(int group, int model) {
-  const auto& IPHIND = BLOCKSTATE.IPHIND;
-  const int NB = GRID.NB;
   const double EPS10 = CONSTANTS.EPS10;
-  if (group == 123 && COMPONENTS.NP > 3) four_phase_parameters();
-  for (int i = 1; i <= NB; ++i) {
-    const int code = IPHIND(i);
-    if (in_group(code, group)) hysteresis_block(i, code, model, EPS10);
-  }
+  hysteresis_group_blocks(group, [&](int i, int code) { hysteresis_block(i, code, model, EPS10); });
 }
 
 void stone2_curves(int group) {
@@ -366,11 +345,7 @@ void second_liquid_pc() {
 /// Corey frame with the model's curve stages and the capillary pressure of the four-phase second
 /// liquid, which touches only the blocks of code 1234 and so may follow the last group.
 void hysteresis_model(CurveStages curves) {
-  if (OUTPUTCTL.NPRPERM > 0) {
-    auto& HYSTLABEL = RELPERM.HYSTLABEL;
-    const int NB = GRID.NB;
-    for (int i = 1; i <= NB; ++i) HYSTLABEL(i) = FixedString<20>();
-  }
+  blank_reversal_labels();
   relperm_clear_and_codes();
   relperm_tensions_and_scale();
   relperm_groups(curves);

@@ -1,5 +1,5 @@
 #pragma once
-// The frame of one relative-permeability call of the Corey-type models (codes 1 to 3) and the stages
+// The frame of one relative-permeability call of the Corey-type models (codes 1 to 4) and the stages
 // they share. A call clears its outputs, rebuilds the phase-state codes IPHIND, refreshes the tensions
 // and capillary numbers, runs the phase-state groups in a fixed order through their stages, limits the
 // result and appends the monitor rows. The models differ only in the curve stages of each group
@@ -8,6 +8,8 @@
 // Phase-state groups, in the order of a call: 124 and 134 (four phases only), 123 (the blocks of codes
 // 123 and 1234), 12, 13, 14 (four phases only). A stage of a group touches only the blocks of its codes.
 // Phase 4 of a code is phase slot NP, which exists only when NP = 4.
+
+#include "data/groups.hpp"
 
 namespace mrx {
 
@@ -48,10 +50,28 @@ void relperm_groups(CurveStages curves);
 void relperm_final_pass();
 /// The monitor rows of the call, when monitoring is requested.
 void relperm_monitor();
+/// With monitor rows requested, every reversal label blanked, so that a row shows the reversals of its
+/// own call only (the hysteresis models, before their frame).
+void blank_reversal_labels();
 
 // The stages a model runs for one group.
 /// Residuals from the low-number set limited by the saturation, end points and exponents of that set.
 void corey_low_number_parameters(int group);
+/// The second liquid of the blocks of code 1234 in the hysteresis models: the deck's low-number
+/// residual (not limited by the saturation, not moved by the capillary number), end point and exponent.
+void four_phase_low_number_parameters();
+/// The curve stage of a hysteresis model for one group: the second liquid's parameters of code 1234
+/// (four phases), then block(i, code) for every block i of the group, in increasing order.
+template <class Block>
+inline void hysteresis_group_blocks(int group, const Block& block) {
+  const auto& IPHIND = BLOCKSTATE.IPHIND;
+  const int NB = GRID.NB;
+  if (group == 123 && COMPONENTS.NP > 3) four_phase_low_number_parameters();
+  for (int i = 1; i <= NB; ++i) {
+    const int code = IPHIND(i);
+    if (in_group(code, group)) block(i, code);
+  }
+}
 /// With ICAP = 1: residuals between their low- and high-number values by the capillary number of the
 /// neighbouring phase, then end points and exponents interpolated in the neighbour's residual.
 void corey_trapping_parameters(int group);

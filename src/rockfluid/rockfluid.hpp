@@ -18,6 +18,9 @@ void RELPERM_JERAULD();
 void RELPERM_QVKR3P();
 /// Relative permeabilities and capillary pressures of grid types 20 and 30.
 void RELPERM_UNSTR();
+/// Two fixed exponential capillary-pressure curves (water below and gas above the oil), selected by no
+/// model code: PCAP of every block from its saturations.
+void PCAP_EXP_FIXED();
 /// Land constants and the initial saturation-path state of the hysteresis models.
 void HYSTINIT();
 

@@ -1,6 +1,6 @@
-// The rows of the relative-permeability monitor file "TEST.RPM" of one call of the Corey-type models:
-// one row per requested (block, phase), matched in one forward scan of the request table, which the
-// static checks keep rising by block and, within a block, by phase.
+// The rows of the relative-permeability monitor file "TEST.RPM" of one call of the Corey-type and
+// Jerauld models: one row per requested (block, phase), matched in one forward scan of the request
+// table, which the static checks keep rising by block and, within a block, by phase.
 #include "core/format.hpp"
 #include "data/groups.hpp"
 #include "data/unit_numbers.hpp"
@@ -11,7 +11,7 @@ namespace mrx {
 
 namespace {
 
-/// Row of model 1: time, block, phase, phase-state code, the three saturations, the relative
+/// Row of models 1 and 6: time, block, phase, phase-state code, the three saturations, the relative
 /// permeability.
 constexpr const char* COREY_ROW = "(/5X,F9.5,6X,I3,7X,I1,7X,I3,3(4X,F9.5),8X,F9.5)";
 /// Rows of models 2 and 3 (time F11.5 and F12.5), with the gas path flag and the reversal label.
@@ -33,7 +33,7 @@ void write_rpm_rows() {
     for (int p = 1; p <= NP && R.IRPMROW <= NPRPERM; ++p) {
       const int r = R.IRPMROW;
       if (O.IPRPERMG(r) != i || O.IPRPERMPH(r) != p) continue;
-      if (R.IPERM == 1) {
+      if (R.IPERM == 1 || R.IPERM == 6) {
         write_fmt(RPM_UNIT, COREY_ROW, TIME, i, p, B.IPHIND(i), sat(i, 1), sat(i, 2), sat(i, 3),
                   B.RELPRM(i, p));
       } else {

@@ -12,6 +12,7 @@
 #include "core/units.hpp"
 #include "data/groups.hpp"
 #include "main/run_control.hpp"
+#include "rockfluid/rockfluid_fixture.hpp"
 #include "support/example_deck.hpp"
 #include "support/test_support.hpp"
 
@@ -149,6 +150,11 @@ struct StaticOptions : ::testing::Test {
     RELPERM.IPERM = 1;
   }
   void TearDown() override { test::fresh_process(); }
+  /// Three phases and the accepted Jerauld set (IPERM = 6).
+  static void jerauld_set() {
+    COMPONENTS.NP = 3;
+    test::RockFluidTest::jerauld_set();
+  }
   /// The echo-file lines of a refused deck (none when it is accepted).
   std::vector<std::string> refused(int igeom_dim) {
     try {
@@ -245,6 +251,7 @@ TEST_F(StaticOptions, ModelNumberMustSelectARoutine) {
     SCOPED_TRACE("IGEOM " + std::to_string(c.IGEOM) + ", IPERM " + std::to_string(c.IPERM));
     GRID.IGEOM = c.IGEOM;
     RELPERM.IPERM = c.IPERM;
+    if (c.IPERM == 6) jerauld_set();
     SOLVER.IPRESS = 3;  // a solver every grid type takes
     const auto lines = refused(0);
     if (!c.refused) {
@@ -324,7 +331,7 @@ TEST(MainRun, ExampleDeckWithAModelNumberWithoutARoutineStopsAfterTheReservoirSe
 }
 
 TEST_F(StaticOptions, HysteresisModelsTakeOnlyTheDigitsTheyEvaluate) {
-  // Models 2 and 3 evaluate water and gas digits 0, 1, 3 and oil digits 0, 1; other models and
+  // Models 2, 3 and 4 evaluate water and gas digits 0, 1, 3 and oil digits 0, 1; other models and
   // decks without hysteresis take any digit the reader accepts.
   struct Case {
     int IPERM, IHYST, w, o, g;
@@ -333,7 +340,10 @@ TEST_F(StaticOptions, HysteresisModelsTakeOnlyTheDigitsTheyEvaluate) {
   const Case CASES[] = {
       {2, 1, 3, 1, 3, nullptr},
       {3, 1, 1, 0, 1, nullptr},
-      {4, 1, 3, 2, 4, nullptr},
+      {7, 1, 3, 2, 4, nullptr},
+      {4, 1, 3, 1, 3, nullptr},
+      {4, 1, 0, 2, 0, " IPERM = 4 DOES NOT EVALUATE IHYSTPH2 = 2: USE 0 OR 1"},
+      {4, 1, 1, 0, 4, " IPERM = 4 DOES NOT EVALUATE IHYSTPH3 = 4: USE 0, 1 OR 3"},
       {2, 0, 3, 2, 4, nullptr},
       {2, 1, 3, 2, 3, " IPERM = 2 DOES NOT EVALUATE IHYSTPH2 = 2: USE 0 OR 1"},
       {3, 1, 4, 0, 1, " IPERM = 3 DOES NOT EVALUATE IHYSTPH1 = 4: USE 0, 1 OR 3"},
@@ -351,6 +361,44 @@ TEST_F(StaticOptions, HysteresisModelsTakeOnlyTheDigitsTheyEvaluate) {
     RELPERM.IHYSTPH(1) = c.w;
     RELPERM.IHYSTPH(2) = c.o;
     RELPERM.IHYSTPH(3) = c.g;
+    expect_reason(c.reason);
+  }
+}
+
+TEST_F(StaticOptions, JerauldParametersKeepTheModelsDenominatorsPositive) {
+  // Each case edits the accepted set; the first denominator that is not positive is named.
+  struct Case {
+    void (*edit)();
+    const char* reason;  ///< nullptr: accepted
+  };
+  const Case CASES[] = {
+      {[] {}, nullptr},
+      {[] { COMPONENTS.NP = 2; }, " IPERM = 6 NEEDS THE GAS PHASE: NP = 2"},
+      {[] { RELPERM.SORW = 0.0; }, " SORW = 0.000E+00 WITH IPERM = 6: IT MUST BE POSITIVE"},
+      {[] { RELPERM.SORW = 1.0; }, " 1 - SORW = 0.000E+00 WITH IPERM = 6: IT MUST BE POSITIVE"},
+      {[] { RELPERM.SGRMAX = 1.0; }, " 1 - SGRMAX = 0.000E+00 WITH IPERM = 6: IT MUST BE POSITIVE"},
+      {[] { RELPERM.CCG2 = 0.0; }, " CCG2 = 0.000E+00 WITH IPERM = 6: IT MUST BE POSITIVE"},
+      // 1 - (0.9 + 0.2) = -0.1.
+      {[] { RELPERM.SWMIN = 0.9; },
+       " 1 - MAX(SORG, SWMIN + SOR) = -1.000E-01 WITH IPERM = 6: IT MUST BE POSITIVE"},
+      {[] { RELPERM.EKOCW = 0.0; },
+       " KRO0 (FROM EKOCW, COW2, COW4, COW6) = 0.000E+00 WITH IPERM = 6: IT MUST BE POSITIVE"},
+      // Residual oil to water at Sg = 1: 0.3 + (SOR - 0.3) / (1 - max(0.1, 0.2 + SOR)).
+      {[] { RELPERM.SOR = -0.2; },
+       " RESIDUAL OIL TO WATER -2.556E-01 AT SG = 1 WITH IPERM = 6 (FROM SORW, SOR, SORG, SWMIN): IT MUST LIE"
+       " BETWEEN 0 AND 1"},
+      {[] { RELPERM.SOR = 0.7; },
+       " RESIDUAL OIL TO WATER 4.300E+00 AT SG = 1 WITH IPERM = 6 (FROM SORW, SOR, SORG, SWMIN): IT MUST LIE"
+       " BETWEEN 0 AND 1"},
+  };
+  int k = 0;
+  for (const Case& c : CASES) {
+    SCOPED_TRACE("case " + std::to_string(++k));
+    reset();
+    GRID.IGEOM = 31;
+    RELPERM.IPERM = 6;
+    jerauld_set();
+    c.edit();
     expect_reason(c.reason);
   }
 }

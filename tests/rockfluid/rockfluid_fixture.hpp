@@ -101,6 +101,27 @@ struct RockFluidTest : ::testing::Test {
     R.E4W2.fill(2.2);
   }
 
+  /// A Jerauld parameter set (IPERM = 6) that the static checks accept, the one worked in the tests of
+  /// the model: SWMIN 0.2, SWRG 0.25, SORW 0.3, SORG 0.1, SOR 0.2, SGRMAX 0.25; CWO1, CWO4, CWO5, CWG1,
+  /// CWG2, CWG3 = 2, 2, 1, 2, 1, 3; COW1, COW2, COW4, COW6, COO1, COG1 = 2, 1, 1, 1, 1, 1; CCG1, CCG2 =
+  /// 2, 1; EKW, EKOCW, EKGCW = 0.5, 0.9, 0.8.
+  static void jerauld_set() {
+    auto& R = RELPERM;
+    R.IPERM = 6;
+    R.SWMIN = 0.2;
+    R.SWRG = 0.25;
+    R.SORW = 0.3;
+    R.SORG = 0.1;
+    R.SOR = 0.2;
+    R.SGRMAX = 0.25;
+    R.CWO1 = R.CWO4 = R.CWG1 = R.COW1 = R.CCG1 = 2.0;
+    R.CWO5 = R.CWG2 = R.COW2 = R.COW4 = R.COW6 = R.COO1 = R.COG1 = R.CCG2 = 1.0;
+    R.CWG3 = 3.0;
+    R.EKW = 0.5;
+    R.EKOCW = 0.9;
+    R.EKGCW = 0.8;
+  }
+
   /// The Corey curve kr0 ((S - Sr) / range)^n.
   static double corey(double kr0, double S, double Sr, double range, double n) {
     return kr0 * std::pow((S - Sr) / range, n);

@@ -68,17 +68,39 @@ std::string model_record(int IPERM) {
   return "CC   IPERM ICPRES ICAP IRPERM IRTYPE IHYST\nCC\n     " + std::to_string(IPERM) +
          "     0     0     0     0     1\n";
 }
-/// The exponent record of the example deck followed by the hysteresis records: digits `digits`,
-/// Land constants computed, HYSTB 0, HYSTA 1, the three-phase water curve 0.45 x^2, critical
-/// saturations `critical` (the oil parameter HYSTWET2 too for a Fayers oil, digits "3  2  3").
+/// The hysteresis records: digits `digits`, Land constants computed, HYSTB 0, HYSTA 1 (read with a
+/// Larsen-Skauge gas), the three-phase water curve 0.45 x^2 (read with a Larsen-Skauge water),
+/// critical saturations `critical` (the oil parameter HYSTWET2 too for a Fayers oil, middle digit 2).
+/// The digits are written "w  o  g".
+std::string hysteresis_tail(const std::string& digits, const std::string& critical) {
+  const std::string fayers = digits[3] == '2' ? "CC\nCC   HYSTWET2\nCC\n   0.25\n" : "";
+  const std::string hysta =
+      digits.back() == '3' ? "CC\nCC   HYSTA1 HYSTA2 HYSTA3\nCC\n   1.0  1.0  1.0\n" : "";
+  const std::string water3 = digits.front() == '3' ? "CC\nCC   PR12P3P E12P3P\nCC\n   0.45  2.0\n" : "";
+  return "CC\nCC   IHYSTPH\nCC\n   " + digits + "\nCC\nCC   SATTOLHYST ILAND\nCC\n   0.001  0\n" +
+         "CC\nCC   HYSTB1 HYSTB2 HYSTB3\nCC\n   0.0  0.0  0.0\n" + hysta + water3 + fayers +
+         "CC\nCC   S1C S2C S3C\nCC\n   " + critical + "\n";
+}
+/// The exponent record of the example deck followed by the hysteresis records.
 const std::string EXPONENTS = "CC   E1W E2W1 E2W2 E3W: COREY EXPONENTS\nCC\n    2.0    2.0    2.0    2.0\n";
 std::string hysteresis_records(const std::string& digits, const std::string& critical) {
-  const std::string fayers = digits == "3  2  3" ? "CC\nCC   HYSTWET2\nCC\n   0.25\n" : "";
-  return EXPONENTS + "CC\nCC   IHYSTPH\nCC\n   " + digits + "\nCC\nCC   SATTOLHYST ILAND\nCC\n   0.001  0\n" +
-         "CC\nCC   HYSTB1 HYSTB2 HYSTB3\nCC\n   0.0  0.0  0.0\nCC\nCC   HYSTA1 HYSTA2 HYSTA3\nCC\n   1.0  "
-         "1.0  1.0\n" +
-         "CC\nCC   PR12P3P E12P3P\nCC\n   0.45  2.0\n" + fayers + "CC\nCC   S1C S2C S3C\nCC\n   " + critical +
-         "\n";
+  return EXPONENTS + hysteresis_tail(digits, critical);
+}
+/// The model record and the Corey sets of the example deck, and in their place the Jerauld model
+/// (IPERM = 6) with its five parameter records and the hysteresis records `digits`.
+const std::string COREY_SECTION = MODEL_RECORD +
+                                  "CC\nCC   S1RW S2RW1 S2RW2 S3RW: RESIDUAL SATURATIONS\nCC\n"
+                                  "   0.20   0.20   0.10   0.05\nCC\nCC   P1RW P2RW P3RW: END-POINT RELATIVE "
+                                  "PERMEABILITIES\nCC\n   0.40   0.90   0.90\nCC\n" +
+                                  EXPONENTS;
+std::string jerauld_section(const std::string& digits) {
+  return model_record(6) +
+         "CC\nCC   SWMIN SWRG SORW SORG SOR SGRMAX\nCC\n   0.2  0.25  0.3  0.1  0.2  0.25\n"
+         "CC\nCC   CWO1 CWO4 CWO5 CWG1 CWG2 CWG3\nCC\n   2.0  2.0  1.0  2.0  1.0  3.0\n"
+         "CC\nCC   COW1 COW2 COW4 COW6 COO1 COG1\nCC\n   2.0  1.0  1.0  1.0  1.0  1.0\n"
+         "CC\nCC   CCG1 CCG2 BJER3\nCC\n   2.0  1.0  0.0\n"
+         "CC\nCC   EKW EKOCW EKGCW\nCC\n   0.5  0.9  0.8\n" +
+         hysteresis_tail(digits, "0.1  0.05  0.02");
 }
 
 TEST_F(ExampleDeck, HysteresisModel3StartsEveryPathFromTheInitialState) {
@@ -128,9 +150,8 @@ TEST_F(ExampleDeck, HysteresisModel3StartsEveryPathFromTheInitialState) {
 }
 
 TEST(ExampleDeckRuns, HysteresisDecksStartOrStopWithTheirErrorBlocks) {
-  // The example deck with hysteresis, run by the program: an accepted deck runs to its end, model 4
-  // stops at its model, which is not built; refused ones end with their error block on the console
-  // and the echo file.
+  // The example deck with hysteresis, run by the program: accepted decks (models 3, 4 and 6) run to
+  // their end; refused ones end with their error block on the console and the echo file.
   const std::string MAIN_STOP = " PROGRAM STOPPED IN MAIN DUE TO";
   struct Case {
     const char* name;
@@ -140,9 +161,9 @@ TEST(ExampleDeckRuns, HysteresisDecksStartOrStopWithTheirErrorBlocks) {
   const test::Edits model3 = {{MODEL_RECORD, model_record(3)},
                               {EXPONENTS, hysteresis_records("3  1  3", "0.1  0.05  0.02")}};
   const Case CASES[] = {
-      {"model 4 stops in its model after HYSTINIT",
-       {{MODEL_RECORD, model_record(4)}, {EXPONENTS, hysteresis_records("3  1  3", "0.1  0.05  0.02")}},
-       {" *** RELPERM_BURDINE_HYST IS NOT BUILT IN THIS VERSION *** "}},
+      {"Fayers oil in model 4",
+       {{MODEL_RECORD, model_record(4)}, {EXPONENTS, hysteresis_records("1  2  1", "0.1  0.05  0.02")}},
+       {" ***** ERROR *****", MAIN_STOP, " IPERM = 4 DOES NOT EVALUATE IHYSTPH2 = 2: USE 0 OR 1"}},
       {"a water residual equal to its critical saturation",
        {{MODEL_RECORD, model_record(3)}, {EXPONENTS, hysteresis_records("3  1  3", "0.2  0.05  0.02")}},
        {" ***** ERROR *****",
@@ -160,10 +181,17 @@ TEST(ExampleDeckRuns, HysteresisDecksStartOrStopWithTheirErrorBlocks) {
        {" ***** ERROR *****", MAIN_STOP,
         " MONITOR ROW 2 (IPRPERMG = 3, IPRPERMPH = 1): ROWS MUST RISE BY BLOCK, THEN BY PHASE"}},
   };
-  {
-    SCOPED_TRACE("model 3 runs to the end of the deck");
+  const test::Edits model4_313 = {{MODEL_RECORD, model_record(4)},
+                                  {EXPONENTS, hysteresis_records("3  1  3", "0.1  0.05  0.02")}};
+  const test::Edits model4_101 = {{MODEL_RECORD, model_record(4)},
+                                  {EXPONENTS, hysteresis_records("1  0  1", "0.1  0.05  0.02")}};
+  const test::Edits model6 = {{COREY_SECTION, jerauld_section("0  0  1")}};
+  for (const auto& [name, edits] :
+       {std::pair{"model 3", model3}, std::pair{"model 4, digits 3 1 3", model4_313},
+        std::pair{"model 4, digits 1 0 1", model4_101}, std::pair{"model 6, gas digit 1", model6}}) {
+    SCOPED_TRACE(std::string(name) + " runs to the end of the deck");
     test::TempDir dir;
-    test::prepare_example_deck(dir.path, model3);
+    test::prepare_example_deck(dir.path, edits);
     const auto r = test::run_mrx(dir.path);
     EXPECT_EQ(r.exit_code, 0) << r.console;
     EXPECT_NE(r.console.find("\n" + test::EXAMPLE_RUN_END + "\n"), std::string::npos) << r.console;

@@ -99,7 +99,7 @@ TEST_F(RelpermCall, HysteresisModelsAllocateNothingOnTheirScanningPaths) {
   // Every phase state of four phases, capillary pressure on, the Land constants computed; the
   // saturations move down and up between the calls so that the rules reverse, with the monitor rows
   // off and on.
-  for (int model : {2, 3}) {
+  for (int model : {2, 3, 4}) {
     for (int digits : {113, 303}) {
       SCOPED_TRACE("model " + std::to_string(model) + ", digits " + std::to_string(digits));
       test::TempDir dir;
@@ -146,6 +146,7 @@ TEST_F(RelpermCall, HysteresisModelsAllocateNothingOnTheirScanningPaths) {
       OUTPUTCTL.NPRPERM = 1;
       if (model == 2) RELPERM_STONE2_HYST();
       if (model == 3) RELPERM_FM_HYST();
+      if (model == 4) RELPERM_BURDINE_HYST();
       for (int NPRPERM : {0, 1}) {
         OUTPUTCTL.NPRPERM = NPRPERM;
         allocations = 0;
@@ -154,6 +155,7 @@ TEST_F(RelpermCall, HysteresisModelsAllocateNothingOnTheirScanningPaths) {
           set(shift);
           if (model == 2) RELPERM_STONE2_HYST();
           if (model == 3) RELPERM_FM_HYST();
+          if (model == 4) RELPERM_BURDINE_HYST();
         }
         counting = false;
         EXPECT_EQ(allocations, 0) << "NPRPERM " << NPRPERM;
@@ -166,6 +168,35 @@ TEST_F(RelpermCall, HysteresisModelsAllocateNothingOnTheirScanningPaths) {
       }
     }
   }
+}
+
+TEST_F(RelpermCall, JerauldModelAllocatesNothing) {
+  // Four phase slots, the gas history on, the monitor rows on after a first call.
+  test::TempDir dir;
+  test::ChangeDir cd(dir.path);
+  grid(3, 1, 1, 4);
+  auto& R = RELPERM;
+  jerauld_set();
+  R.IHYST = 1;
+  R.IHYSTPH(3) = 1;
+  for (int n = 1; n <= 3; ++n) R.CLAND(n, 3) = 3.0;
+  saturations(1, {0.3, 0.3, 0.2, 0.2});
+  saturations(2, {0.4, 0.6, 0.0, 0.0});
+  saturations(3, {0.3, 0.0, 0.7, 0.0});
+  open_unit(51, "TEST.RPM");
+  OUTPUTCTL.NPRPERM = 1;
+  OUTPUTCTL.IPRPERMG(1) = 1;
+  OUTPUTCTL.IPRPERMPH(1) = 2;
+  RELPERM_JERAULD();
+  allocations = 0;
+  counting = true;
+  for (double Sg : {0.1, 0.3, 0.25}) {
+    BLOCKSTATE.SAT(1, 3) = Sg;
+    RELPERM_JERAULD();
+  }
+  counting = false;
+  EXPECT_EQ(allocations, 0);
+  EXPECT_GT(BLOCKSTATE.RELPRM(1, 2), 0.0);  // the calls did run
 }
 
 }  // namespace

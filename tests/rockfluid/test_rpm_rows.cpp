@@ -84,6 +84,9 @@ TEST_F(MonitorRows, HysteresisRowsCarryTheGasPathFlagAndTheLabel) {
             (std::vector<std::string>{"", "        12.50000" + tail3, "", "        12.50000" + tail7}));
   EXPECT_EQ(rows(3, 12.5, Table{{3, 1}, {7, 1}}),
             (std::vector<std::string>{"", "         12.50000" + tail3, "", "         12.50000" + tail7}));
+  // Model 4 writes the rows of model 3.
+  EXPECT_EQ(rows(4, 12.5, Table{{3, 1}, {7, 1}}),
+            (std::vector<std::string>{"", "         12.50000" + tail3, "", "         12.50000" + tail7}));
   EXPECT_EQ(rows(2, 1000.0, Table{{7, 1}}), (std::vector<std::string>{"", "      1000.00000" + tail7}));
 }
 
