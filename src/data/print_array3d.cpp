@@ -64,9 +64,7 @@ void print_layer_tables(int IU, const double* a) {
 }
 
 void PRINT_ARRAY3D(int IU, const Array<double, 1>& A) {
-  // The element and corner-point grids have no Cartesian cell map to lay a table out by.
-  const int IGEOM = GRID.IGEOM;
-  if (IGEOM == 20 || IGEOM == 30 || IGEOM == 50) return;
+  if (GRID.IGEOM == 50) return;
   print_layer_tables(IU, A.data());
 }
 

@@ -179,11 +179,14 @@ void read_element_rock(ListReader& deck, int N) {
 void READRS_UG() {
   ListReader& deck = reader(DECK_UNIT);
   auto& G = GRID;
-  ReadrsWork w;
-  w.variant = &READRS_UNSTRUCTURED;
+  ReadrsWork w{&READRS_UNSTRUCTURED};
   const int NOE = UGRID.NOE;
-  // The blocks of the flow equations are the control volumes of the mesh.
+  // The blocks of the flow equations are the control volumes of the mesh. The element grids have no
+  // lattice: NX, NY, NZ hold 0, so no per-layer loop and no grid table runs over a cell map they lack.
   G.NB = UGRID.NOV;
+  G.NX = 0;
+  G.NY = 0;
+  G.NZ = 0;
   require_mesh_fits(NOE, G.NB);
 
   readrs_allocate_or_stop([&] {
