@@ -126,6 +126,8 @@ void alloc_wells() {
   W.JWC.allocate(NWM, NBM);
   W.KWC.allocate(NWM, NBM);
   W.PIMULT.allocate(NWM, NBM);
+  // Completions of the wells of the unstructured grids, by control volume.
+  UGRID.IWCV.allocate(NWM, NLAYM);
   W.ANG.allocate(NWM);
   W.RATESC.allocate(NWM);
   W.WELLFLAG.allocate(NWM);

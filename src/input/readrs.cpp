@@ -20,18 +20,7 @@ namespace mrx {
 
 namespace {
 
-constexpr std::string_view NOT_ENOUGH_MEMORY = " *****NOT ENOUGH MEMORY**** ";
 constexpr int TITLE_LINES = 7;
-
-/// Runs one allocation step; a failed allocation stops the run with the memory message.
-template <class F>
-void allocate_or_stop(F&& allocate) {
-  try {
-    allocate();
-  } catch (const std::bad_alloc&) {
-    stop_run(NOT_ENOUGH_MEMORY);
-  }
-}
 
 }  // namespace
 
@@ -70,6 +59,21 @@ const RockFluidLayout BLOCK_ROCK_FLUID = {
     "7X 'SATTOLHYST' 5X 'ILAND' / 7X F9.5 10X I1",
     true};
 
+void readrs_allocate_multipliers() {
+  const long ncell = long(SIZES.NXM) * SIZES.NYM * SIZES.NZM;
+  readrs_allocate_or_stop([&] { GRID.TMULT3.allocate(ncell); });
+  readrs_allocate_or_stop([&] { GRID.TMULT2.allocate(ncell); });
+  readrs_allocate_or_stop([&] { GRID.TMULT1.allocate(ncell); });
+}
+
+void readrs_title_block(ListReader& deck, ReadrsWork& w) {
+  for (int i = 0; i < 3; ++i) write_line(ECHO_UNIT, "");
+  for (int i = 0; i < TITLE_LINES; ++i) {
+    w.TITLE = deck.read_title();
+    write_fmt(ECHO_UNIT, "1X A70", w.TITLE);
+  }
+}
+
 const ReadrsVariant READRS_NATURAL = {
     ListOrder::NATURAL, "6X 2(I3 2X) 4X I3 9X I3 9X I3 2X F16.6", COREY_E_C3_ECHO, false, false,
     &NATURAL_ROCK_FLUID};
@@ -77,6 +81,37 @@ const ReadrsVariant READRS_NATURAL = {
 const ReadrsVariant READRS_BLOCK = {ListOrder::BLOCK, "6X 2(I3 2X) 4X I3 9X I3 9X I3 2X E11.4",
                                     "/ 8X 'E1C' 6X 'E2C1' 6X 'E2C2' 'E3C' / 1X 4(1X F9.5)", true, true,
                                     &BLOCK_ROCK_FLUID};
+
+// The unstructured build: the block-order rock-fluid records, with the high exponent heading of the
+// natural-order build; one record of CF and PF; five values on the options record.
+const ReadrsVariant READRS_UNSTRUCTURED = {ListOrder::BLOCK,
+                                           "",
+                                           COREY_E_C3_ECHO,
+                                           true,
+                                           true,
+                                           &BLOCK_ROCK_FLUID,
+                                           CompressibilityRecord::EVERY_BLOCK,
+                                           false,
+                                           false,
+                                           "/ 6X 'IPERM' 4X 'ICPRES' 6X 'ICAP' 4X 'IRPERM' 6X 'IHYST' 6X / "
+                                           "9X I2 8X I2 8X I2 8X I2 8X I2",
+                                           true,
+                                           false};
+// The corner-point build: CF and PF in one record, the fluid constants with the water, the model record
+// with its values seven blanks apart.
+const ReadrsVariant READRS_CORNER_POINT = {ListOrder::NATURAL,
+                                           "",
+                                           COREY_E_C3_ECHO,
+                                           true,
+                                           true,
+                                           &BLOCK_ROCK_FLUID,
+                                           CompressibilityRecord::ONE_VALUE,
+                                           true,
+                                           true,
+                                           "/ 6X 'IPERM' 4X 'ICPRES' 6X 'ICAP' 4X 'IRPERM' 4X 'IRTYPE' 4X 'IHYST' / "
+                                           "9X I2 5(7X I2)",
+                                           false,
+                                           true};
 
 namespace {
 
@@ -88,28 +123,22 @@ void read_reservoir_section(const ReadrsVariant& variant) {
   const long ncell = long(SIZES.NXM) * SIZES.NYM * SIZES.NZM;
 
   // Work arrays, in two groups, then the transmissibility multipliers; all zero-filled.
-  allocate_or_stop([&] {
+  readrs_allocate_or_stop([&] {
     w.LAYVAL.allocate(SIZES.NZM);
     w.WIDTH.allocate(SIZES.NXM);
     w.NTG.allocate(ncell);
     w.WORK.allocate(ncell);
   });
-  allocate_or_stop([&] {
+  readrs_allocate_or_stop([&] {
     w.INAT.allocate(SIZES.NXM, SIZES.NYM, SIZES.NZM);
     for (auto& a : w.REGION_REAL) a.allocate(ncell);
     w.REGION_INT.allocate(ncell);
     w.BLOCKMAP.allocate(SIZES.NXM, SIZES.NYM, SIZES.NZM);
   });
-  allocate_or_stop([&] { GRID.TMULT3.allocate(ncell); });
-  allocate_or_stop([&] { GRID.TMULT2.allocate(ncell); });
-  allocate_or_stop([&] { GRID.TMULT1.allocate(ncell); });
+  readrs_allocate_multipliers();
   if (variant.clears_IHYSTCODE) RELPERM.IHYSTCODE = 0;
 
-  for (int i = 0; i < 3; ++i) write_line(ECHO_UNIT, "");
-  for (int i = 0; i < TITLE_LINES; ++i) {
-    w.TITLE = deck.read_title();
-    write_fmt(ECHO_UNIT, "1X A70", w.TITLE);
-  }
+  readrs_title_block(deck, w);
 
   // Grid type and dimensions, wells, block sizes and depths.
   readrs_grid_type_and_size(deck, w);

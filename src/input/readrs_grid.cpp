@@ -129,6 +129,33 @@ void dipping_depths(double D, double THETAX, double THETAY) {
 
 }  // namespace
 
+void readrs_set_counts_and_strides() {
+  auto& G = GRID;
+  G.NB = G.NX * G.NY * G.NZ;
+  G.NYNZ1 = G.NY * G.NZ + 1;
+  G.NY1 = G.NY + 1;
+  G.NYNZ = G.NY * G.NZ;
+  G.NB1 = G.NB - 1;
+  G.NBNY = G.NB - G.NY;
+  G.NBNYNZ = G.NB - G.NY * G.NZ;
+}
+
+void readrs_mesh_grid_type(ListReader& deck) {
+  auto& G = GRID;
+  const int IGEOM_DIM = G.IGEOM;
+  skip_comments(deck);
+  deck.read("IGEOM INUG", G.IGEOM, G.INUG);
+  write_fmt(ECHO_UNIT, "/ 6X 'IGEOM' 6X 'INUG' / 8X I3 7X I3", G.IGEOM, G.INUG);
+  readrs_require_range("INUG", G.INUG, 0, 1);
+  // The mesh read before the reader is of the type of the dimension section; a section of another
+  // type would read other well and rock records than its mesh needs.
+  if (G.IGEOM != IGEOM_DIM) {
+    readrs_error_head("A GRID TYPE OTHER THAN THAT OF THE DIMENSION SECTION");
+    write_fmt(ECHO_UNIT, "6X 'IGEOM' 3X 'IGEOM(DIM)' / 8X I3 10X I3", G.IGEOM, IGEOM_DIM);
+    stop_at_last_read();
+  }
+}
+
 void readrs_grid_type_and_size(ListReader& deck, ReadrsWork& w) {
   auto& G = GRID;
   skip_comments(deck);
@@ -225,14 +252,7 @@ void readrs_block_sizes_and_depths(ListReader& deck, ReadrsWork& w) {
   read_cell_sizes(deck, "DZ", G.KDZ, G.NZ, G.DZ, DZ_FORMAT);
   require_positive_sizes("DZ", G.DZ, G.NZ);
 
-  // Derived counts and strides.
-  G.NB = G.NX * G.NY * G.NZ;
-  G.NYNZ1 = G.NY * G.NZ + 1;
-  G.NY1 = G.NY + 1;
-  G.NYNZ = G.NY * G.NZ;
-  G.NB1 = G.NB - 1;
-  G.NBNY = G.NB - G.NY;
-  G.NBNYNZ = G.NB - G.NY * G.NZ;
+  readrs_set_counts_and_strides();
 
   // Block numbering, y fastest, then z, then x, and the block sizes.
   int n = 0;

@@ -2,6 +2,7 @@
 // interfacial-tension records, the aquifer banner, the dispatch to the parameter records of the chosen
 // model, hysteresis and regions, and the trapping-parameter records.
 #include "core/format.hpp"
+#include "input/param_sets.hpp"
 #include "input/readrs_stretches.hpp"
 #include "data/aqueous.hpp"
 #include "data/components.hpp"
@@ -30,14 +31,31 @@ constexpr std::string_view AQUIFER_BANNER =
 }  // namespace
 
 void readrs_relperm_section(ListReader& deck, ReadrsWork& w) {
-  auto& RP = RELPERM;
-  skip_comments(deck);
-  deck.read("IPERM ICPRES ICAP IRPERM IRTYPE IHYST", RP.IPERM, RP.ICPRES, RP.ICAP, w.IRPERM, w.IRTYPE,
-            RP.IHYST);
-  write_fmt(ECHO_UNIT, "/ 6X 'IPERM' 4X 'ICPRES' 6X 'ICAP' 4X 'IRPERM' 4X 'IRTYPE' 4X 'IHYST' / 9X 6(I2 8X)",
-            RP.IPERM, RP.ICPRES, RP.ICAP, w.IRPERM, w.IRTYPE, RP.IHYST);
+  readrs_model_records(deck, w);
+  readrs_model_parameters(deck, w);
+}
 
-  if (RP.ICPRES == 0) write_fmt(ECHO_UNIT, "/ 2X '----  NO CAPILLARY PRESSURE IS CHOSEN  -----'");
+void readrs_model_records(ListReader& deck, ReadrsWork& w) {
+  auto& RP = RELPERM;
+  const ReadrsVariant& v = *w.variant;
+  skip_comments(deck);
+  if (v.reads_IRTYPE) {
+    deck.read("IPERM ICPRES ICAP IRPERM IRTYPE IHYST", RP.IPERM, RP.ICPRES, RP.ICAP, w.IRPERM, w.IRTYPE,
+              RP.IHYST);
+    write_fmt(ECHO_UNIT, v.options_echo, RP.IPERM, RP.ICPRES, RP.ICAP, w.IRPERM, w.IRTYPE, RP.IHYST);
+  } else {
+    deck.read("IPERM ICPRES ICAP IRPERM IHYST", RP.IPERM, RP.ICPRES, RP.ICAP, w.IRPERM, RP.IHYST);
+    write_fmt(ECHO_UNIT, v.options_echo, RP.IPERM, RP.ICPRES, RP.ICAP, w.IRPERM, RP.IHYST);
+  }
+  // A grid without layers has no per-layer form of the parameter sets.
+  if (!v.layers && w.IRPERM == RECORD_PER_LAYER) readrs_refuse_value("IRPERM", w.IRPERM, "0, 2 OR 3");
+
+  if (RP.ICPRES == 0) {
+    if (v.capillary_heading_alone)
+      write_fmt(ECHO_UNIT, "/ 8X 'EPC' 7X 'CPC' 4X 'RIFTWO' 4X 'RIFTWG' 4X 'RIFTWL' / 1X 5(1X F9.5)");
+    else
+      write_fmt(ECHO_UNIT, "/ 2X '----  NO CAPILLARY PRESSURE IS CHOSEN  -----'");
+  }
   if (RP.ICPRES == 1) {
     skip_comments(deck);
     write_fmt(ECHO_UNIT, "/ 2X '-----               J-FUNCTION CAPILLARY PRESSURE IS CHOSEN  ----'");
@@ -55,7 +73,10 @@ void readrs_relperm_section(ListReader& deck, ReadrsWork& w) {
                 RP.RIFTWL);
     }
   }
+}
 
+void readrs_model_parameters(ListReader& deck, ReadrsWork& w) {
+  auto& RP = RELPERM;
   if (RP.IPERM != IPERM_NO_RECORDS) {
     // Regions take the place of the model and hysteresis records.
     if (w.IRTYPE == 1) {

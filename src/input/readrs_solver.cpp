@@ -25,6 +25,12 @@ namespace {
 void check_solver_method(int IPRESS) {
   const int IGEOM = GRID.IGEOM;
   readrs_require_range("IPRESS", IPRESS, 1, 6);
+  // The element grids are solved on compressed rows, whose storage is set up for IPRESS = 1 only.
+  if (IGEOM == 20 || IGEOM == 30) {
+    if (IPRESS != 1)
+      refuse_solver_for_grid(IPRESS, IGEOM, "IGEOM = 20 OR 30 NEEDS IPRESS = 1 (COMPRESSED ROWS)");
+    return;
+  }
   if (IPRESS == 1 && !(IGEOM >= 11 && IGEOM <= 13))
     refuse_solver_for_grid(IPRESS, IGEOM, "IPRESS = 1 (TRIDIAGONAL) NEEDS IGEOM = 11, 12 OR 13");
   if (IPRESS != 2) return;

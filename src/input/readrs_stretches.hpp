@@ -1,19 +1,29 @@
 #pragma once
 // The stretches of READRS, in deck order, and the work arrays they share while READRS runs. Each
 // stretch is entered with the deck positioned at its first record and leaves it after its last.
+#include <new>
 #include <string_view>
 
 #include "core/array.hpp"
 #include "core/fixed_string.hpp"
 #include "core/listread.hpp"
+#include "core/stop.hpp"
 #include "input/block_input.hpp"
 #include "input/rock_fluid_records.hpp"
 
 namespace mrx {
 
-/// What sets the two builds of the Cartesian reservoir reader apart: READRS takes the per-block lists in
-/// natural order, READRS_BLOCKORD in block order; a few records are echoed or selected differently.
-/// Everything else is the one code of the stretches below.
+/// How a build reads the rock compressibility: under its form switch MCF, or in one record with PF.
+enum class CompressibilityRecord {
+  FORM_SWITCH,    ///< MCF, then one value or NB values, then PF on its own record
+  EVERY_BLOCK,    ///< one record: CF of all NBM blocks, then PF (unstructured grids)
+  ONE_VALUE,      ///< one record: CF of every block, then PF (corner-point grid)
+};
+
+/// What sets the builds of the reservoir reader apart: READRS takes the per-block lists in natural order,
+/// READRS_BLOCKORD in block order; the unstructured and corner-point builds have their own grid, well
+/// and rock records and differ in a few records after them. Everything else is the one code of the
+/// stretches below.
 struct ReadrsVariant {
   ListOrder lists;                       ///< order of the per-block and per-column lists, deck and files
   std::string_view completion_echo;      ///< echo of a row of a completion table (IDIR 4)
@@ -21,9 +31,16 @@ struct ReadrsVariant {
   bool hysteresis_when_positive;         ///< hysteresis records for IHYST >= 1 (otherwise IHYST != 0)
   bool clears_IHYSTCODE;                 ///< IHYSTCODE set to 0 on entry
   const RockFluidLayout* rock_fluid;     ///< echoes, files and record forms of the rock-fluid records
+  CompressibilityRecord compressibility = CompressibilityRecord::FORM_SWITCH;
+  bool fluid_constants = false;   ///< MW VISCW is followed by VISCG VISCO DENG DENO on its record
+  bool reads_IRTYPE = true;       ///< the options record holds IRTYPE (six values; otherwise five)
+  std::string_view options_echo = "/ 6X 'IPERM' 4X 'ICPRES' 6X 'ICAP' 4X 'IRPERM' 4X 'IRTYPE' 4X 'IHYST' / 9X 6(I2 8X)";
+  bool capillary_heading_alone = false;  ///< ICPRES 0 writes the empty EPC heading, not the banner
+  bool layers = true;                    ///< the grid has layers: IRPERM 1 is a form of this build
 };
-/// The natural-order build (READRS) and the block-order build (READRS_BLOCKORD).
-extern const ReadrsVariant READRS_NATURAL, READRS_BLOCK;
+/// The natural-order build (READRS), the block-order build (READRS_BLOCKORD), the unstructured build
+/// (READRS_UG) and the corner-point build (READRS_CP).
+extern const ReadrsVariant READRS_NATURAL, READRS_BLOCK, READRS_UNSTRUCTURED, READRS_CORNER_POINT;
 
 /// Whether a build reads the hysteresis records for the hysteresis option IHYST.
 inline bool reads_hysteresis(const ReadrsVariant& v, int IHYST) {
@@ -66,6 +83,10 @@ void readrs_rock_water_and_switches(ListReader& deck, ReadrsWork& w);
 void readrs_dispersion(ListReader& deck, ReadrsWork& w);
 /// The relative-permeability section: model selection and the records it dispatches to.
 void readrs_relperm_section(ListReader& deck, ReadrsWork& w);
+/// The model-selection record, the J-function record and the interfacial tensions.
+void readrs_model_records(ListReader& deck, ReadrsWork& w);
+/// What the model record brings in after them: the model parameters, hysteresis and regions.
+void readrs_model_parameters(ListReader& deck, ReadrsWork& w);
 /// The two trapping-parameter records of the Corey-type and Jerauld models.
 void readrs_trapping_parameters(ListReader& deck);
 /// The pressure-solver records.
@@ -82,6 +103,29 @@ void readrs_qvkr3p_records(ListReader& deck, ReadrsWork& w);
 void readrs_hysteresis_records(ListReader& deck, ReadrsWork& w);
 /// The relative-permeability region records (IRTYPE 1).
 void readrs_region_records(ListReader& deck, ReadrsWork& w);
+
+// Frame of every build.
+/// Runs one allocation step; a failed allocation stops the run with the memory message.
+template <class F>
+void readrs_allocate_or_stop(F&& allocate) {
+  try {
+    allocate();
+  } catch (const std::bad_alloc&) {
+    stop_run(" *****NOT ENOUGH MEMORY**** ");
+  }
+}
+/// Allocates and zeroes TMULT1 to TMULT3 (NXM*NYM*NZM each).
+void readrs_allocate_multipliers();
+/// Three empty lines, then the seven title lines echoed.
+void readrs_title_block(ListReader& deck, ReadrsWork& w);
+/// IGEOM INUG of a mesh grid, echoed; refused unless of the type of the dimension section.
+void readrs_mesh_grid_type(ListReader& deck);
+/// NB = NX NY NZ and the strides derived from the counts.
+void readrs_set_counts_and_strides();
+/// NW IWMODEL, refused for more wells than NWM or fewer than 0.
+void readrs_well_count(ListReader& deck);
+/// Checks a well location record of IDIR 1 to max_IDIR against the lattice NX NY NZ.
+void readrs_check_well_location(int L, int max_IDIR);
 
 // Error blocks of the reader.
 /// Writes the two head lines of an error block of READRS, the second ending with `reason`.

@@ -5,6 +5,7 @@
 #include "data/grid.hpp"
 #include "data/rockfluid.hpp"
 #include "data/runcontrol.hpp"
+#include "data/sizes.hpp"
 #include "data/temperatures.hpp"
 
 namespace mrx {
@@ -12,38 +13,64 @@ namespace mrx {
 namespace {
 
 constexpr std::string_view CF_FORMAT = "/ 9X 'CF' 5X / 10ES13.4E3";
+constexpr std::string_view CF_PF_FORMAT = "/ 9X 'CF' 8X 'PF' / 1X 2E10.3";
 
 }  // namespace
 
-void readrs_rock_water_and_switches(ListReader& deck, ReadrsWork&) {
+void readrs_rock_water_and_switches(ListReader& deck, ReadrsWork& w) {
   auto& G = GRID;
   auto& RF = ROCKFLUID;
   auto& RC = RUNCONTROL;
 
-  // Rock compressibility: one value for all blocks, or NB values in block order.
-  int MCF = 0;
-  skip_comments(deck);
-  deck.read("MCF", MCF);
-  write_fmt(ECHO_UNIT, "/ 9X 'MCF' / 5X I4", MCF);
-  if (MCF == 0) {
-    read_one_value(deck, "CF", block_values(G.CF), G.NB);
-    write_fmt(ECHO_UNIT, CF_FORMAT, G.CF(1));
-  } else {
-    skip_comments(deck);
-    deck.read("CF", values(G.CF, G.NB));
-    write_fmt(ECHO_UNIT, CF_FORMAT, items(G.CF, G.NB));
+  // Rock compressibility and its reference pressure.
+  const int NBM = SIZES.NBM;
+  switch (w.variant->compressibility) {
+    case CompressibilityRecord::FORM_SWITCH: {
+      // One value for all blocks, or NB values in block order; then PF.
+      int MCF = 0;
+      skip_comments(deck);
+      deck.read("MCF", MCF);
+      write_fmt(ECHO_UNIT, "/ 9X 'MCF' / 5X I4", MCF);
+      if (MCF == 0) {
+        read_one_value(deck, "CF", block_values(G.CF), G.NB);
+        write_fmt(ECHO_UNIT, CF_FORMAT, G.CF(1));
+      } else {
+        skip_comments(deck);
+        deck.read("CF", values(G.CF, G.NB));
+        write_fmt(ECHO_UNIT, CF_FORMAT, items(G.CF, G.NB));
+      }
+      skip_comments(deck);
+      deck.read("PF", G.PF);
+      write_fmt(ECHO_UNIT, "/ 9X 'PF' / 1X E10.3", G.PF);
+      break;
+    }
+    case CompressibilityRecord::EVERY_BLOCK:
+      // CF of every allocated block, then PF, echoed two a line under a repeated heading.
+      skip_comments(deck);
+      deck.read("CF PF", values(G.CF, NBM), G.PF);
+      write_fmt(ECHO_UNIT, CF_PF_FORMAT, items(G.CF, NBM), G.PF);
+      break;
+    case CompressibilityRecord::ONE_VALUE:
+      skip_comments(deck);
+      deck.read("CF PF", G.CF(1), G.PF);
+      write_fmt(ECHO_UNIT, CF_PF_FORMAT, G.CF(1), G.PF);
+      for (int n = 2; n <= G.NB; ++n) G.CF(n) = G.CF(1);
+      break;
   }
-  skip_comments(deck);
-  deck.read("PF", G.PF);
-  write_fmt(ECHO_UNIT, "/ 9X 'PF' / 1X E10.3", G.PF);
 
-  // Water.
+  // Water, and with it the constant viscosities and densities of the other phases where a build
+  // reads them.
   skip_comments(deck);
   deck.read("CW PW DENSWS", RF.CW, RF.PW, RF.DENSWS);
   skip_comments(deck);
-  deck.read("MW VISCW", RF.MW, RF.VISCW);
+  if (w.variant->fluid_constants)
+    deck.read("MW VISCW VISCG VISCO DENG DENO", RF.MW, RF.VISCW, RF.VISCG, RF.VISCO, RF.DENG, RF.DENO);
+  else
+    deck.read("MW VISCW", RF.MW, RF.VISCW);
   write_fmt(ECHO_UNIT, "9X 'CW' 8X 'PW' 4X 'DENSWS' / 1X 2E10.3 F10.4 / 9X 'MW' 5X 'VISCW(CP)' / 1X 2F10.4",
             RF.CW, RF.PW, RF.DENSWS, RF.MW, RF.VISCW);
+  if (w.variant->fluid_constants)
+    write_list(ECHO_UNIT, "VISCG,VISCO,DENG,DENO:", RF.VISCG, RF.VISCO, RF.DENG, RF.DENO);
 
   // Reservoir temperature and what the equation of state derives from it.
   skip_comments(deck);

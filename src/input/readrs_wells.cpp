@@ -20,35 +20,6 @@ bool in_range(int i, int n) {
   return i >= 1 && i <= n;
 }
 
-/// Checks the location record of well L against the grid: the in-plane indices LX, LY and the completed
-/// range along the well's axis (x for IDIR 1, y for 2, z for 3). The table wells (IDIR 4) are checked
-/// completion by completion.
-void check_well_location(int L) {
-  const auto& W = WELLS;
-  const int NX = GRID.NX, NY = GRID.NY, NZ = GRID.NZ;
-  const int IDIR = W.IDIR(L);
-  if (IDIR < 1 || IDIR > 4) {
-    readrs_error_head("AN IMPROPER WELL DIRECTION");
-    write_fmt(ECHO_UNIT,
-              "9X 'LW' 6X 'IDIR' / 7X I4 6X I4 / 1X 'IDIR = 1 (X), 2 (Y), 3 (Z) OR 4 (COMPLETION TABLE)'", L,
-              IDIR);
-    stop_at_last_read();
-  }
-  if (IDIR == 4) return;
-  // Extents of the in-plane indices and of the axis, by direction.
-  const int nlx = IDIR == 1 ? NY : NX;
-  const int nly = IDIR == 3 ? NY : NZ;
-  const int naxis = IDIR == 1 ? NX : IDIR == 2 ? NY : NZ;
-  if (in_range(W.LX(L), nlx) && in_range(W.LY(L), nly) && in_range(W.LZFIRST(L), naxis) &&
-      in_range(W.LZLAST(L), naxis))
-    return;
-  readrs_error_head("A WELL LOCATION OUTSIDE THE RESERVOIR GRID");
-  write_fmt(ECHO_UNIT, "9X 'LW' 8X 'LX' 8X 'LY' 6X 'IDIR' 3X 'LZ(FIRST)' 2X 'LZ(LAST)' / 7X I4 5(6X I4)", L,
-            W.LX(L), W.LY(L), IDIR, W.LZFIRST(L), W.LZLAST(L));
-  write_fmt(ECHO_UNIT, GRID_SIZE_FORMAT, NX, NY, NZ);
-  stop_at_last_read();
-}
-
 /// Reads the completion table of well L (IDIR 4): its count, then one row per completion, each echoed
 /// with the build's row format.
 void read_completion_table(ListReader& deck, int L, std::string_view row_echo) {
@@ -78,7 +49,36 @@ void read_completion_table(ListReader& deck, int L, std::string_view row_echo) {
 
 }  // namespace
 
-void readrs_wells(ListReader& deck, ReadrsWork& w) {
+/// Checks the location record of well L (IDIR 1 to max_IDIR) against the grid: the in-plane indices LX, LY and the completed
+/// range along the well's axis (x for IDIR 1, y for 2, z for 3). The table wells (IDIR 4) are checked
+/// completion by completion.
+void readrs_check_well_location(int L, int max_IDIR) {
+  const auto& W = WELLS;
+  const int NX = GRID.NX, NY = GRID.NY, NZ = GRID.NZ;
+  const int IDIR = W.IDIR(L);
+  if (IDIR < 1 || IDIR > max_IDIR) {
+    readrs_error_head("AN IMPROPER WELL DIRECTION");
+    write_fmt(ECHO_UNIT, "9X 'LW' 6X 'IDIR' / 7X I4 6X I4", L, IDIR);
+    write_fmt(ECHO_UNIT, max_IDIR == 4 ? "1X 'IDIR = 1 (X), 2 (Y), 3 (Z) OR 4 (COMPLETION TABLE)'"
+                                       : "1X 'IDIR = 1 (X), 2 (Y) OR 3 (Z)'");
+    stop_at_last_read();
+  }
+  if (IDIR == 4) return;
+  // Extents of the in-plane indices and of the axis, by direction.
+  const int nlx = IDIR == 1 ? NY : NX;
+  const int nly = IDIR == 3 ? NY : NZ;
+  const int naxis = IDIR == 1 ? NX : IDIR == 2 ? NY : NZ;
+  if (in_range(W.LX(L), nlx) && in_range(W.LY(L), nly) && in_range(W.LZFIRST(L), naxis) &&
+      in_range(W.LZLAST(L), naxis))
+    return;
+  readrs_error_head("A WELL LOCATION OUTSIDE THE RESERVOIR GRID");
+  write_fmt(ECHO_UNIT, "9X 'LW' 8X 'LX' 8X 'LY' 6X 'IDIR' 3X 'LZ(FIRST)' 2X 'LZ(LAST)' / 7X I4 5(6X I4)", L,
+            W.LX(L), W.LY(L), IDIR, W.LZFIRST(L), W.LZLAST(L));
+  write_fmt(ECHO_UNIT, GRID_SIZE_FORMAT, NX, NY, NZ);
+  stop_at_last_read();
+}
+
+void readrs_well_count(ListReader& deck) {
   auto& W = WELLS;
   skip_comments(deck);
   deck.read("NW IWMODEL", W.NW, W.IWMODEL);
@@ -94,6 +94,13 @@ void readrs_wells(ListReader& deck, ReadrsWork& w) {
     write_fmt(ECHO_UNIT, "9X 'NW' / 7X I4", W.NW);
     stop_at_last_read();
   }
+}
+
+void readrs_wells(ListReader& deck, ReadrsWork& w) {
+  auto& W = WELLS;
+  readrs_well_count(deck);
+  // A build without completion tables takes the directions 1 to 3 only.
+  const int max_IDIR = w.variant->completion_echo.empty() ? 3 : 4;
 
   skip_comments(deck);
   deck.read("RW", values(W.RW, W.NW));
@@ -106,7 +113,7 @@ void readrs_wells(ListReader& deck, ReadrsWork& w) {
     deck.read("LX LY IDIR LZFIRST LZLAST", W.LX(L), W.LY(L), W.IDIR(L), W.LZFIRST(L), W.LZLAST(L));
     write_fmt(ECHO_UNIT, "7X I4 6X I4 6X I4 6X I4 6X I4", W.LX(L), W.LY(L), W.IDIR(L), W.LZFIRST(L),
               W.LZLAST(L));
-    check_well_location(L);
+    readrs_check_well_location(L, max_IDIR);
     if (W.IDIR(L) == 4) {
       read_completion_table(deck, L, w.variant->completion_echo);
       // Three comment lines separate a table from the next well's location record.
