@@ -81,8 +81,20 @@ void PRES_SOLVE_UG();
 /// PRES into PRES; METHOD 1 BCG, 2 BCGS, 3 ORTHOMIN, 99 no solve.
 void ITER_SOLVE(int N, int METHOD);
 /// At the end of the run, one line on the console and "TEST.ECH" naming the iterative solves that ended
-/// at the iteration limit, by a breakdown or by stagnation; nothing when there were none.
+/// at the iteration limit, by a breakdown or by stagnation, and one naming the compressed-row solves that
+/// missed their targets; nothing for either when there were none.
 void write_iter_failure_counts();
+
+/// Restarted GMRES, left-preconditioned by ILU(0), on the N x N compressed-row system of IA, JA, A (indices
+/// from 1, every row holding its diagonal): X the initial guess in, the last update out; RHS unchanged; at
+/// most ITR_MAX restart cycles of at most MR inner steps, ended when the preconditioned residual estimate is
+/// at most TOL_ABS and at most TOL_REL times that of the first cycle. JA and A come back sorted by column
+/// within each row. Progress lines go to the console; SOLVER.gmres_iterations receives the inner steps and
+/// a solve that misses its tolerances is counted in SOLVER.gmres_unconverged. N < 1 returns at once; MR < 1,
+/// a row without its diagonal, a zero pivot or a residual that is not finite stops the run. The work
+/// storage is kept in SOLVER and grown with N, NZ_NUM and MR.
+void PMGMRES_ILU_CR(int N, int NZ_NUM, const int* IA, int* JA, double* A, double* X, const double* RHS,
+                    int ITR_MAX, int MR, double TOL_ABS, double TOL_REL);
 
 /// Tridiagonal system of N rows by elimination without pivoting. A is stored by columns with leading
 /// dimension LDA: A(i,1) multiplies variable i-1, A(i,2) variable i, A(i,3) variable i+1. X receives
