@@ -67,6 +67,11 @@ struct SolverGroup {
   Array<double, 1> BSTV;       ///< BiCGSTAB work vector v, (NB), BICGSTAB_ILUK
   Array<double, 1> BSTS;       ///< BiCGSTAB work vector s, (NB), BICGSTAB_ILUK
 
+  int iluk_pattern_nnz = -1;    ///< NNZPAT for which ILROW, ILCOL, IUROW, IUCOL were last built, -1 none, ILUK_SYMBOLIC, BICGSTAB_ILUK
+  int iluk_pattern_level = -1;  ///< fill level of that factor pattern, -1 none, ILUK_SYMBOLIC, BICGSTAB_ILUK
+  int bicgstab_iterations = 0;  ///< iterations of the last BICGSTAB_ILUK solve, BICGSTAB_ILUK
+  int bicgstab_unconverged = 0; ///< BICGSTAB_ILUK solves of the run that ended at 1000 iterations, BICGSTAB_ILUK
+
   // Restarted GMRES of compressed-row systems: work storage kept between calls, grown (never shrunk) by
   // PMGMRES_ILU_CR when a call needs more; N the order, NZ the stored entries, MR the restart length.
   Array<double, 1> gmres_l;     ///< incomplete factors in the pattern of the matrix, (NZ), PMGMRES_ILU_CR

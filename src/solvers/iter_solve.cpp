@@ -91,10 +91,11 @@ void write_iter_failure_counts() {
                     S.iter_unconverged, S.iter_breakdowns, S.iter_stagnations);
     write_console_and_echo(line);
   }
-  if (S.gmres_unconverged != 0) {
-    const std::string line =
-        format_text("1X '*** COMPRESSED-ROW SOLVES NOT CONVERGED:' I6 ' GMRES OUTSIDE ITS TOLERANCES ***'",
-                    S.gmres_unconverged);
+  if (S.bicgstab_unconverged != 0 || S.gmres_unconverged != 0) {
+    const std::string line = format_text(
+        "1X '*** COMPRESSED-ROW SOLVES NOT CONVERGED:' I6 ' BICGSTAB AT 1000 ITERATIONS,' I6 "
+        "' GMRES OUTSIDE ITS TOLERANCES ***'",
+        S.bicgstab_unconverged, S.gmres_unconverged);
     write_console_and_echo(line);
   }
 }

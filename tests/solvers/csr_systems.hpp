@@ -1,7 +1,7 @@
 #pragma once
 // Compressed-row test systems (indices from 1): seeded random diagonally dominant nonsymmetric matrices
-// and shifted 5-point Laplacians, with their dense copies and a dense ILU(0) in the pattern, computed
-// here independently of the solvers.
+// and shifted 5-point Laplacians, with their dense copies, a dense ILU(0) in the pattern computed here
+// independently of the solvers, and the neighbour table of a corner-point grid.
 #include <algorithm>
 #include <random>
 #include <vector>
@@ -77,6 +77,23 @@ inline Csr laplacian(int nx, int ny, double shift) {
       m.end_row();
     }
   return m;
+}
+
+/// Neighbour table of an NX x NY x NZ corner-point grid without skipped cells, blocks numbered with x
+/// fastest: columns 1 y-, 2 y+, 3 z-, 4 z+, 5 x-, 6 x+.
+inline void corner_point_neighbours(int NX, int NY, int NZ) {
+  GRID.NB = NX * NY * NZ;
+  for (int k = 1; k <= NZ; ++k)
+    for (int j = 1; j <= NY; ++j)
+      for (int i = 1; i <= NX; ++i) {
+        const int b = i + (j - 1) * NX + (k - 1) * NX * NY;
+        GRID.INBR(b, 1) = j > 1 ? b - NX : 0;
+        GRID.INBR(b, 2) = j < NY ? b + NX : 0;
+        GRID.INBR(b, 3) = k > 1 ? b - NX * NY : 0;
+        GRID.INBR(b, 4) = k < NZ ? b + NX * NY : 0;
+        GRID.INBR(b, 5) = i > 1 ? b - 1 : 0;
+        GRID.INBR(b, 6) = i < NX ? b + 1 : 0;
+      }
 }
 
 /// M = L U of the ILU(0) of the matrix, dense: Gaussian elimination by rows that drops every entry
