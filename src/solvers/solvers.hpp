@@ -68,7 +68,8 @@ void iluk_numeric_phase(const IlukPattern& m, const double* a, const IlukFactors
 void ILUK_SOLVE(int N, const double* LVAL, const int* LCOL, const int* LROW, const double* UVAL, const int* UCOL,
                 const int* UROW, const double* DINV, double* X, const double* B);
 /// The symbolic phase on IACSR, JACSR of NB rows into ILROW, ILCOL, IUROW, IUCOL, with work space
-/// obtained for the call; LEVEL above 10 becomes 10.
+/// obtained for the call; LEVEL above 10 becomes 10. First sizes ILCOL, ILVAL, IUCOL, IUVAL, ILVAL_ALT and
+/// IUVAL_ALT to the fill of level 1 (or of LEVEL when higher), counted on the pattern.
 void ILUK_SYMBOLIC(int& LEVEL);
 /// The symbolic phase with every array passed; CNT holds iluk_level_slots entries per row. LOWERED is 1
 /// when LEVEL was lowered to 10, 0 otherwise.
