@@ -67,6 +67,27 @@ struct SolverGroup {
   Array<double, 1> BSTV;       ///< BiCGSTAB work vector v, (NB), BICGSTAB_ILUK
   Array<double, 1> BSTS;       ///< BiCGSTAB work vector s, (NB), BICGSTAB_ILUK
 
+  int iluk_pattern_nnz = -1;    ///< NNZPAT for which ILROW, ILCOL, IUROW, IUCOL were last built, -1 none, ILUK_SYMBOLIC, BICGSTAB_ILUK
+  int iluk_pattern_level = -1;  ///< fill level of that factor pattern, -1 none, ILUK_SYMBOLIC, BICGSTAB_ILUK
+  int bicgstab_iterations = 0;  ///< iterations of the last BICGSTAB_ILUK solve, BICGSTAB_ILUK
+  int bicgstab_unconverged = 0; ///< BICGSTAB_ILUK solves of the run that ended at 1000 iterations, BICGSTAB_ILUK
+
+  // Restarted GMRES of compressed-row systems: work storage kept between calls, grown (never shrunk) by
+  // PMGMRES_ILU_CR when a call needs more; N the order, NZ the stored entries, MR the restart length.
+  Array<double, 1> gmres_l;     ///< incomplete factors in the pattern of the matrix, (NZ), PMGMRES_ILU_CR
+  Array<int, 1> gmres_idiag;    ///< position of each row's diagonal entry, (N), PMGMRES_ILU_CR
+  Array<int, 1> gmres_map;      ///< position of each column in the row being factorised, -1 absent, (N), ILU_CR
+  Array<double, 1> gmres_r;     ///< preconditioned residual of the outer iteration, (N), PMGMRES_ILU_CR
+  Array<double, 1> gmres_w;     ///< copy of the vector the preconditioner solves, (N), LU_SOLVE_CR
+  Array<double, 1> gmres_v;     ///< basis vectors, column k at (k-1) N, (N (MR+1)), PMGMRES_ILU_CR
+  Array<double, 1> gmres_h;     ///< Hessenberg matrix, column k at (k-1)(MR+1), ((MR+1) MR), PMGMRES_ILU_CR
+  Array<double, 1> gmres_c;     ///< rotation cosines, (MR+1), PMGMRES_ILU_CR
+  Array<double, 1> gmres_s;     ///< rotation sines, (MR+1), PMGMRES_ILU_CR
+  Array<double, 1> gmres_g;     ///< rotated right-hand side of the least-squares problem, (MR+1), PMGMRES_ILU_CR
+  Array<double, 1> gmres_y;     ///< triangular solution and rotation scratch, (MR+1), PMGMRES_ILU_CR
+  int gmres_iterations = 0;     ///< inner steps of the last PMGMRES_ILU_CR solve, PMGMRES_ILU_CR
+  int gmres_unconverged = 0;    ///< PMGMRES_ILU_CR solves of the run that missed their tolerances, PMGMRES_ILU_CR
+
   // Solver work arrays.
   Array<double, 1> OPTMP;     ///< work vector of the preconditioned operator, (NBM), set by PREC_APPLY, PREC_APPLY_T
   Array<double, 2> PCWORK;    ///< preconditioner storage, the factorised copy of PCOEF (column 4 the inverse diagonal for IPREC = 2), (NBM, MAXNZM), set by PREP

@@ -5,7 +5,8 @@
 
 namespace mrx {
 
-void iluk_numeric_phase(const IlukPattern& m, const double* a, const IlukFactors& f, double* work) {
+void iluk_numeric_phase(const IlukPattern& m, const double* a, const IlukFactors& f, double* work,
+                        bool single_multipliers) {
   const int N = m.n;
   if (N < 1) return;
   const int* IA = m.ia - 1;
@@ -30,10 +31,11 @@ void iluk_numeric_phase(const IlukPattern& m, const double* a, const IlukFactors
     for (int p = IA[i]; p < IA[i + 1]; ++p) W[JA[p]] = A[p];
     for (int q = LROW[i]; q < LROW[i + 1]; ++q) {
       const int col = LCOL[q];
-      const float mult = float(W[col] * DINV[col]);  // the multiplier is formed in single precision
-      W[col] = -double(mult);
+      double mult = W[col] * DINV[col];
+      if (single_multipliers) mult = double(float(mult));  // the multiplier formed in single precision
+      W[col] = -mult;
       // col < i <= N, so U row col is a stored row.
-      for (int v = UROW[col]; v < UROW[col + 1]; ++v) W[UCOL[v]] += UVAL[v] * double(mult);
+      for (int v = UROW[col]; v < UROW[col + 1]; ++v) W[UCOL[v]] += UVAL[v] * mult;
     }
     for (int q = LROW[i]; q < LROW[i + 1]; ++q) LVAL[q] = W[LCOL[q]];
     DINV[i] = 1.0 / W[i];

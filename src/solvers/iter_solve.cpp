@@ -75,15 +75,29 @@ void ITER_SOLVE(int N, int METHOD) {
   if (IER == -3) ++S.iter_stagnations;
 }
 
-void write_iter_failure_counts() {
-  const auto& S = SOLVER;
-  if (S.iter_unconverged == 0 && S.iter_breakdowns == 0 && S.iter_stagnations == 0) return;
-  const std::string line =
-      format_text("1X '*** ITERATIVE PRESSURE SOLVES NOT CONVERGED:' I6 ' AT ITMAX,' I6 ' BROKEN DOWN,' I6 "
-                  "' GONE TO SLEEP ***'",
-                  S.iter_unconverged, S.iter_breakdowns, S.iter_stagnations);
+namespace {
+void write_console_and_echo(const std::string& line) {
   write_line(CONSOLE, line);
   write_line(ECHO_UNIT, line);
+}
+}  // namespace
+
+void write_iter_failure_counts() {
+  const auto& S = SOLVER;
+  if (S.iter_unconverged != 0 || S.iter_breakdowns != 0 || S.iter_stagnations != 0) {
+    const std::string line =
+        format_text("1X '*** ITERATIVE PRESSURE SOLVES NOT CONVERGED:' I6 ' AT ITMAX,' I6 ' BROKEN DOWN,' I6 "
+                    "' GONE TO SLEEP ***'",
+                    S.iter_unconverged, S.iter_breakdowns, S.iter_stagnations);
+    write_console_and_echo(line);
+  }
+  if (S.bicgstab_unconverged != 0 || S.gmres_unconverged != 0) {
+    const std::string line = format_text(
+        "1X '*** COMPRESSED-ROW SOLVES NOT CONVERGED:' I6 ' BICGSTAB AT 1000 ITERATIONS,' I6 "
+        "' GMRES OUTSIDE ITS TOLERANCES ***'",
+        S.bicgstab_unconverged, S.gmres_unconverged);
+    write_console_and_echo(line);
+  }
 }
 
 }  // namespace mrx

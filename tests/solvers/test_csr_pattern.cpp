@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/groups.hpp"
+#include "solvers/csr_systems.hpp"
 #include "solvers/solvers.hpp"
 #include "support/run_limits.hpp"
 
@@ -14,22 +15,7 @@ namespace {
 
 using Ints = std::vector<int>;
 
-/// Neighbour table of an NX x NY x NZ corner-point grid without skipped cells, blocks numbered with x
-/// fastest: columns 1 y-, 2 y+, 3 z-, 4 z+, 5 x-, 6 x+.
-void corner_point_neighbours(int NX, int NY, int NZ) {
-  GRID.NB = NX * NY * NZ;
-  for (int k = 1; k <= NZ; ++k)
-    for (int j = 1; j <= NY; ++j)
-      for (int i = 1; i <= NX; ++i) {
-        const int b = i + (j - 1) * NX + (k - 1) * NX * NY;
-        GRID.INBR(b, 1) = j > 1 ? b - NX : 0;
-        GRID.INBR(b, 2) = j < NY ? b + NX : 0;
-        GRID.INBR(b, 3) = k > 1 ? b - NX * NY : 0;
-        GRID.INBR(b, 4) = k < NZ ? b + NX * NY : 0;
-        GRID.INBR(b, 5) = i > 1 ? b - 1 : 0;
-        GRID.INBR(b, 6) = i < NX ? b + 1 : 0;
-      }
-}
+using test::corner_point_neighbours;
 
 /// Entries from..to (1-based positions, to exclusive) of a 1-based array.
 template <class A>
@@ -64,8 +50,6 @@ TEST_F(CsrPattern, CornerPointSetUpOnThreeCubed) {
   EXPECT_EQ(stretch(SOLVER.IUCOL, SOLVER.IUROW(14), SOLVER.IUROW(15)), (Ints{15, 17, 23}));
   EXPECT_EQ(SOLVER.ILROW(28), 1 + 54);
   // Every array of the compressed-row path exists with its size.
-  EXPECT_EQ(SOLVER.ILCOL.size(), 3u * 135);
-  EXPECT_EQ(SOLVER.IUVAL.size(), 2u * 135);
   EXPECT_EQ(SOLVER.BSTS.size(), 27u);
   EXPECT_EQ(SOLVER.ILUKCNT.size(), 11u * 27);
 }
@@ -232,6 +216,25 @@ TEST_F(CsrPattern, SymbolicOnTheSharedArraysLowersTheCallersLevel) {
   dense_levels(IA, JA, 10, lower, upper);
   for (int i = 1; i <= 27; ++i)
     EXPECT_EQ(stretch(SOLVER.ILCOL, SOLVER.ILROW(i), SOLVER.ILROW(i + 1)), lower[i - 1]) << i;
+}
+
+
+TEST_F(CsrPattern, SetUpSizesTheFactorsToTheLevelOneFill) {
+  corner_point_neighbours(3, 3, 3);
+  CSR_SETUP_G50();
+  Ints IA, JA;
+  laplacian_pattern(3, 3, 3, IA, JA);
+  std::vector<Ints> lower, upper;
+  dense_levels(IA, JA, 1, lower, upper);
+  std::size_t nl = 0, nu = 0;
+  for (int i = 0; i < 27; ++i) nl += lower[i].size(), nu += upper[i].size();
+  EXPECT_EQ(SOLVER.ILCOL.size(), nl);
+  EXPECT_EQ(SOLVER.ILVAL.size(), nl);
+  EXPECT_EQ(SOLVER.IUCOL.size(), nu);
+  EXPECT_EQ(SOLVER.IUVAL.size(), nu);
+  // The pattern left for the start is level 0 still: the strict lower part, 54 entries.
+  EXPECT_EQ(SOLVER.ILROW(28), 55);
+  EXPECT_GT(nl, 54u);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "core/stop.hpp"
 #include "core/units.hpp"
+#include "csr_systems.hpp"
 #include "iter_fixture.hpp"
 #include "pressure/pressure.hpp"
 #include "solvers/solvers.hpp"
@@ -262,6 +263,25 @@ TEST_F(IterSolve, FailedSolvesStopOrAreCounted) {
   EXPECT_EQ(console_of([] { write_iter_failure_counts(); }), summary + "\n");
   close_unit(2);
   EXPECT_EQ(test::read_lines(dir / "TEST.ECH"), std::vector<std::string>{summary});
+}
+
+
+TEST(GmresCrStorage, OnlyTheFirstSolveObtainsStorage) {
+  test::Csr m = test::random_dominant(60, 5);
+  const Vec b(m.n, 1.0);
+  Vec x(m.n, 0.0);
+  const auto solve = [&] {
+    PMGMRES_ILU_CR(m.n, m.nz(), m.ia.data(), m.ja.data(), m.a.data(), x.data(), b.data(), 10, 8, 1e-10, 1e-10);
+  };
+  test::IterTest::console_of(solve);
+  std::fill(x.begin(), x.end(), 0.0);
+  test::IterTest::console_of([&] {
+    allocations = 0;
+    counting = true;
+    solve();
+    counting = false;
+  });
+  EXPECT_EQ(allocations, 0);
 }
 
 }  // namespace

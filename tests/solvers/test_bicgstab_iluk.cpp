@@ -1,0 +1,233 @@
+// BiCGSTAB with ILU(k) on compressed rows against Gaussian elimination, its start and stopping rules,
+// the breakdown and fault stops, and the corner-point pressure driver on a small grid.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "core/stop.hpp"
+#include "data/groups.hpp"
+#include "solvers/csr_systems.hpp"
+#include "solvers/solvers.hpp"
+#include "support/run_limits.hpp"
+
+namespace mrx {
+namespace {
+
+using test::Csr;
+using test::Vec;
+
+/// The same matrix with every row in ascending column order, as the pressure patterns are.
+Csr sorted(Csr m) {
+  for (int i = 0; i < m.n; ++i) {
+    std::vector<std::pair<int, double>> row;
+    for (int p = m.ia[i]; p < m.ia[i + 1]; ++p) row.push_back({m.ja[p - 1], m.a[p - 1]});
+    std::sort(row.begin(), row.end());
+    for (std::size_t q = 0; q < row.size(); ++q) {
+      m.ja[m.ia[i] - 1 + q] = row[q].first;
+      m.a[m.ia[i] - 1 + q] = row[q].second;
+    }
+  }
+  return m;
+}
+
+struct Bicgstab : ::testing::Test {
+  test::TempDir dir;
+  test::ChangeDir cd{dir.path};
+  void TearDown() override { test::fresh_process(); }
+
+  /// The compressed-row arrays of SOLVER for the matrix, with factor storage for any fill (N^2 each).
+  static void load(const Csr& m) {
+    test::fresh_process();
+    SolverGroup& SV = SOLVER;
+    GRID.NB = m.n;
+    UGRID.NOV = m.n;
+    SV.NNZ = m.nz();
+    ALLOC_CSR_SOLVER();
+    for (const auto a : {&SV.ILCOL, &SV.IUCOL}) a->allocate(long(m.n) * m.n);
+    for (const auto a : {&SV.ILVAL, &SV.IUVAL, &SV.ILVAL_ALT, &SV.IUVAL_ALT}) a->allocate(long(m.n) * m.n);
+    std::copy(m.ia.begin(), m.ia.end(), SV.IACSR.data());
+    std::copy(m.ja.begin(), m.ja.end(), SV.JACSR.data());
+    std::copy(m.a.begin(), m.a.end(), SV.ACSR.data());
+    SV.NNZPAT = SV.NNZ;
+  }
+  static void solve(const Vec& b, Vec& x, int level) {
+    SolverGroup& SV = SOLVER;
+    BICGSTAB_ILUK(SV.ACSR.data(), SV.IACSR.data(), SV.JACSR.data(), b.data(), x.data(), level);
+  }
+};
+
+TEST_F(Bicgstab, SolvesAgainstGaussianElimination) {
+  // A Laplacian whose first row is fixed (the identity row of a known value).
+  Csr fixed = test::laplacian(8, 7, 0.0);
+  for (int p = fixed.ia[0]; p < fixed.ia[1]; ++p) fixed.a[p - 1] = fixed.ja[p - 1] == 1 ? 1.0 : 0.0;
+  struct Case {
+    const char* name;
+    Csr m;
+  };
+  const Case cases[] = {{"random 5", sorted(test::random_dominant(5, 31))},
+                        {"random 50", sorted(test::random_dominant(50, 32))},
+                        {"random 200", sorted(test::random_dominant(200, 33))},
+                        {"laplacian shifted", sorted(test::laplacian(10, 9, 0.05))},
+                        {"laplacian one fixed row", sorted(fixed)}};
+  for (const Case& c : cases)
+    for (const int level : {0, 1, 2}) {
+      SCOPED_TRACE(std::string(c.name) + " level " + std::to_string(level));
+      load(c.m);
+      const test::Dense A = c.m.dense();
+      Vec x_true(c.m.n);
+      for (int i = 0; i < c.m.n; ++i) x_true[i] = 2000.0 + 50.0 * std::cos(0.41 * i);
+      const Vec b = test::multiply(A, x_true);
+      Vec x(c.m.n, -1e6);
+      solve(b, x, level);
+      EXPECT_EQ(SOLVER.bicgstab_unconverged, 0);
+      // The stopping ratio 1e-10 on systems of condition below 1e3: relative error well under 1e-6.
+      const Vec x_ge = test::dense_solve(A, b);
+      EXPECT_LT(test::max_abs_diff(x, x_ge), 1e-6 * 2050.0);
+      // The old iterate has no influence, and an unchanged pattern and level give the same factors.
+      Vec x2(c.m.n, 123.0);
+      solve(b, x2, level);
+      EXPECT_EQ(x2, x);
+
+      // The second BiCGSTAB on the factor pattern just built: one "ITMAX" line, the limit set, ZETA kept.
+      SOLVER.ZETA = 1e-12;
+      SOLVER.ITMAX_W = 7;
+      Vec x3(c.m.n, 55.0);
+      const std::string out = test::IterTest::console_of([&] { BICGSTAB_CSR_ALT(b.data(), x3.data()); });
+      EXPECT_EQ(out, " ITMAX        1000\n");
+      EXPECT_EQ(SOLVER.ITMAX_W, 1000);
+      EXPECT_EQ(SOLVER.ZETA, 1e-12);
+      EXPECT_LT(test::max_abs_diff(x3, x_ge), 1e-6 * 2050.0);
+    }
+}
+
+TEST_F(Bicgstab, StartRulesLevelsAndTheIterationLimit) {
+  // A diagonal matrix: M = A, so x0 = M^-1 b solves it and no iteration is made.
+  Csr diag;
+  diag.n = 4;
+  for (int i = 1; i <= 4; ++i) diag.add(i, double(i)), diag.end_row();
+  load(diag);
+  Vec x(4, 0.0);
+  int level = 12;
+  BICGSTAB_ILUK(SOLVER.ACSR.data(), SOLVER.IACSR.data(), SOLVER.JACSR.data(), Vec{1, 4, 9, 16}.data(), x.data(),
+                level);
+  EXPECT_EQ(level, 10);
+  EXPECT_EQ(x, (Vec{1, 2, 3, 4}));
+  EXPECT_EQ(SOLVER.bicgstab_iterations, 0);
+  EXPECT_EQ(SOLVER.iluk_pattern_level, 10);
+
+  // A zero right-hand side: x0 = 0 stands.
+  solve(Vec(4, 0.0), x, 1);
+  EXPECT_EQ(x, Vec(4, 0.0));
+
+  // A system without solution (the Laplacian with no-flow edges, singular, and a right-hand side of
+  // non-zero sum) never reaches 1e-10: after 1000 iterations the last iterate is kept, and counted.
+  Csr hard = sorted(test::laplacian(12, 12, 0.0));
+  for (int i = 0; i < hard.n; ++i)
+    for (int p = hard.ia[i]; p < hard.ia[i + 1]; ++p)
+      if (hard.ja[p - 1] == i + 1) hard.a[p - 1] = hard.ia[i + 1] - hard.ia[i] - 1;
+  load(hard);
+  Vec xh(hard.n, 0.0), bh(hard.n, 0.0);
+  bh[0] = 1.0, bh[hard.n - 1] = -1.0, bh[70] = 0.5;
+  solve(bh, xh, 0);
+  EXPECT_EQ(SOLVER.bicgstab_iterations, 1000);
+  EXPECT_EQ(SOLVER.bicgstab_unconverged, 1);
+  EXPECT_TRUE(std::all_of(xh.begin(), xh.end(), [](double v) { return std::isfinite(v); }));
+}
+
+TEST_F(Bicgstab, FaultsStopWithTheirLines) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* name;
+    Vec a, b;
+    std::string console_tail;
+  };
+  // [[1, 1], [1, 1]]: the second pivot is 1 - 1 = 0.
+  const Case cases[] = {
+      {"zero pivot", {1, 1, 1, 1}, {1, 2}, "A ZERO OR NON-FINITE PIVOT"},
+      {"NaN in the right-hand side", {2, 1, 1, 3}, {nan, 1}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Csr m;
+    m.n = 2;
+    m.add(1, c.a[0]), m.add(2, c.a[1]), m.end_row();
+    m.add(1, c.a[2]), m.add(2, c.a[3]), m.end_row();
+    load(m);
+    Vec x(2, 0.0);
+    int status = 0;
+    const std::string out = test::IterTest::console_of([&] {
+      status = run_with_stop_handler([&] { solve(c.b, x, 1); });
+    });
+    if (c.console_tail.empty()) {
+      // A non-finite initial residual ends at x0, whose NaN the drivers refuse (see the driver test).
+      EXPECT_EQ(status, 0);
+      EXPECT_TRUE(std::isnan(x[0]));
+    } else {
+      EXPECT_NE(status, 0);
+      EXPECT_NE(out.find(c.console_tail), std::string::npos) << out;
+      EXPECT_NE(out.find("BICGSTAB_ILUK"), std::string::npos) << out;
+    }
+  }
+}
+
+TEST_F(Bicgstab, CornerPointDriverSolvesAndReportsTheChange) {
+  test::allocate_run({.NXM = 4, .NYM = 3, .NZM = 2});
+  const int NX = 4, NY = 3, NZ = 2;
+  GRID.IGEOM = 50;
+  test::corner_point_neighbours(NX, NY, NZ);
+  // Block 1 cut off from its neighbours: a one-entry row.
+  for (int c = 1; c <= 6; ++c) {
+    const int nb = GRID.INBR(1, c);
+    if (nb > 0)
+      for (int d = 1; d <= 6; ++d)
+        if (GRID.INBR(nb, d) == 1) GRID.INBR(nb, d) = 0;
+    GRID.INBR(1, c) = 0;
+  }
+  CSR_SETUP_G50();
+  EXPECT_EQ(SOLVER.IACSR(2) - SOLVER.IACSR(1), 1);
+  // PCOEF column c multiplies the neighbour INBR(:, nbr[c]); a nonsymmetric dominant row.
+  static constexpr int nbr[8] = {0, 3, 1, 5, 0, 6, 2, 4};
+  const int N = GRID.NB;
+  test::Dense A(N, Vec(N, 0.0));
+  for (int b = 1; b <= N; ++b) {
+    double off = 0;
+    for (int c = 1; c <= 7; ++c) {
+      if (c == 4 || GRID.INBR(b, nbr[c]) == 0) continue;
+      const double v = -1.0 - 0.1 * c - 0.01 * b;
+      SOLVER.PCOEF(b, c) = v;
+      A[b - 1][GRID.INBR(b, nbr[c]) - 1] = v;
+      off += std::fabs(v);
+    }
+    SOLVER.PCOEF(b, 4) = A[b - 1][b - 1] = off + 0.5;
+    SOLVER.PRHS(b) = 100.0 + b;
+  }
+  const Vec rhs(SOLVER.PRHS.data(), SOLVER.PRHS.data() + N);
+  const Vec expect = test::dense_solve(A, rhs);
+  Vec results[2];
+  for (int run = 0; run < 2; ++run) {
+    Vec old(N);
+    for (int b = 1; b <= N; ++b) old[b - 1] = BLOCKSTATE.PRES(b) = run == 0 ? 3000.0 + b : -7.0 * b;
+    PRES_SOLVE_G50();
+    for (int b = 1; b <= N; ++b) {
+      results[run].push_back(BLOCKSTATE.PRES(b));
+      EXPECT_EQ(BLOCKSTATE.DPRES(b), BLOCKSTATE.PRES(b) - old[b - 1]) << b;
+    }
+  }
+  EXPECT_EQ(results[0], results[1]);
+  EXPECT_LT(test::max_abs_diff(results[0], expect), 1e-7 * 200.0);
+
+  // A NaN in the right-hand side reaches no pressure: the run stops naming the driver.
+  SOLVER.PRHS(5) = std::numeric_limits<double>::quiet_NaN();
+  int status = 0;
+  const std::string out =
+      test::IterTest::console_of([&] { status = run_with_stop_handler([] { PRES_SOLVE_G50(); }); });
+  EXPECT_NE(status, 0);
+  EXPECT_NE(out.find("PRES_SOLVE_G50"), std::string::npos) << out;
+  EXPECT_NE(out.find("A NON-FINITE PRESSURE"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace mrx
