@@ -74,5 +74,23 @@ TEST_F(NoAllocation, HigherOrderFaceValues) {
   }
 }
 
+TEST_F(NoAllocation, DispersionCoefficientsAndFluxes) {
+  grid(3, 3, 2, 3, 2);
+  fill_state();
+  BLOCKSTATE.IPHASE.fill(1);
+  for (auto* s : {&GRID.DXB, &GRID.DYB, &GRID.DZB}) s->fill(10.0);
+  face_stage();
+  POLYMER.IFPLYT = 1;
+  for (int MDISP : {1, 2}) {
+    DISPERSION.MDISP = MDISP;
+    allocations = 0;
+    counting = true;
+    DISP_COEF();
+    DISPERSION_CART();
+    counting = false;
+    EXPECT_EQ(allocations, 0) << "MDISP " << MDISP;
+  }
+}
+
 }  // namespace
 }  // namespace mrx
