@@ -344,5 +344,67 @@ TEST_F(DispCoef, HydrocarbonDispersionConservesOnUnequalCrossSections) {
   }
 }
 
+TEST_F(DispCoef, AqueousDispersionOfDissolvedComponentsAndWater) {
+  // Along x, block 3 without the aqueous phase: the face flux densities of the aqueous phase by the
+  // hydrocarbon formula, water with XWAQ and no diffusivity (DIFFM(1, NC1) keeps its value 0).
+  setup(5, 1, 1);
+  hydrocarbon_dispersion_data();
+  auto& B = BLOCKSTATE;
+  auto& G = GRID;
+  auto& A = AQUEOUS;
+  auto& D = DISPERSION;
+  const int NC = COMPONENTS.NC, NC1 = NC + 1;
+  D.DIFFM(1, NC1) = 0.0;
+  for (int n = 1; n <= SIZES.NBM; ++n) A.XWAQ(n) = 0.9 - 0.03 * n * n;
+  B.IPHASE(3, 1) = 0;
+  A.AQDISP.fill(SENTINEL);
+  DISPERSION_AQ();
+  for (int k = 1; k <= NC1; ++k) {
+    SCOPED_TRACE("component " + std::to_string(k));
+    const auto f = [&](int n) { return k <= NC ? B.XPH(n, 1, k) : A.XWAQ(n); };
+    double F[6] = {0, 0, 0, 0, 0, 0};
+    for (int n = 1; n <= 4; ++n) {
+      if (n == 2 || n == 3) continue;  // a face of block 3
+      const int u = B.IUPW(n, 1, 3);
+      const double v = B.PVEL3(n, 1) * G.TX(n) / (G.DYB(n) * G.DZB(n));
+      F[n] = (D.DIFFM(1, k) * B.PORP(u) * B.SAT(u, 1) + D.ALPHAL(1) * std::abs(v)) * B.DENM(u, 1) * 2.0 *
+             (f(n + 1) - f(n)) / (G.DXB(n + 1) + G.DXB(n));
+    }
+    for (int n = 1; n <= 5; ++n) {
+      const double expected = F[n] * G.DYB(n) * G.DZB(n) - (n > 1 ? F[n - 1] * G.DYB(n - 1) * G.DZB(n - 1) : 0.0);
+      EXPECT_NEAR(A.AQDISP(n, k), expected, 1e-12) << "block " << n;
+    }
+    EXPECT_NE(A.AQDISP(1, k), 0.0);
+  }
+}
+
+TEST_F(DispCoef, AqueousDispersionConservesAndRepeats) {
+  setup(3, 2, 3);
+  hydrocarbon_dispersion_data();
+  auto& A = AQUEOUS;
+  for (int n = 1; n <= SIZES.NBM; ++n) A.XWAQ(n) = 0.95 - 0.01 * ((3 * n) % 7);
+  DISPERSION.MDISP = 2;
+  POLYMER.IFPLYT = 1;
+  DISPERSION.ALMAX = DISPERSION.ATMAX = 100.0;
+  DISPERSION.BETAL = 1.0;
+  DISPERSION_AQ();
+  const int NB = GRID.NB, NC1 = COMPONENTS.NC1;
+  Array<double, 2> first;
+  first.allocate(NB, NC1);
+  for (int k = 1; k <= NC1; ++k)
+    for (int n = 1; n <= NB; ++n) first(n, k) = A.AQDISP(n, k);
+  DISPERSION_AQ();
+  for (int k = 1; k <= NC1; ++k) {
+    double sum = 0.0, size = 0.0;
+    for (int n = 1; n <= NB; ++n) {
+      EXPECT_EQ(A.AQDISP(n, k), first(n, k));
+      sum += A.AQDISP(n, k);
+      size += std::abs(A.AQDISP(n, k));
+    }
+    EXPECT_GT(size, 0.0);
+    EXPECT_NEAR(sum, 0.0, 1e-13 * size) << "component " << k;
+  }
+}
+
 }  // namespace
 }  // namespace mrx

@@ -87,6 +87,7 @@ TEST_F(NoAllocation, DispersionCoefficientsAndFluxes) {
     counting = true;
     DISP_COEF();
     DISPERSION_CART();
+    DISPERSION_AQ();
     counting = false;
     EXPECT_EQ(allocations, 0) << "MDISP " << MDISP;
   }
