@@ -69,6 +69,9 @@ TEST_F(NoAllocation, HigherOrderFaceValues) {
     FACE_KR_2PT();
     FACE_COMP_HO();
     FACE_KR_HO();
+    FACE_AQ_INIT();
+    FACE_AQ_2PT();
+    FACE_AQ_HO();
     counting = false;
     EXPECT_EQ(allocations, 0) << "IUPSTW " << IUPSTW;
   }
