@@ -37,6 +37,7 @@ struct AqueousGroup {
   Array<double, 2> AQDISP;   ///< dispersive transport of the dissolved components in the aqueous phase [lb-mole/day], (NBM, NCM1), set by DISPERSION_AQ
   Array<double, 2> TNKW;     ///< moles of each component in the aqueous phase [lb-mole], (NBM, NCM1), set by the solubility routines, ZCOMP, READ_RESTART
   Array<double, 2> DTNKW;    ///< rate of change of TNKW over the step [lb-mole/day], (NBM, NCM1), set by AQ_FLUX_CART, AQ_FLUX_UNSTR, COMP_FLUX_CART_AQ
+  int nonpositive_xwaq_completions = 0;  ///< completions of water-producing wells whose block had XWAQ <= 0, so no dissolved components were produced with the water, counted by COMP_FLUX_CART_AQ
   Array<double, 2> QWAQ;     ///< aqueous-phase component rate of each well [lb-mole/day], (NWM, NCM1), set by AQ_FLUX_CART, AQ_FLUX_UNSTR, COMP_FLUX_CART_AQ
 };
 

@@ -1,7 +1,8 @@
 // COMP_FLUX_CART: the net rate DTNK(i,k) [lb-mole/day, positive into the block] at which every
 // component enters every block of a Cartesian grid over the step: the interblock face terms at the new
 // pressures, the well completion rates and the dispersive rates. The densities, face compositions and
-// upstream blocks are those chosen before the solve; only the phase fluxes are new.
+// upstream blocks are those chosen before the solve; only the phase fluxes are new. COMP_FLUX_CART_AQ
+// and AQ_FLUX_CART: the same balance for what the aqueous phase carries, DTNKW.
 #include <utility>
 
 #include "data/groups.hpp"
@@ -58,12 +59,91 @@ void direction_sweeps(const FaceDirection& f) {
   hydrocarbon_then_water<false>(f);
 }
 
+/// The two sweeps of one direction for the aqueous phase alone, each over the dissolved components
+/// and water (NC+1, with the aqueous water fraction as its face value).
+void aqueous_sweeps(const FaceDirection& f) {
+  auto& DTNKW = AQUEOUS.DTNKW;
+  const int NC1 = COMPONENTS.NC + 1;
+  for (int k = 1; k <= NC1; ++k) sweep<true, true>(f, 1, column(std::as_const(f.xup), 1, k), column(DTNKW, k));
+  for (int k = 1; k <= NC1; ++k) sweep<false, true>(f, 1, column(std::as_const(f.xup), 1, k), column(DTNKW, k));
+}
+
+/// body(q, b) for the completions q of well w in order, with b the completion block: the cell list of
+/// a well with IDIR 4 (through the reader's cell map), the layer range of any other.
+template <class Body>
+void for_each_completion(int w, Body&& body) {
+  const auto& W = WELLS;
+  const bool listed = W.IDIR(w) == 4;
+  const int first = listed ? 1 : W.LZFIRST(w);
+  const int last = listed ? W.NWCOMPL(w) : W.LZLAST(w);
+  for (int q = first; q <= last; ++q)
+    body(q, listed ? GRID.IBLK(W.IWC(w, q), W.JWC(w, q), W.KWC(w, q)) : W.IWCBLK(q, w));
+}
+
+/// The net rate DTNKW at which the aqueous phase carries each component and water into each block,
+/// and the per-well rates QWAQ: face sweeps, well terms, dispersive rates. The twins differ only in a
+/// water-producing well: with gas solubility the completion's water rate W is the water alone and the
+/// dissolved parts W XPH / XWAQ come on top; with oil dissolution W is the whole aqueous phase, split
+/// into W XWAQ of water and W XPH of each dissolved component, which also enter QWAQ.
+template <bool solubility>
+void aqueous_balance() {
+  auto& A = AQUEOUS;
+  auto& DTNKW = A.DTNKW;
+  auto& QWAQ = A.QWAQ;
+  const auto& W = WELLS;
+  const auto& XPH = BLOCKSTATE.XPH;
+  const int NB = GRID.NB, NC = COMPONENTS.NC, NC1 = NC + 1;
+  for (int k = 1; k <= NC1; ++k) {
+    const auto r = column(DTNKW, k);
+    for (int i = 1; i <= NB; ++i) r(i) = 0.0;
+  }
+  for_each_direction(aqueous_sweeps);
+
+  // The branch is chosen once per well from its total water rate, not per completion.
+  for (int w = 1; w <= W.NW; ++w) {
+    for (int k = 1; k <= NC; ++k) QWAQ(w, k) = W.QWCOMP(w, k);
+    QWAQ(w, NC1) = 0.0;
+    const bool produces_water = W.QWCOMP(w, NC1) < 0.0;
+    for_each_completion(w, [&](int q, int b) {
+      const double rate = W.WCOMPF(w, q, NC1);
+      if (!produces_water) {
+        DTNKW(b, NC1) += rate;  // injected water brings no dissolved component
+      } else if (solubility) {
+        QWAQ(w, NC1) += rate;
+        DTNKW(b, NC1) += rate;
+        // A completion block without aqueous water cannot carry dissolved components at that ratio:
+        // its dissolved terms are left out and counted.
+        if (!(A.XWAQ(b) > 0.0)) {
+          ++A.nonpositive_xwaq_completions;
+          return;
+        }
+        for (int k = 1; k <= NC; ++k) DTNKW(b, k) += XPH(b, 1, k) * rate / A.XWAQ(b);
+      } else {
+        const double water = rate * A.XWAQ(b);
+        QWAQ(w, NC1) += water;
+        DTNKW(b, NC1) += water;
+        for (int k = 1; k <= NC; ++k) {
+          const double dissolved = rate * XPH(b, 1, k);
+          QWAQ(w, k) += dissolved;
+          DTNKW(b, k) += dissolved;
+        }
+      }
+    });
+  }
+
+  if (DISPERSION.MDISP > 0)
+    for (int k = 1; k <= NC1; ++k) {
+      const auto r = column(DTNKW, k);
+      const auto disp = column(std::as_const(A.AQDISP), k);
+      for (int i = 1; i <= NB; ++i) r(i) += disp(i);
+    }
+}
+
 }  // namespace
 
 void COMP_FLUX_CART() {
   auto& DTNK = BLOCKSTATE.DTNK;
   const auto& W = WELLS;
-  const auto& IBLK = GRID.IBLK;
   const int NB = GRID.NB, NC = COMPONENTS.NC, NC1 = COMPONENTS.NC1;
 
   // 1. From zero.
@@ -78,15 +158,10 @@ void COMP_FLUX_CART() {
   // 5. Well terms, unchanged, in well and completion order: the cell list of a well with IDIR 4
   //    (through the reader's cell map), the layer range of any other.
   const auto& WCOMPF = W.WCOMPF;
-  for (int w = 1; w <= W.NW; ++w) {
-    const bool listed = W.IDIR(w) == 4;
-    const int first = listed ? 1 : W.LZFIRST(w);
-    const int last = listed ? W.NWCOMPL(w) : W.LZLAST(w);
-    for (int q = first; q <= last; ++q) {
-      const int b = listed ? IBLK(W.IWC(w, q), W.JWC(w, q), W.KWC(w, q)) : W.IWCBLK(q, w);
+  for (int w = 1; w <= W.NW; ++w)
+    for_each_completion(w, [&](int q, int b) {
       for (int k = 1; k <= NC1; ++k) DTNK(b, k) += WCOMPF(w, q, k);
-    }
-  }
+    });
 
   // 6. Dispersive rates of the hydrocarbon components; water never receives one.
   if (DISPERSION.MDISP > 0) {
@@ -98,5 +173,9 @@ void COMP_FLUX_CART() {
     }
   }
 }
+
+void COMP_FLUX_CART_AQ() { aqueous_balance<true>(); }
+
+void AQ_FLUX_CART() { aqueous_balance<false>(); }
 
 }  // namespace mrx

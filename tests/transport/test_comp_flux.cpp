@@ -140,5 +140,144 @@ TEST_F(CompFlux, WellsAndDispersion) {
   }
 }
 
+TEST_F(CompFlux, AqueousWellTermsOfTheTwoTwins) {
+  // No flow; four wells on a line of four blocks. Well 1 produces water (total -80) through block 1
+  // (W = -100, XWAQ 0.9, XPH 0.1 and 0) and block 2 (W = +20, XWAQ 0.8, XPH 0.15 and 0.05); well 2
+  // injects 50 into block 3; well 3 has a total of 0 and puts 7 into block 4; well 4 produces 10
+  // from block 4, where XWAQ = 0. Gas solubility: water W, dissolved W XPH / XWAQ on top. Oil
+  // dissolution: water W XWAQ, dissolved W XPH, both also in QWAQ.
+  grid(4, 1, 1, 3, 2, 4);
+  fill_state();
+  face_stage();
+  auto& B = BLOCKSTATE;
+  auto& A = AQUEOUS;
+  auto& W = WELLS;
+  for (auto* v : {&B.PVEL1, &B.PVEL2, &B.PVEL3}) v->fill(0.0);
+  const double xwaq[5] = {0, 0.9, 0.8, 0.7, 0.0};
+  const double x1[5] = {0, 0.1, 0.15, 0.2, 0.3}, x2[5] = {0, 0.0, 0.05, 0.1, 0.2};
+  for (int n = 1; n <= 4; ++n) {
+    A.XWAQ(n) = xwaq[n];
+    B.XPH(n, 1, 1) = x1[n];
+    B.XPH(n, 1, 2) = x2[n];
+  }
+  W.NW = 4;
+  const int blocks[5][3] = {{}, {2, 1, 2}, {1, 3, 0}, {1, 4, 0}, {1, 4, 0}};  // count, blocks
+  const double rates[5][2] = {{}, {-100.0, 20.0}, {50.0}, {7.0}, {-10.0}};
+  const double totals[5] = {0, -80.0, 50.0, 0.0, -10.0};
+  for (int w = 1; w <= 4; ++w) {
+    W.IDIR(w) = 3;
+    W.LZFIRST(w) = 1;
+    W.LZLAST(w) = blocks[w][0];
+    for (int q = 1; q <= blocks[w][0]; ++q) {
+      W.IWCBLK(q, w) = blocks[w][q];
+      W.WCOMPF(w, q, 3) = rates[w][q - 1];
+    }
+    W.QWCOMP(w, 1) = -3.0 * w;
+    W.QWCOMP(w, 2) = -2.0 * w;
+    W.QWCOMP(w, 3) = totals[w];
+  }
+  struct Case {
+    const char* name;
+    void (*routine)();
+    double dtnkw[5][3];  // blocks 1..4, components 1, 2 and water
+    double qwaq[5][3];   // wells 1..4
+    int skipped;
+  };
+  const Case CASES[] = {
+      {"gas solubility", COMP_FLUX_CART_AQ,
+       {{}, {-10.0 / 0.9, 0.0, -100.0}, {3.75, 1.25, 20.0}, {0.0, 0.0, 50.0}, {0.0, 0.0, -3.0}},
+       {{}, {-3.0, -2.0, -80.0}, {-6.0, -4.0, 0.0}, {-9.0, -6.0, 0.0}, {-12.0, -8.0, -10.0}},
+       1},
+      {"oil dissolution", AQ_FLUX_CART,
+       {{}, {-10.0, 0.0, -90.0}, {3.0, 1.0, 16.0}, {0.0, 0.0, 50.0}, {-3.0, -2.0, 7.0}},
+       {{}, {-10.0, -1.0, -74.0}, {-6.0, -4.0, 0.0}, {-9.0, -6.0, 0.0}, {-15.0, -10.0, 0.0}},
+       0},
+  };
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(c.name);
+    for (int MDISP : {0, 1}) {
+      SCOPED_TRACE("MDISP " + std::to_string(MDISP));
+      DISPERSION.MDISP = MDISP;
+      for (int n = 1; n <= 4; ++n)
+        for (int k = 1; k <= 3; ++k) A.AQDISP(n, k) = 0.5 * n + 0.25 * k;
+      A.DTNKW.fill(99.0);  // an earlier balance of the step is replaced
+      A.nonpositive_xwaq_completions = 0;
+      c.routine();
+      for (int n = 1; n <= 4; ++n)
+        for (int k = 1; k <= 3; ++k)
+          EXPECT_NEAR(A.DTNKW(n, k), c.dtnkw[n][k - 1] + (MDISP > 0 ? A.AQDISP(n, k) : 0.0), 1e-12)
+              << "block " << n << " component " << k;
+      for (int w = 1; w <= 4; ++w)
+        for (int k = 1; k <= 3; ++k) EXPECT_NEAR(A.QWAQ(w, k), c.qwaq[w][k - 1], 1e-12) << "well " << w << " " << k;
+      EXPECT_EQ(A.nonpositive_xwaq_completions, c.skipped);
+    }
+  }
+}
+
+TEST_F(CompFlux, AqueousFaceTermsConserveAndAgreeBetweenTheTwins) {
+  // No wells: the twins give the same DTNKW, every face term cancels over the grid, and with
+  // dispersion the conservative aqueous dispersive rates keep the sums at zero. On two blocks along x
+  // the one face term is TX DENM(upstream, 1) XUPX(1, 1, k) PVEL3(1, 1).
+  struct Case {
+    const char* name;
+    int nx, ny, nz;
+  };
+  const Case CASES[] = {{"3-D", 3, 2, 2}, {"two blocks along x", 2, 1, 1}};
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(c.name);
+    grid(c.nx, c.ny, c.nz, 3, 2);
+    fill_state();
+    auto& B = BLOCKSTATE;
+    auto& A = AQUEOUS;
+    const int NB = GRID.NB;
+    for (int n = 1; n <= SIZES.NBM; ++n) {
+      A.XWAQ(n) = 0.9 - 0.02 * (n % 5);
+      B.PORP(n) = 0.25;
+      B.SAT(n, 1) = 0.4;
+      GRID.DXB(n) = 10.0 + n;
+      GRID.DYB(n) = 12.0 + (n % 3);
+      GRID.DZB(n) = 4.0 + (n % 2);
+    }
+    B.IPHASE.fill(1);
+    WELLS.NW = 0;
+    DISPERSION.MDISP = 1;
+    DISPERSION.ALPHAL(1) = 1.5;
+    DISPERSION.ALPHAT(1) = 0.2;
+    face_stage();
+    FACE_AQ_INIT();
+    DISPERSION_AQ();
+    for (int n = 1; n <= NB; ++n) B.PRES(n) = 6000.0 - B.PRES(n);
+    POT_DIFF_CART();
+    PHASE_FLUX_CART();
+    COMP_FLUX_CART_AQ();
+    Array<double, 2> first;
+    first.allocate(NB, 3);
+    for (int k = 1; k <= 3; ++k) {
+      double sum = 0.0, size = 0.0;
+      for (int n = 1; n <= NB; ++n) {
+        first(n, k) = A.DTNKW(n, k);
+        sum += A.DTNKW(n, k);
+        size += std::abs(A.DTNKW(n, k));
+      }
+      EXPECT_GT(size, 0.0);
+      EXPECT_NEAR(sum, 0.0, 1e-13 * size) << "component " << k;
+    }
+    AQ_FLUX_CART();
+    for (int k = 1; k <= 3; ++k)
+      for (int n = 1; n <= NB; ++n) EXPECT_EQ(A.DTNKW(n, k), first(n, k));
+    if (NB == 2) {
+      DISPERSION.MDISP = 0;
+      COMP_FLUX_CART_AQ();
+      const int u = B.IUPW(1, 1, 3);
+      for (int k = 1; k <= 3; ++k) {
+        const double face = GRID.TX(1) * B.DENM(u, 1) * B.XUPX(1, 1, k) * B.PVEL3(1, 1);
+        EXPECT_NE(face, 0.0);
+        EXPECT_NEAR(A.DTNKW(1, k), -face, 1e-13);
+        EXPECT_NEAR(A.DTNKW(2, k), face, 1e-13);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace mrx

@@ -232,5 +232,179 @@ TEST_F(DispCoef, OverflowingFactorKeepsAZeroDispersivity) {
   }
 }
 
+/// The deck data of the hydrocarbon dispersion: saturations, porosities, diffusivities and dispersivities.
+void hydrocarbon_dispersion_data() {
+  auto& B = BLOCKSTATE;
+  auto& D = DISPERSION;
+  for (int n = 1; n <= SIZES.NBM; ++n) {
+    B.PORP(n) = 0.2 + 0.01 * n;
+    for (int p = 1; p <= SIZES.NPM; ++p) B.SAT(n, p) = 0.1 + 0.1 * p + 0.01 * n;
+  }
+  for (int p = 1; p <= SIZES.NPM; ++p) {
+    D.ALPHAL(p) = 1.0 + p;
+    D.ALPHAT(p) = 0.1 * p;
+    for (int k = 1; k <= SIZES.NCM + 1; ++k) D.DIFFM(p, k) = 0.05 * p + 0.01 * k;
+  }
+}
+
+TEST_F(DispCoef, HydrocarbonDispersionAlongALine) {
+  // Five blocks along x; phase 3 absent in block 3, so faces 2-3 and 3-4 carry no phase-3 term. Each
+  // face flux density F = sum over phases 2, 3 of (DIFFM PORP(u) SAT(u) + aL |v|) DENM(u) 2 dX / (L + L+),
+  // and DISPFLX(n) = F(n) A(n) - F(n-1) A(n-1).
+  struct Case {
+    const char* name;
+    int MDISP;
+    bool uniform_viscosity;
+  };
+  const Case CASES[] = {{"MDISP 1, dispersivities above the caps", 1, false},
+                        {"MDISP 2 without polymer, uniform viscosity: capped", 2, true}};
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(c.name);
+    setup(5, 1, 1);
+    hydrocarbon_dispersion_data();
+    auto& B = BLOCKSTATE;
+    auto& G = GRID;
+    auto& D = DISPERSION;
+    B.IPHASE(3, 3) = 0;
+    D.MDISP = c.MDISP;
+    POLYMER.IFPLYT = 0;
+    D.ALMAX = 2.5;  // below aL of both phases (3 and 4)
+    D.ATMAX = 0.25;
+    if (c.uniform_viscosity) B.VISCPH.fill(0.7);
+    D.DISPFLX.fill(SENTINEL);
+    DISPERSION_CART();
+    const int NC = COMPONENTS.NC;
+    for (int p = 2; p <= 3; ++p) {
+      const double aL = c.MDISP == 1 ? D.ALPHAL(p) : std::min(D.ALPHAL(p), D.ALMAX);
+      const double aT = c.MDISP == 1 ? D.ALPHAT(p) : std::min(D.ALPHAT(p), D.ATMAX);
+      EXPECT_EQ(D.DISPEL(2, p), aL);
+      EXPECT_EQ(D.DISPET(4, p), aT);
+    }
+    for (int k = 1; k <= NC; ++k) {
+      SCOPED_TRACE("component " + std::to_string(k));
+      double F[6] = {0, 0, 0, 0, 0, 0}, sum = 0.0, size = 0.0;
+      for (int n = 1; n <= 4; ++n)
+        for (int p = 2; p <= 3; ++p) {
+          if (!B.IPHASE(n, p) || !B.IPHASE(n + 1, p)) continue;
+          const int u = B.IUPW(n, p, 3);
+          const double v = B.PVEL3(n, p) * G.TX(n) / (G.DYB(n) * G.DZB(n));
+          const double aL = c.MDISP == 1 ? D.ALPHAL(p) : std::min(D.ALPHAL(p), D.ALMAX);
+          F[n] += (D.DIFFM(p, k) * B.PORP(u) * B.SAT(u, p) + aL * std::abs(v)) * B.DENM(u, p) * 2.0 *
+                  (B.XPH(n + 1, p, k) - B.XPH(n, p, k)) / (G.DXB(n + 1) + G.DXB(n));
+        }
+      for (int n = 1; n <= 5; ++n) {
+        const double expected = F[n] * G.DYB(n) * G.DZB(n) - (n > 1 ? F[n - 1] * G.DYB(n - 1) * G.DZB(n - 1) : 0.0);
+        EXPECT_NEAR(D.DISPFLX(n, k), expected, 1e-12) << "block " << n;
+        EXPECT_NE(D.DISPFLX(n, k), 0.0);
+        sum += D.DISPFLX(n, k);
+        size += std::abs(D.DISPFLX(n, k));
+      }
+      EXPECT_NEAR(sum, 0.0, 1e-14 * size);
+    }
+    for (int n = 1; n <= 5; ++n) {
+      EXPECT_EQ(D.DISPFLX(n, NC + 1), 0.0);
+      EXPECT_EQ(D.DSP11(n, 1), 0.0);  // the aqueous column is left cleared
+    }
+  }
+}
+
+TEST_F(DispCoef, HydrocarbonDispersionConservesOnUnequalCrossSections) {
+  // 3-D flow with every tensor component at work and DYB, DZB differing from block to block: every
+  // face enters one block and leaves the other, so each component's rates sum to zero; a composition
+  // uniform in each phase gives no rate at all.
+  for (bool uniform : {false, true}) {
+    SCOPED_TRACE(uniform ? "uniform composition" : "varied composition");
+    setup(3, 3, 2);
+    hydrocarbon_dispersion_data();
+    auto& B = BLOCKSTATE;
+    auto& D = DISPERSION;
+    D.MDISP = 2;
+    D.BETAL = D.BETAT = 1.0;
+    D.ALMAX = D.ATMAX = 100.0;
+    if (uniform)
+      for (int n = 1; n <= SIZES.NBM; ++n)
+        for (int p = 1; p <= SIZES.NPM; ++p)
+          for (int k = 1; k <= SIZES.NCM; ++k) B.XPH(n, p, k) = 0.1 * k + 0.05 * p;
+    DISPERSION_CART();
+    double cross = 0.0;
+    for (int n = 1; n <= GRID.NB; ++n) cross += std::abs(D.DSP12(n, 2)) + std::abs(D.DSP31(n, 3));
+    EXPECT_GT(cross, 0.0);
+    for (int k = 1; k <= COMPONENTS.NC; ++k) {
+      double sum = 0.0, size = 0.0;
+      for (int n = 1; n <= GRID.NB; ++n) {
+        sum += D.DISPFLX(n, k);
+        size += std::abs(D.DISPFLX(n, k));
+        if (uniform) EXPECT_EQ(D.DISPFLX(n, k), 0.0);
+      }
+      if (!uniform) {
+        EXPECT_GT(size, 0.0);
+        EXPECT_NEAR(sum, 0.0, 1e-13 * size);
+      }
+    }
+  }
+}
+
+TEST_F(DispCoef, AqueousDispersionOfDissolvedComponentsAndWater) {
+  // Along x, block 3 without the aqueous phase: the face flux densities of the aqueous phase by the
+  // hydrocarbon formula, water with XWAQ and no diffusivity (DIFFM(1, NC1) keeps its value 0).
+  setup(5, 1, 1);
+  hydrocarbon_dispersion_data();
+  auto& B = BLOCKSTATE;
+  auto& G = GRID;
+  auto& A = AQUEOUS;
+  auto& D = DISPERSION;
+  const int NC = COMPONENTS.NC, NC1 = NC + 1;
+  D.DIFFM(1, NC1) = 0.0;
+  for (int n = 1; n <= SIZES.NBM; ++n) A.XWAQ(n) = 0.9 - 0.03 * n * n;
+  B.IPHASE(3, 1) = 0;
+  A.AQDISP.fill(SENTINEL);
+  DISPERSION_AQ();
+  for (int k = 1; k <= NC1; ++k) {
+    SCOPED_TRACE("component " + std::to_string(k));
+    const auto f = [&](int n) { return k <= NC ? B.XPH(n, 1, k) : A.XWAQ(n); };
+    double F[6] = {0, 0, 0, 0, 0, 0};
+    for (int n = 1; n <= 4; ++n) {
+      if (n == 2 || n == 3) continue;  // a face of block 3
+      const int u = B.IUPW(n, 1, 3);
+      const double v = B.PVEL3(n, 1) * G.TX(n) / (G.DYB(n) * G.DZB(n));
+      F[n] = (D.DIFFM(1, k) * B.PORP(u) * B.SAT(u, 1) + D.ALPHAL(1) * std::abs(v)) * B.DENM(u, 1) * 2.0 *
+             (f(n + 1) - f(n)) / (G.DXB(n + 1) + G.DXB(n));
+    }
+    for (int n = 1; n <= 5; ++n) {
+      const double expected = F[n] * G.DYB(n) * G.DZB(n) - (n > 1 ? F[n - 1] * G.DYB(n - 1) * G.DZB(n - 1) : 0.0);
+      EXPECT_NEAR(A.AQDISP(n, k), expected, 1e-12) << "block " << n;
+    }
+    EXPECT_NE(A.AQDISP(1, k), 0.0);
+  }
+}
+
+TEST_F(DispCoef, AqueousDispersionConservesAndRepeats) {
+  setup(3, 2, 3);
+  hydrocarbon_dispersion_data();
+  auto& A = AQUEOUS;
+  for (int n = 1; n <= SIZES.NBM; ++n) A.XWAQ(n) = 0.95 - 0.01 * ((3 * n) % 7);
+  DISPERSION.MDISP = 2;
+  POLYMER.IFPLYT = 1;
+  DISPERSION.ALMAX = DISPERSION.ATMAX = 100.0;
+  DISPERSION.BETAL = 1.0;
+  DISPERSION_AQ();
+  const int NB = GRID.NB, NC1 = COMPONENTS.NC1;
+  Array<double, 2> first;
+  first.allocate(NB, NC1);
+  for (int k = 1; k <= NC1; ++k)
+    for (int n = 1; n <= NB; ++n) first(n, k) = A.AQDISP(n, k);
+  DISPERSION_AQ();
+  for (int k = 1; k <= NC1; ++k) {
+    double sum = 0.0, size = 0.0;
+    for (int n = 1; n <= NB; ++n) {
+      EXPECT_EQ(A.AQDISP(n, k), first(n, k));
+      sum += A.AQDISP(n, k);
+      size += std::abs(A.AQDISP(n, k));
+    }
+    EXPECT_GT(size, 0.0);
+    EXPECT_NEAR(sum, 0.0, 1e-13 * size) << "component " << k;
+  }
+}
+
 }  // namespace
 }  // namespace mrx

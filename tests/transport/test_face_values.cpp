@@ -230,5 +230,75 @@ TEST_F(FaceValues, HigherOrderRelativePermeabilitiesAreCut) {
   EXPECT_EQ(facev(1, 3), 0.3);
 }
 
+/// The aqueous block values along the line: component 1, component 2 and water.
+void aqueous(std::initializer_list<double> x1, std::initializer_list<double> x2, std::initializer_list<double> w) {
+  auto& B = BLOCKSTATE;
+  int n = 1;
+  for (double v : x1) B.XPH(n++, 1, 1) = v;
+  n = 1;
+  for (double v : x2) B.XPH(n++, 1, 2) = v;
+  n = 1;
+  for (double v : w) AQUEOUS.XWAQ(n++) = v;
+}
+
+TEST_F(FaceValues, AqueousTwoPointWaterByDirection) {
+  // Block 4 without the aqueous phase. Face 2: 0.4 + (0.4 - 0.2)/2 = 0.5, 0.1, water 0.45, sum 1.05.
+  // Face 3: 0.85 cut to 0.8, 0.1, water 0.55 bounded by 0 on y faces (cut to the upstream 0.5) and by
+  // XWAQ(4) = 0.6 on x and z faces of forward flow. Face 1 has no block behind it: first order.
+  const char* names[] = {"", "y", "z", "x"};
+  for (int dir = 1; dir <= 3; ++dir) {
+    SCOPED_TRACE(names[dir]);
+    line(dir);
+    COMPONENTS.NC1 = 3;
+    aqueous({0.2, 0.4, 0.7, 0.8}, {0.1, 0.1, 0.1, 0.1}, {0.3, 0.4, 0.5, 0.6});
+    BLOCKSTATE.SAT(4, 1) = 0.0;
+    const auto& xup = face_direction(d).xup;
+    for (int pass = 1; pass <= 2; ++pass) {  // a second pass starts afresh and reproduces the first
+      FACE_AQ_INIT();
+      FACE_AQ_2PT();
+      const double w3 = dir == 1 ? 0.5 : 0.55;
+      const double expected[4][3] = {{0, 0, 0},
+                                     {0.2 / 0.6, 0.1 / 0.6, 0.3 / 0.6},
+                                     {0.5 / 1.05, 0.1 / 1.05, 0.45 / 1.05},
+                                     {0.8 / (0.9 + w3), 0.1 / (0.9 + w3), w3 / (0.9 + w3)}};
+      for (int n = 1; n <= 3; ++n)
+        for (int k = 1; k <= 3; ++k) EXPECT_NEAR(xup(n, 1, k), expected[n][k - 1], TOL) << n << " " << k;
+      for (int k = 1; k <= 3; ++k) EXPECT_EQ(xup(4, 1, k), 0.0);
+    }
+  }
+}
+
+TEST_F(FaceValues, AqueousHigherOrderGatesAndFirstOrder) {
+  // Linear profiles: the third-order value is the linear interpolation, 0.5 and water 0.45 at face 2.
+  // Component 2 is 3e-11 in block 2: faces 2 and 3 keep its first-order value, which at face 2 the
+  // normalisation by 0.95 + 3e-11 leaves below 1e-10, so it is cut to 0. With IUPSTW 1 only the upstream
+  // values stand: not normalised and not cut.
+  line(3);
+  COMPONENTS.NC1 = 3;
+  aqueous({0.2, 0.4, 0.6, 0.8}, {0.1, 3e-11, 0.1, 0.1}, {0.3, 0.4, 0.5, 0.6});
+  const auto& xup = face_direction(3).xup;
+  FACE_AQ_INIT();
+  EXPECT_EQ(xup(2, 1, 1), 0.4);
+  EXPECT_EQ(xup(2, 1, 2), 3e-11);
+  EXPECT_EQ(xup(2, 1, 3), 0.4);
+  for (int IUPSTW : {3, 4}) {
+    SCOPED_TRACE(IUPSTW);
+    RUNCONTROL.IUPSTW = IUPSTW;
+    if (IUPSTW == 4)  // the TVD weights of a uniform grid: the limiter reproduces a linear profile
+      for (auto* w : {&GRID.FACEG1, &GRID.FACEG2, &GRID.FACEG3, &GRID.FACEG4, &GRID.FACEG5, &GRID.FACEG6})
+        w->fill(2.0);
+    FACE_AQ_INIT();
+    FACE_AQ_HO();
+    const double sum2 = 0.95 + 3e-11;  // the small value counts in the sum before it is cut
+    EXPECT_NEAR(xup(2, 1, 1), 0.5 / sum2, TOL);
+    EXPECT_EQ(xup(2, 1, 2), 0.0);
+    EXPECT_NEAR(xup(2, 1, 3), 0.45 / sum2, TOL);
+    // Face 3: 0.7, the first-order 0.1, water 0.55.
+    EXPECT_NEAR(xup(3, 1, 1), 0.7 / 1.35, TOL);
+    EXPECT_NEAR(xup(3, 1, 2), 0.1 / 1.35, TOL);
+    EXPECT_NEAR(xup(3, 1, 3), 0.55 / 1.35, TOL);
+  }
+}
+
 }  // namespace
 }  // namespace mrx

@@ -45,6 +45,9 @@ TEST_F(NoAllocation, TransportStageOfAStep) {
   POT_DIFF_CART();
   PHASE_FLUX_CART();
   COMP_FLUX_CART();
+  AQ_FLUX_CART();
+  COMP_FLUX_CART_AQ();
+  for (int i = 1; i <= GRID.NB; ++i) AQUEOUS.DTNKW(i, 1) = -1.0;  // the balance rebuilt it: drive the step limit again
   ZCOMP();
   counting = false;
   EXPECT_EQ(allocations, 0);
@@ -69,8 +72,30 @@ TEST_F(NoAllocation, HigherOrderFaceValues) {
     FACE_KR_2PT();
     FACE_COMP_HO();
     FACE_KR_HO();
+    FACE_AQ_INIT();
+    FACE_AQ_2PT();
+    FACE_AQ_HO();
     counting = false;
     EXPECT_EQ(allocations, 0) << "IUPSTW " << IUPSTW;
+  }
+}
+
+TEST_F(NoAllocation, DispersionCoefficientsAndFluxes) {
+  grid(3, 3, 2, 3, 2);
+  fill_state();
+  BLOCKSTATE.IPHASE.fill(1);
+  for (auto* s : {&GRID.DXB, &GRID.DYB, &GRID.DZB}) s->fill(10.0);
+  face_stage();
+  POLYMER.IFPLYT = 1;
+  for (int MDISP : {1, 2}) {
+    DISPERSION.MDISP = MDISP;
+    allocations = 0;
+    counting = true;
+    DISP_COEF();
+    DISPERSION_CART();
+    DISPERSION_AQ();
+    counting = false;
+    EXPECT_EQ(allocations, 0) << "MDISP " << MDISP;
   }
 }
 
