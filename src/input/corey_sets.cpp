@@ -80,8 +80,8 @@ void read_corey_sets(ParamForms& in, std::string_view high_exponents_echo) {
                                             {four_phase ? &COREY_P_W4 : &P_W3, four_phase ? &COREY_P_C4 : &P_C3},
                                             {four_phase ? &COREY_E_W4 : &E_W3, four_phase ? &COREY_E_C4 : &e_c3}};
   for (const auto& quantity : records) {
-    read_param_set(in, corey_set(*quantity[0]));
-    if (high_sets) read_param_set(in, corey_set(*quantity[1]));
+    READ_BLOCK_PARAMS(in, corey_set(*quantity[0]));
+    if (high_sets) READ_BLOCK_PARAMS(in, corey_set(*quantity[1]));
   }
   if (!high_sets) complete_corey_high_sets(in.order.nb());
 }

@@ -118,7 +118,7 @@ void read_hysteresis_records(ParamForms& in, const RockFluidLayout& layout) {
   if (R.ILAND == 1) {
     ParamSet land{"CLAND1 CLAND2 CLAND3", LAND_FORMAT, "CLAND", 3};
     for (int p = 1; p <= 3; ++p) land.column[p - 1] = block_values(R.CLAND, p);
-    read_param_set(in, land);
+    READ_BLOCK_PARAMS(in, land);
   }
 
   skip_comments(deck);

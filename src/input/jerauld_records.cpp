@@ -30,9 +30,12 @@ void read_jerauld_records(ListReader& deck, const RockFluidLayout& layout) {
     deck.read("CCG1 CCG2 BJER3", R.CCG1, R.CCG2, R.BJER3);
     write_fmt(ECHO_UNIT, "/ 7X 'CCG1' 6X 'CCG2' 6X 'BJER3' / 1X 3(1X E9.2)", R.CCG1, R.CCG2, R.BJER3);
   } else {
-    // Two values under the three labels; the rest of the line is not read and BJER3 keeps its value.
+    // Two values; the rest of the line is not read and BJER3 keeps its value.
     deck.read("CCG1 CCG2", R.CCG1, R.CCG2);
-    write_fmt(ECHO_UNIT, "/ 7X 'CCG1' 6X 'CCG2' 6X 'BJER3' / 1X 6(1X E9.2)", R.CCG1, R.CCG2);
+    if (layout.ccg_labels_alone)
+      write_fmt(ECHO_UNIT, "/ 7X 'CCG1' 6X 'CCG2' / 1X 2(1X E9.2)", R.CCG1, R.CCG2);
+    else
+      write_fmt(ECHO_UNIT, "/ 7X 'CCG1' 6X 'CCG2' 6X 'BJER3' / 1X 6(1X E9.2)", R.CCG1, R.CCG2);
   }
 
   skip_comments(deck);

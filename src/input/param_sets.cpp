@@ -57,7 +57,7 @@ void echo_param_values(const ParamSet& set, const double* v) {
     write_fmt(ECHO_UNIT, set.echo, items(v, set.k));
 }
 
-bool read_param_set(ParamForms& in, const ParamSet& set) {
+bool READ_BLOCK_PARAMS(ParamForms& in, const ParamSet& set) {
   const BlockOrder& order = in.order;
   const int nb = order.nb();
   double v[MAX_SET_ARRAYS] = {};

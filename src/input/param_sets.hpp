@@ -61,7 +61,7 @@ inline std::span<double> block_values(Array<double, 3>& a, int i, int j) {
 ///    follow in the deck (or, with options_in_file, in the file), each after a skipped line; then one
 ///    echo per block.
 /// Returns false, having read and written nothing, for any other form.
-bool read_param_set(ParamForms& in, const ParamSet& set);
+bool READ_BLOCK_PARAMS(ParamForms& in, const ParamSet& set);
 
 /// Writes the record echo of a set: its format with the k values v and the current options.
 void echo_param_values(const ParamSet& set, const double* v);

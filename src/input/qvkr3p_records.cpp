@@ -107,11 +107,11 @@ void read_three_phase_quantity(ParamForms& in, const ThreePhaseQuantity& q, cons
     if ((P.*q.flags)(p) != 1) continue;
     ParamSet low{q.low_name[p - 1], q.low_echo[p - 1], q.low_file[p - 1], 1};
     low.column[0] = block_values(P.*q.low, p);
-    read_param_set(in, low);
+    READ_BLOCK_PARAMS(in, low);
     if (P.ICAP == 0) continue;
     ParamSet high{q.high_name[p - 1], q.high_echo[p - 1], q.high_file[p - 1], 1};
     high.column[0] = block_values(P.*q.high, p);
-    read_param_set(in, high);
+    READ_BLOCK_PARAMS(in, high);
   }
 }
 
@@ -129,7 +129,7 @@ void read_qvkr3p_records(ParamForms& in, const RockFluidLayout& layout) {
     if (t.high && !high_sets) continue;
     ParamSet set{t.names, t.echo, files.two_phase[s], 6};
     for (int m = 0; m < 6; ++m) set.column[m] = block_values(P.*t.array, PAIRS[m][0], PAIRS[m][1]);
-    read_param_set(in, set);
+    READ_BLOCK_PARAMS(in, set);
   }
 
   skip_comments(deck);
@@ -142,7 +142,7 @@ void read_qvkr3p_records(ParamForms& in, const RockFluidLayout& layout) {
   bsr.nopt = 2;
   bsr.option = {&P.ISR2P, &P.ISR3P};
   bsr.options_in_file = layout.bsr_switches_in_file;
-  read_param_set(in, bsr);
+  READ_BLOCK_PARAMS(in, bsr);
 
   skip_comments(deck);
   deck.read("IPR3P IC13P IC23P", P.IPR3P, P.IC13P, P.IC23P);

@@ -28,23 +28,24 @@ constexpr double INACTIVE_WATER_SATURATION = 0.9999;
 constexpr double LOWEST_WATER_SATURATION = 1e-4;
 constexpr double HIGHEST_WATER_SATURATION = 0.9999;
 
-/// The cells of the grid in natural order (i fastest, then j, then k) with their block numbers
-/// (j fastest, then k, then i): block_of[natural - 1].
-std::vector<int> natural_to_block() {
-  const auto& G = GRID;
-  std::vector<int> block_of(std::size_t(G.NX) * G.NY * G.NZ);
-  for (int k = 1; k <= G.NZ; ++k)
-    for (int j = 1; j <= G.NY; ++j)
-      for (int i = 1; i <= G.NX; ++i)
-        block_of[(i - 1) + G.NX * (j - 1) + G.NX * G.NY * (k - 1)] =
-            j + G.NY * (k - 1) + G.NY * G.NZ * (i - 1);
-  return block_of;
-}
-
 /// Block order: the list position of every block is its block number, for every grid type.
 std::vector<int> block_identity() {
   std::vector<int> block_of(std::size_t(GRID.NB));
   for (int n = 1; n <= GRID.NB; ++n) block_of[n - 1] = n;
+  return block_of;
+}
+
+/// The cells of the grid in natural order (i fastest, then j, then k) with the block numbers the
+/// reservoir reader gave them in its cell map IBLK (j fastest, then k, then i on the Cartesian grids,
+/// i fastest on the corner-point grid): block_of[natural - 1]. The element grids have no lattice and
+/// list their blocks in block order.
+std::vector<int> natural_to_block() {
+  const auto& G = GRID;
+  if (long(G.NX) * G.NY * G.NZ == 0) return block_identity();
+  std::vector<int> block_of(std::size_t(G.NX) * G.NY * G.NZ);
+  for (int k = 1; k <= G.NZ; ++k)
+    for (int j = 1; j <= G.NY; ++j)
+      for (int i = 1; i <= G.NX; ++i) block_of[(i - 1) + G.NX * (j - 1) + G.NX * G.NY * (k - 1)] = G.IBLK(i, j, k);
   return block_of;
 }
 

@@ -58,6 +58,12 @@ const RockFluidLayout BLOCK_ROCK_FLUID = {
     "/ 6X 'IHYSTPH1' 6X 'IHYSTPH2' 6X 'IHYSTPH3' / 9X I1 12X I1 14X I1",
     "7X 'SATTOLHYST' 5X 'ILAND' / 7X F9.5 10X I1",
     true};
+// The corner-point build writes the block-order records, record 4 of the Jerauld model under its two
+// labels.
+const RockFluidLayout CORNER_POINT_ROCK_FLUID = {
+    BLOCK_ROCK_FLUID.jerauld_banner,       BLOCK_ROCK_FLUID.reads_BJER3, BLOCK_ROCK_FLUID.qvkr3p_files,
+    BLOCK_ROCK_FLUID.bsr_switches_in_file, BLOCK_ROCK_FLUID.digit_echo, BLOCK_ROCK_FLUID.tolerance_echo,
+    BLOCK_ROCK_FLUID.report_by_lines, true};
 
 void readrs_allocate_multipliers() {
   const long ncell = long(SIZES.NXM) * SIZES.NYM * SIZES.NZM;
@@ -98,18 +104,20 @@ const ReadrsVariant READRS_UNSTRUCTURED = {ListOrder::BLOCK,
                                            true,
                                            false};
 // The corner-point build: CF and PF in one record, the fluid constants with the water, the model record
-// with its values seven blanks apart.
+// with its values seven blanks apart, no region records, no negative IHYST.
 const ReadrsVariant READRS_CORNER_POINT = {ListOrder::NATURAL,
                                            "",
                                            COREY_E_C3_ECHO,
                                            true,
                                            true,
-                                           &BLOCK_ROCK_FLUID,
+                                           &CORNER_POINT_ROCK_FLUID,
                                            CompressibilityRecord::ONE_VALUE,
                                            true,
                                            true,
                                            "/ 6X 'IPERM' 4X 'ICPRES' 6X 'ICAP' 4X 'IRPERM' 4X 'IRTYPE' 4X 'IHYST' / "
                                            "9X I2 5(7X I2)",
+                                           false,
+                                           true,
                                            false,
                                            true};
 

@@ -2,10 +2,9 @@
 // the lattice counts NX, NY, NZ; the reader numbers the cells I fastest, then J, then K, and every
 // per-cell list of the section is in that order. After the title block and the grid type come the
 // wells by lattice position, the porosity and the six-component permeability tensor with their floors,
-// then the shared stretches of the constants, switches, dispersion and model records run with this
-// build's variant.
+// then the shared stretches of the constants, switches, dispersion, relative-permeability section and
+// solver controls run with this build's variant.
 #include "core/format.hpp"
-#include "core/not_built.hpp"
 #include "core/sp.hpp"
 #include "core/stop.hpp"
 #include "core/units.hpp"
@@ -115,9 +114,8 @@ void READRS_CP() {
   read_cell_rock(deck, w);
   readrs_rock_water_and_switches(deck, w);
   readrs_dispersion(deck, w);
-  readrs_model_records(deck, w);
-  // The parameter records of the models, hysteresis and the solver controls follow here.
-  MRX_NOT_BUILT("READRS_CP PARAMETER RECORDS");
+  readrs_relperm_section(deck, w);
+  readrs_solver_controls(deck);
 }
 
 }  // namespace mrx

@@ -47,6 +47,7 @@ void readrs_model_records(ListReader& deck, ReadrsWork& w) {
     deck.read("IPERM ICPRES ICAP IRPERM IHYST", RP.IPERM, RP.ICPRES, RP.ICAP, w.IRPERM, RP.IHYST);
     write_fmt(ECHO_UNIT, v.options_echo, RP.IPERM, RP.ICPRES, RP.ICAP, w.IRPERM, RP.IHYST);
   }
+  if (v.refuses_negative_IHYST && RP.IHYST < 0) readrs_refuse_value("IHYST", RP.IHYST, "0 OR ABOVE");
   // A grid without layers has no per-layer form of the parameter sets.
   if (!v.layers && w.IRPERM == RECORD_PER_LAYER) readrs_refuse_value("IRPERM", w.IRPERM, "0, 2 OR 3");
 
@@ -77,9 +78,10 @@ void readrs_model_records(ListReader& deck, ReadrsWork& w) {
 
 void readrs_model_parameters(ListReader& deck, ReadrsWork& w) {
   auto& RP = RELPERM;
+  const bool regions = w.variant->region_records && w.IRTYPE == 1;
   if (RP.IPERM != IPERM_NO_RECORDS) {
     // Regions take the place of the model and hysteresis records.
-    if (w.IRTYPE == 1) {
+    if (regions) {
       readrs_region_records(deck, w);
       return;
     }
@@ -95,7 +97,7 @@ void readrs_model_parameters(ListReader& deck, ReadrsWork& w) {
     }
   }
   if (reads_hysteresis(*w.variant, RP.IHYST)) readrs_hysteresis_records(deck, w);
-  if (w.IRTYPE == 1) readrs_region_records(deck, w);
+  if (regions) readrs_region_records(deck, w);
 }
 
 void readrs_trapping_parameters(ListReader& deck) {

@@ -31,7 +31,8 @@ void check_solver_method(int IPRESS) {
       refuse_solver_for_grid(IPRESS, IGEOM, "IGEOM = 20 OR 30 NEEDS IPRESS = 1 (COMPRESSED ROWS)");
     return;
   }
-  if (IPRESS == 1 && !(IGEOM >= 11 && IGEOM <= 13))
+  // On the corner-point grid IPRESS = 1 is the compressed-row solver of that grid.
+  if (IPRESS == 1 && IGEOM != 50 && !(IGEOM >= 11 && IGEOM <= 13))
     refuse_solver_for_grid(IPRESS, IGEOM, "IPRESS = 1 (TRIDIAGONAL) NEEDS IGEOM = 11, 12 OR 13");
   if (IPRESS != 2) return;
   if (IGEOM != 21 && IGEOM != 22 && IGEOM != 23 && IGEOM != 31)

@@ -37,6 +37,10 @@ struct ReadrsVariant {
   std::string_view options_echo = "/ 6X 'IPERM' 4X 'ICPRES' 6X 'ICAP' 4X 'IRPERM' 4X 'IRTYPE' 4X 'IHYST' / 9X 6(I2 8X)";
   bool capillary_heading_alone = false;  ///< ICPRES 0 writes the empty EPC heading, not the banner
   bool layers = true;                    ///< the grid has layers: IRPERM 1 is a form of this build
+  bool region_records = true;            ///< IRTYPE 1 brings in the region records (otherwise IRTYPE is
+                                         ///< read and echoed only)
+  bool refuses_negative_IHYST = false;   ///< IHYST below 0 is refused: the run would start hysteresis on
+                                         ///< values no record of this build gave
 };
 /// The natural-order build (READRS), the block-order build (READRS_BLOCKORD), the unstructured build
 /// (READRS_UG) and the corner-point build (READRS_CP).

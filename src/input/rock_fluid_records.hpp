@@ -53,9 +53,12 @@ struct RockFluidLayout {
   std::string_view tolerance_echo;  ///< echo of SATTOLHYST ILAND
   bool report_by_lines;             ///< the announcement of a hysteresis code takes the lines of its
                                     ///< row (otherwise one line, or one per phrase for the rows so marked)
+  bool ccg_labels_alone = false;    ///< without BJER3, record 4 is echoed under the labels CCG1 CCG2 alone
+                                    ///< (otherwise under all three labels)
 };
-/// The natural-order build (READRS) and the block-order build (READRS_BLOCKORD).
-extern const RockFluidLayout NATURAL_ROCK_FLUID, BLOCK_ROCK_FLUID;
+/// The natural-order build (READRS), the block-order build (READRS_BLOCKORD) and the corner-point build
+/// (READRS_CP).
+extern const RockFluidLayout NATURAL_ROCK_FLUID, BLOCK_ROCK_FLUID, CORNER_POINT_ROCK_FLUID;
 
 /// The Jerauld banner and its five records.
 void read_jerauld_records(ListReader& deck, const RockFluidLayout& layout = NATURAL_ROCK_FLUID);

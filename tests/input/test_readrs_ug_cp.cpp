@@ -2,6 +2,8 @@
 // (tests/decks/ug_*, cp_*) read after a dimension section and what the mesh readers leave, echoed line
 // for line as EXPECTED.ECH gives (written by gfortran from the record layouts, ug_cp_echo_oracle.f90),
 // the values stored, the deck left at the next record; and each refusal with its exact block.
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,8 +50,8 @@ struct MeshReaderRun : test::DeckTest {
     if (element) {
       UGRID.NOE = 5;
       UGRID.NOV = 4;
-      for (Array<double, 1>* a : {&GRID.POR, &GRID.PERMX, &GRID.PERMY, &GRID.PERMZ, &GRID.PERMXY, &GRID.PERMXZ,
-                                  &GRID.PERMYX, &GRID.PERMYZ, &GRID.PERMZX, &GRID.PERMZY})
+      for (Array<double, 1>* a : {&GRID.POR, &GRID.PERMX, &GRID.PERMY, &GRID.PERMZ, &GRID.PERMXY,
+                                  &GRID.PERMXZ, &GRID.PERMYX, &GRID.PERMYZ, &GRID.PERMZX, &GRID.PERMZY})
         a->allocate(UGRID.NOE);
     } else {
       GRID.NX = NX, GRID.NY = NY, GRID.NZ = NZ;
@@ -63,7 +65,8 @@ struct MeshReaderRun : test::DeckTest {
   int run(const std::string& deck, bool ug, const Edits& edits = {}) {
     set_stop_echo_unit(2);  // as the run does: the place line goes to the echo file too
     test::copy_deck(deck, dir.path);
-    test::write_file(dir.path / "INPUT.DAT", test::edited(test::read_file(dir.path / "RESERVOIR.DAT"), edits));
+    test::write_file(dir.path / "INPUT.DAT",
+                     test::edited(test::read_file(dir.path / "RESERVOIR.DAT"), edits));
     return run_with_stop_handler([this, ug] {
       open_unit(1, "INPUT.DAT", Status::Old);
       open_unit(2, "TEST.ECH", Status::Replace);
@@ -73,16 +76,41 @@ struct MeshReaderRun : test::DeckTest {
         READRS_CP();
       // What the reader leaves open: the next deck line and the files of the fixed units.
       next_line = std::string(reader(1).read_title().view());
+      next_line.erase(next_line.find_last_not_of(' ') + 1);
       for (int u : {60, 61, 62, 63}) unit_files.push_back(unit_file_name(u));
+      for (int u = 301; u <= 315; ++u) aux_files.push_back(unit_file_name(u));
+      if (then_readic) READIC();
     });
   }
+  /// A corner-point deck whose section is cp_lattice's to its run switches, with MDISP 0, and then the
+  /// relative-permeability records of tests/decks/cp_rf_<name>, edited; the expected echo is the lattice
+  /// deck's to the same place, the MDISP echo, and the branch deck's own EXPECTED.ECH.
+  int run_branch(const std::string& name, const Edits& edits = {}) {
+    test::copy_deck("cp_lattice", dir.path);
+    const std::string lattice = test::read_file(dir.path / "RESERVOIR.DAT");
+    const std::string head = lattice.substr(0, lattice.find("CC\nCC   MDISP\n")) + "CC\nCC   MDISP\nCC\n0\n";
+    const auto lattice_echo = test::read_lines(dir.path / "EXPECTED.ECH");
+    const auto mdisp = std::find(lattice_echo.begin(), lattice_echo.end(), "      MDISP");
+    branch_echo.assign(lattice_echo.begin(), mdisp);
+    branch_echo.insert(branch_echo.end(), {"      MDISP", "          0"});
+    const std::string deck = "cp_rf_" + name;
+    test::copy_deck(deck, dir.path);
+    const auto own = test::read_lines(dir.path / "EXPECTED.ECH");
+    branch_echo.insert(branch_echo.end(), own.begin(), own.end());
+    test::write_file(dir.path / "RESERVOIR.DAT", head + test::read_file(dir.path / "RELPERM.DAT"));
+    return run(deck, false, edits);
+  }
+  std::vector<std::string> branch_echo;
   std::string next_line;
   std::vector<std::string> unit_files;
+  std::vector<std::string> aux_files;  ///< the files on units 301 to 315 when the reader returns
+  bool then_readic = false;            ///< READIC follows, from the line after next_line
   std::vector<std::string> echo() { return test::echo_lines(dir.path); }
   std::vector<std::string> expected() { return test::read_lines(dir.path / "EXPECTED.ECH"); }
 };
 
-const std::string UG_WELLS = rg("LZLAST OF EACH WELL", "3 1 2") + "CC\nCC   IWCV OF EACH WELL\nCC\n1 2 3\n4\n2 3\n";
+const std::string UG_WELLS =
+    rg("LZLAST OF EACH WELL", "3 1 2") + "CC\nCC   IWCV OF EACH WELL\nCC\n1 2 3\n4\n2 3\n";
 
 TEST_F(MeshReaderRun, Grid30DeckIsReadAndEchoedExactly) {
   start_ug();
@@ -96,7 +124,8 @@ TEST_F(MeshReaderRun, Grid30DeckIsReadAndEchoedExactly) {
   for (int L = 1; L <= 3; ++L) {
     EXPECT_EQ(W.LZFIRST(L), 1);
     EXPECT_EQ(W.LZLAST(L), counts[L - 1]);
-    for (int m = 1; m <= counts[L - 1]; ++m) EXPECT_EQ(UGRID.IWCV(L, m), volumes[L - 1][m - 1]) << L << " " << m;
+    for (int m = 1; m <= counts[L - 1]; ++m)
+      EXPECT_EQ(UGRID.IWCV(L, m), volumes[L - 1][m - 1]) << L << " " << m;
   }
   EXPECT_DOUBLE_EQ(W.RW(3), 0.5);
   // Five elements from the deck and the fixed-unit files; four control volumes.
@@ -126,7 +155,7 @@ TEST_F(MeshReaderRun, Grid30DeckIsReadAndEchoedExactly) {
   EXPECT_DOUBLE_EQ(RELPERM.T32, 8000);
   EXPECT_EQ(SOLVER.IPRESS, 1);
   // The deck is left at the line after the solver controls.
-  EXPECT_EQ(next_line.substr(0, 3), "CC ");
+  EXPECT_EQ(next_line, "CC");
 }
 
 TEST_F(MeshReaderRun, Grid20TakesOneControlVolumePerWell) {
@@ -143,12 +172,11 @@ TEST_F(MeshReaderRun, Grid20TakesOneControlVolumePerWell) {
   }
 }
 
-TEST_F(MeshReaderRun, CornerPointDeckIsReadToItsModelRecords) {
+TEST_F(MeshReaderRun, CornerPointDeckIsReadToTheEndOfItsSection) {
   start_cp();
-  EXPECT_NE(run("cp_lattice", false), 0);
-  auto want = expected();
-  want.push_back(" *** READRS_CP PARAMETER RECORDS IS NOT BUILT IN THIS VERSION *** ");
-  EXPECT_EQ(echo(), want);
+  ASSERT_EQ(run("cp_lattice", false), 0);
+  EXPECT_EQ(echo(), expected());
+  EXPECT_EQ(next_line, "CC   THE NEXT SECTION");
   const auto& G = GRID;
   // 2 x 3 x 2 cells, I fastest.
   EXPECT_EQ(G.NB, 12);
@@ -195,6 +223,307 @@ TEST_F(MeshReaderRun, CornerPointDeckIsReadToItsModelRecords) {
   EXPECT_EQ(RELPERM.ICPRES, 1);
   EXPECT_DOUBLE_EQ(RELPERM.EPC, 2.5);
   EXPECT_DOUBLE_EQ(RELPERM.RIFTWG, 20);
+  // IRTYPE 1 brings in no region records: the Corey sets of form 0 fill all twelve cells.
+  EXPECT_DOUBLE_EQ(RELPERM.S2RW2(12), 0.05);
+  EXPECT_DOUBLE_EQ(RELPERM.P3RC(1), 0.95);
+  EXPECT_DOUBLE_EQ(RELPERM.E2C1(12), 1.1);
+  EXPECT_DOUBLE_EQ(RELPERM.T222, 6000);
+  EXPECT_DOUBLE_EQ(RELPERM.T32, 8000);
+  EXPECT_EQ(RELPERM.IHYSTCODE, 0);
+  EXPECT_EQ(SOLVER.IPRESS, 1);  // the compressed-row solver of this grid
+  EXPECT_DOUBLE_EQ(SOLVER.OMEGA, 1.5);
+  EXPECT_EQ(SOLVER.NS2, 10);
+  EXPECT_DOUBLE_EQ(SOLVER.ZETAIT, 1e-6);
+  EXPECT_EQ(SOLVER.SRELPR, 0x1p-52);
+}
+
+TEST_F(MeshReaderRun, EveryModelBranchOfTheCornerPointDeckIsReadExactly) {
+  const auto& R = RELPERM;
+  struct Branch {
+    const char* deck;
+    int NP, IAQUIF;
+    std::function<void()> check;
+  };
+  const Branch cases[] = {
+      {"corey_layers", 4, 0,
+       [&] {
+         // One record per layer: layer 1 is cells 1-6, layer 2 cells 7-12 (I fastest). The second record
+         // runs over two lines; the fifth value of the first endpoint record is not read.
+         EXPECT_DOUBLE_EQ(R.S1RW(6), 0.11);
+         EXPECT_DOUBLE_EQ(R.S1RW(7), 0.12);
+         EXPECT_DOUBLE_EQ(R.S4RW2(12), 0.62);
+         EXPECT_DOUBLE_EQ(R.P4RW(6), 0.74);
+         EXPECT_DOUBLE_EQ(R.P1RW(7), 0.81);
+         EXPECT_DOUBLE_EQ(R.E4W2(7), 2.6);
+         // ICAP 0: residuals of the C set 0, end points and exponents copies of the W set.
+         EXPECT_EQ(R.S1RC(7), 0.0);
+         EXPECT_EQ(R.S4RC2(3), 0.0);
+         EXPECT_DOUBLE_EQ(R.P4RC(9), 0.84);
+         EXPECT_DOUBLE_EQ(R.E4C2(12), 2.6);
+         EXPECT_DOUBLE_EQ(R.E1C(1), 1.1);
+         EXPECT_EQ(R.T11, 0.0);
+         EXPECT_DOUBLE_EQ(SOLVER.OMEGA, 10);
+       }},
+      {"jerauld", 3, 0,
+       [&] {
+         EXPECT_DOUBLE_EQ(R.SGRMAX, 0.3);
+         EXPECT_DOUBLE_EQ(R.CCG2, 1.5);
+         EXPECT_EQ(R.BJER3, 0.0);  // the third number of record 4 is not read
+         EXPECT_DOUBLE_EQ(R.EKGCW, 4);
+         EXPECT_DOUBLE_EQ(R.T222, 0.7);
+         EXPECT_DOUBLE_EQ(R.T32, 0.8);
+         EXPECT_EQ(R.S1RW(1), 0.0);
+         EXPECT_DOUBLE_EQ(SOLVER.OMEGA, 100);
+       }},
+      {"qvkr3p", 3, 0,
+       [&] {
+         EXPECT_DOUBLE_EQ(R.SRW2P(12, 3, 2), 0.16);
+         EXPECT_DOUBLE_EQ(R.PRC2P(1, 2, 1), 0.63);
+         EXPECT_DOUBLE_EQ(R.C2C2P(5, 2, 3), 4.4);
+         EXPECT_DOUBLE_EQ(R.SC(2), 0.15);
+         EXPECT_DOUBLE_EQ(R.BSR(12, 3), 0.7);
+         EXPECT_EQ(R.ISR2P, 1);
+         // Codes 101, 0, 10: end points of phases 1 and 3, the second coefficient of phase 2.
+         EXPECT_EQ(R.IPR3PD(1), 1);
+         EXPECT_EQ(R.IPR3PD(2), 0);
+         EXPECT_EQ(R.IPR3PD(3), 1);
+         EXPECT_DOUBLE_EQ(R.PRW3P(12, 3), 0.33);
+         EXPECT_DOUBLE_EQ(R.PRC3P(1, 1), 0.32);
+         EXPECT_EQ(R.PRW3P(1, 2), 0.0);
+         EXPECT_EQ(R.IC13PD(1) + R.IC13PD(2) + R.IC13PD(3), 0);
+         EXPECT_DOUBLE_EQ(R.C2C3P(6, 2), 1.14);
+         EXPECT_DOUBLE_EQ(R.T2, 2000);
+         EXPECT_DOUBLE_EQ(R.T12, 0.04);
+         EXPECT_EQ(R.IHYSTCODE, 313);
+         EXPECT_DOUBLE_EQ(R.CLAND(12, 3), 3.5);
+         EXPECT_DOUBLE_EQ(R.C212P3P, 2.5);
+         // No S1C record in the hysteresis section of this model: SC keeps the model's values.
+         EXPECT_DOUBLE_EQ(R.SC(3), 0.05);
+       }},
+      {"iperm8", 3, 0,
+       [&] {
+         EXPECT_EQ(R.IHYSTCODE, 21);
+         EXPECT_DOUBLE_EQ(R.HYSTWET2, 0.35);
+         EXPECT_DOUBLE_EQ(R.SC(3), 0.3);
+       }},
+      {"iperm9", 3, 1,
+       [&] {
+         EXPECT_EQ(R.S1RW(1), 0.0);
+         EXPECT_EQ(R.IHYSTCODE, 0);
+         EXPECT_DOUBLE_EQ(SOLVER.OMEGA, 1.5);
+       }},
+  };
+  for (const Branch& c : cases) {
+    SCOPED_TRACE(c.deck);
+    restart();
+    start_cp();
+    COMPONENTS.NP = c.NP;
+    AQUEOUS.IAQUIF = c.IAQUIF;
+    ASSERT_EQ(run_branch(c.deck), 0);
+    EXPECT_EQ(echo(), branch_echo);
+    EXPECT_EQ(next_line, "CC   THE NEXT SECTION");
+    c.check();
+  }
+}
+
+TEST_F(MeshReaderRun, EachAcceptedHysteresisCodeIsAnnouncedOnItsLines) {
+  // The announcements of the code table; the tolerance label follows at once.
+  const std::string W0 = "WATER PHASE HAS NO HYSTERESIS,", W1 = "WATER PHASE HYSTERESIS BY CARLSON MODEL,",
+                    W3 = "WATER PHASE HYSTERESIS BY LARSEN AND SKAUGE MODEL,";
+  const std::string O0 = "OIL PHASE HAS NO HYSTERESIS,", O1 = "OIL PHASE HYSTERESIS BY CARLSON MODEL,",
+                    O2 = "OIL PHASE HYSTERESIS BY FAYERS MODEL,";
+  const std::string GA = "HYSTERESIS IS NOT APPLICABLE TO GAS PHASE", GB = "(TWO-PHASE WATER-OIL FLOW)";
+  const std::string G1 = "GAS PHASE HYSTERESIS BY CARLSON MODEL";
+  const struct {
+    const char* digits;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"0 0 0", {" " + W0, " " + O0, " GAS PHASE HAS NO HYSTERESIS"}},
+      {"0 1 0", {" " + W0, " OIL PHASE HISTERESIS BY CARLSON MODEL,", " " + GA, " " + GB}},
+      {"0 2 1", {" " + W0 + O2 + G1}},
+      {"0 4 0", {" " + W0, " OIL PHASE HSYTERESIS BY QVHYST MODEL,", " " + GA + GB}},
+      {"1 0 0", {" " + W1, " " + O0, " " + GA + GB}},
+      {"1 2 4", {" " + W1 + O2 + "GAS PHASE HYSTERESIS BY QVHYST MODEL"}},
+      {"3 1 1", {" " + W3 + O1 + G1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.digits);
+    restart();
+    start_cp();
+    // Only the announcement is looked at: the records after it need not suit the digits.
+    run_branch("iperm8", {{"\n0 2 1\n", std::string("\n") + c.digits + "\n"}});
+    const auto e = echo();
+    const auto digits = std::find(e.begin(), e.end(), "      IHYSTPH1      IHYSTPH2      IHYSTPH3");
+    ASSERT_NE(digits, e.end());
+    ASSERT_GE(e.end() - digits, long(c.lines.size()) + 3);
+    const std::vector<std::string> said(digits + 2, digits + 2 + long(c.lines.size()));
+    EXPECT_EQ(said, c.lines);
+    EXPECT_EQ(*(digits + 2 + long(c.lines.size())), "       SATTOLHYST     ILAND");
+  }
+}
+
+TEST_F(MeshReaderRun, BadRelativePermeabilityInputIsRefusedWithItsBlock) {
+  const std::string HEAD = " ***** ERROR *****";
+  const std::string WHY = " PROGRAM STOPPED IN SUBROUTINE READRS DUE TO ";
+  const std::vector<std::string> RELPM20 = {
+      HEAD, " PROGRAM STOPPED IN SUBROUTINE RELPM20 DUE TO IMPROPER IHYSTPH DEFINITION", ""};
+  // Deck lines: the lattice head ends at line 121, the model record of a branch deck is line 125, the
+  // hysteresis digits of iperm8 line 129, the three-phase codes of qvkr3p line 173.
+  const struct {
+    const char* what;
+    const char* deck;
+    Edits edits;
+    std::vector<std::string> block;
+    int line;
+  } cases[] = {
+      {"a negative IHYST",
+       "iperm8",
+       {{"8 0 0 0 0 1", "8 0 0 0 0 -1"}},
+       {HEAD, WHY + "IMPROPER VALUE OF IHYST", " IHYST =    -1   (ALLOWED: 0 OR ABOVE)"},
+       125},
+      {"code 110", "iperm8", {{"\n0 2 1\n", "\n1 1 0\n"}}, RELPM20, 129},
+      {"code 300", "iperm8", {{"\n0 2 1\n", "\n3 0 0\n"}}, RELPM20, 129},
+      {"a gas digit 2",
+       "iperm8",
+       {{"\n0 2 1\n", "\n0 0 2\n"}},
+       {HEAD, WHY + "IMPROPER VALUE OF IHYSTPH3", " IHYSTPH3 =     2   (ALLOWED: 0, 1, 3 OR 4)"},
+       129},
+      {"a water digit 2",
+       "iperm8",
+       {{"\n0 2 1\n", "\n2 0 0\n"}},
+       {HEAD, WHY + "IMPROPER VALUE OF IHYSTPH1", " IHYSTPH1 =     2   (ALLOWED: 0, 1, 3 OR 4)"},
+       129},
+      {"a second-coefficient code with a digit 2",
+       "qvkr3p",
+       {{"101 0 10", "101 0 12"}},
+       {HEAD, WHY + "IMPROPER IC23P DEFINITION", "         12"},
+       173},
+      {"a first-coefficient code above 111",
+       "qvkr3p",
+       {{"101 0 10", "101 500 10"}},
+       {HEAD, WHY + "IMPROPER IC13P DEFINITION", "        500"},
+       173},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    restart();
+    start_cp();
+    EXPECT_NE(run_branch(c.deck, c.edits), 0);
+    auto tail = c.block;
+    tail.push_back(" *** VALUE IN ERROR: FILE INPUT.DAT, LINE " + std::to_string(c.line));
+    test::expect_tail(echo(), tail);
+  }
+}
+
+/// The QVKR3P records of a branch deck put in place of the model record of cp_rf_iperm9.
+Edits qvkr3p_model(const std::string& model, const std::string& records) {
+  return {{"9 0 0 0 0 0\n", model + "\n" + records}};
+}
+
+TEST_F(MeshReaderRun, QvkrFileFormTakesItsFilesOnTheNextUnitsInDeckOrder) {
+  start_cp();
+  // Value of array m (0-based) of file f at cell n: f + 0.1 (m + 1) + 0.001 n.
+  auto data_file = [this](const std::string& name, int f, int arrays, const std::string& tail) {
+    std::string text;
+    for (int m = 0; m < arrays; ++m) {
+      text += "HEADER OF ARRAY " + std::to_string(m + 1) + "\n";
+      for (int n = 1; n <= 12; ++n)
+        text += std::to_string(f + 0.1 * (m + 1) + 0.001 * n) + (n % 5 ? " " : "\n");
+      text += "\n";
+    }
+    test::write_file(dir.path / name, text + tail);
+  };
+  const char* two_phase[8] = {"SRW2P", "SRC2P", "PRW2P", "PRC2P", "C1W", "C1C", "C2W", "C2C"};
+  for (int f = 0; f < 8; ++f) data_file(two_phase[f], f, 6, "");
+  data_file("BSR", 8, 3, "ISR2P\n1\nISR3P\n0\n");
+  const char* three_phase[6] = {"PR3PWATERLOW", "PR3PWATERHIGH", "PR3PGASLOW",
+                                "PR3PGASHIGH",  "C23POILLOW",    "C23POILHIGH"};
+  for (int f = 0; f < 6; ++f) data_file(three_phase[f], 9 + f, 1, "");
+  ASSERT_EQ(
+      run_branch("iperm9", qvkr3p_model("7 0 1 3 0 0", rg("RIFTWO RIFTWG", "30 20") +
+                                                           rg("S1C S2C S3C", "0.1 0.15 0.05") +
+                                                           rg("IPR3P IC13P IC23P", "101 0 10") +
+                                                           rg("T1 TAU1 T2 TAU2 T3 TAU3", "1 2 3 4 5 6"))),
+      0);
+  EXPECT_EQ(next_line, "CC   THE NEXT SECTION");
+  const auto& R = RELPERM;
+  ASSERT_EQ(aux_files.size(), 15u);
+  for (int f = 0; f < 8; ++f) EXPECT_EQ(aux_files[f], two_phase[f]);
+  EXPECT_EQ(aux_files[8], "BSR");
+  for (int f = 0; f < 6; ++f) EXPECT_EQ(aux_files[9 + f], three_phase[f]);
+  EXPECT_EQ(SIZES.IUAUX, 315);
+  EXPECT_DOUBLE_EQ(R.SRW2P(1, 1, 2), 0.101);   // file 0, pair (1,2), cell 1
+  EXPECT_DOUBLE_EQ(R.PRC2P(12, 3, 2), 3.612);  // file 3, pair (3,2), cell 12
+  EXPECT_DOUBLE_EQ(R.C2C2P(7, 2, 3), 7.407);   // file 7, pair (2,3), cell 7
+  EXPECT_DOUBLE_EQ(R.BSR(12, 3), 8.312);
+  EXPECT_EQ(R.ISR2P, 1);  // the switches from the file
+  EXPECT_EQ(R.ISR3P, 0);
+  EXPECT_DOUBLE_EQ(R.PRW3P(5, 1), 9.105);
+  EXPECT_DOUBLE_EQ(R.PRC3P(5, 3), 12.105);
+  EXPECT_EQ(R.PRW3P(5, 2), 0.0);
+  EXPECT_DOUBLE_EQ(R.C2C3P(12, 2), 14.112);
+  EXPECT_DOUBLE_EQ(R.TAU2, 4);
+}
+
+TEST_F(MeshReaderRun, QvkrLayerAndUnknownFormsOfTheCornerPointDeck) {
+  const auto& R = RELPERM;
+  // One record per layer, ICAP 0: four W sets, then BSR with other switches on the second layer.
+  start_cp();
+  std::string layers;
+  for (const char* set : {"SR1W2 ...", "PR1W2 ...", "C11W2 ...", "C21W2 ..."})
+    layers += rg(set, "0.1 0.2 0.3 0.4 0.5 0.6\n0.7 0.8 0.9 1.0 1.1 1.2");
+  ASSERT_EQ(run_branch("iperm9", qvkr3p_model("7 0 0 1 0 0", layers + rg("S1C S2C S3C", "0.1 0.15 0.05") +
+                                                                 rg("BSR1 BSR2 BSR3 ISR2P ISR3P",
+                                                                    "0.5 0.6 0.7 1 0\n0.8 0.9 1 0 1") +
+                                                                 rg("IPR3P IC13P IC23P", "0 0 0"))),
+            0);
+  EXPECT_EQ(next_line, "CC   THE NEXT SECTION");
+  EXPECT_DOUBLE_EQ(R.SRW2P(6, 3, 2), 0.6);
+  EXPECT_DOUBLE_EQ(R.SRW2P(7, 1, 2), 0.7);
+  EXPECT_DOUBLE_EQ(R.C2W2P(12, 2, 3), 1.0);
+  EXPECT_DOUBLE_EQ(R.BSR(6, 1), 0.5);
+  EXPECT_DOUBLE_EQ(R.BSR(7, 1), 0.8);
+  EXPECT_EQ(R.ISR2P, 0);  // the last layer's switches stand
+  EXPECT_EQ(R.ISR3P, 1);
+  EXPECT_EQ(R.SRC2P(1, 1, 2), 0.0);
+
+  // Form 4: S1C S2C S3C and the codes are read, no set record and no file.
+  restart();
+  start_cp();
+  ASSERT_EQ(run_branch("iperm9", qvkr3p_model("7 0 0 4 0 0", rg("S1C S2C S3C", "0.2 0.25 0.3") +
+                                                                 rg("IPR3P IC13P IC23P", "111 0 0"))),
+            0);
+  EXPECT_EQ(next_line, "CC   THE NEXT SECTION");
+  EXPECT_EQ(SIZES.IUAUX, 300);
+  EXPECT_DOUBLE_EQ(R.SC(3), 0.3);
+  EXPECT_EQ(R.IPR3PD(2), 1);
+  for (int n : {1, 12}) {
+    EXPECT_EQ(R.SRW2P(n, 1, 2), 0.0);
+    EXPECT_EQ(R.BSR(n, 1), 0.0);
+    EXPECT_EQ(R.PRW3P(n, 2), 0.0);
+  }
+  EXPECT_DOUBLE_EQ(SOLVER.OMEGA, 1.5);
+}
+
+TEST_F(MeshReaderRun, InitialStateListsOfTheCornerPointDeckLandInTheCellsOfTheReadersMap) {
+  start_cp();
+  // After the reservoir section, the initial state: the pressures 1 to 12 and water saturations
+  // 0.01 to 0.12 in natural order (i fastest), which on this grid is the cell order itself.
+  std::string pres, sat;
+  for (int n = 1; n <= 12; ++n) {
+    pres += std::to_string(n) + " ";
+    sat += "0." + std::string(n < 10 ? "0" : "") + std::to_string(n) + " ";
+  }
+  std::string initial = "CC   THE NEXT SECTION\n" + rg("TIME", "0") + rg("IPINIT", "1") + rg("PRES", pres) +
+                        rg("ISWINIT", "1") + rg("SAT", sat) + rg("IZINIT", "0") +
+                        rg("OMFR", "0.5 0.5 0 0 0 0 0 0 0 0 0 0");
+  then_readic = true;
+  ASSERT_EQ(run("cp_lattice", false, {{"CC   THE NEXT SECTION\n", initial}}), 0);
+  for (int n = 1; n <= 12; ++n) {
+    EXPECT_DOUBLE_EQ(BLOCKSTATE.PRES(n), n) << n;
+    EXPECT_DOUBLE_EQ(BLOCKSTATE.SAT(n, 1), 0.01 * n) << n;
+  }
+  EXPECT_DOUBLE_EQ(BLOCKSTATE.OMFR(12, 2), 0.5);
 }
 
 /// A refusal: the deck, its edits, the block that ends TEST.ECH and the deck line of the value.
@@ -210,38 +539,63 @@ TEST_F(MeshReaderRun, BadInputIsRefusedWithItsBlock) {
   const std::string HEAD = " ***** ERROR *****";
   const std::string WHY = " PROGRAM STOPPED IN SUBROUTINE READRS DUE TO ";
   const std::vector<Refusal> cases = {
-      {"a grid type other than the dimension section's", true, {{"30 0", "25 0"}},
+      {"a grid type other than the dimension section's",
+       true,
+       {{"30 0", "25 0"}},
        {HEAD, WHY + "A GRID TYPE OTHER THAN THAT OF THE DIMENSION SECTION", "      IGEOM   IGEOM(DIM)",
         "         25           30"},
        11},
-      {"more wells than NWM", true, {{"3 2", "4 2"}},
-       {HEAD, WHY + "INSUFFICIENT ARRAY SIZE FOR WELLS", "         NW       NWM", "          4         3"}, 15},
-      {"a completion count above NLAYM", true, {{"3 1 2", "3 4 2"}},
+      {"more wells than NWM",
+       true,
+       {{"3 2", "4 2"}},
+       {HEAD, WHY + "INSUFFICIENT ARRAY SIZE FOR WELLS", "         NW       NWM", "          4         3"},
+       15},
+      {"a completion count above NLAYM",
+       true,
+       {{"3 1 2", "3 4 2"}},
        {HEAD, WHY + "A NUMBER OF WELL COMPLETIONS OUTSIDE 0 TO NLAYM", "         LW    LZLAST     NLAYM",
         "          2         4         3"},
        23},
-      {"a control volume outside the mesh", true, {{"1 2 3\n4\n", "1 2 3\n5\n"}},
+      {"a control volume outside the mesh",
+       true,
+       {{"1 2 3\n4\n", "1 2 3\n5\n"}},
        {HEAD, WHY + "A WELL CONTROL VOLUME OUTSIDE THE MESH", "         LW      IWCV       NOV",
         "          2         5         4"},
        28},
-      {"the per-layer porosity form", true, {{"3 0 0 0 0", "2"}},
-       {HEAD, WHY + "IMPROPER VALUE OF KPOR", " KPOR =     2   (ALLOWED: 0, 1 OR 3)"}, 33},
-      {"an off-diagonal file form", true, {{"CC   MPERMXZ\nCC\n1", "CC   MPERMXZ\nCC\n3"}},
-       {HEAD, WHY + "IMPROPER VALUE OF MPERMXZ", " MPERMXZ =     3   (ALLOWED: 0 OR 1)"}, 66},
-      {"the per-layer parameter form", true, {{"2 0 1 0 0 7", "2 0 1 1 0"}},
-       {HEAD, WHY + "IMPROPER VALUE OF IRPERM", " IRPERM =     1   (ALLOWED: 0, 2 OR 3)"}, 146},
-      {"a completion table on the corner-point grid", false, {{"2 2 1 1 2", "2 2 4 1 2"}},
+      {"the per-layer porosity form",
+       true,
+       {{"3 0 0 0 0", "2"}},
+       {HEAD, WHY + "IMPROPER VALUE OF KPOR", " KPOR =     2   (ALLOWED: 0, 1 OR 3)"},
+       33},
+      {"an off-diagonal file form",
+       true,
+       {{"CC   MPERMXZ\nCC\n1", "CC   MPERMXZ\nCC\n3"}},
+       {HEAD, WHY + "IMPROPER VALUE OF MPERMXZ", " MPERMXZ =     3   (ALLOWED: 0 OR 1)"},
+       66},
+      {"the per-layer parameter form",
+       true,
+       {{"2 0 1 0 0 7", "2 0 1 1 0"}},
+       {HEAD, WHY + "IMPROPER VALUE OF IRPERM", " IRPERM =     1   (ALLOWED: 0, 2 OR 3)"},
+       146},
+      {"a completion table on the corner-point grid",
+       false,
+       {{"2 2 1 1 2", "2 2 4 1 2"}},
        {HEAD, WHY + "AN IMPROPER WELL DIRECTION", "         LW      IDIR", "          2         4",
         " IDIR = 1 (X), 2 (Y) OR 3 (Z)"},
        24},
-      {"a y-well outside the lattice", false, {{"2 2 1 1 2", "2 3 2 1 4"}},
+      {"a y-well outside the lattice",
+       false,
+       {{"2 2 1 1 2", "2 3 2 1 4"}},
        {HEAD, WHY + "A WELL LOCATION OUTSIDE THE RESERVOIR GRID",
         "         LW        LX        LY      IDIR   LZ(FIRST)  LZ(LAST)",
         "          2         2         3         2         1         4", "         NX        NY        NZ",
         "          2         3         2"},
        24},
-      {"a porosity form outside 0 and 1", false, {{"CC   KPOR\nCC\n1", "CC   KPOR\nCC\n2"}},
-       {HEAD, WHY + "IMPROPER VALUE OF KPOR", " KPOR =     2   (ALLOWED: 0 OR 1)"}, 28},
+      {"a porosity form outside 0 and 1",
+       false,
+       {{"CC   KPOR\nCC\n1", "CC   KPOR\nCC\n2"}},
+       {HEAD, WHY + "IMPROPER VALUE OF KPOR", " KPOR =     2   (ALLOWED: 0 OR 1)"},
+       28},
   };
   for (const Refusal& c : cases) {
     SCOPED_TRACE(c.what);
@@ -261,10 +615,11 @@ TEST_F(MeshReaderRun, CornerPointLatticeBeyondTheLimitsIsRefusedBeforeTheCellMap
   start_cp();
   GRID.NX = 3;  // NXM is 2
   EXPECT_NE(run("cp_lattice", false), 0);
-  test::expect_tail(echo(), {" ***** ERROR *****",
-                             " PROGRAM STOPPED IN SUBROUTINE READRS DUE TO A CORNER-POINT LATTICE OUTSIDE THE ARRAY SIZES",
-                             "         NX        NY        NZ", "          3         3         2",
-                             "        NXM       NYM       NZM", "          2         3         2"});
+  test::expect_tail(
+      echo(), {" ***** ERROR *****",
+               " PROGRAM STOPPED IN SUBROUTINE READRS DUE TO A CORNER-POINT LATTICE OUTSIDE THE ARRAY SIZES",
+               "         NX        NY        NZ", "          3         3         2",
+               "        NXM       NYM       NZM", "          2         3         2"});
   EXPECT_EQ(GRID.IBLK(1, 1, 1), 0);
 }
 

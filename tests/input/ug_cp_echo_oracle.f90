@@ -2,12 +2,19 @@
 ! record layouts of the two readers:
 !   gfortran ug_cp_echo_oracle.f90 -o oracle && ./oracle ug > ../decks/ug_grid30/EXPECTED.ECH
 !   ./oracle cp > ../decks/cp_lattice/EXPECTED.ECH
+! and of the relative-permeability sections of tests/decks/cp_rf_*, from the model record on:
+!   for d in corey_layers jerauld qvkr3p iperm8 iperm9; do ./oracle $d > ../decks/cp_rf_$d/EXPECTED.ECH; done
 program oracle
 implicit none
-character(len=8) :: which
+character(len=16) :: which
 call get_command_argument(1, which)
 if (which == 'ug') call ug
 if (which == 'cp') call cp
+if (which == 'corey_layers') call corey_layers
+if (which == 'jerauld') call jerauld
+if (which == 'qvkr3p') call qvkr3p
+if (which == 'iperm8') call iperm8
+if (which == 'iperm9') call iperm9
 contains
 subroutine titles(head)
   character(*) :: head
@@ -116,9 +123,131 @@ subroutine cp
   end do
   write(*,'(/6X,"BETAL",5X,"BETAT",5X,"ALMAX",5X,"ATMAX"/1X,F10.4,3(1X,F9.4))') 0.5d0, 0.25d0, 10d0, 5d0
   write(*,'(/6X,"IPERM",4X,"ICPRES",6X,"ICAP",4X,"IRPERM",4X,"IRTYPE",4X,"IHYST"/9X,I2,5(7X,I2))') &
-      2, 1, 1, 0, 5, 0
+      2, 1, 1, 0, 1, 0
   write(*,'(/2X,"-----               J-FUNCTION CAPILLARY PRESSURE IS CHOSEN  ----")')
   write(*,'(/8X,"EPC",7X,"CPC"/1X,2(1X,F9.5))') 2.5d0, 0.3d0
   write(*,'(/8X,"RIFTWO",4X,"RIFTWG"/1X,2(1X,F9.5))') 30d0, 20d0
+  ! IRTYPE 1 brings in no region records on this grid: the Corey sets of form 0 follow.
+  write(*,'(/7X,"S1RW",5X,"S2RW1",5X,"S2RW2",6X,"S3RW",5X/1X,6(1X,F9.5))') 0.1d0, 0.2d0, 0.05d0, 0.15d0
+  write(*,'(/7X,"S1RC",5X,"S2RC1",5X,"S2RC2",6X,"S3RC"/1X,6(1X,F9.5))') 0.01d0, 0.02d0, 0.03d0, 0.04d0
+  write(*,'(/7X,"P1RW",6X,"P2RW",6X,"P3RW"/1X,4(1X,F9.5))') 0.5d0, 0.8d0, 0.9d0
+  write(*,'(/7X,"P1RC",6X,"P2RC",6X,"P3RC"/1X,4(1X,F9.5))') 0.6d0, 0.85d0, 0.95d0
+  write(*,'(/8X,"E1W",6X,"E2W1",6X,"E2W2",7X,"E3W",6X/1X,6(1X,F9.5))') 2d0, 2.5d0, 3d0, 1.5d0
+  write(*,'(/8X,"E1C",6X,"E2C1",6X,"E2C2",7X,"E3C"/1X,6(1X,F9.5))') 1d0, 1.1d0, 1.2d0, 1.3d0
+  write(*,'(/8X,"T11",7X,"T12",6X,"T211",6X,"T221",6X,"T212",6X,"T222"/1X,6(1X,E9.2))') &
+      1d3, 2d3, 3d3, 4d3, 5d3, 6d3
+  write(*,'(/8X,"T31",7X,"T32"/1X,2(1X,E9.2))') 7d3, 8d3
+  call solver(1.5d0)
+end subroutine
+subroutine solver(omega)
+  double precision :: omega
+  write(*,'(/5X,"IPRESS",6X,"IPREC",5X,"METHSL",6X,"OMEGA"/3(9X,I2),7X,F4.1)') 1, 1, 1, omega
+  write(*,'(/6X,"ITMAX",5X,"LEVLIT",6X,"IDGTS",8X,"NS1",8X,"NS2",5X,"ZETAIT",5X,"SRELPR"/ &
+      &6X,I5,2(9X,I2),2(4X,I7),2(2X,E9.2))') 100, 0, 0, 10, 10, 1d-6, epsilon(1d0)
+end subroutine
+subroutine model(iperm, icpres, icap, irperm, irtype, ihyst)
+  integer :: iperm, icpres, icap, irperm, irtype, ihyst
+  write(*,'(/6X,"IPERM",4X,"ICPRES",6X,"ICAP",4X,"IRPERM",4X,"IRTYPE",4X,"IHYST"/9X,I2,5(7X,I2))') &
+      iperm, icpres, icap, irperm, irtype, ihyst
+  write(*,'(/2X,"----  NO CAPILLARY PRESSURE IS CHOSEN  -----")')
+end subroutine
+subroutine corey_layers
+  ! Four phases, ICAP 0, one record per layer: two blocks per set, no C set.
+  integer :: k
+  call model(2, 0, 0, 1, 0, 0)
+  do k = 1, 2
+    write(*,'(/7X,"S1RW",5X,"S2RW1",5X,"S2RW2",6X,"S3RW",5X,"S4RW1",5X,"S4RW2"/1X,6(1X,F9.5))') &
+        0.1d0+0.1d0*[0,1,2,3,4,5]+0.01d0*k
+  end do
+  do k = 1, 2
+    write(*,'(/7X,"P1RW",6X,"P2RW",6X,"P3RW",6X,"P4RW"/1X,4(1X,F9.5))') 0.6d0+0.1d0*k+0.01d0*[1,2,3,4]
+  end do
+  do k = 1, 2
+    write(*,'(/8X,"E1W",6X,"E2W1",6X,"E2W2",7X,"E3W",6X,"E4W1",6X,"E4W2"/1X,6(1X,F9.5))') &
+        k+0.1d0*[1,2,3,4,5,6]
+  end do
+  call solver(10d0)
+end subroutine
+subroutine jerauld
+  call model(6, 0, 2, 0, 0, 0)
+  write(*,'(/8X,"RIFTWO",4X,"RIFTWG"/1X,2(1X,F9.5))') 25d0, 45d0
+  write(*,'(/2X,"----JERALD MODEL IS CHOSEN----")')
+  write(*,'(/6X,"SWMIN",6X,"SGRMAX"/1X,2(1X,E9.2))') 0.15d0, 0.3d0
+  write(*,'(/6X,"SWRG",6X,"SORW",7X,"SORG",7X,"SOR"/1X,4(1X,E9.2))') 0.1d0, 0.2d0, 0.25d0, 0.12d0
+  write(*,'(/7X,"CWO1",6X,"CWO4",6X,"CWO5",6X,"CWG1",6X,"CWG2",6X,"CWG3"/1X,6(1X,E9.2))') 1.1d0+0.1d0*[0,1,2,3,4,5]
+  write(*,'(/7X,"COW1",6X,"COW2",6X,"COW4",6X,"COW6",6X,"COO1",6X,"COG1"/1X,6(1X,E9.2))') 2.1d0+0.1d0*[0,1,2,3,4,5]
+  write(*,'(/7X,"CCG1",6X,"CCG2"/1X,2(1X,E9.2))') 0.5d0, 1.5d0
+  write(*,'(/8X,"EKW",5X,"EKOCW",5X,"EKGCW"/1X,3(1X,E9.2))') 2d0, 3d0, 4d0
+  write(*,'(/8X,"T11",7X,"T12",6X,"T211",6X,"T221",6X,"T212",6X,"T222"/1X,6(1X,E9.2))') &
+      1d5, 0.5d0, 2d5, 0.6d0, 3d5, 0.7d0
+  write(*,'(/8X,"T31",7X,"T32"/1X,2(1X,E9.2))') 4d5, 0.8d0
+  call solver(100d0)
+end subroutine
+subroutine pairs(lab, base)
+  character(len=3) :: lab
+  double precision :: base
+  integer :: i
+  ! Labels SR1W2 SR1W3 SR2W1 SR2W3 SR3W1 SR3W2 from the prefix and the set letter.
+  write(*,'(/7X,A2,"1",A1,"2",5X,A2,"1",A1,"3",5X,A2,"2",A1,"1",5X,A2,"2",A1,"3",5X,A2,"3",A1,"1",5X,A2,"3",A1,"2"/ &
+      &1X,6(1X,F9.2))') (lab(1:2), lab(3:3), i=1,6), base+0.01d0*[1,2,3,4,5,6]
+end subroutine
+subroutine one(lab, v)
+  character(*) :: lab
+  double precision :: v
+  write(*,'(/7X,A/1X,1X,F9.2)') lab, v
+end subroutine
+subroutine qvkr3p
+  call model(7, 0, 1, 0, 0, 1)
+  write(*,'(/8X,"RIFTWO",4X,"RIFTWG"/1X,2(1X,F9.5))') 30d0, 20d0
+  write(*,'(/2X,"----QVKR3P REL PERM MODEL IS CHOSEN----")')
+  call pairs('SRW', 0.1d0)
+  call pairs('SRC', 0d0)
+  call pairs('PRW', 0.5d0)
+  call pairs('PRC', 0.6d0)
+  write(*,'(/7X,"C11W2",5X,"C11W3",5X,"C12W1",5X,"C12W3",5X,"C13W1",5X,"C13W2"/1X,6(1X,F9.2))') 1d0+0.1d0*[1,2,3,4,5,6]
+  write(*,'(/7X,"C11C2",5X,"C11C3",5X,"C12C1",5X,"C12C3",5X,"C13C1",5X,"C13C2"/1X,6(1X,F9.2))') 2d0+0.1d0*[1,2,3,4,5,6]
+  write(*,'(/7X,"C21W2",5X,"C21W3",5X,"C22W1",5X,"C22W3",5X,"C23W1",5X,"C23W2"/1X,6(1X,F9.2))') 3d0+0.1d0*[1,2,3,4,5,6]
+  write(*,'(/7X,"C21C2",5X,"C21C3",5X,"C22C1",5X,"C22C3",5X,"C23C1",5X,"C23C2"/1X,6(1X,F9.2))') 4d0+0.1d0*[1,2,3,4,5,6]
+  write(*,'(/7X,"S1C",7X,"S2C",7X,"S3C"/1X,3(1X,F9.2))') 0.1d0, 0.15d0, 0.05d0
+  write(*,'(/7X,"BSR1",6X,"BSR2",6X,"BSR3",7X,"ISR2P",7X,"ISR3P"/1X,3(1X,F9.2),9X,I1,9X,I1)') 0.5d0, 0.6d0, 0.7d0, 1, 0
+  write(*,'(/7X,"IPR3P",5X,"IC13P",5X,"IC23P"/1X,3(6X,I3))') 101, 0, 10
+  call one('PR1W3P', 0.31d0)
+  call one('PR1C3P', 0.32d0)
+  call one('PR3W3P', 0.33d0)
+  call one('PR3C3P', 0.34d0)
+  call one('C22W3P', 1.13d0)
+  call one('C22C3P', 1.14d0)
+  write(*,'(/8X,"T1",6X,"Tau1",6X,"T2",6X,"Tau2",6X,"T3",6X,"Tau3"/1X,6(1X,F9.1))') &
+      1000d0, 0.04d0, 2000d0, 0.5d0, 3000d0, 0.6d0
+  ! Digits 3 1 3: code 313 on one line; Land constants of form 0; HYSTA for the gas digit 3; the
+  ! three-value water record of this model; no S1C record.
+  write(*,'(/6X,"IHYSTPH1",6X,"IHYSTPH2",6X,"IHYSTPH3"/9X,I1,12X,I1,14X,I1)') 3, 1, 3
+  write(*,'(1X,A,A,A)') 'WATER PHASE HYSTERESIS BY LARSEN AND SKAUGE MODEL,', 'OIL PHASE HYSTERESIS BY CARLSON MODEL,', &
+      'GAS PHASE HYSTERESIS BY LARSEN AND SKAUGE MODEL'
+  write(*,'(7X,"SATTOLHYST",5X,"ILAND"/7X,F9.5,10X,I1)') 0.001d0, 1
+  write(*,'(/7X,"CLAND1",4X,"CLAND2",4X,"CLAND3"/1X,3(1X,F9.2))') 1.5d0, 2.5d0, 3.5d0
+  write(*,'(/7X,"HYSTB1",4X,"HYSTB2",4X,"HYSTB3"/1X,3(1X,F9.2))') 0.5d0, 0.6d0, 0.7d0
+  write(*,'(/7X,"HYSTA1",4X,"HYSTA2",4X,"HYSTA3"/1X,3(1X,F9.2))') 1.1d0, 1.2d0, 1.3d0
+  write(*,'(/1X,"PR12P3P",5X,"C112P3P",5X,"C212P3P"/1X,F9.3,2(5X,F9.3))') 0.4d0, 1.5d0, 2.5d0
+  call solver(10d0)
+end subroutine
+subroutine iperm8
+  call model(8, 0, 0, 0, 0, 1)
+  write(*,'(/6X,"IHYSTPH1",6X,"IHYSTPH2",6X,"IHYSTPH3"/9X,I1,12X,I1,14X,I1)') 0, 2, 1
+  write(*,'(1X,A,A,A)') 'WATER PHASE HAS NO HYSTERESIS,', 'OIL PHASE HYSTERESIS BY FAYERS MODEL,', &
+      'GAS PHASE HYSTERESIS BY CARLSON MODEL'
+  write(*,'(7X,"SATTOLHYST",5X,"ILAND"/7X,F9.5,10X,I1)') 0.002d0, 0
+  write(*,'(/7X,"HYSTB1",4X,"HYSTB2",4X,"HYSTB3"/1X,3(1X,F9.2))') 0.1d0, 0.2d0, 0.3d0
+  write(*,'(/1X,"HYSTWET2"/1X,F9.3)') 0.35d0
+  write(*,'(/7X,"S1C",7X,"S2C",7X,"S3C"/1X,3(1X,F9.2))') 0.2d0, 0.25d0, 0.3d0
+  call solver(1.5d0)
+end subroutine
+subroutine iperm9
+  call model(9, 0, 0, 0, 0, 0)
+  write(*,'(/1X,"AQUIFER SEQUESTRATION OPTION IS SELECTED."/1X," WATER IS TREATED AS A COMPONENT"/ &
+      &1X,"   PHASE 1 = INACTIVE WATER"/1X,"   PHASE 2 = AQUIFER/RESERVOIR WATER"/1X,"   PHASE 3 = GAS"// &
+      &1X,"   COMPONENT 1 = CO2"/1X,"   COMPONENT 2 = WATER"/1X,"   COMPONENT 3+= OIL"// &
+      &1X," USE S1RW=0.001 FOR PHASE 1 &"/1X,"  FOR PHASE 2 USE WATER/GAS PARAMETERS")')
+  call solver(1.5d0)
 end subroutine
 end program
