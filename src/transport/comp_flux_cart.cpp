@@ -2,7 +2,8 @@
 // component enters every block of a Cartesian grid over the step: the interblock face terms at the new
 // pressures, the well completion rates and the dispersive rates. The densities, face compositions and
 // upstream blocks are those chosen before the solve; only the phase fluxes are new. COMP_FLUX_CART_AQ
-// and AQ_FLUX_CART: the same balance for what the aqueous phase carries, DTNKW.
+// and AQ_FLUX_CART: the same balance for what the aqueous phase carries, DTNKW; AQ_FLUX_UNSTR: that
+// balance on grid type 20, gathered per vertex from the element water coefficients.
 #include <utility>
 
 #include "data/groups.hpp"
@@ -80,6 +81,31 @@ void for_each_completion(int w, Body&& body) {
     body(q, listed ? GRID.IBLK(W.IWC(w, q), W.JWC(w, q), W.KWC(w, q)) : W.IWCBLK(q, w));
 }
 
+/// Oil dissolution: the aqueous-phase rate W of a water-producing completion in block b of well w is
+/// split into W XWAQ of water and W XPH of each dissolved component, added to DTNKW and to QWAQ.
+void split_aqueous_rate(int w, int b, double rate) {
+  auto& A = AQUEOUS;
+  const auto& XPH = BLOCKSTATE.XPH;
+  const int NC = COMPONENTS.NC, NC1 = NC + 1;
+  const double water = rate * A.XWAQ(b);
+  A.QWAQ(w, NC1) += water;
+  A.DTNKW(b, NC1) += water;
+  for (int k = 1; k <= NC; ++k) {
+    const double dissolved = rate * XPH(b, 1, k);
+    A.QWAQ(w, k) += dissolved;
+    A.DTNKW(b, k) += dissolved;
+  }
+}
+
+void clear_aqueous_rates() {
+  auto& DTNKW = AQUEOUS.DTNKW;
+  const int NB = GRID.NB, NC1 = COMPONENTS.NC + 1;
+  for (int k = 1; k <= NC1; ++k) {
+    const auto r = column(DTNKW, k);
+    for (int i = 1; i <= NB; ++i) r(i) = 0.0;
+  }
+}
+
 /// The net rate DTNKW at which the aqueous phase carries each component and water into each block,
 /// and the per-well rates QWAQ: face sweeps, well terms, dispersive rates. The twins differ only in a
 /// water-producing well: with gas solubility the completion's water rate W is the water alone and the
@@ -93,10 +119,7 @@ void aqueous_balance() {
   const auto& W = WELLS;
   const auto& XPH = BLOCKSTATE.XPH;
   const int NB = GRID.NB, NC = COMPONENTS.NC, NC1 = NC + 1;
-  for (int k = 1; k <= NC1; ++k) {
-    const auto r = column(DTNKW, k);
-    for (int i = 1; i <= NB; ++i) r(i) = 0.0;
-  }
+  clear_aqueous_rates();
   for_each_direction(aqueous_sweeps);
 
   // The branch is chosen once per well from its total water rate, not per completion.
@@ -119,14 +142,7 @@ void aqueous_balance() {
         }
         for (int k = 1; k <= NC; ++k) DTNKW(b, k) += XPH(b, 1, k) * rate / A.XWAQ(b);
       } else {
-        const double water = rate * A.XWAQ(b);
-        QWAQ(w, NC1) += water;
-        DTNKW(b, NC1) += water;
-        for (int k = 1; k <= NC; ++k) {
-          const double dissolved = rate * XPH(b, 1, k);
-          QWAQ(w, k) += dissolved;
-          DTNKW(b, k) += dissolved;
-        }
+        split_aqueous_rate(w, b, rate);
       }
     });
   }
@@ -177,5 +193,45 @@ void COMP_FLUX_CART() {
 void COMP_FLUX_CART_AQ() { aqueous_balance<true>(); }
 
 void AQ_FLUX_CART() { aqueous_balance<false>(); }
+
+void AQ_FLUX_UNSTR() {
+  auto& A = AQUEOUS;
+  const auto& U = UGRID;
+  const auto& W = WELLS;
+  const auto& PRES = BLOCKSTATE.PRES;
+  const auto pcap = column(BLOCKSTATE.PCAP, 1);
+  const int NC = COMPONENTS.NC, NC1 = NC + 1;
+  clear_aqueous_rates();
+
+  // Water of the aqueous phase, gathered per vertex v over every entry of every connection (its own
+  // included): the coefficient of element e that couples v's sub-control volume (local position i)
+  // to the connected vertex h (local position a), times h's aqueous potential.
+  const auto water = column(A.DTNKW, NC1);
+  for (int v = 1; v <= U.NOV; ++v) {
+    const int self = U.IDIAGPOS(v);
+    double r = water(v);
+    for (int j = 1; j <= U.NNBRV(v); ++j)
+      for (int l = 1; l <= U.NELCON(v, j) - 1; ++l) {
+        const int e = U.IELCON(v, j, l), a = U.ISCVCON(v, j, l);
+        const int h = U.NVE(a, e);
+        const int i = U.ISCVCON(v, self, U.IPELEM(v, j, l));
+        r += U.ELCOEFW(i, a, e) * (PRES(h) + pcap(h));
+      }
+    water(v) = r;
+  }
+  // The dissolved components get no interblock term on this grid; no dispersive term is added.
+
+  // Wells: one completion each; the branch is chosen from the well's total water rate.
+  for (int w = 1; w <= W.NW; ++w) {
+    const int b = W.IWCBLK(1, w);
+    const double rate = W.WCOMPF(w, 1, NC1);
+    for (int k = 1; k <= NC; ++k) A.QWAQ(w, k) = W.QWCOMP(w, k);
+    A.QWAQ(w, NC1) = 0.0;
+    if (W.QWCOMP(w, NC1) < 0.0)
+      split_aqueous_rate(w, b, rate);
+    else
+      A.DTNKW(b, NC1) += rate;
+  }
+}
 
 }  // namespace mrx

@@ -41,8 +41,5 @@ void COMP_UPDATE_G20() {
 void COMP_UPDATE_G30() {
   MRX_NOT_BUILT("COMP_UPDATE_G30");
 }
-void AQ_FLUX_UNSTR() {
-  MRX_NOT_BUILT("AQ_FLUX_UNSTR");
-}
 
 }  // namespace mrx

@@ -66,7 +66,7 @@ void COMP_FLUX_G50();
 void COMP_UPDATE_G20();
 /// Component balance of grid type 30.
 void COMP_UPDATE_G30();
-/// Fluxes of the dissolved oil components of grid type 20.
+/// Aqueous-phase balance DTNKW of grid type 20 with oil dissolution.
 void AQ_FLUX_UNSTR();
 /// Component-mole update TNK := TNK + DT DTNK with its safeguards; may lower DT.
 void ZCOMP();

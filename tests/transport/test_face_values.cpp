@@ -268,6 +268,32 @@ TEST_F(FaceValues, AqueousTwoPointWaterByDirection) {
   }
 }
 
+TEST_F(FaceValues, AqueousTwoPointWaterOfBackwardFlowByDirection) {
+  // Face 2-3 flows toward block 2, which holds no aqueous phase: C = 3, D = 2, U = 4. Water
+  // 0.5 + (0.5 - 0.9)/2 = 0.3: on y and z faces the downstream value is 0, so 0.3 stands; on x faces it
+  // is XWAQ(2) = 0.4, so 0.3 is clamped to 0.4. Component 1: 0.7 + (0.7 - 0.8)/2 = 0.65 within
+  // [0.4, 0.7]; component 2 is 0.1 throughout. Faces 1 and 3 have no usable block behind them.
+  const char* names[] = {"", "y", "z", "x"};
+  for (int dir = 1; dir <= 3; ++dir) {
+    SCOPED_TRACE(names[dir]);
+    line(dir);
+    COMPONENTS.NC1 = 3;
+    aqueous({0.2, 0.4, 0.7, 0.8}, {0.1, 0.1, 0.1, 0.1}, {0.3, 0.4, 0.5, 0.9});
+    BLOCKSTATE.SAT(2, 1) = 0.0;
+    BLOCKSTATE.IUPW(2, 1, d) = 3;
+    FACE_AQ_INIT();
+    FACE_AQ_2PT();
+    const auto& xup = face_direction(d).xup;
+    const double w2 = dir == 3 ? 0.4 : 0.3, sum2 = 0.75 + w2;
+    const double expected[4][3] = {{0, 0, 0},
+                                   {0.2 / 0.6, 0.1 / 0.6, 0.3 / 0.6},
+                                   {0.65 / sum2, 0.1 / sum2, w2 / sum2},
+                                   {0.7 / 1.3, 0.1 / 1.3, 0.5 / 1.3}};
+    for (int n = 1; n <= 3; ++n)
+      for (int k = 1; k <= 3; ++k) EXPECT_NEAR(xup(n, 1, k), expected[n][k - 1], TOL) << n << " " << k;
+  }
+}
+
 TEST_F(FaceValues, AqueousHigherOrderGatesAndFirstOrder) {
   // Linear profiles: the third-order value is the linear interpolation, 0.5 and water 0.45 at face 2.
   // Component 2 is 3e-11 in block 2: faces 2 and 3 keep its first-order value, which at face 2 the
