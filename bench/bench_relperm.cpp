@@ -6,7 +6,9 @@
 // digits 0 0 0 (model 4 without hysteresis), 1 1 3 (Carlson water and oil, Larsen-Skauge gas) or 3 0 3 (Larsen-Skauge water and gas):
 // the water saturation moves by 0.02 against the last hydrocarbon phase from one call to the next, so
 // that the paths turn and the scanning curves are evaluated. The Jerauld model (6) over the same
-// blocks and saturations, gas digit 0 or 1.
+// blocks and saturations, gas digit 0 or 1. The QVKR3P model (7) over the same blocks and saturations,
+// hysteresis digits 0 0 0 or 4 2 3 (QVHYST water, Fayers oil, Larsen-Skauge gas), with ICAP 0 or 2
+// (trapping numbers and the blended sets of every call).
 #include <benchmark/benchmark.h>
 
 #include <utility>
@@ -139,9 +141,9 @@ Array<double, 2> shifted_saturations(double shift) {
   return s;
 }
 
-void BM_RelpermHyst10k(benchmark::State& state) {
-  setup(25, 20, 20, 0);
-  const int model = int(state.range(0)), digits = int(state.range(1));
+/// Model `model` with hysteresis on, the digits (water, oil, gas) and the critical saturations 0.1,
+/// 0.05, 0.02.
+void hysteresis_options(int model, int digits) {
   auto& R = RELPERM;
   R.IPERM = model;
   R.IHYST = 1;
@@ -151,14 +153,14 @@ void BM_RelpermHyst10k(benchmark::State& state) {
   R.SC(1) = 0.1;
   R.SC(2) = 0.05;
   R.SC(3) = 0.02;
-  R.HYSTA(3) = 1.0;
   CONSTANTS.EPS8 = 1e-8;
-  Array<double, 2> other = shifted_saturations(0.02);
-  HYSTINIT();
+}
+
+/// One model call per iteration, the saturations swapped with `other` between calls (not timed).
+template <class Call>
+void run_moving(benchmark::State& state, Array<double, 2>& other, Call call) {
   for (auto _ : state) {
-    if (model == 2) RELPERM_STONE2_HYST();
-    if (model == 3) RELPERM_FM_HYST();
-    if (model == 4) RELPERM_BURDINE_HYST();
+    call();
     benchmark::DoNotOptimize(BLOCKSTATE.RELPRM.data());
     state.PauseTiming();
     std::swap(BLOCKSTATE.SAT, other);
@@ -166,6 +168,20 @@ void BM_RelpermHyst10k(benchmark::State& state) {
   }
   state.counters["ns per block"] = benchmark::Counter(
       double(GRID.NB), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_RelpermHyst10k(benchmark::State& state) {
+  setup(25, 20, 20, 0);
+  const int model = int(state.range(0)), digits = int(state.range(1));
+  hysteresis_options(model, digits);
+  RELPERM.HYSTA(3) = 1.0;
+  Array<double, 2> other = shifted_saturations(0.02);
+  HYSTINIT();
+  run_moving(state, other, [model] {
+    if (model == 2) RELPERM_STONE2_HYST();
+    if (model == 3) RELPERM_FM_HYST();
+    if (model == 4) RELPERM_BURDINE_HYST();
+  });
 }
 BENCHMARK(BM_RelpermHyst10k)
     ->ArgNames({"IPERM", "digits"})
@@ -199,17 +215,53 @@ void BM_RelpermJerauld10k(benchmark::State& state) {
   R.EKGCW = 0.8;
   Array<double, 2> other = shifted_saturations(0.02);
   HYSTINIT();
-  for (auto _ : state) {
-    RELPERM_JERAULD();
-    benchmark::DoNotOptimize(BLOCKSTATE.RELPRM.data());
-    state.PauseTiming();
-    std::swap(BLOCKSTATE.SAT, other);
-    state.ResumeTiming();
-  }
-  state.counters["ns per block"] = benchmark::Counter(
-      double(GRID.NB), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  run_moving(state, other, RELPERM_JERAULD);
 }
 BENCHMARK(BM_RelpermJerauld10k)->ArgName("gas_digit")->Arg(0)->Arg(1);
+
+/// Model 7 on the same blocks and moving saturations, with hysteresis digits and ICAP.
+void BM_RelpermQvkr3p10k(benchmark::State& state) {
+  const int digits = int(state.range(0)), ICAP = int(state.range(1));
+  setup(25, 20, 20, 0);
+  hysteresis_options(7, digits);
+  auto& R = RELPERM;
+  R.ICAP = ICAP;
+  R.HYSTA.fill(1.0);
+  R.HYSTWET2 = 0.5;
+  R.SATTOLHYST = 0.001;
+  R.PR12P3P = R.C112P3P = R.C212P3P = 1.0;
+  R.T11 = 2.0e5;
+  R.T12 = 0.5;
+  R.T2 = 1.0e11;
+  R.TAU2 = 1.0;
+  R.T31 = 3.0e5;
+  R.T32 = 0.5;
+  // Phase p (row) against q (column): residuals, end points, exponents and shapes; C sets below them.
+  const double sr[3][3] = {{0, 0.15, 0.2}, {0.25, 0, 0.1}, {0.08, 0.12, 0}};
+  const double pr[3][3] = {{0, 0.4, 0.3}, {0.9, 0, 0.8}, {0.7, 0.6, 0}};
+  const double c1[3][3] = {{0, 2.0, 3.0}, {2.5, 0, 1.5}, {2.0, 1.8, 0}};
+  const double c2[3][3] = {{0, 0.0, 1.0}, {0.5, 0, 0.0}, {2.0, 1.5, 0}};
+  for (int n = 1; n <= GRID.NB; ++n)
+    for (int p = 1; p <= 3; ++p)
+      for (int q = 1; q <= 3; ++q) {
+        R.SRW2P(n, p, q) = sr[p - 1][q - 1];
+        R.SRC2P(n, p, q) = 0.5 * sr[p - 1][q - 1];
+        R.PRW2P(n, p, q) = pr[p - 1][q - 1];
+        R.PRC2P(n, p, q) = 1.0;
+        R.C1W2P(n, p, q) = c1[p - 1][q - 1];
+        R.C1C2P(n, p, q) = 1.0;
+        R.C2W2P(n, p, q) = c2[p - 1][q - 1];
+      }
+  Array<double, 2> other = shifted_saturations(0.02);
+  HYSTINIT();
+  run_moving(state, other, RELPERM_QVKR3P);
+}
+BENCHMARK(BM_RelpermQvkr3p10k)
+    ->ArgNames({"digits", "ICAP"})
+    ->Args({0, 0})
+    ->Args({0, 2})
+    ->Args({423, 0})
+    ->Args({423, 2});
 
 }  // namespace
 }  // namespace mrx

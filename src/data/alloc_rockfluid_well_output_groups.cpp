@@ -59,6 +59,7 @@ void alloc_relperm() {
   // Three-phase model parameter sets.
   for (Array<double, 3>* a : {&R.SRW2P, &R.SRC2P, &R.PRW2P, &R.PRC2P, &R.C1W2P, &R.C1C2P, &R.C2W2P, &R.C2C2P})
     a->allocate(NBM, 3, 3);
+  for (Array<double, 3>* a : {&R.SRWT2P, &R.PRWT2P, &R.C1WT2P, &R.C2WT2P}) a->allocate(NBM, 3, 3);
   for (Array<double, 2>* a :
        {&R.PRW3P, &R.PRC3P, &R.CW3P, &R.C1C3P, &R.C2W3P, &R.C2C3P, &R.BSR, &R.SR3P, &R.TRAPWC})
     a->allocate(NBM, 3);

@@ -201,6 +201,12 @@ struct RelPermGroup {
   Array<double, 2> SR3P;    ///< three-phase residual saturation of phase p [-], (NBM,3), RELPERM_QVKR3P
   Array<double, 1> TRAPW;   ///< trapping weights 1/(1 + T NT^Tau) of the block in hand [-], (3), QVKR3P
   Array<double, 2> TRAPWC;  ///< complements 1 - w of the trapping weights [-], (NBM,3), RELPERM_QVKR3P
+  // Two-phase sets of the call with ICAP = 2, blended from the deck's low and high sets by the trapping
+  // weights of the call; every later use of the call reads these (element (i,p,q) as in SRW2P).
+  Array<double, 3> SRWT2P;  ///< residual saturation of the call [-], (NBM,3,3), RELPERM_QVKR3P
+  Array<double, 3> PRWT2P;  ///< end-point relative permeability of the call [-], (NBM,3,3), RELPERM_QVKR3P
+  Array<double, 3> C1WT2P;  ///< first curve coefficient of the call [-], (NBM,3,3), RELPERM_QVKR3P
+  Array<double, 3> C2WT2P;  ///< second curve coefficient of the call [-], (NBM,3,3), RELPERM_QVKR3P
 };
 
 extern RelPermGroup RELPERM;

@@ -7,6 +7,7 @@
 #include "core/stop.hpp"
 #include "data/groups.hpp"
 #include "data/unit_numbers.hpp"
+#include "rockfluid/qvkr3p_curve.hpp"
 #include "rockfluid/relperm_steps.hpp"
 #include "rockfluid/rockfluid.hpp"
 
@@ -134,14 +135,10 @@ double initial_gas_normalized(int i, double Sg, bool qv_sets) {
   return std::min(1.0, std::max(0.0, s));
 }
 
-/// The gas curve of QVKR3P at the normalized saturation s: PR (1 + C) s^n / (1 + C s^(n (1 + 1/C))),
-/// PR s^n without a shape coefficient C.
+/// The gas curve of QVKR3P (against oil, low set) at the normalized saturation s.
 double qv_gas_curve(int i, double s) {
   const auto& R = RELPERM;
-  const double n = R.C1W2P(i, 3, 2), C = R.C2W2P(i, 3, 2), PR = R.PRW2P(i, 3, 2);
-  if (C > CONSTANTS.EPS8)
-    return PR * (1.0 + C) * std::pow(s, n) / (1.0 + C * std::pow(s, n * (1.0 + 1.0 / C)));
-  return PR * std::pow(s, n);
+  return qv_curve(R.PRW2P(i, 3, 2), R.C1W2P(i, 3, 2), R.C2W2P(i, 3, 2), s, CONSTANTS.EPS8);
 }
 
 /// The reduction factor (Sc / S)^a of a path that turns at the companion saturation S; 1 when S does

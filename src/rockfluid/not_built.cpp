@@ -5,9 +5,6 @@
 
 namespace mrx {
 
-void RELPERM_QVKR3P() {
-  MRX_NOT_BUILT("RELPERM_QVKR3P");
-}
 void RELPERM_UNSTR() {
   MRX_NOT_BUILT("RELPERM_UNSTR");
 }

@@ -199,5 +199,68 @@ TEST_F(RelpermCall, JerauldModelAllocatesNothing) {
   EXPECT_GT(BLOCKSTATE.RELPRM(1, 2), 0.0);  // the calls did run
 }
 
+TEST_F(RelpermCall, Qvkr3pModelAllocatesNothing) {
+  // Three blocks of states 123, 12 and 13; digits 4 2 3 and 0 0 0, ICAP 0 and 2 (trapping numbers and
+  // the blended sets), capillary pressure on, the monitor rows on after a first call; the gas moves
+  // down and up so that the paths reverse.
+  for (int digits : {423, 0}) {
+    for (int ICAP : {0, 2}) {
+      SCOPED_TRACE("digits " + std::to_string(digits) + ", ICAP " + std::to_string(ICAP));
+      test::TempDir dir;
+      test::ChangeDir cd(dir.path);
+      grid(3, 1, 1, 3);
+      auto& R = RELPERM;
+      R.IPERM = 7;
+      R.ICAP = ICAP;
+      R.ICPRES = 1;
+      R.CPC = 1.0;
+      R.EPC = 2.0;
+      R.RIFTWO = 30.0;
+      R.RIFTWG = 50.0;
+      R.IHYSTPH(1) = digits / 100;
+      R.IHYSTPH(2) = digits / 10 % 10;
+      R.IHYSTPH(3) = digits % 10;
+      R.SC(1) = 0.1;
+      R.SC(2) = 0.05;
+      R.SC(3) = 0.02;
+      R.HYSTA.fill(1.0);
+      R.SATTOLHYST = 0.001;
+      R.T11 = R.T2 = R.T31 = 1.0e4;
+      R.T12 = R.TAU2 = R.T32 = 0.5;
+      R.SRW2P.fill(0.15);
+      R.SRC2P.fill(0.05);
+      R.PRW2P.fill(0.6);
+      R.PRC2P.fill(0.9);
+      R.C1W2P.fill(2.0);
+      R.C1C2P.fill(1.2);
+      R.C2W2P.fill(0.5);
+      BLOCKSTATE.PORP.fill(0.2);
+      const auto set = [&](double Sg) {
+        saturations(1, {0.3, 0.7 - Sg, Sg});
+        saturations(2, {0.4, 0.6, 0.0});
+        saturations(3, {1.0 - Sg, 0.0, Sg});
+      };
+      set(0.3);
+      open_unit(51, "TEST.RPM");
+      OUTPUTCTL.IPRPERMG(1) = 1;
+      OUTPUTCTL.IPRPERMPH(1) = 3;
+      R.IHYST = digits != 0 ? 1 : 0;
+      if (R.IHYST != 0) HYSTINIT();
+      OUTPUTCTL.NPRPERM = 1;
+      RELPERM_QVKR3P();
+      allocations = 0;
+      counting = true;
+      for (double Sg : {0.2, 0.35, 0.25}) {
+        set(Sg);
+        RELPERM_QVKR3P();
+      }
+      counting = false;
+      EXPECT_EQ(allocations, 0);
+      EXPECT_GT(BLOCKSTATE.RELPRM(1, 2), 0.0);  // the calls did run
+      EXPECT_LT(BLOCKSTATE.PCAP(2, 1), 0.0);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace mrx
