@@ -25,14 +25,14 @@ inline void set_cube_grid(int n) {
   G.NBNYNZ = G.NB - n * n;
 }
 
-/// Allocates for an n^3 cube with MAXNZM columns and sets its grid.
-inline void allocate_cube(int n, int maxnzm) {
+/// Allocates for an n^3 cube with MAXNZM columns and room for ncmt tracers, and sets its grid.
+inline void allocate_cube(int n, int maxnzm, int ncmt = 1) {
   reset_all_groups();
   auto& S = SIZES;
   S.NXM = S.NYM = S.NZM = n;
   S.NPM = NP;
   S.NCM = NC;
-  S.NCMT = 1;
+  S.NCMT = ncmt;
   S.NWM = 2;
   S.NBM = n * n * n;
   S.MAXNZM = maxnzm;

@@ -136,6 +136,12 @@ void alloc_tracers() {
                                       &T.TRNETP, &T.TRDECAY, &T.TRBALERR};
   for (Array<double, 1>* a : totals) a->allocate(S.NCMT);
 
+  Array<double, 3>* const faces[] = {&T.TRFACEX, &T.TRFACEY, &T.TRFACEZ};
+  for (Array<double, 3>* a : faces) a->allocate(S.NBM, S.NPM, S.NCMT);
+  T.TRVOL.allocate(S.NBM, S.NCMT);
+  T.VELSHR.allocate(S.NBM, S.NPM);
+  T.SATFLOW.allocate(S.NBM, S.NPM);
+
   T.NAMET.fill(FixedString<8>("  TRATER"));
   T.TRUNITC.fill(FixedString<8>("   RUNIT"));
 }

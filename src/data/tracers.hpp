@@ -64,6 +64,14 @@ struct TracersGroup {
   Array<int, 1> IADIRV;      ///< adsorption reversibility flag of each tracer, (NCMT), set by READHC
   Array<double, 2> TRADS;    ///< adsorbed amount of each tracer per block [TRUNITQ], (NBM, NCMT), set by TRACER_STEP, READ_RESTART
   Array<double, 2> TRADSAL;  ///< salinity-dependent adsorption coefficient per block and tracer, (NBM, NCMT), set by TRACER_STEP, READ_RESTART
+
+  // Workspace of TRACER_STEP, carrying nothing between calls (cleared over the counts in use at entry).
+  Array<double, 3> TRFACEX;  ///< tracer concentration at the +x face of each block [amount/lbm], (NBM, NPM, NCMT), set by TRACER_STEP
+  Array<double, 3> TRFACEY;  ///< tracer concentration at the +y face of each block [amount/lbm], (NBM, NPM, NCMT), set by TRACER_STEP
+  Array<double, 3> TRFACEZ;  ///< tracer concentration at the +z face of each block [amount/lbm], (NBM, NPM, NCMT), set by TRACER_STEP
+  Array<double, 2> TRVOL;    ///< mobile tracer amount per unit fluid volume [amount/ft3], (NBM, NCMT), set by TRACER_STEP
+  Array<double, 2> VELSHR;   ///< share of each phase in the summed face-flux magnitudes of the block [-], (NBM, NPM), set by TRACER_STEP
+  Array<double, 2> SATFLOW;  ///< flowing part of each phase saturation [-], (NBM, NPM), set by TRACER_STEP
 };
 
 extern TracersGroup TRACERS;

@@ -28,8 +28,16 @@ void check_tracer_number(std::string_view name, int number) {
                   "  " + std::string(name), number);
 }
 
-/// Half 1 or 2 of the 8-character name of tracer t, for the A4 A4 echo layouts.
+/// A cation tracer of the effective salinity: 0 or less means none, a number above NCTR is refused.
+void check_cation_number(std::string_view name, int number, const InputPlace& place) {
+  if (number > TRACERS.NCTR)
+    readhc_refuse_at(place, "TRACER NUMBER " + std::string(name) + " IS NOT ONE OF THE TRACERS 1 TO NCTR.",
+                     "  " + std::string(name), number);
+}
+
+/// Half 1 or 2 of the 8-character name of tracer t, for the A4 A4 echo layouts; blank for no tracer.
 FixedString<4> tracer_name(int t, int half) {
+  if (t < 1) return FixedString<4>("    ");
   return FixedString<4>(TRACERS.NAMET(t).view().substr(4 * (half - 1), 4));
 }
 
@@ -148,8 +156,8 @@ void read_tracer_definitions(ListReader& R) {
   // Effective salinity of the adsorption.
   skip_comments(R);
   R.read("NTRCAT1 NTRCAT2 BETASE CSE1", T.NTRCAT1, T.NTRCAT2, T.BETASE, T.CSE1);
-  check_tracer_number("NTRCAT1", T.NTRCAT1);
-  check_tracer_number("NTRCAT2", T.NTRCAT2);
+  check_cation_number("NTRCAT1", T.NTRCAT1, R.value_place(0));
+  check_cation_number("NTRCAT2", T.NTRCAT2, R.value_place(1));
   write_fmt(2,
             "/ 1X 'EFFECTIVE SALINITY FOR TRACER ADSORPTIONS:' / 2X 'MONOVALENT CATION' 4X 'DIVALENT CATION' "
             "10X 'BETASE' 12X 'CSE1'");
@@ -166,6 +174,18 @@ void read_tracer_definitions(ListReader& R) {
           .add("BADT", t, T.BADT(t))
           .add("IADIRV", t, T.IADIRV(t));
     rec.read(R);
+  }
+  // The Langmuir denominator 1 + BADT C must stay positive for every concentration.
+  for (int t = 1; t <= NCTR; ++t) {
+    if (T.BADT(t) >= 0.0) continue;
+    const std::string label = "BADT(" + std::to_string(t) + ")";
+    write_line(2, "");
+    write_line(2, " ***** ERROR *****");
+    write_line(2, " PROGRAM STOPPED IN SUBROUTINE READHC DUE TO:");
+    write_line(2, "  ADSORPTION COEFFICIENT " + label + " MUST NOT BE NEGATIVE.");
+    write_line(2, "          " + label);
+    write_fmt(2, "12X E11.4", T.BADT(t));
+    stop_at(R.value_place(4L * (t - 1) + 2));
   }
   write_fmt(2,
             "/ 1X 'TRACER ADSORPTIONS:' / 2X 'TRACER NAME' 10X 'A1ADT' 10X 'A2ADT' 11X 'BADT' 5X 'IADIRV'");
@@ -184,6 +204,11 @@ void read_polymer(ListReader& R) {
     return;
   }
   write_fmt(2, "/ 5X 'IFPLYT' / 9X I2 / 1X 'POLYMER OPTION IS ON'", P.IFPLYT);
+  // The aqueous viscosity mixing of the gas-solubility option would overwrite the polymer solution
+  // viscosity every step.
+  if (AQUEOUS.ISOLU == 1)
+    readhc_refuse("THE POLYMER OPTION (IFPLYT = 1) CANNOT BE USED WITH GAS SOLUBILITY (ISOLU = 1).", "  IFPLYT",
+                  P.IFPLYT);
   skip_comments(R);
   R.read("NPOLYT", P.NPOLYT);
   check_tracer_number("NPOLYT", P.NPOLYT);
@@ -454,6 +479,12 @@ void readhc_processes(ListReader& R) {
     return;
   }
   write_fmt(2, "/ 5X 'IFLAGT' / 9X I2 / 1X 'TRACER OPTION IS ON'", T.IFLAGT);
+  // The tracer step moves tracer through the Cartesian neighbour table and face fluxes, which the
+  // element and corner-point grids do not fill: there the tracers would never leave their blocks.
+  const int IGEOM = GRID.IGEOM;
+  if (T.IFLAGT == 1 && (IGEOM == 20 || IGEOM == 30 || IGEOM == 50))
+    readhc_refuse("TRACERS (IFLAGT = 1) ARE NOT AVAILABLE ON GRID TYPE " + std::to_string(IGEOM) + ".",
+                  "  IFLAGT", T.IFLAGT);
   if (T.IFLAGT < 0) return;
 
   read_tracer_definitions(R);

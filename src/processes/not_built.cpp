@@ -5,9 +5,6 @@
 
 namespace mrx {
 
-void TRACER_STEP() {
-  MRX_NOT_BUILT("TRACER_STEP");
-}
 void FOAM_TABLE_MODEL() {
   MRX_NOT_BUILT("FOAM_TABLE_MODEL");
 }

@@ -560,6 +560,14 @@ TEST_F(Readhc, OtherFoamModels) {
                         "       BETAF                            0.7500E+00"});
 }
 
+TEST_F(Readhc, CationTracersZeroOrLessMeanNone) {
+  read("tracers", {{"   1  2  8.0  0.5", "   0  -1  8.0  0.5"}});
+  EXPECT_EQ(TRACERS.NTRCAT1, 0);
+  EXPECT_EQ(TRACERS.NTRCAT2, -1);
+  expect_block(echo(), {"  MONOVALENT CATION    DIVALENT CATION          BETASE            CSE1",
+                        std::string(44, ' ') + "0.8000E+01      0.5000E+00"});
+}
+
 TEST_F(Readhc, Refusals) {
   const std::string head = " ***** ERROR *****";
   const std::string why = " PROGRAM STOPPED IN SUBROUTINE READHC DUE TO:";
@@ -648,6 +656,29 @@ TEST_F(Readhc, Refusals) {
        {{"   1  2  8.0  0.5", "   1  5  8.0  0.5"}},
        {"", head, why, "  TRACER NUMBER NTRCAT2 IS NOT ONE OF THE TRACERS 1 TO NCTR.", "            NTRCAT2",
         "             5"}},
+      {"a negative Langmuir coefficient",
+       "tracers",
+       {{"   1.0  0.1  50.0  0", "   1.0  0.1  -50.0  0"}},
+       {"", head, why, "  ADSORPTION COEFFICIENT BADT(4) MUST NOT BE NEGATIVE.", "          BADT(4)",
+        "            -0.5000E+02"}},
+      {"tracers on a corner-point grid",
+       "tracers",
+       {{"     2    2    1    3    3    4    1    1      0        0\n",
+         "     2    2    1    3    3    4    1    1      1        0\nCC\nCC   IGEOM NBM\n   50    4\n"},
+        {"CC   IFLAGT\nCC\n   1", "CC   IFLAGT\nCC\n   1"}},
+       {" TRACER OPTION IS ON", "", head, why, "  TRACERS (IFLAGT = 1) ARE NOT AVAILABLE ON GRID TYPE 50.",
+        "            IFLAGT", "             1"},
+       1,
+       2},
+      {"polymer with gas solubility",
+       "polymer",
+       {{"   3    1    0    0    0\n", "   3    1    0    0    1\n"},
+        {"CC   IFPLYT\nCC\n   1", "CC   IFPLYT\nCC\n   1"}},
+       {" POLYMER OPTION IS ON", "", head, why,
+        "  THE POLYMER OPTION (IFPLYT = 1) CANNOT BE USED WITH GAS SOLUBILITY (ISOLU = 1).", "            IFPLYT",
+        "             1"},
+       1,
+       2},
       {"polymer tracer 0",
        "polymer",
        {{"CC   NPOLYT\nCC\n   3", "CC   NPOLYT\nCC\n   0"}},

@@ -1,0 +1,200 @@
+// TRACER_STEP: one explicit step of the tracer transport on the Cartesian block grid, and its stages
+// for the face concentrations, the advective rates, decay, the amount update and the amount in place.
+// The tracers are carried by the phase fluxes of the pressure step and never change the flow.
+#include "data/groups.hpp"
+#include "processes/processes.hpp"
+#include "processes/tracer_stages.hpp"
+#include "transport/face_values.hpp"
+
+namespace mrx {
+
+namespace {
+
+/// The tracer face array of direction f (+y, +z, +x).
+Array<double, 3>& tracer_faces(const FaceDirection& f) {
+  auto& T = TRACERS;
+  return f.d == 1 ? T.TRFACEY : f.d == 2 ? T.TRFACEZ : T.TRFACEX;
+}
+
+void clear_blocks(Array<double, 2>& a, int NB, int N) {
+  for (int k = 1; k <= N; ++k) {
+    const auto c = column(a, k);
+    for (int n = 1; n <= NB; ++n) c(n) = 0.0;
+  }
+}
+
+}  // namespace
+
+void tracer_clear_workspace() {
+  auto& T = TRACERS;
+  const int NB = GRID.NB, NP = COMPONENTS.NP, NCTR = T.NCTR;
+  for (Array<double, 3>* a : {&T.TRFACEX, &T.TRFACEY, &T.TRFACEZ})
+    for (int t = 1; t <= NCTR; ++t)
+      for (int p = 1; p <= NP; ++p) {
+        const auto c = column(*a, p, t);
+        for (int n = 1; n <= NB; ++n) c(n) = 0.0;
+      }
+  clear_blocks(T.TRVOL, NB, NCTR);
+  clear_blocks(T.VELSHR, NB, NP);
+  clear_blocks(T.SATFLOW, NB, NP);
+  clear_blocks(T.DTRTOT, NB, NCTR);
+}
+
+void tracer_face_concentrations() {
+  const auto& B = BLOCKSTATE;
+  auto& T = TRACERS;
+  const int NB = GRID.NB, NP = COMPONENTS.NP, NCTR = T.NCTR, IUPSTW = RUNCONTROL.IUPSTW;
+  const double EPS10 = CONSTANTS.EPS10;
+
+  // First order: the upstream block's concentration.
+  for_each_direction([&](const FaceDirection& f) {
+    auto& faces = tracer_faces(f);
+    for (int t = 1; t <= NCTR; ++t)
+      for (int p = 1; p <= NP; ++p) {
+        const auto c = column(T.TRCONC2, p, t);
+        const auto up = column(B.IUPW, p, f.d);
+        const auto face = column(faces, p, t);
+        for (int n = 1; n <= NB; ++n) {
+          const int u = up(n);
+          if (u > 0) face(n) = c(u);
+        }
+      }
+  });
+
+  // Higher order where the direction holds a block behind the upstream block.
+  if (IUPSTW >= 2) {
+    for_each_long_direction([&](const FaceDirection& f) {
+      auto& faces = tracer_faces(f);
+      const StencilColumns s = stencil_columns(f);
+      for (int t = 1; t <= NCTR; ++t)
+        for (int p = 1; p <= NP; ++p) {
+          const auto c = column(T.TRCONC2, p, t);
+          const auto sat = column(B.SAT, p);
+          const auto up = column(B.IUPW, p, f.d);
+          const auto face = column(faces, p, t);
+          for (int n = 1; n <= NB; ++n) {
+            const int u = up(n), m = s.plus(n);
+            if (u <= 0 || m <= 0) continue;
+            const Stencil st = face_stencil(s, n, m, u);
+            if (st.U <= 0) continue;
+            const double cC = c(st.C), cD = c(st.D), cU = c(st.U);
+            double v;
+            if (IUPSTW == 2) {
+              // The two-point value needs the phase in the upstream block.
+              if (!(sat(u) > EPS10)) continue;
+              v = two_point_value(cU, cC, st.GU);
+            } else {
+              // No higher-order value for a front entering a block without the tracer.
+              if (!(cC > EPS10 && cD > EPS10 && cU > EPS10)) continue;
+              v = high_order_value(IUPSTW, cC, cU, cC, cD, st.GU, st.GD);
+            }
+            face(n) = clamp_face(v, cC, cD);
+          }
+        }
+    });
+  }
+
+  for (Array<double, 3>* a : {&T.TRFACEX, &T.TRFACEY, &T.TRFACEZ})
+    for (int t = 1; t <= NCTR; ++t)
+      for (int p = 1; p <= NP; ++p) {
+        const auto face = column(*a, p, t);
+        for (int n = 1; n <= NB; ++n)
+          if (face(n) < EPS10) face(n) = 0.0;
+      }
+}
+
+void tracer_advection() {
+  const auto& B = BLOCKSTATE;
+  auto& T = TRACERS;
+  const int NB = GRID.NB, NP = COMPONENTS.NP, NCTR = T.NCTR;
+  clear_blocks(T.DTRTOT, NB, NCTR);
+  for_each_direction([&](const FaceDirection& f) {
+    const auto& faces = tracer_faces(f);
+    const auto plus = column(GRID.INBR, f.plus_column);
+    const auto minus = column(GRID.INBR, f.minus_column);
+    const int s = f.stride;
+    for (int t = 1; t <= NCTR; ++t) {
+      const auto rate = column(T.DTRTOT, t);
+      for (int p = 1; p <= NP; ++p) {
+        const auto up = column(B.IUPW, p, f.d);
+        const auto rho = column(B.DENMAS, p);
+        const auto q = column(f.pvel, p);
+        const auto face = column(faces, p, t);
+        // The face's volumetric rate T Q (positive towards the + neighbour) carries the upstream
+        // block's mass density and the face concentration.
+        for (int b = s + 1; b <= NB; ++b) {
+          const int m = b - s, u = up(m);
+          if (minus(b) > 0 && u > 0) rate(b) += f.t(m) * rho(u) * q(m) * face(m);
+        }
+        for (int b = 1; b <= NB - s; ++b) {
+          const int u = up(b);
+          if (plus(b) > 0 && u > 0) rate(b) -= f.t(b) * rho(u) * q(b) * face(b);
+        }
+      }
+    }
+  });
+}
+
+void tracer_decay() {
+  auto& T = TRACERS;
+  const int NB = GRID.NB;
+  const double DT = RUNCONTROL.DT;
+  for (int t = 1; t <= T.NCTR; ++t) {
+    const double lambda = T.RLAMDA(t);
+    if (!(lambda > 0.0)) continue;
+    const auto amount = column(T.TRTOT, t);
+    const auto rate = column(T.DTRTOT, t);
+    double removed = 0.0;
+    for (int n = 1; n <= NB; ++n) {
+      const double r = lambda * amount(n);
+      rate(n) -= r;
+      removed += r * DT;
+    }
+    T.TRDECAY(t) += removed;
+  }
+}
+
+void tracer_update_amounts() {
+  auto& T = TRACERS;
+  const int NB = GRID.NB;
+  const double DT = RUNCONTROL.DT;
+  for (int t = 1; t <= T.NCTR; ++t) {
+    const auto amount = column(T.TRTOT, t);
+    const auto rate = column(T.DTRTOT, t);
+    for (int n = 1; n <= NB; ++n) {
+      const double a = amount(n) + DT * rate(n);
+      amount(n) = a < 0.0 ? 1.0e-8 : a;
+    }
+  }
+}
+
+void tracer_amount_in_place() {
+  auto& T = TRACERS;
+  const int NB = GRID.NB;
+  for (int t = 1; t <= T.NCTR; ++t) {
+    const auto amount = column(T.TRTOT, t);
+    const auto adsorbed = column(T.TRADS, t);
+    const bool adsorbs = T.A1ADT(t) > 0.0 || T.A2ADT(t) > 0.0;
+    double sum = 0.0;
+    for (int n = 1; n <= NB; ++n) sum += amount(n);
+    if (adsorbs)
+      for (int n = 1; n <= NB; ++n) sum += adsorbed(n);
+    T.TRINPL(t) = sum;
+  }
+}
+
+void TRACER_STEP() {
+  tracer_clear_workspace();
+  tracer_face_concentrations();
+  tracer_advection();
+  if (DISPERSION.MDISP >= 1) tracer_dispersion();
+  tracer_decay();
+  tracer_well_terms();
+  tracer_update_amounts();
+  tracer_adsorption();
+  tracer_phase_concentrations();
+  tracer_well_balances();
+  tracer_amount_in_place();
+}
+
+}  // namespace mrx

@@ -1,0 +1,537 @@
+// The tracer step on small Cartesian grids: face concentrations, advective rates, decay and the amount
+// clamp, phase partitioning and capacitance, adsorption, well terms, dispersion, and the balance of a
+// whole step with every term acting.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "data/groups.hpp"
+#include "data/ho_weights.hpp"
+#include "pressure/pressure.hpp"
+#include "processes/processes.hpp"
+#include "processes/tracer_stages.hpp"
+#include "support/run_limits.hpp"
+#include "support/test_support.hpp"
+
+namespace mrx {
+namespace {
+
+struct TracerStep : ::testing::Test {
+  test::TempDir dir;
+  test::ChangeDir cd{dir.path};
+  void SetUp() override { test::allocate_run({.NXM = 5, .NYM = 2, .NZM = 2, .NWM = 2, .NCMT = 3}); }
+  void TearDown() override { test::fresh_process(); }
+
+  /// An NX x NY x NZ grid of unit blocks with its neighbours, uniform higher-order weights for
+  /// IUPSTW, unit transmissibilities, and water and oil present everywhere.
+  static void grid(int NX, int NY, int NZ, int IUPSTW = 1) {
+    test::set_grid(1, NX, NY, NZ);
+    NEIGHBOURS_CART();
+    RUNCONTROL.IUPSTW = IUPSTW;
+    HO_WEIGHTS();
+    COMPONENTS.NP = 3;
+    TRACERS.NCTR = 1;
+    auto& G = GRID;
+    auto& B = BLOCKSTATE;
+    for (int n = 1; n <= G.NB; ++n) {
+      G.DXB(n) = G.DYB(n) = G.DZB(n) = 1.0;
+      G.TX(n) = G.TY(n) = G.TZ(n) = 1.0;
+      B.VT(n) = 1.0;
+      B.IPHASE(n, 1) = B.IPHASE(n, 2) = 1;
+      B.SAT(n, 1) = 0.6, B.SAT(n, 2) = 0.4;
+      B.DENMAS(n, 1) = 62.4, B.DENMAS(n, 2) = 50.0;
+    }
+  }
+  /// Upstream blocks of every + face from the signs of the phase fluxes.
+  static void upstream_from_fluxes() {
+    auto& G = GRID;
+    auto& B = BLOCKSTATE;
+    const int cols[3] = {2, 4, 6};
+    Array<double, 2>* q[3] = {&B.PVEL2, &B.PVEL1, &B.PVEL3};
+    for (int d = 1; d <= 3; ++d)
+      for (int p = 1; p <= COMPONENTS.NP; ++p)
+        for (int n = 1; n <= G.NB; ++n) {
+          const int m = G.INBR(n, cols[d - 1]);
+          B.IUPW(n, p, d) = m <= 0 ? 0 : ((*q[d - 1])(n, p) >= 0.0 ? n : m);
+        }
+  }
+};
+
+// Face values on a line of five blocks along x with water concentrations 1..5. A linear profile has
+// the exact face value halfway between the two block values; every higher-order rule reproduces it,
+// whichever way the flow goes, while the first-order value is the upstream block's. The first block
+// has no block behind it for flow towards +x and keeps its upstream value under every rule.
+TEST_F(TracerStep, FaceConcentrationsOfALinearProfile) {
+  struct Case {
+    int IUPSTW;
+    double sign;
+  };
+  for (const Case c : {Case{1, 1.0}, Case{2, 1.0}, Case{3, 1.0}, Case{4, 1.0}, Case{2, -1.0}, Case{3, -1.0},
+                       Case{4, -1.0}, Case{5, 1.0}}) {
+    SCOPED_TRACE(testing::Message() << "IUPSTW " << c.IUPSTW << " flow " << c.sign);
+    grid(5, 1, 1, c.IUPSTW);
+    for (int n = 1; n <= 5; ++n) {
+      TRACERS.TRCONC2(n, 1, 1) = n;
+      BLOCKSTATE.PVEL3(n, 1) = c.sign;
+    }
+    upstream_from_fluxes();
+    tracer_clear_workspace();
+    tracer_face_concentrations();
+    const auto& F = TRACERS.TRFACEX;
+    const bool high = c.IUPSTW >= 2 && c.IUPSTW <= 4;
+    for (int n = 1; n <= 4; ++n) {
+      const double upstream = c.sign > 0 ? n : n + 1;
+      const bool far_block = c.sign > 0 ? n >= 2 : n <= 3;
+      const double expected = high && far_block ? n + 0.5 : upstream;
+      EXPECT_NEAR(F(n, 1, 1), expected, 1e-7) << "face " << n;
+    }
+    EXPECT_EQ(F(5, 1, 1), 0.0);  // no +x neighbour
+  }
+}
+
+// The gates and cuts: a front entering clean water keeps the upstream value under the third-order and
+// limited rules; the limited rule with equal upstream and downstream values gives exactly that value;
+// an upstream value below EPS10 leaves 0; faces along a direction of two blocks stay first order.
+TEST_F(TracerStep, FaceConcentrationGatesAndCut) {
+  for (int IUPSTW : {3, 4}) {
+    grid(5, 1, 1, IUPSTW);
+    const double C[5] = {0.5, 1.0, 3.0, 0.0, 0.0};  // block 3 upstream of the face with clean block 4
+    for (int n = 1; n <= 5; ++n) TRACERS.TRCONC2(n, 1, 1) = C[n - 1], BLOCKSTATE.PVEL3(n, 1) = 1.0;
+    TRACERS.TRCONC2(5, 1, 1) = 1e-12;
+    upstream_from_fluxes();
+    tracer_clear_workspace();
+    tracer_face_concentrations();
+    EXPECT_EQ(TRACERS.TRFACEX(3, 1, 1), 3.0) << IUPSTW;
+    EXPECT_EQ(TRACERS.TRFACEX(4, 1, 1), 0.0) << IUPSTW;
+  }
+  grid(5, 1, 1, 4);
+  for (int n = 1; n <= 5; ++n) TRACERS.TRCONC2(n, 1, 1) = n == 1 ? 1.0 : 2.0, BLOCKSTATE.PVEL3(n, 1) = 1.0;
+  upstream_from_fluxes();
+  tracer_clear_workspace();
+  tracer_face_concentrations();
+  EXPECT_EQ(TRACERS.TRFACEX(3, 1, 1), 2.0);
+
+  grid(2, 1, 1, 3);
+  TRACERS.TRCONC2(1, 1, 1) = 1.0, TRACERS.TRCONC2(2, 1, 1) = 2.0;
+  BLOCKSTATE.PVEL3(1, 1) = -1.0;
+  upstream_from_fluxes();
+  tracer_clear_workspace();
+  tracer_face_concentrations();
+  EXPECT_EQ(TRACERS.TRFACEX(1, 1, 1), 2.0);
+}
+
+// Advective rates on a 3 x 2 x 1 grid with flow in x and y: each face's rate T q rho C of the upstream
+// block leaves one block and enters the other, and the rates of a closed grid sum to 0.
+TEST_F(TracerStep, AdvectionMovesTheUpstreamRateAcrossEveryFace) {
+  grid(3, 2, 1);
+  auto& B = BLOCKSTATE;
+  auto& T = TRACERS;
+  // Blocks: n = j + 2 (i - 1). Water flux +x of 0.5 on every face, -y of 0.25 (from j = 2 to j = 1).
+  for (int n = 1; n <= 6; ++n) {
+    B.PVEL3(n, 1) = 0.5, B.PVEL2(n, 1) = -0.25;
+    B.DENMAS(n, 1) = 60.0 + n;
+    T.TRCONC2(n, 1, 1) = 0.1 * n;
+    GRID.TX(n) = 2.0;
+  }
+  upstream_from_fluxes();
+  tracer_clear_workspace();
+  tracer_face_concentrations();
+  tracer_advection();
+  auto x_rate = [&](int n) { return 2.0 * 0.5 * (60.0 + n) * 0.1 * n; };         // from n to n + 2
+  auto y_rate = [&](int n) { return 1.0 * 0.25 * (60.0 + n + 1) * 0.1 * (n + 1); };  // from n + 1 to n
+  const double expected[6] = {
+      -x_rate(1) + y_rate(1), -x_rate(2) - y_rate(1), x_rate(1) - x_rate(3) + y_rate(3),
+      x_rate(2) - x_rate(4) - y_rate(3), x_rate(3) + y_rate(5), x_rate(4) - y_rate(5)};
+  double sum = 0.0;
+  for (int n = 1; n <= 6; ++n) {
+    EXPECT_NEAR(T.DTRTOT(n, 1), expected[n - 1], 1e-12) << n;
+    sum += T.DTRTOT(n, 1);
+  }
+  EXPECT_NEAR(sum, 0.0, 1e-12);
+}
+
+// Decay removes RLAMDA DT of the start-of-step amount and counts it; no decay for RLAMDA <= 0; a decay
+// larger than the amount leaves 1.0E-8; an amount of exactly 0 stays 0; with no rates the amount in
+// place is the sum of the amounts.
+TEST_F(TracerStep, DecayTheAmountClampAndTheAmountInPlace) {
+  grid(3, 1, 1);
+  auto& T = TRACERS;
+  T.NCTR = 3;
+  RUNCONTROL.DT = 2.0;
+  T.RLAMDA(1) = 0.1, T.RLAMDA(2) = -1.0, T.RLAMDA(3) = 0.75;
+  T.TRDECAY(1) = 1.0;
+  for (int t = 1; t <= 3; ++t) T.TRTOT(1, t) = 4.0, T.TRTOT(2, t) = 2.0, T.TRTOT(3, t) = 0.0;
+  tracer_clear_workspace();
+  tracer_decay();
+  tracer_update_amounts();
+  tracer_amount_in_place();
+  EXPECT_DOUBLE_EQ(T.TRTOT(1, 1), 4.0 * 0.8);
+  EXPECT_DOUBLE_EQ(T.TRTOT(2, 1), 2.0 * 0.8);
+  EXPECT_DOUBLE_EQ(T.TRDECAY(1), 1.0 + 0.2 * 6.0);
+  EXPECT_EQ(T.TRTOT(1, 2), 4.0);
+  EXPECT_EQ(T.TRDECAY(2), 0.0);
+  EXPECT_EQ(T.TRTOT(1, 3), 1e-8);  // 1.5 times the amount decays
+  EXPECT_EQ(T.TRTOT(3, 3), 0.0);
+  EXPECT_DOUBLE_EQ(T.TRINPL(2), 6.0);
+  EXPECT_DOUBLE_EQ(T.TRINPL(1), 4.8);
+}
+
+// Partitioning between water and oil (or gas and oil): the phase amounts VT S rho C give back the
+// block amount, and the concentration ratio is K by mass (IUNIT 1) or K per unit phase volume
+// (other units); an oil tracer with K = 0 stays in the oil, a water tracer with K = 0 in the water.
+// The pressure-dependent gas tracer has the mole-fraction ratio Kv = RKT / P + BI.
+TEST_F(TracerStep, PhasePartitioningConservesTheAmountWithItsRatio) {
+  struct Case {
+    int ITYPET, IUNIT, IPGT;
+    double RKT;
+  };
+  const Case cases[] = {{1, 1, 0, 0.5}, {1, 2, 0, 0.5}, {2, 3, 0, 2.0}, {1, 1, 0, 0.0},
+                        {2, 1, 0, 0.0}, {3, 1, 0, 0.3}, {3, 2, 0, 0.3}, {3, 1, 1, 500.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "ITYPET " << c.ITYPET << " IUNIT " << c.IUNIT << " IPGT " << c.IPGT
+                                    << " RKT " << c.RKT);
+    grid(1, 1, 1);
+    auto& B = BLOCKSTATE;
+    auto& T = TRACERS;
+    B.IPHASE(1, 3) = 1;
+    B.SAT(1, 1) = 0.5, B.SAT(1, 2) = 0.3, B.SAT(1, 3) = 0.2;
+    B.DENMAS(1, 3) = 8.0, B.DENM(1, 2) = 0.4, B.DENM(1, 3) = 0.05;
+    B.PRES(1) = 2000.0;
+    B.VT(1) = 10.0;
+    T.ITYPET(1) = c.ITYPET, T.IUNIT(1) = c.IUNIT, T.IPGT(1) = c.IPGT, T.RKT(1) = c.RKT, T.BI(1) = 0.1;
+    T.TRTOT(1, 1) = 3.0;
+    tracer_phase_concentrations();
+    const int a = c.ITYPET == 3 ? 3 : 1;
+    const double Ca = T.TRCONC2(1, a, 1), Co = T.TRCONC2(1, 2, 1);
+    const double amount = 10.0 * (B.SAT(1, a) * B.DENMAS(1, a) * Ca + 0.3 * 50.0 * Co);
+    EXPECT_NEAR(amount, 3.0, 1e-12);
+    EXPECT_EQ(T.TRCONC2(1, a == 1 ? 3 : 1, 1), 0.0);
+    if (c.ITYPET == 2 && c.RKT == 0.0) {
+      EXPECT_EQ(Ca, 0.0);
+    } else if (c.IPGT == 1) {
+      const double Kv = 500.0 / 2000.0 + 0.1;
+      EXPECT_NEAR((Ca * 8.0 / 0.05) / (Co * 50.0 / 0.4), Kv, 1e-12);
+    } else if (c.IUNIT == 1) {
+      EXPECT_NEAR(Co, c.RKT * Ca, 1e-15);
+    } else {
+      EXPECT_NEAR(Co * 50.0, c.RKT * Ca * B.DENMAS(1, a), 1e-12);  // amount per unit volume
+    }
+  }
+}
+
+// One-phase blocks, a block without the tracer's phases, the polymer tracer's reduced pore volume,
+// and the capacitance exchange: with FFL = FFH = 1 nothing is stagnant and only the exchange amount
+// RMTCT DT rho C of the previous concentrations is taken off, never below 0.
+TEST_F(TracerStep, PartitioningSpecialBlocksPolymerAndCapacitance) {
+  grid(3, 1, 1);
+  auto& B = BLOCKSTATE;
+  auto& T = TRACERS;
+  T.NCTR = 3;
+  for (int t = 1; t <= 3; ++t) T.ITYPET(t) = 1, T.IUNIT(t) = 1, T.RKT(t) = 1.0;
+  B.IPHASE(2, 2) = 0;                    // water only
+  B.IPHASE(3, 1) = B.IPHASE(3, 2) = 0;  // neither
+  for (int t = 1; t <= 3; ++t)
+    for (int n = 1; n <= 3; ++n) T.TRTOT(n, t) = 2.0;
+  POLYMER.IFPLYT = 1, POLYMER.NPOLYT = 2, POLYMER.EPRPLY = 0.8;
+  // Tracer 3: capacitance, all flowing, exchange 0.1/day over 0.5 day from a water concentration.
+  T.ICAPFL(3) = 1;
+  T.FFL(1) = T.FFH(1) = T.FFL(2) = T.FFH(2) = 1.0;
+  T.RMTCT(1, 3) = 0.1;
+  RUNCONTROL.DT = 0.5;
+  for (int n = 1; n <= 3; ++n) B.NPHBLK(n) = 2, T.TRCONC2(n, 1, 3) = 0.01;
+  T.TRTOT(2, 3) = 0.1;  // the exchange 0.1 0.5 62.4 0.01 = 0.0312 per ft3 is below this only here
+  T.TRTOT(1, 3) = 0.02;
+  tracer_phase_concentrations();
+
+  const double both = 2.0 / (62.4 * 0.6 + 50.0 * 0.4);
+  EXPECT_NEAR(T.TRCONC2(1, 1, 1), both, 1e-15);
+  EXPECT_NEAR(T.TRCONC2(2, 1, 1), 2.0 / (62.4 * 0.6), 1e-15);
+  EXPECT_EQ(T.TRCONC2(2, 2, 1), 0.0);
+  EXPECT_EQ(T.TRCONC2(3, 1, 1), 0.0);
+  EXPECT_EQ(T.TRCONC2(3, 2, 1), 0.0);
+  EXPECT_EQ(T.TRTOT(3, 1), 2.0);
+  EXPECT_NEAR(T.TRCONC2(1, 1, 2), both / 0.8, 1e-15);
+  EXPECT_NEAR(T.TRCONC2(2, 1, 3), (0.1 - 0.0312) / (62.4 * 0.6), 1e-15);
+  EXPECT_EQ(T.TRCONC2(1, 1, 3), 0.0);
+  EXPECT_EQ(T.TRTOT(1, 3), 0.02);  // the exchange is not stored
+}
+
+// Langmuir adsorption from the tracer's own phase with the coefficient A1 + A2 Cse, the effective
+// salinity from the cation tracers, and the three reversibility rules.
+TEST_F(TracerStep, AdsorptionEquilibriumAndReversibility) {
+  grid(2, 1, 1);
+  auto& B = BLOCKSTATE;
+  auto& T = TRACERS;
+  T.NCTR = 3;
+  const int AD = 1, CAT1 = 2, CAT2 = 3;
+  T.NTRCAT1 = CAT1, T.NTRCAT2 = CAT2, T.BETASE = 2.0, T.CSE1 = 0.0;
+  T.IUNIT(AD) = 1, T.IUNIT(CAT1) = T.IUNIT(CAT2) = 1;
+  T.ITYPET(AD) = 1;
+  T.A1ADT(AD) = 0.2, T.A2ADT(AD) = 1e-3, T.BADT(AD) = 0.01;
+  for (int n = 1; n <= 2; ++n) {
+    B.VT(n) = 10.0;
+    T.TRCONC2(n, 1, CAT1) = 100e-6;  // 100 ppm
+    T.TRCONC2(n, 1, CAT2) = 20e-6;   // 20 ppm
+    T.TRCONC2(n, 1, AD) = 50e-6;     // 50 ppm
+  }
+  const double water = 10.0 * 0.6 * 62.4 * 50e-6;  // amount in the water
+  const double a = 0.2 + 1e-3 * (100.0 + 2.0 * 20.0);
+  const double eq = a * water / (1.0 + 0.01 * 50.0);
+  struct Case {
+    int IADIRV;
+    double ads, coef, ads_after;
+  };
+  // IADIRV 0 releases down to the equilibrium, 1 never releases, 2 releases only in proportion to a
+  // fall of the coefficient (here to half, so at most half is released).
+  const Case cases[] = {{0, 2.0 * eq, a, eq}, {1, 2.0 * eq, a, 2.0 * eq}, {2, 2.0 * eq, a, 2.0 * eq},
+                        {2, 4.0 * eq, 2.0 * a, 2.0 * eq}, {0, 0.0, 0.0, eq}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "IADIRV " << c.IADIRV << " adsorbed " << c.ads);
+    T.IADIRV(AD) = c.IADIRV;
+    T.TRADS(1, AD) = c.ads, T.TRADSAL(1, AD) = c.coef;
+    T.TRTOT(1, AD) = water;
+    T.TRTOT(2, AD) = 0.5 * eq;  // less than the equilibrium: all of it adsorbs
+    T.TRADS(2, AD) = 0.0, T.TRADSAL(2, AD) = 0.0;
+    tracer_adsorption();
+    EXPECT_NEAR(T.TRADS(1, AD), c.ads_after, 1e-15);
+    EXPECT_NEAR(T.TRTOT(1, AD), water + c.ads - c.ads_after, 1e-15);
+    EXPECT_NEAR(T.TRADSAL(1, AD), a, 1e-15);
+    EXPECT_NEAR(T.TRADS(2, AD), 0.5 * eq, 1e-15);
+    EXPECT_EQ(T.TRTOT(2, AD), 0.0);
+  }
+  // The cation tracers themselves do not adsorb.
+  EXPECT_EQ(T.TRADS(1, CAT1), 0.0);
+}
+
+// Well terms: an injector's rate shared by WI times mobility (halves for equal completions, by WI
+// when no completion has mobility), a rate producer's mass rate shared over the phases by mass
+// mobility at each phase's concentration, a pressure producer with no backflow, and a shut well.
+TEST_F(TracerStep, WellTermsAndBalances) {
+  grid(4, 1, 1);
+  auto& B = BLOCKSTATE;
+  auto& T = TRACERS;
+  auto& W = WELLS;
+  COMPONENTS.NC = 1, COMPONENTS.NC1 = 2, COMPONENTS.CMW(1) = 100.0, ROCKFLUID.MW = 18.0;
+  RUNCONTROL.DT = 2.0;
+  W.NW = 2;
+  for (int n = 1; n <= 4; ++n) {
+    B.RELPRM(n, 1) = 0.3, B.RELPRM(n, 2) = 0.2;
+    B.VISCPH(n, 1) = 0.5, B.VISCPH(n, 2) = 2.0;
+    T.TRCONC2(n, 1, 1) = 1e-4, T.TRCONC2(n, 2, 1) = 4e-4;
+    B.PRES(n) = 1000.0;
+  }
+  // Well 1: injector along x through blocks 1 and 2, equal WI.
+  W.IWTYPE(1) = 1, W.IDIR(1) = 1, W.LX(1) = 1, W.LY(1) = 1, W.LZFIRST(1) = 1, W.LZLAST(1) = 2;
+  W.WI(1, 1) = W.WI(1, 2) = 5.0;
+  W.IWCBLK(1, 1) = 1, W.IWCBLK(2, 1) = 2;
+  T.TRWELL(1, 1) = 3.0;
+  // Well 2: rate producer, completion list with block 4 only (LZFIRST, LZLAST are not used).
+  W.IWTYPE(2) = -1, W.IDIR(2) = 4, W.NWCOMPL(2) = 1, W.LX(2) = 4, W.LY(2) = 1, W.LZFIRST(2) = 0, W.LZLAST(2) = 0;
+  W.IWCBLK(1, 2) = 4;
+  W.WCOMPF(2, 1, 1) = -0.5, W.WCOMPF(2, 1, 2) = -2.0;
+  tracer_clear_workspace();
+  tracer_well_terms();
+  EXPECT_DOUBLE_EQ(T.TRCPL(1, 1, 1), 1.5);
+  EXPECT_DOUBLE_EQ(T.DTRTOT(2, 1), 1.5);
+  const double qm = -0.5 * 100.0 - 2.0 * 18.0;
+  const double mw = 0.3 * 62.4 / 0.5, mo = 0.2 * 50.0 / 2.0;
+  const double rw = qm * mw * 1e-4 / (mw + mo), ro = qm * mo * 4e-4 / (mw + mo);
+  EXPECT_NEAR(T.TRCPL1(2, 1, 1), rw, 1e-15);
+  EXPECT_NEAR(T.TRCPL2(2, 1, 1), ro, 1e-15);
+  EXPECT_NEAR(T.TRWELL(2, 1), rw + ro, 1e-15);
+  EXPECT_NEAR(T.DTRTOT(4, 1), rw + ro, 1e-15);
+  tracer_well_balances();
+  EXPECT_DOUBLE_EQ(T.TRCUMI(1), 6.0);
+  EXPECT_NEAR(T.TRCUMP(1), -2.0 * (rw + ro), 1e-14);
+  EXPECT_NEAR(T.TRNETP(1), -6.0 - 2.0 * (rw + ro), 1e-14);
+
+  // No mobility in the injector's blocks: shared by WI. The producer by bottom-hole pressure: the
+  // water drawdown 1000 - 900 + 0, the oil phase pressure 1000 - 200 below PWCL gives nothing.
+  B.IPHASE(1, 1) = B.IPHASE(1, 2) = B.IPHASE(2, 1) = B.IPHASE(2, 2) = 0;
+  W.WI(1, 2) = 15.0;
+  W.IWTYPE(2) = -2, W.PWCL(2, 1) = 900.0, W.WI(2, 1) = 4.0, B.PCAP(4, 2) = -200.0;
+  tracer_clear_workspace();
+  tracer_well_terms();
+  EXPECT_DOUBLE_EQ(T.TRCPL(1, 1, 1), 0.75);
+  EXPECT_DOUBLE_EQ(T.TRCPL(1, 2, 1), 2.25);
+  EXPECT_NEAR(T.TRWELL(2, 1), -62.4 * 0.3 * 1e-4 * 100.0 * 4.0 / 0.5, 1e-12);
+  EXPECT_EQ(T.TRCPL2(2, 1, 1), 0.0);
+
+  // Shut: no tracer to or from the blocks, nothing counted.
+  W.IWTYPE(1) = 0, W.IWTYPE(2) = 0;
+  const double cumi = T.TRCUMI(1), cump = T.TRCUMP(1);
+  tracer_clear_workspace();
+  tracer_well_terms();
+  tracer_well_balances();
+  for (int n = 1; n <= 4; ++n) EXPECT_EQ(T.DTRTOT(n, 1), 0.0);
+  EXPECT_EQ(T.TRCUMI(1), cumi);
+  EXPECT_EQ(T.TRCUMP(1), cump);
+}
+
+// Dispersion: between two blocks along x, molecular diffusion D phi S rho plus the normal tensor
+// entry times the concentration difference over the centre distance; a uniform field gives nothing;
+// a phase absent in one block carries nothing through the face; the polymer tracer diffuses through
+// the porosity reduced by EPRPLY.
+TEST_F(TracerStep, DispersionAcrossAFace) {
+  grid(2, 1, 1);
+  auto& B = BLOCKSTATE;
+  auto& T = TRACERS;
+  auto& D = DISPERSION;
+  AQUEOUS.IFOSW = 1;  // the tensor data below stand
+  T.NCTR = 3;
+  GRID.DXB(1) = 1.0, GRID.DXB(2) = 3.0;
+  GRID.DYB(1) = GRID.DYB(2) = 2.0, GRID.DZB(1) = GRID.DZB(2) = 5.0;
+  POLYMER.IFPLYT = 1, POLYMER.NPOLYT = 2, POLYMER.EPRPLY = 0.5;
+  for (int n = 1; n <= 2; ++n) {
+    B.PORP(n) = 0.25;
+    B.PVEL3(n, 1) = 1.0;
+    T.TRCONC2(n, 1, 1) = T.TRCONC2(n, 1, 2) = n == 1 ? 1e-3 : 3e-3;
+    T.TRCONC2(n, 1, 3) = 2e-3;
+    T.TRCONC2(n, 2, 1) = n == 1 ? 1e-3 : 2e-3;
+  }
+  B.IPHASE(2, 2) = 0;  // no oil in block 2: no oil flux
+  T.DIFFT(1, 1) = T.DIFFT(1, 2) = T.DIFFT(1, 3) = 0.4;
+  T.DIFFT(2, 1) = 0.7;
+  D.DSP11(1, 1) = 0.05;
+  upstream_from_fluxes();
+  tracer_clear_workspace();
+  tracer_dispersion();
+  const double flux1 = (0.4 * 0.25 * 0.6 + 0.05) * 62.4 * 2.0 * 2e-3 / 4.0;
+  const double flux2 = (0.4 * 0.125 * 0.6 + 0.05) * 62.4 * 2.0 * 2e-3 / 4.0;
+  const double area = 2.0 * 5.0;
+  EXPECT_NEAR(T.DTRTOT(1, 1), area * flux1, 1e-15);
+  EXPECT_NEAR(T.DTRTOT(2, 1), -area * flux1, 1e-15);
+  EXPECT_NEAR(T.DTRTOT(1, 2), area * flux2, 1e-15);
+  EXPECT_EQ(T.DTRTOT(1, 3), 0.0);
+  EXPECT_EQ(T.DTRTOT(2, 3), 0.0);
+}
+
+// A whole step, repeated, on a 3 x 2 x 2 grid of unequal block sizes with injection, production,
+// decay, adsorption, capacitance and dispersion with cross terms: the tracer is neither made nor lost,
+// so net production + in place + decayed - initial stays 0 to round-off of the injected amount.
+TEST_F(TracerStep, WholeStepBalance) {
+  grid(3, 2, 2, 3);
+  auto& G = GRID;
+  auto& B = BLOCKSTATE;
+  auto& T = TRACERS;
+  auto& W = WELLS;
+  auto& D = DISPERSION;
+  T.NCTR = 2;
+  const double dy[2] = {1.0, 2.5}, dz[2] = {0.5, 1.5};
+  for (int i = 1; i <= 3; ++i)
+    for (int k = 1; k <= 2; ++k)
+      for (int j = 1; j <= 2; ++j) {
+        const int n = G.IBLK(i, j, k);
+        G.DXB(n) = 1.0 + 0.5 * i, G.DYB(n) = dy[j - 1], G.DZB(n) = dz[k - 1];
+        B.VT(n) = 0.2 * G.DXB(n) * G.DYB(n) * G.DZB(n);
+      }
+  D.MDISP = 1;
+  AQUEOUS.IFOSW = 1;
+  RUNCONTROL.DT = 0.25;
+  for (int n = 1; n <= G.NB; ++n) {
+    B.PORP(n) = 0.2;
+    B.NPHBLK(n) = 2;
+    B.PVEL3(n, 1) = 0.2 + 0.01 * n, B.PVEL2(n, 1) = 0.05 * ((n % 3) - 1), B.PVEL1(n, 1) = -0.03;
+    B.PVEL3(n, 2) = 0.1, B.PVEL2(n, 2) = -0.02, B.PVEL1(n, 2) = 0.01 * (n % 2);
+    B.RELPRM(n, 1) = 0.3, B.RELPRM(n, 2) = 0.2, B.VISCPH(n, 1) = 0.5, B.VISCPH(n, 2) = 2.0;
+    for (int p = 1; p <= 2; ++p) {
+      D.DSP11(n, p) = 0.02, D.DSP22(n, p) = 0.01, D.DSP33(n, p) = 0.015;
+      D.DSP12(n, p) = D.DSP13(n, p) = D.DSP21(n, p) = 0.003;
+      D.DSP23(n, p) = D.DSP31(n, p) = D.DSP32(n, p) = -0.002;
+    }
+    T.TRTOT(n, 1) = 0.01 * n, T.TRTOT(n, 2) = 0.02;
+  }
+  upstream_from_fluxes();
+  for (int t = 1; t <= 2; ++t) {
+    T.ITYPET(t) = 1, T.IUNIT(t) = t, T.RKT(t) = 0.4, T.DIFFT(1, t) = 0.3, T.DIFFT(2, t) = 0.1;
+  }
+  T.RLAMDA(1) = 0.05;
+  T.A1ADT(2) = 0.3, T.IADIRV(2) = 0;
+  T.ICAPFL(1) = 1, T.FFL(1) = 0.6, T.FFH(1) = 0.9, T.FFDIF(1) = 0.3, T.FFL(2) = T.FFH(2) = 1.0;
+  T.RMTCT(1, 1) = 0.01;
+  W.NW = 2;
+  W.IWTYPE(1) = 2, W.IDIR(1) = 4, W.NWCOMPL(1) = 2, W.LX(1) = W.LY(1) = 1;
+  W.IWCBLK(1, 1) = 1, W.IWCBLK(2, 1) = 3, W.WI(1, 1) = 1.0, W.WI(1, 2) = 2.0;
+  T.TRWELL(1, 1) = 0.02, T.TRWELL(1, 2) = 0.05;
+  W.IWTYPE(2) = -1, W.IDIR(2) = 3, W.LX(2) = 3, W.LY(2) = 2, W.LZFIRST(2) = 1, W.LZLAST(2) = 2;
+  W.IWCBLK(1, 2) = G.IBLK(3, 2, 1), W.IWCBLK(2, 2) = G.IBLK(3, 2, 2);
+  COMPONENTS.NC = 1, COMPONENTS.NC1 = 2, COMPONENTS.CMW(1) = 100.0, ROCKFLUID.MW = 18.0;
+  W.WCOMPF(2, 1, 1) = W.WCOMPF(2, 2, 1) = -0.05, W.WCOMPF(2, 1, 2) = W.WCOMPF(2, 2, 2) = -0.2;
+  // Consistent starting concentrations and the initial amounts.
+  tracer_phase_concentrations();
+  for (int t = 1; t <= 2; ++t) {
+    double s = 0.0;
+    for (int n = 1; n <= G.NB; ++n) s += T.TRTOT(n, t);
+    T.TRORIG(t) = s;
+  }
+  for (int step = 1; step <= 20; ++step) {
+    TRACER_STEP();
+    for (int n = 1; n <= G.NB; ++n)
+      for (int t = 1; t <= 2; ++t) ASSERT_GT(T.TRTOT(n, t), 1e-8) << "the clamp must not act here";
+  }
+  for (int t = 1; t <= 2; ++t) {
+    SCOPED_TRACE(t);
+    EXPECT_GT(T.TRCUMI(t), 0.0);
+    EXPECT_GT(T.TRCUMP(t), 0.0);
+    const double error = T.TRNETP(t) + T.TRINPL(t) + T.TRDECAY(t) - T.TRORIG(t);
+    EXPECT_LE(std::abs(error), 1e-12 * T.TRCUMI(t));
+  }
+  EXPECT_GT(T.TRDECAY(1), 0.0);
+  double adsorbed = 0.0;
+  for (int n = 1; n <= G.NB; ++n) adsorbed += T.TRADS(n, 2);
+  EXPECT_GT(adsorbed, 0.0);
+}
+
+// A slug moving along 40 blocks in water at a Courant number of 1/2 past immobile residual oil: the
+// first spatial moment of the first-order scheme moves exactly with the mobile fraction, so a
+// partitioning tracer lags the conservative one by the retardation 1 + K So/Sw (K per unit volume,
+// IUNIT 2) or 1 + K rho_o So/(rho_w Sw) (K by mass, IUNIT 1), and a linearly adsorbing tracer by
+// 1 + A1ADT, its equilibrium formed from the previous step's concentrations.
+TEST(TracerMoments, RetardationOfPartitioningAndAdsorbingTracers) {
+  test::TempDir dir;
+  test::ChangeDir cd{dir.path};
+  test::allocate_run({.NXM = 40, .NYM = 1, .NZM = 1, .NCMT = 4});
+  test::set_grid(1, 40, 1, 1);
+  NEIGHBOURS_CART();
+  COMPONENTS.NP = 3;
+  auto& G = GRID;
+  auto& B = BLOCKSTATE;
+  auto& T = TRACERS;
+  T.NCTR = 4;
+  const double Sw = 0.6, So = 0.4, rw = 62.4, ro = 50.0, q = 0.3;
+  RUNCONTROL.DT = 0.5 * Sw / q;  // water Courant number 1/2 in blocks of 1 ft3
+  for (int n = 1; n <= 40; ++n) {
+    G.TX(n) = 1.0, G.DXB(n) = G.DYB(n) = G.DZB(n) = 1.0;
+    B.VT(n) = 1.0;
+    B.IPHASE(n, 1) = B.IPHASE(n, 2) = 1;
+    B.SAT(n, 1) = Sw, B.SAT(n, 2) = So, B.DENMAS(n, 1) = rw, B.DENMAS(n, 2) = ro;
+    B.PVEL3(n, 1) = q;
+    B.IUPW(n, 1, 3) = B.IUPW(n, 2, 3) = n < 40 ? n : 0;
+  }
+  for (int t = 1; t <= 4; ++t) {
+    T.ITYPET(t) = 1, T.IUNIT(t) = t == 3 ? 1 : 2;
+    for (int p = 1; p <= 3; ++p) T.FFL(p) = T.FFH(p) = 1.0;
+    for (int n = 3; n <= 5; ++n) T.TRTOT(n, t) = 1.0;
+  }
+  T.RKT(2) = T.RKT(3) = 0.5;
+  T.A1ADT(4) = 0.5;
+  tracer_phase_concentrations();
+  auto mean = [&](int t) {
+    double m0 = 0.0, m1 = 0.0;
+    for (int n = 1; n <= 40; ++n) {
+      const double a = T.TRTOT(n, t) + T.TRADS(n, t);
+      m0 += a, m1 += n * a;
+    }
+    return m1 / m0;
+  };
+  for (int step = 1; step <= 30; ++step) TRACER_STEP();
+  EXPECT_LT(T.TRTOT(40, 1), 1e-6);  // the slug has not reached the end
+  const double moved = mean(1) - 4.0;
+  EXPECT_NEAR(moved, 15.0, 1e-6);  // a binomial tail of 1e-9 reaches the closed end
+  EXPECT_NEAR(moved / (mean(2) - 4.0), 1.0 + 0.5 * So / Sw, 1e-9);
+  EXPECT_NEAR(moved / (mean(3) - 4.0), 1.0 + 0.5 * ro * So / (rw * Sw), 1e-9);
+  EXPECT_NEAR(moved / (mean(4) - 4.0), 1.5, 0.02 * 1.5);
+}
+
+}  // namespace
+}  // namespace mrx
