@@ -81,7 +81,7 @@ void report(benchmark::State& state) {
 
 void HenryReflash(benchmark::State& state) {
   setup_blocks(1);
-  open_unit(2, "bench_aqueous.ech", Status::Unknown);
+  open_unit(2, "/dev/null", Status::Unknown);  // the Henry table is not kept
   HENRY_PRINT();
   HENRY_SOLUB();
   auto& A = AQUEOUS;
