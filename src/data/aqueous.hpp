@@ -15,7 +15,7 @@ struct AqueousGroup {
   Array<double, 1> HENRY0;   ///< Henry's-law constant at the reference pressure ("H(i,0)(atm)") [atm], (NCM), set by the Henry-table routine
   Array<double, 1> HENRYPF;  ///< pressure factor exp(V/(RT)) per atm, the constant at P psia being HENRY0 HENRYPF^(P/14.696), (NCM), set by the Henry-table routine
   Array<double, 2> HENRYC;   ///< Henry's-law constant at the pressure of each block [atm], (NBM, NCM), set by the Henry solubility routines
-  Array<double, 3> LNPHIHC;  ///< ln fugacity coefficient of each component in the two hydrocarbon-phase slots, (NBM, 2, NCM), set by the flash
+  Array<double, 3> LNPHIHC;  ///< per block and component: entry 1 = 1.0, entry 2 = ln(f / P) (ln fugacity coefficient + ln mole fraction) in a hydrocarbon phase of the block's last flash, 1.0 for an absent component, (NBM, 2, NCM), set by the flash
   Array<int, 1> IZFLASH;     ///< component present (feed mole fraction >= 1e-10) in the block flashed last, (NCM), set by the flash
   Array<double, 1> AQDISS;   ///< dissolved-component moles in the aqueous phase [lb-mole], (NBM), set by the Henry solubility at initialisation, ZCOMP
   Array<double, 1> AQWMOL;   ///< water moles in the aqueous phase [lb-mole], (NBM), set by ZCOMP

@@ -76,13 +76,11 @@ void henry_equilibrium(int i) {
   const int NC = COMPONENTS.NC;
   const double EPS10 = CONSTANTS.EPS10;
   const double P = S.PRES(i) / sp(PSI_PER_ATM);
-  const bool gas = COMPONENTS.NP >= 3 && (S.IPHASE(i, 3) & 1) != 0;
-  const int hc = gas ? 3 : 2;
   henry_constants_at_pressure(i);
   double sum = 0.0;
   for (int k = 1; k <= NC; ++k) {
     if (S.OMFR(i, k) >= EPS10) {
-      const double f = std::exp(A.LNPHIHC(i, 2, k)) * P * XPH(i, hc, k);
+      const double f = std::exp(A.LNPHIHC(i, 2, k)) * P;
       XPH(i, 1, k) = f / A.HENRYC(i, k);
     }
     if (CMW(k) > HEAVY_MW) XPH(i, 1, k) = 0.0;

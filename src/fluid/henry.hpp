@@ -36,8 +36,8 @@ void aqueous_balance_totals();
 bool henry_hydrocarbon_present(int i);
 
 /// The Henry constants of block i at its pressure (HENRYC) and its Henry's-law aqueous composition: a
-/// component present in the block's own feed (OMFR >= EPS10) gets x = f / HENRYC, f its fugacity in the
-/// gas phase (the oil phase without gas) from the flash's LNPHIHC; one heavier than molar mass 145 gets
+/// component present in the block's own feed (OMFR >= EPS10) gets x = f / HENRYC, f = exp(LNPHIHC) P
+/// its fugacity in the hydrocarbon phases as the flash left it; one heavier than molar mass 145 gets
 /// 0; any other keeps its XPH(i,1,k). The fractions and the water fraction are normalised and XWAQ(i) =
 /// AQXW(i) set. Aqueous fractions summing to 1 or more (no water left) stop the run.
 void henry_equilibrium(int i);

@@ -197,6 +197,13 @@ void check_critical_data(const ListReader& R) {
   stop_at(place);
 }
 
+[[noreturn]] void readhc_refuse_value_at(const InputPlace& place, std::string_view reason, std::string_view label,
+                                         double value) {
+  write_refusal_head(reason, label);
+  write_fmt(2, "1X F16.4", value);
+  stop_at(place);
+}
+
 void readhc_head(ListReader& R, ReadhcHead& head) {
   auto& C = COMPONENTS;
   auto& AQ = AQUEOUS;

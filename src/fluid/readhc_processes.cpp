@@ -279,6 +279,12 @@ void read_oil_dissolution(ListReader& R) {
       std::vector<double> row{AQ.SRFT(J)};
       for (int K = 1; K <= NC; ++K) row.push_back(AQ.ROSWT(J, K));
       write_fmt(2, "3X 11F10.6", std::span<const double>(row));
+      // An oil of one component dissolves by the closed form of the equilibrium, which divides by
+      // 1 - K and leaves no water in the aqueous phase from K = 1 on.
+      if ((NC == 1 || C.NCDIST == 1) && !(AQ.ROSWT(J, 1) < 1.0))
+        readhc_refuse_value_at(R.value_place(1),
+                               "PARTITION COEFFICIENT ROSWT OF A ONE-COMPONENT OIL MUST BE BELOW 1.",
+                               "ROSWT(" + std::to_string(J) + ",1)", AQ.ROSWT(J, 1));
     }
     // Slope of each partition coefficient against the surfactant concentration; 0 on the first row and
     // where two rows share a concentration.

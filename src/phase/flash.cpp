@@ -6,6 +6,7 @@
 // a stability test of the feed, a two-phase split, a stability test of the two-phase state and a
 // three-phase split. Slot 1 (aqueous) is never touched.
 #include <algorithm>
+#include <cmath>
 
 #include "core/format.hpp"
 #include "fluid/fluid.hpp"
@@ -21,7 +22,10 @@ namespace mrx {
 namespace {
 
 constexpr double PRESENT = 1e-10;      // a component or phase amount at or above (phase: above) this is kept
-constexpr double HENRY_PHASE = 1e-12;  // a phase above this amount gives the ln phi of the Henry copy
+
+/// The workspace slot whose evaluation the Henry copy of the block being flashed takes: the feed's
+/// slot of a one-phase result, a phase of a split, 0 when the block kept its previous result.
+int henry_slot = 0;
 
 /// Slots jfirst .. NP of block n emptied: amount, Z factor and composition.
 void clear_slots(int n, int jfirst) {
@@ -52,6 +56,7 @@ void evaluate_feed(int ISTD) {
   for (int l = 1; l <= F.NCFL; ++l) F.XFL(2, l) = F.ZFEED(l);
   int istd = ISTD;
   FUGACITY(istd);
+  henry_slot = 2;
 }
 
 /// The feed evaluated in slot 2 and written as the block's one phase.
@@ -83,6 +88,7 @@ void write_failed_split(int n) {
   auto& F = FLASHCTL;
   clear_slots(n, F.JPFIRST);
   write_one_phase(n, F.JPFIRST, F.ZFL(F.JPFIRST));
+  henry_slot = F.JPFIRST;
 }
 
 /// The phases of slots JPFIRST .. NP with an amount above 1e-10, moved down into consecutive slots
@@ -95,6 +101,7 @@ void write_packed(int n) {
   int k = 0;
   for (int j = F.JPFIRST; j <= NP; ++j) {
     if (!(F.BETAFL(j) > PRESENT)) continue;
+    if (k == 0) henry_slot = j;
     ++k;
     for (int l = 1; l <= F.NCFL; ++l) B.XPH(n, k + 1, F.ICFL(l)) = F.XFL(j, l);
     B.ZFACT(n, k + 1) = F.ZFL(j);
@@ -234,6 +241,7 @@ bool flash_block(int n, int ISTD) {
   auto& F = FLASHCTL;
   const auto& B = BLOCKSTATE;
   const int NP = COMPONENTS.NP;
+  henry_slot = 0;
   if (EOSOPTS.IVECFL == 1 && B.IFLASH(n) == 0) return false;
   EOSOPTS.PFL = B.PRES(n);
   const int nprev = B.NPHBLK(n) - 1;
@@ -331,24 +339,21 @@ bool flash_block(int n, int ISTD) {
   return true;
 }
 
-/// ln phi of every component in the block's gas phase (slot 3), else its oleic phase (slot 2), from
-/// the workspace rows of the block's last evaluation; 1.0 for an absent component or phase.
+/// ln(f / P) = ln phi + ln x of every component present, from one phase of the block's last evaluation
+/// with that phase's own composition, so that the value does not depend on the slot the phase is later
+/// given (PHASE_BY_DENSITY, TRACK) nor, at equilibrium, on which phase it is; 1.0 for an absent
+/// component. A block that kept its previous result keeps its previous values.
 void henry_copy(int n) {
   const auto& F = FLASHCTL;
-  const auto& B = BLOCKSTATE;
   auto& H = AQUEOUS.LNPHIHC;
   const int NC = COMPONENTS.NC;
-  int row = 0;
-  if (COMPONENTS.NP >= 3 && B.PHMFR(n, 3) > HENRY_PHASE)
-    row = 3;
-  else if (B.PHMFR(n, 2) > HENRY_PHASE)
-    row = 2;
+  const int j = henry_slot;
+  if (j == 0) return;
   for (int i = 1; i <= NC; ++i) {
     H(n, 1, i) = 1.0;
     H(n, 2, i) = 1.0;
   }
-  if (row == 0) return;
-  for (int l = 1; l <= F.NCFL; ++l) H(n, 2, F.ICFL(l)) = F.LNPHIFL(row, l);
+  for (int l = 1; l <= F.NCFL; ++l) H(n, 2, F.ICFL(l)) = F.LNPHIFL(j, l) + std::log(F.XFL(j, l));
 }
 
 }  // namespace

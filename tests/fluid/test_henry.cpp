@@ -285,10 +285,11 @@ struct InitialAqueous : test::DeckTest {
       S.TNK(i, NC + 1) = NW[i - 1];
       for (int k = 1; k <= NC; ++k) {
         S.OMFR(i, k) = Y[k - 1];
-        // The gas slot holds Y; the oil slot something else, read only where there is no gas.
-        S.XPH(i, 3, k) = gas[i - 1] ? Y[k - 1] : 0.0;
-        S.XPH(i, 2, k) = gas[i - 1] ? 0.5 : Y[k - 1];
-        A.LNPHIHC(i, 2, k) = LNPHI[k - 1];
+        // The flash leaves ln(f / P) = ln phi + ln y of its phase; the slots' compositions play no part
+        // (a relabelling may have moved them), so the gas slot holds something else.
+        S.XPH(i, 3, k) = gas[i - 1] ? 0.5 : 0.0;
+        S.XPH(i, 2, k) = 0.25;
+        A.LNPHIHC(i, 2, k) = LNPHI[k - 1] + std::log(Y[k - 1]);
         S.XPH(i, 1, k) = 0.3;  // stale values the start-up replaces
       }
     }
@@ -369,7 +370,7 @@ TEST_F(InitialAqueous, RestartKeepsTheAqueousState) {
 }
 
 TEST_F(InitialAqueous, StopsWhenNoWaterWouldBeLeft) {
-  // A fugacity coefficient of e^12 in block 4 makes the C1 fraction exceed 1.
+  // A C1 fugacity of e^12 P in block 4 makes its aqueous fraction exceed 1.
   AQUEOUS.LNPHIHC(4, 2, 2) = 12.0;
   EXPECT_THROW(HENRY_SOLUB(), RunStopped);
   const auto lines = echo();
@@ -379,7 +380,7 @@ TEST_F(InitialAqueous, StopsWhenNoWaterWouldBeLeft) {
   EXPECT_EQ(lines[lines.size() - 3], " ***** ERROR *****");
   double sum = 0.0;
   ASSERT_EQ(std::sscanf(lines.back().c_str(), " SUM TO %lf", &sum), 1);
-  EXPECT_NEAR(sum, std::exp(12.0) * 2500.0 / sp(14.696) * 0.7 / (4.0e4 * std::pow(1.0012, 2500.0 / sp(14.696))) +
+  EXPECT_NEAR(sum, std::exp(12.0) * 2500.0 / sp(14.696) / (4.0e4 * std::pow(1.0012, 2500.0 / sp(14.696))) +
                        std::exp(-0.3) * 2500.0 / sp(14.696) * 0.2 / (1.6e3 * std::pow(1.0005, 2500.0 / sp(14.696))),
               1e-5 * sum);
 }

@@ -54,6 +54,7 @@ TEST_F(ExampleSolubility, InitialAqueousFractionsFollowTheGasFugacities) {
   // Independently: the two-phase split at 1500 psia and 160 F and the gas-phase fugacities.
   const test::PrFluidK f = test::example_fluid(620.0);
   const test::Split s = test::reference_split(f, test::EXAMPLE_FEED, 1500.0, test::wilson(f, 1500.0));
+  const Vec ly = f.ln_phi(s.y, 1500.0);
   const double P = 1500.0 / sp(14.696);
   const auto& A = AQUEOUS;
   const auto& B = BLOCKSTATE;
@@ -61,10 +62,10 @@ TEST_F(ExampleSolubility, InitialAqueousFractionsFollowTheGasFugacities) {
     SCOPED_TRACE("block " + std::to_string(n));
     double sum = 0.0;
     for (int k = 1; k <= NC; ++k) {
-      // Henry's law: the fugacity in the gas equals x H(P), H(P) = H0 PF^P. The fugacity is formed from
-      // the gas composition and the ln phi the flash left; the gas composition is the independent one.
+      // Henry's law: the fugacity in the gas equals x H(P), H(P) = H0 PF^P, the fugacity phi y P of the
+      // independent split's gas.
       EXPECT_NEAR(B.XPH(n, 3, k), s.y[k - 1], 1e-6) << k;
-      const double fug = std::exp(A.LNPHIHC(n, 2, k)) * B.XPH(n, 3, k) * P;
+      const double fug = std::exp(ly[k - 1]) * s.y[k - 1] * P;
       EXPECT_NEAR(A.HENRYC(n, k), A.HENRY0(k) * std::pow(A.HENRYPF(k), P), 1e-12 * A.HENRYC(n, k));
       EXPECT_NEAR(B.XPH(n, 1, k) * A.HENRYC(n, k) / fug, 1.0, 1e-5) << k;
       sum += B.XPH(n, 1, k);
@@ -114,11 +115,8 @@ TEST_F(ExampleReflash, MovesMolesToEquilibriumAndConservesThem) {
   const double omfr_w = B.OMFR(only_water, 1), tnkw_w = A.TNKW(only_water, 1), x_w = B.XPH(only_water, 1, 1);
   // Entry state of block 1, for the closed form of its aqueous fractions.
   const double P1 = B.PRES(1) / sp(14.696);
-  std::vector<double> lnphi1, y1;
-  for (int k = 1; k <= NC; ++k) {
-    lnphi1.push_back(A.LNPHIHC(1, 2, k));
-    y1.push_back(B.XPH(1, 3, k));
-  }
+  std::vector<double> lnfp1;
+  for (int k = 1; k <= NC; ++k) lnfp1.push_back(A.LNPHIHC(1, 2, k));
   const double x_entry = B.XPH(1, 1, 2);
   keep_totals();
   counting = true;
@@ -156,10 +154,10 @@ TEST_F(ExampleReflash, MovesMolesToEquilibriumAndConservesThem) {
     }
     EXPECT_GE(B.NPHBLK(i), 2);
   }
-  // Block 1: x = exp(lnphi) P y / (H0 PF^P) from the entry state; the aqueous moles follow it.
+  // Block 1: x = f / (H0 PF^P) with f = exp(ln(f / P)) P of the entry state; the aqueous moles follow.
   for (int k = 1; k <= NC; ++k) {
     const double H = A.HENRY0(k) * std::pow(A.HENRYPF(k), P1);
-    EXPECT_NEAR(B.XPH(1, 1, k) * H / (std::exp(lnphi1[k - 1]) * P1 * y1[k - 1]), 1.0, 1e-12) << k;
+    EXPECT_NEAR(B.XPH(1, 1, k) * H / (std::exp(lnfp1[k - 1]) * P1), 1.0, 1e-12) << k;
   }
   EXPECT_NEAR(A.AQXW(1), A.XWAQ(1), 1e-15);  // no cap in block 1
   EXPECT_NE(B.XPH(1, 1, 2), x_entry);  // the pressure rose: more ethane dissolves

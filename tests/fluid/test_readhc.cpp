@@ -508,6 +508,13 @@ TEST_F(Readhc, PolymerTracerThatIsNotAWaterTracerSwitchesThePolymerOff) {
                " POLYMER OPTION IS NOT USED", "", "      IFOSW"});
 }
 
+TEST_F(Readhc, PartitionCoefficientsAboveOneAreKeptForSeveralComponents) {
+  read("oil_dissolution", {{"   0.001   0.0  0.0001  0.001\n", "   0.001   3.0  0.0001  0.001\n"}});
+  EXPECT_EQ(COMPONENTS.NCDIST, 3);
+  EXPECT_DOUBLE_EQ(AQUEOUS.ROSWT(2, 1), 3.0);
+  expect_left_at_output_control();
+}
+
 TEST_F(Readhc, OilDissolutionWithoutATable) {
   read("oil_dissolution", {{"CC   NOSWT\nCC\n   3\nCC\nCC   SRFT ROSWT(1..NC)\nCC\n   0.0     0.0  0.0     "
                             "0.0001\n   0.001   0.0  0.0001  "
@@ -711,6 +718,19 @@ TEST_F(Readhc, Refusals) {
         "             9"},
        0,
        4},
+      // Three identical components are one oil: its closed-form dissolution needs K below 1.
+      {"a partition coefficient of 1 for a one-component oil",
+       "oil_dissolution",
+       {{"   667.0    343.01   1.5794    16.043   0.011    77.0   0.0\n",
+         "   550.6    765.22   4.0847    58.123   0.200   189.9   0.0\n"},
+        {"   306.0   1111.86   9.9955   142.285   0.490   431.5   0.0\n",
+         "   550.6    765.22   4.0847    58.123   0.200   189.9   0.0\n"},
+        {"   0.0149  0.0\n   0.0543  0.0132  0.0\n", "   0.0  0.0\n   0.0  0.0  0.0\n"},
+        {"   0.001   0.0  0.0001  0.001\n", "   0.001   1.0  0.0001  0.001\n"}},
+       {"     0.001000  1.000000  0.000100  0.001000", "", head, why,
+        "  PARTITION COEFFICIENT ROSWT OF A ONE-COMPONENT OIL MUST BE BELOW 1.", "          ROSWT(2,1)",
+        "           1.0000"},
+       3},
       {"more foam qualities than INQUA",
        "foam",
        {{"   2  7  2\n", "   3  7  2\n"}},

@@ -235,7 +235,7 @@ TEST(Flash, AStaleErrorFlagDoesNotEndTheCall) {
   EXPECT_EQ(BLOCKSTATE.NPHBLK(2), 3);
 }
 
-TEST(Flash, HenryCopyMapsTheCompactedComponentsOfEvaluatedBlocks) {
+TEST(Flash, HenryCopyHoldsTheFugacitiesOfEvaluatedBlocks) {
   const test::PrFluidK f = c1_c4_c10();
   load_blocks(f, {{0.6, 0.0, 0.4}, {0.6, 0.2, 0.2}, {0.3, 0.2, 0.5}}, {1500.0, 1500.0, 5000.0}, 3);
   AQUEOUS.ISOLU = 1;
@@ -244,21 +244,45 @@ TEST(Flash, HenryCopyMapsTheCompactedComponentsOfEvaluatedBlocks) {
   AQUEOUS.LNPHIHC.fill(-3.0);
   FLASH(0);
   const auto& H = AQUEOUS.LNPHIHC;
-  // Block 1: the gas phase's ln phi for the components present, 1.0 for the absent one.
+  // Block 1, two phases: ln(f / P) of the independent split, the same from either phase; 1.0 for the
+  // absent component.
   ASSERT_EQ(BLOCKSTATE.NPHBLK(1), 3);
-  const Vec lg = f.ln_phi(phase(1, 3), 1500.0);
-  EXPECT_NEAR(H(1, 2, 1), lg[0], 1e-6);
+  const test::Split s = test::reference_split(f, {0.6, 0.0, 0.4}, 1500.0, test::wilson(f, 1500.0));
+  const Vec lx = f.ln_phi(s.x, 1500.0), ly = f.ln_phi(s.y, 1500.0);
+  for (int i : {1, 3}) {
+    ASSERT_NEAR(lx[i - 1] + std::log(s.x[i - 1]), ly[i - 1] + std::log(s.y[i - 1]), 1e-9) << i;
+    EXPECT_NEAR(H(1, 2, i), ly[i - 1] + std::log(s.y[i - 1]), 1e-6) << i;
+  }
   EXPECT_EQ(H(1, 2, 2), 1.0);
-  EXPECT_NEAR(H(1, 2, 3), lg[2], 1e-6);
   for (int i = 1; i <= 3; ++i) {
     EXPECT_EQ(H(1, 1, i), 1.0);
     EXPECT_EQ(H(2, 1, i), -3.0);
     EXPECT_EQ(H(2, 2, i), -3.0);
   }
-  // Block 3: one liquid phase.
+  // Block 3: one liquid phase, the feed's ln(phi z).
   ASSERT_EQ(BLOCKSTATE.NPHBLK(3), 2);
-  const Vec ll = f.ln_phi({0.3, 0.2, 0.5}, 5000.0);
-  for (int i = 1; i <= 3; ++i) EXPECT_NEAR(H(3, 2, i), ll[i - 1], 1e-6) << i;
+  const Vec z3 = {0.3, 0.2, 0.5};
+  const Vec ll = f.ln_phi(z3, 5000.0);
+  for (int i = 1; i <= 3; ++i) EXPECT_NEAR(H(3, 2, i), ll[i - 1] + std::log(z3[i - 1]), 1e-6) << i;
+}
+
+TEST(Flash, HenryCopySurvivesTheSlotsOfTheInitialFlash) {
+  // The start-up flash relabels the slots by density afterwards (the gas moves to slot 3); the copy
+  // must still be the fugacity of the split, not the ln phi of one phase paired with the other's slot.
+  const test::PrFluidK f = c1_c4_c10();
+  const Vec z = {0.5, 0.2, 0.3};
+  load_blocks(f, {z}, {1500.0}, 3);
+  AQUEOUS.ISOLU = 1;
+  EOSOPTS.ITRK = 1;
+  EOSOPTS.IOIL = 0;
+  FLASH_INIT_ALL();
+  ASSERT_EQ(BLOCKSTATE.NPHBLK(1), 3);
+  const test::Split s = test::reference_split(f, z, 1500.0, test::wilson(f, 1500.0));
+  const Vec ly = f.ln_phi(s.y, 1500.0);
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_NEAR(BLOCKSTATE.XPH(1, 3, i), s.y[i - 1], 1e-6) << i;  // the gas is in slot 3
+    EXPECT_NEAR(AQUEOUS.LNPHIHC(1, 2, i), ly[i - 1] + std::log(s.y[i - 1]), 1e-6) << i;
+  }
 }
 
 TEST(Flash, NonConvergedSplitIsWrittenCountedAndReported) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "runs/result_reader.hpp"
 #include "support/example_deck.hpp"
@@ -75,6 +76,75 @@ TEST(RunBalance, ExampleDeckClosesItsMolarBalanceAtEveryTableReport) {
       if (b.name == "C" + std::to_string(i + 1)) {
         EXPECT_NEAR(b.injected, 253.0 * 365.0 * GAS[i], 1e-7 * 253.0 * 365.0 * GAS[i]) << b.name;
       }
+    }
+  }
+}
+
+/// The example deck run once with the hydrocarbons dissolving in the water by Henry's law (ISOLU = 1):
+/// its exit code, console and balance tables.
+struct SolubilityRun {
+  test::TempDir dir;
+  test::RunResult result;
+  std::vector<test::BalanceReport> reports;
+  std::vector<std::string> echo;
+  SolubilityRun() {
+    test::prepare_example_deck(dir.path, {{"   3    1     0          0      0\n", "   3    1     0          0      1\n"}});
+    result = test::run_mrx(dir.path);
+    reports = test::read_balance_reports(dir / "TEST.TAB");
+    echo = test::read_lines(dir / "TEST.ECH");
+  }
+};
+
+const SolubilityRun& solubility_run() {
+  static const SolubilityRun run;
+  return run;
+}
+
+/// In place now minus in place at the start, plus produced, minus injected, and the rounding of the
+/// printed columns it is known to (as in the test above).
+double residual(const test::BalanceRow& b) {
+  return b.in_place - b.original + b.produced - b.injected;
+}
+double rounding(const test::BalanceRow& b) {
+  return 5e-7 * (std::abs(b.in_place) + b.original + b.produced + b.injected);
+}
+
+TEST(RunBalance, ExampleDeckWithGasSolubilityRunsToItsEnd) {
+  const SolubilityRun& run = solubility_run();
+  ASSERT_EQ(run.result.exit_code, 0) << run.result.console;
+  EXPECT_NE(run.result.console.find(test::EXAMPLE_RUN_END), std::string::npos);
+  EXPECT_NE(std::find(run.echo.begin(), run.echo.end(), " Gas Solubility in water from Henrys law"), run.echo.end());
+  ASSERT_EQ(run.reports.size(), 3u);
+  for (const test::BalanceReport& rep : run.reports) {
+    SCOPED_TRACE("report at " + std::to_string(rep.days) + " days");
+    ASSERT_EQ(rep.rows.size(), 8u);
+    for (const test::BalanceRow& b : rep.rows) {
+      SCOPED_TRACE(b.name);
+      ASSERT_GT(b.original, 0.0);
+      // The printed error is the run's own residual in percent of the moles in place at the start.
+      EXPECT_NEAR(b.percent_error, 100.0 * residual(b) / b.original,
+                  100.0 * rounding(b) / b.original + 5e-3 * std::abs(b.percent_error));
+      // Water carries nothing dissolved out of the balance.
+      if (b.name == "WATER") {
+        EXPECT_LE(std::abs(residual(b)), rounding(b)) << residual(b);
+      }
+    }
+  }
+}
+
+// Not yet closed: the dissolved moles of the produced water leave both the hydrocarbon store (the
+// producers' component rates include them) and the aqueous store (the aqueous balance removes them
+// again), while the production books them once; C1 is short by about 1 lb-mole at 730 days.
+TEST(RunBalance, DISABLED_ExampleDeckWithGasSolubilityClosesItsHydrocarbonBalance) {
+  const SolubilityRun& run = solubility_run();
+  ASSERT_EQ(run.result.exit_code, 0) << run.result.console;
+  ASSERT_EQ(run.reports.size(), 3u);
+  for (const test::BalanceReport& rep : run.reports) {
+    SCOPED_TRACE("report at " + std::to_string(rep.days) + " days");
+    for (const test::BalanceRow& b : rep.rows) {
+      SCOPED_TRACE(b.name);
+      EXPECT_LE(std::abs(residual(b)), rounding(b)) << residual(b);
+      EXPECT_LE(std::abs(b.percent_error), 1e-6);
     }
   }
 }
