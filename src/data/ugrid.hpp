@@ -14,6 +14,7 @@ struct UGridGroup {
   // control-volume set-up UG_BUILD_CV.
   Array<int, 1> NNBRV;  ///< number of vertices connected to vertex i, vertex i included, (NOV), set by UG_BUILD_CV
   Array<int, 2> NBRV;   ///< the vertices connected to vertex i in ascending order, vertex i among them, (NOV, MAXNBR), set by UG_BUILD_CV
+  Array<int, 1> NBRSELF; ///< position k at which NBRV(i,k) = i, so PCOEF(i,NBRSELF(i)) is the diagonal, (NOV), set by UG_BUILD_CV
 };
 
 extern UGridGroup UGRID;
