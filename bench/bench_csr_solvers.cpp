@@ -120,7 +120,11 @@ void BM_BicgstabCsrAlt(benchmark::State& st) {
   system(int(st.range(0)), accumulation(st), 1);
   SOLVER.ZETA = 1e-8;
   std::vector<double> x(rhs.size());
-  for (auto _ : st) BICGSTAB_CSR_ALT(rhs.data(), x.data());
+  for (auto _ : st) {
+    BICGSTAB_CSR_ALT(rhs.data(), x.data());
+    flush_all_units();
+  }
+  per_iteration(st, SOLVER.bicgstab_alt_iterations);
 }
 BENCHMARK(BM_BicgstabCsrAlt)->ArgsProduct({{10, 20, 40}, {1, 0}})->Unit(benchmark::kMillisecond);
 

@@ -109,6 +109,11 @@ struct SolverGroup {
   Array<double, 1> PRTBUFP;   ///< per-phase print buffer, (NPM), set by PRINT_TABLE, PRINT_CONTOUR
   Array<double, 1> HOILRECA;  ///< history of the oil recovery from the adjusted cumulative oil production [-], (NHSM), set by HIST_RECORD
   Array<double, 2> ZCWORK;    ///< per-block component work of the mole update, (NBM, NCM), set by ZCOMP
+
+  // Iteration counts of the compressed-row and vertex solvers that no step of the run calls.
+  int bicgstab_alt_iterations = 0;  ///< iterations begun by the last BICGSTAB_CSR_ALT solve, BICGSTAB_CSR_ALT
+  int gauss_seidel_sweeps = 0;  ///< sweeps of the last GAUSS_SEIDEL_UG solve, GAUSS_SEIDEL_UG
+  int gauss_seidel_unsettled = 0;  ///< GAUSS_SEIDEL_UG solves of the run that hit the sweep cap or a non-finite change, GAUSS_SEIDEL_UG
 };
 
 extern SolverGroup SOLVER;

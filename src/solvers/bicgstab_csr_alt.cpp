@@ -78,12 +78,14 @@ void BICGSTAB_CSR_ALT(const double* b, double* x) {
   for (int i = 0; i < N; ++i) rh[i] = r[i];
   SV.ITMAX_W = 1000;
   write_list(CONSOLE, "ITMAX", SV.ITMAX_W);
+  SV.bicgstab_alt_iterations = 0;
   for (int i = 0; i < N; ++i) x[i] = xc[i];
   // A zero initial residual, rho or (r_hat, v) has nothing to divide by: the iterate so far stands.
   if (eta == 0.0) return;
 
   double alpha = 1, omega = 1, rho_old = 1;
   for (int it = 1;;) {
+    SV.bicgstab_alt_iterations = it;
     double rho;
     BCGU_DOT(N, rh, r, rho);
     if (rho == 0.0) return;

@@ -85,7 +85,8 @@ void BICGSTAB_ILUK(const double* A, const int* IA, const int* JA, const double* 
                         LEVEL, {SV.ILUKLEV.data(), SV.ILUKCNT.data(), SV.ILUKUP.data(), SV.ILUKLOW.data()});
     if (full != 0) {
       SV.iluk_pattern_level = -1;
-      stop_pressure_fault("BICGSTAB_ILUK", "FACTOR STORAGE TOO SMALL FOR THE FILL LEVEL", full, double(LEVEL));
+      stop_pressure_fault("BICGSTAB_ILUK", "FACTOR STORAGE TOO SMALL FOR THE FILL LEVEL", full, double(LEVEL),
+                          BlockOrder::Cell);
     }
     SV.iluk_pattern_nnz = SV.NNZPAT;
     SV.iluk_pattern_level = LEVEL;
@@ -95,7 +96,7 @@ void BICGSTAB_ILUK(const double* A, const int* IA, const int* JA, const double* 
   iluk_numeric_phase({N, IA, JA}, A, f, SV.ILUWROW.data());
   for (int i = 0; i < N; ++i)
     if (!usable_pivot(f.dinv[i]))
-      stop_pressure_fault("BICGSTAB_ILUK", "A ZERO OR NON-FINITE PIVOT", i + 1, 1.0 / f.dinv[i]);
+      stop_pressure_fault("BICGSTAB_ILUK", "A ZERO OR NON-FINITE PIVOT", i + 1, 1.0 / f.dinv[i], BlockOrder::Cell);
   double* const z = SV.ILUZ.data();
   double* const r = SV.BSTR.data();
   double* const rh = SV.BSTRH.data();
@@ -179,7 +180,7 @@ void pressure_driver(const char* routine, int N, Pack pack) {
   BICGSTAB_ILUK(SV.ACSR.data(), SV.IACSR.data(), SV.JACSR.data(), SV.PRHS.data(), PRES.data(), level);
   // A pressure that is not a finite number would spread through every later stage of the step.
   for (int i = 1; i <= N; ++i)
-    if (!std::isfinite(PRES(i))) stop_pressure_fault(routine, "A NON-FINITE PRESSURE", i, PRES(i));
+    if (!std::isfinite(PRES(i))) stop_pressure_fault(routine, "A NON-FINITE PRESSURE", i, PRES(i), BlockOrder::Cell);
   for (int i = 1; i <= N; ++i) DPRES(i) = PRES(i) - DPRES(i);
 }
 

@@ -11,6 +11,7 @@
 #include "core/units.hpp"
 #include "data/groups.hpp"
 #include "solvers/gmres_cr.hpp"
+#include "solvers/gmres_cycles.hpp"
 #include "solvers/solvers.hpp"
 
 namespace mrx {
@@ -20,34 +21,6 @@ namespace {
 template <class T>
 void grow(Array<T, 1>& a, long n) {
   if (long(a.size()) < n) a.allocate(n);
-}
-
-double dot(int n, const double* a, const double* b) {
-  double s = 0;
-  for (int i = 0; i < n; ++i) s += a[i] * b[i];
-  return s;
-}
-
-double norm2(int n, const double* a) {
-  return std::sqrt(dot(n, a, a));
-}
-
-// a := a - t b
-void subtract_multiple(int n, double t, const double* b, double* a) {
-  for (int i = 0; i < n; ++i) a[i] -= t * b[i];
-}
-
-[[noreturn]] void gmres_fatal(const char* what, const char* name1, int value1, const char* name2, int value2) {
-  write_line(CONSOLE, " ");
-  write_line(CONSOLE, "PMGMRES_ILU_CR - Fatal error!");
-  write_line(CONSOLE, what);
-  write_fmt(CONSOLE, "A I8", name1, value1);
-  if (name2) write_fmt(CONSOLE, "A I8", name2, value2);
-  stop_run();
-}
-
-void write_residual_line(const char* label, int count, double rho) {
-  write_fmt(CONSOLE, "A I4 '  Residual = ' G14.6", label, count, rho);
 }
 
 }  // namespace
@@ -82,14 +55,7 @@ void ILU_CR(int N, int NZ_NUM, const int* IA, const int* JA, const double* A, in
       }
     }
     IDIAG[i - 1] = p;
-    if (jrow != i) {
-      write_line(CONSOLE, " ");
-      write_line(CONSOLE, "ILU_CR - Fatal error!");
-      write_line(CONSOLE, "  JROW ~= I");
-      write_fmt(CONSOLE, "'  JROW = ' I8", jrow);
-      write_fmt(CONSOLE, "'  I    = ' I8", i);
-      stop_run();
-    }
+    if (jrow != i) gmres_fatal("ILU_CR", "  JROW ~= I", "  JROW = ", jrow, "  I    = ", i);
     if (L[p - 1] == 0.0) {
       write_line(CONSOLE, " ");
       write_line(CONSOLE, "ILU_CR - Fatal error!");
@@ -131,7 +97,7 @@ void GIVENS_APPLY(double C, double S, int K, double* G) {
 void PMGMRES_ILU_CR(int N, int NZ_NUM, const int* IA, int* JA, double* A, double* X, const double* RHS,
                     int ITR_MAX, int MR, double TOL_ABS, double TOL_REL) {
   if (N < 1) return;
-  if (MR < 1) gmres_fatal("  Restart length MR < 1", "  MR   = ", MR, nullptr, 0);
+  if (MR < 1) gmres_fatal("PMGMRES_ILU_CR", "  Restart length MR < 1", "  MR   = ", MR, nullptr, 0);
   SolverGroup& SV = SOLVER;
   try {
     grow(SV.gmres_l, NZ_NUM);
@@ -150,15 +116,7 @@ void PMGMRES_ILU_CR(int N, int NZ_NUM, const int* IA, int* JA, double* A, double
   }
   double* const L = SV.gmres_l.data();
   int* const IDIAG = SV.gmres_idiag.data();
-  double* const R = SV.gmres_r.data();
   double* const W = SV.gmres_w.data();
-  double* const C = SV.gmres_c.data() - 1;  // the small arrays indexed from 1
-  double* const S = SV.gmres_s.data() - 1;
-  double* const G = SV.gmres_g.data() - 1;
-  double* const Y = SV.gmres_y.data() - 1;
-  const long ldh = MR + 1;
-  auto V = [&](int k) { return SV.gmres_v.data() + long(k - 1) * N; };
-  auto H = [&](int j, int k) -> double& { return SV.gmres_h.data()[long(k - 1) * ldh + (j - 1)]; };
 
   SORT_ROWS_CR(N, NZ_NUM, IA, JA, A);
   ILU_CR(N, NZ_NUM, IA, JA, A, IDIAG, L, SV.gmres_map.data());
@@ -167,94 +125,27 @@ void PMGMRES_ILU_CR(int N, int NZ_NUM, const int* IA, int* JA, double* A, double
   write_line(CONSOLE, "PMGMRES_ILU_CR");
   write_fmt(CONSOLE, "'  Number of unknowns = ' I4", N);
 
-  int its = 0;
-  double rho = 0, rho_tol = 0;
-  bool met = false;
-  auto targets_met = [&] { return rho <= rho_tol && rho <= TOL_ABS; };
-  for (int itr = 1; itr <= ITR_MAX; ++itr) {
-    AMULT_CR(N, NZ_NUM, IA, JA, A, X, R);
-    for (int i = 0; i < N; ++i) R[i] = RHS[i] - R[i];
-    LU_SOLVE_CR(N, NZ_NUM, IA, JA, L, IDIAG, R, R, W);
-    rho = norm2(N, R);
-    write_residual_line("  ITR = ", itr, rho);
-    if (!std::isfinite(rho)) gmres_fatal("  Residual is not finite", "  ITR  = ", itr, "  K    = ", 0);
-    if (itr == 1) rho_tol = TOL_REL * rho;
-    if (rho == 0.0) {  // X already solves the system: nothing to divide by
-      met = true;
-      break;
-    }
-    double* v1 = V(1);
-    for (int i = 0; i < N; ++i) v1[i] = R[i] / rho;
-    G[1] = rho;
-    for (int k = 2; k <= MR + 1; ++k) G[k] = 0;
-    for (long p = 0; p < ldh * MR; ++p) SV.gmres_h.data()[p] = 0;
-
-    int kl = MR;
-    for (int k = 1; k <= MR; ++k) {
-      double* vk = V(k);
-      double* vn = V(k + 1);
-      AMULT_CR(N, NZ_NUM, IA, JA, A, vk, vn);
-      LU_SOLVE_CR(N, NZ_NUM, IA, JA, L, IDIAG, vn, vn, W);
-      const double av = norm2(N, vn);
-      for (int j = 1; j <= k; ++j) {
-        H(j, k) = dot(N, vn, V(j));
-        subtract_multiple(N, H(j, k), V(j), vn);
-      }
-      H(k + 1, k) = norm2(N, vn);
-      if (av + 0.001 * H(k + 1, k) == av) {
-        for (int j = 1; j <= k; ++j) {
-          const double t = dot(N, vn, V(j));
-          H(j, k) += t;
-          subtract_multiple(N, t, V(j), vn);
-        }
-        H(k + 1, k) = norm2(N, vn);
-      }
-      if (H(k + 1, k) != 0.0) {
-        const double d = H(k + 1, k);
-        for (int i = 0; i < N; ++i) vn[i] /= d;
-      }
-      if (k > 1) {
-        for (int j = 1; j <= k + 1; ++j) Y[j] = H(j, k);
-        for (int j = 1; j <= k - 1; ++j) GIVENS_APPLY(C[j], S[j], j, Y + 1);
-        for (int j = 1; j <= k + 1; ++j) H(j, k) = Y[j];
-      }
-      const double mu = std::sqrt(H(k, k) * H(k, k) + H(k + 1, k) * H(k + 1, k));
-      C[k] = H(k, k) / mu;
-      S[k] = -H(k + 1, k) / mu;
-      H(k, k) = C[k] * H(k, k) - S[k] * H(k + 1, k);
-      H(k + 1, k) = 0;
-      GIVENS_APPLY(C[k], S[k], k, G + 1);
-      rho = std::fabs(G[k + 1]);
-      ++its;
-      write_residual_line("  K = ", k, rho);
-      if (!std::isfinite(rho)) gmres_fatal("  Residual is not finite", "  ITR  = ", itr, "  K    = ", k);
-      if (targets_met()) {
-        kl = k;
-        break;
-      }
-    }
-    Y[kl] = G[kl] / H(kl, kl);
-    for (int i = kl - 1; i >= 1; --i) {
-      double s = G[i];
-      for (int j = i + 1; j <= kl; ++j) s -= H(i, j) * Y[j];
-      Y[i] = s / H(i, i);
-    }
-    for (int j = 1; j <= kl; ++j) {
-      const double* vj = V(j);
-      for (int i = 0; i < N; ++i) X[i] += Y[j] * vj[i];
-    }
-    if (targets_met()) {
-      met = true;
-      break;
-    }
-  }
+  const GmresWork work{SV.gmres_r.data(), SV.gmres_v.data(), SV.gmres_h.data(), SV.gmres_c.data(),
+                       SV.gmres_s.data(), SV.gmres_g.data(), SV.gmres_y.data()};
+  const GmresStyle style{"PMGMRES_ILU_CR", "  K = ", "A I4 '  Residual = ' G14.6"};
+  // The preconditioned residual M^-1 (RHS - A X) and the image M^-1 A v.
+  const auto residual = [&](const double* x, double* r) {
+    AMULT_CR(N, NZ_NUM, IA, JA, A, x, r);
+    for (int i = 0; i < N; ++i) r[i] = RHS[i] - r[i];
+    LU_SOLVE_CR(N, NZ_NUM, IA, JA, L, IDIAG, r, r, W);
+  };
+  const auto apply = [&](const double* v, double* w) {
+    AMULT_CR(N, NZ_NUM, IA, JA, A, v, w);
+    LU_SOLVE_CR(N, NZ_NUM, IA, JA, L, IDIAG, w, w, W);
+  };
+  const GmresOutcome out = gmres_cycles(N, ITR_MAX, MR, TOL_ABS, TOL_REL, X, work, style, residual, apply);
 
   write_line(CONSOLE, " ");
   write_line(CONSOLE, "PMGMRES_ILU_CR:");
-  write_fmt(CONSOLE, "'  Iterations = ' I6", its);
-  write_fmt(CONSOLE, "'  Final residual = ' G14.6", rho);
-  SV.gmres_iterations = its;
-  if (ITR_MAX >= 1 && !met) ++SV.gmres_unconverged;
+  write_fmt(CONSOLE, "'  Iterations = ' I6", out.its);
+  write_fmt(CONSOLE, "'  Final residual = ' G14.6", out.rho);
+  SV.gmres_iterations = out.its;
+  if (ITR_MAX >= 1 && !out.met) ++SV.gmres_unconverged;
 }
 
 }  // namespace mrx

@@ -45,6 +45,9 @@ inline CVec column(const Array<double, 2>& a, int j, int n) { return {a.ptr(1, j
 /// The defaults of the records: ITMAX 100, LEVEL 0, NOUT 6, IDGTS 0, NS1 5, NS2 1000000; ZETA 1.0E-6
 /// in single precision, TIMIT, DIGIT1, DIGIT2 0.
 void SOLVER_DEFAULTS(Array<int, 1>& IPARM, Array<double, 1>& RPARM);
+/// The records of a solve: cleared, the defaults, then the deck's ITMAX, LEVLIT, IDGTS, NS1, NS2 and ZETAIT
+/// (the output unit keeps its default).
+void fill_solver_records(Array<int, 1>& IPARM, Array<double, 1>& RPARM);
 /// ICALL 1: the working copies of a solve from the records, the floor 500 SRELPR on ZETA (IER 2) and
 /// the initial echo at LEVEL 3 or more; any other ICALL: the final echo at LEVEL 3 or more.
 void ECHALL(const Array<int, 1>& IPARM, const Array<double, 1>& RPARM, int ICALL, int& IER);

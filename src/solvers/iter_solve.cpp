@@ -40,11 +40,8 @@ const char* method_name(int METHOD) {
 
 }  // namespace
 
-void ITER_SOLVE(int N, int METHOD) {
-  auto& S = SOLVER;
-  auto& IPARM = S.IPARM;
-  auto& RPARM = S.RPARM;
-  S.NWKSP = int(S.WKSP.size());
+void fill_solver_records(Array<int, 1>& IPARM, Array<double, 1>& RPARM) {
+  const auto& S = SOLVER;
   IPARM.fill(0);
   RPARM.fill(0.0);
   SOLVER_DEFAULTS(IPARM, RPARM);
@@ -54,6 +51,14 @@ void ITER_SOLVE(int N, int METHOD) {
   IPARM(5) = S.NS1;
   IPARM(6) = S.NS2;
   RPARM(1) = S.ZETAIT;
+}
+
+void ITER_SOLVE(int N, int METHOD) {
+  auto& S = SOLVER;
+  auto& IPARM = S.IPARM;
+  auto& RPARM = S.RPARM;
+  S.NWKSP = int(S.WKSP.size());
+  fill_solver_records(IPARM, RPARM);
   int IER = 0;
   if (METHOD == NO_SOLVE) return;
 

@@ -157,7 +157,8 @@ void PRES_SOLVE_CART() {
 
   // A pressure that is not a finite number would spread through every later stage of the step.
   for (int n = 1; n <= NB; ++n)
-    if (!std::isfinite(PRES(n))) stop_pressure_fault("PRES_SOLVE_CART", "A NON-FINITE PRESSURE", n, PRES(n));
+    if (!std::isfinite(PRES(n))) stop_pressure_fault("PRES_SOLVE_CART", "A NON-FINITE PRESSURE", n, PRES(n),
+                          IGEOM == 50 ? BlockOrder::Cell : BlockOrder::Solver);
 }
 
 }  // namespace mrx

@@ -131,7 +131,8 @@ void PMGMRES_ILU_CR(int N, int NZ_NUM, const int* IA, int* JA, double* A, double
 /// its own (ILVAL_ALT, IUVAL_ALT, ILUDINV_ALT) on the factor pattern of ILUK_SYMBOLIC: x from b, x on entry
 /// not read. Sets ITMAX_W to 1000 and writes one "ITMAX" line on the console; ends when |s| < ZETA, when
 /// |r|/|r0| <= ZETA or after 999 iterations; a zero initial residual, rho or (r_hat,v) returns the last
-/// iterate. A breakdown writes " WRONG DIRECTION! - end job " and stops. Obtains its vectors per call.
+/// iterate; SOLVER.bicgstab_alt_iterations receives the iterations begun. A breakdown writes
+/// " WRONG DIRECTION! - end job " and stops. Obtains its vectors per call.
 void BICGSTAB_CSR_ALT(const double* b, double* x);
 /// Its kernels: the factorisation of the matrix values a into the _ALT factors; z = M^-1 r; y = A x; and
 /// the vector kernels on n entries (the output may be an input).

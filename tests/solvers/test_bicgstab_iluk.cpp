@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/stop.hpp"
+#include "core/units.hpp"
 #include "data/groups.hpp"
 #include "solvers/csr_systems.hpp"
 #include "solvers/solvers.hpp"
@@ -137,6 +138,49 @@ TEST_F(Bicgstab, StartRulesLevelsAndTheIterationLimit) {
   EXPECT_TRUE(std::all_of(xh.begin(), xh.end(), [](double v) { return std::isfinite(v); }));
 }
 
+TEST_F(Bicgstab, OmegaIsOneWhenTheImageOfSVanishes) {
+  // [[1, 0, 2], [0.5, 1, 0], [0, 0, 1]]: ILU(0) drops the fill 0.5 * 2 at (2, 3), so M = A + e2 e3^T.
+  // For b = A (1, 2, 3) = (7, 2.5, 3): x0 = M^-1 b = (1, -1, 3) leaves the residual (0, 3, 0), which
+  // M^-1 A and A M^-1 map onto itself; alpha = 1, s = 0 exactly, so t = 0, (t,t) = (t,s) = 0, and the
+  // rule omega = 1 finishes the solve in one iteration with the exact solution.
+  Csr m;
+  m.n = 3;
+  m.add(1, 1.0), m.add(3, 2.0), m.end_row();
+  m.add(1, 0.5), m.add(2, 1.0), m.end_row();
+  m.add(3, 1.0), m.end_row();
+  load(m);
+  const Vec b{7.0, 2.5, 3.0}, exact{1.0, 2.0, 3.0};
+  Vec x(3, 0.0);
+  solve(b, x, 0);
+  EXPECT_EQ(SOLVER.bicgstab_iterations, 1);
+  EXPECT_EQ(x, exact);
+  // The second BiCGSTAB on the same level-0 pattern: with ZETA = 0 the test on |s| does not end the
+  // iteration, so omega = 1 is taken and the ratio |r| / eta = 0 ends it.
+  SOLVER.ZETA = 0.0;
+  Vec y(3, 0.0);
+  test::IterTest::console_of([&] { BICGSTAB_CSR_ALT(b.data(), y.data()); });
+  EXPECT_EQ(SOLVER.bicgstab_alt_iterations, 1);
+  EXPECT_EQ(y, exact);
+}
+
+TEST_F(Bicgstab, SecondBicgstabStopsAfter999Iterations) {
+  // The singular Laplacian with no-flow edges and a right-hand side of non-zero sum has no solution:
+  // neither stopping test is met, and the limit ITMAX_W = 1000 ends the loop after 999 iterations.
+  Csr hard = sorted(test::laplacian(12, 12, 0.0));
+  for (int i = 0; i < hard.n; ++i)
+    for (int p = hard.ia[i]; p < hard.ia[i + 1]; ++p)
+      if (hard.ja[p - 1] == i + 1) hard.a[p - 1] = hard.ia[i + 1] - hard.ia[i] - 1;
+  load(hard);
+  Vec x(hard.n, 0.0), b(hard.n, 0.0);
+  b[0] = 1.0, b[hard.n - 1] = -1.0, b[70] = 0.5;
+  solve(b, x, 0);  // the level-0 factor pattern
+  SOLVER.ZETA = 1e-14;
+  const std::string out = test::IterTest::console_of([&] { BICGSTAB_CSR_ALT(b.data(), x.data()); });
+  EXPECT_EQ(out, " ITMAX        1000\n");
+  EXPECT_EQ(SOLVER.bicgstab_alt_iterations, 999);
+  EXPECT_TRUE(std::all_of(x.begin(), x.end(), [](double v) { return std::isfinite(v); }));
+}
+
 TEST_F(Bicgstab, FaultsStopWithTheirLines) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   struct Case {
@@ -176,7 +220,7 @@ TEST_F(Bicgstab, FaultsStopWithTheirLines) {
 TEST_F(Bicgstab, CornerPointDriverSolvesAndReportsTheChange) {
   test::allocate_run({.NXM = 4, .NYM = 3, .NZM = 2});
   const int NX = 4, NY = 3, NZ = 2;
-  GRID.IGEOM = 50;
+  test::set_grid(50, NX, NY, NZ);
   test::corner_point_neighbours(NX, NY, NZ);
   // Block 1 cut off from its neighbours: a one-entry row.
   for (int c = 1; c <= 6; ++c) {
@@ -218,6 +262,20 @@ TEST_F(Bicgstab, CornerPointDriverSolvesAndReportsTheChange) {
   }
   EXPECT_EQ(results[0], results[1]);
   EXPECT_LT(test::max_abs_diff(results[0], expect), 1e-7 * 200.0);
+
+  // A zero row at cell (3, 2, 1), block 7, gives a zero pivot there: the block names the cell.
+  for (int c = 1; c <= 7; ++c) SOLVER.PCOEF(7, c) = 0.0;
+  open_unit(2, "TEST.ECH");
+  set_stop_echo_unit(2);
+  RUNCONTROL.NSTEP = 4;
+  RUNCONTROL.TIME = 2.5;
+  EXPECT_NE(run_with_stop_handler([] { PRES_SOLVE_G50(); }), 0);
+  EXPECT_EQ(test::read_lines(dir.path / "TEST.ECH"),
+            (std::vector<std::string>{" ***** ERROR *****", " PROGRAM STOPPED IN SUBROUTINE BICGSTAB_ILUK DUE TO",
+                                      " A ZERO OR NON-FINITE PIVOT",
+                                      "      CELL (I, J, K)       STEP    TIME(DAYS)         VALUE",
+                                      " (    3,    2,    1)          5  0.250000E+01  0.000000E+00"}));
+  SOLVER.PCOEF(7, 4) = 1.0;
 
   // A NaN in the right-hand side reaches no pressure: the run stops naming the driver.
   SOLVER.PRHS(5) = std::numeric_limits<double>::quiet_NaN();

@@ -266,6 +266,115 @@ TEST_F(IterSolve, FailedSolvesStopOrAreCounted) {
 }
 
 
+/// A 10 x 8 x 6 corner-point pressure system (x fastest): nonsymmetric couplings of -(1 +- 0.3) per face
+/// and an accumulation term acc on the diagonal, b = A x* for pressures x* near 3000 psia.
+struct CornerPointSystem {
+  static constexpr int NX = 10, NY = 8, NZ = 6, N = NX * NY * NZ;
+  Dense A = Dense(N, Vec(N, 0.0));
+  Vec b, x_true, old;
+  // INBR column of each face direction and its PCOEF column in the two layouts.
+  static constexpr int inbr[6] = {5, 6, 1, 2, 3, 4};    // x-, x+, y-, y+, z-, z+
+  static constexpr int g50_col[6] = {3, 5, 2, 6, 1, 7};  // z-, y-, x-, centre, x+, y+, z+
+  static constexpr int cart_col[6] = {1, 7, 3, 5, 2, 6};  // x-, z-, y-, centre, y+, z+, x+
+  static int solver_row(int c) {
+    const int I = (c - 1) % NX + 1, J = ((c - 1) / NX) % NY + 1, K = (c - 1) / (NX * NY) + 1;
+    return J + (K - 1) * NY + (I - 1) * NY * NZ;
+  }
+  explicit CornerPointSystem(double acc) {
+    test::corner_point_neighbours(NX, NY, NZ);
+    for (int c = 1; c <= N; ++c) {
+      double off = 0;
+      for (int d = 0; d < 6; ++d)
+        if (const int nb = GRID.INBR(c, inbr[d]); nb > 0) {
+          A[c - 1][nb - 1] = -(1.0 + 0.3 * std::sin(c + 5.0 * d));
+          off -= A[c - 1][nb - 1];
+        }
+      A[c - 1][c - 1] = off + acc;
+      x_true.push_back(3000.0 + 20.0 * std::sin(0.1 * c));
+      old.push_back(2990.0 + 0.01 * c);
+    }
+    b = test::multiply(A, x_true);
+  }
+  /// PCOEF, PRHS and PRES of the corner-point compressed-row driver (rows in cell order).
+  void load_g50() const {
+    for (int c = 1; c <= N; ++c) {
+      for (int j = 1; j <= 7; ++j) SOLVER.PCOEF(c, j) = 0.0;
+      SOLVER.PCOEF(c, 4) = A[c - 1][c - 1];
+      for (int d = 0; d < 6; ++d)
+        if (const int nb = GRID.INBR(c, inbr[d]); nb > 0) SOLVER.PCOEF(c, g50_col[d]) = A[c - 1][nb - 1];
+      SOLVER.PRHS(c) = b[c - 1];
+      BLOCKSTATE.PRES(c) = old[c - 1];
+    }
+  }
+  /// The same system for the seven-diagonal solves: rows in the solver order, Cartesian columns.
+  void load_cart() const {
+    for (int c = 1; c <= N; ++c) {
+      const int r = solver_row(c);
+      for (int j = 1; j <= int(SOLVER.PCOEF.extent(2)); ++j) SOLVER.PCOEF(r, j) = 0.0;
+      SOLVER.PCOEF(r, 4) = A[c - 1][c - 1];
+      for (int d = 0; d < 6; ++d)
+        if (const int nb = GRID.INBR(c, inbr[d]); nb > 0) SOLVER.PCOEF(r, cart_col[d]) = A[c - 1][nb - 1];
+      SOLVER.PRHS(r) = b[c - 1];
+      BLOCKSTATE.PRES(r) = old[c - 1];
+    }
+  }
+};
+
+TEST(CompressedRowRoads, CornerPointSystemByEveryRoad) {
+  test::TempDir dir;
+  test::ChangeDir cd{dir.path};
+  using CP = CornerPointSystem;
+  // Each row exceeds its couplings by acc = 0.05: |A^-1| (max norm) is at most 1 / acc = 20.
+  {
+    const double acc = 0.05;
+    test::allocate_run({.NXM = CP::NX, .NYM = CP::NY, .NZM = CP::NZ, .MAXNZM = 2 * CP::NY * CP::NZ + 1});
+    test::set_grid(50, CP::NX, CP::NY, CP::NZ);
+    CPGRID.NXYCP = CP::NX * CP::NY;
+    const CP sys(acc);
+    SOLVER.IPRESS = 1;
+    CSR_SETUP_G50();
+    const Vec direct = test::dense_solve(sys.A, sys.b);
+
+    // The compressed-row driver, twice: neither solve allocates, the second repeats the first.
+    Vec csr;
+    for (int call = 0; call < 2; ++call) {
+      sys.load_g50();
+      allocations = 0;
+      counting = true;
+      PRES_SOLVE_G50();
+      counting = false;
+      EXPECT_EQ(allocations, 0);
+      const Vec p = test::IterTest::pressures(CP::N);
+      for (int c = 1; c <= CP::N; ++c) EXPECT_EQ(BLOCKSTATE.DPRES(c), p[c - 1] - sys.old[c - 1]);
+      if (call == 1) {
+        EXPECT_EQ(p, csr);
+      }
+      csr = p;
+    }
+    EXPECT_EQ(SOLVER.bicgstab_unconverged, 0);
+    // The preconditioned residual ends at 1e-10 of the initial residual (of order |b|, about 3e3); with
+    // |M| about 16 and |A^-1| at most 20 the error stays within 20 16 1e-10 3e3 = 1e-4 psi.
+    EXPECT_LT(test::max_abs_diff(csr, direct), 1e-4);
+
+    // The band (on the three-dimensional Cartesian layout, then permuted) and the iterative package
+    // (grid type 50, which permutes itself) on the same equations in the solver order.
+    for (const int ipress : {2, 3, 4, 5}) {
+      SCOPED_TRACE(ipress);
+      GRID.IGEOM = ipress == 2 ? 31 : 50;
+      test::IterTest::settings({.IPRESS = ipress, .IPREC = 3, .ITMAX = 2000, .ZETAIT = 1e-13});
+      SOLVER.IBW = 2 * CP::NY * CP::NZ + 1;
+      sys.load_cart();
+      PRES_SOLVE_CART();
+      if (ipress == 2) PRES_REORDER_G50();
+      const Vec p = test::IterTest::pressures(CP::N);
+      EXPECT_LT(test::max_abs_diff(p, csr), 2e-4);
+      if (ipress == 2) {  // elimination: condition at most 16 / acc, rounding 1e-16 of 3000 psia
+        EXPECT_LT(test::max_abs_diff(p, direct), 1e-9);
+      }
+    }
+  }
+}
+
 TEST(GmresCrStorage, OnlyTheFirstSolveObtainsStorage) {
   test::Csr m = test::random_dominant(60, 5);
   const Vec b(m.n, 1.0);
