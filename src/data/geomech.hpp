@@ -94,6 +94,14 @@ struct GeomechGroup {
   Array<int, 1> MPREDISP;        ///< print flag per table-print time, 1 reports the nodal displacements, (NPR), READPOROE
   Array<int, 1> MPRESTRS;        ///< print flag per table-print time, 1 reports the stresses, (NPR), READPOROE
   Array<double, 3> EBCON;        ///< boundary value per face entry, direction and face: displacement [inch] on type 1, traction [psi] on type 2, ((max(NX,NY,NZ)+1)**2, 3, 6), READPOROE after the boundary types
+
+  // Node lattice and the displacement system.
+  double FTPERIN = 0.0;          ///< feet per inch, 1/12; cell sizes in feet are divided by it for the element [ft/inch], set by PE_INIT
+  Array<int, 1> NODOFF;          ///< node-number offset of each of the 13 lower neighbour slots, falling from slot 1 to 13, (13), READPOROE (allocation), PE_NODE_OFFSETS
+  Array<int, 2> NODPAIR;         ///< corner-pair table of a cell: (a, a) node offset of corner a from corner 1, (a, b) slot of the pair in the row of the higher corner a, else 0, (8, 8), READPOROE (allocation), PE_LOCAL_TABLES
+  Array<double, 1> PECSR_VAL;    ///< compressed-row displacement matrix: coefficients row after row, unused tail zero, (81*3*NNOD), PE_SOLVE build
+  Array<int, 1> PECSR_COL;       ///< compressed-row displacement matrix: degree-of-freedom number of each coefficient, (81*3*NNOD), PE_SOLVE build
+  Array<int, 1> PECSR_ROW;       ///< compressed-row displacement matrix: position of the first entry of each row, entry 3*NNOD+1 one past the last, (3*NNOD+1), PE_SOLVE build
 };
 
 extern GeomechGroup GEOMECH;

@@ -17,16 +17,6 @@ namespace {
 constexpr std::string_view ALLOC_3D_FAILED = " *****ERROR ALLOCATING POROE 3D ARRAY**** ";
 constexpr std::string_view ALLOC_2D_FAILED = " *****ERROR ALLOCATING POROE 2D ARRAY**** ";
 
-/// Runs the allocations; a failed one stops the run with `message` as its stop text.
-template <class F>
-void allocate_or_stop(std::string_view message, F&& allocate) {
-  try {
-    allocate();
-  } catch (const std::bad_alloc&) {
-    stop_run(message);
-  }
-}
-
 }  // namespace
 
 void alloc_poroe_arrays() {
@@ -67,6 +57,8 @@ void alloc_poroe_arrays() {
     M.DISP0.allocate(NNOD, 3);
     M.MPREDISP.allocate(NPR);
     M.MPRESTRS.allocate(NPR);
+    M.NODOFF.allocate(13);
+    M.NODPAIR.allocate(8, 8);
   });
 }
 
