@@ -60,23 +60,23 @@ struct Mix {
   double delta = 0;      // sqrt(u^2 - 4w)
 };
 
+/// out_k = sum_m c_km x_m over m = 1 .. n in order, for the column-major table c. Each sum is kept in a
+/// register: summing into out directly makes every term a store and a load, since out may alias c.
+void cross_sums(int n, const double* c, long ldc, const double* x, double* out) {
+  for (int k = 0; k < n; ++k) {
+    double s = 0.0;
+    for (int mm = 0; mm < n; ++mm) s += c[mm * ldc + k] * x[mm];
+    out[k] = s;
+  }
+}
+
 /// psi_k = sum_m a_km x_m (times P for IEOS 3), beta_k likewise with the covolume cross terms
 /// (IEOS 3), e_k = b_k^0.7 and D_k = (omega_k - omega_m) e_k / S (IEOS 2), and the mixture scalars.
 void mixture(const Tables& t, const double* x, double* psi, double* bet, double* e, double* D, Mix& m) {
   const int n = t.n;
-  for (int k = 0; k < n; ++k) psi[k] = 0.0;
-  for (int mm = 0; mm < n; ++mm) {
-    const double* col = t.a + mm * t.lda;
-    const double xm = x[mm];
-    for (int k = 0; k < n; ++k) psi[k] += col[k] * xm;
-  }
+  cross_sums(n, t.a, t.lda, x, psi);
   if (t.IEOS == 3) {
-    for (int k = 0; k < n; ++k) bet[k] = 0.0;
-    for (int mm = 0; mm < n; ++mm) {
-      const double* col = t.ad + mm * t.lda;
-      const double xm = x[mm];
-      for (int k = 0; k < n; ++k) bet[k] += col[k] * xm;
-    }
+    cross_sums(n, t.ad, t.lda, x, bet);
     double A = 0.0, B = 0.0;
     for (int k = 0; k < n; ++k) {
       psi[k] *= t.P;
