@@ -1,11 +1,13 @@
 // Fluid-model kernels on the six-component oil of the example deck: FUGACITY on one phase slot and on
-// a two-phase pair, FUGACITY_DERIV on the pair, and EOS_MIX_SUMS and VISC_LBC over 10,000 blocks.
+// a two-phase pair, FUGACITY_DERIV and FUGACITY_TRIAL_DERIV on the pair, and EOS_MIX_SUMS and
+// VISC_LBC over 10,000 blocks.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 
 #include "fluid/fluid.hpp"
 #include "data/groups.hpp"
+#include "phase/phase.hpp"
 
 namespace mrx {
 namespace {
@@ -120,6 +122,22 @@ void BM_FugacityDerivTwoPhasePair(benchmark::State& st) {
   }
 }
 BENCHMARK(BM_FugacityDerivTwoPhasePair);
+
+void BM_FugacityTrialDerivTwoPhasePair(benchmark::State& st) {
+  setup_flash();
+  FLASHCTL.DLNPHITR.allocate(NP, NC, NC);
+  FLASHCTL.st_w1.allocate(NC);
+  FLASHCTL.st_w2.allocate(NC);
+  FLASHCTL.JPFIRST = FLASHCTL.JDFIRST = 2;
+  FLASHCTL.JPLAST = FLASHCTL.JDLAST = 3;
+  int istd = 0;
+  FUGACITY(istd);
+  for (auto _ : st) {
+    FUGACITY_TRIAL_DERIV(istd);
+    benchmark::DoNotOptimize(FLASHCTL.DLNPHITR.data());
+  }
+}
+BENCHMARK(BM_FugacityTrialDerivTwoPhasePair);
 
 /// NBLOCKS blocks with oil and gas of slightly varying compositions and pressures.
 void setup_blocks() {

@@ -27,7 +27,7 @@ const double PI = std::acos(-1.0);
 // Work space of one slot. Up to STACK_NC components live on the stack; a larger component list uses
 // one buffer that grows with the largest list met (once per run, since the limits are fixed).
 constexpr int STACK_NC = 64;
-constexpr int WORK_VECTORS = 8;
+constexpr int WORK_VECTORS = 9;
 
 double* slot_work(double* stack, int nc) {
   if (nc <= STACK_NC) return stack;
@@ -60,23 +60,23 @@ struct Mix {
   double delta = 0;      // sqrt(u^2 - 4w)
 };
 
+/// out_k = sum_m c_km x_m over m = 1 .. n in order, for the column-major table c. Each sum is kept in a
+/// register: summing into out directly makes every term a store and a load, since out may alias c.
+void cross_sums(int n, const double* c, long ldc, const double* x, double* out) {
+  for (int k = 0; k < n; ++k) {
+    double s = 0.0;
+    for (int mm = 0; mm < n; ++mm) s += c[mm * ldc + k] * x[mm];
+    out[k] = s;
+  }
+}
+
 /// psi_k = sum_m a_km x_m (times P for IEOS 3), beta_k likewise with the covolume cross terms
 /// (IEOS 3), e_k = b_k^0.7 and D_k = (omega_k - omega_m) e_k / S (IEOS 2), and the mixture scalars.
 void mixture(const Tables& t, const double* x, double* psi, double* bet, double* e, double* D, Mix& m) {
   const int n = t.n;
-  for (int k = 0; k < n; ++k) psi[k] = 0.0;
-  for (int mm = 0; mm < n; ++mm) {
-    const double* col = t.a + mm * t.lda;
-    const double xm = x[mm];
-    for (int k = 0; k < n; ++k) psi[k] += col[k] * xm;
-  }
+  cross_sums(n, t.a, t.lda, x, psi);
   if (t.IEOS == 3) {
-    for (int k = 0; k < n; ++k) bet[k] = 0.0;
-    for (int mm = 0; mm < n; ++mm) {
-      const double* col = t.ad + mm * t.lda;
-      const double xm = x[mm];
-      for (int k = 0; k < n; ++k) bet[k] += col[k] * xm;
-    }
+    cross_sums(n, t.ad, t.lda, x, bet);
     double A = 0.0, B = 0.0;
     for (int k = 0; k < n; ++k) {
       psi[k] *= t.P;
@@ -321,6 +321,10 @@ void FUGACITY_DERIV(int& ISTD) {
   double* e = work + 3 * NCFL;
   double* D = work + 4 * NCFL;
   double* col = work + 5 * NCFL;  // d ln phi_i / d n_k for the current k
+  // Factors of ln phi_i that do not depend on the differentiating component k, formed once per i.
+  double* f1 = work + 6 * NCFL;
+  double* f2 = work + 7 * NCFL;
+  double* f3 = work + 8 * NCFL;
 
   for (int j = F.JDFIRST; j <= F.JDLAST; ++j) {
     for (int k = 0; k < NCFL; ++k) x[k] = XFL(j, k + 1);
@@ -339,6 +343,7 @@ void FUGACITY_DERIV(int& ISTD) {
       const double FZ = 3.0 * Z * Z + 2.0 * (B - 1.0) * Z + (A - 3.0 * B * B - 2.0 * B);
       const double FA = Z - B;
       const double FB = Z * Z - (6.0 * B + 2.0) * Z + 3.0 * B * B + 2.0 * B - A;
+      for (int i = 0; i < NCFL; ++i) f1[i] = 2.0 * psi[i] / a - t.b[i] / b;
       for (int k = 0; k < NCFL; ++k) {
         // Derivatives of the mixture quantities with respect to n_k.
         const double db = (t.b[k] - b) * ib;
@@ -351,7 +356,7 @@ void FUGACITY_DERIV(int& ISTD) {
         const double rep = (dZ - dB) / (Z - B);
         const double* ak = t.a + k * t.lda;
         for (int i = 0; i <= k; ++i) {
-          const double Fi = 2.0 * psi[i] / a - t.b[i] / b;
+          const double Fi = f1[i];
           const double dFi =
               (2.0 / (a * beta)) * (ak[i] + psi[i] - 2.0 * psi[k] * psi[i] / a) + t.b[i] * db / (b * b);
           col[i] = t.b[i] * zterm / b - rep - Fi * dEL - E * L * dFi;
@@ -377,6 +382,11 @@ void FUGACITY_DERIV(int& ISTD) {
           (u - 1.0) * Z * Z + (-u + 2.0 * (w - u) * B) * Z - (A + 2.0 * w * B + 3.0 * w * B * B);
       const double Fu = B * Z * (Z - 1.0 - B);
       const double Fw = B * B * (Z - 1.0 - B);
+      for (int i = 0; i < NCFL; ++i) {
+        f1[i] = t.b[i] / b;
+        f2[i] = f1[i] - 2.0 * psi[i] / a + T3 * D[i];
+        f3[i] = -e[i] / S;
+      }
       for (int k = 0; k < NCFL; ++k) {
         const double db = (t.b[k] - b) * ib;
         const double da = 2.0 * (psi[k] - a) * ib;
@@ -400,9 +410,9 @@ void FUGACITY_DERIV(int& ISTD) {
         const double rep = (dZ - dB) / (Z - B);
         const double* ak = t.a + k * t.lda;
         for (int i = 0; i <= k; ++i) {
-          const double bb = t.b[i] / b;
-          const double Qi = bb - 2.0 * psi[i] / a + T3 * D[i];
-          const double dDi = -e[i] / S * (dom + (t.w[i] - om) * dS / S);
+          const double bb = f1[i];
+          const double Qi = f2[i];
+          const double dDi = f3[i] * (dom + (t.w[i] - om) * dS / S);
           const double dpsi = (ak[i] - psi[i]) * ib;
           const double dQi =
               -t.b[i] * db / (b * b) - 2.0 * dpsi / a + 2.0 * psi[i] * da / (a * a) + dT3 * D[i] + T3 * dDi;

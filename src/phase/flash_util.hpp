@@ -29,4 +29,9 @@ void flash_workspace_all_components();
 /// factor below the diagonal, the pivots on it and the pivot-scaled factor above it.
 void mchol_solve(double* v, int n);
 
+/// LINES, telling its caller whether the point it returns in DELXFL is the one it evaluated last:
+/// then the workspace holds that point's compositions and ln phi (the trial slot of a stability
+/// search; every slot but the reference slot 2 of a split) and they need no second evaluation.
+bool line_search(int ISTD);
+
 }  // namespace mrx

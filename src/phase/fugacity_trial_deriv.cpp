@@ -46,6 +46,9 @@ void FUGACITY_TRIAL_DERIV(int ISTD) {
       const double FZ = 3.0 * Z * Z - 2.0 * Z * (1.0 - B) + A - (2.0 + 3.0 * B) * B;
       const double G = A - Z * Z - (2.0 + 3.0 * B) * B + 2.0 * Z * (3.0 * B + 1.0);
       const double E = A * L / (2.0 * SQRT2 * B);
+      // The factor 2 psi_i/am - b_i/bm of ln phi_i does not depend on the differentiating component:
+      // it is formed once per component, in W2 (Peng-Robinson has no second table).
+      for (int i = 1; i <= N; ++i) W2(i) = 2.0 * W1(i) / am - b(i) / bm;
       for (int k = 1; k <= N; ++k) {
         const double Ak = 2.0 * W1(k) * P / (RT * RT);
         const double Bk = b(k) * P / RT;
@@ -54,9 +57,11 @@ void FUGACITY_TRIAL_DERIV(int ISTD) {
         const double gk = (A / B) * (Bk * Z - Zk * B) / (Z * Z + 2.0 * B * Z - B * B);
         const double hk = (Zk - b(k) * (Z - 1.0) / bm) / bm;
         const double ik = (Ak - (A / B) * Bk) * L / (2.0 * SQRT2 * B);
+        const double c = -(ik + gk);
+        const double w1k = W1(k), bk = b(k);
         for (int i = 1; i <= N; ++i) {
-          D(s, i, k) = (2.0 * W1(i) / am - b(i) / bm) * (-(ik + gk)) + b(i) * hk + ek -
-                       ((2.0 / am) * (a(i, k) - 2.0 * W1(i) * W1(k) / am) + b(i) * b(k) / (bm * bm)) * E;
+          D(s, i, k) = W2(i) * c + b(i) * hk + ek -
+                       ((2.0 / am) * (a(i, k) - 2.0 * W1(i) * w1k / am) + b(i) * bk / (bm * bm)) * E;
         }
       }
     } else {

@@ -8,6 +8,7 @@
 #include "core/sp.hpp"
 #include "fluid/fluid.hpp"
 #include "data/flashctl.hpp"
+#include "phase/flash_util.hpp"
 #include "phase/phase.hpp"
 #include "data/unit_numbers.hpp"
 
@@ -238,6 +239,10 @@ void report_no_descent(int nstore) {
 }  // namespace
 
 void LINES(int ISTD) {
+  line_search(ISTD);
+}
+
+bool line_search(int ISTD) {
   auto& F = FLASHCTL;
   Objective obj(ISTD);
   F.IERRFL = 0;
@@ -250,6 +255,7 @@ void LINES(int ISTD) {
     if (report) report_no_descent(obj.stored());
     F.IERRFL = 2;
     ++F.NNEGPCMP;
+    return false;
   };
   // The one reversal of the direction; false when it has been used already.
   auto reverse = [&]() {
@@ -259,10 +265,19 @@ void LINES(int ISTD) {
     return true;
   };
 
+  // The step of the last evaluation along the current start point and direction (NaN: none yet).
+  double evaluated = std::numeric_limits<double>::quiet_NaN();
+  auto eval = [&](double a, Trial& tr) {
+    const bool ok = obj.eval(a, tr);
+    if (ok) evaluated = a;
+    return ok;
+  };
+
   double alpha = 0.0;
   for (;;) {
     double amax = 0.0, f0 = 0.0;
     obj.setup(first_pass, amax, f0);
+    evaluated = std::numeric_limits<double>::quiet_NaN();
     first_pass = false;
     if (amax <= 0.0) {
       if (reverse()) continue;
@@ -270,7 +285,7 @@ void LINES(int ISTD) {
     }
     Trial cur{};
     if (amax >= 1.0) {
-      if (!obj.eval(1.0, cur)) return fail(false);
+      if (!eval(1.0, cur)) return fail(false);
       if (cur.f <= f0) {
         alpha = 1.0;
         break;
@@ -279,7 +294,7 @@ void LINES(int ISTD) {
     // First short step, then expansion or reduction by a constant factor until f turns.
     alpha = FIRST_SHARE * amax;
     ++count;
-    if (!obj.eval(alpha, cur)) return fail(false);
+    if (!eval(alpha, cur)) return fail(false);
     const double factor = cur.f > f0 ? REDUCE : EXPAND;
     double abest = alpha, fbest = cur.f;
     enum class End { Finish, Restart, Settled } end = End::Finish;
@@ -288,7 +303,7 @@ void LINES(int ISTD) {
       const Trial prev = cur;
       alpha = std::min(amax, factor * alpha);
       ++count;
-      if (!obj.eval(alpha, cur)) return fail(false);
+      if (!eval(alpha, cur)) return fail(false);
       if (cur.f < fbest) {
         abest = alpha;
         fbest = cur.f;
@@ -330,7 +345,7 @@ void LINES(int ISTD) {
       }
       if (ac > std::max(aprev, alpha) || ac < std::min(aprev, alpha)) ac = aprev;
       alpha = std::min(amax, ac);
-      if (!obj.eval(alpha, cur)) return fail(false);
+      if (!eval(alpha, cur)) return fail(false);
       break;
     }
     if (end == End::Restart) continue;
@@ -344,6 +359,8 @@ void LINES(int ISTD) {
   for (int k = 1; k <= obj.stored(); ++k) F.DELXFL(k) = F.ls_start(k) + alpha * F.ls_dir(k);
   F.HDIAGMAX = alpha;
   F.NITLS += count;
+  // The point is X + alpha DELX, formed as every trial is: the same step gives the same point.
+  return alpha == evaluated;
 }
 
 }  // namespace mrx

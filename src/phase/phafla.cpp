@@ -89,6 +89,16 @@ bool phases_from_moles() {
   return true;
 }
 
+/// FUGACITY of the reference slot 2 alone, when the other slots hold the evaluation of their
+/// compositions.
+void fugacity_reference_slot(int ISTD) {
+  auto& F = FLASHCTL;
+  const int jplast = F.JPLAST;
+  F.JPLAST = F.JPFIRST;
+  FUGACITY(ISTD);
+  F.JPLAST = jplast;
+}
+
 /// Keeps a Newton direction d that a modified Hessian produced a descent direction of sensible size.
 void safeguard_direction(int n) {
   auto& F = FLASHCTL;
@@ -147,6 +157,8 @@ void PHAFLA(int ISTD) {
 
   F.IERRFL = 0;
   int count = 1;
+  // True while every slot's ln phi and Z in the workspace are those of its current composition.
+  bool evaluated = false;
   for (;;) {  // start of the substitution stage; taken again after a phase was dropped
     F.IRRDROP = 0;
     set_slots();
@@ -174,6 +186,7 @@ void PHAFLA(int ISTD) {
     }
     if (F.IESTGV == 0) F.IESTGV = 1;
     FUGACITY(ISTD);
+    evaluated = true;
     double gold = split_gibbs();
     double e = residuals();
     keep_k();
@@ -195,6 +208,7 @@ void PHAFLA(int ISTD) {
       }
       ++count;
       FUGACITY(ISTD);
+      evaluated = true;
       double gnew = split_gibbs();
       if (gnew > gold) {
         // The step raised G: solve once more from the previous amounts with the same K-values.
@@ -209,6 +223,7 @@ void PHAFLA(int ISTD) {
         } else {
           for (int j = 2; j <= jplast; ++j) BETAFL(j) = F.pf_beta1(j);
           F.IRRDROP = 0;
+          evaluated = false;
         }
       }
       keep_k();
@@ -255,7 +270,8 @@ void PHAFLA(int ISTD) {
   F.NXMIN = n;
   for (int j = 3; j <= jplast; ++j)
     for (int i = 1; i <= ncfl; ++i) F.PHAWK1((j - 3) * ncfl + i) = BETAFL(j) * XFL(j, i);
-  FUGACITY(ISTD);
+  // The substitution stage has, as a rule, just evaluated the compositions it leaves.
+  if (!evaluated) FUGACITY(ISTD);
   FUGACITY_DERIV(ISTD);
   F.NITFLA += count;
   double hpmax = 0.0, delmax = 0.0;
@@ -298,7 +314,7 @@ void PHAFLA(int ISTD) {
     F.IS0 = 0;
     F.IS1 = 0;
     F.IGE = 1;
-    LINES(ISTD);
+    const bool at_trial = line_search(ISTD);
     if (F.IERRFL > 0) return;
     bool small_step = false;
     if (F.IHINDF == 0) {
@@ -313,7 +329,12 @@ void PHAFLA(int ISTD) {
       F.IERRFL = 2;
       return;
     }
-    FUGACITY(ISTD);
+    // The non-reference slots of the search's last trial are formed from the mole numbers exactly as
+    // here; the reference slot comes from the material balance in another order.
+    if (at_trial)
+      fugacity_reference_slot(ISTD);
+    else
+      FUGACITY(ISTD);
     if (small_step) {
       // Converged on the step: the accepted point, its amounts, compositions, ln phi and Z.
       F.NITFLM += nit;

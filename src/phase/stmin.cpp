@@ -144,8 +144,9 @@ double max_abs(const Array<double, 1>& v, int m) {
 }
 
 /// One Newton iteration on the objective whose gradient is in st_r and whose Hessian is in HESSFL,
-/// ending with the line search on the objective selected by IS0, IS1 and IGE.
-Step newton_step(Test& t) {
+/// ending with the line search on the objective selected by IS0, IS1 and IGE. On Next, `evaluated`
+/// tells whether the workspace already holds the evaluation of the new trial composition.
+Step newton_step(Test& t, bool& evaluated) {
   auto& F = FLASHCTL;
   auto& r = F.st_r;
   auto& s = F.DELXFL;
@@ -203,7 +204,7 @@ Step newton_step(Test& t) {
   } else if (max_abs(s, m) <= TOLSAM) {
     return Step::Converged;
   }
-  LINES(t.istd);
+  evaluated = line_search(t.istd);
   if (F.IERRFL > 0) return Step::Failed;
   if (F.IHINDF == 0) {
     double change = 0.0;
@@ -232,8 +233,9 @@ Verdict delta_g(Test& t) {
     if (below_verdict(tangent_distance(t))) return Verdict::Unstable;
     return Verdict::NoConvergence;
   }
+  bool evaluated = false;  // the trial composition left by the last line search was its last trial
   for (int it = 1; it <= EOSOPTS.MAXSAM; ++it) {
-    fugacity(t);
+    if (!evaluated) fugacity(t);
     FUGACITY_TRIAL_DERIV(t.istd);
     for (int i = 1; i <= t.n; ++i) F.st_save(i) = F.XFL(t.jt, i);
     if (below_verdict(tangent_distance(t))) {
@@ -243,7 +245,7 @@ Verdict delta_g(Test& t) {
     reduced_hessian(t, F.HESSFL);
     reduced_gradient(t, F.st_r);
     set_objective(1, 0);
-    const Step st = newton_step(t);
+    const Step st = newton_step(t, evaluated);
     if (st == Step::Failed) return Verdict::LineSearchFailed;
     if (st == Step::Converged) {
       F.NITS0 += t.counter;
@@ -326,7 +328,9 @@ Verdict g1(Test& t) {
         }
     }
     set_objective(0, two ? 2 : 1);
-    const Step st = newton_step(t);
+    // The next iterate is floored and renormalised before its evaluation, so it is always evaluated.
+    bool evaluated = false;
+    const Step st = newton_step(t, evaluated);
     if (st == Step::Failed) return Verdict::LineSearchFailed;
     if (st == Step::Converged) {
       F.NITS1 += t.counter;
@@ -454,11 +458,11 @@ Verdict two_phase_trials(const Test& t) {
   return Verdict::Stable;
 }
 
-/// Curvature test at the current trial-slot composition: forms the reduced Hessian, keeps it in the
-/// metric M and factorises it; true when a direction of non-positive curvature is in DELXFL.
+/// Curvature test at the current trial-slot composition, whose evaluation the caller has just made:
+/// forms the reduced Hessian, keeps it in the metric M and factorises it; true when a direction of
+/// non-positive curvature is in DELXFL.
 bool curvature_fails(const Test& t, Array<double, 2>& M) {
   auto& F = FLASHCTL;
-  fugacity(t);
   FUGACITY_TRIAL_DERIV(t.istd);
   reduced_hessian(t, F.HESSFL);
   keep_metric(t, M);
@@ -521,6 +525,9 @@ Verdict run_test(Test& t, double& zfeed) {
   // A single component has no unknowns: every trial is the feed and F = 0.
   if (n < 2) return Verdict::Stable;
 
+  // The curvature test's slot NP holds the JREF composition; unless that is slot NP's own, it is
+  // evaluated there (slot 2 is not changed).
+  if (t.np1 == 2 && F.JREF != NP) fugacity(t);
   if (curvature_fails(t, t.np1 == 1 ? F.STMWK4 : F.STMWK3)) return curvature_search(t);
   if (t.np1 == 2) {
     // From here on the tangent plane is that of the JOTHER phase.

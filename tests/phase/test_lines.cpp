@@ -8,6 +8,7 @@
 #include "core/units.hpp"
 #include "flash_fixture.hpp"
 #include "fluid/fluid.hpp"
+#include "phase/flash_util.hpp"
 #include "phase/phase.hpp"
 #include "support/test_support.hpp"
 
@@ -29,8 +30,9 @@ double tangent_plane(const Vec& y, double P) {
   return f;
 }
 
-/// "DELTA G" search of the trial slot 2 from y along the first two fractions of d.
-void delta_g_search(const Vec& y, const Vec& d, double P) {
+/// "DELTA G" search of the trial slot 2 from y along the first two fractions of d; the search's
+/// answer whether its point is its last trial.
+bool delta_g_search(const Vec& y, const Vec& d, double P) {
   test::load_sample(FLUID, FEED, P);
   auto& F = FLASHCTL;
   F.JTRIAL = F.JPFIRST = F.JPLAST = 2;
@@ -47,7 +49,31 @@ void delta_g_search(const Vec& y, const Vec& d, double P) {
   F.IS1 = F.IGE = 0;
   F.DELXFL(1) = d[0];
   F.DELXFL(2) = d[1];
-  LINES(0);
+  return line_search(0);
+}
+
+/// True when the trial slots' compositions are the returned point and their ln phi and Z in the
+/// workspace are bit for bit those of a fresh evaluation there.
+void expect_workspace_is_evaluation_of_point(int jfirst, int jlast) {
+  auto& F = FLASHCTL;
+  const int n = F.NCFL;
+  std::vector<double> lnphi, z;
+  for (int j = jfirst; j <= jlast; ++j) {
+    z.push_back(F.ZFLEOS(j));
+    for (int i = 1; i <= n; ++i) lnphi.push_back(F.LNPHIFL(j, i));
+  }
+  const int first = F.JPFIRST, last = F.JPLAST;
+  F.JPFIRST = jfirst;
+  F.JPLAST = jlast;
+  int istd = 0;
+  FUGACITY(istd);
+  F.JPFIRST = first;
+  F.JPLAST = last;
+  std::size_t k = 0;
+  for (int j = jfirst; j <= jlast; ++j) {
+    EXPECT_EQ(F.ZFLEOS(j), z[j - jfirst]);
+    for (int i = 1; i <= n; ++i) EXPECT_EQ(F.LNPHIFL(j, i), lnphi[k++]) << "slot " << j << " component " << i;
+  }
 }
 
 Vec returned_point() {
@@ -56,7 +82,7 @@ Vec returned_point() {
 
 TEST(Lines, FullStepThatLowersTheObjectiveIsTaken) {
   const Vec y = {0.4, 0.25, 0.35};
-  delta_g_search(y, {0.1, -0.05}, P_LIQUID);
+  EXPECT_TRUE(delta_g_search(y, {0.1, -0.05}, P_LIQUID));
   const auto& F = FLASHCTL;
   EXPECT_EQ(F.IERRFL, 0);
   EXPECT_EQ(F.NITLS, 1);
@@ -66,6 +92,7 @@ TEST(Lines, FullStepThatLowersTheObjectiveIsTaken) {
     EXPECT_NEAR(F.DELXFL(i), FEED[i - 1], 1e-15);
     EXPECT_EQ(F.XFL(2, i), F.DELXFL(i));  // the last trial evaluated
   }
+  expect_workspace_is_evaluation_of_point(2, 2);
 }
 
 TEST(Lines, OvershootingStepIsShortenedToALowerPoint) {
@@ -76,7 +103,7 @@ TEST(Lines, OvershootingStepIsShortenedToALowerPoint) {
   // minimum left of 0.4992, outside their bracket, so 0.4992 is taken. Seven trials are counted.
   const Vec y = {0.4, 0.25, 0.35};
   const Vec d = {2.5 * (FEED[0] - y[0]), 2.5 * (FEED[1] - y[1])};
-  delta_g_search(y, d, P_LIQUID);
+  EXPECT_TRUE(delta_g_search(y, d, P_LIQUID));
   const auto& F = FLASHCTL;
   ASSERT_EQ(F.IERRFL, 0);
   const double alpha = 256 * double(0.00195f);
@@ -88,12 +115,13 @@ TEST(Lines, OvershootingStepIsShortenedToALowerPoint) {
   EXPECT_NEAR(x[0] + x[1] + x[2], 1.0, 1e-15);
   EXPECT_LT(tangent_plane(x, P_LIQUID), tangent_plane(y, P_LIQUID));
   // The last trial evaluated is the interpolated one, at 0.4992 again.
-  EXPECT_NEAR(F.XFL(2, 1), x[0], 1e-15);
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(F.XFL(2, i), x[i - 1]);
+  expect_workspace_is_evaluation_of_point(2, 2);
 }
 
 TEST(Lines, NonPositiveTrialFractionFailsWithoutReport) {
   // The third fraction is 0 and the direction leaves it there: the full step's trial has a zero.
-  delta_g_search({0.5, 0.5, 0.0}, {0.1, -0.1}, P_LIQUID);
+  EXPECT_FALSE(delta_g_search({0.5, 0.5, 0.0}, {0.1, -0.1}, P_LIQUID));
   const auto& F = FLASHCTL;
   EXPECT_EQ(F.IERRFL, 2);
   EXPECT_EQ(F.NNEGPCMP, 1);
@@ -164,7 +192,7 @@ TEST(Lines, GibbsStepToTheEquilibriumSplitIsTaken) {
   F.NXMIN = 3;
   F.IGE = 1;
   F.IS0 = F.IS1 = 0;
-  LINES(0);
+  EXPECT_TRUE(line_search(0));
   EXPECT_EQ(F.IERRFL, 0);
   EXPECT_EQ(F.NITLS, 1);
   for (int i = 1; i <= 3; ++i) {
@@ -172,6 +200,11 @@ TEST(Lines, GibbsStepToTheEquilibriumSplitIsTaken) {
     EXPECT_NEAR(F.XFL(3, i), eq.y[i - 1], 1e-10);  // compositions of the trial, normalised
     EXPECT_NEAR(F.XFL(2, i), eq.x[i - 1], 1e-10);
   }
+  // The vapour slot, formed from the returned mole numbers as PHAFLA forms it, was evaluated last.
+  double total = 0;
+  for (int i = 1; i <= 3; ++i) total += F.DELXFL(i);
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(F.XFL(3, i), F.DELXFL(i) / total);
+  expect_workspace_is_evaluation_of_point(3, 3);
 }
 
 TEST(Lines, OneReferenceG1ReadsOnlyTheSecondReference) {
