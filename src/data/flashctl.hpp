@@ -83,7 +83,7 @@ struct FlashCtlGroup {
   Array<double, 1> st_qo;     ///< STMIN: metric of XOTHFL times st_dy, (NCM), set by STMIN
   Array<double, 1> st_qr;     ///< STMIN: metric of the JREF composition times st_dr, (NCM), set by STMIN
   Array<double, 1> st_w1;     ///< FUGACITY_TRIAL_DERIV: attraction sums of the trial slot, (NCM), set by FUGACITY_TRIAL_DERIV
-  Array<double, 1> st_w2;     ///< FUGACITY_TRIAL_DERIV: second-table sums of the trial slot, (NCM), set by FUGACITY_TRIAL_DERIV
+  Array<double, 1> st_w2;     ///< FUGACITY_TRIAL_DERIV: second-table sums of the trial slot (Redlich-Kwong branch), or the per-component factor 2 psi_i/a - b_i/b (Peng-Robinson branch), (NCM), set by FUGACITY_TRIAL_DERIV
   Array<double, 1> st_piv;    ///< MCHOL_STMIN: pivots, (NCM), set by MCHOL_STMIN
   Array<double, 2> st_l;      ///< MCHOL_STMIN: unit lower factor, (NCM, NCM), set by MCHOL_STMIN
   Array<double, 1> fl_row;    ///< FLASH, STMIN, FLASHS: one composition row of a report, (NCM), set by the report writers
