@@ -42,15 +42,15 @@ TEST_F(InitialFlash, TheDeckStateIsOneLiquidPhaseInEveryBlock) {
   for (int n = 1; n <= GRID.NB; ++n) {
     SCOPED_TRACE("block " + std::to_string(n));
     ASSERT_EQ(B.NPHBLK(n), 2);
-    // With IOIL = 0 and three phase slots the single hydrocarbon phase takes slot 3.
-    EXPECT_EQ(B.PHMFR(n, 3), 1.0);
-    EXPECT_EQ(B.PHMFR(n, 2), 0.0);
-    for (int i = 1; i <= 6; ++i) EXPECT_EQ(B.XPH(n, 3, i), FEED[i - 1]);
-    EXPECT_NEAR(B.ZFACT(n, 3), z, 1e-6 * z);
-    EXPECT_NEAR(B.DENM(n, 3), 3500.0 / (z * RT), 1e-6 * B.DENM(n, 3));
-    EXPECT_EQ(B.SAT(n, 2), 0.0);
-    EXPECT_DOUBLE_EQ(B.SAT(n, 3), 1.0 - SW);
-    EXPECT_EQ(FLASHCTL.XEX(n, 3), FEED[0]);
+    // The deck sets IOIL = 1: the single hydrocarbon phase is the oil and stays in slot 2.
+    EXPECT_EQ(B.PHMFR(n, 2), 1.0);
+    EXPECT_EQ(B.PHMFR(n, 3), 0.0);
+    for (int i = 1; i <= 6; ++i) EXPECT_EQ(B.XPH(n, 2, i), FEED[i - 1]);
+    EXPECT_NEAR(B.ZFACT(n, 2), z, 1e-6 * z);
+    EXPECT_NEAR(B.DENM(n, 2), 3500.0 / (z * RT), 1e-6 * B.DENM(n, 2));
+    EXPECT_EQ(B.SAT(n, 3), 0.0);
+    EXPECT_DOUBLE_EQ(B.SAT(n, 2), 1.0 - SW);
+    EXPECT_EQ(FLASHCTL.XEX(n, 2), FEED[0]);
     EXPECT_EQ(FLASHCTL.NPHBLKO(n), 2);
   }
 }
