@@ -110,7 +110,7 @@ TEST_F(ExampleDeck, OnePhaseBlockAtTheInitialPressure) {
   ASSERT_EQ(F.NPHSLT, GRID.NB);
   const int n = 150;  // block n is entry n of LBL2, slot n
   ASSERT_EQ(LSLBLK(n), n);
-  EXPECT_EQ(LSLPH(n), 3);  // the single phase stands in slot 3
+  EXPECT_EQ(LSLPH(n), 2);  // the deck sets IOIL = 1: the single phase, a liquid, stands in the oil slot 2
   expect_slot(n, nullptr, 0);
   EXPECT_EQ(F.phase_count_mismatches, 0);
   expect_every_block();

@@ -23,12 +23,18 @@
 namespace mrx {
 namespace {
 
+/// The example deck's phase-identification record (IOIL 1: its one-phase liquid is the oil) with IOIL
+/// set to the value given.
+test::Edits::value_type ioil_edit(int IOIL) {
+  const std::string at = "CC   IOIL ITRK DMSLIM\nCC\n   ";
+  return {at + "1  1  0.01\n", at + std::to_string(IOIL) + "  1  0.01\n"};
+}
+
 struct ExampleDeck : test::DeckTest {
   /// The example deck with its phase-identification option set to IOIL, read, flashed and given its
   /// relative permeabilities.
   void run(int IOIL) {
-    const std::string at = "CC   IOIL ITRK DMSLIM\nCC\n   ";
-    test::prepare_example_deck(dir.path, {{at + "0  1  0.01\n", at + std::to_string(IOIL) + "  1  0.01\n"}});
+    test::prepare_example_deck(dir.path, {ioil_edit(IOIL)});
     test::read_static_sections();
     FLASH_INIT_ALL();
     DENS();
@@ -140,8 +146,7 @@ TEST_F(ExampleDeck, HysteresisModel3StartsEveryPathFromTheInitialState) {
   for (int IOIL : {1, 0}) {
     SCOPED_TRACE("IOIL " + std::to_string(IOIL));
     restart();
-    const std::string at = "CC   IOIL ITRK DMSLIM\nCC\n   ";
-    test::prepare_example_deck(dir.path, {{at + "0  1  0.01\n", at + std::to_string(IOIL) + "  1  0.01\n"},
+    test::prepare_example_deck(dir.path, {ioil_edit(IOIL),
                                           {MODEL_RECORD, model_record(3)},
                                           {EXPONENTS, hysteresis_records("3  1  3", "0.1  0.05  0.02")}});
     test::read_static_sections();
@@ -242,13 +247,11 @@ TEST(ExampleDeckRuns, HysteresisDecksStartOrStopWithTheirErrorBlocks) {
 }
 
 TEST(ExampleDeckRuns, GasIntoAnOilZoneWithWaterPassesEveryPhaseStateAndClosesItsBalance) {
-  // The example deck with its liquid kept oleic (IOIL 1): every block starts in state 12; the lean gas
-  // of the second segment makes blocks of state 123 and, where it strips the oil, 13. Each hysteresis
+  // The example deck, its liquid kept oleic (IOIL 1): every block starts in state 12; the lean gas of
+  // the second segment makes blocks of state 123 and, where it strips the oil, 13. Each hysteresis
   // model runs every step to the normal end; the monitor rows of three blocks along the injector's
   // row show the states met, and the molar balance of every table report closes.
-  const std::string at = "CC   IOIL ITRK DMSLIM\nCC\n   ";
   const test::Edits common = {
-      {at + "0  1  0.01\n", at + "1  1  0.01\n"},
       {"     61      10    10    10    2000    1       1000", "     61      10    10    10    2000    3       1000"},
       {"CC   NPRPERM: RELATIVE-PERMEABILITY MONITOR ROWS\nCC\n   0\n",
        "CC   NPRPERM: RELATIVE-PERMEABILITY MONITOR ROWS\nCC\n   3\nCC\nCC   IPRPERMG IPRPERMPH\nCC\n"
