@@ -17,9 +17,17 @@ namespace {
 namespace fs = std::filesystem;
 
 /// The example deck storing its state (ISTORE 1, every 10 steps and at each segment end), started as
-/// `istart` ("1" new, "2" from TEST.RES), with the further edits given.
+/// `istart` ("1" new, "2" from TEST.RES), its splits and stability tests converged to 1e-12 in place of
+/// the deck's 1e-10 and 1e-8, with the further edits given. A split is only known to its convergence
+/// tolerance: two runs whose states differ in the 15th digit stop their iterations at different points,
+/// and with the deck's tolerances the splits of the gas segment (its oil in the oleic slot, IOIL 1) then
+/// part by up to 3e-9 of a record's scale at 730 days, whatever the cause of the first difference (a
+/// continuous run whose state is rounded to 16 digits at 365 days parts as much as the restart does).
+/// Converged to 1e-12 they part by some 3e-11, and the comparison below sees the restart itself.
 void prepare(const fs::path& dir, const std::string& istart, test::Edits more = {}) {
-  more.insert(more.begin(), {"CC\n     1     0\n", "CC\n     " + istart + "     1\n"});
+  more.insert(more.begin(), {{"CC\n     1     0\n", "CC\n     " + istart + "     1\n"},
+                             {"   1.0E-10  1.0E-10  1.0E-10  1.0E-8  1.0E-8  1.0E-8\n",
+                              "   1.0E-12  1.0E-12  1.0E-12  1.0E-12  1.0E-12  1.0E-12\n"}});
   test::prepare_example_deck(dir, more);
 }
 
@@ -65,10 +73,11 @@ TEST(RunRestart, RestartFromTheFirstSegmentEndEndsAsTheContinuousRun) {
   EXPECT_NEAR(got[0].values[1], want[0].values[1], 1e-9 * want[0].values[1]);
   // Every other record, value by value, to 1e-9 of the value or of the record's largest magnitude.
   // The restart starts from the continuous state rounded to 14 significant digits (5e-15 relative);
-  // over the gas segment's ~180 steps of explicit composition updates that rounding grows by some five
-  // orders in the most sensitive values (phase splits and saturations), and values much smaller than
-  // the others of their array carry the absolute error of the large ones. A restart that lost or
-  // skipped anything (a step, a phase label, a cumulative total) differs at 1e-6 or more.
+  // over the gas segment's ~100 steps of explicit composition updates and converged splits that
+  // rounding grows to some 3e-11 of a record's scale in the most sensitive values (phase splits and
+  // saturations), and values much smaller than the others of their array carry the absolute error of
+  // the large ones. A restart that lost or skipped anything (a step, a phase label, a cumulative total)
+  // differs at 1e-6 or more.
   for (std::size_t r = 1; r < want.size(); ++r) {
     SCOPED_TRACE(want[r].label);
     EXPECT_EQ(got[r].label, want[r].label);
