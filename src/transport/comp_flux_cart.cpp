@@ -109,13 +109,15 @@ void clear_aqueous_rates() {
 /// The net rate DTNKW at which the aqueous phase carries each component and water into each block,
 /// and the per-well rates QWAQ: face sweeps, well terms, dispersive rates. The twins differ only in a
 /// water-producing well: with gas solubility the completion's water rate W is the water alone and the
-/// dissolved parts W XPH / XWAQ come on top; with oil dissolution W is the whole aqueous phase, split
-/// into W XWAQ of water and W XPH of each dissolved component, which also enter QWAQ.
+/// dissolved parts W XPH / XWAQ come on top, moved from the block balance DTNK to DTNKW; with oil
+/// dissolution W is the whole aqueous phase, split into W XWAQ of water and W XPH of each dissolved
+/// component, which also enter QWAQ.
 template <bool solubility>
 void aqueous_balance() {
   auto& A = AQUEOUS;
   auto& DTNKW = A.DTNKW;
   auto& QWAQ = A.QWAQ;
+  auto& DTNK = BLOCKSTATE.DTNK;
   const auto& W = WELLS;
   const auto& XPH = BLOCKSTATE.XPH;
   const int NB = GRID.NB, NC = COMPONENTS.NC, NC1 = NC + 1;
@@ -140,7 +142,15 @@ void aqueous_balance() {
           ++A.nonpositive_xwaq_completions;
           return;
         }
-        for (int k = 1; k <= NC; ++k) DTNKW(b, k) += XPH(b, 1, k) * rate / A.XWAQ(b);
+        // The hydrocarbon component rates of the completion (WCOMPF, applied whole to DTNK by the
+        // block balance) already carry these dissolved moles, which the aqueous store TNKW holds and
+        // the hydrocarbon store TNK does not: they leave TNKW here and are handed back to DTNK, so that
+        // the block loses them once, as the well's production books them.
+        for (int k = 1; k <= NC; ++k) {
+          const double dissolved = XPH(b, 1, k) * rate / A.XWAQ(b);
+          DTNKW(b, k) += dissolved;
+          DTNK(b, k) -= dissolved;
+        }
       } else {
         split_aqueous_rate(w, b, rate);
       }

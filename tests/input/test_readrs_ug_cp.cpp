@@ -78,7 +78,7 @@ struct MeshReaderRun : test::DeckTest {
       next_line = std::string(reader(1).read_title().view());
       next_line.erase(next_line.find_last_not_of(' ') + 1);
       for (int u : {60, 61, 62, 63}) unit_files.push_back(unit_file_name(u));
-      for (int u = 301; u <= 315; ++u) aux_files.push_back(unit_file_name(u));
+      for (int u = 301; u <= SIZES.IUAUX; ++u) aux_files.push_back(unit_file_name(u));
       if (then_readic) READIC();
     });
   }
@@ -93,17 +93,34 @@ struct MeshReaderRun : test::DeckTest {
     const auto mdisp = std::find(lattice_echo.begin(), lattice_echo.end(), "      MDISP");
     branch_echo.assign(lattice_echo.begin(), mdisp);
     branch_echo.insert(branch_echo.end(), {"      MDISP", "          0"});
-    const std::string deck = "cp_rf_" + name;
+    return run_spliced(head, "cp_rf_" + name, false, edits);
+  }
+  /// An element-grid deck whose section is ug_grid30's to its run switches, then the relative-
+  /// permeability records of tests/decks/ug_rf_<name>; the expected echo is ug_grid30's to the same
+  /// place and the branch deck's own EXPECTED.ECH. The edits act on the whole section.
+  int run_ug_branch(const std::string& name, const Edits& edits = {}) {
+    test::copy_deck("ug_grid30", dir.path);
+    const std::string grid30 = test::read_file(dir.path / "RESERVOIR.DAT");
+    const std::string head = grid30.substr(0, grid30.find("CC\nCC   IPERM ICPRES ICAP IRPERM IHYST"));
+    const auto grid30_echo = test::read_lines(dir.path / "EXPECTED.ECH");
+    const auto options = std::find(grid30_echo.begin(), grid30_echo.end(),
+                                   "      IPERM    ICPRES      ICAP    IRPERM      IHYST");
+    branch_echo.assign(grid30_echo.begin(), options - 1);  // up to the empty line before the options
+    return run_spliced(head, "ug_rf_" + name, true, edits);
+  }
+  /// The section head followed by the branch deck's RELPERM.DAT, read; the branch deck's EXPECTED.ECH
+  /// goes on the end of branch_echo.
+  int run_spliced(const std::string& head, const std::string& deck, bool ug, const Edits& edits) {
     test::copy_deck(deck, dir.path);
     const auto own = test::read_lines(dir.path / "EXPECTED.ECH");
     branch_echo.insert(branch_echo.end(), own.begin(), own.end());
     test::write_file(dir.path / "RESERVOIR.DAT", head + test::read_file(dir.path / "RELPERM.DAT"));
-    return run(deck, false, edits);
+    return run(deck, ug, edits);
   }
   std::vector<std::string> branch_echo;
   std::string next_line;
   std::vector<std::string> unit_files;
-  std::vector<std::string> aux_files;  ///< the files on units 301 to 315 when the reader returns
+  std::vector<std::string> aux_files;  ///< the files on units 301 to IUAUX when the reader returns
   bool then_readic = false;            ///< READIC follows, from the line after next_line
   std::vector<std::string> echo() { return test::echo_lines(dir.path); }
   std::vector<std::string> expected() { return test::read_lines(dir.path / "EXPECTED.ECH"); }
@@ -170,6 +187,85 @@ TEST_F(MeshReaderRun, Grid20TakesOneControlVolumePerWell) {
     EXPECT_EQ(WELLS.LZFIRST(L), 1);
     EXPECT_EQ(WELLS.LZLAST(L), 1);
   }
+}
+
+TEST_F(MeshReaderRun, Grid20QvkrDeckTakesEverySetFromItsFileOverTheControlVolumes) {
+  // IPERM 7, ICAP 1, IRPERM 3, IHYST 1 on grid type 20: the two-phase sets, coefficient sets, BSR
+  // with its switches, the three-phase members of codes 101 and 10 and the Land constants all come
+  // from files, on the units after 300 in deck order; each file's value m of control volume n is
+  // f + 0.1 m + 0.01 n (f the file's place). Four control volumes of NBM = 7.
+  start_ug(20);
+  ASSERT_EQ(run_ug_branch("qvkr3p_files", {{"30 0", "20 0"}, {UG_WELLS, rg("IWCV", "4 1\n3")}}), 0);
+  branch_echo[12] = "         20         0";
+  EXPECT_EQ(echo(), branch_echo);
+  EXPECT_EQ(next_line, "CC   THE NEXT SECTION");
+  const char* FILES[16] = {"SRW2P",        "SRC2P",         "PRW2P",      "PRC2P",       "C1W",        "C1C",
+                           "C2W",          "C2C",           "BSR",        "PR3PWATERLOW", "PR3PWATERHIGH",
+                           "PR3PGASLOW",   "PR3PGASHIGH",   "C23POILLOW", "C23POILHIGH", "CLAND"};
+  ASSERT_EQ(aux_files.size(), 16u);
+  for (int f = 0; f < 16; ++f) EXPECT_EQ(aux_files[f], FILES[f]);
+  EXPECT_EQ(SIZES.IUAUX, 316);
+  const int cv[3] = {4, 1, 3};
+  for (int L = 1; L <= 3; ++L) EXPECT_EQ(UGRID.IWCV(L, 1), cv[L - 1]);
+  const auto& R = RELPERM;
+  // Pairs in label order (1,2) (1,3) (2,1) (2,3) (3,1) (3,2): m = 6 is (3,2), m = 1 is (1,2).
+  EXPECT_DOUBLE_EQ(R.SRW2P(4, 3, 2), 1.64);
+  EXPECT_DOUBLE_EQ(R.SRC2P(1, 1, 2), 2.11);
+  EXPECT_DOUBLE_EQ(R.PRC2P(2, 2, 1), 4.32);
+  EXPECT_DOUBLE_EQ(R.C1W2P(3, 2, 3), 5.43);
+  EXPECT_DOUBLE_EQ(R.C2C2P(4, 1, 3), 8.24);
+  EXPECT_EQ(R.SRW2P(2, 2, 2), 0.0);  // no diagonal
+  EXPECT_EQ(R.SRW2P(5, 1, 2), 0.0);  // beyond the control volumes
+  EXPECT_DOUBLE_EQ(R.BSR(4, 3), 9.34);
+  EXPECT_EQ(R.ISR2P, 0);
+  EXPECT_EQ(R.ISR3P, 1);
+  // Codes 101 and 10: water and gas end points, the second coefficient of oil, low and high sets.
+  EXPECT_DOUBLE_EQ(R.PRW3P(1, 1), 10.01);
+  EXPECT_DOUBLE_EQ(R.PRC3P(4, 1), 11.04);
+  EXPECT_DOUBLE_EQ(R.PRW3P(2, 3), 12.02);
+  EXPECT_DOUBLE_EQ(R.PRC3P(3, 3), 13.03);
+  EXPECT_DOUBLE_EQ(R.C2W3P(2, 2), 14.02);
+  EXPECT_DOUBLE_EQ(R.C2C3P(4, 2), 15.04);
+  EXPECT_EQ(R.PRW3P(1, 2), 0.0);
+  EXPECT_EQ(R.CW3P(1, 1), 0.0);
+  EXPECT_DOUBLE_EQ(R.SC(2), 0.15);  // from the record of the model, not repeated by the hysteresis
+  EXPECT_DOUBLE_EQ(R.T2, 2000);
+  EXPECT_DOUBLE_EQ(R.TAU2, 0.5);
+  // Hysteresis 3 2 1: Land constants block by block, the model's three water parameters, HYSTWET2.
+  EXPECT_EQ(R.IHYSTCODE, 321);
+  EXPECT_DOUBLE_EQ(R.SATTOLHYST, 0.002);
+  EXPECT_DOUBLE_EQ(R.CLAND(4, 3), 20.34);
+  EXPECT_DOUBLE_EQ(R.CLAND(1, 2), 20.21);
+  EXPECT_EQ(R.CLAND(5, 1), 0.0);
+  EXPECT_EQ(R.HYSTA(3), 0.0);
+  EXPECT_DOUBLE_EQ(R.C212P3P, 2.5);
+  EXPECT_DOUBLE_EQ(R.HYSTWET2, 0.35);
+  EXPECT_DOUBLE_EQ(SOLVER.OMEGA, 10);
+}
+
+TEST_F(MeshReaderRun, Grid30CoreyDeckReadsEveryHysteresisGroup) {
+  // IPERM 2, ICAP 1, IRPERM 0, IHYST 1 with digits 3 2 3: after the trapping records the code on one
+  // line, the tolerance, one Land record for every control volume, HYSTB, HYSTA (gas digit 3), the
+  // two water parameters of the Corey models, HYSTWET2 (oil digit 2) and the S1C record.
+  start_ug();
+  ASSERT_EQ(run_ug_branch("hysteresis"), 0);
+  EXPECT_EQ(echo(), branch_echo);
+  EXPECT_EQ(next_line, "CC   THE NEXT SECTION");
+  const auto& R = RELPERM;
+  EXPECT_EQ(R.IHYST, 1);
+  EXPECT_EQ(R.IHYSTCODE, 323);
+  EXPECT_DOUBLE_EQ(R.T32, 8000);
+  EXPECT_DOUBLE_EQ(R.SATTOLHYST, 0.0015);
+  for (int n = 1; n <= 4; ++n) EXPECT_DOUBLE_EQ(R.CLAND(n, 3), 3.5) << n;
+  EXPECT_EQ(R.CLAND(5, 3), 0.0);
+  EXPECT_DOUBLE_EQ(R.HYSTB(1), 0.5);
+  EXPECT_DOUBLE_EQ(R.HYSTA(2), 1.2);
+  EXPECT_DOUBLE_EQ(R.PR12P3P, 0.45);
+  EXPECT_DOUBLE_EQ(R.E12P3P, 2.25);
+  EXPECT_DOUBLE_EQ(R.C112P3P, 1.0);  // the start value: no record of the other model
+  EXPECT_DOUBLE_EQ(R.HYSTWET2, 0.35);
+  EXPECT_DOUBLE_EQ(R.SC(3), 0.3);
+  EXPECT_EQ(SIZES.IUAUX, 300);
 }
 
 TEST_F(MeshReaderRun, CornerPointDeckIsReadToTheEndOfItsSection) {

@@ -4,6 +4,8 @@
 !   ./oracle cp > ../decks/cp_lattice/EXPECTED.ECH
 ! and of the relative-permeability sections of tests/decks/cp_rf_*, from the model record on:
 !   for d in corey_layers jerauld qvkr3p iperm8 iperm9; do ./oracle $d > ../decks/cp_rf_$d/EXPECTED.ECH; done
+! and of the relative-permeability sections of tests/decks/ug_rf_*, from the options record on:
+!   for d in qvkr3p_files hysteresis; do ./oracle ug_$d > ../decks/ug_rf_$d/EXPECTED.ECH; done
 program oracle
 implicit none
 character(len=16) :: which
@@ -15,6 +17,8 @@ if (which == 'jerauld') call jerauld
 if (which == 'qvkr3p') call qvkr3p
 if (which == 'iperm8') call iperm8
 if (which == 'iperm9') call iperm9
+if (which == 'ug_qvkr3p_files') call ug_qvkr3p_files
+if (which == 'ug_hysteresis') call ug_hysteresis
 contains
 subroutine titles(head)
   character(*) :: head
@@ -41,6 +45,18 @@ subroutine switches(tempf)
   write(*,'(/8X,"ITC"/8X,I3)') 0
   write(*,'(/5X,"ISTART",4X,"ISTORE"/10X,I1,9X,I1)') 1, 0
   write(*,'(/8X,"MDT"/10X,I1)') 1
+end subroutine
+subroutine corey_sets
+  ! The Corey sets of form 0 and the trapping records of the example decks (ICAP 1, NP 3).
+  write(*,'(/7X,"S1RW",5X,"S2RW1",5X,"S2RW2",6X,"S3RW",5X/1X,6(1X,F9.5))') 0.1d0, 0.2d0, 0.05d0, 0.15d0
+  write(*,'(/7X,"S1RC",5X,"S2RC1",5X,"S2RC2",6X,"S3RC"/1X,6(1X,F9.5))') 0.01d0, 0.02d0, 0.03d0, 0.04d0
+  write(*,'(/7X,"P1RW",6X,"P2RW",6X,"P3RW"/1X,4(1X,F9.5))') 0.5d0, 0.8d0, 0.9d0
+  write(*,'(/7X,"P1RC",6X,"P2RC",6X,"P3RC"/1X,4(1X,F9.5))') 0.6d0, 0.85d0, 0.95d0
+  write(*,'(/8X,"E1W",6X,"E2W1",6X,"E2W2",7X,"E3W",6X/1X,6(1X,F9.5))') 2d0, 2.5d0, 3d0, 1.5d0
+  write(*,'(/8X,"E1C",6X,"E2C1",6X,"E2C2",7X,"E3C"/1X,6(1X,F9.5))') 1d0, 1.1d0, 1.2d0, 1.3d0
+  write(*,'(/8X,"T11",7X,"T12",6X,"T211",6X,"T221",6X,"T212",6X,"T222"/1X,6(1X,E9.2))') &
+      1d3, 2d3, 3d3, 4d3, 5d3, 6d3
+  write(*,'(/8X,"T31",7X,"T32"/1X,2(1X,E9.2))') 7d3, 8d3
 end subroutine
 subroutine ug
   character(*), parameter :: px = '(/6X,"PERMEABILITY IN X DIRECTION(MD)")'
@@ -70,15 +86,7 @@ subroutine ug
       2, 0, 1, 0, 0
   write(*,'(/8X,"EPC",7X,"CPC",4X,"RIFTWO",4X,"RIFTWG",4X,"RIFTWL"/1X,5(1X,F9.5))')
   write(*,'(/8X,"RIFTWO",4X,"RIFTWG"/1X,2(1X,F9.5))') 30d0, 20d0
-  write(*,'(/7X,"S1RW",5X,"S2RW1",5X,"S2RW2",6X,"S3RW",5X/1X,6(1X,F9.5))') 0.1d0, 0.2d0, 0.05d0, 0.15d0
-  write(*,'(/7X,"S1RC",5X,"S2RC1",5X,"S2RC2",6X,"S3RC"/1X,6(1X,F9.5))') 0.01d0, 0.02d0, 0.03d0, 0.04d0
-  write(*,'(/7X,"P1RW",6X,"P2RW",6X,"P3RW"/1X,4(1X,F9.5))') 0.5d0, 0.8d0, 0.9d0
-  write(*,'(/7X,"P1RC",6X,"P2RC",6X,"P3RC"/1X,4(1X,F9.5))') 0.6d0, 0.85d0, 0.95d0
-  write(*,'(/8X,"E1W",6X,"E2W1",6X,"E2W2",7X,"E3W",6X/1X,6(1X,F9.5))') 2d0, 2.5d0, 3d0, 1.5d0
-  write(*,'(/8X,"E1C",6X,"E2C1",6X,"E2C2",7X,"E3C"/1X,6(1X,F9.5))') 1d0, 1.1d0, 1.2d0, 1.3d0
-  write(*,'(/8X,"T11",7X,"T12",6X,"T211",6X,"T221",6X,"T212",6X,"T222"/1X,6(1X,E9.2))') &
-      1d3, 2d3, 3d3, 4d3, 5d3, 6d3
-  write(*,'(/8X,"T31",7X,"T32"/1X,2(1X,E9.2))') 7d3, 8d3
+  call corey_sets
   write(*,'(/5X,"IPRESS",6X,"IPREC",5X,"METHSL",6X,"OMEGA"/3(9X,I2),7X,F4.1)') 1, 1, 1, 1d0
   write(*,'(/6X,"ITMAX",5X,"LEVLIT",6X,"IDGTS",8X,"NS1",8X,"NS2",5X,"ZETAIT",5X,"SRELPR"/ &
       &6X,I5,2(9X,I2),2(4X,I7),2(2X,E9.2))') 100, 0, 0, 10, 10, 1d-6, epsilon(1d0)
@@ -128,15 +136,7 @@ subroutine cp
   write(*,'(/8X,"EPC",7X,"CPC"/1X,2(1X,F9.5))') 2.5d0, 0.3d0
   write(*,'(/8X,"RIFTWO",4X,"RIFTWG"/1X,2(1X,F9.5))') 30d0, 20d0
   ! IRTYPE 1 brings in no region records on this grid: the Corey sets of form 0 follow.
-  write(*,'(/7X,"S1RW",5X,"S2RW1",5X,"S2RW2",6X,"S3RW",5X/1X,6(1X,F9.5))') 0.1d0, 0.2d0, 0.05d0, 0.15d0
-  write(*,'(/7X,"S1RC",5X,"S2RC1",5X,"S2RC2",6X,"S3RC"/1X,6(1X,F9.5))') 0.01d0, 0.02d0, 0.03d0, 0.04d0
-  write(*,'(/7X,"P1RW",6X,"P2RW",6X,"P3RW"/1X,4(1X,F9.5))') 0.5d0, 0.8d0, 0.9d0
-  write(*,'(/7X,"P1RC",6X,"P2RC",6X,"P3RC"/1X,4(1X,F9.5))') 0.6d0, 0.85d0, 0.95d0
-  write(*,'(/8X,"E1W",6X,"E2W1",6X,"E2W2",7X,"E3W",6X/1X,6(1X,F9.5))') 2d0, 2.5d0, 3d0, 1.5d0
-  write(*,'(/8X,"E1C",6X,"E2C1",6X,"E2C2",7X,"E3C"/1X,6(1X,F9.5))') 1d0, 1.1d0, 1.2d0, 1.3d0
-  write(*,'(/8X,"T11",7X,"T12",6X,"T211",6X,"T221",6X,"T212",6X,"T222"/1X,6(1X,E9.2))') &
-      1d3, 2d3, 3d3, 4d3, 5d3, 6d3
-  write(*,'(/8X,"T31",7X,"T32"/1X,2(1X,E9.2))') 7d3, 8d3
+  call corey_sets
   call solver(1.5d0)
 end subroutine
 subroutine solver(omega)
@@ -249,5 +249,82 @@ subroutine iperm9
       &1X,"   COMPONENT 1 = CO2"/1X,"   COMPONENT 2 = WATER"/1X,"   COMPONENT 3+= OIL"// &
       &1X," USE S1RW=0.001 FOR PHASE 1 &"/1X,"  FOR PHASE 2 USE WATER/GAS PARAMETERS")')
   call solver(1.5d0)
+end subroutine
+subroutine ug_options(iperm, icap, irperm, ihyst)
+  integer :: iperm, icap, irperm, ihyst
+  ! Five values; ICPRES 0 writes the empty capillary heading and no banner.
+  write(*,'(/6X,"IPERM",4X,"ICPRES",6X,"ICAP",4X,"IRPERM",6X,"IHYST",6X/9X,I2,8X,I2,8X,I2,8X,I2,8X,I2)') &
+      iperm, 0, icap, irperm, ihyst
+  write(*,'(/8X,"EPC",7X,"CPC",4X,"RIFTWO",4X,"RIFTWG",4X,"RIFTWL"/1X,5(1X,F9.5))')
+  write(*,'(/8X,"RIFTWO",4X,"RIFTWG"/1X,2(1X,F9.5))') 30d0, 20d0
+end subroutine
+subroutine six(labels, v)
+  character(len=5) :: labels(6)
+  double precision :: v(6)
+  write(*,'(/7X,A,5(5X,A)/1X,6(1X,F9.2))') labels, v
+end subroutine
+subroutine ug_qvkr3p_files
+  ! Grid 20, IPERM 7, ICAP 1, IRPERM 3: every set, family and the Land constants from its file, four
+  ! control volumes, each file's value m of block n being f + 0.1 m + 0.01 n.
+  character(len=2) :: q(8) = ['SR', 'SR', 'PR', 'PR', 'C1', 'C1', 'C2', 'C2']
+  character(len=1) :: sets(8) = ['W', 'C', 'W', 'C', 'W', 'C', 'W', 'C']
+  character(len=2) :: pairs(6) = ['12', '13', '21', '23', '31', '32']
+  character(len=6) :: members(6) = ['PR1W3P', 'PR1C3P', 'PR3W3P', 'PR3C3P', 'C22W3P', 'C22C3P']
+  character(len=5) :: labels(6)
+  integer :: f, m, n
+  call ug_options(7, 1, 3, 1)
+  write(*,'(/2X,"----QVKR3P REL PERM MODEL IS CHOSEN----")')
+  do f = 1, 8
+    do m = 1, 6
+      labels(m) = q(f)//pairs(m)(1:1)//sets(f)//pairs(m)(2:2)
+    end do
+    do n = 1, 4
+      call six(labels, f + 0.1d0*[1,2,3,4,5,6] + 0.01d0*n)
+    end do
+  end do
+  write(*,'(/7X,"S1C",7X,"S2C",7X,"S3C"/1X,3(1X,F9.2))') 0.1d0, 0.15d0, 0.05d0
+  do n = 1, 4
+    write(*,'(/7X,"BSR1",6X,"BSR2",6X,"BSR3",7X,"ISR2P",7X,"ISR3P"/1X,3(1X,F9.2),9X,I1,9X,I1)') &
+        9 + 0.1d0*[1,2,3] + 0.01d0*n, 0, 1
+  end do
+  write(*,'(/7X,"IPR3P",5X,"IC13P",5X,"IC23P"/1X,3(6X,I3))') 101, 0, 10
+  do f = 1, 6
+    do n = 1, 4
+      call one(trim(members(f)), 9 + f + 0.01d0*n)
+    end do
+  end do
+  write(*,'(/8X,"T1",6X,"Tau1",6X,"T2",6X,"Tau2",6X,"T3",6X,"Tau3"/1X,6(1X,F9.1))') &
+      1000d0, 0.04d0, 2000d0, 0.5d0, 3000d0, 0.6d0
+  ! Digits 3 2 1: code 321 on one line; Land constants block by block from "CLAND"; no HYSTA (gas
+  ! digit 1); the three-value water record of this model; HYSTWET2 for the oil digit 2; no S1C record.
+  write(*,'(/6X,"IHYSTPH1",6X,"IHYSTPH2",6X,"IHYSTPH3"/9X,I1,12X,I1,14X,I1)') 3, 2, 1
+  write(*,'(1X,A,A,A)') 'WATER PHASE HYSTERESIS BY LARSEN AND SKAUGE MODEL,', 'OIL PHASE HYSTERESIS BY FAYERS MODEL,', &
+      'GAS PHASE HYSTERESIS BY CARLSON MODEL'
+  write(*,'(7X,"SATTOLHYST",5X,"ILAND"/7X,F9.5,10X,I1)') 0.002d0, 1
+  do n = 1, 4
+    write(*,'(/7X,"CLAND1",4X,"CLAND2",4X,"CLAND3"/1X,3(1X,F9.2))') 20 + 0.1d0*[1,2,3] + 0.01d0*n
+  end do
+  write(*,'(/7X,"HYSTB1",4X,"HYSTB2",4X,"HYSTB3"/1X,3(1X,F9.2))') 0.5d0, 0.6d0, 0.7d0
+  write(*,'(/1X,"PR12P3P",5X,"C112P3P",5X,"C212P3P"/1X,F9.3,2(5X,F9.3))') 0.4d0, 1.5d0, 2.5d0
+  write(*,'(/1X,"HYSTWET2"/1X,F9.3)') 0.35d0
+  call solver(10d0)
+end subroutine
+subroutine ug_hysteresis
+  ! Grid 30, IPERM 2, ICAP 1, IRPERM 0, the Corey sets of ug_grid30, then hysteresis digits 3 2 3.
+  call ug_options(2, 1, 0, 1)
+  call corey_sets
+  ! Code 323 on one line; one Land record for every block; HYSTA for the gas digit 3; the two-value
+  ! water record of the Corey models; HYSTWET2 for the oil digit 2; the S1C record.
+  write(*,'(/6X,"IHYSTPH1",6X,"IHYSTPH2",6X,"IHYSTPH3"/9X,I1,12X,I1,14X,I1)') 3, 2, 3
+  write(*,'(1X,A,A,A)') 'WATER PHASE HYSTERESIS BY LARSEN AND SKAUGE MODEL,', 'OIL PHASE HYSTERESIS BY FAYERS MODEL,', &
+      'GAS PHASE HYSTERESIS BY LARSEN AND SKAUGE MODEL'
+  write(*,'(7X,"SATTOLHYST",5X,"ILAND"/7X,F9.5,10X,I1)') 0.0015d0, 1
+  write(*,'(/7X,"CLAND1",4X,"CLAND2",4X,"CLAND3"/1X,3(1X,F9.2))') 1.5d0, 2.5d0, 3.5d0
+  write(*,'(/7X,"HYSTB1",4X,"HYSTB2",4X,"HYSTB3"/1X,3(1X,F9.2))') 0.5d0, 0.6d0, 0.7d0
+  write(*,'(/7X,"HYSTA1",4X,"HYSTA2",4X,"HYSTA3"/1X,3(1X,F9.2))') 1.1d0, 1.2d0, 1.3d0
+  write(*,'(/1X,"PR12P3P",5X,"E12P3P"/1X,F9.3,5X,F9.3)') 0.45d0, 2.25d0
+  write(*,'(/1X,"HYSTWET2"/1X,F9.3)') 0.35d0
+  write(*,'(/7X,"S1C",7X,"S2C",7X,"S3C"/1X,3(1X,F9.2))') 0.2d0, 0.25d0, 0.3d0
+  call solver(10d0)
 end subroutine
 end program

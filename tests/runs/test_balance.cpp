@@ -132,10 +132,14 @@ TEST(RunBalance, ExampleDeckWithGasSolubilityRunsToItsEnd) {
   }
 }
 
-// Not yet closed: the dissolved moles of the produced water leave both the hydrocarbon store (the
-// producers' component rates include them) and the aqueous store (the aqueous balance removes them
-// again), while the production books them once; C1 is short by about 1 lb-mole at 730 days.
-TEST(RunBalance, DISABLED_ExampleDeckWithGasSolubilityClosesItsHydrocarbonBalance) {
+// The dissolved moles of the produced water leave the aqueous store alone, once, as the production
+// books them (before the mend they also left the hydrocarbon store: C1 was 4.2e-4 % short at 730 days).
+// The bounds are those of the run without solubility: the printed columns to their seven digits, and
+// the run's own closure within 1e-8 of the moles in place at the start. What is left to open it is the
+// rounding of the per-step moves (the dissolved rate handed back to the hydrocarbon store is formed
+// as XPH W / XWAQ, the well's as XPH qa: a few parts in 1e16 a step, over some 300 steps) and the
+// EPS10 floor of the hydrocarbon moles, each far below 1e-8 of the moles in place.
+TEST(RunBalance, ExampleDeckWithGasSolubilityClosesItsHydrocarbonBalance) {
   const SolubilityRun& run = solubility_run();
   ASSERT_EQ(run.result.exit_code, 0) << run.result.console;
   ASSERT_EQ(run.reports.size(), 3u);

@@ -214,6 +214,51 @@ TEST_F(CompFlux, AqueousWellTermsOfTheTwoTwins) {
   }
 }
 
+TEST_F(CompFlux, GasSolubilityTakesTheDissolvedMolesOfProducedWaterOnceFromTheAqueousStore) {
+  // No flow; block 1 of two along x. The well-rate routine gives a producing completion the
+  // hydrocarbon-phase rates H = (-30, -20) and an aqueous rate of -100 lb-mole/d holding XWAQ 0.9
+  // water and 0.06, 0.04 dissolved: WCOMPF = H + (-6, -4) and -90 of water, which the well's
+  // production books. TNK holds the hydrocarbon phases, TNKW the aqueous phase: the hydrocarbon
+  // store must lose H alone, the aqueous store the dissolved -6 and -4, together the booked rate.
+  // Block 2 is a completion whose aqueous phase has no water (XWAQ 0): its dissolved moles stay in
+  // the rate of the hydrocarbon store, so they still leave once.
+  grid(2, 1, 1, 3, 2);
+  fill_state();
+  face_stage();
+  auto& B = BLOCKSTATE;
+  auto& A = AQUEOUS;
+  auto& W = WELLS;
+  for (auto* v : {&B.PVEL1, &B.PVEL2, &B.PVEL3}) v->fill(0.0);
+  DISPERSION.MDISP = 0;
+  A.XWAQ(1) = 0.9, B.XPH(1, 1, 1) = 0.06, B.XPH(1, 1, 2) = 0.04;
+  A.XWAQ(2) = 0.0, B.XPH(2, 1, 1) = 0.7, B.XPH(2, 1, 2) = 0.3;
+  W.NW = 1;
+  W.IDIR(1) = 3;
+  W.LZFIRST(1) = 1;
+  W.LZLAST(1) = 2;
+  W.IWCBLK(1, 1) = 1;
+  W.IWCBLK(2, 1) = 2;
+  const double wcompf[3][3] = {{}, {-36.0, -24.0, -90.0}, {-7.0, -3.0, 0.0}};  // completions 1, 2
+  for (int q = 1; q <= 2; ++q)
+    for (int k = 1; k <= 3; ++k) W.WCOMPF(1, q, k) = wcompf[q][k - 1];
+  for (int k = 1; k <= 3; ++k) W.QWCOMP(1, k) = wcompf[1][k - 1] + wcompf[2][k - 1];
+  A.nonpositive_xwaq_completions = 0;
+
+  COMP_FLUX_CART();
+  COMP_FLUX_CART_AQ();
+  const double hydrocarbon[3][2] = {{}, {-30.0, -20.0}, {-7.0, -3.0}};
+  const double aqueous[3][2] = {{}, {-6.0, -4.0}, {0.0, 0.0}};
+  for (int n = 1; n <= 2; ++n)
+    for (int k = 1; k <= 2; ++k) {
+      SCOPED_TRACE("block " + std::to_string(n) + " component " + std::to_string(k));
+      EXPECT_NEAR(B.DTNK(n, k), hydrocarbon[n][k - 1], 1e-12);
+      EXPECT_NEAR(A.DTNKW(n, k), aqueous[n][k - 1], 1e-12);
+      EXPECT_NEAR(B.DTNK(n, k) + A.DTNKW(n, k), W.WCOMPF(1, n, k), 1e-12);
+    }
+  EXPECT_NEAR(A.DTNKW(1, 3), -90.0, 1e-12);
+  EXPECT_EQ(A.nonpositive_xwaq_completions, 1);
+}
+
 TEST_F(CompFlux, AqueousFaceTermsConserveAndAgreeBetweenTheTwins) {
   // No wells: the twins give the same DTNKW, every face term cancels over the grid, and with
   // dispersion the conservative aqueous dispersive rates keep the sums at zero. On two blocks along x
