@@ -181,6 +181,89 @@ TEST_F(Bicgstab, SecondBicgstabStopsAfter999Iterations) {
   EXPECT_TRUE(std::all_of(x.begin(), x.end(), [](double v) { return std::isfinite(v); }));
 }
 
+/// A 6 x 6 system built by hand on which both BiCGSTABs meet (t, t) < 1e-30 with (t, s) >= 1e-20 in their
+/// first iteration, exactly, in the arithmetic of either method.
+///
+/// Two 3-cell rings C = [[1, -1, 0], [0, 1, -1], [e, 0, 1]] (rows 1-3 and 4-6), the first coupled one way
+/// into the second by X(2, 4) = -3 and X(3, 6) = 2. ILU(0) drops exactly two fills, e * (-1) at (3, 2)
+/// and (-1/2) * (-1) = 1/2 at (6, 5); the coupling rows 2 and 3 are pivot rows of no later row, so M has
+/// the entries of A plus those two. Every pivot is 1, so M^-1 is exact in binary.
+/// For a ring C, the ILU(0) operator M^-1 C on the direction of its dropped fill has the eigenvalue
+/// 1 + bde/(acf) = det C / (acf): with e = -(1 - lambda), lambda for the first ring, 1/2 for the second
+/// (e = -1/2). Both eigenvectors lie in span(e3, e6) for A M^-1, and in the span of (1,1,1,0,0,0) and
+/// M^-1 e6 = (1,1,-2,1,1,1) for M^-1 A.
+/// b = M (2c e5) = 2c (0, 0, 0, -1, 1, 1/2) with c = 2^-10 gives x0 = 2c e5 and the unpreconditioned
+/// residual r = c e6; the preconditioned one is c (1,1,-2,1,1,1), orthogonal to (1,1,1,0,0,0).
+///  - Left (BICGSTAB_ILUK): rho = 9c^2 and (r_hat, v) = 4.5c^2 are exact in single, alpha = 2 exactly, so
+///    s = 2c(1 - lambda)(1,1,1,0,0,0) and t = lambda s: (t, t) = 12 c^2 lambda^2, (t, s) = 12 c^2 lambda.
+///  - Right (BICGSTAB_CSR_ALT): rho = c^2, (r_hat, v) = c^2/2, alpha = 2, s = 2c(1 - lambda) e3 and
+///    t = lambda s: theta = 4 c^2 lambda^2, tau = 4 c^2 lambda.
+/// With lambda = 2^-44: (t, t) = 12 * 2^-108 = 3.7e-32 and (t, s) = 12 * 2^-64 = 6.5e-19 (left),
+/// theta = 2^-106 = 1.2e-32 and tau = 2^-62 = 2.2e-19 (right): the breakdown stop. With lambda = -2^-44
+/// (t, s) is negative, and with c = 2^-16 it is 12 * 2^-76 = 1.6e-22 (left) and 2^-74 = 5.3e-23 (right):
+/// both below 1e-20, so omega = 1 and the iteration goes on.
+/// A ring alone (one dropped fill) cannot break down so: the residual then lies on the single direction
+/// of the dropped fill, which the operator maps onto itself, and s = 0 exactly.
+Csr two_rings(double lambda) {
+  Csr m;
+  m.n = 6;
+  m.add(1, 1.0), m.add(2, -1.0), m.end_row();
+  m.add(2, 1.0), m.add(3, -1.0), m.add(4, -3.0), m.end_row();
+  m.add(1, -(1.0 - lambda)), m.add(3, 1.0), m.add(6, 2.0), m.end_row();
+  m.add(4, 1.0), m.add(5, -1.0), m.end_row();
+  m.add(5, 1.0), m.add(6, -1.0), m.end_row();
+  m.add(4, -0.5), m.add(6, 1.0), m.end_row();
+  return m;
+}
+
+TEST_F(Bicgstab, BreakdownWhenTheImageOfSVanishesButNotItsProjection) {
+  const double eps = std::ldexp(1.0, -44);
+  struct Case {
+    const char* name;
+    double lambda;
+    int log2c;
+    bool stops;
+  };
+  const Case cases[] = {{"(t,s) above 1e-20", eps, -10, true},
+                        {"(t,s) negative", -eps, -10, false},
+                        {"(t,s) below 1e-20", eps, -16, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const double two_c = std::ldexp(1.0, c.log2c + 1);
+    const Vec b{0.0, 0.0, 0.0, -two_c, two_c, 0.5 * two_c};
+    load(two_rings(c.lambda));
+    Vec x(6, 0.0);
+    int status = 0;
+    std::string out =
+        test::IterTest::console_of([&] { status = run_with_stop_handler([&] { solve(b, x, 0); }); });
+    if (c.stops) {
+      EXPECT_NE(status, 0);
+      EXPECT_EQ(out, "  WRONG DIRECTION - end job \n");
+    } else {
+      // omega = 1 makes the next residual a multiple of (1,1,1,0,0,0), orthogonal to r_hat: the second
+      // iteration finds (r_hat, v) = 0, which stops the run as a fault, not as the breakdown.
+      EXPECT_NE(status, 0);
+      EXPECT_EQ(out.find("WRONG DIRECTION"), std::string::npos) << out;
+      EXPECT_NE(out.find("(R_HAT,V) IS ZERO OR NOT FINITE"), std::string::npos) << out;
+    }
+
+    // The second BiCGSTAB on the level-0 factor pattern that the solve above built.
+    SOLVER.ZETA = 1e-12;
+    Vec y(6, 0.0);
+    out = test::IterTest::console_of(
+        [&] { status = run_with_stop_handler([&] { BICGSTAB_CSR_ALT(b.data(), y.data()); }); });
+    if (c.stops) {
+      EXPECT_NE(status, 0);
+      EXPECT_EQ(out, " ITMAX        1000\n  WRONG DIRECTION! - end job \n");
+    } else {
+      // omega = 1, then rho = (r_hat, r) = 0 in the second iteration returns the iterate.
+      EXPECT_EQ(status, 0);
+      EXPECT_EQ(out, " ITMAX        1000\n");
+      EXPECT_EQ(SOLVER.bicgstab_alt_iterations, 2);
+    }
+  }
+}
+
 TEST_F(Bicgstab, FaultsStopWithTheirLines) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   struct Case {
