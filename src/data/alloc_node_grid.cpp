@@ -29,11 +29,13 @@ void alloc_node_grid() {
       &C.CPGZ6, &C.CPGZ7, &C.CPGZ8, &C.CPGZ9, &C.CPJX,  &C.CPJY,  &C.CPJZ,  &C.CPDEPTH};
   for (Array<double, 1>* a : cell_arrays) a->allocate(ncell);
   C.INBRCP.allocate(ncell, 6);
+  C.NSTEPCP.allocate(ncell, 6);
   Array<double, 1>* const cross_factors[] = {&C.CPXT1, &C.CPXT2, &C.CPXT3, &C.CPXT4, &C.CPXT5, &C.CPXT6};
   for (Array<double, 1>* a : cross_factors) a->allocate(S.NBM);
   C.CPDPX.allocate(S.NBM, S.NPM);
   C.CPDPY.allocate(S.NBM, S.NPM);
   C.CPDPZ.allocate(S.NBM, S.NPM);
+  C.PCOEFCP.allocate(S.NBM, 7);
 }
 
 }  // namespace

@@ -59,6 +59,7 @@ struct CpGridGroup {
   Array<double, 1> CPDEPTH;  ///< depth of the cell centre, mean of its corner-node depths [ft], (NCELLCP), set by READ_CP_MESH
   // Neighbour table.
   Array<int, 2> INBRCP;  ///< cell number of the neighbour across each of the six faces, 0 for none, (NCELLCP, 6), set by CP_NEIGHBOURS
+  Array<int, 2> NSTEPCP;  ///< index steps spanned by each INBRCP connection (1 adjacent, more across pinched-out cells), columns as INBRCP, (NCELLCP, 6), set by CP_NEIGHBOURS
   // Per-block arrays of the corner-point potentials.
   Array<double, 1> CPXT1;  ///< geometric factor of the transverse terms of face 1, (NBM), set by TRANS_CP
   Array<double, 1> CPXT2;  ///< geometric factor of the transverse terms of face 2, (NBM), set by TRANS_CP
@@ -69,6 +70,7 @@ struct CpGridGroup {
   Array<double, 2> CPDPX;  ///< per-phase cross-term contribution to the potential difference towards the x neighbour [psi], (NBM, NPM), set by POT_DIFF_G50X
   Array<double, 2> CPDPY;  ///< per-phase cross-term contribution to the potential difference towards the y neighbour [psi], (NBM, NPM), set by POT_DIFF_G50X
   Array<double, 2> CPDPZ;  ///< per-phase cross-term contribution to the potential difference towards the z neighbour [psi], (NBM, NPM), set by POT_DIFF_G50X
+  Array<double, 2> PCOEFCP;  ///< copy of the pressure rows PCOEF(., 1..7) in cell order while PRES_EQ_CP50 renumbers them into the Cartesian order [ft3/(psi day)], (NBM, 7), set by PRES_EQ_CP50
 };
 
 extern CpGridGroup CPGRID;

@@ -12,6 +12,11 @@ void READ_UG30_MESH();
 void READ_CP_MESH();
 /// Cell geometry, neighbours and face terms of grid type 50.
 void CP_GEOMETRY();
+/// Neighbours of the grid-type-50 cells across pinched-out cells (called by CP_GEOMETRY).
+void CP_NEIGHBOURS();
+/// Face-frame determinants and local-coordinate gradients of the grid-type-50 connections (called by
+/// CP_GEOMETRY).
+void CP_FACE_TERMS();
 /// Control volumes of the mesh grids.
 void UG_BUILD_CV();
 /// Neighbour tables of the control volumes.

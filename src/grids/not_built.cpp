@@ -11,12 +11,6 @@ void READ_UG20_MESH() {
 void READ_UG30_MESH() {
   MRX_NOT_BUILT("READ_UG30_MESH");
 }
-void READ_CP_MESH() {
-  MRX_NOT_BUILT("READ_CP_MESH");
-}
-void CP_GEOMETRY() {
-  MRX_NOT_BUILT("CP_GEOMETRY");
-}
 void UG_BUILD_CV() {
   MRX_NOT_BUILT("UG_BUILD_CV");
 }
@@ -43,9 +37,6 @@ void PRES_EQ_UG20() {
 }
 void PRES_EQ_UG30() {
   MRX_NOT_BUILT("PRES_EQ_UG30");
-}
-void PRES_EQ_CP50() {
-  MRX_NOT_BUILT("PRES_EQ_CP50");
 }
 
 }  // namespace mrx

@@ -290,6 +290,15 @@ std::string monitor_table_fault() {
   return {};
 }
 
+/// Whether a corner-point connection passes over pinched-out cells (more than one index step).
+bool cp_connection_spans_cells() {
+  const auto& C = CPGRID;
+  for (int c = 1; c <= 6; ++c)
+    for (int n = 1; n <= C.NCELLCP; ++n)
+      if (C.NSTEPCP(n, c) > 1) return true;
+  return false;
+}
+
 }  // namespace
 
 void check_static_options(int IGEOM_DIM) {
@@ -310,6 +319,17 @@ void check_static_options(int IGEOM_DIM) {
     // Grid type 50 has no band layout, and its other methods take the rows in the Cartesian order.
     reason = "IPRESS = " + std::to_string(SOLVER.IPRESS) +
              " IS NOT AVAILABLE ON GRID TYPE IGEOM = 50 (ALLOWED: 1, 3 TO 6)";
+  } else if (IGEOM == 50 && SOLVER.IPRESS >= 3 && SOLVER.IPRESS <= 5 && cp_connection_spans_cells()) {
+    // These methods take a cell's neighbours at fixed offsets of the Cartesian order, which puts the
+    // coupling of a connection across pinched-out cells on the pinched cell.
+    reason = "IPRESS = " + std::to_string(SOLVER.IPRESS) +
+             " ON GRID TYPE IGEOM = 50 WITH CONNECTIONS ACROSS PINCHED-OUT CELLS (ALLOWED: 1 OR 6)";
+  } else if (IGEOM == 50 && DISPERSION.MDISP > 0) {
+    // The corner-point component balance moves no dispersive moles.
+    reason = "MDISP = " + std::to_string(DISPERSION.MDISP) + " (DISPERSION) IS NOT AVAILABLE ON GRID TYPE IGEOM = 50";
+  } else if (IGEOM == 50 && AQUEOUS.IFOSW == 1) {
+    // Nor does it move the components dissolved in water.
+    reason = "IFOSW = 1 (OIL DISSOLUTION IN WATER) IS NOT AVAILABLE ON GRID TYPE IGEOM = 50";
   } else if (std::string fault = rock_fluid_fault(); !fault.empty()) {
     reason = std::move(fault);
   } else if (std::string monitor = monitor_table_fault(); !monitor.empty()) {

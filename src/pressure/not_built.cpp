@@ -5,8 +5,5 @@
 
 namespace mrx {
 
-void TRANS_CP() {
-  MRX_NOT_BUILT("TRANS_CP");
-}
 
 }  // namespace mrx

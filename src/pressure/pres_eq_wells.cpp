@@ -16,34 +16,44 @@ namespace {
 
 constexpr int CENTRE = 4;
 
+/// How the terms of one assembly are formed: the time factor of every term (DT for rows in ft3, 1 for
+/// rows in ft3/day), the diagonal column of a row (0: IDIAGPOS of the block), the variable-width
+/// well factor of the Cartesian grids.
+struct WellRows {
+  double scale;
+  int column;
+  bool variable_width;
+  int diagonal(int b) const { return column > 0 ? column : UGRID.IDIAGPOS(b); }
+};
+
 /// The well factor of a completion in block b: WI, or with the variable-width option WI ANG DXB /
 /// (2 DYB ln(DXB / (2 RW) + 1)).
-double well_factor(int w, int l, int b) {
+double well_factor(const WellRows& rows, int w, int l, int b) {
   const auto& W = WELLS;
-  if (GRID.INUG != 1) return W.WI(w, l);
+  if (!rows.variable_width) return W.WI(w, l);
   const double DXB = GRID.DXB(b), DYB = GRID.DYB(b);
   return W.WI(w, l) * W.ANG(w) * DXB / (2.0 * DYB * std::log(0.5 * DXB / W.RW(w) + 1.0));
 }
 
 /// A rate-controlled completion: its component rates, which do not depend on the new pressure.
-void rate_term(int w, int l, int b) {
+void rate_term(const WellRows& rows, int w, int l, int b) {
   const auto& VBAR = BLOCKSTATE.VBAR;
   const auto& WCOMPF = WELLS.WCOMPF;
   const int NC1 = COMPONENTS.NC1;
   double sum = 0.0;
   for (int k = 1; k <= NC1; ++k) sum += VBAR(b, k) * WCOMPF(w, l, k);
-  SOLVER.PRHS(b) += RUNCONTROL.DT * sum;
+  SOLVER.PRHS(b) += rows.scale * sum;
 }
 
 /// A completion of a pressure-controlled producer: the inflow F kr/mu xi x (PWCLEQ - P - PCAP) of every
 /// component in every phase present in the block (saturation above EPS10).
-void producer_term(int w, int l, int b, bool dissolved) {
+void producer_term(const WellRows& rows, int w, int l, int b, bool dissolved) {
   const auto& B = BLOCKSTATE;
   const auto &SAT = B.SAT, &RELPRM = B.RELPRM, &DENM = B.DENM, &VISCPH = B.VISCPH, &PCAP = B.PCAP;
   const auto& XPH = B.XPH;
   const auto& VBAR = B.VBAR;
   const int NP = COMPONENTS.NP, NC = COMPONENTS.NC, NC1 = COMPONENTS.NC1;
-  const double DT = RUNCONTROL.DT, EPS10 = CONSTANTS.EPS10;
+  const double DT = rows.scale, EPS10 = CONSTANTS.EPS10;
   const double PWCLEQ = WELLS.PWCLEQ(w, l);
   double D = 0.0, R = 0.0;
   if (SAT(b, 1) > EPS10) {
@@ -67,8 +77,8 @@ void producer_term(int w, int l, int b, bool dissolved) {
       R += d * (PWCLEQ - PCAP(b, p));
     }
   }
-  const double F = well_factor(w, l, b);
-  SOLVER.PCOEF(b, CENTRE) += F * D;
+  const double F = well_factor(rows, w, l, b);
+  SOLVER.PCOEF(b, rows.diagonal(b)) += F * D;
   SOLVER.PRHS(b) += F * R;
 }
 
@@ -97,7 +107,7 @@ double injected_molar_volume(int w) {
 
 /// A completion of a pressure-controlled injector: the reservoir volume rate F sum kr/mu (PWCLEQ - P -
 /// PCAP) of the fluid in the block, turned into moles of injected stream by 1/v, each adding Vinj.
-void injector_term(int w, int l, int b, double v) {
+void injector_term(const WellRows& rows, int w, int l, int b, double v) {
   const auto& B = BLOCKSTATE;
   const auto &SAT = B.SAT, &RELPRM = B.RELPRM, &VISCPH = B.VISCPH, &PCAP = B.PCAP;
   const auto& VBAR = B.VBAR;
@@ -116,10 +126,28 @@ void injector_term(int w, int l, int b, double v) {
   double hc = 0.0;
   for (int k = 1; k <= NC; ++k) hc += W.ZINJ(w, k) * VBAR(b, k);
   const double Vinj = fw * VBAR(b, NC1) + (1.0 - fw) * hc;
-  const double s = RUNCONTROL.DT * Vinj / v;
-  const double F = well_factor(w, l, b);
-  SOLVER.PCOEF(b, CENTRE) += s * F * lambda;
+  const double s = rows.scale * Vinj / v;
+  const double F = well_factor(rows, w, l, b);
+  SOLVER.PCOEF(b, rows.diagonal(b)) += s * F * lambda;
   SOLVER.PRHS(b) += s * F * Lambda;
+}
+
+/// The terms of completions first..last of well w by its control type, block(l) the block of
+/// completion l.
+template <class Block>
+void well_rows(const WellRows& rows, const char* routine, bool dissolved, int w, int first, int last,
+               Block block) {
+  const int IWTYPE = WELLS.IWTYPE(w);
+  const bool rate = IWTYPE == 1 || IWTYPE == 4 || IWTYPE == -1 || IWTYPE == -4;
+  if (rate) {
+    for (int l = first; l <= last; ++l) rate_term(rows, w, l, block(l));
+  } else if (IWTYPE == -2) {
+    for (int l = first; l <= last; ++l) producer_term(rows, w, l, block(l), dissolved);
+  } else if (IWTYPE == 2) {
+    const double v = injected_molar_volume(w);
+    if (!(v > 0.0 && std::isfinite(v))) stop_injector_volume(routine, w, v);
+    for (int l = first; l <= last; ++l) injector_term(rows, w, l, block(l), v);
+  }
 }
 
 }  // namespace
@@ -127,27 +155,24 @@ void injector_term(int w, int l, int b, double v) {
 void add_well_terms(const AqueousForms& forms) {
   const auto& W = WELLS;
   const auto& IBLK = GRID.IBLK;
+  const WellRows rows{RUNCONTROL.DT, CENTRE, GRID.INUG == 1};
   for (int w = 1; w <= W.NW; ++w) {
-    const int IWTYPE = W.IWTYPE(w);
-    const bool rate = IWTYPE == 1 || IWTYPE == 4 || IWTYPE == -1 || IWTYPE == -4;
-    if (!rate && IWTYPE != 2 && IWTYPE != -2) continue;
     // Completion positions: the cell list of a well with IDIR 4, the axis range of any other.
     const bool listed = W.IDIR(w) == 4;
     const int first = listed ? 1 : W.LZFIRST(w);
     const int last = listed ? W.NWCOMPL(w) : W.LZLAST(w);
     if (W.LX(w) <= 0 || W.LY(w) <= 0 || first <= 0 || last <= 0 || last < first) continue;
     auto block = [&](int l) { return listed ? IBLK(W.IWC(w, l), W.JWC(w, l), W.KWC(w, l)) : W.IWCBLK(l, w); };
-
-    if (rate) {
-      for (int l = first; l <= last; ++l) rate_term(w, l, block(l));
-    } else if (IWTYPE == -2) {
-      for (int l = first; l <= last; ++l) producer_term(w, l, block(l), forms.producer);
-    } else {
-      const double v = injected_molar_volume(w);
-      if (!(v > 0.0 && std::isfinite(v))) stop_injector_volume(forms.routine, w, v);
-      for (int l = first; l <= last; ++l) injector_term(w, l, block(l), v);
-    }
+    well_rows(rows, forms.routine, forms.producer, w, first, last, block);
   }
+}
+
+void add_completion_well_terms(const char* routine, double scale, int column, int w, int first, int last) {
+  // Producers carry the components dissolved in the aqueous phase when oil dissolves in water or
+  // gas is soluble in it.
+  const bool dissolved = AQUEOUS.IFOSW == 1 || AQUEOUS.ISOLU == 1;
+  well_rows(WellRows{scale, column, false}, routine, dissolved, w, first, last,
+            [w](int l) { return WELLS.IWCBLK(l, w); });
 }
 
 void add_dispersion_terms(const AqueousForms& forms) {

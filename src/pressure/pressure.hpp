@@ -44,6 +44,12 @@ void PRES_EQ_CART();
 /// The same pressure equation with gas dissolved in water: the aqueous phase always carries its
 /// components.
 void PRES_EQ_CART_SOL();
+/// The well terms of completions first..last of well w (blocks IWCBLK) by the well's control type, as
+/// the Cartesian assembly forms them, for the assemblies of the other grids: each term times `scale`
+/// (DT for rows in ft3, 1 for rows in ft3/day), the diagonal in column `column` of PCOEF (0: the
+/// block's IDIAGPOS). A pressure injector whose stream has no positive molar volume stops the run,
+/// naming `routine`.
+void add_completion_well_terms(const char* routine, double scale, int column, int w, int first, int last);
 
 // The derivative step's names for the shared storage that holds them. PHASE_LISTS packs one slot per
 // hydrocarbon phase of every listed block: the NBL2 blocks of LBL2 one slot each, then the NBL3 blocks

@@ -25,8 +25,9 @@ void volumes() {
   const int NB = G.NB;
   const double PF = G.PF;
   if (G.IGEOM == 50) {
+    // CPVOL holds the reciprocal cell volume, 0 for a cell dropped as too small.
     const auto& CPVOL = CPGRID.CPVOL;
-    for (int n = 1; n <= NB; ++n) G.VB(n) = CPVOL(n) > 0.0 ? CPVOL(n) : NULL_CELL_VOLUME;
+    for (int n = 1; n <= NB; ++n) G.VB(n) = CPVOL(n) != 0.0 ? 1.0 / CPVOL(n) : NULL_CELL_VOLUME;
   } else {
     for (int n = 1; n <= NB; ++n) G.VB(n) = G.DXB(n) * G.DYB(n) * G.DZB(n);
   }

@@ -121,9 +121,6 @@ inline double squared_gradient(int n) {
 void capillary_numbers() {
   auto& R = RELPERM;
   auto& B = BLOCKSTATE;
-  const auto& IFTPH = B.IFTPH;
-  const auto& IPHASE = B.IPHASE;
-  const auto& IPHIND = B.IPHIND;
   const int NB = GRID.NB, NP = COMPONENTS.NP;
   const double EPS10 = CONSTANTS.EPS10;
 
@@ -147,7 +144,74 @@ void capillary_numbers() {
     }
   }
 
-  // CAPNUM(n,p,s) = TRAPNUM(n,p) - log10 IFTPH(n,t), by the interfaces of the state.
+  capillary_number_slots();
+}
+
+/// On a radial grid after the start, the ring next to a vertical well on the axis takes the pressure
+/// drop from the block to the well over half the block width. Radial grids have NY = 1, so ring block
+/// n is layer n; only the completed layers have a completion pressure, the others keep their one-sided
+/// gradient. A later qualifying well overwrites an earlier one.
+void radial_ring() {
+  const auto& G = GRID;
+  const auto& W = WELLS;
+  if (G.INUG != 1 || (G.IGEOM != 12 && G.IGEOM != 23) || RUNCONTROL.TIME == 0.0) return;
+  auto& X = RELPERM.grad_cell;
+  const auto& PRES = BLOCKSTATE.PRES;
+  for (int w = 1; w <= W.NW; ++w) {
+    if (W.IDIR(w) != 3 || W.LX(w) != 1 || W.LY(w) != 1) continue;
+    const int first = std::max(1, W.LZFIRST(w)), last = std::min(G.NYNZ, W.LZLAST(w));
+    for (int n = first; n <= last; ++n)
+      X(n, 3) = std::abs(PRES(n) - W.PWCLEQ(w, n)) / (0.5 * G.DXB(n)) * G.PERMX(n);
+  }
+}
+
+/// ICAP = 2: TRAPNUM = 2.23e-8 |k grad Phi_partner + buoyancy| / sigma of every phase.
+void trapping_numbers() {
+  auto& R = RELPERM;
+  const auto& B = BLOCKSTATE;
+  const auto& G = GRID;
+  const int NB = G.NB, NP = COMPONENTS.NP;
+  const double EPS10 = CONSTANTS.EPS10;
+
+  for (int p = 1; p <= NP; ++p)
+    for (int n = 1; n <= NB; ++n) R.IPAIRPH(n, p) = 0;
+  for (int n = 1; n <= NB; ++n) partner_phases(n, NP);
+
+  inverse_centre_distances();
+  const std::array<Direction, 3> dirs = directions();
+  auto& C = R.grad_cell;
+  for (int p = 1; p <= NP; ++p) {
+    face_gradients<true>(p);
+    cell_component(dirs[0]);
+    cell_component(dirs[1]);
+    // Buoyancy of the partner against the phase, added after the absolute values.
+    if (G.NZ > 1)
+      for (int n = 1; n <= NB; ++n) {
+        const int q = R.IPAIRPH(n, p);
+        C(n, 2) =
+            q > 0 ? C(n, 2) + G.PERMZ(n) * (B.DENMAS(n, q) - B.DENMAS(n, p)) * PSI_PER_FT_PER_LBM_FT3 : 0.0;
+      }
+    cell_component(dirs[2]);
+    if (G.NX > 1) radial_ring();
+    for (int n = 1; n <= NB; ++n) {
+      const double S = squared_gradient(n);
+      R.TRAPNUM(n, p) = S > EPS10 ? NT_FACTOR * std::sqrt(S) : NT_FLOOR;
+    }
+  }
+
+  divide_by_tensions();
+}
+
+}  // namespace
+
+void capillary_number_slots() {
+  auto& R = RELPERM;
+  const auto& B = BLOCKSTATE;
+  const auto& IFTPH = B.IFTPH;
+  const auto& IPHASE = B.IPHASE;
+  const auto& IPHIND = B.IPHIND;
+  const int NB = GRID.NB, NP = COMPONENTS.NP;
+  const double EPS10 = CONSTANTS.EPS10;
   const auto capnum = [&](int n, int p, int s, int t) {
     const double sigma = IFTPH(n, t);
     R.CAPNUM(n, p, s) = R.TRAPNUM(n, p) + (sigma > EPS10 ? -std::log10(sigma) : LOG10_TENSION_FLOOR);
@@ -209,58 +273,11 @@ void partner_phases(int n, int NP) {
   }
 }
 
-/// On a radial grid after the start, the ring next to a vertical well on the axis takes the pressure
-/// drop from the block to the well over half the block width. Radial grids have NY = 1, so ring block
-/// n is layer n; only the completed layers have a completion pressure, the others keep their one-sided
-/// gradient. A later qualifying well overwrites an earlier one.
-void radial_ring() {
-  const auto& G = GRID;
-  const auto& W = WELLS;
-  if (G.INUG != 1 || (G.IGEOM != 12 && G.IGEOM != 23) || RUNCONTROL.TIME == 0.0) return;
-  auto& X = RELPERM.grad_cell;
-  const auto& PRES = BLOCKSTATE.PRES;
-  for (int w = 1; w <= W.NW; ++w) {
-    if (W.IDIR(w) != 3 || W.LX(w) != 1 || W.LY(w) != 1) continue;
-    const int first = std::max(1, W.LZFIRST(w)), last = std::min(G.NYNZ, W.LZLAST(w));
-    for (int n = first; n <= last; ++n)
-      X(n, 3) = std::abs(PRES(n) - W.PWCLEQ(w, n)) / (0.5 * G.DXB(n)) * G.PERMX(n);
-  }
-}
-
-/// ICAP = 2: TRAPNUM = 2.23e-8 |k grad Phi_partner + buoyancy| / sigma of every phase.
-void trapping_numbers() {
+void divide_by_tensions() {
   auto& R = RELPERM;
   const auto& B = BLOCKSTATE;
-  const auto& G = GRID;
-  const int NB = G.NB, NP = COMPONENTS.NP;
+  const int NB = GRID.NB, NP = COMPONENTS.NP;
   const double EPS10 = CONSTANTS.EPS10;
-
-  for (int p = 1; p <= NP; ++p)
-    for (int n = 1; n <= NB; ++n) R.IPAIRPH(n, p) = 0;
-  for (int n = 1; n <= NB; ++n) partner_phases(n, NP);
-
-  inverse_centre_distances();
-  const std::array<Direction, 3> dirs = directions();
-  auto& C = R.grad_cell;
-  for (int p = 1; p <= NP; ++p) {
-    face_gradients<true>(p);
-    cell_component(dirs[0]);
-    cell_component(dirs[1]);
-    // Buoyancy of the partner against the phase, added after the absolute values.
-    if (G.NZ > 1)
-      for (int n = 1; n <= NB; ++n) {
-        const int q = R.IPAIRPH(n, p);
-        C(n, 2) =
-            q > 0 ? C(n, 2) + G.PERMZ(n) * (B.DENMAS(n, q) - B.DENMAS(n, p)) * PSI_PER_FT_PER_LBM_FT3 : 0.0;
-      }
-    cell_component(dirs[2]);
-    if (G.NX > 1) radial_ring();
-    for (int n = 1; n <= NB; ++n) {
-      const double S = squared_gradient(n);
-      R.TRAPNUM(n, p) = S > EPS10 ? NT_FACTOR * std::sqrt(S) : NT_FLOOR;
-    }
-  }
-
   // Each phase divides by the tension of its own slot; absent phases other than water stay undivided.
   const auto& IFTPH = B.IFTPH;
   const auto& IPHASE = B.IPHASE;
@@ -276,8 +293,6 @@ void trapping_numbers() {
     for (int n = 1; n <= NB; ++n)
       if (is_set(IPHASE(n, NP))) divide(n, NP);
 }
-
-}  // namespace
 
 void IFT_CAPNUM_CART() {
   interfacial_tensions();

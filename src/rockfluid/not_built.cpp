@@ -8,8 +8,5 @@ namespace mrx {
 void RELPERM_UNSTR() {
   MRX_NOT_BUILT("RELPERM_UNSTR");
 }
-void IFT_CAPNUM_CP() {
-  MRX_NOT_BUILT("IFT_CAPNUM_CP");
-}
 
 }  // namespace mrx

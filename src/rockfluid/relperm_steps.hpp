@@ -87,5 +87,14 @@ void corey_capillary_pressure(int group);
 /// ICAP = 2 TRAPNUM and IFTPH are cleared first. The first part of the tension-and-number routines of
 /// every grid type.
 void interfacial_tensions();
+/// CAPNUM(n,p,s) = TRAPNUM(n,p) - log10 IFTPH(n,t) (a tension of 1e-10 or less taken as 1e-8) for the
+/// phase pairs of each block's phase state; the other slots are left as they are.
+void capillary_number_slots();
+/// The partner phase IPAIRPH(n, .) of every phase of block n by its phase-state code (4 stands for
+/// slot NP); the entries of phases without a partner are left as they are.
+void partner_phases(int n, int NP);
+/// TRAPNUM of each phase divided by the tension of its own slot (one of 1e-10 or less taken as 1e-8):
+/// water always, the other phases where present.
+void divide_by_tensions();
 
 }  // namespace mrx

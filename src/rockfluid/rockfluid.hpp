@@ -30,6 +30,11 @@ void HYSTINIT();
 void IFT_CAPNUM_CART();
 /// The same on the corner-point grid (grid type 50).
 void IFT_CAPNUM_CP();
+/// Squared permeability-weighted potential-gradient magnitudes of the corner-point cells into TRAPNUM
+/// (capillary numbers: each phase's own potential).
+void CAPNUM_GRAD();
+/// The same with each phase's partner phase and the buoyancy of the pair (trapping numbers).
+void TRAPNUM_GRAD();
 /// Water-oil interfacial tension from the surfactant and dissolved-oil content of the aqueous phase
 /// (IFOSW = 1): slot 1 of IFTPH in every block, slot 2 in the blocks of phase-state code 12.
 void IFT_SURFACTANT();

@@ -5,9 +5,6 @@
 
 namespace mrx {
 
-void WELL_INDEX_CP() {
-  MRX_NOT_BUILT("WELL_INDEX_CP");
-}
 void WELL_INDEX_UG30() {
   MRX_NOT_BUILT("WELL_INDEX_UG30");
 }

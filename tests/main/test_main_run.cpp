@@ -237,6 +237,43 @@ TEST_F(StaticOptions, GridTypesWithoutTheCartesianPressureLayout) {
   }
 }
 
+// Grid type 50: the fixed-offset methods cannot take a connection across pinched-out cells, and the
+// corner-point balance moves no dispersive or dissolved moles.
+TEST_F(StaticOptions, CornerPointRefusals) {
+  const std::string HEAD = " ***** ERROR *****", DUE_TO = " PROGRAM STOPPED IN MAIN DUE TO";
+  struct Case {
+    const char* name;
+    int IPRESS, step, MDISP, IFOSW;
+    std::string reason;  // empty: accepted
+  };
+  const Case CASES[] = {
+      {"adjacent cells", 3, 1, 0, 0, ""},
+      {"pinch-out, ILU", 3, 2, 0, 0,
+       " IPRESS = 3 ON GRID TYPE IGEOM = 50 WITH CONNECTIONS ACROSS PINCHED-OUT CELLS (ALLOWED: 1 OR 6)"},
+      {"pinch-out, compressed rows", 1, 2, 0, 0, ""},
+      {"pinch-out, iterative package", 6, 2, 0, 0, ""},
+      {"dispersion", 1, 1, 1, 0, " MDISP = 1 (DISPERSION) IS NOT AVAILABLE ON GRID TYPE IGEOM = 50"},
+      {"oil in water", 1, 1, 0, 1, " IFOSW = 1 (OIL DISSOLUTION IN WATER) IS NOT AVAILABLE ON GRID TYPE IGEOM = 50"},
+  };
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    GRID.IGEOM = 50;
+    SOLVER.IPRESS = c.IPRESS;
+    DISPERSION.MDISP = c.MDISP;
+    AQUEOUS.IFOSW = c.IFOSW;
+    CPGRID.NCELLCP = 3;
+    CPGRID.NSTEPCP.allocate(3, 6);
+    CPGRID.NSTEPCP(1, 4) = CPGRID.NSTEPCP(3, 3) = c.step;
+    const auto lines = refused(50);
+    if (c.reason.empty()) {
+      EXPECT_EQ(lines, std::vector<std::string>{});
+    } else {
+      EXPECT_EQ(lines, (std::vector<std::string>{HEAD, DUE_TO, c.reason}));
+    }
+  }
+}
+
 TEST_F(StaticOptions, ModelNumberMustSelectARoutine) {
   // On the Cartesian and corner-point grids a number without a model would leave every relative
   // permeability 0; the mesh grids choose their routine by their own rule.
