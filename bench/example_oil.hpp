@@ -24,9 +24,10 @@ constexpr double CIJ_LOW[NC][NC] = {{0},
 /// The deck's oil, the overall composition of its initial state.
 constexpr double OIL[NC] = {0.40, 0.08, 0.06, 0.05, 0.11, 0.30};
 
-/// Limits for nblocks blocks in a row, three phase slots and the oil's components, every group
-/// allocated, GRID.NB = nblocks; the dimension reader's constants that the step kernels read.
-inline void allocate_limits(int nblocks) {
+/// Limits for nblocks blocks in a row, three phase slots and the oil's components, nwells wells of up
+/// to ncompl completions, every group allocated, GRID.NB = nblocks; the dimension reader's constants
+/// that the step kernels read.
+inline void allocate_limits(int nblocks, int nwells = 1, int ncompl = 1) {
   reset_all_groups();
   auto& S = SIZES;
   S.NXM = nblocks;
@@ -35,7 +36,9 @@ inline void allocate_limits(int nblocks) {
   S.NPM = 3;
   S.NCM = NC;
   S.NCM1 = NC + 1;
-  S.NCMT = S.NWM = S.NLAYM = S.NHSM = 1;
+  S.NCMT = S.NHSM = 1;
+  S.NWM = nwells;
+  S.NLAYM = ncompl;
   S.MAXNZM = 7;
   S.NNODM = (nblocks + 1) * 4;
   S.NBPM1 = 2 * nblocks;

@@ -102,6 +102,7 @@ void alloc_wells() {
   W.IWCBLK.allocate(NLAYM, NWM);
   W.WI.allocate(NWM, NLAYM);
   W.REQW.allocate(NWM, NLAYM);
+  W.HWCL.allocate(NWM, NLAYM);
   // Segment controls.
   W.IWTYPE0.allocate(NWM);
   W.IWTYPE.allocate(NWM);

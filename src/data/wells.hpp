@@ -25,6 +25,8 @@ struct WellsGroup {
   Array<int, 2> IWCBLK;   ///< block of completion l of well w, (NLAYM,NWM) completion first, well index
   Array<double, 2> WI;    ///< well index of completion l [ft3 cp/(day psi)], (NWM,NLAYM), well index
   Array<double, 2> REQW;  ///< equivalent well radius r0 of completion l [ft], (NWM,NLAYM), well index
+  Array<double, 2> HWCL;  ///< length of well completion l stands for, its share of the wellbore head [ft],
+                          ///< (NWM,NLAYM), grid-type-30 well index
   Array<int, 1> IWFIRST;  ///< first x index of the completions, (NWM), Cartesian well index
   Array<int, 1> IWLAST;   ///< last x index of the completions, (NWM), Cartesian well index
   Array<int, 1> IWPOS;    ///< single x index of the completions, (NWM), Cartesian well index

@@ -1,6 +1,9 @@
 #pragma once
-// The completions of a well: how many entries its completion arrays hold, and the view the rate steps
-// take of them (blocks, well indices and the thicknesses of the wellbore head).
+// The completions of a well: how many entries its completion arrays hold, and the views the rate steps
+// take of them (blocks, well indices and the lengths of the wellbore head). A view also fixes, at
+// compile time, the arithmetic of its grid: which intermediate values are held in 4 bytes and in which
+// order a completion's share of its well's rate is formed.
+#include "core/sp.hpp"
 #include "data/cpgrid.hpp"
 #include "data/grid.hpp"
 #include "data/wells.hpp"
@@ -10,15 +13,36 @@ namespace mrx {
 /// How the wellbore head runs from a well's first completion to its others.
 enum class HeadRule {
   Level,   ///< along x or y: every completion at the bottom-hole pressure
-  Axis,    ///< down the z axis: each completion a head below the one before
+  Axis,    ///< down the z axis, or down a mesh well's list: each completion a head below the one before
   Listed,  ///< a completion list: down where the next completion's layer is deeper
+};
+
+/// psi per lbm/ft3 of fluid over the sum of two completion lengths in ft: 1/288, the head between the
+/// centres of two completions.
+constexpr double HEAD_FACTOR = 0.0034722222222;
+
+/// Every intermediate value in 8 bytes.
+struct ExactArithmetic {
+  static double r4(double x) { return x; }
+  static double inv(double x) { return 1.0 / x; }
+};
+/// The intermediate values the grid-type-20 routine holds in 4 bytes: r4 rounds a value to single
+/// precision, inv forms a reciprocal in single-precision arithmetic.
+struct SingleArithmetic {
+  static double r4(double x) { return sp(x); }
+  static double inv(double x) { return static_cast<double>(1.0f / static_cast<float>(x)); }
 };
 
 /// Number of completion entries of well w along its axis (NX, NY or NZ) or in its list (NWCOMPL).
 int completion_extent(int w);
 
-/// The completions first..last of well w: their blocks, well indices and the thicknesses of the head.
+/// The completions first..last of a well on the block grids: their blocks, well indices and the
+/// thicknesses of the head.
 struct CompletionView {
+  using Arith = ExactArithmetic;
+  static constexpr bool mesh = false;  ///< a mesh well (grid types 20 and 30)
+  static constexpr bool copies_top = false;
+
   int w = 0;
   int first = 0;
   int last = 0;
@@ -36,6 +60,56 @@ struct CompletionView {
   }
   /// Whether the well has more than one completion.
   bool several() const { return last >= first + 1; }
+  /// Share of a completion of index wi and mobility lam in a well whose completions sum WI lam to S.
+  static double share(double S, double wi, double lam) { return wi * lam / S; }
+  /// The part of the rate q of a well whose completions sum WI lam to S that this completion takes.
+  static double split(double q, double S, double wi, double lam) { return wi * (q / S) * lam; }
+};
+
+/// A well of the two-dimensional mesh (grid type 20): one completion, in the control volume IWCBLK(1, w),
+/// of index WI(w, 1), no head. Mobility sums, their products with WI, reciprocals and shares are held in
+/// 4 bytes.
+struct PlaneMeshView {
+  using Arith = SingleArithmetic;
+  static constexpr bool mesh = true;
+  /// A pressure producer's one completion takes its flowing pressure as its equation pressure at stage 0.
+  static constexpr bool copies_top = true;
+  static constexpr int first = 1;
+  static constexpr int last = 1;
+  static constexpr HeadRule head = HeadRule::Axis;
+
+  int w = 0;
+
+  int block(int) const { return WELLS.IWCBLK(1, w); }
+  double index(int) const { return WELLS.WI(w, 1); }
+  int layer(int l) const { return l; }
+  double thickness(int) const { return 0.0; }
+  bool several() const { return false; }
+  /// The share (1/(WI lam)) WI lam in 4 bytes: 1 within single-precision rounding.
+  static double share(double S, double wi, double lam) { return sp(Arith::inv(S) * wi * lam); }
+  static double split(double q, double S, double wi, double lam) { return q * share(S, wi, lam); }
+};
+
+/// A well of the three-dimensional mesh (grid type 30): completions 1..LZLAST(w) in the order of the
+/// deck, in the control volumes IWCBLK(l, w), of index WI(w, l); the head runs down the list from
+/// completion 1 over the lengths HWCL(w, l), always adding.
+struct SolidMeshView {
+  using Arith = ExactArithmetic;
+  static constexpr bool mesh = true;
+  static constexpr bool copies_top = false;
+  static constexpr int first = 1;
+  static constexpr HeadRule head = HeadRule::Axis;
+
+  int w = 0;
+  int last = 0;
+
+  int block(int l) const { return WELLS.IWCBLK(l, w); }
+  double index(int l) const { return WELLS.WI(w, l); }
+  int layer(int l) const { return l; }
+  double thickness(int l) const { return WELLS.HWCL(w, l); }
+  bool several() const { return last >= 2; }
+  static double share(double S, double wi, double lam) { return 1.0 / S * wi * lam; }
+  static double split(double q, double S, double wi, double lam) { return q / S * wi * lam; }
 };
 
 }  // namespace mrx

@@ -11,11 +11,5 @@ void WELL_INDEX_UG30() {
 void WELL_INDEX_UG20() {
   MRX_NOT_BUILT("WELL_INDEX_UG20");
 }
-void RATES_UG20(int ISTAGE, int& WELLSHUT) {
-  MRX_NOT_BUILT("RATES_UG20");
-}
-void RATES_UG30(int ISTAGE, int& WELLSHUT) {
-  MRX_NOT_BUILT("RATES_UG30");
-}
 
 }  // namespace mrx

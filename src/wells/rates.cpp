@@ -1,5 +1,5 @@
 // RATES and HENRATES: the well terms of one time step on the block grids (every grid type but the
-// meshes 20 and 30), twice a step. Stage 0, before the pressure equation, splits the rate targets over
+// meshes 20 and 30), twice a step; RATES_UG20 and RATES_UG30 the same control on the meshes. Stage 0, before the pressure equation, splits the rate targets over
 // the completions, sets the completion pressures of the pressure-controlled wells down the wellbore and
 // switches a rate well to pressure control where its rate would need a pressure beyond PBH. Stage 1,
 // after the solve, gives the pressure-controlled wells their rates at the new pressures, switches them
@@ -15,6 +15,14 @@
 // mobile phase takes no share of its well's rate and needs its block pressure; a well none of whose
 // completions can flow makes no rate at all; a producing well's water-oil ratio at zero oil rate is 0.
 // The all-wells-shut end applies only when the segment has a producer and none is left open.
+//
+// The mesh routines run the same control over their own completion views: a well's control volumes
+// and well indices are those its well index set once (IWCBLK, WI), a grid-type-20 well has one
+// completion and holds its intermediate values in 4 bytes, a grid-type-30 well runs down its list of
+// LZLAST completions with the head over HWCL. On the meshes an oil-rate producer without a target is
+// converted and checked like any other, code 3 injects as code 1, any other producer code is converted
+// and tested at stage 1, and nothing of the block grids' variable widths, tracer rates, gas limit
+// RATESC or adjusted oil rates applies.
 #include "core/format.hpp"
 #include "core/units.hpp"
 #include "data/cp_lattice.hpp"
@@ -75,10 +83,13 @@ bool completion_view(int w, CompletionView& c) {
 }
 
 /// Stage 0: targets, splits, heads and the switches to pressure control.
-void stage0(const CompletionView& c, const RateRoutine& r) {
+template <class V>
+void stage0(const V& c, const RateRoutine& r) {
   auto& W = WELLS;
   const int w = c.w;
-  switch (W.IWTYPE(w)) {
+  int code = W.IWTYPE(w);
+  if (V::mesh && code == 3) code = 1;
+  switch (code) {
     case 1:
     case 4:
       injector_split(c);
@@ -98,8 +109,8 @@ void stage0(const CompletionView& c, const RateRoutine& r) {
       break;
     case -4:
       // An oil-rate producer without a target does nothing but flow no more; with dissolved
-      // components it is treated as one with a target of zero.
-      if (W.QPSPEC(w, 2) == 0.0 && !r.dissolved) {
+      // components and on the meshes it is treated as one with a target of zero.
+      if (!V::mesh && W.QPSPEC(w, 2) == 0.0 && !r.dissolved) {
         clear_rates(c);
         break;
       }
@@ -114,10 +125,12 @@ void stage0(const CompletionView& c, const RateRoutine& r) {
 
 /// Stage 1: rates at the new pressures, surface rates and the shut-in of the producers. A well that
 /// switches control here finishes the stage as the type it began it with.
-void stage1(const CompletionView& c, const RateRoutine& r) {
+template <class V>
+void stage1(const V& c, const RateRoutine& r) {
   auto& W = WELLS;
   const int w = c.w;
-  const int code = W.IWTYPE(w);
+  int code = W.IWTYPE(w);
+  if (V::mesh && code == 3) code = 1;
   switch (code) {
     case 1:
     case 4:
@@ -134,13 +147,14 @@ void stage1(const CompletionView& c, const RateRoutine& r) {
       producer_switch_back(w);
       break;
     case -4:
-      if (W.QPSPEC(w, 2) != 0.0 || r.dissolved) producer_needed_pressures(c, -4);
+      if (V::mesh || W.QPSPEC(w, 2) != 0.0 || r.dissolved) producer_needed_pressures(c, -4);
       break;
     default:
+      if (V::mesh && code < 0) break;
       return;
   }
   // The oil-rate producers keep the surface rates of stage 0.
-  if (code != -4) producer_surface_rates(w);
+  if (code != -4) producer_surface_rates<V>(w);
   shut_in(c);
 }
 
@@ -159,7 +173,23 @@ void all_shut_test(int& WELLSHUT, const RateRoutine& r) {
   WELLSHUT = 1;
 }
 
-/// One call of either routine.
+/// The stage's work of one well.
+template <class V>
+void well_stage(int ISTAGE, const V& c, const RateRoutine& r) {
+  if (ISTAGE == 0)
+    stage0(c, r);
+  else
+    stage1(c, r);
+}
+
+/// After the last well: IWCUR past the wells and the end-of-run test.
+void end_of_call(int& WELLSHUT, const RateRoutine& r) {
+  auto& W = WELLS;
+  if (W.NW >= 1) W.IWCUR = W.NW + 1;
+  all_shut_test(WELLSHUT, r);
+}
+
+/// One call of RATES or HENRATES.
 void well_rates(int ISTAGE, int& WELLSHUT, const RateRoutine& r) {
   auto& W = WELLS;
   const int NC = COMPONENTS.NC;
@@ -172,13 +202,24 @@ void well_rates(int ISTAGE, int& WELLSHUT, const RateRoutine& r) {
     if (r.dissolved)
       for (int k = 1; k <= NC; ++k)
         for (int l = c.first; l <= c.last; ++l) W.WCOMPFAQ(w, l, k) = 0.0;
-    if (ISTAGE == 0)
-      stage0(c, r);
-    else
-      stage1(c, r);
+    well_stage(ISTAGE, c, r);
   }
-  if (W.NW >= 1) W.IWCUR = W.NW + 1;
-  all_shut_test(WELLSHUT, r);
+  end_of_call(WELLSHUT, r);
+}
+
+/// One call of a mesh routine over the views that view(w, c) gives; false skips well w whole.
+template <class V, class MakeView>
+void mesh_well_rates(int ISTAGE, int& WELLSHUT, MakeView view) {
+  auto& W = WELLS;
+  const RateRoutine r{"RATES", false};
+  W.IWCUR = 1;
+  for (int w = 1; w <= W.NW; ++w) {
+    V c;
+    if (!view(w, c)) continue;
+    W.IWCUR = w;
+    well_stage(ISTAGE, c, r);
+  }
+  end_of_call(WELLSHUT, r);
 }
 
 }  // namespace
@@ -189,6 +230,22 @@ void RATES(int ISTAGE, int& WELLSHUT) {
 
 void HENRATES(int ISTAGE, int& WELLSHUT) {
   well_rates(ISTAGE, WELLSHUT, RateRoutine{"HENRATES", true});
+}
+
+void RATES_UG20(int ISTAGE, int& WELLSHUT) {
+  mesh_well_rates<PlaneMeshView>(ISTAGE, WELLSHUT, [](int w, PlaneMeshView& c) {
+    c.w = w;
+    return true;
+  });
+}
+
+void RATES_UG30(int ISTAGE, int& WELLSHUT) {
+  // A well without completions is skipped whole; the all-shut test still counts it.
+  mesh_well_rates<SolidMeshView>(ISTAGE, WELLSHUT, [](int w, SolidMeshView& c) {
+    c.w = w;
+    c.last = WELLS.LZLAST(w);
+    return c.last >= 1;
+  });
 }
 
 }  // namespace mrx

@@ -17,6 +17,7 @@ bool present(int n, int p) {
 
 }  // namespace
 
+template <class A>
 Mobility mobility_sums(int n) {
   const auto& B = BLOCKSTATE;
   const int NP = COMPONENTS.NP;
@@ -25,21 +26,27 @@ Mobility mobility_sums(int n) {
     if (!present(n, p)) continue;
     const double lambda = B.RELPRM(n, p) / B.VISCPH(n, p);
     const double molar = B.RELPRM(n, p) * B.DENM(n, p) / B.VISCPH(n, p);
-    m.L += lambda;
-    m.M += molar;
-    if (p >= 2) m.H += molar;
+    m.L = A::r4(m.L + lambda);
+    m.M = A::r4(m.M + molar);
+    if (p >= 2) m.H = A::r4(m.H + molar);
   }
   return m;
 }
 
-double component_mobility(int n, int k) {
+template <class A>
+double component_mobility(int n, int k, double f) {
   const auto& B = BLOCKSTATE;
   const int NP = COMPONENTS.NP;
   double sum = 0.0;
   for (int p = 2; p <= NP; ++p)
-    if (present(n, p)) sum += B.RELPRM(n, p) * B.DENM(n, p) * B.XPH(n, p, k) / B.VISCPH(n, p);
+    if (present(n, p)) sum = A::r4(sum + f * B.RELPRM(n, p) * B.DENM(n, p) * B.XPH(n, p, k) / B.VISCPH(n, p));
   return sum;
 }
+
+template Mobility mobility_sums<ExactArithmetic>(int);
+template Mobility mobility_sums<SingleArithmetic>(int);
+template double component_mobility<ExactArithmetic>(int, int, double);
+template double component_mobility<SingleArithmetic>(int, int, double);
 
 double aqueous_mobility(int n) {
   const auto& B = BLOCKSTATE;

@@ -23,14 +23,15 @@ int last_injected_phase() {
 }
 
 /// Molar volume of the injected stream of well w [ft3/lb-mole]: its water part and the hydrocarbon
-/// phases of the segment reader's flash (phase fraction above EPS10).
+/// phases of the segment reader's flash (phase fraction above EPS10), held by A::r4 after each addition.
+template <class A>
 double injected_molar_volume(int w) {
   const auto& W = WELLS;
   const double EPS10 = CONSTANTS.EPS10;
   const double fw = W.H2OFW(w);
-  double v = fw / W.DENINJ(w, 1);
+  double v = A::r4(fw / W.DENINJ(w, 1));
   for (int p = 2; p <= last_injected_phase(); ++p)
-    if (W.PHFINJ(w, p) > EPS10) v += (1.0 - fw) * W.PHFINJ(w, p) / W.DENINJ(w, p);
+    if (W.PHFINJ(w, p) > EPS10) v = A::r4(v + (1.0 - fw) * W.PHFINJ(w, p) / W.DENINJ(w, p));
   return v;
 }
 
@@ -55,35 +56,46 @@ void water_tracer_rates(int w) {
   }
 }
 
+/// A rate code of the segment: 1 and 4, and on the meshes 3, which they take as 1.
+template <class V>
+bool rate_injector_code(int code) {
+  return code == 1 || code == 4 || (V::mesh && code == 3);
+}
+
 }  // namespace
 
-void injector_split(const CompletionView& c) {
+template <class V>
+void injector_split(const V& c) {
+  using A = typename V::Arith;
   auto& W = WELLS;
   const int w = c.w;
   const int NC = COMPONENTS.NC, NC1 = COMPONENTS.NC1;
   W.QTW(w) = W.QT(w);
   W.H2OFW(w) = W.H2OFRAC(w);
   W.QWCOMP(w, NC1) = W.H2OFRAC(w) * W.QT(w);
-  for (int k = 1; k <= NC; ++k) W.QWCOMP(w, k) = (W.QT(w) - W.H2OFRAC(w) * W.QT(w)) * W.ZINJ(w, k);
+  const double qh = A::r4(W.QT(w) - W.H2OFRAC(w) * W.QT(w));
+  for (int k = 1; k <= NC; ++k) W.QWCOMP(w, k) = qh * W.ZINJ(w, k);
   double S = 0.0;
-  for (int l = c.first; l <= c.last; ++l) S += c.index(l) * mobility_sums(c.block(l)).L;
+  for (int l = c.first; l <= c.last; ++l) S += A::r4(c.index(l) * mobility_sums<A>(c.block(l)).L);
   if (S == 0.0) {
     // No completion can take fluid in: the well injects nothing.
     W.QTW(w) = 0.0;
     for (int k = 1; k <= NC1; ++k) W.QWCOMP(w, k) = 0.0;
   }
   for (int l = c.first; l <= c.last; ++l) {
-    const double share = S != 0.0 ? c.index(l) * mobility_sums(c.block(l)).L / S : 0.0;
+    const double share = S != 0.0 ? V::share(S, c.index(l), mobility_sums<A>(c.block(l)).L) : 0.0;
     double sum = 0.0;
     for (int k = 1; k <= NC1; ++k) {
       W.WCOMPF(w, l, k) = W.QWCOMP(w, k) * share;
-      sum += W.WCOMPF(w, l, k);
+      sum = A::r4(sum + W.WCOMPF(w, l, k));
     }
     W.QWCL(w, l) = sum;
   }
 }
 
-void injector_needed_pressures(const CompletionView& c) {
+template <class V>
+void injector_needed_pressures(const V& c) {
+  using A = typename V::Arith;
   auto& W = WELLS;
   const auto& PRES = BLOCKSTATE.PRES;
   const int w = c.w, u = c.first;
@@ -91,29 +103,40 @@ void injector_needed_pressures(const CompletionView& c) {
   const double EPS10 = CONSTANTS.EPS10;
   const bool may_switch = W.ISWITCH(w) == 1;
   W.QWTOT(w) = 0.0;
-  for (int p = 1; p <= NP; ++p) W.QVPH(w, p) = 0.0;
+  if constexpr (!V::mesh)
+    for (int p = 1; p <= NP; ++p) W.QVPH(w, p) = 0.0;
   for (int l = u; l <= c.last; ++l) {
     const int n = c.block(l);
-    // Reservoir volume rates of the completion by phase of the injected stream.
+    // Reservoir volume rates of the completion by phase of the injected stream (kept by phase on the
+    // block grids).
     const double q1 = W.WCOMPF(w, l, NC1) / W.DENINJ(w, 1);
-    W.QVCLPH(w, l, 1) = q1;
-    W.QVPH(w, 1) += q1;
+    if constexpr (!V::mesh) {
+      W.QVCLPH(w, l, 1) = q1;
+      W.QVPH(w, 1) += q1;
+    }
     double qvcl = q1;
     for (int p = 2; p <= last_injected_phase(); ++p) {
       double q = 0.0;
-      if (W.PHFINJ(w, p) > EPS10) {
-        q = (1.0 - W.H2OFW(w)) * W.QWCL(w, l) * W.PHFINJ(w, p) / W.DENINJ(w, p);
+      if (W.PHFINJ(w, p) > EPS10) q = (1.0 - W.H2OFW(w)) * W.QWCL(w, l) * W.PHFINJ(w, p) / W.DENINJ(w, p);
+      if constexpr (!V::mesh) {
         W.QVPH(w, p) += q;
+        W.QVCLPH(w, l, p) = q;
       }
-      W.QVCLPH(w, l, p) = q;
       qvcl += q;
     }
     W.QVCL(w, l) = qvcl;
     W.QWTOT(w) += qvcl;
     // The completion pressure that delivers it; a block without a mobile phase needs its own pressure.
-    const double T = mobility_sums(n).L * c.index(l);
+    const double T = A::r4(mobility_sums<A>(n).L * c.index(l));
     const double Pn = T != 0.0 ? qvcl / T + PRES(n) : PRES(n);
-    if (c.head == HeadRule::Level) {
+    if constexpr (V::mesh) {
+      // Every completion is held to the limit; the switch puts the top of the head, completion 1, at
+      // PBH, wherever the completion that needs more lies.
+      if (may_switch && Pn > W.PBH(w))
+        switch_to_pressure(w, u);
+      else
+        W.PWCLEQ(w, l) = Pn;
+    } else if (c.head == HeadRule::Level) {
       // Every completion is held to the limit on its own.
       if (may_switch && Pn > W.PBH(w))
         switch_to_pressure(w, l);
@@ -127,7 +150,8 @@ void injector_needed_pressures(const CompletionView& c) {
   }
 }
 
-void injector_head(const CompletionView& c, const RateRoutine& r) {
+template <class V>
+void injector_head(const V& c, const RateRoutine& r) {
   auto& W = WELLS;
   const int w = c.w;
   if (!c.several()) return;
@@ -139,7 +163,7 @@ void injector_head(const CompletionView& c, const RateRoutine& r) {
       for (int l = c.first; l <= c.last; ++l) PWCL(w, l) = PWCLEQ(w, l) = W.PBH(w);
       break;
     case HeadRule::Axis: {
-      const double f = head_factor(r);
+      const double f = head_factor<V>(r);
       for (int l = c.first + 1; l <= c.last; ++l) {
         PWCL(w, l) = PWCL(w, l - 1) + (c.thickness(l - 1) + c.thickness(l)) * rho * f;
         PWCLEQ(w, l) = PWCL(w, l);
@@ -164,38 +188,44 @@ void injector_head(const CompletionView& c, const RateRoutine& r) {
   }
 }
 
-void pressure_injector_rates(const CompletionView& c) {
+template <class V>
+void pressure_injector_rates(const V& c) {
+  using A = typename V::Arith;
   auto& W = WELLS;
   const auto& B = BLOCKSTATE;
   const int w = c.w;
   const int NP = COMPONENTS.NP, NC = COMPONENTS.NC, NC1 = COMPONENTS.NC1;
-  const bool variable_width = GRID.INUG == 1 && (GRID.IGEOM == 12 || GRID.IGEOM == 23);
+  const bool variable_width = !V::mesh && GRID.INUG == 1 && (GRID.IGEOM == 12 || GRID.IGEOM == 23);
 
   // Volume rates: each present phase enters where the completion pressure exceeds its pressure.
   W.QWTOT(w) = 0.0;
-  for (int p = 1; p <= NP; ++p) W.QVPH(w, p) = 0.0;
+  if constexpr (!V::mesh)
+    for (int p = 1; p <= NP; ++p) W.QVPH(w, p) = 0.0;
   W.QTW(w) = 0.0;
   for (int k = 1; k <= NC1; ++k) W.QWCOMP(w, k) = 0.0;
   for (int l = c.first; l <= c.last; ++l) {
     const int n = c.block(l);
     W.QVCL(w, l) = 0.0;
-    for (int p = 1; p <= NP; ++p) W.QVCLPH(w, l, p) = 0.0;
+    if constexpr (!V::mesh)
+      for (int p = 1; p <= NP; ++p) W.QVCLPH(w, l, p) = 0.0;
     for (int p = 1; p <= NP; ++p) {
       if ((B.IPHASE(n, p) & 1) == 0) continue;
       double q = std::max(0.0, -c.index(l) * B.RELPRM(n, p) * (B.PRES(n) - W.PWCL(w, l) + B.PCAP(n, p)) /
                                    B.VISCPH(n, p));
       if (variable_width) q *= variable_width_factor(w, n);
-      W.QVCLPH(w, l, p) = q;
+      if constexpr (!V::mesh) {
+        W.QVCLPH(w, l, p) = q;
+        W.QVPH(w, p) += q;
+      }
       W.QVCL(w, l) += q;
-      W.QVPH(w, p) += q;
     }
     W.QWTOT(w) += W.QVCL(w, l);
   }
 
   // Molar rates of the injected stream. A stream without a positive molar volume, which the pressure
   // equation refuses before this stage, injects nothing.
-  const double v = injected_molar_volume(w);
-  const double D = v > 0.0 && std::isfinite(v) ? 1.0 / v : 0.0;
+  const double v = injected_molar_volume<A>(w);
+  const double D = v > 0.0 && std::isfinite(v) ? A::inv(v) : 0.0;
   const double fw = W.H2OFW(w);
   W.QTW(w) = W.QWTOT(w) * D;
   W.QWCOMP(w, NC1) = fw * W.QTW(w);
@@ -206,11 +236,13 @@ void pressure_injector_rates(const CompletionView& c) {
     for (int k = 1; k <= NC; ++k) W.WCOMPF(w, l, k) = (1.0 - fw) * W.QWCL(w, l) * W.ZINJ(w, k);
   }
 
-  water_tracer_rates(w);
+  // Back to the segment's rate control when the well takes more than its target.
+  if (rate_injector_code<V>(W.IWTYPE0(w)) && W.QTW(w) > W.QT(w)) W.IWTYPE(w) = W.IWTYPE0(w);
+  if constexpr (V::mesh) return;
 
-  // Back to the segment's rate control when the well takes more than its target; above the surface
-  // gas limit, pure component 1 at that limit from the next step.
-  if ((W.IWTYPE0(w) == 1 || W.IWTYPE0(w) == 4) && W.QTW(w) > W.QT(w)) W.IWTYPE(w) = W.IWTYPE0(w);
+  // On the block grids the tracers, and above the surface gas limit pure component 1 at that limit
+  // from the next step.
+  water_tracer_rates(w);
   if (W.ISWITCH(w) == 1 && W.QTW(w) / MOLES_PER_MSCF_GAS > W.RATESC(w)) {
     W.QT(w) = W.RATESC(w) * MOLES_PER_MSCF_GAS;
     W.H2OFRAC(w) = 0.0;
@@ -219,5 +251,13 @@ void pressure_injector_rates(const CompletionView& c) {
     W.IWTYPE(w) = 4;
   }
 }
+
+#define MRX_INSTANTIATE(V)                                          \
+  template void injector_split<V>(const V&);                        \
+  template void injector_needed_pressures<V>(const V&);             \
+  template void injector_head<V>(const V&, const RateRoutine&);     \
+  template void pressure_injector_rates<V>(const V&);
+MRX_FOR_EACH_RATE_VIEW(MRX_INSTANTIATE)
+#undef MRX_INSTANTIATE
 
 }  // namespace mrx

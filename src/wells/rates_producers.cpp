@@ -8,6 +8,7 @@
 // drawdown of every present phase.
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "core/sp.hpp"
 #include "data/groups.hpp"
@@ -42,21 +43,30 @@ double entering_density(int n) {
 /// The completion and component rates of a well with the molar rate q of completion l at block n
 /// and its molar mobility m: the aqueous phase carries its water and dissolved components, the
 /// hydrocarbon phases their components.
+template <class V>
 void completion_components(const RateRoutine& r, int w, int l, int n, double q, double m) {
+  using A = typename V::Arith;
   auto& W = WELLS;
   const int NC = COMPONENTS.NC, NC1 = COMPONENTS.NC1;
   const double aq = aqueous_mobility(n);
-  W.WCOMPF(w, l, NC1) = aq != 0.0 ? q * water_fraction(r, n) * aq / m : 0.0;
-  for (int k = 1; k <= NC; ++k) {
-    const double a = aq != 0.0 ? aq * dissolved_fraction(r, n, k) : 0.0;
-    W.WCOMPF(w, l, k) = q * (component_mobility(n, k) + a) / m;
+  if constexpr (V::mesh) {
+    const auto& B = BLOCKSTATE;
+    W.WCOMPF(w, l, NC1) = aq != 0.0 ? B.RELPRM(n, 1) * B.DENM(n, 1) * A::inv(m) * q / B.VISCPH(n, 1) : 0.0;
+    for (int k = 1; k <= NC; ++k) W.WCOMPF(w, l, k) = q / m * component_mobility<A>(n, k);
+  } else {
+    W.WCOMPF(w, l, NC1) = aq != 0.0 ? q * water_fraction(r, n) * aq / m : 0.0;
+    for (int k = 1; k <= NC; ++k) {
+      const double a = aq != 0.0 ? aq * dissolved_fraction(r, n, k) : 0.0;
+      W.WCOMPF(w, l, k) = q * (component_mobility<A>(n, k) + a) / m;
+    }
   }
   for (int k = 1; k <= NC1; ++k) W.QWCOMP(w, k) += W.WCOMPF(w, l, k);
 }
 
 }  // namespace
 
-void clear_rates(const CompletionView& c) {
+template <class V>
+void clear_rates(const V& c) {
   auto& W = WELLS;
   const int w = c.w, NC1 = COMPONENTS.NC1;
   for (int l = c.first; l <= c.last; ++l) {
@@ -68,25 +78,30 @@ void clear_rates(const CompletionView& c) {
   W.H2OFW(w) = 0.0;
 }
 
-void molar_producer_split(const CompletionView& c, const RateRoutine& r) {
+template <class V>
+void molar_producer_split(const V& c, const RateRoutine& r) {
+  using A = typename V::Arith;
   auto& W = WELLS;
   const int w = c.w, NC1 = COMPONENTS.NC1;
   double S = 0.0;
-  for (int l = c.first; l <= c.last; ++l) S += c.index(l) * mobility_sums(c.block(l)).M;
+  for (int l = c.first; l <= c.last; ++l) S += A::r4(c.index(l) * mobility_sums<A>(c.block(l)).M);
   clear_rates(c);
   if (S == 0.0) return;  // nothing can flow in: no rate
   W.QTW(w) = W.QT(w);
   for (int l = c.first; l <= c.last; ++l) {
     const int n = c.block(l);
-    const double M = mobility_sums(n).M;
+    const double M = mobility_sums<A>(n).M;
     if (M == 0.0) continue;
-    W.QWCL(w, l) = c.index(l) * (W.QT(w) / S) * M;
-    completion_components(r, w, l, n, W.QWCL(w, l), M);
+    W.QWCL(w, l) = V::split(W.QT(w), S, c.index(l), M);
+    completion_components<V>(r, w, l, n, W.QWCL(w, l), M);
   }
   if (std::abs(W.QTW(w)) > CONSTANTS.EPS10) W.H2OFW(w) = W.QWCOMP(w, NC1) / W.QTW(w);
 }
 
-void oil_producer_split(const CompletionView& c, const RateRoutine& r) {
+template <class V>
+void oil_producer_split(const V& c, const RateRoutine& r) {
+  using A = typename V::Arith;
+  constexpr bool single = std::is_same_v<A, SingleArithmetic>;
   auto& W = WELLS;
   const auto& B = BLOCKSTATE;
   const int w = c.w;
@@ -95,16 +110,19 @@ void oil_producer_split(const CompletionView& c, const RateRoutine& r) {
   const double FT3PERBBL = CONSTANTS.FT3PERBBL;
   const double QPSPEC = W.QPSPEC(w, 2);
 
-  // The stream the completions would make: its hydrocarbon phases weighted by WI and mobility.
+  // The stream the completions would make: its hydrocarbon phases weighted by WI and mobility (in 4
+  // bytes the well index enters each phase's term).
   double S = 0.0;
   for (int k = 1; k <= NC; ++k) W.ZWFEED(w, k) = 0.0;
   for (int l = c.first; l <= c.last; ++l) {
     const int n = c.block(l);
-    S += c.index(l) * mobility_sums(n).H;
-    for (int k = 1; k <= NC; ++k) W.ZWFEED(w, k) += c.index(l) * component_mobility(n, k);
+    const double wi = c.index(l);
+    S += A::r4(wi * mobility_sums<A>(n).H);
+    for (int k = 1; k <= NC; ++k)
+      W.ZWFEED(w, k) += single ? component_mobility<A>(n, k, wi) : wi * component_mobility<A>(n, k);
   }
   double F = 0.0;
-  for (int k = 1; k <= NC; ++k) F += W.ZWFEED(w, k);
+  for (int k = 1; k <= NC; ++k) F = A::r4(F + W.ZWFEED(w, k));
   clear_rates(c);
   if (S == 0.0 || F == 0.0) {
     // No hydrocarbon phase can flow in: no rate and no surface stream.
@@ -115,16 +133,16 @@ void oil_producer_split(const CompletionView& c, const RateRoutine& r) {
   for (int k = 1; k <= NC; ++k) W.ZWFEED(w, k) /= F;
 
   // Stock-tank oil and gas per lb-mole of the stream, and the molar rate of the oil target.
-  const double Rs = surface_flash(w);
-  const double vo = W.PHMFRW(w, 2) > EPS10 ? W.ZFACTW(w, 2) * Rs / PSTD * W.PHMFRW(w, 2) : 0.0;
-  const double vg = W.PHMFRW(w, 3) > EPS10 ? W.PHMFRW(w, 3) * Rs * W.ZFACTW(w, 3) / PSTD : 0.0;
+  const double Rs = A::r4(surface_flash(w));
+  const double vo = A::r4(W.PHMFRW(w, 2) > EPS10 ? W.ZFACTW(w, 2) * Rs / PSTD * W.PHMFRW(w, 2) : 0.0);
+  const double vg = A::r4(W.PHMFRW(w, 3) > EPS10 ? W.PHMFRW(w, 3) * Rs * W.ZFACTW(w, 3) / PSTD : 0.0);
   double Q = 0.0;
   if (vo > EPS10) {
-    W.GORW(w) = GOR_FACTOR * vg / vo;
-    Q = FT3PERBBL * QPSPEC / vo;
+    W.GORW(w) = A::r4(A::r4(GOR_FACTOR * vg) / vo);
+    Q = A::r4(FT3PERBBL * QPSPEC / vo);
     W.QWPH(w, 2) = QPSPEC;
     W.QWPH(w, 3) = SCF_PER_MSCF * W.GORW(w) * QPSPEC;
-    W.QWOILADJ(w, 2) = (1.0 + W.ZINIT1 - W.XWELL(w, 2, 1)) * QPSPEC;
+    if constexpr (!V::mesh) W.QWOILADJ(w, 2) = (1.0 + W.ZINIT1 - W.XWELL(w, 2, 1)) * QPSPEC;
   } else {
     W.GORW(w) = 0.0;
     W.QWPH(w, 2) = W.QWPH(w, 3) = 0.0;
@@ -135,9 +153,19 @@ void oil_producer_split(const CompletionView& c, const RateRoutine& r) {
   double D = 0.0, T = 0.0;
   for (int l = c.first; l <= c.last; ++l) {
     const int n = c.block(l);
-    const double a = mobility_sums(n).H;
+    const double a = mobility_sums<A>(n).H;
     if (a == 0.0) continue;
-    const double qh = Q * c.index(l) * a / S;
+    const double qh = A::r4(Q * c.index(l) * a / S);
+    if constexpr (V::mesh) {
+      // Per unit hydrocarbon mobility g, the aqueous phase its water, the others their components.
+      const double g = A::r4(A::inv(a) * qh);
+      W.WCOMPF(w, l, NC1) =
+          (B.IPHASE(n, 1) & 1) != 0 ? B.RELPRM(n, 1) * B.DENM(n, 1) * g / B.VISCPH(n, 1) : 0.0;
+      W.QWCL(w, l) = qh + W.WCOMPF(w, l, NC1);
+      for (int k = 1; k <= NC; ++k) W.WCOMPF(w, l, k) = g * component_mobility<A>(n, k);
+      for (int k = 1; k <= NC1; ++k) W.QWCOMP(w, k) += W.WCOMPF(w, l, k);
+      continue;
+    }
     const double qa = qh * aqueous_mobility(n) / a;
     W.WCOMPF(w, l, NC1) = water_fraction(r, n) * qa;
     double d = 0.0;
@@ -151,7 +179,7 @@ void oil_producer_split(const CompletionView& c, const RateRoutine& r) {
     T += qh;
     W.QWCL(w, l) = qh + W.WCOMPF(w, l, NC1) + d;
     for (int k = 1; k <= NC; ++k) {
-      W.WCOMPF(w, l, k) = qh * component_mobility(n, k) / a;
+      W.WCOMPF(w, l, k) = qh * component_mobility<A>(n, k) / a;
       if (r.dissolved) W.WCOMPF(w, l, k) += W.WCOMPFAQ(w, l, k);
     }
     for (int k = 1; k <= NC1; ++k) W.QWCOMP(w, k) += W.WCOMPF(w, l, k);
@@ -173,7 +201,9 @@ void oil_producer_split(const CompletionView& c, const RateRoutine& r) {
   W.WORW(w) = W.QWPH(w, 2) != 0.0 ? std::abs(W.QWPH(w, 1) / W.QWPH(w, 2)) : 0.0;
 }
 
-void producer_needed_pressures(const CompletionView& c, int code) {
+template <class V>
+void producer_needed_pressures(const V& c, int code) {
+  using A = typename V::Arith;
   auto& W = WELLS;
   const auto& PRES = BLOCKSTATE.PRES;
   const int w = c.w, u = c.first;
@@ -182,7 +212,7 @@ void producer_needed_pressures(const CompletionView& c, int code) {
   const bool level = c.head == HeadRule::Level;
   for (int l = u; l <= c.last; ++l) {
     const int n = c.block(l);
-    const double T = c.index(l) * mobility_sums(n).M;
+    const double T = A::r4(c.index(l) * mobility_sums<A>(n).M);
     const double Pn = T != 0.0 ? PRES(n) + W.QWCL(w, l) / T : PRES(n);
     if (code == -1) {
       // Strictly below the limit; every completion is looked at.
@@ -214,7 +244,8 @@ void producer_needed_pressures(const CompletionView& c, int code) {
   }
 }
 
-void producer_head(const CompletionView& c, const RateRoutine& r) {
+template <class V>
+void producer_head(const V& c, const RateRoutine& r) {
   auto& W = WELLS;
   auto& PWCL = W.PWCL;
   auto& PWCLEQ = W.PWCLEQ;
@@ -228,7 +259,7 @@ void producer_head(const CompletionView& c, const RateRoutine& r) {
       case HeadRule::Listed: {
         // Down z the head always adds; down a completion list only where the next completion's layer
         // is deeper, the pressure staying otherwise.
-        const double f = head_factor(r);
+        const double f = head_factor<V>(r);
         double rho_a = entering_density(c.block(c.first));
         for (int l = c.first + 1; l <= c.last; ++l) {
           const double rho_b = entering_density(c.block(l));
@@ -242,20 +273,24 @@ void producer_head(const CompletionView& c, const RateRoutine& r) {
       }
     }
   }
+  if constexpr (V::copies_top) PWCLEQ(w, c.first) = PWCL(w, c.first);
   producer_switch_back(w);
 }
 
-void pressure_producer_rates(const CompletionView& c, const RateRoutine& r) {
+template <class V>
+void pressure_producer_rates(const V& c, const RateRoutine& r) {
+  using A = typename V::Arith;
   auto& W = WELLS;
   const auto& B = BLOCKSTATE;
   const int w = c.w;
   const int NP = COMPONENTS.NP, NC = COMPONENTS.NC, NC1 = COMPONENTS.NC1;
-  const bool variable_width = GRID.INUG == 1;
+  const bool variable_width = !V::mesh && GRID.INUG == 1;
   double drawdown[5] = {0.0, 0.0, 0.0, 0.0, 0.0};  // J x the positive drawdown of each phase [psi]
   for (int l = c.first; l <= c.last; ++l) {
     const int n = c.block(l);
-    const double J = variable_width ? c.index(l) * variable_width_factor(w, n) : c.index(l);
-    for (int p = 1; p <= NP; ++p) drawdown[p] = std::max(0.0, (B.PRES(n) + B.PCAP(n, p) - W.PWCL(w, l)) * J);
+    const double J = variable_width ? c.index(l) * variable_width_factor(w, n) : A::r4(c.index(l));
+    for (int p = 1; p <= NP; ++p)
+      drawdown[p] = A::r4(std::max(0.0, (B.PRES(n) + B.PCAP(n, p) - W.PWCL(w, l)) * J));
     const bool aqueous = (B.IPHASE(n, 1) & 1) != 0;
     const double qa = aqueous ? -B.DENM(n, 1) * B.RELPRM(n, 1) * drawdown[1] / B.VISCPH(n, 1) : 0.0;
     W.WCOMPF(w, l, NC1) = aqueous ? water_fraction(r, n) * qa : 0.0;
@@ -288,5 +323,15 @@ void producer_switch_back(int w) {
     W.IWTYPE(w) = -1;
   }
 }
+
+#define MRX_INSTANTIATE(V)                                                \
+  template void clear_rates<V>(const V&);                                 \
+  template void molar_producer_split<V>(const V&, const RateRoutine&);    \
+  template void oil_producer_split<V>(const V&, const RateRoutine&);      \
+  template void producer_needed_pressures<V>(const V&, int);              \
+  template void producer_head<V>(const V&, const RateRoutine&);           \
+  template void pressure_producer_rates<V>(const V&, const RateRoutine&);
+MRX_FOR_EACH_RATE_VIEW(MRX_INSTANTIATE)
+#undef MRX_INSTANTIATE
 
 }  // namespace mrx

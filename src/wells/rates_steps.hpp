@@ -1,7 +1,9 @@
 #pragma once
-// The steps of the well-rate routines RATES and HENRATES: the mobility sums of a completion block, the
-// work of each control type at the two stages of a time step, and the surface conversion of a
-// producer's stream. Each step works on a CompletionView of its well (wells/completions.hpp).
+// The steps of the well-rate routines RATES, HENRATES, RATES_UG20 and RATES_UG30: the mobility sums of
+// a completion block, the work of each control type at the two stages of a time step, and the surface
+// conversion of a producer's stream. Each step is one template over the view of its well's completions
+// (wells/completions.hpp): CompletionView on the block grids, PlaneMeshView and SolidMeshView on the
+// meshes; the view fixes the grid's completions, head and arithmetic at compile time.
 //
 // Conventions of every step: w the well, l a completion (c.first..c.last), n its block, p a phase
 // (1 aqueous, 2 oleic, 3 gas, up to NP), k a component (1..NC hydrocarbons, NC1 water). A phase is
@@ -20,11 +22,11 @@ struct RateRoutine {
   bool dissolved;
 };
 
-/// psi per lbm/ft3 of fluid over the sum of two layer thicknesses in ft: 1/288, the head between the
-/// centres of two layers.
-constexpr double HEAD_FACTOR = 0.0034722222222;
-/// The head factor down z and of producers: with dissolved components 1/288 held in single precision.
-inline double head_factor(const RateRoutine& r) {
+/// The head factor down z, down a mesh well and of producers: 1/288 held in single precision on the
+/// meshes and with dissolved components.
+template <class V>
+double head_factor(const RateRoutine& r) {
+  if constexpr (V::mesh) return sp(1.0 / 288.0);
   return r.dissolved ? sp(0.0034722222) : HEAD_FACTOR;
 }
 
@@ -34,9 +36,12 @@ struct Mobility {
   double M = 0.0;  ///< sum of RELPRM DENM/VISCPH over every phase [lb-mole/(ft3 cp)]
   double H = 0.0;  ///< the same over the hydrocarbon phases 2..NP
 };
+/// The sums in the arithmetic A: each term in 8 bytes, each running sum held by A::r4 after each addition.
+template <class A>
 Mobility mobility_sums(int n);
-/// RELPRM DENM XPH(n,p,k)/VISCPH summed over the present hydrocarbon phases.
-double component_mobility(int n, int k);
+/// f RELPRM DENM XPH(n,p,k)/VISCPH summed over the present hydrocarbon phases, in the arithmetic A.
+template <class A>
+double component_mobility(int n, int k, double f = 1.0);
 /// RELPRM DENM/VISCPH of the aqueous phase of block n, 0 when it is absent.
 double aqueous_mobility(int n);
 /// Mole fraction of water in the aqueous phase of block n: XWAQ with dissolved components, else 1.
@@ -48,34 +53,44 @@ double dissolved_fraction(const RateRoutine& r, int n, int k);
 double variable_width_factor(int w, int n);
 
 // Injectors.
-/// Rate injectors (1, 4), stage 0: the well target QTW, H2OFW, QWCOMP, split over the completions in
+/// Rate injectors (1, 4; on the meshes also 3), stage 0: the well target QTW, H2OFW, QWCOMP, split over the completions in
 /// proportion to WI L.
-void injector_split(const CompletionView& c);
+template <class V>
+void injector_split(const V& c);
 /// Rate injectors: the reservoir volume rates of each completion and the completion pressure that
 /// delivers them; with ISWITCH = 1 a well that needs more than PBH goes to pressure control (2).
-void injector_needed_pressures(const CompletionView& c);
+template <class V>
+void injector_needed_pressures(const V& c);
 /// Pressure injectors (2), stage 0: the completion pressures down the wellbore with RHOINJ.
-void injector_head(const CompletionView& c, const RateRoutine& r);
-/// Pressure injectors, stage 1: the rates at the new pressures, the tracer rates, the switch back to
-/// the segment's rate control and the surface gas limit RATESC.
-void pressure_injector_rates(const CompletionView& c);
+template <class V>
+void injector_head(const V& c, const RateRoutine& r);
+/// Pressure injectors, stage 1: the rates at the new pressures, the switch back to the segment's rate
+/// control and, on the block grids, the tracer rates and the surface gas limit RATESC.
+template <class V>
+void pressure_injector_rates(const V& c);
 
 // Producers.
 /// Molar-rate producers (-1), stage 0: QT split in proportion to WI M, and H2OFW.
-void molar_producer_split(const CompletionView& c, const RateRoutine& r);
+template <class V>
+void molar_producer_split(const V& c, const RateRoutine& r);
 /// Oil-rate producers (-4), stage 0: the surface flash of the mobile stream, the molar rate of the
 /// oil target, its split in proportion to WI H, the surface rates, GORW and WORW.
-void oil_producer_split(const CompletionView& c, const RateRoutine& r);
+template <class V>
+void oil_producer_split(const V& c, const RateRoutine& r);
 /// An oil-rate producer without a target: no completion or component rates.
-void clear_rates(const CompletionView& c);
+template <class V>
+void clear_rates(const V& c);
 /// Rate producers (-1 when code is -1, -4 when -4): the pressure each completion needs; with
 /// ISWITCH = 1 a well that would need less than PBH goes to pressure control (-2).
-void producer_needed_pressures(const CompletionView& c, int code);
+template <class V>
+void producer_needed_pressures(const V& c, int code);
 /// Pressure producers (-2), stage 0: the completion pressures down the wellbore with the mobile
 /// density of each completion block, then the switch back to molar-rate control.
-void producer_head(const CompletionView& c, const RateRoutine& r);
+template <class V>
+void producer_head(const V& c, const RateRoutine& r);
 /// Pressure producers, stage 1: the rates at the new pressures.
-void pressure_producer_rates(const CompletionView& c, const RateRoutine& r);
+template <class V>
+void pressure_producer_rates(const V& c, const RateRoutine& r);
 /// A pressure producer of a molar-rate segment that now makes more than QT goes back to rate control.
 void producer_switch_back(int w);
 
@@ -85,8 +100,13 @@ double surface_flash(int w);
 /// A water molar rate [lb-mole/day] as STB/day at standard pressure.
 double water_surface_rate(double q);
 /// Molar-rate and pressure producers, stage 1: the surface rates of the well's stream, GORW, WORW.
+template <class V>
 void producer_surface_rates(int w);
 /// Stage 1: a producer beyond an active GOR or WOR limit, or without oil, is shut (type 0).
-void shut_in(const CompletionView& c);
+template <class V>
+void shut_in(const V& c);
+
+/// Lists the three views for the explicit instantiations at the end of each step file.
+#define MRX_FOR_EACH_RATE_VIEW(X) X(CompletionView) X(PlaneMeshView) X(SolidMeshView)
 
 }  // namespace mrx

@@ -45,12 +45,14 @@ double water_surface_rate(double q) {
   return q / Dw / CONSTANTS.FT3PERBBL;
 }
 
+template <class V>
 void producer_surface_rates(int w) {
+  using A = typename V::Arith;
   auto& W = WELLS;
   const int NP = COMPONENTS.NP, NC = COMPONENTS.NC, NC1 = COMPONENTS.NC1;
   const double FT3PERBBL = CONSTANTS.FT3PERBBL, PSTD = ROCKFLUID.PSTD;
   double c4 = 0.0;
-  for (int k = 1; k <= NC; ++k) c4 += std::abs(W.QWCOMP(w, k));
+  for (int k = 1; k <= NC; ++k) c4 = A::r4(c4 + std::abs(W.QWCOMP(w, k)));
   W.QWPH(w, 1) = water_surface_rate(W.QWCOMP(w, NC1));
   if (!(c4 > CONSTANTS.EPS10)) {
     // No hydrocarbon flow: water alone (the stock-tank gas slot 3 included when NP is 2).
@@ -60,17 +62,25 @@ void producer_surface_rates(int w) {
     return;
   }
   for (int k = 1; k <= NC; ++k) W.ZWFEED(w, k) = std::abs(W.QWCOMP(w, k)) / c4;
-  const double Rs = surface_flash(w);
-  const double Vo = W.PHMFRW(w, 2) * c4 * Rs * W.ZFACTW(w, 2) / PSTD;
-  W.QWPH(w, 2) = -Vo / FT3PERBBL;
-  W.QWOILADJ(w, 2) = -Vo * (W.ZINIT1 + 1.0 - W.XWELL(w, 2, 1)) / FT3PERBBL;
-  const double Vg = c4 * Rs * W.PHMFRW(w, 3) * W.ZFACTW(w, 3) / PSTD;
-  W.QWPH(w, 3) = -Vg;
-  W.QWOILADJ(w, 3) = -Vg;
+  const double Rs = A::r4(surface_flash(w));
+  if constexpr (V::mesh) {
+    // Stock-tank volumes of the stream's moles m with m RTs held in 4 bytes.
+    const double mR = A::r4(c4 * Rs);
+    W.QWPH(w, 2) = -(mR * W.PHMFRW(w, 2) * W.ZFACTW(w, 2) / PSTD) / FT3PERBBL;
+    W.QWPH(w, 3) = -(mR * W.PHMFRW(w, 3) * W.ZFACTW(w, 3) / PSTD);
+  } else {
+    const double Vo = W.PHMFRW(w, 2) * c4 * Rs * W.ZFACTW(w, 2) / PSTD;
+    W.QWPH(w, 2) = -Vo / FT3PERBBL;
+    W.QWOILADJ(w, 2) = -Vo * (W.ZINIT1 + 1.0 - W.XWELL(w, 2, 1)) / FT3PERBBL;
+    const double Vg = c4 * Rs * W.PHMFRW(w, 3) * W.ZFACTW(w, 3) / PSTD;
+    W.QWPH(w, 3) = -Vg;
+    W.QWOILADJ(w, 3) = -Vg;
+  }
   surface_ratios(w);
 }
 
-void shut_in(const CompletionView& c) {
+template <class V>
+void shut_in(const V& c) {
   auto& W = WELLS;
   const int w = c.w;
   const double GORLIM = W.GORLIM, WORLIM = W.WORLIM;
@@ -85,5 +95,11 @@ void shut_in(const CompletionView& c) {
   W.WORW(w) = 0.0;
   for (int p = 1; p <= 3; ++p) W.QWPH(w, p) = 0.0;
 }
+
+#define MRX_INSTANTIATE(V)                    \
+  template void producer_surface_rates<V>(int); \
+  template void shut_in<V>(const V&);
+MRX_FOR_EACH_RATE_VIEW(MRX_INSTANTIATE)
+#undef MRX_INSTANTIATE
 
 }  // namespace mrx

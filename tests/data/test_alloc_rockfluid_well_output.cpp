@@ -75,6 +75,7 @@ TEST(AllocRockFluidWellOutput, ExtentsFollowTheLimits) {
         {"TRAPWC", extents(RELPERM.TRAPWC), {NBM, 3}},
         {"IWCBLK (completion first)", extents(WELLS.IWCBLK), {NLAYM, NWM}},
         {"WI", extents(WELLS.WI), {NWM, NLAYM}},
+        {"HWCL", extents(WELLS.HWCL), {NWM, NLAYM}},
         {"ZINJ", extents(WELLS.ZINJ), {NWM, NCM}},
         {"QWCOMP", extents(WELLS.QWCOMP), {NWM, NCM1}},
         {"WCOMPF", extents(WELLS.WCOMPF), {NWM, NLAYM, NCM1}},

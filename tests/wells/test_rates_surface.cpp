@@ -1,11 +1,12 @@
 // The surface rates of the producers against the independent Peng-Robinson flash of the phase tests:
 // the stock-tank oil, gas and water of an oil-rate producer's molar rates and of the stage-1 streams of
-// molar-rate and pressure producers, and a producer without hydrocarbon flow.
+// molar-rate and pressure producers, and a producer without hydrocarbon flow, on the block grids and
+// on the meshes (RATES_UG20, RATES_UG30).
 #include <cmath>
 #include <string>
 
 #include "core/sp.hpp"
-#include "wells/rates_fixture.hpp"
+#include "wells/mesh_rates_fixture.hpp"
 
 namespace mrx {
 namespace {
@@ -141,6 +142,93 @@ TEST_F(RatesSurface, ProducerWithoutHydrocarbonFlowReportsWaterAloneAndIsShutUnd
       EXPECT_EQ(W.QWPH(1, 1), 0.0);
       EXPECT_EQ(W.QWCOMP(1, 4), 0.0);
       EXPECT_EQ(W.QWCL(1, 1), 0.0);
+    }
+  }
+}
+
+struct MeshRatesSurface : test::MeshRatesRun {
+  void three_phases(int igeom) {
+    mesh_setup(igeom, 1);
+    phase(1, 1, WATER3);
+    phase(1, 2, OIL3);
+    phase(1, 3, GAS3);
+    mesh_well(1, {1});
+  }
+};
+
+TEST_F(MeshRatesSurface, OilRateProducerMakesItsTargetAtItsGasOilRatioAndTheTotalsCountItsGas) {
+  // Grid type 20 forms the molar rate in 4 bytes (7 digits); the reference flash of the moles it then
+  // makes is compared at that precision.
+  for (int IGEOM : {20, 30}) {
+    SCOPED_TRACE("grid type " + std::to_string(IGEOM));
+    three_phases(IGEOM);
+    oil_producer(1, -100.0, 0.0);
+    mesh_stage(0);
+    const auto& W = WELLS;
+    const double rel = IGEOM == 20 ? 1e-6 : 1e-8;
+    double N = 0.0;
+    const Vec z = stream(N);
+    for (int k = 0; k < 3; ++k)
+      EXPECT_NEAR(z[k], (0.48 * test::OIL_X[k] + 1.0 * test::GAS_Y[k]) / 1.48, rel);
+    const StockTank st = stock_tank(z, N);
+    EXPECT_NEAR(st.oil / FT3_PER_STB, 100.0, 100.0 * (rel + 1e-6));
+    EXPECT_EQ(W.QWPH(1, 2), -100.0);
+    const double gor = st.gas / 1000.0 / (st.oil / FT3_PER_STB);  // MSCF/STB
+    EXPECT_NEAR(W.GORW(1), gor, 1e-5 * gor);
+    EXPECT_NEAR(W.QWPH(1, 3), -1000.0 * W.GORW(1) * 100.0, 1e-9);  // SCF/day
+    EXPECT_NEAR(W.QWCOMP(1, 4), -N * 0.85 / 1.48, rel * N);
+    EXPECT_NEAR(W.QWPH(1, 1), W.QWCOMP(1, 4) / test::WATER_DENSITY / FT3_PER_STB, 1e-6);
+    EXPECT_NEAR(W.WORW(1), std::abs(W.QWPH(1, 1)) / 100.0, 1e-8);
+    EXPECT_NEAR(W.QTW(1), W.QWCL(1, 1), 1e-12);
+    EXPECT_NEAR(W.H2OFW(1), W.QWCOMP(1, 4) / W.QTW(1), 1e-12);
+    EXPECT_EQ(W.QWOILADJ(1, 2), 0.0);
+
+    // The cumulative surface production of a step of 2.5 days.
+    RUNCONTROL.DT = 2.5;
+    for (int p = 1; p <= 3; ++p) BALANCE.CUMPPH(p) = 0.0;
+    WELL_CUM_TOTALS();
+    EXPECT_NEAR(BALANCE.CUMPPH(3), -1000.0 * W.GORW(1) * 100.0 * 2.5, 1e-9);
+    EXPECT_NEAR(BALANCE.CUMPPH(2), -250.0, 1e-12);
+  }
+}
+
+TEST_F(MeshRatesSurface, StageOneStreamsAndAProducerOfWaterAlone) {
+  for (int IGEOM : {20, 30}) {
+    for (int code : {-1, -2}) {
+      SCOPED_TRACE("grid type " + std::to_string(IGEOM) + ", code " + std::to_string(code));
+      three_phases(IGEOM);
+      if (code == -1)
+        molar_producer(1, -50.0, 0.0);
+      else
+        control(1, -2, 2900.0);
+      mesh_step();
+      const auto& W = WELLS;
+      double N = 0.0;
+      const Vec z = stream(N);
+      const StockTank st = stock_tank(z, N);
+      const double rel = IGEOM == 20 ? 1e-4 : 1e-5;
+      EXPECT_NEAR(W.QWPH(1, 2), -st.oil / FT3_PER_STB, rel * st.oil);
+      EXPECT_NEAR(W.QWPH(1, 3), -st.gas, rel * st.gas);
+      EXPECT_NEAR(W.QWPH(1, 1), W.QWCOMP(1, 4) / test::WATER_DENSITY / FT3_PER_STB, 1e-9);
+      EXPECT_NEAR(W.GORW(1), st.gas / st.oil * FT3_PER_STB / 1000.0, rel * W.GORW(1));
+      EXPECT_NEAR(W.WORW(1), W.QWPH(1, 1) / W.QWPH(1, 2), 1e-12);
+      EXPECT_EQ(W.IWTYPE(1), code);
+    }
+    for (double GORLIM : {0.0, 0.5}) {
+      SCOPED_TRACE("grid type " + std::to_string(IGEOM) + ", water alone, GORLIM " + std::to_string(GORLIM));
+      mesh_setup(IGEOM, 1);
+      only_oil(1, {0.0, 1.0, 0.5, 45.0, 0.2});
+      phase(1, 1, WATER3);
+      mesh_well(1, {1});
+      control(1, -2, 2900.0);
+      WELLS.GORLIM = GORLIM;
+      mesh_stage(1);
+      const auto& W = WELLS;
+      const double water = -2.0 * 100.0 * 0.1 * 3.4 / 0.4;  // WI drawdown kr DENM / visc
+      EXPECT_EQ(W.IWTYPE(1), GORLIM > 0.0 ? 0 : -2);
+      EXPECT_NEAR(W.QWCOMP(1, 4), GORLIM > 0.0 ? 0.0 : water, 1e-6);
+      EXPECT_NEAR(W.QWPH(1, 1), GORLIM > 0.0 ? 0.0 : water / test::WATER_DENSITY / FT3_PER_STB, 1e-6);
+      for (double v : {W.QWPH(1, 2), W.QWPH(1, 3), W.GORW(1), W.WORW(1)}) EXPECT_EQ(v, 0.0);
     }
   }
 }
