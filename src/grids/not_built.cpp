@@ -5,9 +5,6 @@
 
 namespace mrx {
 
-void READ_UG20_MESH() {
-  MRX_NOT_BUILT("READ_UG20_MESH");
-}
 void READ_UG30_MESH() {
   MRX_NOT_BUILT("READ_UG30_MESH");
 }
