@@ -37,6 +37,13 @@ struct DispersionGroup {
   // Dispersion arrays.
   Array<double, 2> DISPEL;  ///< effective longitudinal dispersivity per block and phase ("EFFECTIVE DISPERSITIVITY (FT)") [ft], (NBM, NPM; NOE, NPM for grid types 20, 30), set by DISPERSION_CART, DISP_COEF, DISP_VEL_UG, DISPERSION_G20
   Array<double, 2> DISPET;  ///< effective transverse dispersivity per block and phase [ft], (NBM, NPM; NOE, NPM for grid types 20, 30), set as DISPEL
+  // Element dispersion of grid type 20, allocated by READ_UG20_MESH.
+  Array<double, 3> DXXEL;  ///< xx component of the dispersion tensor of component k in phase p in element e [ft2/day], at (e, p, k), (NOE, NPM, NCM), DISPERSION_G20
+  Array<double, 3> DXYEL;  ///< xy component, likewise, DISPERSION_G20
+  Array<double, 3> DYXEL;  ///< yx component, likewise, DISPERSION_G20
+  Array<double, 3> DYYEL;  ///< yy component, likewise, DISPERSION_G20
+  Array<double, 5> DG1;    ///< coefficient of the vertex value at local vertex a in the dispersive rate into the sub-control volume of local vertex b through interface b [ft3/day per unit], at (e, b, a, p, k), (NOE, 4, 4, NPM, NCM), UG20_DISP_ELEM
+  Array<double, 5> DG2;    ///< the same through interface b - 1 (n before 1), at (e, b, a, p, k), (NOE, 4, 4, NPM, NCM), UG20_DISP_ELEM
 };
 
 extern DispersionGroup DISPERSION;

@@ -33,6 +33,10 @@ void UG_ELEM_DENSITY();
 void PORVOL_MESH();
 /// Pressure equation of grid type 20.
 void PRES_EQ_UG20();
+/// Element flux coefficients ELCOEF, ELCOEFW of grid type 20 from G1, G2 and UPMOBEL (PRES_EQ_UG20).
+void UG20_ELEM_COEF();
+/// Dispersion coefficients DG1, DG2 of grid type 20 from the element tensors (DISPERSION_G20).
+void UG20_DISP_ELEM();
 /// Pressure equation of grid type 30.
 void PRES_EQ_UG30();
 /// Pressure equation of grid type 50.

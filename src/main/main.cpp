@@ -215,9 +215,9 @@ void start_up(MainLocalState& L) {
   if (L.CARTFLAG && RELPERM.IHYST != 0) HYSTINIT();
   relative_permeabilities(L);
 
-  // 42-44. Banners, element terms of the mesh grids, foam viscosity after a restart.
+  // 42-44. Banners, element terms of the three-dimensional element grid, foam viscosity after a restart.
   write_trp_sol_banners();
-  if (!L.CARTFLAG) {
+  if (G.IGEOM == 30) {
     UG_ELEM_DENSITY();
     UPSTREAM_G30();
     UG30_ELEM_MOBILITY();

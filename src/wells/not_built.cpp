@@ -8,8 +8,5 @@ namespace mrx {
 void WELL_INDEX_UG30() {
   MRX_NOT_BUILT("WELL_INDEX_UG30");
 }
-void WELL_INDEX_UG20() {
-  MRX_NOT_BUILT("WELL_INDEX_UG20");
-}
 
 }  // namespace mrx

@@ -1,0 +1,56 @@
+// The arrays of grid type 20, made once the mesh reader knows NOE and NOV.
+#include "grids/mesh_arrays.hpp"
+
+#include "data/alloc_check.hpp"
+#include "data/blockstate.hpp"
+#include "data/dispersion.hpp"
+#include "data/grid.hpp"
+#include "data/sizes.hpp"
+#include "data/ugrid.hpp"
+
+namespace mrx {
+
+void allocate_ug20_arrays() {
+  run_allocator("READ_UG20_MESH", [] {
+    auto& G = GRID;
+    auto& U = UGRID;
+    const int NOE = U.NOE, NOV = U.NOV, MAXNBR = U.MAXNBR, NPM = SIZES.NPM;
+    // Rock data belong to the elements on this grid.
+    BLOCKSTATE.PORP.allocate(NOE);
+    for (Array<double, 1>* a : {&G.POR, &G.PERMX, &G.PERMY, &G.PERMZ, &G.PERMXY, &G.PERMXZ, &G.PERMYX,
+                                &G.PERMYZ, &G.PERMZX, &G.PERMZY})
+      a->allocate(NOE);
+    DISPERSION.DISPET.allocate(NOE, NPM);
+    DISPERSION.DISPEL.allocate(NOE, NPM);
+    for (Array<double, 3>* a : {&DISPERSION.DXXEL, &DISPERSION.DXYEL, &DISPERSION.DYXEL, &DISPERSION.DYYEL})
+      a->allocate(NOE, NPM, SIZES.NCM);
+    DISPERSION.DG1.allocate(NOE, 4, 4, NPM, SIZES.NCM);
+    DISPERSION.DG2.allocate(NOE, 4, 4, NPM, SIZES.NCM);
+    BLOCKSTATE.PVEL3.allocate(NOE, NPM);
+    BLOCKSTATE.PVEL2.allocate(NOE, NPM);
+
+    U.NVEN.allocate(NOE);
+    U.NVE.allocate(4, NOE);
+    U.SCVVOL.allocate(4, NOE);
+    for (Array<double, 3>* a : {&U.DNDX, &U.DNDY, &U.DNDXN, &U.DNDYN}) a->allocate(NOE, 4, 4);
+    U.G1.allocate(4, 4, NOE);
+    U.G2.allocate(4, 4, NOE);
+    U.COLPOS.allocate(4, 4, NOE);
+    U.ELDEN.allocate(NOE, NPM);
+    U.UPMOBEL.allocate(4, SIZES.NCM + 1, NPM, NOE);
+    U.ELCOEF.allocate(SIZES.NCM, NPM, 4, 4, NOE);
+    U.ELCOEFW.allocate(4, 4, NOE);
+
+    U.NNBRV.allocate(NOV);
+    U.NBRV.allocate(NOV, MAXNBR);
+    U.IDIAGPOS.allocate(NOV);
+    U.NELCON.allocate(NOV, MAXNBR);
+    U.IELCON.allocate(NOV, MAXNBR, MAXNBR);
+    U.ISCVCON.allocate(NOV, MAXNBR, MAXNBR);
+    U.IPELEM.allocate(NOV, MAXNBR, MAXNBR);
+  });
+  // Every connection starts with no element: NELCON is one more than the count.
+  UGRID.NELCON.fill(1);
+}
+
+}  // namespace mrx
