@@ -137,12 +137,17 @@ inline double curve_at(const QvPoint& pt, double s, double eps) {
 }
 
 /// Base residual of phase p against its companions: the larger two-phase residual (ISR2P = 0), or
-/// the residuals weighted by the companions' mobile excesses over G = 1 - SCq - SCr - Sp.
+/// the residuals weighted by the companions' mobile excesses over G = 1 - SCq - SCr - Sp, never above
+/// the larger one. G is the sum of the two excesses only while both companions are at or above their
+/// critical saturations; with one below, the weights sum to more than 1 and grow without bound as G
+/// falls to EPS8 (a residual of 30 at G = 1e-4), so a residual above the larger one takes that one,
+/// the value of G <= EPS8 as well.
 inline double base_residual(const QvPhase& ph, const QvSets& S, int i, double Sp, double xq, double xr) {
   const double a = S.SR(i, ph.p, ph.q), b = S.SR(i, ph.p, ph.r);
-  if (RELPERM.ISR2P == 0) return std::max(a, b);
+  const double larger = std::max(a, b);
+  if (RELPERM.ISR2P == 0) return larger;
   const double G = 1.0 - ph.SCq - ph.SCr - Sp;
-  return G > ph.eps ? (a * xq + b * xr) / G : std::max(a, b);
+  return G > ph.eps ? std::min((a * xq + b * xr) / G, larger) : larger;
 }
 
 /// Trapping weights w = 1/(1 + T N^tau) of every block and the blended two-phase sets of the call.

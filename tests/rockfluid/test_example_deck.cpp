@@ -257,17 +257,13 @@ TEST(ExampleDeckRuns, GasIntoAnOilZoneWithWaterPassesEveryPhaseStateAndClosesIts
     const char* name;
     test::Edits model;
     std::size_t code_field;  // 0-based word of the phase-state code in a monitor row
-    std::size_t closing;     // table reports whose balance is checked
   };
-  // Model 7 is checked to the end of the water segment: in the gas segment its run does not close yet
-  // (about 0.2 percent of the C1 at 730 days), which is left open.
   const Case CASES[] = {
       {"model 4, digits 3 1 3",
        {{MODEL_RECORD, model_record(4)}, {EXPONENTS, hysteresis_records("3  1  3", "0.1  0.05  0.02")}},
-       3,
        3},
-      {"model 6, gas digit 1", {{COREY_SECTION, jerauld_section("0  0  1")}}, 3, 3},
-      {"model 7, ICAP 2, digits 4 2 3", {{COREY_SECTION, qvkr3p_section("4  2  3")}}, 6, 2},
+      {"model 6, gas digit 1", {{COREY_SECTION, jerauld_section("0  0  1")}}, 3},
+      {"model 7, ICAP 2, digits 4 2 3", {{COREY_SECTION, qvkr3p_section("4  2  3")}}, 6},
   };
   for (const Case& c : CASES) {
     SCOPED_TRACE(c.name);
@@ -290,9 +286,9 @@ TEST(ExampleDeckRuns, GasIntoAnOilZoneWithWaterPassesEveryPhaseStateAndClosesIts
     EXPECT_TRUE(codes.count(13)) << "no block in state 13";
     const auto reports = test::read_balance_reports(dir / "TEST.TAB");
     ASSERT_EQ(reports.size(), 3u);
-    for (std::size_t k = 0; k < c.closing; ++k)
-      for (const test::BalanceRow& b : reports[k].rows) {
-        SCOPED_TRACE(b.name + " at " + std::to_string(reports[k].days) + " days");
+    for (const auto& report : reports)
+      for (const test::BalanceRow& b : report.rows) {
+        SCOPED_TRACE(b.name + " at " + std::to_string(report.days) + " days");
         // The printed columns carry seven digits: known to 5e-7 of their size.
         const double residual = b.in_place - b.original + b.produced - b.injected;
         EXPECT_LE(std::abs(residual), 5e-7 * (std::abs(b.in_place) + b.original + b.produced + b.injected));
