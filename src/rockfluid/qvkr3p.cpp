@@ -13,13 +13,9 @@
 // its limit and nothing undefined reaches RELPRM, PCAP or the path state.
 #include <algorithm>
 #include <cmath>
-#include <string>
 
-#include "core/format.hpp"
-#include "core/stop.hpp"
 #include "core/units.hpp"
 #include "data/groups.hpp"
-#include "data/unit_numbers.hpp"
 #include "fluid/flags.hpp"
 #include "rockfluid/hysteresis_rules.hpp"
 #include "rockfluid/qvkr3p_curve.hpp"
@@ -497,20 +493,13 @@ void capillary_pressures(const QvSets& S) {
   }
 }
 
-[[noreturn]] void refuse_phase_count(int NP) {
-  write_line(ECHO_UNIT, " ***** ERROR *****");
-  write_line(ECHO_UNIT, " PROGRAM STOPPED IN SUBROUTINE RELPERM_QVKR3P DUE TO");
-  write_line(ECHO_UNIT, " NP = " + std::to_string(NP) + ": THE QVKR3P MODEL (IPERM = 7) HOLDS AT MOST THREE PHASES");
-  stop_run();
-}
-
 }  // namespace
 
 void RELPERM_QVKR3P() {
   auto& R = RELPERM;
   auto& B = BLOCKSTATE;
+  // Every array of the model has three phase slots: the start-up checks refuse NP > 3 with IPERM = 7.
   const int NB = GRID.NB, NP = COMPONENTS.NP;
-  if (NP > 3) refuse_phase_count(NP);
   if (OUTPUTCTL.NPRPERM > 0) blank_reversal_labels();
   for (int p = 1; p <= NP; ++p) {
     for (int i = 1; i <= NB; ++i) B.RELPRM(i, p) = 0.0;
