@@ -256,6 +256,9 @@ std::string rock_fluid_fault() {
   }
   if (!mesh && IPERM == 6)
     if (std::string fault = jerauld_fault(); !fault.empty()) return fault;
+  // The QVKR3P model keeps three phase slots in every one of its arrays: a fourth phase has none.
+  if (!mesh && IPERM == 7 && COMPONENTS.NP > 3)
+    return "NP = " + std::to_string(COMPONENTS.NP) + ": THE QVKR3P MODEL (IPERM = 7) HOLDS AT MOST THREE PHASES";
   if (AQUEOUS.IFOSW != 1 || (RP.ICAP == 0 && RP.ICPRES != 1)) return {};
   if (IS.SCMC <= 0.0)
     return "SCMC = " + real_text(IS.SCMC) +

@@ -13,13 +13,9 @@
 // its limit and nothing undefined reaches RELPRM, PCAP or the path state.
 #include <algorithm>
 #include <cmath>
-#include <string>
 
-#include "core/format.hpp"
-#include "core/stop.hpp"
 #include "core/units.hpp"
 #include "data/groups.hpp"
-#include "data/unit_numbers.hpp"
 #include "fluid/flags.hpp"
 #include "rockfluid/hysteresis_rules.hpp"
 #include "rockfluid/qvkr3p_curve.hpp"
@@ -137,12 +133,17 @@ inline double curve_at(const QvPoint& pt, double s, double eps) {
 }
 
 /// Base residual of phase p against its companions: the larger two-phase residual (ISR2P = 0), or
-/// the residuals weighted by the companions' mobile excesses over G = 1 - SCq - SCr - Sp.
+/// the residuals weighted by the companions' mobile excesses over G = 1 - SCq - SCr - Sp, never above
+/// the larger one. G is the sum of the two excesses only while both companions are at or above their
+/// critical saturations; with one below, the weights sum to more than 1 and grow without bound as G
+/// falls to EPS8 (a residual of 30 at G = 1e-4), so a residual above the larger one takes that one,
+/// the value of G <= EPS8 as well.
 inline double base_residual(const QvPhase& ph, const QvSets& S, int i, double Sp, double xq, double xr) {
   const double a = S.SR(i, ph.p, ph.q), b = S.SR(i, ph.p, ph.r);
-  if (RELPERM.ISR2P == 0) return std::max(a, b);
+  const double larger = std::max(a, b);
+  if (RELPERM.ISR2P == 0) return larger;
   const double G = 1.0 - ph.SCq - ph.SCr - Sp;
-  return G > ph.eps ? (a * xq + b * xr) / G : std::max(a, b);
+  return G > ph.eps ? std::min((a * xq + b * xr) / G, larger) : larger;
 }
 
 /// Trapping weights w = 1/(1 + T N^tau) of every block and the blended two-phase sets of the call.
@@ -492,20 +493,13 @@ void capillary_pressures(const QvSets& S) {
   }
 }
 
-[[noreturn]] void refuse_phase_count(int NP) {
-  write_line(ECHO_UNIT, " ***** ERROR *****");
-  write_line(ECHO_UNIT, " PROGRAM STOPPED IN SUBROUTINE RELPERM_QVKR3P DUE TO");
-  write_line(ECHO_UNIT, " NP = " + std::to_string(NP) + ": THE QVKR3P MODEL (IPERM = 7) HOLDS AT MOST THREE PHASES");
-  stop_run();
-}
-
 }  // namespace
 
 void RELPERM_QVKR3P() {
   auto& R = RELPERM;
   auto& B = BLOCKSTATE;
+  // Every array of the model has three phase slots: the start-up checks refuse NP > 3 with IPERM = 7.
   const int NB = GRID.NB, NP = COMPONENTS.NP;
-  if (NP > 3) refuse_phase_count(NP);
   if (OUTPUTCTL.NPRPERM > 0) blank_reversal_labels();
   for (int p = 1; p <= NP; ++p) {
     for (int i = 1; i <= NB; ++i) B.RELPRM(i, p) = 0.0;

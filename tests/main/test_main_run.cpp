@@ -303,6 +303,26 @@ TEST_F(StaticOptions, ModelNumberMustSelectARoutine) {
   }
 }
 
+TEST_F(StaticOptions, Qvkr3pModelHoldsAtMostThreePhases) {
+  // Model 7 keeps three phase slots in its arrays; another model takes a fourth phase.
+  struct Case {
+    int IGEOM, IPERM, NP;
+    bool refused;
+  };
+  const Case CASES[] = {{31, 7, 3, false}, {31, 7, 2, false}, {31, 1, 4, false},
+                        {31, 7, 4, true},  {50, 7, 4, true}};
+  for (const Case& c : CASES) {
+    SCOPED_TRACE("IGEOM " + std::to_string(c.IGEOM) + ", IPERM " + std::to_string(c.IPERM) + ", NP " +
+                 std::to_string(c.NP));
+    GRID.IGEOM = c.IGEOM;
+    RELPERM.IPERM = c.IPERM;
+    COMPONENTS.NP = c.NP;
+    SOLVER.IPRESS = 3;
+    expect_reason(c.refused ? " NP = 4: THE QVKR3P MODEL (IPERM = 7) HOLDS AT MOST THREE PHASES" : nullptr);
+    reset();
+  }
+}
+
 TEST_F(StaticOptions, SurfactantTensionNeedsAPositiveCriticalFractionAndReferenceTension) {
   // The tension runs with ICAP != 0 or ICPRES = 1; the CHUH form (IFT = 1) takes no logarithm of RIFTWO.
   struct Case {

@@ -1,9 +1,10 @@
 // The bundled example deck read in the main program's order, flashed, given its first saturations,
 // then the relative permeabilities as the start-up computes them: RELPERM_COREY, and the hysteresis
-// model 3 after HYSTINIT; runs of edited decks (models 3, 4, 6 and 7) to their end, and decks that the
-// hysteresis checks refuse.
+// model 3 after HYSTINIT; runs of edited decks (models 3, 4, 6 and 7) to their end, decks that the
+// hysteresis checks refuse, and model-7 records that the reader refuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <set>
@@ -246,6 +247,55 @@ TEST(ExampleDeckRuns, HysteresisDecksStartOrStopWithTheirErrorBlocks) {
   }
 }
 
+TEST(ExampleDeckRuns, Qvkr3pRecordsRefusedWithTheirErrorBlocks) {
+  // The example deck with model 7 (ICAP 2, digits 4 2 3), one record of its block edited: each refusal
+  // ends the console and the echo file with its error block and the deck line of the value in error.
+  struct Case {
+    const char* name;
+    std::string record, bad;         // the record of the section and its refused form
+    std::vector<std::string> block;  // the error block before the place line
+  };
+  const std::string READRS = " PROGRAM STOPPED IN SUBROUTINE READRS DUE TO ";
+  const std::string CODES = "CC   IPR3P IC13P IC23P\nCC\n   ", DIGITS = "CC   IHYSTPH\nCC\n   ";
+  const std::string TOLERANCE = "CC   SATTOLHYST ILAND\nCC\n   ";
+  const Case CASES[] = {
+      {"an end-point code with a digit 2", CODES + "0  0  0\n", CODES + "2  0  0\n",
+       {" ***** ERROR *****", READRS + "IMPROPER IPR3P DEFINITION", "          2"}},
+      {"an exponent code of two digits 1 and 2", CODES + "0  0  0\n", CODES + "0  12  0\n",
+       {" ***** ERROR *****", READRS + "IMPROPER IC13P DEFINITION", "         12"}},
+      {"a negative shape code", CODES + "0  0  0\n", CODES + "0  0  -1\n",
+       {" ***** ERROR *****", READRS + "IMPROPER IC23P DEFINITION", "         -1"}},
+      {"oil digit 3", DIGITS + "4  2  3\n", DIGITS + "4  3  3\n",
+       {" ***** ERROR *****", READRS + "IMPROPER VALUE OF IHYSTPH2", " IHYSTPH2 =     3   (ALLOWED: 0, 1, 2 OR 4)"}},
+      {"digits of no accepted combination", DIGITS + "4  2  3\n", DIGITS + "0  2  0\n",
+       {" ***** ERROR *****", " PROGRAM STOPPED IN SUBROUTINE RELPM20 DUE TO IMPROPER IHYSTPH DEFINITION", ""}},
+      {"a Land option 2", TOLERANCE + "0.001  0\n", TOLERANCE + "0.001  2\n",
+       {" ***** ERROR *****", READRS + "IMPROPER VALUE OF ILAND", " ILAND =     2   (ALLOWED: 0 OR 1)"}},
+  };
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(c.name);
+    const std::string section = qvkr3p_section("4  2  3");
+    ASSERT_NE(section.find(c.record), std::string::npos);
+    test::TempDir dir;
+    test::prepare_example_deck(dir.path, {{COREY_SECTION, test::edited(section, {{c.record, c.bad}})}});
+    // The place: the deck line of the edited values, the last line of the refused record.
+    const std::string deck = test::read_file(dir / "INPUT.DAT");
+    const std::size_t at = deck.find(c.bad);
+    ASSERT_NE(at, std::string::npos);
+    const auto line = 1 + std::count(deck.begin(), deck.begin() + long(at + c.bad.size() - 1), '\n');
+    std::vector<std::string> block = c.block;
+    block.push_back(" *** VALUE IN ERROR: FILE INPUT.DAT, LINE " + std::to_string(line));
+    const auto r = test::run_mrx(dir.path);
+    EXPECT_NE(r.exit_code, 0);
+    std::string tail;
+    for (const auto& l : block) tail += l + "\n";
+    EXPECT_TRUE(r.console.ends_with(tail)) << r.console;
+    const auto echo = test::read_lines(dir / "TEST.ECH");
+    ASSERT_GE(echo.size(), block.size());
+    EXPECT_EQ(std::vector<std::string>(echo.end() - long(block.size()), echo.end()), block);
+  }
+}
+
 TEST(ExampleDeckRuns, GasIntoAnOilZoneWithWaterPassesEveryPhaseStateAndClosesItsBalance) {
   // The example deck, its liquid kept oleic (IOIL 1): every block starts in state 12; the lean gas of
   // the second segment makes blocks of state 123 and, where it strips the oil, 13. Each hysteresis
@@ -260,17 +310,13 @@ TEST(ExampleDeckRuns, GasIntoAnOilZoneWithWaterPassesEveryPhaseStateAndClosesIts
     const char* name;
     test::Edits model;
     std::size_t code_field;  // 0-based word of the phase-state code in a monitor row
-    std::size_t closing;     // table reports whose balance is checked
   };
-  // Model 7 is checked to the end of the water segment: in the gas segment its run does not close yet
-  // (about 0.2 percent of the C1 at 730 days), which is left open.
   const Case CASES[] = {
       {"model 4, digits 3 1 3",
        {{MODEL_RECORD, model_record(4)}, {EXPONENTS, hysteresis_records("3  1  3", "0.1  0.05  0.02")}},
-       3,
        3},
-      {"model 6, gas digit 1", {{COREY_SECTION, jerauld_section("0  0  1")}}, 3, 3},
-      {"model 7, ICAP 2, digits 4 2 3", {{COREY_SECTION, qvkr3p_section("4  2  3")}}, 6, 2},
+      {"model 6, gas digit 1", {{COREY_SECTION, jerauld_section("0  0  1")}}, 3},
+      {"model 7, ICAP 2, digits 4 2 3", {{COREY_SECTION, qvkr3p_section("4  2  3")}}, 6},
   };
   for (const Case& c : CASES) {
     SCOPED_TRACE(c.name);
@@ -293,9 +339,9 @@ TEST(ExampleDeckRuns, GasIntoAnOilZoneWithWaterPassesEveryPhaseStateAndClosesIts
     EXPECT_TRUE(codes.count(13)) << "no block in state 13";
     const auto reports = test::read_balance_reports(dir / "TEST.TAB");
     ASSERT_EQ(reports.size(), 3u);
-    for (std::size_t k = 0; k < c.closing; ++k)
-      for (const test::BalanceRow& b : reports[k].rows) {
-        SCOPED_TRACE(b.name + " at " + std::to_string(reports[k].days) + " days");
+    for (const auto& report : reports)
+      for (const test::BalanceRow& b : report.rows) {
+        SCOPED_TRACE(b.name + " at " + std::to_string(report.days) + " days");
         // The printed columns carry seven digits: known to 5e-7 of their size.
         const double residual = b.in_place - b.original + b.produced - b.injected;
         EXPECT_LE(std::abs(residual), 5e-7 * (std::abs(b.in_place) + b.original + b.produced + b.injected));

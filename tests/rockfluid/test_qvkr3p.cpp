@@ -39,12 +39,13 @@ struct Ref {
   double BSR[3] = {0, 0, 0};
   int ISR2P = 0, ISR3P = 0;
   double mob(int j) const { return std::max(S[j], SCRIT[j]) - SCRIT[j]; }
-  /// Three-phase residual of phase p (0-based).
+  /// Three-phase residual of phase p (0-based); the weighted base residual never exceeds the larger
+  /// two-phase one.
   double sr3p(int p) const {
     const int q = COMP[p][0] - 1, r = COMP[p][1] - 1;
     double X = std::max(SR[p][q], SR[p][r]);
     const double G = 1.0 - SCRIT[q] - SCRIT[r] - S[p];
-    if (ISR2P != 0 && G > 1e-8) X = (SR[p][q] * mob(q) + SR[p][r] * mob(r)) / G;
+    if (ISR2P != 0 && G > 1e-8) X = std::min(X, (SR[p][q] * mob(q) + SR[p][r] * mob(r)) / G);
     const double Y = std::max((1.0 - mob(q) * BSR[p] * mob(r)) * X, SCRIT[p]);
     return ISR3P == 0 ? std::min(S[p], Y) : Y;
   }
@@ -144,6 +145,32 @@ TEST_F(Qvkr3p, CurvesOfThreeTwoAndOnePhaseBlocks) {
   RELPERM_QVKR3P();
   const double s = 0.6 / 0.8;
   EXPECT_NEAR(BLOCKSTATE.RELPRM(1, 2), 0.9 * 1.5 * std::pow(s, 2.5) / (1.0 + 0.5 * std::pow(s, 2.5 * 3.0)), 1e-15);
+}
+
+TEST_F(Qvkr3p, WeightedResidualWithACompanionBelowItsCriticalSaturation) {
+  // ISR2P 1 in water-oil blocks (no gas) along Sw = 1 - So: for the water, G = 1 - 0.1 - 0.05 - Sw =
+  // So - 0.15 counts the gas critical saturation that no gas fills, while its weight S'o = So - 0.1.
+  // At So = 0.16, G = 0.01 and the weighted residual 0.15 (0.06/0.01) = 0.9 would make SR3P(water)
+  // = Sw = 0.84, the oil's D = 0.16 and its kr the full end point 0.9 just above its critical
+  // saturation, higher than at So = 1 - 0.2. The residual stays at most the larger two-phase one,
+  // 0.2: the oil's D = 0.8 and, with oil against water alone (PR 0.9, n 2.5, C 0.5, s = So/0.8),
+  // kr = 0.9 (1.5) s^2.5 / (1 + 0.5 s^7.5).
+  const std::vector<double> So = {0.1001, 0.12, 0.15, 0.1501, 0.16, 0.2, 0.3, 0.5, 0.8};
+  model7(static_cast<int>(So.size()));
+  RELPERM.ISR2P = 1;
+  for (int i = 1; i <= static_cast<int>(So.size()); ++i) saturations(i, {1.0 - So[i - 1], So[i - 1], 0.0});
+  RELPERM_QVKR3P();
+  double last = 0.0;
+  for (int i = 1; i <= static_cast<int>(So.size()); ++i) {
+    SCOPED_TRACE("So " + std::to_string(So[i - 1]));
+    EXPECT_LE(RELPERM.SR3P(i, 1), 0.2);
+    const double kr = BLOCKSTATE.RELPRM(i, 2);
+    EXPECT_GE(kr, last);
+    last = kr;
+  }
+  const double s = 0.16 / 0.8;
+  EXPECT_NEAR(RELPERM.SR3P(5, 1), 0.2, 1e-15);
+  EXPECT_NEAR(BLOCKSTATE.RELPRM(5, 2), 0.9 * 1.5 * std::pow(s, 2.5) / (1.0 + 0.5 * std::pow(s, 7.5)), 1e-15);
 }
 
 TEST_F(Qvkr3p, WaterAloneAndTheEndPointLimit) {
