@@ -16,6 +16,16 @@ Array<double, 3>& tracer_faces(const FaceDirection& f) {
   return f.d == 1 ? T.TRFACEY : f.d == 2 ? T.TRFACEZ : T.TRFACEX;
 }
 
+/// The block that phase flux q carries tracer out of through the + face of block n (+ neighbour m): n
+/// for a positive flux, m for a negative one, and the upstream table's entry u where nothing flows.
+/// The table is set from the potentials at the start of the step, before the pressure solve; where
+/// it disagrees with the flux of the step (the first step from rest, where every tie names the plus
+/// neighbour, or a face whose flow reverses), a face value taken from it would be the downstream
+/// concentration, and the explicit update would drive the block behind a front below zero.
+inline int flow_upstream(double q, int n, int m, int u) {
+  return q > 0.0 ? n : q < 0.0 ? m : u;
+}
+
 void clear_blocks(Array<double, 2>& a, int NB, int N) {
   for (int k = 1; k <= N; ++k) {
     const auto c = column(a, k);
@@ -49,14 +59,16 @@ void tracer_face_concentrations() {
   // First order: the upstream block's concentration.
   for_each_direction([&](const FaceDirection& f) {
     auto& faces = tracer_faces(f);
+    const auto plus = column(GRID.INBR, f.plus_column);
     for (int t = 1; t <= NCTR; ++t)
       for (int p = 1; p <= NP; ++p) {
         const auto c = column(T.TRCONC2, p, t);
         const auto up = column(B.IUPW, p, f.d);
+        const auto q = column(f.pvel, p);
         const auto face = column(faces, p, t);
         for (int n = 1; n <= NB; ++n) {
           const int u = up(n);
-          if (u > 0) face(n) = c(u);
+          if (u > 0) face(n) = c(flow_upstream(q(n), n, plus(n), u));
         }
       }
   });
@@ -71,10 +83,12 @@ void tracer_face_concentrations() {
           const auto c = column(T.TRCONC2, p, t);
           const auto sat = column(B.SAT, p);
           const auto up = column(B.IUPW, p, f.d);
+          const auto q = column(f.pvel, p);
           const auto face = column(faces, p, t);
           for (int n = 1; n <= NB; ++n) {
-            const int u = up(n), m = s.plus(n);
-            if (u <= 0 || m <= 0) continue;
+            const int m = s.plus(n);
+            if (up(n) <= 0 || m <= 0) continue;
+            const int u = flow_upstream(q(n), n, m, up(n));
             const Stencil st = face_stencil(s, n, m, u);
             if (st.U <= 0) continue;
             const double cC = c(st.C), cD = c(st.D), cU = c(st.U);
@@ -123,12 +137,13 @@ void tracer_advection() {
         // The face's volumetric rate T Q (positive towards the + neighbour) carries the upstream
         // block's mass density and the face concentration.
         for (int b = s + 1; b <= NB; ++b) {
-          const int m = b - s, u = up(m);
-          if (minus(b) > 0 && u > 0) rate(b) += f.t(m) * rho(u) * q(m) * face(m);
+          const int m = b - s;
+          if (minus(b) > 0 && up(m) > 0)
+            rate(b) += f.t(m) * rho(flow_upstream(q(m), m, b, up(m))) * q(m) * face(m);
         }
         for (int b = 1; b <= NB - s; ++b) {
-          const int u = up(b);
-          if (plus(b) > 0 && u > 0) rate(b) -= f.t(b) * rho(u) * q(b) * face(b);
+          if (plus(b) > 0 && up(b) > 0)
+            rate(b) -= f.t(b) * rho(flow_upstream(q(b), b, plus(b), up(b))) * q(b) * face(b);
         }
       }
     }

@@ -150,6 +150,31 @@ TEST_F(TracerStep, AdvectionMovesTheUpstreamRateAcrossEveryFace) {
   EXPECT_NEAR(sum, 0.0, 1e-12);
 }
 
+// The first step from rest: every potential difference was 0 when the upstream table was formed, so
+// each tie names the plus neighbour, while the step's water flows towards +x. The faces carry the
+// concentration and density of the block the flow leaves: the block behind the slug loses nothing
+// (taking the downstream value it would go below zero and the clamp would make tracer).
+TEST_F(TracerStep, AdvectionTakesTheBlockTheFluxLeavesWhereTheTableDisagrees) {
+  grid(3, 1, 1);
+  auto& B = BLOCKSTATE;
+  auto& T = TRACERS;
+  for (int n = 1; n <= 3; ++n) {
+    B.PVEL3(n, 1) = 0.5;
+    B.DENMAS(n, 1) = 60.0 + n;
+    B.IUPW(n, 1, 3) = n < 3 ? n + 1 : 0;
+  }
+  T.TRCONC2(2, 1, 1) = 0.01;
+  tracer_clear_workspace();
+  tracer_face_concentrations();
+  tracer_advection();
+  EXPECT_EQ(T.TRFACEX(1, 1, 1), 0.0);
+  EXPECT_EQ(T.TRFACEX(2, 1, 1), 0.01);
+  const double out = 1.0 * 0.5 * 62.0 * 0.01;  // T q rho(2) C(2) through the face from block 2 to 3
+  EXPECT_EQ(T.DTRTOT(1, 1), 0.0);
+  EXPECT_NEAR(T.DTRTOT(2, 1), -out, 1e-15);
+  EXPECT_NEAR(T.DTRTOT(3, 1), out, 1e-15);
+}
+
 // Decay removes RLAMDA DT of the start-of-step amount and counts it; no decay for RLAMDA <= 0; a decay
 // larger than the amount leaves 1.0E-8; an amount of exactly 0 stays 0; with no rates the amount in
 // place is the sum of the amounts.

@@ -1,6 +1,7 @@
 #pragma once
-// A reader of the overall-composition tables of the profile report "TEST.PRF": per profile time, per
-// block its position (a fraction of the line's length) and the overall mole fractions.
+// A reader of the block tables of the profile report "TEST.PRF" (overall compositions, tracer
+// concentrations, phase properties): per profile time, per block its position (a fraction of the
+// line's length) and the values of its row.
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -15,12 +16,14 @@ struct CompositionRow {
   std::vector<double> z;
 };
 
-/// Every overall-composition table of a profile report, in file order.
-inline std::vector<std::vector<CompositionRow>> read_composition_profiles(const std::filesystem::path& prf) {
+/// Every table of a profile report under a line holding `heading`, in file order: per block its
+/// position and the values of its row.
+inline std::vector<std::vector<CompositionRow>> read_profile_tables(const std::filesystem::path& prf,
+                                                                    const std::string& heading) {
   std::vector<std::vector<CompositionRow>> out;
   bool inside = false;
   for (const std::string& line : read_lines(prf)) {
-    if (line.find("OVERALL COMPOSITION IN NONAQUEOUS PHASES") != std::string::npos) {
+    if (line.find(heading) != std::string::npos) {
       out.emplace_back();
       inside = true;
       continue;
@@ -36,6 +39,11 @@ inline std::vector<std::vector<CompositionRow>> read_composition_profiles(const 
     out.back().push_back({v[0], std::vector<double>(v.begin() + 1, v.end())});
   }
   return out;
+}
+
+/// Every overall-composition table of a profile report, in file order.
+inline std::vector<std::vector<CompositionRow>> read_composition_profiles(const std::filesystem::path& prf) {
+  return read_profile_tables(prf, "OVERALL COMPOSITION IN NONAQUEOUS PHASES");
 }
 
 }  // namespace mrx::test

@@ -84,6 +84,34 @@ inline std::vector<BalanceReport> read_balance_reports(const std::filesystem::pa
   return out;
 }
 
+/// Every tracer material-balance table of a table-report file, in file order: per tracer its name and
+/// the columns injected, produced, in place, originally in place and the error (a percentage of the
+/// injected amount, or the bare amount when nothing was injected).
+inline std::vector<std::vector<BalanceRow>> read_tracer_balances(const std::filesystem::path& tab) {
+  std::vector<std::vector<BalanceRow>> out;
+  bool inside = false;
+  for (const std::string& line : read_lines(tab)) {
+    if (line.find("TRACER MATERIAL BALANCE ERROR:") != std::string::npos) {
+      out.emplace_back();
+      inside = true;
+      continue;
+    }
+    if (!inside) continue;
+    const std::vector<std::string> f = words_of(line);
+    double v[5];
+    bool numbers = f.size() >= 6;
+    for (int k = 0; numbers && k < 5; ++k) numbers = number_of(f[f.size() - 5 + k], v[k]);
+    if (!numbers) {
+      if (!out.back().empty()) inside = false;
+      continue;
+    }
+    std::string name = f[0];
+    for (std::size_t k = 1; k + 5 < f.size(); ++k) name += " " + f[k];
+    out.back().push_back({name, v[0], v[1], v[2], v[3], v[4]});
+  }
+  return out;
+}
+
 /// The pressure section of one table report: the pore-volume-weighted average (printed E20.10) and the
 /// block pressures of the layer tables (printed E11.5), layer by layer, each layer row by row along x,
 /// each row along y: the order in which the report prints them.
