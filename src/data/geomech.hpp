@@ -97,6 +97,7 @@ struct GeomechGroup {
 
   // Node lattice and the displacement system.
   double FTPERIN = 0.0;          ///< feet per inch, 1/12; cell sizes in feet are divided by it for the element [ft/inch], set by PE_INIT
+  double VSCALE = 0.0;           ///< divisor of the cubic-inch to cubic-foot factor FTPERIN**3 of the pore-volume terms, 1, set by PE_INIT
   Array<int, 1> NODOFF;          ///< node-number offset of each of the 13 lower neighbour slots, falling from slot 1 to 13, (13), READPOROE (allocation), PE_NODE_OFFSETS
   Array<int, 2> NODPAIR;         ///< corner-pair table of a cell: (a, a) node offset of corner a from corner 1, (a, b) slot of the pair in the row of the higher corner a, else 0, (8, 8), READPOROE (allocation), PE_LOCAL_TABLES
   Array<double, 1> PECSR_VAL;    ///< compressed-row displacement matrix: coefficients row after row, unused tail zero, (81*3*NNOD), PE_SOLVE build
