@@ -5,17 +5,11 @@
 
 namespace mrx {
 
-void FOAM_TABLE_MODEL() {
-  MRX_NOT_BUILT("FOAM_TABLE_MODEL");
-}
 void FOAM_MRF_MODEL() {
   MRX_NOT_BUILT("FOAM_MRF_MODEL");
 }
 void FOAM_POPBAL() {
   MRX_NOT_BUILT("FOAM_POPBAL");
-}
-void FOAM_VISC_RESTART() {
-  MRX_NOT_BUILT("FOAM_VISC_RESTART");
 }
 
 }  // namespace mrx
