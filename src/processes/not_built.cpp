@@ -5,9 +5,6 @@
 
 namespace mrx {
 
-void FOAM_MRF_MODEL() {
-  MRX_NOT_BUILT("FOAM_MRF_MODEL");
-}
 void FOAM_POPBAL() {
   MRX_NOT_BUILT("FOAM_POPBAL");
 }
