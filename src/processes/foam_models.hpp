@@ -18,5 +18,8 @@ void TABLE_INTERP(const double* xtable, const double* ytable, int n, double x, d
 void FOAM_TABLE_LOOKUP(double quality, double concentration, double velocity, double& factor);
 /// The foam generation and coalescence tests of the table model: IFOAMPRV, IFOAMTRK, IFOAMX.
 void FOAM_EXIST();
+/// The foam texture of the population-balance model: a root of nf^3 + a nf + b = 0, 0 when both
+/// coefficients vanish; with b < 0 the positive root.
+double foam_cubic_root(double a, double b);
 
 }  // namespace mrx
