@@ -21,9 +21,9 @@ struct DispersionGroup {
   Array<double, 1> DFLUXX;   ///< dispersive flux density of the component being processed through the +x face [lb-mole/(day ft2)], (NBM), set by the dispersion routines
   Array<double, 1> DFLUXY;   ///< the same through the +y face [lb-mole/(day ft2)], (NBM), set by the dispersion routines
   Array<double, 1> DFLUXZ;   ///< the same through the +z face [lb-mole/(day ft2)], (NBM), set by the dispersion routines
-  Array<double, 2> DVELX;    ///< Darcy velocity of each phase through the +x face, PVEL3 TX/(DYB DZB) [ft/day], (NBM, NPM), set by DISP_COEF, DISPERSION_CART
-  Array<double, 2> DVELY;    ///< Darcy velocity through the +y face, PVEL2 TY/(DZB DXB) [ft/day], (NBM, NPM), set by DISP_COEF, DISPERSION_CART
-  Array<double, 2> DVELZ;    ///< Darcy velocity through the +z face, PVEL1 TZ/(DXB DYB) [ft/day], (NBM, NPM), set by DISP_COEF, DISPERSION_CART
+  Array<double, 2> DVELX;    ///< Darcy velocity of each phase through the +x face, PVEL3 TX/(DYB DZB) [ft/day], (NBM, NPM), set by DISP_COEF, DISPERSION_CART, FOAM_VELOCITIES
+  Array<double, 2> DVELY;    ///< Darcy velocity through the +y face, PVEL2 TY/(DZB DXB) [ft/day], (NBM, NPM), set by DISP_COEF, DISPERSION_CART, FOAM_VELOCITIES
+  Array<double, 2> DVELZ;    ///< Darcy velocity through the +z face, PVEL1 TZ/(DXB DYB) [ft/day], (NBM, NPM), set by DISP_COEF, DISPERSION_CART, FOAM_VELOCITIES
   Array<double, 2> DSP11;    ///< dispersion coefficient of each phase in the flux through the +x face, applied to the x gradient [ft2/day], (NBM, NPM), set by DISP_COEF, DISPERSION_CART
   Array<double, 2> DSP12;    ///< dispersion coefficient of each phase in the flux through the +x face, applied to the y gradient [ft2/day], (NBM, NPM), set by DISP_COEF, DISPERSION_CART
   Array<double, 2> DSP13;    ///< dispersion coefficient of each phase in the flux through the +x face, applied to the z gradient [ft2/day], (NBM, NPM), set by DISP_COEF, DISPERSION_CART

@@ -18,7 +18,7 @@ struct FoamGroup {
   double SGLIM = 0.0;     ///< table model: foam forms only above this gas saturation [-], set by READHC
   double CSLIM = 0.0;     ///< table model: foam forms only above this surfactant concentration, set by READHC
   double VGLIM = 0.0;     ///< table model: gas velocity FOAMV3 above which foam forms, tested when > 0 [ft/day], set by READHC
-  double RMOBMI = 0.0;    ///< table-model parameter read with the limits, set by READHC
+  double RMOBMI = 0.0;    ///< table model: smallest gas-foam mobility [1/cp], set by READHC
   double CSTAR = 0.0;     ///< mobility-reduction model: surfactant concentration above which foam can exist, set by READHC
   double SOSTAR = 0.0;    ///< mobility-reduction model: oil saturation below which foam can exist [-], set by READHC
   double SWSTAR = 0.0;    ///< mobility-reduction model: limiting water saturation [-], set by READHC
@@ -51,10 +51,10 @@ struct FoamGroup {
   Array<double, 2> TCON;      ///< surfactant concentrations for each quality ("TCON (PPM)"), (INCON, INQUA), set by READHC
   Array<double, 2> TVEL;      ///< gas velocities for each quality ("TVEL (FT/D)"), (INVEL, INQUA), set by READHC
   Array<double, 3> TRES;      ///< resistance factors ("TRES"), (INVEL, INCON, INQUA), set by READHC
-  Array<double, 1> FOAMWK1;   ///< per-block work of the table foam model, (NBM), set by FOAM_TABLE_MODEL
+  Array<double, 1> FOAMWK1;   ///< table model: gas-foam mobility applied in the block's last foam step [1/cp], (NBM), set by FOAM_TABLE_MODEL
   Array<double, 1> RMOBFOAM;  ///< relative mobility of the gas-foam phase, (NBM), set by FOAM_TABLE_MODEL, READHC, READ_RESTART
   Array<double, 1> VISFOAM;   ///< viscosity of the gas-foam phase [cp], (NBM), set by FOAM_TABLE_MODEL, FOAM_VISC_RESTART, READHC, READ_RESTART
-  Array<double, 1> UGFOAM;    ///< gas velocity per block for the population-balance model [ft/day], (NBM), set by FOAM_VELOCITIES
+  Array<double, 1> UGFOAM;    ///< water interstitial velocity, water speed over PORP (0 without water flow) [ft/day], (NBM), set by FOAM_VELOCITIES, read by FOAM_POPBAL
   Array<double, 1> FOAMTX;    ///< foam texture per block of the population-balance model, (NBM), set by FOAM_POPBAL, READ_RESTART
   Array<double, 1> FOAMWK2;   ///< per-block work of the foam velocity routine, (NBM), set by FOAM_VELOCITIES
 };
