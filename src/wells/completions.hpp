@@ -47,7 +47,8 @@ struct CompletionView {
   int first = 0;
   int last = 0;
   HeadRule head = HeadRule::Level;
-  bool corner_point = false;  ///< grid type 50: heads down k from the cell-centre depths, listed ones from the cell lengths along k
+  /// Grid type 50: heads down k from the cell-centre depths, those of a list from the cell lengths along k.
+  bool corner_point = false;
 
   int block(int l) const { return WELLS.IWCBLK(l, w); }
   double index(int l) const { return WELLS.WI(w, l); }
