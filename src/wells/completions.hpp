@@ -47,7 +47,8 @@ struct CompletionView {
   int first = 0;
   int last = 0;
   HeadRule head = HeadRule::Level;
-  bool corner_point = false;  ///< grid type 50: thicknesses from the cell lengths along k
+  /// Grid type 50: heads down k from the cell-centre depths, those of a list from the cell lengths along k.
+  bool corner_point = false;
 
   int block(int l) const { return WELLS.IWCBLK(l, w); }
   double index(int l) const { return WELLS.WI(w, l); }
@@ -58,6 +59,11 @@ struct CompletionView {
     if (corner_point) return CPGRID.CPLZ(block(l));
     return GRID.DZ(head == HeadRule::Listed ? layer(l) : l);
   }
+  /// Whether the head from completion l-1 to l is the cell-centre depth difference: a corner-point
+  /// well down k, whose cells need not lie one cell length below each other.
+  bool depth_head() const { return corner_point && head == HeadRule::Axis; }
+  /// CPDEPTH of completion l's cell less that of completion l-1's [ft].
+  double depth_drop(int l) const { return CPGRID.CPDEPTH(block(l)) - CPGRID.CPDEPTH(block(l - 1)); }
   /// Whether the well has more than one completion.
   bool several() const { return last >= first + 1; }
   /// Share of a completion of index wi and mobility lam in a well whose completions sum WI lam to S.
@@ -65,6 +71,24 @@ struct CompletionView {
   /// The part of the rate q of a well whose completions sum WI lam to S that this completion takes.
   static double split(double q, double S, double wi, double lam) { return wi * (q / S) * lam; }
 };
+
+/// Twice the height of the column from completion l-1 to completion l of a head down the well [ft]:
+/// the sum of the two completions' lengths, or twice their cells' depth difference on the corner-point
+/// grid.
+template <class V>
+double head_length(const V& c, int l) {
+  if constexpr (!V::mesh)
+    if (c.depth_head()) return 2.0 * c.depth_drop(l);
+  return c.thickness(l - 1) + c.thickness(l);
+}
+/// The same column weighted by the densities rho_a of completion l-1 and rho_b of l [lbm/ft2]: each
+/// half-length at its completion's density, or the depth difference at the sum of the two densities.
+template <class V>
+double head_weight(const V& c, int l, double rho_a, double rho_b) {
+  if constexpr (!V::mesh)
+    if (c.depth_head()) return (rho_a + rho_b) * c.depth_drop(l);
+  return rho_a * c.thickness(l - 1) + rho_b * c.thickness(l);
+}
 
 /// A well of the two-dimensional mesh (grid type 20): one completion, in the control volume IWCBLK(1, w),
 /// of index WI(w, 1), no head. Mobility sums, their products with WI, reciprocals and shares are held in

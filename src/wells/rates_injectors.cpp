@@ -165,7 +165,7 @@ void injector_head(const V& c, const RateRoutine& r) {
     case HeadRule::Axis: {
       const double f = head_factor<V>(r);
       for (int l = c.first + 1; l <= c.last; ++l) {
-        PWCL(w, l) = PWCL(w, l - 1) + (c.thickness(l - 1) + c.thickness(l)) * rho * f;
+        PWCL(w, l) = PWCL(w, l - 1) + head_length(c, l) * rho * f;
         PWCLEQ(w, l) = PWCL(w, l);
       }
       break;

@@ -264,7 +264,7 @@ void producer_head(const V& c, const RateRoutine& r) {
         for (int l = c.first + 1; l <= c.last; ++l) {
           const double rho_b = entering_density(c.block(l));
           const bool deeper = c.head == HeadRule::Axis || c.layer(l) > c.layer(l - 1);
-          PWCL(w, l) = deeper ? PWCL(w, l - 1) + (rho_a * c.thickness(l - 1) + rho_b * c.thickness(l)) * f
+          PWCL(w, l) = deeper ? PWCL(w, l - 1) + head_weight(c, l, rho_a, rho_b) * f
                               : PWCL(w, l - 1);
           PWCLEQ(w, l) = PWCL(w, l);
           rho_a = rho_b;

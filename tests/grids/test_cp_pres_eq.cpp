@@ -1,10 +1,14 @@
 // PRES_EQ_CP50: the assembled rows on the sheared lattice against a steady linear field, the
-// accumulation, identity and well rows of a pinched column, and the renumbering for the Cartesian
-// solvers.
+// accumulation, identity and well rows of a pinched column, the renumbering for the Cartesian
+// solvers, and the rows of a rectangular lattice against the Cartesian assembly of the same blocks.
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "support/cp_mesh.hpp"
+#include "support/run_limits.hpp"
 #include "transport/transport.hpp"
 
 namespace mrx {
@@ -185,6 +189,123 @@ TEST_F(CpPresEq, RenumberedForTheCartesianSolvers) {
           }
         }
       }
+}
+
+}  // namespace
+}  // namespace mrx
+
+namespace mrx {
+namespace {
+
+// One state of a 2 x 3 x 2 box of 10 x 7 x 4 ft cells, by cell position: every cell holds every phase,
+// the pore volumes are equal, and pressures, densities, capillary pressures, mobilities, compositions
+// and permeabilities differ from cell to cell.
+struct BoxState {
+  static constexpr int NX = 2, NY = 3, NZ = 2, NP = 3;
+  static double v(int i, int j, int k, int s) { return 0.1 + 0.01 * ((7 * i + 3 * j + 5 * k + 11 * s) % 13); }
+  /// The state of the cell at (i, j, k), block n of its grid.
+  static void set(int i, int j, int k, int n) {
+    auto& G = GRID;
+    auto& B = BLOCKSTATE;
+    G.PERMX(n) = 100.0 + 30.0 * v(i, j, k, 1), G.PERMY(n) = 40.0 + 20.0 * v(i, j, k, 2);
+    G.PERMZ(n) = 5.0 + 10.0 * v(i, j, k, 3);
+    G.POR(n) = 0.2, G.CF(n) = 1e-6 * v(i, j, k, 4);
+    B.PRES(n) = 3000.0 + 40.0 * v(i, j, k, 5);
+    B.PV(n) = 50.0, B.VT(n) = 50.0 + v(i, j, k, 6), B.DVTDP(n) = -1e-3 * v(i, j, k, 7);
+    for (int c = 1; c <= 3; ++c) B.VBAR(n, c) = 0.5 + v(i, j, k, 8 + c);
+    for (int p = 1; p <= NP; ++p) {
+      B.SAT(n, p) = 1.0 / 3.0;
+      B.IPHASE(n, p) = 1;
+      B.RELPRM(n, p) = v(i, j, k, 12 + p);
+      B.VISCPH(n, p) = 0.3 + v(i, j, k, 16 + p);
+      B.DENM(n, p) = 1.0 + 2.0 * v(i, j, k, 20 + p);
+      B.DENMAS(n, p) = 20.0 + 200.0 * v(i, j, k, 24 + p);
+      B.PCAP(n, p) = p == 2 ? 0.0 : 5.0 * v(i, j, k, 28 + p);
+      B.XPH(n, p, 1) = v(i, j, k, 32 + p), B.XPH(n, p, 2) = 1.0 - B.XPH(n, p, 1);
+    }
+  }
+};
+
+struct CpPresEqCart : test::DeckTest {};
+
+// The box as corner-point cells and as Cartesian blocks: the corner-point rows (per day) times DT are
+// the Cartesian rows (over the step), each in its own block order and columns.
+TEST_F(CpPresEqCart, RectangularLatticeGivesTheCartesianRowsTimesDT) {
+  using S = BoxState;
+  const double DT = 2.5;
+  auto init_counts = [&] {
+    COMPONENTS.NP = S::NP, COMPONENTS.NC = 2, COMPONENTS.NC1 = 3;
+    RUNCONTROL.DT = DT;
+    WELLS.NW = 0;
+  };
+  // Corner point: rows in x-fastest order, columns z-, y-, x-, centre, x+, y+, z+.
+  test::start_cp(test::mesh_layout1(S::NX, S::NY, S::NZ, test::box_lattice(10, 7, 4, 0, 0, 6000)), 3, 3, 3);
+  GRID.NB = 12;
+  init_counts();
+  cp_for_cells([&](int i, int j, int k, int n) {
+    S::set(i, j, k, n);
+    GRID.VB(n) = 1.0 / CPGRID.CPVOL(n);
+  });
+  TRANS_CP();
+  POT_DIFF_G50X();
+  UPSTREAM_G50();
+  FACE_UPSTREAM_CART();
+  FACE_MOB_CART();
+  SOLVER.IPRESS = 1;
+  PRES_EQ_CP50();
+  std::vector<std::array<double, 8>> cp(13);
+  cp_for_cells([&](int, int, int, int n) {
+    for (int c = 1; c <= 7; ++c) cp[n][c] = SOLVER.PCOEF(n, c);
+    cp[n][0] = SOLVER.PRHS(n);
+  });
+
+  // Cartesian: rows y fastest, then z, then x; columns x-, z-, y-, centre, y+, z+, x+.
+  test::fresh_process();
+  test::allocate_run({.NXM = 2, .NYM = 3, .NZM = 2, .NPM = 3, .NCM = 2, .MAXNZM = 7});
+  test::set_grid(31, S::NX, S::NY, S::NZ);
+  init_counts();
+  RUNCONTROL.ISTART = 1;
+  for (int i = 1; i <= S::NX; ++i)
+    for (int j = 1; j <= S::NY; ++j)
+      for (int k = 1; k <= S::NZ; ++k) {
+        const int n = GRID.IBLK(i, j, k);
+        GRID.DXB(n) = 10.0, GRID.DYB(n) = 7.0, GRID.DZB(n) = 4.0;
+        GRID.DEPTH(n) = 6002.0 + 4.0 * (k - 1);
+        S::set(i, j, k, n);
+      }
+  NEIGHBOURS_CART();
+  TRANS_SETUP();
+  for (int i = 1; i <= S::NX; ++i)
+    for (int j = 1; j <= S::NY; ++j)
+      for (int k = 1; k <= S::NZ; ++k) S::set(i, j, k, GRID.IBLK(i, j, k));  // the set-up's pore volumes undone
+  DPOT_CART();
+  POT_DIFF_CART();
+  UPSTREAM_CLEAR();
+  FACE_UPSTREAM_CART();
+  FACE_MOB_CART();
+  FLUX_COEF_CART();
+  SOLVER.IPRESS = 2;
+  PRES_EQ_CART();
+
+  // Cartesian column of each corner-point column.
+  constexpr int COLUMN[8] = {0, 2, 3, 1, 4, 7, 5, 6};
+  double scale = 0.0;
+  for (int i = 1; i <= S::NX; ++i)
+    for (int j = 1; j <= S::NY; ++j)
+      for (int k = 1; k <= S::NZ; ++k) {
+        SCOPED_TRACE("cell " + std::to_string(i) + "," + std::to_string(j) + "," + std::to_string(k));
+        const int s = i + S::NX * (j - 1) + S::NX * S::NY * (k - 1), d = GRID.IBLK(i, j, k);
+        for (int c = 1; c <= 7; ++c) {
+          const double cart = SOLVER.PCOEF(d, COLUMN[c]);
+          scale = std::max(scale, std::abs(cart));
+          EXPECT_NEAR(cp[s][c] * DT, cart, 1e-12 * std::abs(SOLVER.PCOEF(d, 4))) << "column " << c;
+        }
+        // The right-hand side sums terms of the size of the row's coefficients times the pressures,
+        // and may cancel to far less: its round-off is relative to those terms.
+        EXPECT_NEAR(cp[s][0] * DT, SOLVER.PRHS(d), 1e-13 * std::abs(SOLVER.PCOEF(d, 4)) * BLOCKSTATE.PRES(d))
+            << "right-hand side";
+      }
+  EXPECT_GT(scale, 1.0);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // RATES on small grids: the radial inflow of one completion against Peaceman's closed form, the
 // control switches, the split of the targets over completions, the wellbore heads, the shut-in and the
-// all-wells-shut end, the tracer rates of a pressure injector, and the completion blocks of the
-// corner-point grid.
+// all-wells-shut end, the tracer rates of a pressure injector, and the completion blocks and heads of
+// the corner-point grid.
 #include <cmath>
 #include <limits>
 #include <string>
@@ -637,6 +637,54 @@ TEST_F(Rates, CornerPointListedCompletionsAreNumberedAsItsCells) {
     EXPECT_EQ(W.IWCBLK(1, 1), 2);
     EXPECT_EQ(W.IWCBLK(2, 1), 6);
     EXPECT_NEAR(W.PWCL(1, 2), 3000.0 + 1620.0 * (henrates ? sp(0.0034722222) : 1.0 / 288.0), 1e-9);
+  }
+}
+
+TEST_F(Rates, CornerPointHeadsDownKFollowTheCellCentreDepths) {
+  // A column of three cells whose centres lie at 1000, 1012 and 1040 ft while their lengths along k
+  // are 10, 20 and 30 ft (layers thinning and a slanted pillar): the head between centres is the
+  // depth difference, 12 and 28 ft, not the half-sums of the lengths, 15 and 25 ft. Water weighs
+  // 62.4 lbm/ft3; a water-oil block 2 lets in rm (the mean of the two entering densities over the
+  // depth difference, divided by 144).
+  const double rm = (62.4 + 22.5) / 1.5;
+  struct Case {
+    const char* name;
+    int code;
+    bool mixed;
+    double p2, p3;  // PWCL of completions 2 and 3
+  };
+  const double F = 1.0 / 288.0;
+  const Case CASES[] = {
+      {"pressure injector", 2, false, 3000.0 + 62.4 * 24.0 * F, 3000.0 + 62.4 * 80.0 * F},
+      {"pressure producer", -2, false, 3000.0 + 62.4 * 24.0 * F, 3000.0 + 62.4 * 80.0 * F},
+      {"pressure producer over water and oil", -2, true, 3000.0 + (62.4 + rm) * 12.0 * F,
+       3000.0 + (62.4 + rm) * 40.0 * F},
+  };
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(c.name);
+    setup(1, 1, 3, 1);
+    GRID.IGEOM = 50;
+    set_cp_lattice_counts(1, 1, 3);
+    CPGRID.CPLZ.allocate(3);
+    CPGRID.CPDEPTH.allocate(3);
+    const double depth[] = {1000.0, 1012.0, 1040.0}, length[] = {10.0, 20.0, 30.0};
+    for (int n = 1; n <= 3; ++n) {
+      CPGRID.CPDEPTH(n) = depth[n - 1], CPGRID.CPLZ(n) = length[n - 1];
+      only_oil(n, {0.0, 1.0, 0.5, 45.0, 0.0});
+      phase(n, 1, {0.5, 0.5, 3.4, 62.4, 1.0});
+    }
+    if (c.mixed) phase(2, 2, {0.5, 1.0, 0.5, 45.0, 0.5});
+    axis_well(1, 3, 1, 1, 1, 3);
+    // The well-index set-up numbers a corner-point axis well's cells; here the column's own.
+    for (int l = 1; l <= 3; ++l) WELLS.IWCBLK(l, 1) = l;
+    if (c.code == 2)
+      water_injector(1, 0.0, 3000.0, 0, 2);
+    else
+      control(1, -2, 3000.0);
+    stage(0, false);
+    EXPECT_NEAR(WELLS.PWCL(1, 2), c.p2, 1e-9);
+    EXPECT_NEAR(WELLS.PWCL(1, 3), c.p3, 1e-9);
+    EXPECT_EQ(WELLS.PWCLEQ(1, 3), WELLS.PWCL(1, 3));
   }
 }
 
