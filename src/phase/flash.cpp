@@ -234,6 +234,18 @@ bool stability_test(int n, int ISTD, int stage) {
   return true;
 }
 
+/// The first slot of the split after an unstable verdict of the test of stage 1 (the feed) or 2 (a
+/// two-phase state) whose evaluation the workspace lacks, SPLIT_INIT having set up the split. The
+/// minimisation test's verdict follows an evaluation of its trial (slot 2 of the feed's test, slot NP
+/// beside the two phases it tested, which were evaluated with it); the substitution test leaves its
+/// trial at the composition of its last update, not evaluated.
+int split_fresh_slot(int stage) {
+  const int NP = COMPONENTS.NP;
+  const bool minimisation = EOSOPTS.ISTAM == 1;
+  if (stage == 1) return minimisation ? 3 : 2;
+  return minimisation ? NP + 1 : NP;
+}
+
 /// Flashes block n; false only for a block the list stage has settled (not evaluated here). A block
 /// whose split ended with an error flag of 2 or more keeps its previous result, but the workspace
 /// holds its own evaluations.
@@ -285,7 +297,8 @@ bool flash_block(int n, int ISTD) {
     F.JPLAST = NP;
   }
 
-  // Stability of the feed and the two-phase split.
+  // Stability of the feed and the two-phase split. The estimate's last evaluation was its split.
+  int fresh = F.JPLAST + 1;
   if (!from_estimate) {
     if (!stability_test(n, ISTD, 1)) return true;
     if (F.NPFL == 1) {
@@ -295,8 +308,9 @@ bool flash_block(int n, int ISTD) {
       return true;
     }
     SPLIT_INIT(ISTD);
+    fresh = split_fresh_slot(1);
   }
-  PHAFLA(ISTD);
+  split_phases(ISTD, fresh);
   if (F.IERRFL == 1) {
     write_failed_split(n);
     return true;
@@ -315,6 +329,7 @@ bool flash_block(int n, int ISTD) {
   F.IESTGV = 0;
   bool three_from_estimate = false;
   if (EOSOPTS.IEST == 1 && F.IESTPD == 1) three_from_estimate = flash_estimate_three_phase(n, ISTD);
+  fresh = F.JPLAST + 1;
   if (!three_from_estimate) {
     if (!stability_test(n, ISTD, 2)) return true;
     if (F.NPFL == 2) {
@@ -324,8 +339,9 @@ bool flash_block(int n, int ISTD) {
       return true;
     }
     SPLIT_INIT(ISTD);
+    fresh = split_fresh_slot(2);
   }
-  PHAFLA(ISTD);
+  split_phases(ISTD, fresh);
   if (F.IERRFL == 1) {
     write_failed_split(n);
     return true;

@@ -34,4 +34,10 @@ void mchol_solve(double* v, int n);
 /// search; every slot but the reference slot 2 of a split) and they need no second evaluation.
 bool line_search(int ISTD);
 
+/// PHAFLA, told by its caller that slots 2 .. jfresh - 1 of the workspace hold the evaluation (ln phi
+/// and Z) of their present compositions, as the caller's last FUGACITY left them: its first
+/// substitution step evaluates slots jfresh .. JPLAST alone (none when jfresh > JPLAST). PHAFLA itself
+/// is jfresh = 2.
+void split_phases(int ISTD, int jfresh);
+
 }  // namespace mrx

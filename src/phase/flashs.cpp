@@ -250,18 +250,24 @@ void FLASHS() {
       for (int i = 1; i <= n; ++i) F.XFL(2, i) = F.ZFEED(i);
     }
   }
+  // The first slot the split's start evaluates: the estimate's last evaluation was its split; the
+  // minimisation test's verdict of instability follows an evaluation of its trial in slot 2, while
+  // the substitution test leaves its trial at its last update, not evaluated.
+  int fresh = 4;
   if (!from_estimate) {
     F.IERRFL = 0;
     if (EOSOPTS.ISTAM == 1) {
       STMIN(ISTD);
       if (F.IERRFL > 0) return failed(w);
+      fresh = 3;
     } else {
       STAB_SS(ISTD);
+      fresh = 2;
     }
     if (F.NPFL == 1) return single_phase(w);
     SPLIT_INIT(ISTD);
   }
-  PHAFLA(ISTD);
+  split_phases(ISTD, fresh);
   if (F.IERRFL == 1) return single_phase(w);
   if (F.IERRFL > 1) return failed(w);
   two_phase(w);

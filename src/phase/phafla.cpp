@@ -89,13 +89,16 @@ bool phases_from_moles() {
   return true;
 }
 
-/// FUGACITY of the reference slot 2 alone, when the other slots hold the evaluation of their
-/// compositions.
-void fugacity_reference_slot(int ISTD) {
+/// FUGACITY of the slots jfirst .. jlast alone (none when jfirst > jlast), when the other slots hold
+/// the evaluation of their compositions; JPFIRST and JPLAST are kept.
+void fugacity_slots(int ISTD, int jfirst, int jlast) {
   auto& F = FLASHCTL;
-  const int jplast = F.JPLAST;
-  F.JPLAST = F.JPFIRST;
+  if (jfirst > jlast) return;
+  const int jpfirst = F.JPFIRST, jplast = F.JPLAST;
+  F.JPFIRST = jfirst;
+  F.JPLAST = jlast;
   FUGACITY(ISTD);
+  F.JPFIRST = jpfirst;
   F.JPLAST = jplast;
 }
 
@@ -147,6 +150,10 @@ void caution_record(double hpmax, double delmax) {
 }  // namespace
 
 void PHAFLA(int ISTD) {
+  split_phases(ISTD, 2);
+}
+
+void split_phases(int ISTD, int jfresh) {
   auto& F = FLASHCTL;
   auto& XFL = F.XFL;
   auto& BETAFL = F.BETAFL;
@@ -173,8 +180,9 @@ void PHAFLA(int ISTD) {
         }
         KFL(j, i) = XFL(2, i) / XFL(j, i);
       }
-    // First substitution.
-    FUGACITY(ISTD);
+    // First substitution; the slots before jfresh hold their evaluation only on the first pass.
+    fugacity_slots(ISTD, jfresh, jplast);
+    jfresh = 2;
     residuals();
     keep_k();
     substitute();
@@ -332,7 +340,7 @@ void PHAFLA(int ISTD) {
     // The non-reference slots of the search's last trial are formed from the mole numbers exactly as
     // here; the reference slot comes from the material balance in another order.
     if (at_trial)
-      fugacity_reference_slot(ISTD);
+      fugacity_slots(ISTD, F.JPFIRST, F.JPFIRST);
     else
       FUGACITY(ISTD);
     if (small_step) {

@@ -276,19 +276,28 @@ Verdict g1(Test& t) {
   const auto& HREF = F.STMWK3;
   t.counter = 0;
   F.NXMIN = m;
+  // True when the last line search ended on its last trial: the workspace holds the evaluation of
+  // the iterate as the search left it.
+  bool evaluated = false;
   for (int it = 1; it <= EOSOPTS.MAXSAM; ++it) {
+    // The iterate floored and renormalised; it stays as it was, bit for bit, when no fraction is
+    // raised to the floor and the fractions sum to exactly 1.
     double sum = 0.0;
+    bool moved = false;
     for (int i = 1; i <= n; ++i) {
-      y(jt, i) = std::max(y(jt, i), Y_FLOOR);
-      sum += y(jt, i);
+      const double yf = std::max(y(jt, i), Y_FLOOR);
+      if (yf != y(jt, i)) moved = true;
+      y(jt, i) = yf;
+      sum += yf;
     }
+    if (sum != 1.0) moved = true;
     for (int i = 1; i <= n; ++i) {
       y(jt, i) /= sum;
       F.st_save(i) = y(jt, i);
       dy(i) = y(jt, i) - F.STMWK2(i);
       if (two) dr(i) = y(jt, i) - F.STMWK6(i);
     }
-    fugacity(t);
+    if (!evaluated || moved) fugacity(t);
     const double f = tangent_distance(t);
     if (below_verdict(f)) {
       F.NITS1 += t.counter;
@@ -328,8 +337,7 @@ Verdict g1(Test& t) {
         }
     }
     set_objective(0, two ? 2 : 1);
-    // The next iterate is floored and renormalised before its evaluation, so it is always evaluated.
-    bool evaluated = false;
+    evaluated = false;
     const Step st = newton_step(t, evaluated);
     if (st == Step::Failed) return Verdict::LineSearchFailed;
     if (st == Step::Converged) {

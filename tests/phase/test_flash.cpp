@@ -11,7 +11,9 @@
 #include "core/format.hpp"
 #include "core/units.hpp"
 #include "fluid/fluid.hpp"
+#include "phase/evaluation_check.hpp"
 #include "phase/flash_steps.hpp"
+#include "phase/flash_util.hpp"
 #include "phase/phase.hpp"
 #include "phase/pr_reference.hpp"
 #include "support/test_support.hpp"
@@ -487,6 +489,64 @@ TEST(Flash, PreviousThreePhasesStartTheThreePhaseSplit) {
     SCOPED_TRACE("block " + std::to_string(n));
     ASSERT_EQ(BLOCKSTATE.NPHBLK(n), 4);
     expect_equilibrium(f, n, z, 831.0, 60);
+  }
+}
+
+/// The workspace of block n as the block flash sets it up before its estimates, every component
+/// present.
+void start_block_flash(int n) {
+  auto& F = FLASHCTL;
+  const int NC = COMPONENTS.NC;
+  flash_workspace_all_components();
+  EOSOPTS.PFL = BLOCKSTATE.PRES(n);
+  for (int i = 1; i <= NC; ++i) F.ZFEED(i) = BLOCKSTATE.OMFR(n, i);
+  for (int j = 2; j <= COMPONENTS.NP; ++j) {
+    for (int i = 1; i <= NC; ++i) F.XFL(j, i) = F.ZFEED(i);
+    F.BETAFL(j) = 0.0;
+  }
+  F.JPFIRST = 2;
+  F.NPFL = 1;
+  F.IRRFAIL = 0;
+  F.IESTGV = 0;
+}
+
+TEST(Flash, AcceptedEstimatesLeaveTheEvaluationOfTheirSplit) {
+  // The split that starts from an accepted estimate takes its first substitution step from the
+  // estimate's last evaluation, without a second one.
+  {
+    SCOPED_TRACE("two phases");
+    const test::PrFluidK f = c1_c4_c10();
+    load_blocks(f, {{0.5, 0.2, 0.3}}, {1500.0}, 3);
+    FLASH(0);
+    ASSERT_EQ(BLOCKSTATE.NPHBLK(1), 3);
+    BLOCKSTATE.PRES(1) = 1400.0;
+    start_block_flash(1);
+    ASSERT_EQ(flash_estimate_two_phase(1, 0, 2), EstimateOutcome::Split);
+    EXPECT_EQ(FLASHCTL.JPLAST, 3);
+    test::expect_workspace_is_evaluation_of_point(2, 3);
+  }
+  {
+    SCOPED_TRACE("three phases");
+    const test::PrFluidK f({test::C1, test::CO2, test::H2S}, {{0, 0.1, 0.08}, {0.1, 0, 0.1}, {0.08, 0.1, 0}},
+                           378.9);
+    load_blocks(f, {{0.4989, 0.0988, 0.4023}}, {830.0}, 4);
+    FLASH(0);
+    ASSERT_EQ(BLOCKSTATE.NPHBLK(1), 4);
+    BLOCKSTATE.PRES(1) = 831.0;
+    start_block_flash(1);
+    // The two-phase split first, as the block flash reaches it when the block held three phases.
+    auto& F = FLASHCTL;
+    ASSERT_EQ(flash_estimate_two_phase(1, 0, 3), EstimateOutcome::Test);
+    ASSERT_EQ(F.IESTPD, 1);
+    STMIN(0);
+    ASSERT_EQ(F.NPFL, 2);
+    SPLIT_INIT(0);
+    PHAFLA(0);
+    ASSERT_EQ(F.IERRFL, 0);
+    ASSERT_EQ(F.NPFL, 2);
+    ASSERT_TRUE(flash_estimate_three_phase(1, 0));
+    EXPECT_EQ(F.JPLAST, 4);
+    test::expect_workspace_is_evaluation_of_point(2, 4);
   }
 }
 

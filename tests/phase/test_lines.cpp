@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/units.hpp"
+#include "evaluation_check.hpp"
 #include "flash_fixture.hpp"
 #include "fluid/fluid.hpp"
 #include "phase/flash_util.hpp"
@@ -52,30 +53,6 @@ bool delta_g_search(const Vec& y, const Vec& d, double P) {
   return line_search(0);
 }
 
-/// True when the trial slots' compositions are the returned point and their ln phi and Z in the
-/// workspace are bit for bit those of a fresh evaluation there.
-void expect_workspace_is_evaluation_of_point(int jfirst, int jlast) {
-  auto& F = FLASHCTL;
-  const int n = F.NCFL;
-  std::vector<double> lnphi, z;
-  for (int j = jfirst; j <= jlast; ++j) {
-    z.push_back(F.ZFLEOS(j));
-    for (int i = 1; i <= n; ++i) lnphi.push_back(F.LNPHIFL(j, i));
-  }
-  const int first = F.JPFIRST, last = F.JPLAST;
-  F.JPFIRST = jfirst;
-  F.JPLAST = jlast;
-  int istd = 0;
-  FUGACITY(istd);
-  F.JPFIRST = first;
-  F.JPLAST = last;
-  std::size_t k = 0;
-  for (int j = jfirst; j <= jlast; ++j) {
-    EXPECT_EQ(F.ZFLEOS(j), z[j - jfirst]);
-    for (int i = 1; i <= n; ++i) EXPECT_EQ(F.LNPHIFL(j, i), lnphi[k++]) << "slot " << j << " component " << i;
-  }
-}
-
 Vec returned_point() {
   return {FLASHCTL.DELXFL(1), FLASHCTL.DELXFL(2), FLASHCTL.DELXFL(3)};
 }
@@ -92,7 +69,7 @@ TEST(Lines, FullStepThatLowersTheObjectiveIsTaken) {
     EXPECT_NEAR(F.DELXFL(i), FEED[i - 1], 1e-15);
     EXPECT_EQ(F.XFL(2, i), F.DELXFL(i));  // the last trial evaluated
   }
-  expect_workspace_is_evaluation_of_point(2, 2);
+  test::expect_workspace_is_evaluation_of_point(2, 2);
 }
 
 TEST(Lines, OvershootingStepIsShortenedToALowerPoint) {
@@ -116,7 +93,7 @@ TEST(Lines, OvershootingStepIsShortenedToALowerPoint) {
   EXPECT_LT(tangent_plane(x, P_LIQUID), tangent_plane(y, P_LIQUID));
   // The last trial evaluated is the interpolated one, at 0.4992 again.
   for (int i = 1; i <= 3; ++i) EXPECT_EQ(F.XFL(2, i), x[i - 1]);
-  expect_workspace_is_evaluation_of_point(2, 2);
+  test::expect_workspace_is_evaluation_of_point(2, 2);
 }
 
 TEST(Lines, NonPositiveTrialFractionFailsWithoutReport) {
@@ -204,7 +181,7 @@ TEST(Lines, GibbsStepToTheEquilibriumSplitIsTaken) {
   double total = 0;
   for (int i = 1; i <= 3; ++i) total += F.DELXFL(i);
   for (int i = 1; i <= 3; ++i) EXPECT_EQ(F.XFL(3, i), F.DELXFL(i) / total);
-  expect_workspace_is_evaluation_of_point(3, 3);
+  test::expect_workspace_is_evaluation_of_point(3, 3);
 }
 
 TEST(Lines, OneReferenceG1ReadsOnlyTheSecondReference) {

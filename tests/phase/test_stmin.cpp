@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/units.hpp"
+#include "phase/evaluation_check.hpp"
 #include "phase/example_fluid.hpp"
 #include "phase/phase.hpp"
 #include "phase/pr_reference.hpp"
@@ -67,8 +68,10 @@ TEST(Stmin, OnePhaseVerdictsAgreeWithATangentPlaneScanAndWithSuccessiveSubstitut
     EXPECT_EQ(F.IERRFL, 0);
     if (c.unstable) {
       EXPECT_EQ(F.NPFL, 2);
-      // The trial left in slot 2 lies below the feed's tangent plane.
+      // The trial left in slot 2 lies below the feed's tangent plane, and the workspace holds its
+      // evaluation: the split that follows evaluates only its new slot 3 first.
       EXPECT_LT(f.tpd(slot(2), z, c.P), -1e-8);
+      test::expect_workspace_is_evaluation_of_point(2, 2);
     } else {
       EXPECT_EQ(F.NPFL, 1);
       double zf = 0.0;
@@ -134,6 +137,8 @@ TEST(Stmin, TwoPhaseStatesOfTheThreePhaseMixtureAgreeWithSuccessiveSubstitution)
   EXPECT_LT(f.tpd(slot(4), unstable.x, P), -1e-8);
   EXPECT_EQ(slot(2), unstable.x);
   EXPECT_EQ(slot(3), unstable.y);
+  // The three-phase split that follows starts from the evaluations of all three slots.
+  test::expect_workspace_is_evaluation_of_point(2, 4);
 
   load_split(f, stable, HURON_FEED, P);
   STAB_SS(0);
@@ -141,6 +146,8 @@ TEST(Stmin, TwoPhaseStatesOfTheThreePhaseMixtureAgreeWithSuccessiveSubstitution)
   load_split(f, unstable, HURON_FEED, P);
   STAB_SS(0);
   EXPECT_EQ(F.NPFL, 3);
+  // The two phases were evaluated by the test; its trial in slot 4 was not, at its last update.
+  test::expect_workspace_is_evaluation_of_point(2, 3);
 }
 
 TEST(Stmin, WithoutIterationsAStableFeedIsReportedAndAnUnstableTrialStillCounts) {
