@@ -3,10 +3,4 @@
 
 #include "grids/grids.hpp"
 
-namespace mrx {
-
-void PRES_EQ_UG30() {
-  MRX_NOT_BUILT("PRES_EQ_UG30");
-}
-
-}  // namespace mrx
+namespace mrx {}  // namespace mrx
