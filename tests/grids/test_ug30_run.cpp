@@ -50,7 +50,8 @@ TEST(Grid30Run, StartUpGetsPastTheWellIndex) {
   const auto r = test::run_mrx(dir.path);
   EXPECT_NE(r.exit_code, 0);
   EXPECT_EQ(r.console.find("WELL_INDEX_UG30"), std::string::npos) << r.console;
-  EXPECT_NE(r.console.find("IS NOT BUILT IN THIS VERSION"), std::string::npos) << r.console;
+  // Past the well indices, to the first routine of the start-up not built.
+  EXPECT_NE(r.console.find(" *** RELPERM_UNSTR IS NOT BUILT IN THIS VERSION *** "), std::string::npos) << r.console;
 
   // "gs.txt": the 75 control volumes, the total of 40 x 40 x 30 ft3, then three coefficient groups of
   // two lines for every corner of the 32 hexahedra.
