@@ -39,6 +39,14 @@ void UG20_ELEM_COEF();
 void UG20_DISP_ELEM();
 /// Pressure equation of grid type 30.
 void PRES_EQ_UG30();
+/// Element flux coefficients ELCOEF, ELCOEFW of grid type 30 from G1, G2, G3 and UPMOBEL (PRES_EQ_UG30).
+void UG30_ELEM_COEF();
+/// The edge at position p (1..3) of the three bounding the sub-control volume of local node k of
+/// grid-type-30 element e; 0 for an element of another vertex count.
+int UG_NODE_EDGE(int e, int k, int p);
+/// The position (1..3) of edge m among the three edges of local node k of grid-type-30 element e; 0 when
+/// it is not among them (edge 8 at a pyramid's apex, among others).
+int UG_EDGE_POS_AT_NODE(int e, int k, int m);
 /// Pressure equation of grid type 50.
 void PRES_EQ_CP50();
 

@@ -1,6 +1,9 @@
 // The arrays of grid type 20, made once the mesh reader knows NOE and NOV.
 #include "grids/mesh_arrays.hpp"
 
+#include "core/format.hpp"
+#include "core/stop.hpp"
+#include "core/units.hpp"
 #include "data/alloc_check.hpp"
 #include "data/blockstate.hpp"
 #include "data/dispersion.hpp"
@@ -51,6 +54,24 @@ void allocate_ug20_arrays() {
   });
   // Every connection starts with no element: NELCON is one more than the count.
   UGRID.NELCON.fill(1);
+}
+
+void require_every_vertex_used(const char* routine) {
+  const auto& U = UGRID;
+  // IDIAGPOS is still zero here (the control volumes are built later): it serves as the marker.
+  auto& used = UGRID.IDIAGPOS;
+  for (int e = 1; e <= U.NOE; ++e)
+    for (int a = 1; a <= U.NVEN(e); ++a) used(U.NVE(a, e)) = 1;
+  for (int v = 1; v <= U.NOV; ++v) {
+    if (used(v) != 0) continue;
+    write_fmt(CONSOLE,
+              "1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE ' A ' DUE TO' / "
+              "1X 'A VERTEX OF MESH.TXT IN NO ELEMENT'",
+              routine);
+    write_fmt(CONSOLE, "1X 'VERTEX' I10", v);
+    stop_run();
+  }
+  used.fill(0);
 }
 
 }  // namespace mrx

@@ -8,4 +8,15 @@ namespace mrx {
 /// connection lists in the empty state the control-volume build starts from (NELCON = 1).
 void allocate_ug20_arrays();
 
+/// The accumulation terms of the element-grid pressure equations: BWORK1(i) = d PV / d P of control
+/// volume i, each element corner with its own element's compressibility and porosity (the pressure
+/// derivative of PORVOL_MESH), less DVTDP(i); then BWORK1 / divisor on the diagonal and (VT - PV +
+/// BWORK1 PRES) / divisor on the right-hand side of every row (divisor DT for rows in ft3/day, 1 for
+/// rows in ft3).
+void add_mesh_accumulation(double divisor);
+
+/// Refuses, for the mesh reader `routine`, a vertex that no element holds: its control volume would
+/// have no row in the matrix. The error block goes to the console (the result files are not open yet).
+void require_every_vertex_used(const char* routine);
+
 }  // namespace mrx

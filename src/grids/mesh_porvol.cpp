@@ -5,8 +5,10 @@
 #include "data/blockstate.hpp"
 #include "data/components.hpp"
 #include "data/grid.hpp"
+#include "data/solver.hpp"
 #include "data/ugrid.hpp"
 #include "grids/grids.hpp"
+#include "grids/mesh_arrays.hpp"
 
 namespace mrx {
 
@@ -26,6 +28,21 @@ void PORVOL_MESH() {
   for (int v = 1; v <= U.NOV; ++v) B.PV(v) = 0.0;
   for (int e = 1; e <= U.NOE; ++e)
     for (int k = 1; k <= U.NVEN(e); ++k) B.PV(U.NVE(k, e)) += B.PORP(e) * U.SCVVOL(k, e);
+}
+
+void add_mesh_accumulation(double divisor) {
+  const auto& U = UGRID;
+  const auto& G = GRID;
+  auto& B = BLOCKSTATE;
+  auto& A = B.BWORK1;
+  for (int i = 1; i <= U.NOV; ++i) A(i) = 0.0;
+  for (int e = 1; e <= U.NOE; ++e)
+    for (int b = 1; b <= U.NVEN(e); ++b) A(U.NVE(b, e)) += G.CF(e) * G.POR(e) * U.SCVVOL(b, e);
+  for (int i = 1; i <= U.NOV; ++i) A(i) -= B.DVTDP(i);
+  for (int i = 1; i <= G.NB; ++i) {
+    SOLVER.PCOEF(i, U.IDIAGPOS(i)) += A(i) / divisor;
+    SOLVER.PRHS(i) += (B.VT(i) - B.PV(i) + A(i) * B.PRES(i)) / divisor;
+  }
 }
 
 void UG_ELEM_DENSITY() {

@@ -108,22 +108,6 @@ void read_element(ListReader& R, int e) {
   stop_at(R.record_place());
 }
 
-/// Refuses a vertex that no element holds: its control volume would have no row in the matrix.
-void require_every_vertex_used() {
-  const auto& U = UGRID;
-  // IDIAGPOS is still zero here (the control volumes are built later): it serves as the marker.
-  auto& used = UGRID.IDIAGPOS;
-  for (int e = 1; e <= U.NOE; ++e)
-    for (int a = 1; a <= U.NVEN(e); ++a) used(U.NVE(a, e)) = 1;
-  for (int v = 1; v <= U.NOV; ++v) {
-    if (used(v) != 0) continue;
-    mesh_error_head("A VERTEX OF MESH.TXT IN NO ELEMENT");
-    write_fmt(CONSOLE, "1X 'VERTEX' I10", v);
-    stop_run();
-  }
-  used.fill(0);
-}
-
 /// The echo "MESHCONFIRM.DAT": the counts, the coordinates, the vertex counts and the vertex lists.
 void write_mesh_confirm() {
   const auto& U = UGRID;
@@ -186,7 +170,7 @@ void READ_UG20_MESH() {
   R.skip_lines(5);
   for (int e = 1; e <= U.NOE; ++e) read_element(R, e);
   close_unit(MESH_UNIT);
-  require_every_vertex_used();
+  require_every_vertex_used("READ_UG20_MESH");
 
   write_mesh_confirm();
 }

@@ -19,6 +19,7 @@
 #include "data/unit_numbers.hpp"
 #include "data/wells.hpp"
 #include "grids/grids.hpp"
+#include "grids/mesh_arrays.hpp"
 
 namespace mrx {
 
@@ -180,17 +181,8 @@ void PRES_EQ_UG20() {
         }
       }
 
-  // Accumulation: d PV / d P of the control volume, each element corner with its own element's
-  // compressibility and porosity (the pressure derivative of PORVOL_MESH), less d VT / d P.
-  auto& A = B.BWORK1;
-  for (int i = 1; i <= U.NOV; ++i) A(i) = 0.0;
-  for (int e = 1; e <= U.NOE; ++e)
-    for (int b = 1; b <= U.NVEN(e); ++b) A(U.NVE(b, e)) += G.CF(e) * G.POR(e) * U.SCVVOL(b, e);
-  for (int i = 1; i <= U.NOV; ++i) A(i) -= B.DVTDP(i);
-  for (int i = 1; i <= NB; ++i) {
-    PCOEF(i, U.IDIAGPOS(i)) += A(i) / DT;
-    PRHS(i) += (B.VT(i) - B.PV(i) + A(i) * B.PRES(i)) / DT;
-  }
+  // Accumulation.
+  add_mesh_accumulation(DT);
 
   add_mesh_well_terms();
 

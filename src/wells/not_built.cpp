@@ -3,10 +3,4 @@
 
 #include "wells/wells.hpp"
 
-namespace mrx {
-
-void WELL_INDEX_UG30() {
-  MRX_NOT_BUILT("WELL_INDEX_UG30");
-}
-
-}  // namespace mrx
+namespace mrx {}  // namespace mrx
