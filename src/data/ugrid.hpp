@@ -31,6 +31,13 @@ struct UGridGroup {
   Array<double, 3> DNDYN;    ///< y-derivative of shape function j at corner i [1/ft], at (e, i, j), (NOE, 4, 4), UG20_GEOMETRY
   Array<double, 3> G1;       ///< coefficient of the pressure at local vertex j in the Darcy rate per unit mobility from the sub-control volume of i into that of i+1 [ft3 cp/(day psi)], at (i, j, e), (4, 4, NOE), UG20_GEOMETRY
   Array<double, 3> G2;       ///< the same from the sub-control volume of i into that of i-1 [ft3 cp/(day psi)], at (i, j, e), (4, 4, NOE), UG20_GEOMETRY
+  // Work arrays of RELPERM_UNSTR, allocated with the mesh arrays and written only by it.
+  Array<double, 1> KAVXX;    ///< control-volume average of the element permeability xx [md], (NOV), RELPERM_UNSTR
+  Array<double, 1> KAVXY;    ///< control-volume average of the element permeability xy [md], (NOV), RELPERM_UNSTR
+  Array<double, 1> KAVYX;    ///< control-volume average of the element permeability yx [md], (NOV), RELPERM_UNSTR
+  Array<double, 1> KAVYY;    ///< control-volume average of the element permeability yy [md], (NOV), RELPERM_UNSTR
+  Array<double, 1> PORAV;    ///< control-volume average of the element porosity PORP [-], (NOV), RELPERM_UNSTR
+  Array<double, 2> PHIV;     ///< potential of phase p at vertex v, PRES + PCAP [psia], (NOV, NPM), RELPERM_UNSTR
   Array<double, 2> ELDEN;    ///< mass density of phase p in element e, volume-weighted over the vertices holding the phase [lbm/ft3], (NOE, NPM), UG_ELEM_DENSITY
   Array<int, 3> COLPOS;      ///< position of vertex NVE(b, e) in the neighbour list of vertex NVE(a, e), at (a, b, e), (4, 4, NOE), UG_CV_NBR_INDEX
   Array<double, 4> UPMOBEL;  ///< upstream molar mobility kr xi x/mu of component k in phase p at interface f of element e (water k = NC+1, phase 1: kr xi/mu) [lb-mole/(ft3 cp)], at (f, k, p, e), (4, NCM+1, NPM, NOE), element mobility routine of each step

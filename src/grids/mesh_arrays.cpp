@@ -48,6 +48,8 @@ void allocate_ug20_arrays() {
     U.IELCON.allocate(NOV, MAXNBR, MAXNBR);
     U.ISCVCON.allocate(NOV, MAXNBR, MAXNBR);
     U.IPELEM.allocate(NOV, MAXNBR, MAXNBR);
+    for (Array<double, 1>* a : {&U.KAVXX, &U.KAVXY, &U.KAVYX, &U.KAVYY, &U.PORAV}) a->allocate(NOV);
+    U.PHIV.allocate(NOV, NPM);
   });
   // Every connection starts with no element: NELCON is one more than the count.
   UGRID.NELCON.fill(1);
