@@ -42,6 +42,13 @@ struct UGridGroup {
   Array<int, 3> IEDGND;      ///< first (1) and second (2) local end node of edge m of element e, at (1..2, m, e), (2, 12, NOE), grid type 30, UG30_GEOMETRY
   Array<int, 3> INDEDG;      ///< the edge at position p of the three bounding the sub-control volume of local node k, at (p, k, e), (3, 8, NOE), grid type 30, UG30_GEOMETRY
   Array<int, 3> IEDPOS;      ///< position of edge m among the three edges of its first end node a (0 at every other node), at (a, m, e), (8, 12, NOE), grid type 30, UG30_GEOMETRY
+  // Work arrays of RELPERM_UNSTR, allocated with the mesh arrays and written only by it.
+  Array<double, 1> KAVXX;    ///< control-volume average of the element permeability xx [md], (NOV), RELPERM_UNSTR
+  Array<double, 1> KAVXY;    ///< control-volume average of the element permeability xy [md], (NOV), RELPERM_UNSTR
+  Array<double, 1> KAVYX;    ///< control-volume average of the element permeability yx [md], (NOV), RELPERM_UNSTR
+  Array<double, 1> KAVYY;    ///< control-volume average of the element permeability yy [md], (NOV), RELPERM_UNSTR
+  Array<double, 1> PORAV;    ///< control-volume average of the element porosity PORP [-], (NOV), RELPERM_UNSTR
+  Array<double, 2> PHIV;     ///< potential of phase p at vertex v, PRES + PCAP [psia], (NOV, NPM), RELPERM_UNSTR
   Array<double, 2> ELDEN;    ///< mass density of phase p in element e, volume-weighted over the vertices holding the phase [lbm/ft3], (NOE, NPM), UG_ELEM_DENSITY
   Array<int, 3> COLPOS;      ///< position of vertex NVE(b, e) in the neighbour list of vertex NVE(a, e), at (a, b, e), (4, 4, NOE; 8, 8, NOE on grid type 30), UG_CV_NBR_INDEX
   Array<double, 4> UPMOBEL;  ///< upstream molar mobility kr xi x/mu of component k in phase p at interface f of element e (water k = NC+1, phase 1: kr xi/mu) [lb-mole/(ft3 cp)], at (f, k, p, e), (4, NCM+1, NPM, NOE; 12, NCM+1, NPM, NOE on grid type 30, f the edge), element mobility routine of each step

@@ -13,6 +13,12 @@
 
 namespace mrx {
 
+void allocate_mesh_relperm_work(int NOV, int NPM) {
+  auto& U = UGRID;
+  for (Array<double, 1>* a : {&U.KAVXX, &U.KAVXY, &U.KAVYX, &U.KAVYY, &U.PORAV}) a->allocate(NOV);
+  U.PHIV.allocate(NOV, NPM);
+}
+
 void allocate_ug20_arrays() {
   run_allocator("READ_UG20_MESH", [] {
     auto& G = GRID;
@@ -51,6 +57,7 @@ void allocate_ug20_arrays() {
     U.IELCON.allocate(NOV, MAXNBR, MAXNBR);
     U.ISCVCON.allocate(NOV, MAXNBR, MAXNBR);
     U.IPELEM.allocate(NOV, MAXNBR, MAXNBR);
+    allocate_mesh_relperm_work(NOV, NPM);
   });
   // Every connection starts with no element: NELCON is one more than the count.
   UGRID.NELCON.fill(1);

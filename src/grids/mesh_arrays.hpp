@@ -8,6 +8,10 @@ namespace mrx {
 /// connection lists in the empty state the control-volume build starts from (NELCON = 1).
 void allocate_ug20_arrays();
 
+/// Sizes the per-vertex work arrays of the element-grid relative permeabilities (the control-volume
+/// averages of permeability and porosity, and the phase potentials), for both element grids.
+void allocate_mesh_relperm_work(int NOV, int NPM);
+
 /// The accumulation terms of the element-grid pressure equations: BWORK1(i) = d PV / d P of control
 /// volume i, each element corner with its own element's compressibility and porosity (the pressure
 /// derivative of PORVOL_MESH), less DVTDP(i); then BWORK1 / divisor on the diagonal and (VT - PV +

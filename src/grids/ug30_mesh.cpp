@@ -77,6 +77,7 @@ void ALLOC_UG30() {
     U.ELCOEF.allocate(NCM, NPM, 8, 8, NOE);
     U.ELCOEFW.allocate(8, 8, NOE);
     U.ELDEN.allocate(NOE, NPM);
+    allocate_mesh_relperm_work(NOV, NPM);
   });
   UGRID.NELCON.fill(1);
 }

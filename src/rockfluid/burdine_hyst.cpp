@@ -21,17 +21,6 @@ namespace mrx {
 
 namespace {
 
-/// The Burdine form kr0 s^2 (1 - (1 - s)^n).
-inline double burdine(double kr0, double s, double n) {
-  return kr0 * s * s * (1.0 - std::pow(1.0 - s, n));
-}
-
-/// The straight line from the end point kr0 at S = 1 - `residuals` to 1 at S = 1; over no residuals
-/// the line is the vertical at S = 1: 1.
-inline double line_to_one(double kr0, double S, double residuals) {
-  return residuals > 0.0 ? 1.0 - (1.0 - kr0) * (1.0 - S) / residuals : 1.0;
-}
-
 /// Primary water law at the raw normalized saturation x.
 inline void water_law(int i, double x, double EPS10) {
   auto& R = RELPERM;
@@ -159,13 +148,11 @@ void second_liquid(int i, double M, double EPS10) {
   BLOCKSTATE.RELPRM(i, NP) = burdine(R.RPEND(i, NP, 1), s, R.RPEXP(i, NP, 1));
 }
 
-/// Fayers-Matthews residual oil with the third phase at saturation G: (1 - a) S2RW1 + a S2RW2,
-/// a = G / (1 - S1RW - S2RW2), from the deck's low-number residuals; without such a range a = 1.
+/// Fayers-Matthews residual oil with the third phase at saturation G, from the deck's low-number
+/// residuals.
 inline double fm_residual_oil(int i, double G) {
   const auto& R = RELPERM;
-  const double range = 1.0 - R.S1RW(i) - R.S2RW2(i);
-  const double a = range > 0.0 ? G / range : 1.0;
-  return (1.0 - a) * R.S2RW1(i) + a * R.S2RW2(i);
+  return weighted_residual(R.S1RW(i), R.S2RW1(i), R.S2RW2(i), G);
 }
 
 /// One block of phase-state code `code`. A state whose residuals fill the pore space (M <= 0) is

@@ -56,7 +56,7 @@ void three_phase_curves(int group, int m, int q) {
   auto& RELPRM = BLOCKSTATE.RELPRM;
   const auto& SAT = BLOCKSTATE.SAT;
   const auto& IPHIND = BLOCKSTATE.IPHIND;
-  const int NB = GRID.NB, NP = COMPONENTS.NP;
+  const int NB = GRID.NB;
   const double EPS10 = CONSTANTS.EPS10;
   const bool outer_range_q_first = group == 134;
 
@@ -101,8 +101,17 @@ void three_phase_curves(int group, int m, int q) {
       kr = 0.5 * (k1 + k2);
     RELPRM(i, m) = kr;
   }
-  // Code 1234: the liquid relative permeability shared by the oleic and second-liquid saturations.
-  if (group != 123 || NP <= 3) return;
+  if (group == 123) split_liquid_1234();
+}
+
+}  // namespace
+
+void split_liquid_1234() {
+  auto& RELPRM = BLOCKSTATE.RELPRM;
+  const auto& SAT = BLOCKSTATE.SAT;
+  const auto& IPHIND = BLOCKSTATE.IPHIND;
+  const int NB = GRID.NB, NP = COMPONENTS.NP;
+  if (NP <= 3) return;
   for (int i = 1; i <= NB; ++i) {
     if (IPHIND(i) != 1234) continue;
     const double S2 = SAT(i, 2), S4 = SAT(i, NP), L = RELPRM(i, 2);
@@ -111,8 +120,6 @@ void three_phase_curves(int group, int m, int q) {
     RELPRM(i, 2) = liquid > 0.0 ? S2 / liquid * L : 0.0;
   }
 }
-
-}  // namespace
 
 void corey_curves(int group) {
   switch (group) {

@@ -17,6 +17,17 @@ namespace {
 /// tension in dynes/cm; held in single precision.
 const double PARACHOR_FACTOR = sp(6.583140788e-8);
 
+/// IFTPH(i, to) = IFTPH(i, from) in the blocks of phase-state codes c1 and c2.
+void copy_slot(int from, int to, int c1, int c2) {
+  auto& IFTPH = BLOCKSTATE.IFTPH;
+  const auto& IPHIND = BLOCKSTATE.IPHIND;
+  const int NB = GRID.NB;
+  for (int i = 1; i <= NB; ++i)
+    if (IPHIND(i) == c1 || IPHIND(i) == c2) IFTPH(i, to) = IFTPH(i, from);
+}
+
+}  // namespace
+
 /// Parachor tension of phases a and b into slot s of the blocks of phase-state codes c1 and c2:
 /// sigma = factor B^4 with B = |sum_k PARACH(k) (DENM(a) x_ak - DENM(b) x_bk)|, written only when
 /// B > 1e-10 (otherwise the slot keeps its value).
@@ -42,17 +53,6 @@ void parachor_tension(int a, int b, int s, int c1, int c2) {
     }
   }
 }
-
-/// IFTPH(i, to) = IFTPH(i, from) in the blocks of phase-state codes c1 and c2.
-void copy_slot(int from, int to, int c1, int c2) {
-  auto& IFTPH = BLOCKSTATE.IFTPH;
-  const auto& IPHIND = BLOCKSTATE.IPHIND;
-  const int NB = GRID.NB;
-  for (int i = 1; i <= NB; ++i)
-    if (IPHIND(i) == c1 || IPHIND(i) == c2) IFTPH(i, to) = IFTPH(i, from);
-}
-
-}  // namespace
 
 void interfacial_tensions() {
   auto& IFTPH = BLOCKSTATE.IFTPH;

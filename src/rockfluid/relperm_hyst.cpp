@@ -313,10 +313,25 @@ void fm_curves(int group) {
   hysteresis_curves(group, 3);
 }
 
+/// One call of model 2 or 3: the reversal labels blanked for the monitor rows of this call, then the
+/// Corey frame with the model's curve stages and the capillary pressure of the four-phase second
+/// liquid, which touches only the blocks of code 1234 and so may follow the last group.
+void hysteresis_model(CurveStages curves) {
+  blank_reversal_labels();
+  relperm_clear_and_codes();
+  relperm_tensions_and_scale();
+  relperm_groups(curves);
+  if (COMPONENTS.NP > 3 && RELPERM.ICPRES > 0) second_liquid_capillary_pressure();
+  relperm_final_pass();
+  relperm_monitor();
+}
+
+}  // namespace
+
 /// Capillary pressure of the second liquid of state 1234 against the oil (ICPRES > 0; PCAP written
 /// when ICPRES = 1): the oil's residual weighted between water and the second liquid by the second
 /// liquid's share, then the ratio of the two mobile saturations.
-void second_liquid_pc() {
+void second_liquid_capillary_pressure() {
   auto& R = RELPERM;
   auto& PCAP = BLOCKSTATE.PCAP;
   auto& f = BLOCKSTATE.BWORKRP;
@@ -340,21 +355,6 @@ void second_liquid_pc() {
     if (write_pc && s4 > 0.0) PCAP(i, NP) = BWORK1(i) * IFTPH(i, NP) * std::pow(s4 / (so + s4), EPC);
   }
 }
-
-/// One call of model 2 or 3: the reversal labels blanked for the monitor rows of this call, then the
-/// Corey frame with the model's curve stages and the capillary pressure of the four-phase second
-/// liquid, which touches only the blocks of code 1234 and so may follow the last group.
-void hysteresis_model(CurveStages curves) {
-  blank_reversal_labels();
-  relperm_clear_and_codes();
-  relperm_tensions_and_scale();
-  relperm_groups(curves);
-  if (COMPONENTS.NP > 3 && RELPERM.ICPRES > 0) second_liquid_pc();
-  relperm_final_pass();
-  relperm_monitor();
-}
-
-}  // namespace
 
 void RELPERM_STONE2_HYST() {
   hysteresis_model(stone2_curves);

@@ -9,6 +9,8 @@
 // 123 and 1234), 12, 13, 14 (four phases only). A stage of a group touches only the blocks of its codes.
 // Phase 4 of a code is phase slot NP, which exists only when NP = 4.
 
+#include <cmath>
+
 #include "data/groups.hpp"
 
 namespace mrx {
@@ -26,6 +28,26 @@ inline bool in_group(int code, int group) {
 /// pore space) leaves nothing mobile.
 inline double normalized(double mobile, double range) {
   return range > 0.0 ? mobile / range : 0.0;
+}
+
+/// The Burdine form kr0 s^2 (1 - (1 - s)^n).
+inline double burdine(double kr0, double s, double n) {
+  return kr0 * s * s * (1.0 - std::pow(1.0 - s, n));
+}
+
+/// The straight line from the end point kr0 at S = 1 - `residuals` to 1 at S = 1; over no residuals
+/// the line is the vertical at S = 1: 1.
+inline double line_to_one(double kr0, double S, double residuals) {
+  return residuals > 0.0 ? 1.0 - (1.0 - kr0) * (1.0 - S) / residuals : 1.0;
+}
+
+/// Residual of a middle phase weighted between its low-number residuals against water (SW1) and
+/// against the outer phase (SW2) by the outer saturation G: (1 - a) SW1 + a SW2 with
+/// a = G / (1 - S1RW - SW2); without such a range a = 1.
+inline double weighted_residual(double S1RW, double SW1, double SW2, double G) {
+  const double range = 1.0 - S1RW - SW2;
+  const double a = range > 0.0 ? G / range : 1.0;
+  return (1.0 - a) * SW1 + a * SW2;
 }
 
 /// One call of a Corey-type model with its curve stages: every step below in order.
@@ -78,9 +100,23 @@ void corey_trapping_parameters(int group);
 /// The Corey curve stages of model 1 (normalized saturations, own-saturation curves, the weighted
 /// middle phase and the liquid split of code 1234).
 void corey_curves(int group);
+/// Code 1234: the liquid relative permeability RELPRM(2) shared by the oleic phase and the second
+/// liquid in proportion to their saturations (none present: both 0); nothing when NP <= 3.
+void split_liquid_1234();
 /// Capillary pressures of the aqueous and the outer hydrocarbon phase (written when ICPRES = 1); for
 /// the three-phase groups the capillary normalization into SNORM slot 1 for any ICPRES > 0.
 void corey_capillary_pressure(int group);
+
+/// Parachor tension of phases a and b into slot s of the blocks of phase-state codes c1 and c2 (the
+/// sums formed in BWORKRP); a sum of 1e-10 or less leaves the slot as it is.
+void parachor_tension(int a, int b, int s, int c1, int c2);
+/// The curve stages of the element grids' routine for one group under model code IPERM (1 to 5).
+void unstr_curves(int group, int IPERM);
+/// Capillary pressure of the second liquid of the code-1234 blocks against the oil (for ICPRES > 0;
+/// PCAP written when ICPRES = 1): the oil's residual weighted between water and the second liquid by
+/// the second liquid's share, then the ratio of the two mobile saturations, into SNORM(2,1) and
+/// SNORM(NP,1).
+void second_liquid_capillary_pressure();
 
 /// Interfacial tensions of the phase pairs into IFTPH by the phase-state codes: reference water-phase
 /// values (the surfactant tension when IFOSW = 1) and parachor tensions of hydrocarbon pairs. With

@@ -1,7 +1,8 @@
 // A whole run on grid type 20: the bundled example's fluid, output control, initial state and wells on
 // a 4 by 4 square mesh of 50 ft cells (MESH.TXT), the wells at two opposite corners. The run passes the
-// mesh, the control volumes, the geometry, the pore volumes and the well indices, and stops at the first
-// routine of the start-up not built yet; the diagnostic files of the mesh are checked.
+// mesh, the control volumes, the geometry, the pore volumes, the well indices and the relative
+// permeabilities of the element grid, and stops at the first routine not built yet (the upstream
+// weights of the element grid); the diagnostic files of the mesh are checked.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,7 +40,7 @@ std::string grid20_deck() {
                        {"     2     1     1    1.0\n", "     1     1     1    1.0\n"}});
 }
 
-TEST(Grid20Run, StartUpReachesTheRelativePermeabilities) {
+TEST(Grid20Run, RunPassesTheRelativePermeabilitiesToTheUpstreamWeights) {
   test::TempDir dir;
   test::write_file(dir / "INPUT.DAT", grid20_deck());
   test::Mesh m = test::quad_mesh(4, 4, 200, 200);
@@ -48,11 +49,12 @@ TEST(Grid20Run, StartUpReachesTheRelativePermeabilities) {
   const auto r = test::run_mrx(dir.path);
   EXPECT_NE(r.exit_code, 0);
   // Past the mesh, the control volumes, the geometry (200 x 200 x 30 ft), the well indices (one element
-  // at each corner well), to the first routine not built.
+  // at each corner well) and the relative permeabilities, to the first routine not built.
   EXPECT_NE(r.console.find(" Total Reservoir Volume:    1200000.0000000000     \n"), std::string::npos) << r.console;
   EXPECT_NE(r.console.find(" wok1\n wok1\n"), std::string::npos) << r.console;
   EXPECT_EQ(r.console.find(" wok1\n wok1\n wok1\n"), std::string::npos) << r.console;
-  EXPECT_NE(r.console.find(" *** RELPERM_UNSTR IS NOT BUILT IN THIS VERSION *** "), std::string::npos) << r.console;
+  EXPECT_EQ(r.console.find("RELPERM_UNSTR"), std::string::npos) << r.console;
+  EXPECT_NE(r.console.find(" *** UPSTREAM_G20 IS NOT BUILT IN THIS VERSION *** "), std::string::npos) << r.console;
 
   const auto confirm = test::read_lines(dir / "MESHCONFIRM.DAT");
   ASSERT_EQ(confirm.size(), 4u + 2 * (1 + 25) + 2 * (1 + 16));

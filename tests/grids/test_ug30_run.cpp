@@ -1,7 +1,8 @@
 // A whole run on grid type 30: the bundled example's fluid, output control, initial state and wells on
 // a 4 by 4 by 2 hexahedral mesh (MESH.TXT written here), one well of three nodes down an interior
 // column and one of a single node. The run passes the mesh, the control volumes, the geometry and the
-// well indices, and stops at the first routine of the start-up not built yet; "gs.txt" is checked.
+// well indices and the relative permeabilities, and stops at the first routine of the start-up not built
+// yet; "gs.txt" is checked.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -40,7 +41,7 @@ std::string grid30_deck() {
                        {"     2     1     1    1.0\n", "     1     1     1    1.0\n"}});
 }
 
-TEST(Grid30Run, StartUpGetsPastTheWellIndex) {
+TEST(Grid30Run, StartUpGetsPastTheRelativePermeabilities) {
   test::TempDir dir;
   test::write_file(dir / "INPUT.DAT", grid30_deck());
   // 40 x 40 ft columns of 10 ft, z levels 0, 10 and 30 ft: vertex (i, j, k) is 1 + i + 5 j + 25 k.
@@ -50,8 +51,10 @@ TEST(Grid30Run, StartUpGetsPastTheWellIndex) {
   const auto r = test::run_mrx(dir.path);
   EXPECT_NE(r.exit_code, 0);
   EXPECT_EQ(r.console.find("WELL_INDEX_UG30"), std::string::npos) << r.console;
-  // Past the well indices, to the first routine of the start-up not built.
-  EXPECT_NE(r.console.find(" *** RELPERM_UNSTR IS NOT BUILT IN THIS VERSION *** "), std::string::npos) << r.console;
+  // Past the well indices and the relative permeabilities, to the first routine of the start-up not
+  // built: the upstream weights of the element transport.
+  EXPECT_EQ(r.console.find("RELPERM_UNSTR"), std::string::npos) << r.console;
+  EXPECT_NE(r.console.find(" *** UPSTREAM_G30 IS NOT BUILT IN THIS VERSION *** "), std::string::npos) << r.console;
 
   // "gs.txt": the 75 control volumes, the total of 40 x 40 x 30 ft3, then three coefficient groups of
   // two lines for every corner of the 32 hexahedra.

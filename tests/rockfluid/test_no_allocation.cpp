@@ -8,6 +8,7 @@
 #include "rockfluid/rockfluid.hpp"
 #include "rockfluid/rockfluid_fixture.hpp"
 #include "support/allocation_counter.hpp"
+#include "support/mesh_file.hpp"
 
 namespace mrx {
 namespace {
@@ -260,6 +261,49 @@ TEST_F(RelpermCall, Qvkr3pModelAllocatesNothing) {
       EXPECT_LT(BLOCKSTATE.PCAP(2, 1), 0.0);
     }
   }
+}
+
+TEST(RelpermUnstrCall, AllocatesNothing) {
+  // Every model on a mixed mesh of triangles and squares, gradients, tensions and capillary pressure.
+  test::TempDir dir;
+  test::ChangeDir cd{dir.path};
+  test::set_up_mesh_grid(test::mixed(test::quad_mesh(3, 3, 30, 30)), {}, 100, 80, 5, 5);
+  GRID.IGEOM = 20;
+  COMPONENTS.NP = 3;
+  COMPONENTS.NC = 2;
+  COMPONENTS.PARACH(1) = 70.0;
+  COMPONENTS.PARACH(2) = 300.0;
+  test::RockFluidTest::low_number_set();
+  for (int e = 1; e <= UGRID.NOE; ++e) BLOCKSTATE.PORP(e) = 0.2;
+  auto& R = RELPERM;
+  // The high-number set equal to the low one.
+  for (auto [w, c] : {std::pair{&R.S1RW, &R.S1RC}, {&R.S2RW1, &R.S2RC1}, {&R.S2RW2, &R.S2RC2}, {&R.S3RW, &R.S3RC},
+                      {&R.P1RW, &R.P1RC}, {&R.P2RW, &R.P2RC}, {&R.P3RW, &R.P3RC}, {&R.E1W, &R.E1C},
+                      {&R.E2W1, &R.E2C1}, {&R.E2W2, &R.E2C2}, {&R.E3W, &R.E3C}})
+    for (int v = 1; v <= UGRID.NOV; ++v) (*c)(v) = (*w)(v);
+  R.ICAP = R.ICPRES = 1;
+  R.CPC = 1.0, R.EPC = 2.0, R.RIFTWO = 30.0, R.RIFTWG = 50.0;
+  for (int v = 1; v <= UGRID.NOV; ++v) {
+    const int k = v % 3;
+    test::RockFluidTest::saturations(v, k == 0 ? std::initializer_list<double>{0.4, 0.6}
+                                        : k == 1 ? std::initializer_list<double>{0.4, 0.0, 0.6}
+                                                 : std::initializer_list<double>{0.3, 0.4, 0.3});
+    BLOCKSTATE.PRES(v) = 2000.0 + 3.0 * GRID.XGP(v);
+    BLOCKSTATE.DENM(v, 2) = 0.5, BLOCKSTATE.XPH(v, 2, 1) = 0.3, BLOCKSTATE.XPH(v, 2, 2) = 0.7;
+    BLOCKSTATE.DENM(v, 3) = 0.1, BLOCKSTATE.XPH(v, 3, 1) = 0.9, BLOCKSTATE.XPH(v, 3, 2) = 0.1;
+  }
+  for (int IPERM = 1; IPERM <= 5; ++IPERM) {
+    R.IPERM = IPERM;
+    RELPERM_UNSTR();
+    allocations = 0;
+    counting = true;
+    RELPERM_UNSTR();
+    counting = false;
+    EXPECT_EQ(allocations, 0) << "IPERM " << IPERM;
+    EXPECT_GT(BLOCKSTATE.RELPRM(3, 2), 0.0);  // the calls did run
+    EXPECT_LT(BLOCKSTATE.PCAP(3, 1), 0.0);
+  }
+  test::fresh_process();
 }
 
 }  // namespace

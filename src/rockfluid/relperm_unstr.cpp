@@ -1,0 +1,221 @@
+// RELPERM_UNSTR: relative permeabilities and capillary pressures of the element grids (grid types 20
+// and 30), model codes 1 to 5, without hysteresis. Every mesh vertex is one control volume and one
+// block. The call clears its outputs and the tensions, rebuilds the phase-state codes, forms the
+// potential-gradient magnitudes (ICAP = 1) and the capillary-pressure scale (ICPRES = 1) from
+// control-volume averages of the element data, then the tensions and capillary numbers, runs the
+// phase-state groups through the Corey-type stages with the laws of its model and ends with the
+// bounds of the Corey frame. ICAP = 2 is not acted on.
+#include <algorithm>
+#include <cmath>
+
+#include "core/format.hpp"
+#include "core/stop.hpp"
+#include "core/units.hpp"
+#include "data/groups.hpp"
+#include "data/unit_numbers.hpp"
+#include "rockfluid/relperm_steps.hpp"
+#include "rockfluid/rockfluid.hpp"
+
+namespace mrx {
+
+namespace {
+
+/// log10 of 2.23e-8 and of 2.23e-12 (the floor), held in single precision.
+constexpr double LOG10_NT_FACTOR = -7.651695251464844;
+constexpr double LOG10_NT_FLOOR = -11.651695251464844;
+
+constexpr int GROUP_ORDER[] = {124, 134, 123, 12, 13, 14};
+
+/// Refuses the model codes that have no law on these grids, and the capillary-number option on grid
+/// type 30, whose gradient has no tables; both would leave the results undefined.
+void check_options() {
+  const auto& R = RELPERM;
+  if (R.IPERM < 1 || R.IPERM > 5) {
+    write_fmt(ECHO_UNIT, "1X '***** ERROR *****' / 1X 'RELATIVE-PERMEABILITY MODEL IPERM =' I4 / "
+                         "1X 'IS NOT AVAILABLE ON GRID TYPES 20 AND 30 (ONLY 1 TO 5)'",
+              R.IPERM);
+    stop_run();
+  }
+  if (R.ICAP == 1 && GRID.IGEOM == 30) {
+    write_fmt(ECHO_UNIT, "1X '***** ERROR *****' / 1X 'ICAP = 1 (CAPILLARY NUMBERS) IS NOT AVAILABLE ON "
+                         "GRID TYPE 30'");
+    stop_run();
+  }
+}
+
+/// The Corey-frame clears and codes, and the tensions, trapping and capillary numbers of every call.
+void clear_outputs() {
+  relperm_clear_and_codes();
+  auto& R = RELPERM;
+  auto& IFTPH = BLOCKSTATE.IFTPH;
+  const int NB = GRID.NB, NP = COMPONENTS.NP;
+  for (int p = 1; p <= NP; ++p)
+    for (int i = 1; i <= NB; ++i) {
+      R.TRAPNUM(i, p) = 0.0;
+      IFTPH(i, p) = 0.0;
+    }
+  for (int k = 1; k <= 2; ++k)
+    for (int p = 1; p <= NP; ++p)
+      for (int i = 1; i <= NB; ++i) R.CAPNUM(i, p, k) = 0.0;
+}
+
+/// Orientation of element e: +1 counter-clockwise, -1 clockwise (its shape-function gradients are
+/// stored negated), from the signed area of its vertex polygon.
+double orientation(int e) {
+  const auto& U = UGRID;
+  const auto& G = GRID;
+  const int n = U.NVEN(e) == 3 ? 3 : 4;
+  double a = 0.0;
+  for (int k = 1; k <= n; ++k) {
+    const int v = U.NVE(k, e), w = U.NVE(k % n + 1, e);
+    a += G.XGP(v) * G.YGP(w) - G.XGP(w) * G.YGP(v);
+  }
+  return a < 0.0 ? -1.0 : 1.0;
+}
+
+/// Calls body(v, e, l, w) for every (element, interface) entry of every connection of vertex v: the
+/// element e, the local vertex l of v in it and the sub-control-volume weight w. An element in several
+/// connections of v comes once per entry.
+template <class Body>
+inline void for_cv_entries(int v, const Body& body) {
+  const auto& U = UGRID;
+  const int diag = U.IDIAGPOS(v);
+  for (int n = 1; n <= U.NNBRV(v); ++n) {
+    const int m = U.NELCON(v, n);
+    for (int k = 1; k <= m - 1; ++k) {
+      const int e = U.IELCON(v, n, k);
+      const int l = U.ISCVCON(v, diag, U.IPELEM(v, n, k));
+      body(e, l, U.SCVVOL(l, e));
+    }
+  }
+}
+
+/// Control-volume averages of the element permeability tensor and porosity (once per call); a
+/// vertex without bulk volume gets zero averages.
+void cv_averages() {
+  auto& U = UGRID;
+  const auto& G = GRID;
+  const auto& PORP = BLOCKSTATE.PORP;
+  const int NOV = U.NOV;
+  for (int v = 1; v <= NOV; ++v) {
+    double xx = 0.0, xy = 0.0, yx = 0.0, yy = 0.0, por = 0.0;
+    for_cv_entries(v, [&](int e, int, double w) {
+      xx += w * G.PERMX(e);
+      xy += w * G.PERMXY(e);
+      yx += w * G.PERMYX(e);
+      yy += w * G.PERMY(e);
+      por += w * PORP(e);
+    });
+    const double VB = G.VB(v);
+    const double f = VB != 0.0 ? 1.0 / VB : 0.0;
+    U.KAVXX(v) = xx * f;
+    U.KAVXY(v) = xy * f;
+    U.KAVYX(v) = yx * f;
+    U.KAVYY(v) = yy * f;
+    U.PORAV(v) = por * f;
+  }
+}
+
+/// TRAPNUM(i,p) = log10(2.23e-8 |K grad Phi_p|) from the control-volume averages of the element
+/// gradients of the potential PRES + PCAP, with the floor log10(2.23e-12) at magnitudes of 1e-10 or
+/// less. Two-dimensional meshes (grid type 20).
+void gradient_numbers() {
+  auto& U = UGRID;
+  auto& R = RELPERM;
+  auto& gxv = BLOCKSTATE.BWORK4;
+  auto& gyv = BLOCKSTATE.BWORKRP;
+  const auto& PRES = BLOCKSTATE.PRES;
+  const auto& PCAP = BLOCKSTATE.PCAP;
+  const auto& VB = GRID.VB;
+  const int NOV = U.NOV, NP = COMPONENTS.NP;
+  const double EPS10 = CONSTANTS.EPS10;
+  for (int p = 1; p <= NP; ++p)
+    for (int v = 1; v <= NOV; ++v) U.PHIV(v, p) = PRES(v) + PCAP(v, p);
+  for (int p = 1; p <= NP; ++p) {
+    for (int v = 1; v <= NOV; ++v) {
+      double sx = 0.0, sy = 0.0;
+      for_cv_entries(v, [&](int e, int l, double w) {
+        const int nq = U.NVEN(e) == 3 ? 3 : 4;
+        double gx = 0.0, gy = 0.0;
+        for (int q = 1; q <= nq; ++q) {
+          const double phi = U.PHIV(U.NVE(q, e), p);
+          gx += U.DNDX(e, l, q) * phi;
+          gy += U.DNDY(e, l, q) * phi;
+        }
+        const double s = orientation(e);
+        sx += w * s * gx;
+        sy += w * s * gy;
+      });
+      gxv(v) = VB(v) != 0.0 ? sx / VB(v) : 0.0;
+      gyv(v) = VB(v) != 0.0 ? sy / VB(v) : 0.0;
+    }
+    for (int v = 1; v <= NOV; ++v) {
+      const double fx = U.KAVXX(v) * gxv(v) + U.KAVXY(v) * gyv(v);
+      const double fy = U.KAVYX(v) * gxv(v) + U.KAVYY(v) * gyv(v);
+      const double t = fx * fx + fy * fy;
+      R.TRAPNUM(v, p) = t > EPS10 ? 0.5 * std::log10(t) + LOG10_NT_FACTOR : LOG10_NT_FLOOR;
+    }
+  }
+}
+
+/// BWORK1 = CPC sqrt(PORAV / KAVYY) of every vertex; 0 where the averaged y permeability is not
+/// positive or the averaged porosity is negative.
+void capillary_scale() {
+  auto& BWORK1 = BLOCKSTATE.BWORK1;
+  const auto& U = UGRID;
+  const double CPC = RELPERM.CPC;
+  const int NB = GRID.NB;
+  for (int i = 1; i <= NB; ++i)
+    BWORK1(i) = U.KAVYY(i) > 0.0 && U.PORAV(i) >= 0.0 ? CPC * std::sqrt(U.PORAV(i) / U.KAVYY(i)) : 0.0;
+}
+
+/// The tensions of the Corey frame, and under models 4 and 5 the oil against the second liquid of
+/// code 1234 in slot NP.
+void tensions() {
+  interfacial_tensions();
+  const int NP = COMPONENTS.NP, IPERM = RELPERM.IPERM;
+  if (NP > 3 && (IPERM == 4 || IPERM == 5)) parachor_tension(2, NP, NP, 1234, 1234);
+}
+
+/// One record "rel perm 2: " with the oleic relative permeability of every block, on TEST.FLA.
+void oleic_records() {
+  const auto& RELPRM = BLOCKSTATE.RELPRM;
+  const int NB = GRID.NB;
+  for (int i = 1; i <= NB; ++i) write_list(FLA_UNIT, "rel perm 2: ", RELPRM(i, 2));
+}
+
+void groups() {
+  const auto& R = RELPERM;
+  const int NP = COMPONENTS.NP, IPERM = R.IPERM, ICAP = R.ICAP, ICPRES = R.ICPRES;
+  const bool four_phase_params = NP > 3 && (IPERM == 4 || IPERM == 5);
+  for (int group : GROUP_ORDER) {
+    const bool four_phase_group = group == 124 || group == 134 || group == 14;
+    if (four_phase_group && NP <= 3) continue;
+    corey_low_number_parameters(group);
+    if (group == 123 && four_phase_params) four_phase_low_number_parameters();
+    if (ICAP == 1) corey_trapping_parameters(group);
+    unstr_curves(group, IPERM);
+    if (group == 124 && IPERM == 1) oleic_records();
+    const bool three_phases = group > 100;
+    if (three_phases ? ICPRES > 0 : ICPRES == 1) corey_capillary_pressure(group);
+    if (group == 123 && four_phase_params && ICPRES > 0) second_liquid_capillary_pressure();
+  }
+}
+
+}  // namespace
+
+void RELPERM_UNSTR() {
+  check_options();
+  const auto& R = RELPERM;
+  clear_outputs();
+  if (R.ICAP == 1 || R.ICPRES == 1) cv_averages();
+  if (R.ICAP == 1) gradient_numbers();
+  if (R.ICAP == 1 || R.ICPRES == 1) tensions();
+  // After the tensions: the surfactant tension uses BWORK1 as scratch.
+  if (R.ICPRES == 1) capillary_scale();
+  if (R.ICAP == 1) capillary_number_slots();
+  groups();
+  relperm_final_pass();
+}
+
+}  // namespace mrx
