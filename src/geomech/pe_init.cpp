@@ -39,7 +39,12 @@ void PE_INIT() {
       for (int j = 1; j <= G.NY; ++j) {
         const int n = G.IBLK(i, j, k);
         M.EBIOTM(n) *= G.VB(n);
-        M.SOLIDWT(i, j, k) = (B.PORP(n) >= 0.0 ? G.VB(n) - B.PV(n) : G.VB(n)) * M.EROCKD(n);
+        // The grains of the initial state: at a restart its porosity is the restored reference one,
+        // the current pore volume having moved since.
+        if (restart)
+          M.SOLIDWT(i, j, k) = (M.PORREF(n) >= 0.0 ? G.VB(n) - M.PORREF(n) * G.VB(n) : G.VB(n)) * M.EROCKD(n);
+        else
+          M.SOLIDWT(i, j, k) = (B.PORP(n) >= 0.0 ? G.VB(n) - B.PV(n) : G.VB(n)) * M.EROCKD(n);
       }
   PE_NODE_OFFSETS();
   PE_LOCAL_TABLES();
@@ -78,6 +83,12 @@ void PE_INIT() {
   PE_CELL_STRESS();
   STRESS_3D();
   PE_INIT_VOLSTRAIN();
+  // At a restart the flow takes up the pore volumes of the restored displacements and pressures, as
+  // the step that wrote the restart file left them, not those of the rock compressibility alone.
+  if (restart) {
+    PEPORE_VOL();
+    PE_FLOW_PV();
+  }
 }
 
 }  // namespace mrx

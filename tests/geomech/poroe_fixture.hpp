@@ -140,6 +140,19 @@ inline std::string variant_section(const Variant& v) {
   return s + "NEXT SECTION\n";
 }
 
+/// The switch record of the bundled example's poroelastic section (the geomechanics off).
+inline const std::string EXAMPLE_POROE_SWITCH = "CC   POROEON: 0 = NO POROELASTIC GEOMECHANICS\nCC\n     0\n";
+
+/// What replaces the example's switch record for the switch `poroeon` (1 or 2): the switch, then every
+/// later record of a full section, each list one value, on the example's three table-print times.
+inline std::string example_poroe_section(int poroeon) {
+  const Variant v{"example", poroeon, 3};
+  const std::string full = variant_section(v);
+  const std::string after = full.substr((poroe_headers() + group(std::to_string(poroeon))).size());
+  const std::string records = after.substr(0, after.size() - std::string("NEXT SECTION\n").size());
+  return "CC   POROEON: 0 = NO POROELASTIC GEOMECHANICS\nCC\n     " + std::to_string(poroeon) + "\n" + records;
+}
+
 /// A test of a poroelastic reader on a deck of its own.
 struct PoroeTest : DeckTest {
   /// Writes the deck, opens the deck and the echo file and runs the reader.

@@ -177,6 +177,7 @@ TEST_F(Column, RestartKeepsTheRestoredStateAndSolvesOnward) {
   auto& M = GEOMECH;
   const std::vector<double> disp(M.DISP.begin(), M.DISP.end()), dir(M.DIRLOAD.begin(), M.DIRLOAD.end());
   const std::vector<double> pref(M.PREF.begin(), M.PREF.end());
+  const std::vector<double> grains(M.SOLIDWT.begin(), M.SOLIDWT.end());
   // What the restart file keeps: DISP, DISP0, DIRLOAD, PREF, PORREF.
   for (int n = 1; n <= GRID.NB; ++n) BLOCKSTATE.PRES(n) += 50.0;
   auto step = [&] {
@@ -205,9 +206,19 @@ TEST_F(Column, RestartKeepsTheRestoredStateAndSolvesOnward) {
   std::copy(dir.begin(), dir.end(), M.DIRLOAD.begin());
   std::copy(pref.begin(), pref.end(), M.PREF.begin());
   M.PORREF.fill(0.25);
-  for (int n = 1; n <= GRID.NB; ++n) BLOCKSTATE.PRES(n) += 50.0, BLOCKSTATE.PORP(n) = 0.3;
+  // The pore volumes the rock compressibility alone gives at start-up, not those of the restored state.
+  for (int n = 1; n <= GRID.NB; ++n)
+    BLOCKSTATE.PRES(n) += 50.0, BLOCKSTATE.PORP(n) = 0.3, BLOCKSTATE.PV(n) = 150.0;
   PE_ELASTIC_CONST();
   PE_INIT();
+  EXPECT_EQ(std::vector<double>(M.SOLIDWT.begin(), M.SOLIDWT.end()), grains) << "the grains of the initial state";
+  // The restored displacements are the initial ones (their strain cancels against the initial strain):
+  // the pore volume is PORREF VB plus the Biot storage of the pressure rise over the reference.
+  for (int n = 1; n <= GRID.NB; ++n) {
+    const double pv = 0.25 * 500.0 + (BLOCKSTATE.PRES(n) - M.PREF(n)) * M.EBIOTM(n);
+    EXPECT_NEAR(BLOCKSTATE.PV(n), pv, 1e-12 * pv) << "block " << n;
+    EXPECT_NEAR(BLOCKSTATE.PORP(n), pv / 500.0, 1e-12) << "block " << n;
+  }
   EXPECT_EQ(std::vector<double>(M.DISP.begin(), M.DISP.end()), disp) << "restored displacements kept";
   EXPECT_EQ(std::vector<double>(M.PREF.begin(), M.PREF.end()), pref) << "not the current pressure";
   EXPECT_EQ(M.PORREF(1), 0.25) << "not the current porosity";

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "geomech/poroe_fixture.hpp"
 #include "runs/result_reader.hpp"
 #include "support/example_deck.hpp"
 #include "support/test_support.hpp"
@@ -99,6 +100,46 @@ TEST(RunRestart, RestartFromTheFirstSegmentEndEndsAsTheContinuousRun) {
   EXPECT_EQ(tab_got[0].days, 730.0);
   EXPECT_EQ(tab_want[2].days, 730.0);
   EXPECT_NEAR(tab_got[0].average, tab_want[2].average, 1e-9 * tab_want[2].average);
+}
+
+// The same restart with the geomechanics on (rollers all round, the base fixed, the grains' weight
+// and initial stresses loading the rock; the displacements solved to a relative residual of 1e-6 in
+// each step). The restart keeps the displacements, the reference state and the prescribed-displacement
+// loads; the pore volumes the flow resumes with follow from them. A restart that took up the pore
+// volumes of the rock compressibility alone parts by 2e-4 in the saturations at 730 days.
+TEST(RunRestart, RestartWithGeomechanicsEndsAsTheContinuousRun) {
+  const test::Edits on = {{test::EXAMPLE_POROE_SWITCH, test::example_poroe_section(1)}};
+  test::TempDir continuous, first, restarted;
+  prepare(continuous.path, "1", on);
+  test::Edits first_edits = on;
+  first_edits.push_back({"  730.0    1.0    1    0.0    0.0", "    0.0    0.0    0    0.0    0.0"});
+  prepare(first.path, "1", first_edits);
+  prepare(restarted.path, "2", on);
+  run_ok(continuous.path);
+  run_ok(first.path);
+  fs::copy_file(first / "TEST.STO", restarted / "TEST.RES");
+  run_ok(restarted.path);
+
+  const auto want = test::read_store_records(continuous / "TEST.STO");
+  const auto got = test::read_store_records(restarted / "TEST.STO");
+  ASSERT_EQ(got.size(), want.size());
+  ASSERT_FALSE(want.empty());
+  EXPECT_EQ(got[0].values, want[0].values) << "the stored time and pore volumes injected";
+  EXPECT_EQ(want.back().label.substr(0, 8), " DIRICHL") << "the geomechanics records are stored";
+  bool displacements = false;
+  for (std::size_t r = 1; r < want.size(); ++r) {
+    SCOPED_TRACE(want[r].label);
+    EXPECT_EQ(got[r].label, want[r].label);
+    ASSERT_EQ(got[r].values.size(), want[r].values.size());
+    displacements = displacements || want[r].label.starts_with(" DISPLACEMENT");
+    double scale = 0;
+    for (double v : want[r].values) scale = std::max(scale, std::abs(v));
+    for (std::size_t k = 0; k < want[r].values.size(); ++k) {
+      const double a = want[r].values[k], b = got[r].values[k];
+      EXPECT_LE(std::abs(a - b), 1e-7 * std::max({std::abs(a), std::abs(b), scale})) << "value " << k + 1;
+    }
+  }
+  EXPECT_TRUE(displacements);
 }
 
 }  // namespace
