@@ -353,6 +353,10 @@ void read_foam_table_model(ListReader& R) {
       "/ 5X 'CSLIM' 5X 'SOLIM' 5X 'SWLIM' 5X 'SGLIM' 6X 'VGLIM' 6X 'RMOBMI' / 4X F6.1 3(5X F5.3) 4X F7.4 5X "
       "F7.4",
       F.CSLIM, F.SOLIM, F.SWLIM, F.SGLIM, F.VGLIM, F.RMOBMI);
+  // The floor of the gas-foam mobility: the model divides the gas relative permeability by it.
+  if (F.RMOBMI <= 0.0)
+    readhc_refuse_value_at(R.value_place(5), "SMALLEST GAS-FOAM MOBILITY RMOBMI MUST BE ABOVE 0.", "  RMOBMI",
+                           F.RMOBMI);
   F.CSLIM = F.CSLIM / PPM;
 
   skip_comments(R);
@@ -418,6 +422,12 @@ void read_foam_mrf_model(ListReader& R) {
   R.read("CSTAR SOSTAR RFMAX VELGR SHRTN EPXLO", F.CSTAR, F.SOSTAR, F.RFMAX, F.VELGR, F.SHRTN, F.EPXLO);
   write_fmt(2, "/ 1X 'CSTAR (PPM)' 6X 'SOSTAR' 7X 'RFMAX' 7X 'VELGR' 7X 'SHRTN' 7X 'EPXLO' / 6(1X F11.4)",
             F.CSTAR, F.SOSTAR, F.RFMAX, F.VELGR, F.SHRTN, F.EPXLO);
+  // The thinned factor divides by VELGR and the band formula by EPXLO.
+  if (F.VELGR <= 0.0)
+    readhc_refuse_value_at(R.value_place(3), "REFERENCE GAS VELOCITY VELGR MUST BE ABOVE 0.", "  VELGR", F.VELGR);
+  if (F.EPXLO <= 0.0)
+    readhc_refuse_value_at(R.value_place(5), "HALF-WIDTH EPXLO OF THE WATER-SATURATION BAND MUST BE ABOVE 0.",
+                           "  EPXLO", F.EPXLO);
   F.CSTAR = F.CSTAR / CONSTANTS.PPM;
   skip_comments(R);
   R.read("SWSTAR", F.SWSTAR);
@@ -431,8 +441,10 @@ void read_foam_population_model(ListReader& R) {
   auto& F = FOAM;
   F.IFO3TRC = 0;
   skip_comments(R);
-  R.read("AKFP0 AKFM0 AKFM20 ANFS CF3SR PCSM ALPHF XTRPF SOLIM", F.AKFP0, F.AKFM0, F.AKFM20, F.ANFS, F.CF3SR,
-         F.PCSM, F.ALPHF, F.XTRPF, F.SOLIM);
+  // PCSM (psia) is the fifth value, CF3SR (ppm, a concentration like the surfactant it is compared with)
+  // the sixth; only CF3SR is held as a mass fraction.
+  R.read("AKFP0 AKFM0 AKFM20 ANFS PCSM CF3SR ALPHF XTRPF SOLIM", F.AKFP0, F.AKFM0, F.AKFM20, F.ANFS, F.PCSM,
+         F.CF3SR, F.ALPHF, F.XTRPF, F.SOLIM);
   skip_comments(R);
   R.read("IFO3LE BETAF", F.IFO3LE, F.BETAF);
   write_fmt(
@@ -443,7 +455,7 @@ void read_foam_population_model(ListReader& R) {
       "'ALPHF[cp.(day^(-1/3).ft^(10/3)]' 1X E12.4 / 7X 'XTRPF[-]' 23X E12.4 / 7X 'SOLIM[-]' 23X E12.4",
       F.AKFP0, F.AKFM0, F.AKFM20, F.ANFS, F.PCSM, F.CF3SR, F.ALPHF, F.XTRPF, F.SOLIM);
   write_fmt(2, "7X 'IFO3LE  ' 24X I2 / 7X 'BETAF   ' 23X E12.4", F.IFO3LE, F.BETAF);
-  F.PCSM = F.PCSM / CONSTANTS.PPM;
+  F.CF3SR = F.CF3SR / CONSTANTS.PPM;
   F.PCSM_AUX = 3.0;
 }
 

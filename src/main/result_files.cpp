@@ -244,6 +244,11 @@ std::string rock_fluid_fault() {
   if (!mesh && !model)
     return "IPERM = " + std::to_string(IPERM) +
            " SELECTS NO RELATIVE-PERMEABILITY MODEL: USE 1, 2, 3, 4, 6 OR 7";
+  // The population-balance foam model reads the oil-gas residual SRESID(b,2,2) and the gas exponent
+  // RPEXP(b,3,1), which only the Corey-type models set.
+  if (FOAM.IFOAM == 3 && (IPERM == 6 || IPERM == 7))
+    return "IFOAM = 3 (POPULATION-BALANCE FOAM) WITH IPERM = " + std::to_string(IPERM) +
+           ": THE FOAM MODEL NEEDS SRESID AND RPEXP OF RELATIVE-PERMEABILITY MODELS 1 TO 5";
   // Models 2, 3 and 4 evaluate the digits 0, 1 and 3 (water and gas) only: with another digit the
   // phase would never flow.
   if (!mesh && IPERM >= 2 && IPERM <= 4 && RP.IHYST != 0) {

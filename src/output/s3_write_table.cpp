@@ -139,7 +139,7 @@ void walk_vectors(const TableRowFlags& row, Emit&& emit) {
   emit("PPRF", "", "POLYMER PERMEABILITY REDUCTION FACTOR", polymer, polymer,
        [&] { return POLYMER.RKPOLY.data(); });
   const bool foam = FOAM.IFOAM > 0;
-  emit("RFACT", "", "FOAM MOBILITY REDUCTION FACTOR", foam, foam, [&] { return FOAM.FOAMRF.data(); });
+  emit("RFACT", "", "FOAM MOBILITY REDUCTION FACTOR", foam, foam, [&] { return FOAM.RFACT.data(); });
   if (GM.POROEON == 1) {
     const char* unit = GM.DISPUNIT == 1 ? "INCH" : GM.DISPUNIT == 2 ? "FOOT" : "";
     static const char* const AXIS[3] = {"X", "Y", "Z"};

@@ -7,10 +7,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/format.hpp"
-#include "core/stop.hpp"
 #include "data/groups.hpp"
-#include "data/unit_numbers.hpp"
 #include "processes/foam_models.hpp"
 #include "processes/processes.hpp"
 
@@ -64,16 +61,6 @@ void FOAM_POPBAL() {
   const auto& RP = RELPERM;
   const auto& SAT = B.SAT;
   const int NB = GRID.NB, NFOAMT = F.NFOAMT;
-
-  // The model needs the oil-gas residual and the gas exponent of the Corey-type models.
-  if (RP.IPERM == 6 || RP.IPERM == 7) {
-    write_fmt(ECHO_UNIT,
-              "/ 1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE FOAM_POPBAL DUE TO:' / 1X ' THE "
-              "POPULATION-BALANCE FOAM MODEL NEEDS SRESID AND RPEXP OF RELATIVE-PERMEABILITY MODELS 1 TO 5.' / "
-              "8X '  IPERM' / 12X I2",
-              RP.IPERM);
-    stop_run();
-  }
 
   FOAM_VELOCITIES();
 

@@ -542,15 +542,16 @@ TEST_F(Readhc, OtherFoamModels) {
                         "    500.0000      0.2500    100.0000      1.0000      0.6000      0.0100", "",
                         "      SWSTAR ", "      0.1200"});
 
-  // Population balance: PCSM echoed before CF3SR, then scaled by 1e-6.
+  // Population balance: PCSM is the fifth value and stays in psia; CF3SR, the sixth, is read in ppm and
+  // held as a mass fraction. The echo follows the record.
   restart();
   read("foam", {{model1,
                  "   3\nCC\nCC   NFOAMT\nCC\n   4\nCC\nCC   POPULATION BALANCE\nCC\n"
                  "   1.0E4 2.0 3.0 4.0E8 5.0 6.0 7.0E-4 0.5 0.3\nCC\nCC   IFO3LE BETAF\nCC\n   2  "
                  "0.75\nCC\nCC   REST\n"}});
   EXPECT_EQ(F.IFOAM, 3);
-  EXPECT_DOUBLE_EQ(F.CF3SR, 5.0);
-  EXPECT_DOUBLE_EQ(F.PCSM, 6.0 / 1e6);
+  EXPECT_DOUBLE_EQ(F.PCSM, 5.0);
+  EXPECT_DOUBLE_EQ(F.CF3SR, 6.0 / 1e6);
   EXPECT_DOUBLE_EQ(F.PCSM_AUX, 3.0);
   EXPECT_EQ(F.IFO3LE, 2);
   EXPECT_DOUBLE_EQ(F.BETAF, 0.75);
@@ -558,8 +559,8 @@ TEST_F(Readhc, OtherFoamModels) {
                         "       AKFM0[ft^(-1)]                   0.2000E+01",
                         "       AKFM20[ft^(-1)]                  0.3000E+01",
                         "       ANFS[ft^(-3)]                    0.4000E+09",
-                        "       PCSM[Psia]                       0.6000E+01",
-                        "       CF3SR[ppm]                       0.5000E+01",
+                        "       PCSM[Psia]                       0.5000E+01",
+                        "       CF3SR[ppm]                       0.6000E+01",
                         "       ALPHF[cp.(day^(-1/3).ft^(10/3)]   0.7000E-03",
                         "       XTRPF[-]                         0.5000E+00",
                         "       SOLIM[-]                         0.3000E+00",
@@ -589,6 +590,7 @@ TEST_F(Readhc, Refusals) {
   };
   const std::string eos = "   1    1    1    1    0    0\n";
   const std::string model1 = "   1\nCC\nCC   NFOAMT\nCC\n   4\nCC\nCC   CSLIM";
+  const std::string mrf_model = "   2\nCC\nCC   NFOAMT\nCC\n   4\nCC\nCC   CSTAR SOSTAR RFMAX VELGR SHRTN EPXLO\nCC\n";
   const Case cases[] = {
       {"more components than NCM",
        "three_components",
@@ -757,6 +759,30 @@ TEST_F(Readhc, Refusals) {
         "          IUNIT(NFOAMT)", "             2"},
        1,
        4},
+      // Foam parameters the models divide by.
+      {"a negative gas-foam mobility floor",
+       "foam",
+       {{"   50.0  0.3  0.1  0.05  0.0  0.001\n", "   50.0  0.3  0.1  0.05  0.0  -0.001\n"}},
+       {"     CSLIM     SOLIM     SWLIM     SGLIM      VGLIM      RMOBMI",
+        "      50.0     0.300     0.100     0.050     0.0000     -0.0010", "", head, why,
+        "  SMALLEST GAS-FOAM MOBILITY RMOBMI MUST BE ABOVE 0.", "            RMOBMI", "          -0.0010"}},
+      {"a zero reference gas velocity",
+       "foam",
+       {{model1, mrf_model + "   500.0  0.25  100.0  0.0  0.6  0.01\nCC\nCC   CSLIM"}},
+       {" CSTAR (PPM)      SOSTAR       RFMAX       VELGR       SHRTN       EPXLO",
+        "    500.0000      0.2500    100.0000      0.0000      0.6000      0.0100", "", head, why,
+        "  REFERENCE GAS VELOCITY VELGR MUST BE ABOVE 0.", "            VELGR", "           0.0000"},
+       0,
+       8},
+      {"a zero band half-width",
+       "foam",
+       {{model1, mrf_model + "   500.0  0.25  100.0  1.0  0.6  0.0\nCC\nCC   CSLIM"}},
+       {" CSTAR (PPM)      SOSTAR       RFMAX       VELGR       SHRTN       EPXLO",
+        "    500.0000      0.2500    100.0000      1.0000      0.6000      0.0000", "", head, why,
+        "  HALF-WIDTH EPXLO OF THE WATER-SATURATION BAND MUST BE ABOVE 0.", "            EPXLO",
+        "           0.0000"},
+       0,
+       8},
       // Counts that later records are sized by, refused where they are read.
       {"no components",
        "three_components",

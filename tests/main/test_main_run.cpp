@@ -202,6 +202,35 @@ TEST_F(StaticOptions, StoreNeedsAStoreFrequency) {
                             " NSTSKIP = 0 WITH ISTORE = 1: THE STORE FREQUENCY MUST BE AT LEAST 1"}));
 }
 
+TEST_F(StaticOptions, PopulationBalanceFoamNeedsACoreyTypeModel) {
+  // The population-balance model reads the oil-gas residual and the gas exponent that only models 1
+  // to 5 set; the table and mobility-reduction models run with any model.
+  struct Case {
+    int IFOAM, IPERM;
+    const char* reason;  ///< nullptr: accepted
+  };
+  const Case CASES[] = {
+      {3, 1, nullptr},
+      {3, 4, nullptr},
+      {2, 7, nullptr},
+      {3, 6,
+       " IFOAM = 3 (POPULATION-BALANCE FOAM) WITH IPERM = 6: THE FOAM MODEL NEEDS SRESID AND RPEXP OF "
+       "RELATIVE-PERMEABILITY MODELS 1 TO 5"},
+      {3, 7,
+       " IFOAM = 3 (POPULATION-BALANCE FOAM) WITH IPERM = 7: THE FOAM MODEL NEEDS SRESID AND RPEXP OF "
+       "RELATIVE-PERMEABILITY MODELS 1 TO 5"},
+  };
+  for (const Case& c : CASES) {
+    SCOPED_TRACE("IFOAM " + std::to_string(c.IFOAM) + " IPERM " + std::to_string(c.IPERM));
+    GRID.IGEOM = 31;
+    FOAM.IFOAM = c.IFOAM;
+    RELPERM.IPERM = c.IPERM;
+    if (c.IPERM == 6) jerauld_set();
+    expect_reason(c.reason);
+    reset();
+  }
+}
+
 TEST_F(StaticOptions, GridTypesWithoutTheCartesianPressureLayout) {
   const std::string HEAD = " ***** ERROR *****", DUE_TO = " PROGRAM STOPPED IN MAIN DUE TO";
   struct Case {

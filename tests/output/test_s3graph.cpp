@@ -359,6 +359,21 @@ TEST_F(S3Table, NoTableTimesOrNoCapillaryPressure) {
   EXPECT_EQ(OUTPUTCTL.IS3INIT, 2);
 }
 
+TEST_F(S3Table, FoamVectorIsTheMobilityReductionFactor) {
+  // RFACT carries the factor the gas relative permeability is divided by, not the resistance factor
+  // of the table model; the two hold different values here so that the vector tells them apart.
+  fixture();
+  auto& F = FOAM;
+  F.IFOAM = 2;
+  F.RFACT(1) = 4.0;
+  F.RFACT(2) = 1.0;
+  F.FOAMRF(1) = 9.0;
+  F.FOAMRF(2) = 0.0;
+  S3_WRITE_TABLE();
+  const auto tab = entries("TEST.S3TAB");
+  EXPECT_EQ(test::entry(tab, "RFACT").reals(), (std::vector<double>{4.0, 1.0}));
+}
+
 struct S3History : S3Files {
   /// Two components (CO2, C1), no tracers, `nhist` records whose value of series n in record k is
   /// 100 k + the position of the table entry.

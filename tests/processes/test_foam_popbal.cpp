@@ -209,14 +209,5 @@ TEST_F(FoamPopbal, UntreatedBlocksAreLeftAlone) {
   EXPECT_EQ(F.IFOAMTRK(1), 1);
 }
 
-TEST_F(FoamPopbal, RelativePermeabilityModelsWithoutTheOilGasResidualAreRefused) {
-  open_unit(ECHO_UNIT, "TEST.ECH");
-  for (int model : {6, 7}) {
-    RELPERM.IPERM = model;
-    EXPECT_THROW(FOAM_POPBAL(), RunStopped);
-    EXPECT_EQ(FOAM.FOAMTX(1), 0.0);
-  }
-}
-
 }  // namespace
 }  // namespace mrx
