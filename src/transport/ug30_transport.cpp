@@ -81,12 +81,16 @@ void UG30_ELEM_MOBILITY() {
       for (int j = 1; j <= edges; ++j) {
         const int a = U.IEDGND(1, j, e), b = U.IEDGND(2, j, e);
         const int A = V[a - 1], Bv = V[b - 1];
+        // The vertices of positive weight, in ascending order (one with the upstream weights).
+        int up[8], nup = 0;
+        for (int m = 1; m <= n; ++m)
+          if (IUPEL(j, m, p, e) > 0.0) up[nup++] = m;
         for (int k = 1; k <= NC; ++k) {
           const double ma = lam[a - 1] * XPH(A, p, k), mb = lam[b - 1] * XPH(Bv, p, k);
           double s = 0.0;
-          for (int m = 1; m <= n; ++m) {
-            const double w = IUPEL(j, m, p, e);
-            if (w > 0.0) s += w * XPH(V[m - 1], p, k) * lam[m - 1];
+          for (int i = 0; i < nup; ++i) {
+            const int m = up[i];
+            s += IUPEL(j, m, p, e) * XPH(V[m - 1], p, k) * lam[m - 1];
           }
           UPMOBEL(j, k, p, e) = clamp_between(ma, mb, s);
         }
