@@ -73,6 +73,7 @@ void ALLOC_UG30() {
     U.IPELEM.allocate(NOV, MAXNBR, MAXNBR);
     U.COLPOS.allocate(8, 8, NOE);
 
+    U.IUPEL.allocate(12, 8, NPM, NOE);
     U.UPMOBEL.allocate(12, NCM + 1, NPM, NOE);
     U.ELCOEF.allocate(NCM, NPM, 8, 8, NOE);
     U.ELCOEFW.allocate(8, 8, NOE);

@@ -338,6 +338,12 @@ void check_static_options(int IGEOM_DIM) {
   } else if (IGEOM == 50 && AQUEOUS.IFOSW == 1) {
     // Nor does it move the components dissolved in water.
     reason = "IFOSW = 1 (OIL DISSOLUTION IN WATER) IS NOT AVAILABLE ON GRID TYPE IGEOM = 50";
+  } else if (IGEOM == 30 && DISPERSION.MDISP > 0) {
+    // Nothing on grid type 30 computes dispersive rates: the dispersion asked for would be absent.
+    reason = "MDISP = " + std::to_string(DISPERSION.MDISP) + " (DISPERSION) IS NOT AVAILABLE ON GRID TYPE IGEOM = 30";
+  } else if (IGEOM == 30 && AQUEOUS.IFOSW == 1) {
+    // Nor moves the components dissolved in water.
+    reason = "IFOSW = 1 (OIL DISSOLUTION IN WATER) IS NOT AVAILABLE ON GRID TYPE IGEOM = 30";
   } else if (std::string fault = rock_fluid_fault(); !fault.empty()) {
     reason = std::move(fault);
   } else if (std::string monitor = monitor_table_fault(); !monitor.empty()) {

@@ -50,9 +50,9 @@ void UPSTREAM_G20();
 void UG20_ELEM_MOBILITY();
 /// Phase Darcy velocities of grid type 20.
 void DARCY_VEL_G20();
-/// Upstream selection per element face and phase of the mesh grids.
+/// Upstream end vertex per element edge and phase of grid type 30 (IUPEL).
 void UPSTREAM_G30();
-/// Element mobilities of the mesh grids.
+/// Interface molar mobilities UPMOBEL of grid type 30 from IUPEL.
 void UG30_ELEM_MOBILITY();
 /// Component balance of the Cartesian grids after the solve.
 void COMP_FLUX_CART();
@@ -64,7 +64,7 @@ void AQ_FLUX_CART();
 void COMP_FLUX_G50();
 /// Component balance of grid type 20.
 void COMP_UPDATE_G20();
-/// Component balance of grid type 30.
+/// Component balance DTNK of grid type 30 after the solve.
 void COMP_UPDATE_G30();
 /// Aqueous-phase balance DTNKW of grid type 20 with oil dissolution.
 void AQ_FLUX_UNSTR();

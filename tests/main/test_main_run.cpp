@@ -303,6 +303,29 @@ TEST_F(StaticOptions, CornerPointRefusals) {
   }
 }
 
+// Grid type 30 computes no dispersive rates and moves no dissolved components; grid type 20 does both.
+TEST_F(StaticOptions, ThreeDimensionalElementGridRefusesDispersionAndOilInWater) {
+  struct Case {
+    int IGEOM, MDISP, IFOSW;
+    const char* reason;  ///< nullptr: accepted
+  };
+  const Case CASES[] = {
+      {30, 0, 0, nullptr},
+      {30, 1, 0, " MDISP = 1 (DISPERSION) IS NOT AVAILABLE ON GRID TYPE IGEOM = 30"},
+      {30, 2, 0, " MDISP = 2 (DISPERSION) IS NOT AVAILABLE ON GRID TYPE IGEOM = 30"},
+      {30, 0, 1, " IFOSW = 1 (OIL DISSOLUTION IN WATER) IS NOT AVAILABLE ON GRID TYPE IGEOM = 30"},
+      {20, 1, 1, nullptr},
+  };
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(std::to_string(c.IGEOM) + " MDISP " + std::to_string(c.MDISP) + " IFOSW " + std::to_string(c.IFOSW));
+    GRID.IGEOM = c.IGEOM;
+    DISPERSION.MDISP = c.MDISP;
+    AQUEOUS.IFOSW = c.IFOSW;
+    expect_reason(c.reason);
+    reset();
+  }
+}
+
 TEST_F(StaticOptions, ModelNumberMustSelectARoutine) {
   // On the Cartesian and corner-point grids a number without a model would leave every relative
   // permeability 0; the mesh grids choose their routine by their own rule.

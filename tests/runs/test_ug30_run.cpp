@@ -1,15 +1,18 @@
 // A whole run on grid type 30: the bundled example's fluid, output control, initial state and wells on
 // a 4 by 4 by 2 hexahedral mesh (MESH.TXT written here), one well of three nodes down an interior
-// column and one of a single node. The run passes the mesh, the control volumes, the geometry and the
-// well indices and the relative permeabilities, and stops at the first routine of the start-up not built
-// yet; "gs.txt" is checked.
+// column and one of a single node. The run goes from its first to its last step and closes the molar
+// balance of every component; "gs.txt" is checked.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "core/stop.hpp"
+#include "main/main.hpp"
 #include "support/deck_start.hpp"
+#include "support/example_deck.hpp"
 #include "support/mesh_file.hpp"
 
 namespace mrx {
@@ -41,29 +44,51 @@ std::string grid30_deck() {
                        {"     2     1     1    1.0\n", "     1     1     1    1.0\n"}});
 }
 
-TEST(Grid30Run, StartUpGetsPastTheRelativePermeabilities) {
-  test::TempDir dir;
+struct Grid30Run : test::DeckTest {};
+
+TEST_F(Grid30Run, RunsToItsLastStepAndClosesTheMolarBalance) {
   test::write_file(dir / "INPUT.DAT", grid30_deck());
-  // 40 x 40 ft columns of 10 ft, z levels 0, 10 and 30 ft: vertex (i, j, k) is 1 + i + 5 j + 25 k.
-  test::Solid m = test::hex_mesh(4, 4, 2, 40.0, 40.0, 2.0);
+  // 500 x 500 ft in columns of 125 ft, z levels 0, 10 and 30 ft: the bulk volume of the example's
+  // grid, for its rates. Vertex (i, j, k) is 1 + i + 5 j + 25 k.
+  test::Solid m = test::hex_mesh(4, 4, 2, 500.0, 500.0, 2.0);
   for (double& z : m.z) z = z == 0 ? 0 : z == 1 ? 10 : 30;
   test::write_file(dir / "MESH.TXT", test::solid_text(m));
-  const auto r = test::run_mrx(dir.path);
-  EXPECT_NE(r.exit_code, 0);
-  EXPECT_EQ(r.console.find("WELL_INDEX_UG30"), std::string::npos) << r.console;
-  // Past the well indices and the relative permeabilities, to the first routine of the start-up not
-  // built: the upstream weights of the element transport.
-  EXPECT_EQ(r.console.find("RELPERM_UNSTR"), std::string::npos) << r.console;
-  EXPECT_NE(r.console.find(" *** UPSTREAM_G30 IS NOT BUILT IN THIS VERSION *** "), std::string::npos) << r.console;
+  int status = -1;
+  flush_all_units();
+  testing::internal::CaptureStdout();
+  status = run_with_stop_handler([] { MAIN(); });
+  flush_all_units();
+  const std::string console = testing::internal::GetCapturedStdout();
+  ASSERT_EQ(status, 0) << console;
+  EXPECT_NE(console.find(test::EXAMPLE_RUN_END), std::string::npos) << console;
+  // The example's last time, 730 days, reached in many steps.
+  EXPECT_NEAR(RUNCONTROL.TIME, 730.0, 1e-6);
+  EXPECT_GT(RUNCONTROL.NSTEP, 10);
 
-  // "gs.txt": the 75 control volumes, the total of 40 x 40 x 30 ft3, then three coefficient groups of
+  // Per component: in place = initial + injected - produced + the moles the floor and the clip added,
+  // the in-place moles summed here from the block amounts.
+  const auto& BA = BALANCE;
+  for (int k = 1; k <= COMPONENTS.NC1; ++k) {
+    SCOPED_TRACE(k);
+    double in_place = 0.0;
+    for (int v = 1; v <= GRID.NB; ++v) in_place += BLOCKSTATE.TNK(v, k);
+    ASSERT_GT(BA.CUMORIG(k), 0.0);
+    EXPECT_GT(BA.CUMPRO(k), 0.0);
+    const double expect = BA.CUMORIG(k) + BA.CUMINJ(k) - BA.CUMPRO(k) + BA.floor_moles(k) + BA.clip_moles(k);
+    EXPECT_NEAR(in_place, expect, 1e-10 * BA.CUMORIG(k));
+    EXPECT_NEAR(BA.CUMINPL(k), in_place, 1e-12 * BA.CUMORIG(k));
+  }
+  // Water was injected.
+  EXPECT_GT(BA.CUMINJ(COMPONENTS.NC1), 0.0);
+
+  // "gs.txt": the 75 control volumes, the total of 500 x 500 x 30 ft3, then three coefficient groups of
   // two lines for every corner of the 32 hexahedra.
   const auto gs = test::read_lines(dir / "gs.txt");
   ASSERT_EQ(gs.size(), 75u + 1 + 32 * 8 * 3 * 2);
   EXPECT_EQ(gs[75].find(" The reservoir volume is = "), 0u) << gs[75];
-  EXPECT_DOUBLE_EQ(std::stod(gs[75].substr(27)), 48000.0);
-  // The corner vertex 1 holds one eighth of a 10 x 10 x 10 ft box.
-  EXPECT_DOUBLE_EQ(std::stod(gs[0].substr(gs[0].find("vol =") + 5)), 125.0);
+  EXPECT_DOUBLE_EQ(std::stod(gs[75].substr(27)), 7.5e6);
+  // The corner vertex 1 holds one eighth of a 125 x 125 x 10 ft box.
+  EXPECT_DOUBLE_EQ(std::stod(gs[0].substr(gs[0].find("vol =") + 5)), 19531.25);
   EXPECT_EQ(gs[76].substr(0, 12), "i=   1 j= 1 ");
 }
 
