@@ -8,17 +8,8 @@ namespace mrx {
 void DISPERSION_G20() {
   MRX_NOT_BUILT("DISPERSION_G20");
 }
-void UPSTREAM_G20() {
-  MRX_NOT_BUILT("UPSTREAM_G20");
-}
-void UG20_ELEM_MOBILITY() {
-  MRX_NOT_BUILT("UG20_ELEM_MOBILITY");
-}
 void DARCY_VEL_G20() {
   MRX_NOT_BUILT("DARCY_VEL_G20");
-}
-void COMP_UPDATE_G20() {
-  MRX_NOT_BUILT("COMP_UPDATE_G20");
 }
 
 }  // namespace mrx

@@ -1,8 +1,10 @@
 // The per-step routines of the transport allocate nothing: the face stage before the solve, the
 // potentials, fluxes and component balance after it with wells on cell lists and layer ranges and
-// dispersion, and the mole update with automatic step control and both aqueous options. (A warning
+// dispersion, the element stage and component balance of grid type 20, and the mole update with
+// automatic step control and both aqueous options. (A warning
 // or an error report writes text; those are not per-step work.)
 #include "support/allocation_counter.hpp"
+#include "support/mesh_file.hpp"
 #include "transport/transport.hpp"
 #include "transport/zcomp_fixture.hpp"
 
@@ -97,6 +99,32 @@ TEST_F(NoAllocation, DispersionCoefficientsAndFluxes) {
     counting = false;
     EXPECT_EQ(allocations, 0) << "MDISP " << MDISP;
   }
+}
+
+TEST(NoAllocationMesh, ElementStageAndBalanceOfGridType20) {
+  test::TempDir dir;
+  test::ChangeDir cd{dir.path};
+  const test::Mesh m = test::mixed(test::quad_mesh(3, 2, 30, 20), 2);
+  test::set_up_mesh_grid(m, {.NPM = 3, .NCM = 2}, 100, 50, 10, 10);
+  COMPONENTS.NP = 3, COMPONENTS.NC = 2, COMPONENTS.NC1 = 3;
+  auto& B = BLOCKSTATE;
+  for (int v = 1; v <= m.nov(); ++v) {
+    B.PRES(v) = 3000.0 + 3.0 * v;
+    for (int p = 1; p <= 3; ++p) {
+      B.IPHASE(v, p) = 1, B.RELPRM(v, p) = 0.3, B.DENM(v, p) = 0.5 * p, B.VISCPH(v, p) = 0.8;
+      B.XPH(v, p, 1) = B.XPH(v, p, 2) = 0.5;
+    }
+  }
+  WELLS.NW = 1;
+  WELLS.IWCBLK(1, 1) = 2;
+  allocations = 0;
+  counting = true;
+  UPSTREAM_G20();
+  UG20_ELEM_MOBILITY();
+  COMP_UPDATE_G20();
+  counting = false;
+  EXPECT_EQ(allocations, 0);
+  test::fresh_process();
 }
 
 }  // namespace
