@@ -270,7 +270,7 @@ TEST(RunTerzaghi, ExcessPressureAndSettlementFollowTheSeriesAndConvergeAsTheColu
 TEST(RunTerzaghi, FinalSettlementIsTheConfinedStrainOfTheInitialExcess) {
   const Oil oil;
   const Consolidation c(oil);
-  // Six consolidation times: U = 1 - 1e-6.
+  // Six consolidation times: U is 1 to within 1e-6.
   const double days = 6.0 * H * H / c.cv;
   ASSERT_LT(1.0 - degree_of_consolidation(c.time_factor(days)), 1e-5);
   const int nz = 10;
