@@ -224,8 +224,6 @@ TEST(RunTracers, EffluentMomentsOfConservativePartitioningAndAdsorbingTracers) {
   tr[4].RLAMDA = 0.001;
   TempDir dir;
   const RunResult r = run_waterflood(dir.path, tracer_line_edits(n, tr, DT, TM, -1.0, DAYS));
-  std::filesystem::remove_all("/tmp/tr3mom");
-  std::filesystem::copy(dir.path, "/tmp/tr3mom");  // DEBUG
   ASSERT_EQ(r.exit_code, 0) << r.console;
 
   const auto rows = read_history_table(dir / "TEST.HIS", " PRODUCED TRACER CONCENTRATION IN PHASE 1");

@@ -68,6 +68,28 @@ RunResult run_mrx(const fs::path& dir) {
   return r;
 }
 
+namespace {
+
+// Each test process works in a directory of its own: the processes run side by side, and a test that
+// writes a deck or result files to its working directory would otherwise read another process's files.
+struct ProcessWorkingDir {
+  fs::path dir;
+  ProcessWorkingDir() {
+    std::string templ = (fs::temp_directory_path() / "mrx-proc-XXXXXX").string();
+    if (!::mkdtemp(templ.data())) throw std::runtime_error("cannot make a temporary directory");
+    dir = templ;
+    fs::current_path(dir);
+  }
+  ~ProcessWorkingDir() {
+    std::error_code ec;
+    fs::current_path(fs::temp_directory_path(), ec);
+    fs::remove_all(dir, ec);
+  }
+};
+const ProcessWorkingDir process_working_dir;
+
+}  // namespace
+
 void fresh_process() {
   close_all_units();
   reset_all_groups();
