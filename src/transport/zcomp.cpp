@@ -34,11 +34,30 @@ double smallest_limit(double limit, const Array<double, 1>& L, int NB) {
   return limit;
 }
 
-/// Steps 2.1 to 2.3: the provisional amounts of every component with the floor, check 1, and under
-/// automatic step control the time at which a falling amount reaches 0. Returns the running limit.
-double component_amounts(double limit, bool automatic) {
+/// Under automatic step control, the time at which the first falling amount N of a column reaches
+/// `target` over the step DT, from the rates R the balance asks for (before the floor, which would
+/// hide them): amounts of at least `least` that would end below -EPS10. Returns the running limit.
+double falling_limit(double limit, const Array<double, 2>& N, const Array<double, 2>& R, double target,
+                     double least) {
+  auto& L = BLOCKSTATE.BWORK2;
+  const int NB = GRID.NB, NC1 = COMPONENTS.NC1;
+  const double DT = RUNCONTROL.DT, EPS10 = CONSTANTS.EPS10;
+  for (int k = 1; k <= NC1; ++k) {
+    const auto n = column(N, k), r = column(R, k);
+    for (int i = 1; i <= NB; ++i) {
+      const double P = n(i) + DT * r(i);
+      L(i) = P < -EPS10 && r(i) < 0.0 && n(i) >= least ? -(n(i) - target) / r(i) : NO_LIMIT;
+    }
+    limit = smallest_limit(limit, L, NB);
+  }
+  return limit;
+}
+
+/// Steps 2.1 and 2.2 over the step that is taken: the provisional amounts of every component with the
+/// floor, and check 1.
+void component_amounts() {
   auto& B = BLOCKSTATE;
-  auto &P = B.BWORK1, &L = B.BWORK2;
+  auto& P = B.BWORK1;
   const int NB = GRID.NB, NC1 = COMPONENTS.NC1;
   const double DT = RUNCONTROL.DT, EPS10 = CONSTANTS.EPS10;
   const double NEGLIGIBLE_RATE = negligible_rate(EPS10);
@@ -62,22 +81,16 @@ double component_amounts(double limit, bool automatic) {
     }
     BALANCE.floor_rate(k) = added;
     check_provisional_amounts(k, P, false);
-    if (automatic) {
-      for (int i = 1; i <= NB; ++i)
-        L(i) = P(i) < -EPS10 && DTNK(i) < 0.0 && TNK(i) >= EPS10 ? -TNK(i) / DTNK(i) : NO_LIMIT;
-      limit = smallest_limit(limit, L, NB);
-    }
   }
-  return limit;
 }
 
-/// Step 3: the provisional aqueous amounts (no floor), check 2 unless gas solubility is on, and under
-/// automatic step control the time at which a falling amount reaches EPS10. Returns the running limit.
-double aqueous_amounts(double limit, bool automatic) {
+/// Step 3 over the step that is taken: the provisional aqueous amounts (no floor) and check 2 unless
+/// gas solubility is on.
+void aqueous_amounts() {
   auto& A = AQUEOUS;
-  auto &Q = BLOCKSTATE.BWORK1, &L = BLOCKSTATE.BWORK2;
+  auto& Q = BLOCKSTATE.BWORK1;
   const int NB = GRID.NB, NC1 = COMPONENTS.NC1;
-  const double DT = RUNCONTROL.DT, EPS10 = CONSTANTS.EPS10;
+  const double DT = RUNCONTROL.DT;
   for (int k = 1; k <= NC1; ++k) {
     const auto TNKW = column(std::as_const(A.TNKW), k), DTNKW = column(std::as_const(A.DTNKW), k);
     const auto TNKWOLD = column(A.TNKWOLD, k);
@@ -86,13 +99,7 @@ double aqueous_amounts(double limit, bool automatic) {
       Q(i) = TNKW(i) + DT * DTNKW(i);
     }
     if (A.ISOLU != 1) check_provisional_amounts(k, Q, true);
-    if (automatic) {
-      for (int i = 1; i <= NB; ++i)
-        L(i) = Q(i) < -EPS10 && DTNKW(i) < 0.0 && TNKW(i) >= EPS10 ? -(TNKW(i) - EPS10) / DTNKW(i) : NO_LIMIT;
-      limit = smallest_limit(limit, L, NB);
-    }
   }
-  return limit;
 }
 
 /// Step 5: the aqueous moles over the step, a negative amount set to 0 with a warning (the moles that
@@ -191,20 +198,31 @@ void ZCOMP() {
   const bool automatic = RC.MDT == 1;
   const bool aqueous = A.IFOSW == 1 || A.ISOLU == 1;
 
-  // 1-3. The provisional amounts, their checks and the running step limit.
-  double limit = RC.DT;
-  limit = component_amounts(limit, automatic);
-  if (aqueous) limit = aqueous_amounts(limit, automatic);
-
-  // 4. The shortened step holds for the rest of this step. The clock was advanced by the longer step
-  //    at its start: it is set back by the difference, so that reports, history points and totals are
-  //    dated by the time the moles actually moved. The pressure solve of this step keeps the longer step.
+  // 1. Under automatic step control the step is shortened to the time at which the first falling
+  //    amount runs out. The limit is taken from the rates the balance asks for, before the floor: taken
+  //    after it, every floored amount sits at EPS10 and no step would ever be shortened, and the floor
+  //    would add the moles of every block drained within the step. The shortened step holds for the
+  //    rest of this step. The clock was advanced by the longer step at its start: it is set back by the
+  //    difference, so that reports, history points and totals are dated by the time the moles actually
+  //    moved. The pressure solve of this step keeps the longer step.
+  //    A component amount that the floor holds at EPS10 (to its rounding) does not limit the step: the
+  //    loss the balance asks of it, the outflow of the 1.0E-8 fraction that replaces its own, recurs at
+  //    every step and would hold every later step at DTMIN, while a shorter step would spare none of
+  //    the moles the floor adds per day. Only an amount of at least twice EPS10 holds moles of its own.
   if (automatic) {
+    // The components until they run out, the aqueous amounts until they reach EPS10.
+    const double EPS10 = CONSTANTS.EPS10;
+    double limit = falling_limit(RC.DT, B.TNK, B.DTNK, 0.0, 2.0 * EPS10);
+    if (aqueous) limit = falling_limit(limit, A.TNKW, A.DTNKW, EPS10, EPS10);
     const double DT = std::min(RC.DT, std::max(RC.DTMIN, limit));
     RC.TIME -= RC.DT - DT;
     RC.DT = DT;
   }
   const double DT = RC.DT;
+
+  // 2-3. The provisional amounts over the step that is taken, the floor and their checks.
+  component_amounts();
+  if (aqueous) aqueous_amounts();
 
   // 5. The aqueous moles and composition.
   if (aqueous) aqueous_update(total);

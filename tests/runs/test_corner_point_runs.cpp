@@ -108,9 +108,10 @@ TEST(RunCornerPoint, GasInjectionIntoATiltedPinchedOutLatticeRunsToItsEndAndClos
   // x; the middle layer thins from 10 ft to nothing over the third column and is pinched out in the
   // last two, where the top layer connects straight to the bottom one. The lean gas of the example
   // is injected over the whole first column for a year, the producer takes oil from the bottom layer
-  // of the far corner at the example's rate, then at its bottom-hole pressure. Steps of at most a day
-  // and saturation changes of at most 0.02 keep the explicit compositions above their floor, which
-  // would add moles.
+  // of the far corner at the example's rate, then at its bottom-hole pressure, under the example's
+  // automatic steps (up to 10 days). Where a step would drain a cell of a component, the step
+  // ends as the amount runs out, so the floor of the amounts adds none of the moles the step asked
+  // for (lifting the drained cells instead, it left C1 0.087 % out of balance).
   const auto node = [](int I, int J, int K) {
     const double x = 50.0 * (I - 1), y = 50.0 * (J - 1);
     const double top = 5000.0 + 0.05 * x;
@@ -129,7 +130,7 @@ TEST(RunCornerPoint, GasInjectionIntoATiltedPinchedOutLatticeRunsToItsEndAndClos
                                                0.2, 100.0, 100.0, 10.0, 5.0e-6));
   deck = replaced_between(deck, "CC   SEGMENT 1: TM(D)", "CC   END OF THE RECURRENT DATA",
                           group("SEGMENT 1", "  365.0    1.0    2    0.0    0.0").substr(3) +
-                              group("DTMAX DTMIN DSLIM DPLIM DVLIM DMFACT", "    1.0   0.01   0.02   0.10   0.01   0.50") +
+                              group("DTMAX DTMIN DSLIM DPLIM DVLIM DMFACT", "   10.0   0.01   0.05   0.10   0.01   0.50") +
                               group("INJECTOR", "    1    1") + group("LEAN GAS", "  253.0    0.0    3    1    5000.0") +
                               group("COMPOSITION", "    1    0.85\n    2    0.10\n    3    0.05") +
                               group("PRODUCER", "    2   -4") + group("OIL RATE", "  -50.0    1    1500.0") + "CC\n");
@@ -147,8 +148,9 @@ TEST(RunCornerPoint, GasInjectionIntoATiltedPinchedOutLatticeRunsToItsEndAndClos
     for (const test::BalanceRow& b : report.rows) {
       SCOPED_TRACE(b.name + " at " + std::to_string(report.days) + " days");
       ASSERT_GT(b.original, 0.0);
-      // The run's own closure in percent of the moles in place at the start: within 1e-10 of them.
-      EXPECT_LE(std::abs(b.percent_error), 1e-8);
+      // The run's own closure in percent of the moles in place at the start: within 1e-12 of them
+      // (the rounding of some 400 steps closes to about 3e-15).
+      EXPECT_LE(std::abs(b.percent_error), 1e-10);
       const bool injected = b.name == "C1" || b.name == "C2" || b.name == "C3" || b.name == "TOTAL HC";
       if (injected)
         EXPECT_GT(b.injected, 0.0);

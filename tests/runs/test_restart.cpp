@@ -6,6 +6,8 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "geomech/poroe_fixture.hpp"
 #include "runs/result_reader.hpp"
@@ -30,6 +32,17 @@ void prepare(const fs::path& dir, const std::string& istart, test::Edits more = 
                              {"   1.0E-10  1.0E-10  1.0E-10  1.0E-8  1.0E-8  1.0E-8\n",
                               "   1.0E-12  1.0E-12  1.0E-12  1.0E-12  1.0E-12  1.0E-12\n"}});
   test::prepare_example_deck(dir, more);
+}
+
+/// The end time and length of every step after `after` days, from the step lines of TEST.ERR.
+std::vector<std::pair<double, double>> steps_after(const fs::path& dir, double after) {
+  std::vector<std::pair<double, double>> out;
+  for (const std::string& line : test::read_lines(dir / "TEST.ERR")) {
+    const auto w = test::words_of(line);
+    double t = 0, dt = 0;
+    if (w.size() >= 2 && test::number_of(w[0], t) && test::number_of(w[1], dt) && t > after) out.push_back({t, dt});
+  }
+  return out;
 }
 
 void run_ok(const fs::path& dir) {
@@ -61,6 +74,16 @@ TEST(RunRestart, RestartFromTheFirstSegmentEndEndsAsTheContinuousRun) {
   ASSERT_FALSE(at_365.empty());
   ASSERT_GE(at_365[0].values.size(), 1u);
   EXPECT_EQ(at_365[0].values[0], 365.0);
+
+  // The restarted run takes the continuous run's steps after 365 days, the shortened ones among them
+  // (printed to 1e-4 days and 1e-6 days).
+  const auto steps_want = steps_after(continuous.path, 365.0), steps_got = steps_after(restarted.path, 365.0);
+  ASSERT_GE(steps_want.size(), 20u);
+  ASSERT_EQ(steps_got.size(), steps_want.size());
+  for (std::size_t n = 0; n < steps_want.size(); ++n) {
+    EXPECT_NEAR(steps_got[n].first, steps_want[n].first, 1e-4) << "step " << n + 1;
+    EXPECT_NEAR(steps_got[n].second, steps_want[n].second, 1e-6) << "step " << n + 1;
+  }
 
   const auto want = test::read_store_records(continuous / "TEST.STO");
   const auto got = test::read_store_records(restarted / "TEST.STO");

@@ -18,17 +18,25 @@ TEST_F(Zcomp, FloorOfTheAmounts) {
     const char* name;
     double tnk, dtnk, dt;
     int mdt;
-    double expect_tnk, expect_dtnk;
+    double taken, expect_tnk, expect_dtnk;
   };
   const Case CASES[] = {
-      {"a loss past 1e-10 ends at 1e-10", 1.0, -1.0, 2.0, 0, 1e-10, (1e-10 - 1.0) / 2.0},
-      {"the same under automatic control: no shorter step", 1.0, -1.0, 2.0, 1, 1e-10, (1e-10 - 1.0) / 2.0},
-      {"exactly 1e-10 is not floored (floored, the gain would become 1e-100)", 0.0, 2e-10, 0.5, 0, 1e-10, 2e-10},
-      {"a negative amount: rate 1e-100, amount kept", -1e-4, -1.0, 1.0, 0, -1e-4, 1e-100},
-      {"none held, DT of 4 days: raised to 1e-10", 0.0, -0.3, 4.0, 0, 1e-10, 2.5e-11},
-      {"none held, DT of 1 day: a floor rate of exactly 1e-10 stands", 0.0, -0.3, 1.0, 0, 1e-10, 1e-10},
-      {"none held, DT of half a day: rate 1e-100", 0.0, -0.3, 0.5, 0, 5e-101, 1e-100},
-      {"a gain is not touched", 0.2, 0.1, 3.0, 0, 0.5, 0.1},
+      {"a loss past 1e-10 ends at 1e-10", 1.0, -1.0, 2.0, 0, 2.0, 1e-10, (1e-10 - 1.0) / 2.0},
+      // Under automatic control the step ends when the amount runs out, after 1 day, and the floor only
+      // lifts the last 1e-10; a floor applied first would hide the loss and add a whole lb-mole.
+      {"automatic control: the step ends as the amount runs out", 1.0, -1.0, 2.0, 1, 1.0, 1e-10, 1e-10 - 1.0},
+      {"automatic control: a limit below DTMIN takes DTMIN", 0.01, -1.0, 2.0, 1, 0.1, 1e-10, (1e-10 - 0.01) / 0.1},
+      {"automatic control: a loss to within 1e-10 of 0 keeps the step", 1.0, -0.5, 2.0, 1, 2.0, 1e-10,
+       (1e-10 - 1.0) / 2.0},
+      // An amount the floor holds at 1e-10 keeps losing the outflow of the 1e-8 fraction that stands
+      // for it; it runs out within 1e-4 days, and a limit from it would hold every step at DTMIN.
+      {"automatic control: an amount held at the floor keeps the step", 1e-10, -1e-6, 2.0, 1, 2.0, 1e-10, 0.0},
+      {"exactly 1e-10 is not floored (floored, the gain would become 1e-100)", 0.0, 2e-10, 0.5, 0, 0.5, 1e-10, 2e-10},
+      {"a negative amount: rate 1e-100, amount kept", -1e-4, -1.0, 1.0, 0, 1.0, -1e-4, 1e-100},
+      {"none held, DT of 4 days: raised to 1e-10", 0.0, -0.3, 4.0, 0, 4.0, 1e-10, 2.5e-11},
+      {"none held, DT of 1 day: a floor rate of exactly 1e-10 stands", 0.0, -0.3, 1.0, 0, 1.0, 1e-10, 1e-10},
+      {"none held, DT of half a day: rate 1e-100", 0.0, -0.3, 0.5, 0, 0.5, 5e-101, 1e-100},
+      {"a gain is not touched", 0.2, 0.1, 3.0, 0, 3.0, 0.5, 0.1},
   };
   for (const Case& c : CASES) {
     SCOPED_TRACE(c.name);
@@ -40,15 +48,37 @@ TEST_F(Zcomp, FloorOfTheAmounts) {
     B.TNK(2, 1) = c.tnk;
     B.DTNK(2, 1) = c.dtnk;
     ZCOMP();
-    EXPECT_EQ(RUNCONTROL.DT, c.dt);
-    EXPECT_EQ(RUNCONTROL.TIME, 100.0);
+    EXPECT_DOUBLE_EQ(RUNCONTROL.DT, c.taken);
+    EXPECT_DOUBLE_EQ(RUNCONTROL.TIME, 100.0 - (c.dt - c.taken));
     EXPECT_NEAR(B.TNK(2, 1), c.expect_tnk, 1e-15 * std::fabs(c.tnk) + 1e-25);
     EXPECT_DOUBLE_EQ(B.DTNK(2, 1), c.expect_dtnk);
     EXPECT_DOUBLE_EQ(FLASHCTL.DTNKSV(2, 1), c.expect_dtnk);
-    // The moles the floor added: those applied less those the balance asked for.
-    EXPECT_NEAR(BALANCE.floor_moles(1), (B.TNK(2, 1) - c.tnk) - c.dt * c.dtnk, 1e-15);
+    // The moles the floor added: those applied less those the balance asked for over the step taken.
+    EXPECT_NEAR(BALANCE.floor_moles(1), (B.TNK(2, 1) - c.tnk) - c.taken * c.dtnk, 1e-15);
     EXPECT_EQ(BALANCE.floor_moles(2), 0.0);
   }
+}
+
+// Over a step of 4 days, C1 of block 1 runs out after 1/0.4 = 2.5 days and the water of block 2 after
+// 5/2.5 = 2 days: the earlier sets the step, and C1 keeps 1 - 2 x 0.4 = 0.2 lb-mole.
+TEST_F(Zcomp, TheEarliestDrainedAmountSetsTheStep) {
+  row(2, 2);
+  auto& B = BLOCKSTATE;
+  RUNCONTROL.MDT = 1;
+  RUNCONTROL.DTMIN = 0.1;
+  RUNCONTROL.DT = 4.0;
+  B.DTNK(1, 1) = -0.4;
+  B.DTNK(2, 3) = -2.5;
+  ZCOMP();
+  EXPECT_DOUBLE_EQ(RUNCONTROL.DT, 2.0);
+  EXPECT_DOUBLE_EQ(FLASHCTL.DTZC, 2.0);
+  EXPECT_DOUBLE_EQ(RUNCONTROL.TIME, 98.0);
+  EXPECT_DOUBLE_EQ(B.TNK(1, 1), 0.2);
+  EXPECT_DOUBLE_EQ(B.DTNK(1, 1), -0.4);
+  EXPECT_NEAR(B.TNK(2, 3), 1e-10, 1e-14);
+  EXPECT_DOUBLE_EQ(B.DTNK(2, 3), (1e-10 - 5.0) / 2.0);
+  EXPECT_EQ(BALANCE.floor_moles(1), 0.0);
+  EXPECT_NEAR(BALANCE.floor_moles(3), 1e-10, 1e-14);
 }
 
 // An aqueous amount of 0.5 lb-mole falling by 0.1 lb-mole/day over a step of 10 days reaches 1e-10
