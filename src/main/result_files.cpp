@@ -323,6 +323,12 @@ void check_static_options(int IGEOM_DIM) {
   } else if (AQUEOUS.ISOLU == 1 && (IGEOM == 20 || IGEOM == 30 || IGEOM == 50)) {
     // The dissolved-gas pressure equation exists for the Cartesian layout only.
     reason = "ISOLU = 1 (GAS SOLUBILITY) IS NOT AVAILABLE ON GRID TYPE IGEOM = " + std::to_string(IGEOM);
+  } else if ((IGEOM == 20 || IGEOM == 30) && RC.IUPSTW != 1) {
+    // The element grids choose their upstream vertices and mobilities with single-point weighting
+    // only: under any other value the mobilities would keep their start-up values (none at all on grid
+    // type 20) for the whole run.
+    reason = "IUPSTW = " + std::to_string(RC.IUPSTW) + " IS NOT AVAILABLE ON GRID TYPE IGEOM = " +
+             std::to_string(IGEOM) + " (ALLOWED: 1)";
   } else if (IGEOM == 50 && !(SOLVER.IPRESS == 1 || (SOLVER.IPRESS >= 3 && SOLVER.IPRESS <= 6))) {
     // Grid type 50 has no band layout, and its other methods take the rows in the Cartesian order.
     reason = "IPRESS = " + std::to_string(SOLVER.IPRESS) +

@@ -266,6 +266,33 @@ TEST_F(StaticOptions, GridTypesWithoutTheCartesianPressureLayout) {
   }
 }
 
+// The element grids run their upstream stage with single-point weighting only; the Cartesian grids
+// and grid type 50 take the other values.
+TEST_F(StaticOptions, ElementGridsTakeSinglePointWeightingOnly) {
+  struct Case {
+    int IGEOM, IUPSTW;
+    const char* reason;  ///< nullptr: accepted
+  };
+  const Case CASES[] = {
+      {20, 1, nullptr},
+      {30, 1, nullptr},
+      {31, 3, nullptr},
+      {50, 2, nullptr},
+      {20, 2, " IUPSTW = 2 IS NOT AVAILABLE ON GRID TYPE IGEOM = 20 (ALLOWED: 1)"},
+      {20, 7, " IUPSTW = 7 IS NOT AVAILABLE ON GRID TYPE IGEOM = 20 (ALLOWED: 1)"},
+      {30, 4, " IUPSTW = 4 IS NOT AVAILABLE ON GRID TYPE IGEOM = 30 (ALLOWED: 1)"},
+      {30, 0, " IUPSTW = 0 IS NOT AVAILABLE ON GRID TYPE IGEOM = 30 (ALLOWED: 1)"},
+  };
+  for (const Case& c : CASES) {
+    SCOPED_TRACE("IGEOM " + std::to_string(c.IGEOM) + ", IUPSTW " + std::to_string(c.IUPSTW));
+    GRID.IGEOM = c.IGEOM;
+    RUNCONTROL.IUPSTW = c.IUPSTW;
+    SOLVER.IPRESS = 1;
+    expect_reason(c.reason);
+    reset();
+  }
+}
+
 // Grid type 50: the fixed-offset methods cannot take a connection across pinched-out cells, and the
 // corner-point balance moves no dispersive or dissolved moles.
 TEST_F(StaticOptions, CornerPointRefusals) {
@@ -318,7 +345,8 @@ TEST_F(StaticOptions, ModelNumberMustSelectARoutine) {
     GRID.IGEOM = c.IGEOM;
     RELPERM.IPERM = c.IPERM;
     if (c.IPERM == 6) jerauld_set();
-    SOLVER.IPRESS = 3;  // a solver every grid type takes
+    SOLVER.IPRESS = 3;      // a solver every grid type takes
+    RUNCONTROL.IUPSTW = 1;  // and a weighting
     const auto lines = refused(0);
     if (!c.refused) {
       EXPECT_EQ(lines, std::vector<std::string>{});

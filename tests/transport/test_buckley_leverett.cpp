@@ -12,54 +12,14 @@
 #include <vector>
 
 #include "solvers/solvers.hpp"
+#include "transport/buckley_leverett_closed_form.hpp"
 #include "transport/transport.hpp"
 #include "transport/transport_fixture.hpp"
 
 namespace mrx {
 namespace {
 
-constexpr double LENGTH = 1000.0;  // [ft]
-constexpr double WIDTH = 10.0, HEIGHT = 10.0;
-constexpr double PHI = 0.2;
-constexpr double PERM = 100.0;   // [md]
-constexpr double MUW = 1.0, MUO = 2.0;  // [cp]
-constexpr double XIW = 3.0, XIO = 0.3;  // molar densities [lb-mole/ft3]
-constexpr double Q = 100.0;             // injected water [ft3/day]
-constexpr double WI = 50.0;             // producer well index [ft3 cp/(day psi)]
-constexpr double PWF = 1000.0;          // producer flowing pressure [psia]
-constexpr double DT = 0.25;             // [days]
-constexpr double DAYS = 60.0;
-
-double frac_flow(double S) {
-  const double w = S * S / MUW, o = (1.0 - S) * (1.0 - S) / MUO;
-  return w / (w + o);
-}
-double frac_flow_deriv(double S) {
-  const double h = 1e-6;
-  return (frac_flow(S + h) - frac_flow(S - h)) / (2.0 * h);
-}
-/// The root of g on [a, b] by bisection (g(a), g(b) of opposite signs).
-template <class G>
-double bisect(G g, double a, double b) {
-  for (int i = 0; i < 200; ++i) {
-    const double m = 0.5 * (a + b);
-    if ((g(a) < 0.0) == (g(m) < 0.0)) a = m;
-    else b = m;
-  }
-  return 0.5 * (a + b);
-}
-/// Welge tangent: f(S)/S = f'(S), between the inflexion and 1.
-double shock_saturation() {
-  return bisect([](double S) { return frac_flow(S) / S - frac_flow_deriv(S); }, 0.2, 0.99);
-}
-/// The closed-form saturation at x after time t.
-double exact_saturation(double x, double t, double Sf) {
-  const double xf = Q * t * frac_flow_deriv(Sf) / (PHI * WIDTH * HEIGHT);
-  if (x >= xf) return 0.0;
-  const double target = x * PHI * WIDTH * HEIGHT / (Q * t);
-  // f' falls from its peak to 0 between Sf and 1.
-  return bisect([&](double S) { return frac_flow_deriv(S) - target; }, Sf, 1.0);
-}
+using namespace test::bl;
 
 struct BuckleyLeverett : test::TransportTest {
   int N = 0;
@@ -110,22 +70,6 @@ struct BuckleyLeverett : test::TransportTest {
     injected.assign(3, 0.0);
   }
 
-  /// The phase step of the fake: saturations, relative permeabilities, phase moles and fluid volume
-  /// from the component moles.
-  static void properties() {
-    auto& B = BLOCKSTATE;
-    for (int i = 1; i <= GRID.NB; ++i) {
-      const double Sw = B.TNK(i, 2) / XIW / B.PV(i), So = B.TNK(i, 1) / XIO / B.PV(i);
-      B.SAT(i, 1) = Sw;
-      B.SAT(i, 2) = So;
-      B.RELPRM(i, 1) = Sw * Sw;
-      B.RELPRM(i, 2) = So * So;
-      B.PMOLES(i, 1) = B.TNK(i, 2);
-      B.PMOLES(i, 2) = B.TNK(i, 1);
-      B.VT(i) = (Sw + So) * B.PV(i);
-    }
-  }
-
   /// The completion rates of the producer at the new pressure, by the inflow of the pressure equation.
   static void producer_rates() {
     const auto& B = BLOCKSTATE;
@@ -134,13 +78,6 @@ struct BuckleyLeverett : test::TransportTest {
     auto& WCOMPF = WELLS.WCOMPF;
     WCOMPF(2, 1, 2) = B.SAT(b, 1) > CONSTANTS.EPS10 ? WI * B.RELPRM(b, 1) / MUW * XIW * dp : 0.0;
     WCOMPF(2, 1, 1) = B.SAT(b, 2) > CONSTANTS.EPS10 ? WI * B.RELPRM(b, 2) / MUO * XIO * dp : 0.0;
-  }
-
-  static std::vector<double> totals() {
-    std::vector<double> t(3, 0.0);
-    for (int k = 1; k <= 2; ++k)
-      for (int i = 1; i <= GRID.NB; ++i) t[k] += BLOCKSTATE.TNK(i, k);
-    return t;
   }
 
   void step() {
