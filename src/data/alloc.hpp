@@ -12,6 +12,9 @@ void ALLOC_WORK_ARRAYS();
 /// The workspace WKSP of the iterative pressure solve, sized by the method IPRESS and (ORTHOMIN) NS1 of
 /// the reservoir section: called once at start-up after the deck is read.
 void alloc_iter_workspace();
+/// The element table ELDFLX of the grid-type-20 dispersive rates, sized by NC, NP and NOE, when the
+/// grid type is 20 and MDISP > 0: called once at start-up after the deck is read.
+void alloc_disp_flux_g20();
 /// The node lattice and cell geometry of the corner-point grid (provisional lattice from the limits).
 void ALLOC_NODE_GRID();
 

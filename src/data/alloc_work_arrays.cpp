@@ -354,6 +354,13 @@ void alloc_iter_workspace() {
   run_allocator("ALLOC_WORK_ARRAYS", [] { SOLVER.WKSP.allocate(iter_workspace_need()); });
 }
 
+void alloc_disp_flux_g20() {
+  if (GRID.IGEOM != 20 || DISPERSION.MDISP <= 0) return;
+  run_allocator("ALLOC_WORK_ARRAYS", [] {
+    DISPERSION.ELDFLX.allocate(COMPONENTS.NC, COMPONENTS.NP, 4, 4, UGRID.NOE);
+  });
+}
+
 void ALLOC_WORK_ARRAYS() {
   // Every array is allocated from the limits and zero-filled by its allocation.
   run_allocator("ALLOC_WORK_ARRAYS", [] {

@@ -44,6 +44,7 @@ struct DispersionGroup {
   Array<double, 3> DYYEL;  ///< yy component, likewise, DISPERSION_G20
   Array<double, 5> DG1;    ///< coefficient of the vertex value at local vertex a in the dispersive rate into the sub-control volume of local vertex b through interface b [ft3/day per unit], at (e, b, a, p, k), (NOE, 4, 4, NPM, NCM), UG20_DISP_ELEM
   Array<double, 5> DG2;    ///< the same through interface b - 1 (n before 1), at (e, b, a, p, k), (NOE, 4, 4, NPM, NCM), UG20_DISP_ELEM
+  Array<double, 5> ELDFLX; ///< coefficient of the mole fraction of component k in phase j at local vertex m in the net dispersive rate into the sub-control volume of local vertex i of element e [lb-mole/day], at (k, j, i, m, e), (NC, NP, 4, 4, NOE), grid type 20 with MDISP > 0 (alloc_disp_flux_g20), DISP_FLUX_G20
 };
 
 extern DispersionGroup DISPERSION;

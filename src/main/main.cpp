@@ -119,6 +119,7 @@ void start_up(MainLocalState& L) {
   check_static_options(IGEOM_DIM);
   // The workspace of the iterative pressure solve, by the method and ORTHOMIN's directions just read.
   alloc_iter_workspace();
+  alloc_disp_flux_g20();
 
   // 15. Connectivity, by the grid type just read.
   if (G.IGEOM == 50) {

@@ -2,6 +2,8 @@
 // Potentials, upstream weighting, fluxes, dispersion and the component update.
 // The routines of this folder that other folders call.
 
+#include "core/array.hpp"
+
 namespace mrx {
 
 /// Phase potential differences between Cartesian neighbours.
@@ -42,8 +44,15 @@ void DISPERSION_CART();
 void DISP_COEF();
 /// Dispersion of the dissolved components.
 void DISPERSION_AQ();
-/// Dispersion step of grid type 20.
+/// Dispersion step of grid type 20: the dispersivities, the element tensors, the element coefficients
+/// and the dispersive rates DISPFLX.
 void DISPERSION_G20();
+/// Effective dispersivities DISPEL, DISPET of the elements of grid type 20, phases 2..NP.
+void DISP_VEL_UG();
+/// Dispersive rates DISPFLX of grid type 20 from the element coefficients DG1, DG2 of the same step.
+void DISP_FLUX_G20();
+/// True when bit 0 of flags(list[a], j) is set for one of the n blocks of the list.
+bool ANY_FLAG(const Array<int, 2>& flags, int n, const int* list, int j);
 /// Upstream weights of grid type 20.
 void UPSTREAM_G20();
 /// Element mobilities of grid type 20.

@@ -3,6 +3,7 @@
 // quadrilaterals and into triangles, the wells at opposite corners. Each runs from its first to its
 // last step, and the moles of every component close: in place now plus produced minus injected is
 // what was in place at the start, with the moles the floor and the clip of the amounts added counted.
+// The same runs with velocity-dependent dispersion and molecular diffusion on close their moles too.
 //
 // The injector takes water at a bottom-hole pressure of 3800 psia and gas at 4100 psia instead of the
 // deck's molar rates: a rate injector's completion takes its share of the well rate formed in single
@@ -30,30 +31,33 @@ struct Grid20Run : test::DeckTest {
   int status = -1;
   std::string console;
   /// The deck and the mesh written, the run made in this process.
-  void run(const test::Mesh& m, int producer) {
+  void run(const test::Mesh& m, int producer, const test::Edits& more = {}) {
     const std::string RATE = "RATE\nCC\n    1    1\n", PRESSURE = "RATE\nCC\n    1    2\n";
     const std::string deck = test::edited(test::grid20_deck(std::max(m.nov(), m.noe()), 1, producer),
                                           {{RATE, PRESSURE},
                                            {"  1440.0    1.0    0    1    5000.0\n", "  3800.0    1.0    0    0    0.0\n"},
                                            {RATE, PRESSURE},
                                            {"  253.0    0.0    3    1    5000.0\n", "  4100.0    0.0    3    0    0.0\n"}});
-    test::write_file(dir / "INPUT.DAT", deck);
+    test::write_file(dir / "INPUT.DAT", test::edited(deck, more));
     test::write_file(dir / "MESH.TXT", test::mesh_text(m));
     testing::internal::CaptureStdout();
     status = run_with_stop_handler([] { MAIN(); });
     flush_all_units();
     console = testing::internal::GetCapturedStdout();
   }
+
+  /// Both meshes run with the edits; each reaches 730 days and closes the moles of every component.
+  void run_both_and_close(const test::Edits& more = {});
 };
 
-TEST_F(Grid20Run, QuadrilateralsAndTrianglesRunToTheEndAndCloseTheirMoles) {
+void Grid20Run::run_both_and_close(const test::Edits& more) {
   for (int triangles : {0, 1}) {
     SCOPED_TRACE(triangles ? "triangles" : "quadrilaterals");
     restart();
     test::Mesh m = test::quad_mesh(5, 5, 200, 200);
     if (triangles) m = test::mixed(m, 1);
     m.dz = 30;
-    run(m, m.nov());
+    run(m, m.nov(), more);
     ASSERT_EQ(status, 0) << console;
     EXPECT_NE(console.find(test::EXAMPLE_RUN_END), std::string::npos) << console;
     EXPECT_NEAR(RUNCONTROL.TIME, 730.0, 1e-9);
@@ -76,6 +80,22 @@ TEST_F(Grid20Run, QuadrilateralsAndTrianglesRunToTheEndAndCloseTheirMoles) {
       EXPECT_NEAR(in_place, expect, 1e-10 * BA.CUMORIG(k));
     }
   }
+}
+
+TEST_F(Grid20Run, QuadrilateralsAndTrianglesRunToTheEndAndCloseTheirMoles) { run_both_and_close(); }
+
+TEST_F(Grid20Run, DispersionOnRunsToTheEndAndClosesItsMoles) {
+  // Velocity-dependent dispersion and molecular diffusion in the hydrocarbon phases.
+  std::string diffm;
+  for (int p = 1; p <= 3; ++p) diffm += "  0.05  0.05  0.05  0.05  0.05  0.05\n";
+  run_both_and_close({{"CC   MDISP: 0 = NO PHYSICAL DISPERSION\nCC\n     0\n",
+                           "CC   MDISP\nCC\n     2\nCC\nCC   DIFFM\nCC\n" + diffm + "CC\nCC   TAU\nCC\n  1.0\n"
+                           "CC\nCC   ALPHAL ALPHAT\nCC\n  5.0  0.5\n  5.0  0.5\n  5.0  0.5\n"
+                           "CC\nCC   BETAL BETAT ALMAX ATMAX\nCC\n  0.01  0.01  20.0  2.0\n"}});
+  // The dispersive rates were formed at the last step.
+  double moved = 0;
+  for (int i = 1; i <= GRID.NB; ++i) moved += std::abs(DISPERSION.DISPFLX(i, 1));
+  EXPECT_GT(moved, 0.0);
 }
 
 }  // namespace

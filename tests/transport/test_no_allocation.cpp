@@ -6,6 +6,7 @@
 #include "support/allocation_counter.hpp"
 #include "support/mesh_file.hpp"
 #include "transport/transport.hpp"
+#include "transport/ug20_fixture.hpp"
 #include "transport/zcomp_fixture.hpp"
 
 namespace mrx {
@@ -125,6 +126,29 @@ TEST(NoAllocationMesh, ElementStageAndBalanceOfGridType20) {
   counting = false;
   EXPECT_EQ(allocations, 0);
   test::fresh_process();
+}
+
+struct NoAllocationUg20 : test::Ug20Test {};
+
+TEST_F(NoAllocationUg20, VelocitiesAndDispersion) {
+  start(test::mixed(test::quad_mesh(3, 2, 30, 20)), 100, 50, 10, 10);
+  dispersion(2);
+  auto& B = BLOCKSTATE;
+  at_vertices([&](int v, double x, double y) {
+    B.PRES(v) = 1000 + x - 2 * y;
+    for (int j = 1; j <= 3; ++j) {
+      B.VISCPH(v, j) = 1 + 0.01 * x, B.RELPRM(v, j) = 0.5, B.DENM(v, j) = 0.5, B.SAT(v, j) = 0.3;
+      for (int k = 1; k <= 2; ++k) B.XPH(v, j, k) = 0.2 + 0.01 * k * x;
+    }
+  });
+  DISPERSION.ALPHAL.fill(2.0), DISPERSION.ALPHAT.fill(0.5), DISPERSION.ALMAX = DISPERSION.ATMAX = 10;
+  allocations = 0;
+  counting = true;
+  DARCY_VEL_G20();
+  DISPERSION_G20();
+  counting = false;
+  EXPECT_EQ(allocations, 0);
+  EXPECT_NE(DISPERSION.DISPFLX(1, 1), 0.0);  // the stage ran: a corner control volume gains or loses
 }
 
 }  // namespace
