@@ -4,12 +4,12 @@
 // potential-gradient magnitudes (ICAP = 1) and the capillary-pressure scale (ICPRES = 1) from
 // control-volume averages of the element data, then the tensions and capillary numbers, runs the
 // phase-state groups through the Corey-type stages with the laws of its model and ends with the
-// bounds of the Corey frame. ICAP = 2 is not acted on.
+// bounds of the Corey frame. ICAP = 2 is not acted on. The start-up has refused the model codes
+// outside 1 to 5 and ICAP = 1 on grid type 30, whose gradient would read the grid-type-20 tables.
 #include <algorithm>
 #include <cmath>
 
 #include "core/format.hpp"
-#include "core/stop.hpp"
 #include "core/units.hpp"
 #include "data/groups.hpp"
 #include "data/unit_numbers.hpp"
@@ -25,23 +25,6 @@ constexpr double LOG10_NT_FACTOR = -7.651695251464844;
 constexpr double LOG10_NT_FLOOR = -11.651695251464844;
 
 constexpr int GROUP_ORDER[] = {124, 134, 123, 12, 13, 14};
-
-/// Refuses the model codes that have no law on these grids, and the capillary-number option on grid
-/// type 30, whose gradient has no tables; both would leave the results undefined.
-void check_options() {
-  const auto& R = RELPERM;
-  if (R.IPERM < 1 || R.IPERM > 5) {
-    write_fmt(ECHO_UNIT, "1X '***** ERROR *****' / 1X 'RELATIVE-PERMEABILITY MODEL IPERM =' I4 / "
-                         "1X 'IS NOT AVAILABLE ON GRID TYPES 20 AND 30 (ONLY 1 TO 5)'",
-              R.IPERM);
-    stop_run();
-  }
-  if (R.ICAP == 1 && GRID.IGEOM == 30) {
-    write_fmt(ECHO_UNIT, "1X '***** ERROR *****' / 1X 'ICAP = 1 (CAPILLARY NUMBERS) IS NOT AVAILABLE ON "
-                         "GRID TYPE 30'");
-    stop_run();
-  }
-}
 
 /// The Corey-frame clears and codes, and the tensions, trapping and capillary numbers of every call.
 void clear_outputs() {
@@ -205,7 +188,6 @@ void groups() {
 }  // namespace
 
 void RELPERM_UNSTR() {
-  check_options();
   const auto& R = RELPERM;
   clear_outputs();
   if (R.ICAP == 1 || R.ICPRES == 1) cv_averages();
