@@ -49,6 +49,7 @@ struct UGridGroup {
   Array<double, 1> KAVYY;    ///< control-volume average of the element permeability yy [md], (NOV), RELPERM_UNSTR
   Array<double, 1> PORAV;    ///< control-volume average of the element porosity PORP [-], (NOV), RELPERM_UNSTR
   Array<double, 2> PHIV;     ///< potential of phase p at vertex v, PRES + PCAP [psia], (NOV, NPM), RELPERM_UNSTR
+  Array<double, 1> ELORIENT; ///< orientation sign of element e, +1 counter-clockwise, -1 clockwise (its DNDX, DNDY hold the negated gradient) [-], (NOE), grid type 20, RELPERM_UNSTR
   Array<double, 2> ELDEN;    ///< mass density of phase p in element e, volume-weighted over the vertices holding the phase [lbm/ft3], (NOE, NPM), UG_ELEM_DENSITY
   Array<int, 3> COLPOS;      ///< position of vertex NVE(b, e) in the neighbour list of vertex NVE(a, e), at (a, b, e), (4, 4, NOE; 8, 8, NOE on grid type 30), UG_CV_NBR_INDEX
   Array<double, 4> UPMOBEL;  ///< upstream molar mobility kr xi x/mu of component k in phase p at interface f of element e (water k = NC+1, phase 1: kr xi/mu) [lb-mole/(ft3 cp)], at (f, k, p, e), (4, NCM+1, NPM, NOE; 12, NCM+1, NPM, NOE on grid type 30, f the edge), element mobility routine of each step
