@@ -49,6 +49,7 @@ struct UGridGroup {
   Array<double, 1> KAVYY;    ///< control-volume average of the element permeability yy [md], (NOV), RELPERM_UNSTR
   Array<double, 1> PORAV;    ///< control-volume average of the element porosity PORP [-], (NOV), RELPERM_UNSTR
   Array<double, 2> PHIV;     ///< potential of phase p at vertex v, PRES + PCAP [psia], (NOV, NPM), RELPERM_UNSTR
+  Array<double, 1> ELORIENT; ///< orientation sign of element e, +1 counter-clockwise, -1 clockwise (its DNDX, DNDY hold the negated gradient) [-], (NOE), grid type 20, RELPERM_UNSTR
   Array<double, 2> ELDEN;    ///< mass density of phase p in element e, volume-weighted over the vertices holding the phase [lbm/ft3], (NOE, NPM), UG_ELEM_DENSITY
   Array<int, 3> COLPOS;      ///< position of vertex NVE(b, e) in the neighbour list of vertex NVE(a, e), at (a, b, e), (4, 4, NOE; 8, 8, NOE on grid type 30), UG_CV_NBR_INDEX
   Array<double, 4> IUPEL;    ///< upstream weight of local vertex v at interface f of element e for phase p: 1 at the upstream vertex, 0 elsewhere, at (f, v, p, e), (4, 4, NPM, NOE) on grid type 20 (UPSTREAM_G20), (12, 8, NPM, NOE) on grid type 30, f the edge and 1 at its upstream end vertex (UPSTREAM_G30)

@@ -41,6 +41,7 @@ void allocate_ug20_arrays() {
     U.NVEN.allocate(NOE);
     U.NVE.allocate(4, NOE);
     U.SCVVOL.allocate(4, NOE);
+    U.ELORIENT.allocate(NOE);
     for (Array<double, 3>* a : {&U.DNDX, &U.DNDY, &U.DNDXN, &U.DNDYN}) a->allocate(NOE, 4, 4);
     U.G1.allocate(4, 4, NOE);
     U.G2.allocate(4, 4, NOE);

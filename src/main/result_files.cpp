@@ -350,6 +350,15 @@ void check_static_options(int IGEOM_DIM) {
   } else if (IGEOM == 30 && AQUEOUS.IFOSW == 1) {
     // Nor moves the components dissolved in water.
     reason = "IFOSW = 1 (OIL DISSOLUTION IN WATER) IS NOT AVAILABLE ON GRID TYPE IGEOM = 30";
+  } else if ((IGEOM == 20 || IGEOM == 30) && (RELPERM.IPERM < 1 || RELPERM.IPERM > 5)) {
+    // The element grids hold the laws of models 1 to 5 only: any other model would leave every
+    // relative permeability 0 for the whole run.
+    reason = "RELATIVE-PERMEABILITY MODEL IPERM = " + std::to_string(RELPERM.IPERM) +
+             " IS NOT AVAILABLE ON GRID TYPES 20 AND 30 (ONLY 1 TO 5)";
+  } else if (IGEOM == 30 && RELPERM.ICAP == 1) {
+    // The capillary numbers take the potential gradient from the two-dimensional shape-function
+    // tables, which grid type 30 does not have.
+    reason = "ICAP = 1 (CAPILLARY NUMBERS) IS NOT AVAILABLE ON GRID TYPE 30";
   } else if (std::string fault = rock_fluid_fault(); !fault.empty()) {
     reason = std::move(fault);
   } else if (std::string monitor = monitor_table_fault(); !monitor.empty()) {

@@ -4,12 +4,12 @@
 // potential-gradient magnitudes (ICAP = 1) and the capillary-pressure scale (ICPRES = 1) from
 // control-volume averages of the element data, then the tensions and capillary numbers, runs the
 // phase-state groups through the Corey-type stages with the laws of its model and ends with the
-// bounds of the Corey frame. ICAP = 2 is not acted on.
+// bounds of the Corey frame. ICAP = 2 is not acted on. The start-up has refused the model codes
+// outside 1 to 5 and ICAP = 1 on grid type 30, whose gradient would read the grid-type-20 tables.
 #include <algorithm>
 #include <cmath>
 
 #include "core/format.hpp"
-#include "core/stop.hpp"
 #include "core/units.hpp"
 #include "data/groups.hpp"
 #include "data/unit_numbers.hpp"
@@ -25,23 +25,6 @@ constexpr double LOG10_NT_FACTOR = -7.651695251464844;
 constexpr double LOG10_NT_FLOOR = -11.651695251464844;
 
 constexpr int GROUP_ORDER[] = {124, 134, 123, 12, 13, 14};
-
-/// Refuses the model codes that have no law on these grids, and the capillary-number option on grid
-/// type 30, whose gradient has no tables; both would leave the results undefined.
-void check_options() {
-  const auto& R = RELPERM;
-  if (R.IPERM < 1 || R.IPERM > 5) {
-    write_fmt(ECHO_UNIT, "1X '***** ERROR *****' / 1X 'RELATIVE-PERMEABILITY MODEL IPERM =' I4 / "
-                         "1X 'IS NOT AVAILABLE ON GRID TYPES 20 AND 30 (ONLY 1 TO 5)'",
-              R.IPERM);
-    stop_run();
-  }
-  if (R.ICAP == 1 && GRID.IGEOM == 30) {
-    write_fmt(ECHO_UNIT, "1X '***** ERROR *****' / 1X 'ICAP = 1 (CAPILLARY NUMBERS) IS NOT AVAILABLE ON "
-                         "GRID TYPE 30'");
-    stop_run();
-  }
-}
 
 /// The Corey-frame clears and codes, and the tensions, trapping and capillary numbers of every call.
 void clear_outputs() {
@@ -59,18 +42,21 @@ void clear_outputs() {
       for (int i = 1; i <= NB; ++i) R.CAPNUM(i, p, k) = 0.0;
 }
 
-/// Orientation of element e: +1 counter-clockwise, -1 clockwise (its shape-function gradients are
-/// stored negated), from the signed area of its vertex polygon.
-double orientation(int e) {
-  const auto& U = UGRID;
+/// ELORIENT(e) of every element: +1 counter-clockwise, -1 clockwise (its shape-function gradients
+/// are stored negated), from the signed area of its vertex polygon.
+void element_orientations() {
+  auto& U = UGRID;
   const auto& G = GRID;
-  const int n = U.NVEN(e) == 3 ? 3 : 4;
-  double a = 0.0;
-  for (int k = 1; k <= n; ++k) {
-    const int v = U.NVE(k, e), w = U.NVE(k % n + 1, e);
-    a += G.XGP(v) * G.YGP(w) - G.XGP(w) * G.YGP(v);
+  const int NOE = U.NOE;
+  for (int e = 1; e <= NOE; ++e) {
+    const int n = U.NVEN(e) == 3 ? 3 : 4;
+    double a = 0.0;
+    for (int k = 1; k <= n; ++k) {
+      const int v = U.NVE(k, e), w = U.NVE(k % n + 1, e);
+      a += G.XGP(v) * G.YGP(w) - G.XGP(w) * G.YGP(v);
+    }
+    U.ELORIENT(e) = a < 0.0 ? -1.0 : 1.0;
   }
-  return a < 0.0 ? -1.0 : 1.0;
 }
 
 /// Calls body(v, e, l, w) for every (element, interface) entry of every connection of vertex v: the
@@ -116,14 +102,17 @@ void cv_averages() {
   }
 }
 
+/// Phases whose gradients one sweep over the connection entries forms together.
+constexpr int PHASE_BATCH = 4;
+
 /// TRAPNUM(i,p) = log10(2.23e-8 |K grad Phi_p|) from the control-volume averages of the element
 /// gradients of the potential PRES + PCAP, with the floor log10(2.23e-12) at magnitudes of 1e-10 or
-/// less. Two-dimensional meshes (grid type 20).
+/// less. Two-dimensional meshes (grid type 20). Each element's orientation is formed once per call,
+/// and each entry's shape-function derivatives are read once for the phases of a batch; every phase
+/// sums its terms in the order of the entries.
 void gradient_numbers() {
   auto& U = UGRID;
   auto& R = RELPERM;
-  auto& gxv = BLOCKSTATE.BWORK4;
-  auto& gyv = BLOCKSTATE.BWORKRP;
   const auto& PRES = BLOCKSTATE.PRES;
   const auto& PCAP = BLOCKSTATE.PCAP;
   const auto& VB = GRID.VB;
@@ -131,29 +120,40 @@ void gradient_numbers() {
   const double EPS10 = CONSTANTS.EPS10;
   for (int p = 1; p <= NP; ++p)
     for (int v = 1; v <= NOV; ++v) U.PHIV(v, p) = PRES(v) + PCAP(v, p);
-  for (int p = 1; p <= NP; ++p) {
+  element_orientations();
+  for (int p0 = 1; p0 <= NP; p0 += PHASE_BATCH) {
+    const int np = std::min(PHASE_BATCH, NP - p0 + 1);
     for (int v = 1; v <= NOV; ++v) {
-      double sx = 0.0, sy = 0.0;
+      double sx[PHASE_BATCH] = {}, sy[PHASE_BATCH] = {};
       for_cv_entries(v, [&](int e, int l, double w) {
         const int nq = U.NVEN(e) == 3 ? 3 : 4;
-        double gx = 0.0, gy = 0.0;
+        const double s = U.ELORIENT(e);
+        double dx[4], dy[4];
+        int node[4];
         for (int q = 1; q <= nq; ++q) {
-          const double phi = U.PHIV(U.NVE(q, e), p);
-          gx += U.DNDX(e, l, q) * phi;
-          gy += U.DNDY(e, l, q) * phi;
+          dx[q - 1] = U.DNDX(e, l, q);
+          dy[q - 1] = U.DNDY(e, l, q);
+          node[q - 1] = U.NVE(q, e);
         }
-        const double s = orientation(e);
-        sx += w * s * gx;
-        sy += w * s * gy;
+        for (int j = 0; j < np; ++j) {
+          double gx = 0.0, gy = 0.0;
+          for (int q = 0; q < nq; ++q) {
+            const double phi = U.PHIV(node[q], p0 + j);
+            gx += dx[q] * phi;
+            gy += dy[q] * phi;
+          }
+          sx[j] += w * s * gx;
+          sy[j] += w * s * gy;
+        }
       });
-      gxv(v) = VB(v) != 0.0 ? sx / VB(v) : 0.0;
-      gyv(v) = VB(v) != 0.0 ? sy / VB(v) : 0.0;
-    }
-    for (int v = 1; v <= NOV; ++v) {
-      const double fx = U.KAVXX(v) * gxv(v) + U.KAVXY(v) * gyv(v);
-      const double fy = U.KAVYX(v) * gxv(v) + U.KAVYY(v) * gyv(v);
-      const double t = fx * fx + fy * fy;
-      R.TRAPNUM(v, p) = t > EPS10 ? 0.5 * std::log10(t) + LOG10_NT_FACTOR : LOG10_NT_FLOOR;
+      for (int j = 0; j < np; ++j) {
+        const double gx = VB(v) != 0.0 ? sx[j] / VB(v) : 0.0;
+        const double gy = VB(v) != 0.0 ? sy[j] / VB(v) : 0.0;
+        const double fx = U.KAVXX(v) * gx + U.KAVXY(v) * gy;
+        const double fy = U.KAVYX(v) * gx + U.KAVYY(v) * gy;
+        const double t = fx * fx + fy * fy;
+        R.TRAPNUM(v, p0 + j) = t > EPS10 ? 0.5 * std::log10(t) + LOG10_NT_FACTOR : LOG10_NT_FLOOR;
+      }
     }
   }
 }
@@ -205,7 +205,6 @@ void groups() {
 }  // namespace
 
 void RELPERM_UNSTR() {
-  check_options();
   const auto& R = RELPERM;
   clear_outputs();
   if (R.ICAP == 1 || R.ICPRES == 1) cv_averages();

@@ -362,7 +362,7 @@ TEST_F(StaticOptions, ModelNumberMustSelectARoutine) {
   };
   const Case CASES[] = {{31, 1, false}, {31, 2, false}, {31, 3, false}, {31, 4, false}, {31, 6, false},
                         {31, 7, false}, {50, 7, false}, {31, 5, true},  {31, 8, true},  {31, 0, true},
-                        {50, 9, true},  {11, -1, true}, {20, 5, false}, {30, 8, false}};
+                        {50, 9, true},  {11, -1, true}, {20, 5, false}, {30, 4, false}};
   for (const Case& c : CASES) {
     SCOPED_TRACE("IGEOM " + std::to_string(c.IGEOM) + ", IPERM " + std::to_string(c.IPERM));
     GRID.IGEOM = c.IGEOM;

@@ -253,21 +253,5 @@ TEST_F(Unstr, ResidualsFillingThePoreSpaceGiveZeroNotNan) {
   }
 }
 
-TEST_F(Unstr, ModelCodesWithoutALawAreRefused) {
-  for (int IPERM : {0, 6}) {
-    blocks(1, IPERM);
-    open_unit(ECHO_UNIT, "TEST.ECH", Status::Replace);
-    testing::internal::CaptureStdout();
-    const int rc = run_with_stop_handler([] { RELPERM_UNSTR(); });
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(rc, 0);
-    const std::vector<std::string> block = {" ***** ERROR *****",
-                                            " RELATIVE-PERMEABILITY MODEL IPERM =" + std::string(IPERM ? "   6" : "   0"),
-                                            " IS NOT AVAILABLE ON GRID TYPES 20 AND 30 (ONLY 1 TO 5)"};
-    EXPECT_EQ(test::read_lines(dir / "TEST.ECH"), block);
-    EXPECT_NE(out.find(block[1]), std::string::npos) << out;
-  }
-}
-
 }  // namespace
 }  // namespace mrx

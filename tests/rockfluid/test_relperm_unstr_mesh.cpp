@@ -5,10 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <string>
 #include <vector>
 
-#include "core/stop.hpp"
 #include "core/units.hpp"
 #include "data/groups.hpp"
 #include "data/unit_numbers.hpp"
@@ -250,7 +248,7 @@ TEST_F(UnstrMesh, SecondLiquidCapillaryPressureOfCode1234UnderModels4And5) {
   }
 }
 
-TEST_F(UnstrMesh, GridType30TakesTheScaleAndRefusesCapillaryNumbers) {
+TEST_F(UnstrMesh, GridType30TakesTheCapillaryPressureScale) {
   // The control-volume tables of grid type 30 have the layout of grid type 20: the mesh set-up's
   // tables stand for them.
   load(test::quad_mesh(2, 2, 20, 20), 100, 100);
@@ -264,17 +262,6 @@ TEST_F(UnstrMesh, GridType30TakesTheScaleAndRefusesCapillaryNumbers) {
   const double scale = 5.0 * std::sqrt(0.2 / 100.0);
   EXPECT_NEAR(BLOCKSTATE.BWORK1(5), scale, 1e-15);
   EXPECT_NEAR(BLOCKSTATE.PCAP(1, 1), -scale * 30.0 * std::pow(1.0 - 0.4 / 0.55, 2), 1e-13);
-
-  R.ICAP = 1;
-  open_unit(ECHO_UNIT, "TEST.ECH", Status::Replace);
-  testing::internal::CaptureStdout();
-  const int rc = run_with_stop_handler([] { RELPERM_UNSTR(); });
-  const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_NE(rc, 0);
-  const std::vector<std::string> block = {" ***** ERROR *****",
-                                          " ICAP = 1 (CAPILLARY NUMBERS) IS NOT AVAILABLE ON GRID TYPE 30"};
-  EXPECT_EQ(test::read_lines(dir / "TEST.ECH"), block);
-  EXPECT_NE(out.find(block[1]), std::string::npos) << out;
 }
 
 }  // namespace

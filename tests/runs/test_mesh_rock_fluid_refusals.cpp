@@ -1,0 +1,122 @@
+// Rock-fluid options the element grids cannot run, refused at start-up with the main program's error
+// block on the console and the echo file: a relative-permeability model without a law on these grids
+// (grid type 20) and the capillary numbers on grid type 30 (their gradient has only two-dimensional
+// tables). The bundled example's fluid, initial state and wells on a small mesh of each grid type.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/deck_start.hpp"
+#include "support/mesh_file.hpp"
+
+namespace mrx {
+namespace {
+
+/// A deck record with its comment lines.
+std::string record(const std::string& title, const std::string& values) {
+  return "CC\nCC   " + title + "\nCC\n" + values + "\n";
+}
+
+/// The bundled example deck on an element grid of grid type igeom with nbm vertices (NLAYM 3 on grid
+/// type 30): two wells at the control volumes `wells` (with `layers`, the LZLAST record of grid type
+/// 30), one rock value for every element, CF for every block, the compressed-row pressure solver.
+std::string mesh_deck(int igeom, int nbm, const std::string& layers, const std::string& wells) {
+  const std::string example = test::read_file(std::filesystem::path(MRX_SOURCE_DIR) / "examples" / "example" / "INPUT.DAT");
+  const std::string head = example.substr(0, example.find("CC   IGEOM: GRID TYPE"));
+  const std::string tail = example.substr(example.find("CC   CW(1/PSI)  PW(PSIA)  DENSWS"));
+  std::string reservoir = "CC   IGEOM INUG\nCC\n    " + std::to_string(igeom) + "     0\n" +
+                          record("NW IWMODEL", "     2     0") + record("RW", "  0.25  0.25");
+  if (!layers.empty()) reservoir += record("LZLAST", layers);
+  reservoir += record("IWCV OF EACH WELL", wells) + record("KPOR", "     0") + record("POR", "  0.20");
+  for (const char* d : {"X", "Y", "Z"})
+    reservoir += record(std::string("KPERM") + d, "     0") + record(std::string("PERM") + d, *d == 'Z' ? "  10.0" : " 100.0");
+  for (const char* c : {"XY", "XZ", "YX", "YZ", "ZX", "ZY"})
+    reservoir += record(std::string("MPERM") + c, "     0") + record(std::string("PERM") + c, "   0.0");
+  std::string cf;
+  for (int i = 0; i < nbm; ++i) cf += " 5.0E-6";
+  reservoir += record("CF(1..NBM) PF", cf + " 14.7") + "CC\n";
+  test::Edits edits = {{"     10   10    3    3    6    0    2    1      0        0\n",
+                        "     10   10    3    3    6    0    2    1      1        0\nCC\nCC   IGEOM NBM\n    " +
+                            std::to_string(igeom) + "    " + std::to_string(nbm) + "\n"},
+                       {"     2     1     1    1.0\n", "     1     1     1    1.0\n"}};
+  if (igeom == 30)
+    edits.push_back({"     61      10    10    10    2000    1       1000\n",
+                     "     61      10    10    10    2000    1       1000\nCC\nCC   NLAYM\n     3\n"});
+  return test::edited(head + reservoir + tail, edits);
+}
+
+/// Grid type 20: 4 x 4 squares of 50 ft, 30 ft thick, wells at opposite corners.
+void write_grid20_run(const std::filesystem::path& dir, const test::Edits& options) {
+  test::write_file(dir / "INPUT.DAT", test::edited(mesh_deck(20, 25, "", "     1    25"), options));
+  test::Mesh m = test::quad_mesh(4, 4, 200, 200);
+  m.dz = 30;
+  test::write_file(dir / "MESH.TXT", test::mesh_text(m));
+}
+
+/// Grid type 30: 4 x 4 x 2 hexahedra of 10 ft columns, one well of three nodes down an interior column.
+void write_grid30_run(const std::filesystem::path& dir, const test::Edits& options) {
+  test::write_file(dir / "INPUT.DAT", test::edited(mesh_deck(30, 75, "     3     1", "    13    38    63\n    37"), options));
+  test::Solid m = test::hex_mesh(4, 4, 2, 40.0, 40.0, 2.0);
+  for (double& z : m.z) z = z == 0 ? 0 : z == 1 ? 10 : 30;
+  test::write_file(dir / "MESH.TXT", test::solid_text(m));
+}
+
+/// The model record with the model code and ICAP given, the other options 0; the example's is (1, 0).
+std::string model_record(int IPERM, int ICAP) {
+  return "CC   IPERM ICPRES ICAP IRPERM IRTYPE IHYST\nCC\n     " + std::to_string(IPERM) + "     0     " +
+         std::to_string(ICAP) + "     0     0     0\n";
+}
+
+/// Model 1 with ICAP = 1: the reference tensions after the model record, the high-capillary-number set
+/// after each low-number set, and the trapping parameters after the exponents.
+const test::Edits CAPILLARY_NUMBERS = {
+    {model_record(1, 0), model_record(1, 1) + record("RIFTWO RIFTWG", "  30.0  50.0")},
+    {"   0.20   0.20   0.10   0.05\n", "   0.20   0.20   0.10   0.05\n" + record("S1RC S2RC1 S2RC2 S3RC", "   0.05   0.05   0.02   0.01")},
+    {"   0.40   0.90   0.90\n", "   0.40   0.90   0.90\n" + record("P1RC P2RC P3RC", "   0.80   1.00   1.00")},
+    {"    2.0    2.0    2.0    2.0\n", "    2.0    2.0    2.0    2.0\n" +
+                                            record("E1C E2C1 E2C2 E3C", "    1.2    1.5    1.1    1.3") +
+                                            record("T11 T12 T211 T221 T212 T222", "  0.1  12.0  0.1  12.0  0.1  12.0") +
+                                            record("T31 T32", "  0.1  12.0")}};
+
+TEST(MeshRockFluidRefusals, StartUpRefusesWhatTheElementGridsCannotRun) {
+  struct Case {
+    const char* name;
+    int igeom;
+    test::Edits options;
+    std::string reason;  ///< empty: the run gets past the relative permeabilities
+  };
+  const Case CASES[] = {
+      {"model 0 on grid type 20", 20, {{model_record(1, 0), model_record(0, 0)}},
+       " RELATIVE-PERMEABILITY MODEL IPERM = 0 IS NOT AVAILABLE ON GRID TYPES 20 AND 30 (ONLY 1 TO 5)"},
+      {"capillary numbers on grid type 30", 30, CAPILLARY_NUMBERS,
+       " ICAP = 1 (CAPILLARY NUMBERS) IS NOT AVAILABLE ON GRID TYPE 30"},
+      {"capillary numbers on grid type 20", 20, CAPILLARY_NUMBERS, ""},
+  };
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    if (c.igeom == 20)
+      write_grid20_run(dir.path, c.options);
+    else
+      write_grid30_run(dir.path, c.options);
+    const auto r = test::run_mrx(dir.path);
+    EXPECT_NE(r.exit_code, 0);
+    if (c.reason.empty()) {
+      // Accepted: the run passes the relative permeabilities of the start-up and stops at the first
+      // routine not built.
+      EXPECT_EQ(r.console.find("PROGRAM STOPPED IN MAIN"), std::string::npos) << r.console;
+      EXPECT_NE(r.console.find(" *** UPSTREAM_G20 IS NOT BUILT IN THIS VERSION *** "), std::string::npos) << r.console;
+      continue;
+    }
+    const std::vector<std::string> block = {" ***** ERROR *****", " PROGRAM STOPPED IN MAIN DUE TO", c.reason};
+    test::expect_tail(test::read_lines(dir / "TEST.ECH"), block);
+    const std::string console_tail = block[0] + "\n" + block[1] + "\n" + block[2] + "\n";
+    ASSERT_GE(r.console.size(), console_tail.size()) << r.console;
+    EXPECT_EQ(r.console.substr(r.console.size() - console_tail.size()), console_tail) << r.console;
+  }
+}
+
+}  // namespace
+}  // namespace mrx
