@@ -348,6 +348,8 @@ TEST_F(StaticOptions, ThreeDimensionalElementGridRefusesDispersionAndOilInWater)
     GRID.IGEOM = c.IGEOM;
     DISPERSION.MDISP = c.MDISP;
     AQUEOUS.IFOSW = c.IFOSW;
+    RUNCONTROL.IUPSTW = 1;  // the weighting and relative permeabilities the element grids take
+    RELPERM.IPERM = 1;
     expect_reason(c.reason);
     reset();
   }

@@ -1,7 +1,8 @@
 // Rock-fluid options the element grids cannot run, refused at start-up with the main program's error
 // block on the console and the echo file: a relative-permeability model without a law on these grids
 // (grid type 20) and the capillary numbers on grid type 30 (their gradient has only two-dimensional
-// tables). The bundled example's fluid, initial state and wells on a small mesh of each grid type.
+// tables), and the capillary numbers on grid type 20 accepted, that run ending normally. The bundled
+// example's fluid, initial state and wells on a small mesh of each grid type.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -85,7 +86,7 @@ TEST(MeshRockFluidRefusals, StartUpRefusesWhatTheElementGridsCannotRun) {
     const char* name;
     int igeom;
     test::Edits options;
-    std::string reason;  ///< empty: the run gets past the relative permeabilities
+    std::string reason;  ///< empty: the run is accepted and ends normally
   };
   const Case CASES[] = {
       {"model 0 on grid type 20", 20, {{model_record(1, 0), model_record(0, 0)}},
@@ -102,14 +103,13 @@ TEST(MeshRockFluidRefusals, StartUpRefusesWhatTheElementGridsCannotRun) {
     else
       write_grid30_run(dir.path, c.options);
     const auto r = test::run_mrx(dir.path);
-    EXPECT_NE(r.exit_code, 0);
     if (c.reason.empty()) {
-      // Accepted: the run passes the relative permeabilities of the start-up and stops at the first
-      // routine not built.
-      EXPECT_EQ(r.console.find("PROGRAM STOPPED IN MAIN"), std::string::npos) << r.console;
-      EXPECT_NE(r.console.find(" *** UPSTREAM_G20 IS NOT BUILT IN THIS VERSION *** "), std::string::npos) << r.console;
+      // Accepted: the run goes through every step to its normal end.
+      EXPECT_EQ(r.exit_code, 0) << r.console;
+      EXPECT_NE(r.console.find(" *** END OF SIMULATION 1 ***"), std::string::npos) << r.console;
       continue;
     }
+    EXPECT_NE(r.exit_code, 0);
     const std::vector<std::string> block = {" ***** ERROR *****", " PROGRAM STOPPED IN MAIN DUE TO", c.reason};
     test::expect_tail(test::read_lines(dir / "TEST.ECH"), block);
     const std::string console_tail = block[0] + "\n" + block[1] + "\n" + block[2] + "\n";
