@@ -20,8 +20,9 @@ struct Grid30Decks : test::DeckTest {};
 
 // Well 1 (completions 13, 38, 63 down the middle column) produces 1000 lb-moles/d of total molar rate
 // with the switch allowed at 2500 psia; well 2 injects the example's water, then its gas. Steps of at
-// most one day in the first segment keep the pressure of a step above the limit at the switch, so
-// the well still flows at its limit.
+// most one day in the first segment keep the block pressures above the limit when the well switches,
+// so it still flows at the limit (a longer step overshoots it and leaves the well without inflow until
+// the injection brings the pressure back).
 constexpr double QT = 1000.0, PBH = 2500.0;  // lb-moles/d, psia
 
 std::string switching_producer_deck() {
