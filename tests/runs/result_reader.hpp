@@ -1,6 +1,7 @@
 #pragma once
 // A reader of the result layouts the whole-run tests look at: the molar-balance tables and the pressure
-// tables of "TEST.TAB", the history tables of "TEST.HIS" and the records of the store file "TEST.STO".
+// tables of "TEST.TAB", the history tables of "TEST.HIS", the records of the store file "TEST.STO" and
+// the block sections of the contour file "TEST.CON".
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -217,6 +218,61 @@ inline std::vector<StoredRecord> read_store_records(const std::filesystem::path&
       out.push_back({line, {}});
     else
       out.back().values.insert(out.back().values.end(), v.begin(), v.end());
+  }
+  return out;
+}
+
+/// One block section of a contour file: its title, the contour time it belongs to, the phase or phase
+/// pair of its identifier (0 when it has none) and its values, block by block.
+struct ContourSection {
+  std::string title;
+  double days = 0;
+  int phase = 0;
+  std::vector<double> values;
+};
+
+/// Every block section of a contour file, in file order. A section is a title line followed by lines of
+/// reals up to a blank line; the time comes from the "TIME(D)" line before it, the phase from the line
+/// under the last "PHASE NO." or "PHASES" identifier since that time line.
+inline std::vector<ContourSection> read_contour_sections(const std::filesystem::path& con) {
+  const std::vector<std::string> lines = read_lines(con);
+  std::vector<ContourSection> out;
+  double days = 0;
+  int phase = 0;
+  // Appends the words of the line to v when all of them are reals with a point.
+  auto reals = [](const std::string& line, std::vector<double>& v) {
+    std::vector<double> row;
+    for (const std::string& w : words_of(line)) {
+      double x = 0;
+      if (!number_of(w, x) || w.find('.') == std::string::npos) return false;
+      row.push_back(x);
+    }
+    v.insert(v.end(), row.begin(), row.end());
+    return !row.empty();
+  };
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    const std::vector<std::string> f = words_of(line);
+    if (f.empty()) continue;
+    if (f[0] == "TIME(D)") {
+      days = std::strtod(lines[i + 1].c_str(), nullptr);
+      phase = 0;
+      ++i;
+      continue;
+    }
+    if (line.rfind("  PHASE NO.", 0) == 0 || line.rfind("  PHASES", 0) == 0) {
+      phase = std::atoi(lines[i + 1].c_str());
+      ++i;
+      continue;
+    }
+    std::vector<double> v;
+    if (double x = 0; number_of(f[0], x) || !reals(lines[i + 1], v)) continue;
+    ContourSection s{line.substr(1), days, phase, {}};
+    std::size_t k = i + 1;
+    for (; k < lines.size() && reals(lines[k], s.values); ++k) {
+    }
+    out.push_back(std::move(s));
+    i = k;
   }
   return out;
 }
