@@ -54,6 +54,20 @@ inline double exact_saturation(double x, double t, double Sf) {
   return bisect([&](double S) { return frac_flow_deriv(S) - target; }, Sf, 1.0);
 }
 
+/// Block i full of oil, with the fixed molar volumes, densities, viscosities and oil composition.
+inline void fill_with_oil(int i) {
+  auto& B = BLOCKSTATE;
+  B.TNK(i, 1) = XIO * B.PV(i);
+  B.TNK(i, 2) = 0.0;
+  B.VBAR(i, 1) = 1.0 / XIO;
+  B.VBAR(i, 2) = 1.0 / XIW;
+  B.DENM(i, 1) = XIW;
+  B.DENM(i, 2) = XIO;
+  B.VISCPH(i, 1) = MUW;
+  B.VISCPH(i, 2) = MUO;
+  B.XPH(i, 2, 1) = 1.0;
+}
+
 /// The phase step of the fake: saturations, relative permeabilities, phase moles and fluid volume
 /// of every block from the component moles.
 inline void properties() {

@@ -42,17 +42,7 @@ struct BuckleyLeverett : test::TransportTest {
       B.PRES(i) = 2000.0;
     }
     TRANS_SETUP();
-    for (int i = 1; i <= N; ++i) {
-      B.TNK(i, 1) = XIO * B.PV(i);  // all oil
-      B.TNK(i, 2) = 0.0;
-      B.VBAR(i, 1) = 1.0 / XIO;
-      B.VBAR(i, 2) = 1.0 / XIW;
-      B.DENM(i, 1) = XIW;
-      B.DENM(i, 2) = XIO;
-      B.VISCPH(i, 1) = MUW;
-      B.VISCPH(i, 2) = MUO;
-      B.XPH(i, 2, 1) = 1.0;
-    }
+    for (int i = 1; i <= N; ++i) fill_with_oil(i);
     properties();
     auto& W = WELLS;
     W.NW = 2;

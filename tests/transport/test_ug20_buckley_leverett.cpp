@@ -47,15 +47,7 @@ struct StripBuckleyLeverett : ::testing::Test {
     for (int i = 1; i <= NB; ++i) B.PRES(i) = 2000.0;
     PORVOL_MESH();
     for (int i = 1; i <= NB; ++i) {
-      B.TNK(i, 1) = XIO * B.PV(i);  // all oil
-      B.TNK(i, 2) = 0.0;
-      B.VBAR(i, 1) = 1.0 / XIO;
-      B.VBAR(i, 2) = 1.0 / XIW;
-      B.DENM(i, 1) = XIW;
-      B.DENM(i, 2) = XIO;
-      B.VISCPH(i, 1) = MUW;
-      B.VISCPH(i, 2) = MUO;
-      B.XPH(i, 2, 1) = 1.0;
+      fill_with_oil(i);
       B.IPHASE(i, 1) = B.IPHASE(i, 2) = 1;
     }
     properties();
