@@ -10,6 +10,11 @@
 
 namespace mrx {
 
+/// The number of lattice node (i, j, k), with ny1 = NY + 1 and S = (NY + 1)(NZ + 1).
+inline int lattice_node(int i, int j, int k, int ny1, int S) {
+  return j + (k - 1) * ny1 + (i - 1) * S;
+}
+
 /// NODOFF(1..13) from NY and NZ: with S = (NY+1)(NZ+1), S+NY+2, S+NY+1, S+NY, S+1, S, S-1, S-NY,
 /// S-NY-1, S-NY-2, NY+2, NY+1, NY, 1.
 void PE_NODE_OFFSETS();

@@ -6,6 +6,7 @@
 #include "data/grid.hpp"
 #include "data/rockfluid.hpp"
 #include "geomech/pe_coupling.hpp"
+#include "geomech/pe_elements.hpp"
 #include "geomech/pe_gauss.hpp"
 
 namespace mrx {
@@ -14,7 +15,7 @@ namespace {
 
 int node_of(int i, int j, int k) {
   const int ny1 = GRID.NY + 1;
-  return j + (k - 1) * ny1 + (i - 1) * ny1 * (GRID.NZ + 1);
+  return lattice_node(i, j, k, ny1, ny1 * (GRID.NZ + 1));
 }
 
 /// Adds f4 to direction d of the four nodes of a cell face whose low corner is node (i, j, k): steps

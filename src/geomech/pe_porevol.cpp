@@ -7,6 +7,7 @@
 #include "data/geomech.hpp"
 #include "data/grid.hpp"
 #include "geomech/pe_coupling.hpp"
+#include "geomech/pe_elements.hpp"
 
 namespace mrx {
 
@@ -24,7 +25,7 @@ constexpr double PORE_FLOOR = 0.001;
 double volume_sum(const Array<double, 2>& U, int i, int j, int k) {
   const auto& M = GEOMECH;
   const int ny1 = GRID.NY + 1, S = ny1 * (GRID.NZ + 1);
-  const int node1 = j + (k - 1) * ny1 + (i - 1) * S;
+  const int node1 = lattice_node(i, j, k, ny1, S);
   double s = 0.0;
   for (int q = 0; q < 8; ++q) {
     const int node = node1 + (q & 1) * S + (q >> 2) * ny1 + ((q >> 1) & 1);

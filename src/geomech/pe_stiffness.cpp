@@ -95,7 +95,7 @@ void PE_STIFFNESS() {
             c.shearx[p][q] = shear * V / (h[p] * h[q]);
           }
         }
-        const int node1 = j + (k - 1) * ny1 + (i - 1) * S;
+        const int node1 = lattice_node(i, j, k, ny1, S);
         for (int a = 1; a <= 8; ++a) {
           const int na = node1 + M.NODPAIR(a, a);
           const auto& kd = T.KA[a - 1][a - 1];

@@ -6,6 +6,7 @@
 #include "data/geomech.hpp"
 #include "data/grid.hpp"
 #include "geomech/pe_coupling.hpp"
+#include "geomech/pe_elements.hpp"
 #include "geomech/pe_gauss.hpp"
 
 namespace mrx {
@@ -40,7 +41,7 @@ void PE_CELL_DISP() {
     for (int k = 1; k <= G.NZ; ++k)
       for (int j = 1; j <= G.NY; ++j) {
         const int n = G.IBLK(i, j, k);
-        const int node1 = j + (k - 1) * ny1 + (i - 1) * S;
+        const int node1 = lattice_node(i, j, k, ny1, S);
         for (int d = 1; d <= 3; ++d) {
           double s = 0.0;
           for (int q = 0; q < 8; ++q) s += M.DISP(node1 + corner_offset(q, ny1, S), d);
@@ -56,7 +57,7 @@ void PE_NODE_ELEM_COUNT() {
   for (int i = 1; i <= G.NX; ++i)
     for (int k = 1; k <= G.NZ; ++k)
       for (int j = 1; j <= G.NY; ++j) {
-        const int node1 = j + (k - 1) * ny1 + (i - 1) * S;
+        const int node1 = lattice_node(i, j, k, ny1, S);
         for (int q = 0; q < 8; ++q) M.NELNODE(node1 + corner_offset(q, ny1, S)) += 1;
       }
 }
@@ -69,7 +70,7 @@ void PE_CELL_STRESS() {
     for (int k = 1; k <= G.NZ; ++k)
       for (int j = 1; j <= G.NY; ++j) {
         const int n = G.IBLK(i, j, k);
-        const int node1 = j + (k - 1) * ny1 + (i - 1) * S;
+        const int node1 = lattice_node(i, j, k, ny1, S);
         // diff[r][a]: sum of component a over the four high corners along r minus the four low ones.
         double diff[3][3] = {};
         for (int q = 0; q < 8; ++q) {
@@ -102,7 +103,7 @@ void STRESS_3D() {
         const int n = G.IBLK(i, j, k);
         const double lambda = M.EMODUL(n), shear = M.EPOISS(n);
         if (!(lambda > 0.0)) continue;
-        const int node1 = j + (k - 1) * ny1 + (i - 1) * S;
+        const int node1 = lattice_node(i, j, k, ny1, S);
         double u[8][3];
         for (int q = 0; q < 8; ++q)
           for (int a = 0; a < 3; ++a) u[q][a] = M.DISP(node1 + corner_offset(q, ny1, S), a + 1);
