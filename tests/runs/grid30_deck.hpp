@@ -66,9 +66,9 @@ inline void run_grid30_to_end(const std::filesystem::path& dir, const std::strin
 }
 
 /// Per component at the end of a run: in place = initial + injected - produced + the moles the floor
-/// and the clip added, the in-place moles summed here from the block amounts; the balance's own
-/// in-place figure is that sum.
-inline void expect_molar_balance_closes() {
+/// and the clip added, the in-place moles summed here from the block amounts, to 1e-10 of the initial
+/// moles and `of_injected` of the moles injected; the balance's own in-place figure is that sum.
+inline void expect_molar_balance_closes(double of_injected = 0.0) {
   const auto& BA = BALANCE;
   for (int k = 1; k <= COMPONENTS.NC1; ++k) {
     SCOPED_TRACE(k);
@@ -77,7 +77,7 @@ inline void expect_molar_balance_closes() {
     ASSERT_GT(BA.CUMORIG(k), 0.0);
     EXPECT_GT(BA.CUMPRO(k), 0.0);
     const double expect = BA.CUMORIG(k) + BA.CUMINJ(k) - BA.CUMPRO(k) + BA.floor_moles(k) + BA.clip_moles(k);
-    EXPECT_NEAR(in_place, expect, 1e-10 * BA.CUMORIG(k));
+    EXPECT_NEAR(in_place, expect, 1e-10 * BA.CUMORIG(k) + of_injected * BA.CUMINJ(k));
     EXPECT_NEAR(BA.CUMINPL(k), in_place, 1e-12 * BA.CUMORIG(k));
   }
 }
