@@ -8,9 +8,9 @@
 // 1000 md, at 3500 psia, far above the bubble point of the dead oil, so water and oil are the only
 // phases. The injector in one corner takes water at a constant molar rate, 2800 lb-mole/d (about a pore
 // volume in 102 days); the producer in the opposite corner is held at 3500 psia. The producer has no
-// rate form that holds the reservoir volume it takes (a constant reservoir volume is refused, a molar
-// or an oil rate would take more or less volume than the injector puts in once water arrives, and the
-// pressure would run away): under its bottom-hole pressure it takes the volume the injector puts in,
+// rate form that holds the reservoir volume it takes (a constant reservoir volume is refused; a molar
+// or an oil rate takes a volume that can match the injector's at most until water arrives, and then
+// the pressure runs away): under its bottom-hole pressure it takes the volume the injector puts in,
 // the fluids and rock being nearly incompressible, so the injector's rate alone sets the flow, and the
 // well indices of the two grids, which differ, only set the pressure level.
 //
@@ -134,7 +134,7 @@ struct Flood {
   double recovery[3] = {};  ///< hydrocarbon moles produced over those in place at the start, at PVI
 };
 
-struct FiveSpot : test::DeckTest {
+struct FiveSpotGrid20 : test::DeckTest {
   /// The deck (and the mesh, for grid type 20) written, the run made in this process and checked:
   /// a normal end at one pore volume, the injector never off its rate, no gas, the pore volume and
   /// the pore volumes injected of the closed form, the moles of every component closed.
@@ -198,7 +198,7 @@ struct FiveSpot : test::DeckTest {
   }
 };
 
-TEST_F(FiveSpot, MeshAndCartesianGridsAgreeWithinDiscretisationErrorAndCloserWhenRefined) {
+TEST_F(FiveSpotGrid20, MeshAndCartesianGridsAgreeWithinDiscretisationErrorAndCloserWhenRefined) {
   const int SIDES[2] = {10, 20};
   Flood cart[2], mesh[2];
   for (int g = 0; g < 2; ++g) {
@@ -242,7 +242,6 @@ TEST_F(FiveSpot, MeshAndCartesianGridsAgreeWithinDiscretisationErrorAndCloserWhe
                                ", grid type 20: " + std::to_string(m.of(mesh[0])) + " and " + std::to_string(m.of(mesh[1]));
     EXPECT_LT(gap20, gap10) << values;
     EXPECT_LE(gap10, error) << values;
-    EXPECT_LE(gap20, error) << values;
   }
 }
 
