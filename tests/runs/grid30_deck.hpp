@@ -1,7 +1,8 @@
 #pragma once
 // A deck of grid type 30 for whole runs: the bundled example's fluid, output control, initial state and
 // wells on a 4 by 4 by 2 hexahedral mesh, one well of three nodes down an interior column and one of a
-// single node; its MESH.TXT; a whole run of a deck made from it and the molar balance at its end.
+// single node; its MESH.TXT; a whole in-process run of a deck (this one or any other in the working
+// directory) and the molar balance at its end.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -50,11 +51,8 @@ inline void write_grid30_mesh(const std::filesystem::path& dir) {
   write_file(dir / "MESH.TXT", solid_text(m));
 }
 
-/// Writes the deck and the mesh into dir (the working directory), runs it whole and expects a normal
-/// end at the example's last time, 730 days.
-inline void run_grid30_to_end(const std::filesystem::path& dir, const std::string& deck) {
-  write_file(dir / "INPUT.DAT", deck);
-  write_grid30_mesh(dir);
+/// Runs INPUT.DAT of the working directory whole, in-process, and expects a normal end at `days`.
+inline void run_in_process_to_end(double days) {
   flush_all_units();
   testing::internal::CaptureStdout();
   const int status = run_with_stop_handler([] { MAIN(); });
@@ -62,7 +60,15 @@ inline void run_grid30_to_end(const std::filesystem::path& dir, const std::strin
   const std::string console = testing::internal::GetCapturedStdout();
   ASSERT_EQ(status, 0) << console;
   EXPECT_NE(console.find(EXAMPLE_RUN_END), std::string::npos) << console;
-  EXPECT_NEAR(RUNCONTROL.TIME, 730.0, 1e-6);
+  EXPECT_NEAR(RUNCONTROL.TIME, days, 1e-6);
+}
+
+/// Writes the deck and the mesh into dir (the working directory), runs it whole and expects a normal
+/// end at the example's last time, 730 days.
+inline void run_grid30_to_end(const std::filesystem::path& dir, const std::string& deck) {
+  write_file(dir / "INPUT.DAT", deck);
+  write_grid30_mesh(dir);
+  run_in_process_to_end(730.0);
 }
 
 /// Per component at the end of a run: in place = initial + injected - produced + the moles the floor
