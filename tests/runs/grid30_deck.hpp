@@ -1,7 +1,7 @@
 #pragma once
 // A deck of grid type 30 for whole runs: the bundled example's fluid, output control, initial state and
 // wells on a 4 by 4 by 2 hexahedral mesh, one well of three nodes down an interior column and one of a
-// single node; its MESH.TXT; a whole run of a deck made from it and the molar balance at its end.
+// single node; a whole run of a deck on a mesh (this deck on its own) and the molar balance at its end.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -42,19 +42,11 @@ inline std::string grid30_deck() {
                  {"     2     1     1    1.0\n", "     1     1     1    1.0\n"}});
 }
 
-/// The mesh of grid30_deck in dir/MESH.TXT: 500 x 500 ft in columns of 125 ft, z levels 0, 10 and
-/// 30 ft (the bulk volume of the example's grid, for its rates). Vertex (i, j, k) is 1 + i + 5 j + 25 k.
-inline void write_grid30_mesh(const std::filesystem::path& dir) {
-  Solid m = hex_mesh(4, 4, 2, 500.0, 500.0, 2.0);
-  for (double& z : m.z) z = z == 0 ? 0 : z == 1 ? 10 : 30;
-  write_file(dir / "MESH.TXT", solid_text(m));
-}
-
-/// Writes the deck and the mesh into dir (the working directory), runs it whole and expects a normal
-/// end at the example's last time, 730 days.
-inline void run_grid30_to_end(const std::filesystem::path& dir, const std::string& deck) {
+/// Writes the deck and the mesh file text into dir (the working directory), runs it whole and expects
+/// a normal end at the example's last time, 730 days.
+inline void run_to_end(const std::filesystem::path& dir, const std::string& deck, const std::string& mesh) {
   write_file(dir / "INPUT.DAT", deck);
-  write_grid30_mesh(dir);
+  write_file(dir / "MESH.TXT", mesh);
   flush_all_units();
   testing::internal::CaptureStdout();
   const int status = run_with_stop_handler([] { MAIN(); });
@@ -63,6 +55,14 @@ inline void run_grid30_to_end(const std::filesystem::path& dir, const std::strin
   ASSERT_EQ(status, 0) << console;
   EXPECT_NE(console.find(EXAMPLE_RUN_END), std::string::npos) << console;
   EXPECT_NEAR(RUNCONTROL.TIME, 730.0, 1e-6);
+}
+
+/// run_to_end on the mesh of grid30_deck: 500 x 500 ft in columns of 125 ft, z levels 0, 10 and 30 ft
+/// (the bulk volume of the example's grid, for its rates). Vertex (i, j, k) is 1 + i + 5 j + 25 k.
+inline void run_grid30_to_end(const std::filesystem::path& dir, const std::string& deck) {
+  Solid m = hex_mesh(4, 4, 2, 500.0, 500.0, 2.0);
+  for (double& z : m.z) z = z == 0 ? 0 : z == 1 ? 10 : 30;
+  run_to_end(dir, deck, solid_text(m));
 }
 
 /// Per component at the end of a run: in place = initial + injected - produced + the moles the floor
