@@ -33,7 +33,8 @@ inline double least_needed(int w, int completions, int n) {
 /// Checks the history of producer w (completions 1..completions) at the molar rate QT [lb-moles/d]
 /// with the switch allowed at PBH [psia], the produced moles on the rate equal to QT t to `tolerance`
 /// relative; returns the last record on the rate, the step of the switch (0 after a fatal failure).
-inline int expect_rate_then_pressure_control(int w, int completions, double QT, double PBH, double tolerance) {
+inline int expect_rate_then_pressure_control(int w, int completions, double QT, double PBH,
+                                             double tolerance) {
   const auto& O = OUTPUTCTL;
   const int N = O.NHIST;
   EXPECT_GT(N, 20);

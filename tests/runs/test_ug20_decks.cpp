@@ -1,12 +1,13 @@
 // Whole runs of grid type 20 on the bundled example's fluid, initial state and schedule (tests/support/
 // grid20_deck.hpp) on a 4 x 4 square mesh of 200 by 200 by 30 ft, the injector in the corner control
 // volume 1 and the producer in the opposite one, 25: a molar-rate producer that switches to its
-// bottom-hole pressure during the run. Each run goes from its first to its last step and closes the molar balance of every component.
+// bottom-hole pressure during the run, and an injector shut in a later segment while the producer goes
+// on. Each run goes from its first to its last step and closes the molar balance of every component.
 //
-// The injector is under bottom-hole pressure: a molar-rate injector's completion takes its share of the well
-// rate formed in single precision (1 to within a few parts in 1e8), so the completion rates the
-// transport moves and the well rate the cumulative totals book differ by that rounding and the balance
-// closes only to about 1e-8; under pressure control the completion rates are the well's.
+// The injector is under bottom-hole pressure: a molar-rate injector's completion takes its share of
+// the well rate formed in single precision (1 to within a few parts in 1e8), so the completion rates
+// the transport moves and the well rate the cumulative totals book differ by that rounding and the
+// balance closes only to about 1e-8; under pressure control the completion rates are the well's.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -24,6 +25,13 @@ namespace {
 struct Grid20Decks : test::DeckTest {};
 
 const std::string RATE_INJECTOR = "RATE\nCC\n    1    1\n", PRESSURE_INJECTOR = "RATE\nCC\n    1    2\n";
+/// The second segment's gas injection: its record and its composition lines.
+const std::string GAS_RECORD =
+    "CC   QT(LB-MOLE/D) H2OFRAC NCOMP ISWITCH PBHC(PSIA): LEAN GAS, ABOUT\n"
+    "CC   410 FT3/D AT 3500 PSIA AND 160 F (PENG-ROBINSON Z = 0.854)\n  253.0    0.0    3    1    5000.0\n";
+const std::string GAS_COMPOSITION =
+    "CC\nCC   COMPONENT NO., MOLE FRACTION IN THE INJECTED GAS (C1 C2 C3)\nCC\n"
+    "    1    0.85\n    2    0.10\n    3    0.05\n";
 
 /// The 4 x 4 mesh of the runs.
 std::string mesh() {
@@ -48,9 +56,7 @@ std::string switching_producer_deck() {
        {"   10.0   0.01   0.05   0.10   0.01   0.50\n", "    1.0   0.01   0.05   0.10   0.01   0.50\n"},
        {RATE_INJECTOR, PRESSURE_INJECTOR},
        {"  253.0    0.0    3    1    5000.0\n", "  2550.0    1.0    0    0    0.0\n"},
-       {"CC\nCC   COMPONENT NO., MOLE FRACTION IN THE INJECTED GAS (C1 C2 C3)\nCC\n    1    0.85\n    2    0.10\n"
-        "    3    0.05\n",
-        ""}});
+       {GAS_COMPOSITION, ""}});
 }
 
 TEST_F(Grid20Decks, RateProducerSwitchesToItsBottomHolePressureWhereItsNeededPressureReachesIt) {
@@ -60,6 +66,37 @@ TEST_F(Grid20Decks, RateProducerSwitchesToItsBottomHolePressureWhereItsNeededPre
   // On the rate the completion's share and the component mobilities it is split by are rounded to 4
   // bytes (2^-24, about 6e-8, each), so the produced moles are QT t to a few parts in 1e7.
   test::expect_rate_then_pressure_control(2, 1, QT, PBH, 1e-6);
+}
+
+// The injector (well 1) takes water at 5000 psia to 365 days, still taking it when the second segment
+// shuts it (type 0); the producer keeps its 50 STB/d of oil throughout. The shut well's completion
+// rates must go with its well rates: the transport adds the completion rates of every well whatever its
+// state. On grid 20 and, on the deck of tests/runs/grid30_deck.hpp, on grid 30, where the injector has
+// three completions.
+TEST_F(Grid20Decks, InjectorShutInALaterSegmentClosesTheMolarBalance) {
+  const test::Edits SHUT_IN = {
+      {RATE_INJECTOR, PRESSURE_INJECTOR},
+      {"  1440.0    1.0    0    1    5000.0\n", "  5000.0    1.0    0    0    0.0\n"},
+      {"    1    1\nCC\n" + GAS_RECORD + GAS_COMPOSITION, "    1    0\n"}};
+  for (const int grid : {20, 30}) {
+    SCOPED_TRACE(grid);
+    restart();
+    if (grid == 20)
+      test::run_to_end(dir.path, test::edited(test::grid20_deck(25, 1, 25), SHUT_IN), mesh());
+    else
+      test::run_grid30_to_end(dir.path, test::edited(test::grid30_deck(), SHUT_IN));
+    if (HasFatalFailure()) return;
+    test::expect_molar_balance_closes();
+    // Water went in up to the last step of the first segment and none once the well was shut.
+    const auto& O = OUTPUTCTL;
+    int last = 0;  // the last record of the first segment
+    while (last < O.NHIST && O.HTIME(1, last + 1) <= 365.0) ++last;
+    ASSERT_GT(last, 1);
+    ASSERT_LT(last, O.NHIST);
+    EXPECT_GT(O.HWCUMINJ(last), O.HWCUMINJ(last - 1));
+    EXPECT_EQ(O.HWCUMINJ(O.NHIST), O.HWCUMINJ(last));
+    EXPECT_EQ(WELLS.IWTYPE(1), 0);
+  }
 }
 
 }  // namespace
