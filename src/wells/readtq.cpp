@@ -110,7 +110,10 @@ void read_step_controls(ListReader& deck) {
   write_fmt(ECHO_UNIT, STEP_CONTROL_ECHO, RC.DTMAX, RC.DTMIN, RC.DSLIM, RC.DPLIM, RC.DVLIM, RC.DMFACT);
 }
 
-/// Clears the controls, rates and injected-stream properties of well w.
+/// Clears the controls, rates and injected-stream properties of well w, its completion rates with
+/// them: the transport adds WCOMPF of every well whatever its state and the rate routines skip a shut
+/// well, so a well a segment shuts would otherwise go on injecting or producing the rates of its last
+/// step while the totals book nothing.
 void reset_well(int w) {
   auto& W = WELLS;
   const int NP = COMPONENTS.NP;
@@ -130,6 +133,11 @@ void reset_well(int w) {
   }
   for (int k = 1; k <= COMPONENTS.NC; ++k) W.ZINJ(w, k) = 0.0;
   for (int k = 1; k <= COMPONENTS.NC1; ++k) W.QWCOMP(w, k) = 0.0;
+  const int NL = int(W.QWCL.extent(2));
+  for (int l = 1; l <= NL; ++l) {
+    W.QWCL(w, l) = 0.0;
+    for (int k = 1; k <= COMPONENTS.NC1; ++k) W.WCOMPF(w, l, k) = 0.0;
+  }
 }
 
 /// Refuses a record that needs the gas phase slot 3 when the deck allocates fewer phase slots.

@@ -71,6 +71,14 @@ inline void run_grid30_to_end(const std::filesystem::path& dir, const std::strin
   run_in_process_to_end(730.0);
 }
 
+/// Writes the deck and the mesh file text into dir (the working directory), runs it whole and expects
+/// a normal end at the example's last time, 730 days.
+inline void run_to_end(const std::filesystem::path& dir, const std::string& deck, const std::string& mesh) {
+  write_file(dir / "INPUT.DAT", deck);
+  write_file(dir / "MESH.TXT", mesh);
+  run_in_process_to_end(730.0);
+}
+
 /// Per component at the end of a run: in place = initial + injected - produced + the moles the floor
 /// and the clip added, the in-place moles summed here from the block amounts, to 1e-10 of the initial
 /// moles and `of_injected` of the moles injected; the balance's own in-place figure is that sum.

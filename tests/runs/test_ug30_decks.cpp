@@ -11,6 +11,7 @@
 #include "data/groups.hpp"
 #include "runs/grid30_deck.hpp"
 #include "runs/result_reader.hpp"
+#include "runs/switching_producer.hpp"
 #include "support/deck_start.hpp"
 
 namespace mrx {
@@ -40,47 +41,16 @@ TEST_F(Grid30Decks, RateProducerSwitchesToItsBottomHolePressureWhereItsNeededPre
   if (HasFatalFailure()) return;
   test::expect_molar_balance_closes();
 
-  // The history records of every step: time, the cumulative production (hydrocarbon components in
-  // lb-moles, water in STB, turned back into lb-moles at the history's 5.615 ft3/bbl, a single-precision
-  // constant, and the deck's stock-tank water density 3.467 lb-moles/ft3) and the pressures the
-  // completions need, PWCLEQ.
+  // Completion 1 at the limit after the switch (the shared checks), the deeper ones below it by the
+  // head, pressure rising with depth.
+  const int last = test::expect_rate_then_pressure_control(1, 3, QT, PBH, 1e-9);
+  if (last == 0) return;
   const auto& O = OUTPUTCTL;
-  const int N = O.NHIST, NC = COMPONENTS.NC;
-  ASSERT_GT(N, 20);
-  auto produced = [&](int n) {
-    double m = std::abs(O.HWCUMPRO(n)) * 5.614999771118164 * 3.467;
-    for (int k = 1; k <= NC; ++k) m += std::abs(O.HCUMPRO(k, n));
-    return m;
-  };
-  auto least_needed = [&](int n) { return std::min({O.HPWCL(1, 1, n), O.HPWCL(1, 2, n), O.HPWCL(1, 3, n)}); };
-
-  // On the rate the produced moles are the rate integral QT t; the last record on it is the step of the
-  // switch, whose rates were still set by the rate.
-  int last = 0;
-  while (last < N && std::abs(produced(last + 1) - QT * O.HTIME(1, last + 1)) <= 1e-9 * QT * O.HTIME(1, last + 1))
-    ++last;
-  ASSERT_GT(last, 3) << "the rate held for a few steps";
-  ASSERT_LT(last, N) << "the producer switched";
-  for (int n = last + 1; n <= N; ++n) {
+  for (int n = last + 1; n <= O.NHIST; ++n) {
     SCOPED_TRACE(n);
-    // At pressure control the well makes less than its rate, every step.
-    EXPECT_LT(produced(n) - produced(n - 1), QT * O.HTIME(2, n) * (1.0 - 1e-9));
-    EXPECT_GT(produced(n), produced(n - 1));
-    // Completion 1 flows at the limit; the deeper ones below it by the head, pressure rising with depth.
-    EXPECT_EQ(O.HPWCL(1, 1, n), PBH);
     EXPECT_GT(O.HPWCL(1, 2, n), PBH);
     EXPECT_GT(O.HPWCL(1, 3, n), O.HPWCL(1, 2, n));
   }
-  EXPECT_EQ(WELLS.IWTYPE(1), -2);
-
-  // The switch where the needed pressure reaches the limit: never below it while on the rate; then,
-  // from the pressures of the switching step, either a completion needs less than the limit (a switch at
-  // the step's end) or the least needed pressure lies within one step's fall of it (a switch at the
-  // start of the next step, on that step's mobilities).
-  for (int n = 1; n < last; ++n) EXPECT_GE(least_needed(n), PBH) << n;
-  const double fall = least_needed(last - 1) - least_needed(last);
-  EXPECT_GT(fall, 0.0);
-  EXPECT_LT(least_needed(last) - PBH, fall);
 }
 
 // Capillary pressure on (ICPRES 1) without capillary numbers (ICAP 0): exponent EPC 2, scale CPC 5,

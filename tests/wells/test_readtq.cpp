@@ -44,6 +44,10 @@ void fill_well(int w) {
   W.RATESC(w) = 99.0;
   W.ANG(w) = 0.75;
   for (int l = 1; l <= 2; ++l) W.PWCL(w, l) = W.PWCLEQ(w, l) = 777.0;
+  for (int l = 1; l <= 2; ++l) {
+    W.QWCL(w, l) = 9.0;
+    for (int k = 1; k <= 4; ++k) W.WCOMPF(w, l, k) = 9.0;
+  }
 }
 
 /// Water density at P by the water compressibility of the fixture.
@@ -213,6 +217,12 @@ TEST_F(ReadtqRecords, EveryTypeCodeStoresItsControlsAndEchoesItsRecord) {
          EXPECT_EQ(W.QWTOT(2), 0.0);
          for (int p = 1; p <= 3; ++p) EXPECT_EQ(W.QWPH(2, p), 0.0);
          for (int k = 1; k <= 4; ++k) EXPECT_EQ(W.QWCOMP(2, k), 0.0);
+         // The completion rates of its last step go with it: the transport adds them whatever the
+         // well's state.
+         for (int l = 1; l <= 2; ++l) {
+           EXPECT_EQ(W.QWCL(2, l), 0.0) << l;
+           for (int k = 1; k <= 4; ++k) EXPECT_EQ(W.WCOMPF(2, l, k), 0.0) << l << " " << k;
+         }
          EXPECT_EQ(W.ISWITCH(2), 7);
          EXPECT_EQ(W.PWCL(2, 2), 777.0);
        }},
