@@ -2,17 +2,20 @@
 // n-decane at 3500 psia, far above its bubble point, so oil and water are the only phases) down one
 // corner column, oil produced down the opposite corner column at a stock-tank rate with a switch to a
 // minimum bottom-hole pressure. The same reservoir, 500 x 500 x 30 ft in three layers of 10 ft, runs on
-// hexahedra of grid type 30 (n x n x 3 elements, MESH.TXT written here) and on the Cartesian grid 31
-// (n x n x 3 blocks, each the size of one element), at 10 and 20 a side. Water breakthrough and the oil
-// recovered at 0.5 and 1.0 pore volume injected agree between the two grids within discretisation error.
+// hexahedra of grid type 30 (MESH.TXT written here) and on the Cartesian grid 31 (n x n x 3 blocks), at
+// 10 and 20 a side. Water breakthrough and the oil recovered at 0.5 and 1.0 pore volume injected agree
+// between the two grids within discretisation error, and closer on the finer grids.
 //
-// Where the unknowns sit: grid 30 keeps them at the mesh vertices, (n + 1)^2 x 4 control volumes, those
-// on the boundary a half, a quarter or an eighth of an interior one, and its wells on the vertices of the
-// two corner columns, at the corners of the reservoir; grid 31 keeps them at the centres of its n^2 x 3
-// blocks and its wells in the corner blocks, half a block diagonal in from the corners. The control
-// volumes of the mesh tile the same box as the blocks do, so both grids hold the same pore volume (checked
-// against its closed form), and the pore volumes injected are each grid's injected volume over that pore
-// volume. The offset of the wells is a discretisation difference of one block, refined with the blocks.
+// Where the unknowns sit: grid 30 keeps them at the mesh vertices, grid 31 at the centres of its blocks.
+// The mesh puts its n x n vertices of each level at the centres of the n x n columns of blocks
+// (hexahedra of the block size over a square one block shorter a side, three layers of 10 ft: four
+// levels of nodes, the top and bottom ones of half thickness), so that both grids hold n x n columns
+// and their wells stand down the same two columns, the same distance apart; the mesh's porosity is
+// raised by n^2 / (n - 1)^2 so that its pore volume is the Cartesian grid's (checked against its closed
+// form). Both runs then inject the same pore volumes in the same days. With the wells at the true
+// corners of a mesh tiling the blocks' box instead, the two grids solve problems whose wells lie half
+// a block diagonal apart, and the gap between them, already under 0.1 %, no longer falls with the
+// blocks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -51,15 +54,24 @@ constexpr double SHOCK_CUT = 0.827, LINE_BREAKTHROUGH_PV = 0.475;
 constexpr double CUT = 0.05;
 static_assert(CUT < SHOCK_CUT / 10);
 
+/// The mesh's porosity: POR raised by n^2 / (n - 1)^2, so that its (n - 1)^2 columns of elements hold
+/// the pore volume of the n^2 columns of blocks.
+std::string mesh_porosity(int n) {
+  char por[32];
+  std::snprintf(por, sizeof por, "%.12f", POR * n * n / double((n - 1) * (n - 1)));
+  return por;
+}
+
 /// The fluid, output control and rock-fluid data of the waterflood example on the grid section of grid
-/// type igeom, n a side; steps of at most 2 days and 0.05 of saturation. Permeabilities 1000 md across, 0.1 md down: a permeable
-/// reservoir keeps the pressure drop between the wells to tens of psi, so that the grids' different well
-/// models (a corner node, a corner block's centre) move the average pressure, and with it the fluid
-/// expanded, too little to show in the recovery (with 100 md the two average pressures stay 160 psi
-/// apart at both sizes and the recoveries 0.002). The small vertical permeability keeps the water from
-/// slumping: only the lateral spacing is refined here, and four levels of nodes against three layers of
-/// blocks resolve a gravity tongue differently (with 10 md down, hexahedra break through 2 % earlier at
-/// both sizes).
+/// type igeom, n a side; steps of at most 2 days and 0.05 of saturation. Permeabilities 1000 md
+/// across, 0.1 md down: a permeable reservoir keeps the pressure drop between the wells to tens of psi,
+/// so that the grids' different well models (a well at a corner node of the mesh, one at a block's
+/// centre) move the average pressure, and with it the fluid expanded, too little to show in the
+/// recovery (with 100 md, and the wells at the true corners of the box, the two average pressures
+/// stayed 160 psi apart at both sizes and the recoveries 0.002). The small vertical permeability keeps
+/// the water from slumping: only the lateral spacing is refined here, and four levels of nodes against
+/// three layers of blocks resolve a gravity tongue differently (with 10 md down, hexahedra break through
+/// 2 % earlier at both sizes).
 std::string five_spot_deck(int igeom, int n) {
   const std::string base =
       test::read_file(std::filesystem::path(MRX_SOURCE_DIR) / "examples" / "waterflood-1d" / "INPUT.DAT");
@@ -69,10 +81,11 @@ std::string five_spot_deck(int igeom, int n) {
   const std::string rock =
       "CC\nCC   KPERMX\nCC\n     0\nCC\nCC   PERMX\nCC\n 1000.0\nCC\nCC   KPERMY\nCC\n     0\nCC\nCC   PERMY\nCC\n"
       " 1000.0\nCC\nCC   KPERMZ\nCC\n     0\nCC\nCC   PERMZ\nCC\n    0.1\n";
-  const int level = (n + 1) * (n + 1);  // vertices of one level of the mesh
+  const int level = n * n;  // vertices of one level of the mesh
   std::string grid;
   if (igeom == 30) {
-    // Completion nodes down the corner columns: vertex (0, 0, k) is 1 + k level, (n, n, k) level + k level.
+    // Completion nodes down the corner columns: vertex (0, 0, k) is 1 + k level, (n - 1, n - 1, k) is
+    // level + k level.
     std::string injector, producer, cf;
     for (int k = 0; k <= 3; ++k) {
       injector += " " + std::to_string(1 + k * level);
@@ -81,7 +94,8 @@ std::string five_spot_deck(int igeom, int n) {
     for (int v = 1; v <= 4 * level; ++v) cf += v % 10 == 0 ? " 5.0E-6\n" : " 5.0E-6";
     grid = "CC   IGEOM INUG\nCC\n    30     0\nCC\nCC   NW IWMODEL\nCC\n     2     0\nCC\nCC   RW\nCC\n  0.25  0.25\n"
            "CC\nCC   LZLAST\nCC\n     4     4\nCC\nCC   IWCV OF EACH WELL\nCC\n" +
-           injector + "\n" + producer + "\nCC\nCC   KPOR\nCC\n     0\nCC\nCC   POR\nCC\n  0.20\n" + rock;
+           injector + "\n" + producer + "\nCC\nCC   KPOR\nCC\n     0\nCC\nCC   POR\nCC\n  " +
+           mesh_porosity(n) + "\n" + rock;
     for (const char* c : {"XY", "XZ", "YX", "YZ", "ZX", "ZY"})
       grid += std::string("CC\nCC   MPERM") + c + "\nCC\n     0\nCC\nCC   PERM" + c + "\nCC\n    0.0\n";
     grid += "CC\nCC   CF(1..NBM) PF\nCC\n" + cf + " 14.7\nCC\n";
@@ -149,7 +163,10 @@ struct Flood {
 /// holds one record a step.
 Flood run_five_spot(const std::filesystem::path& dir, int igeom, int n) {
   test::write_file(dir / "INPUT.DAT", five_spot_deck(igeom, n));
-  if (igeom == 30) test::write_file(dir / "MESH.TXT", test::solid_text(test::hex_mesh(n, n, 3, SIDE, SIDE, HEIGHT)));
+  if (igeom == 30) {
+    const double side = SIDE * (n - 1) / n;  // between the centres of the outer columns of blocks
+    test::write_file(dir / "MESH.TXT", test::solid_text(test::hex_mesh(n - 1, n - 1, 3, side, side, HEIGHT)));
+  }
   test::run_in_process_to_end(END_DAYS);
   if (testing::Test::HasFatalFailure()) return {};
   test::expect_molar_balance_closes();
@@ -231,9 +248,8 @@ TEST_F(FiveSpotG30, HexahedraAndCartesianBlocksAgreeWithinDiscretisationError) {
   // side estimates its error at 20 a side, twice that its error at 10. The gap between the grids stays
   // within the smaller of the two grids' estimates at each size; each change is itself small (under 2 %
   // of the value), so the runs are in the range where the estimate holds and a fault of a few percent
-  // on one grid cannot hide in a large change. The gap itself (about 0.1 % in breakthrough, under 0.1 %
-  // in recovery) already lies below what refinement removes, at the level of what it does not touch
-  // (the well models, the steps): it does not shrink from 10 to 20 a side and is not required to.
+  // on one grid cannot hide in a large change. Both grids tend to the same flood, so the gap shrinks
+  // from 10 to 20 a side.
   struct Measure {
     const char* name;
     double Flood::*value;
@@ -250,6 +266,7 @@ TEST_F(FiveSpotG30, HexahedraAndCartesianBlocksAgreeWithinDiscretisationError) {
     EXPECT_LT(std::abs(c20 - c10), 0.02 * std::abs(c20));
     EXPECT_LE(std::abs(h20 - c20), error20);
     EXPECT_LE(std::abs(h10 - c10), 2.0 * error20);
+    EXPECT_LT(std::abs(h20 - c20), std::abs(h10 - c10));
   }
 }
 
