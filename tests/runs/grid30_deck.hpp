@@ -43,12 +43,12 @@ inline std::string grid30_deck() {
                  {"     2     1     1    1.0\n", "     1     1     1    1.0\n"}});
 }
 
-/// The mesh of grid30_deck in dir/MESH.TXT: 500 x 500 ft in columns of 125 ft, z levels 0, 10 and
-/// 30 ft (the bulk volume of the example's grid, for its rates). Vertex (i, j, k) is 1 + i + 5 j + 25 k.
-inline void write_grid30_mesh(const std::filesystem::path& dir) {
+/// The mesh file text of grid30_deck: 500 x 500 ft in columns of 125 ft, z levels 0, 10 and 30 ft
+/// (the bulk volume of the example's grid, for its rates). Vertex (i, j, k) is 1 + i + 5 j + 25 k.
+inline std::string grid30_mesh() {
   Solid m = hex_mesh(4, 4, 2, 500.0, 500.0, 2.0);
   for (double& z : m.z) z = z == 0 ? 0 : z == 1 ? 10 : 30;
-  write_file(dir / "MESH.TXT", solid_text(m));
+  return solid_text(m);
 }
 
 /// Runs INPUT.DAT of the working directory whole, in-process, and expects a normal end at `days`.
@@ -63,20 +63,17 @@ inline void run_in_process_to_end(double days) {
   EXPECT_NEAR(RUNCONTROL.TIME, days, 1e-6);
 }
 
-/// Writes the deck and the mesh into dir (the working directory), runs it whole and expects a normal
-/// end at the example's last time, 730 days.
-inline void run_grid30_to_end(const std::filesystem::path& dir, const std::string& deck) {
-  write_file(dir / "INPUT.DAT", deck);
-  write_grid30_mesh(dir);
-  run_in_process_to_end(730.0);
-}
-
 /// Writes the deck and the mesh file text into dir (the working directory), runs it whole and expects
 /// a normal end at the example's last time, 730 days.
 inline void run_to_end(const std::filesystem::path& dir, const std::string& deck, const std::string& mesh) {
   write_file(dir / "INPUT.DAT", deck);
   write_file(dir / "MESH.TXT", mesh);
   run_in_process_to_end(730.0);
+}
+
+/// run_to_end on the mesh of grid30_deck.
+inline void run_grid30_to_end(const std::filesystem::path& dir, const std::string& deck) {
+  run_to_end(dir, deck, grid30_mesh());
 }
 
 /// Per component at the end of a run: in place = initial + injected - produced + the moles the floor

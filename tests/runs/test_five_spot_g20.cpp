@@ -35,9 +35,7 @@
 #include <string>
 #include <vector>
 
-#include "core/stop.hpp"
 #include "data/groups.hpp"
-#include "main/main.hpp"
 #include "runs/buckley_leverett.hpp"
 #include "runs/grid30_deck.hpp"
 #include "runs/result_reader.hpp"
@@ -143,17 +141,10 @@ struct FiveSpotGrid20 : test::DeckTest {
     restart();
     test::write_file(dir / "INPUT.DAT", mesh ? mesh_deck(n) : cartesian_deck(n));
     if (mesh) test::write_file(dir / "MESH.TXT", test::mesh_text(centre_mesh(n)));
-    flush_all_units();
-    testing::internal::CaptureStdout();
-    const int status = run_with_stop_handler([] { MAIN(); });
-    flush_all_units();
-    const std::string console = testing::internal::GetCapturedStdout();
     Flood f;
-    EXPECT_EQ(status, 0) << console;
-    EXPECT_NE(console.find(test::EXAMPLE_RUN_END), std::string::npos) << console;
-    if (status != 0) return f;
     const double d = days_per_pore_volume();
-    EXPECT_NEAR(RUNCONTROL.TIME, PVI[2] * d, 1e-6);
+    test::run_in_process_to_end(PVI[2] * d);
+    if (HasFatalFailure()) return f;
     EXPECT_EQ(GRID.NB, n * n);
     EXPECT_EQ(WELLS.IWTYPE(1), 1);
     int gas_blocks = 0;
