@@ -2,6 +2,7 @@
 // the run, each a fixed list of calls guarded by the deck's option codes.
 #include "main/main.hpp"
 
+#include <algorithm>
 #include <span>
 #include <string>
 #include <vector>
@@ -544,12 +545,50 @@ void end_of_run(MainLocalState& L) {
   write_timer_table();
 }
 
+/// After a fatal stop once steps have been taken: the history report and the other files of the end
+/// of a run, so that the run keeps what it computed up to the stop, then a line that sends the reader
+/// back to the error. A second fault while they are written ends this writing only: the stop that
+/// ended the run stays the one it reports, and its text is written again after the second one's.
+void end_of_run_after_stop(MainLocalState& L, const RunStopped& stop) {
+  bool second_fault = false;
+  try {
+    end_of_run(L);
+  } catch (...) {
+    second_fault = true;
+  }
+  try {
+    if (second_fault) {
+      write_line(CONSOLE, " *** A SECOND FAULT STOPPED THE WRITING OF THE END-OF-RUN REPORTS");
+      if (!stop.message.empty()) {
+        write_line(CONSOLE, " *** THE RUN STOPPED ON:");
+        for (std::size_t at = 0; at <= stop.message.size();) {
+          const std::size_t end = std::min(stop.message.find('\n', at), stop.message.size());
+          write_line(CONSOLE, std::string_view(stop.message).substr(at, end - at));
+          at = end + 1;
+        }
+      }
+    }
+    write_line(CONSOLE, " *** RUN STOPPED BY THE ERROR ABOVE AFTER " + std::to_string(RUNCONTROL.NSTEP) +
+                            " TIME STEPS; THE HISTORY AND END-OF-RUN REPORTS ARE WRITTEN");
+    flush_all_units();
+  } catch (...) {
+  }
+}
+
 }  // namespace
 
 void MAIN() {
+  // One run at a time in a directory; no result file of an earlier run is left behind.
+  const RunDirectoryLock lock;
+  remove_old_result_files();
   MainLocalState L;
   start_up(L);
-  segment_loop(L);
+  try {
+    segment_loop(L);
+  } catch (const RunStopped& stop) {
+    if (stop.exit_code != 0 && RUNCONTROL.NSTEP > 0) end_of_run_after_stop(L, stop);
+    throw;
+  }
   end_of_run(L);
 }
 

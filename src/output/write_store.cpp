@@ -1,6 +1,6 @@
 // WRITE_STORE: the current state to the store file TEST.STO, the checkpoint from which a later run
 // restarts. With INUG = 0 the file holds only the newest state; with INUG = 1 the states follow one
-// another.
+// another. Each store replaces the file whole, through a temporary file beside it.
 #include <vector>
 
 #include "core/format.hpp"
@@ -45,8 +45,12 @@ class StoreWriter {
 
 void WRITE_STORE() {
   if (GRID.INUG == 0) rewind_unit(STO_UNIT);
+  // Through a temporary file renamed over the old one: a run killed at any moment leaves a whole
+  // store, the old state or the new one.
+  begin_replacement(STO_UNIT);
   StoreWriter w;
   walk_stored_state(w);
+  commit_replacement(STO_UNIT);
 }
 
 }  // namespace mrx
