@@ -546,9 +546,10 @@ void end_of_run(MainLocalState& L) {
 }
 
 /// After a fatal stop once steps have been taken: the history report and the other files of the end
-/// of a run, so that the run keeps what it computed up to the stop, then a line that sends the reader
-/// back to the error. A second fault while they are written ends this writing only: the stop that
-/// ended the run stays the one it reports, and its text is written again after the second one's.
+/// of a run, so that the run keeps what it computed up to the stop, then a line on the console and the
+/// echo file that sends the reader back to the error. A second fault while they are written ends this
+/// writing only: the stop that ended the run stays the one it reports, and its text is written again
+/// after the second one's.
 void end_of_run_after_stop(MainLocalState& L, const RunStopped& stop) {
   bool second_fault = false;
   try {
@@ -557,19 +558,28 @@ void end_of_run_after_stop(MainLocalState& L, const RunStopped& stop) {
     second_fault = true;
   }
   try {
-    if (second_fault) {
-      write_line(CONSOLE, " *** A SECOND FAULT STOPPED THE WRITING OF THE END-OF-RUN REPORTS");
-      if (!stop.message.empty()) {
-        write_line(CONSOLE, " *** THE RUN STOPPED ON:");
+    const std::string steps = std::to_string(RUNCONTROL.NSTEP) + " TIME STEPS";
+    std::vector<std::string> lines;
+    if (!second_fault) {
+      lines.push_back(" *** RUN STOPPED BY THE ERROR ABOVE AFTER " + steps +
+                      "; THE HISTORY AND END-OF-RUN REPORTS ARE WRITTEN");
+    } else {
+      lines.push_back(" *** A SECOND FAULT STOPPED THE WRITING OF THE END-OF-RUN REPORTS: THEY ARE INCOMPLETE");
+      if (stop.message.empty()) {
+        lines.push_back(" *** THE RUN STOPPED AFTER " + steps + " ON THE FIRST ERROR ABOVE");
+      } else {
+        lines.push_back(" *** THE RUN STOPPED AFTER " + steps + " ON:");
         for (std::size_t at = 0; at <= stop.message.size();) {
           const std::size_t end = std::min(stop.message.find('\n', at), stop.message.size());
-          write_line(CONSOLE, std::string_view(stop.message).substr(at, end - at));
+          lines.push_back(stop.message.substr(at, end - at));
           at = end + 1;
         }
       }
     }
-    write_line(CONSOLE, " *** RUN STOPPED BY THE ERROR ABOVE AFTER " + std::to_string(RUNCONTROL.NSTEP) +
-                            " TIME STEPS; THE HISTORY AND END-OF-RUN REPORTS ARE WRITTEN");
+    for (const std::string& line : lines) {
+      write_line(CONSOLE, line);
+      if (unit_is_open(ECHO_UNIT)) write_line(ECHO_UNIT, line);
+    }
     flush_all_units();
   } catch (...) {
   }
