@@ -545,12 +545,12 @@ void end_of_run(MainLocalState& L) {
   write_timer_table();
 }
 
-/// After a fatal stop once steps have been taken: the history report and the other files of the end
-/// of a run, so that the run keeps what it computed up to the stop, then a line on the console and the
-/// echo file that sends the reader back to the error. A second fault while they are written ends this
+/// After a fatal stop once this run has taken steps (steps_taken of them): the history report and the
+/// other files of the end of a run, so that the run keeps what it computed up to the stop, then a line
+/// on the console and the echo file that sends the reader back to the error. A second fault while they are written ends this
 /// writing only: the stop that ended the run stays the one it reports, and its text is written again
 /// after the second one's.
-void end_of_run_after_stop(MainLocalState& L, const RunStopped& stop) {
+void end_of_run_after_stop(MainLocalState& L, const RunStopped& stop, int steps_taken) {
   bool second_fault = false;
   try {
     end_of_run(L);
@@ -558,7 +558,7 @@ void end_of_run_after_stop(MainLocalState& L, const RunStopped& stop) {
     second_fault = true;
   }
   try {
-    const std::string steps = std::to_string(RUNCONTROL.NSTEP) + " TIME STEPS";
+    const std::string steps = std::to_string(steps_taken) + " TIME STEPS";
     std::vector<std::string> lines;
     if (!second_fault) {
       lines.push_back(" *** RUN STOPPED BY THE ERROR ABOVE AFTER " + steps +
@@ -593,10 +593,13 @@ void MAIN() {
   remove_old_result_files();
   MainLocalState L;
   start_up(L);
+  // The steps this run takes are counted from here.
+  const int first_step = RUNCONTROL.NSTEP;
   try {
     segment_loop(L);
   } catch (const RunStopped& stop) {
-    if (stop.exit_code != 0 && RUNCONTROL.NSTEP > 0) end_of_run_after_stop(L, stop);
+    const int steps_taken = RUNCONTROL.NSTEP - first_step;
+    if (stop.exit_code != 0 && steps_taken > 0) end_of_run_after_stop(L, stop, steps_taken);
     throw;
   }
   end_of_run(L);
