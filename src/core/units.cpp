@@ -155,11 +155,9 @@ void begin_replacement(int n) {
   // Written since its open or rewind: the new contents go on after the old ones.
   const bool keep = u.out != nullptr || u.append_next;
   if (u.out) {
-    if (std::fclose(u.out) != 0) {
-      u.out = nullptr;
-      file_fault(n, u.name, "CANNOT BE WRITTEN");
-    }
+    const bool closed = std::fclose(u.out) == 0;
     u.out = nullptr;
+    if (!closed) file_fault(n, u.name, "CANNOT BE WRITTEN");
   }
   end_reading(u);
   const std::string temp = replacement_name(u.name);
