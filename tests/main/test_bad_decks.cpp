@@ -141,7 +141,7 @@ TEST_F(BadDeck, LimitsBeyondTheProcessLimit) {
   GTEST_SKIP() << "the address sanitizer's shadow memory does not run under a data-size limit";
 #endif
   example_with("NPRPERMM  NDIMX2\n     61      10    10    10    2000 ",
-               "NPRPERMM  NDIMX2\n     61      10    10    10    200000 ");
+               "NPRPERMM  NDIMX2\n     61      10    10    10    2000000 ");
   const std::string cmd = "cd '" + dir.path.string() + "' && ulimit -d 102400 && '" + MRX_BINARY + "' 2>&1";
   std::FILE* p = ::popen(cmd.c_str(), "r");
   ASSERT_NE(p, nullptr);
