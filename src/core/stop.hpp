@@ -37,6 +37,9 @@ struct InputPlace {
   int last_line = 0;
 };
 
+/// The place as messages write it: "FILE <file>, LINE <n>" (", LINES <a> TO <b>" for a record over lines).
+std::string place_text(const InputPlace& where);
+
 /// Writes the stop text (when not empty; '\n' separates its lines) to the console and the echo file, or
 /// copies the error block just written to the console, and ends the run with a non-zero exit.
 [[noreturn]] void stop_run(std::string_view text = {}, int exit_code = 1);

@@ -296,12 +296,7 @@ void read_well_record(ListReader& deck) {
   W.IWTYPE(r.w) = r.code;
   W.IWTYPE0(r.w) = r.code;
   readtq_require_range("IWTYPE", r.code, -4, 4, of_well("THE WELL RECORD", r.w));
-  if (r.code == 3 || r.code == -3) {
-    write_fmt(ECHO_UNIT,
-              "1X '****** ERROR ******' / 1X 'CANNOT SPECIFY CONSTANT RESERVOIR VOLUME ' "
-              "'FOR AN INJECTOR OR PRODUCER.' / 1X 'PROGRAM ABORTED AT SUBROUTINE READTQ'");
-    stop_at_last_read();
-  }
+  if (r.code == 3 || r.code == -3) readtq_refuse_constant_volume();
   reset_well(r.w);
   read_type_record(deck, r);
   const bool injector = r.code > 0;
@@ -318,6 +313,13 @@ void read_well_record(ListReader& deck) {
 }
 
 }  // namespace
+
+void readtq_refuse_constant_volume() {
+  write_fmt(ECHO_UNIT,
+            "1X '****** ERROR ******' / 1X 'CANNOT SPECIFY CONSTANT RESERVOIR VOLUME ' "
+            "'FOR AN INJECTOR OR PRODUCER.' / 1X 'PROGRAM ABORTED AT SUBROUTINE READTQ'");
+  stop_at_last_read();
+}
 
 void readtq_refuse(std::string_view name, int value, std::string_view allowed, const std::string& where) {
   write_fmt(ECHO_UNIT,
@@ -343,6 +345,9 @@ void READTQ() {
   ListReader& deck = reader(DECK_UNIT);
   auto& RC = RUNCONTROL;
   auto& W = WELLS;
+
+  // Before the first segment: the whole section once, for its form and values.
+  if (RC.ISEG == 0) scan_recurrent_data();
 
   // The segment record.
   int NWELLS = 0;
