@@ -49,6 +49,8 @@ void check_mole_fractions(std::string_view routine, std::string_view item, std::
 }
 
 std::string value_text(double v) {
+  // A whole number is shown as one: an index, a count, a time in whole days.
+  if (std::abs(v) < 1e15 && v == std::trunc(v)) return std::to_string(static_cast<long long>(v));
   const std::string s = format_text("G14.6", v);
   const std::size_t a = s.find_first_not_of(' ');
   const std::size_t b = s.find_last_not_of(' ');

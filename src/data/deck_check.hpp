@@ -82,7 +82,8 @@ void check_mole_fractions(std::string_view routine, std::string_view item, std::
 /// The name of the value of a block in messages: "POR OF BLOCK (2,1,3)", 1-based cell indices.
 std::string block_item(std::string_view item, int I, int J, int K);
 
-/// A value as messages show it: G14.6 without its blanks ("-0.200000", "365.000").
+/// A value as messages show it: a whole number as an integer ("365", "0"), any other in G14.6
+/// without its blanks ("-0.200000", "0.500000E-05").
 std::string value_text(double v);
 
 /// A warning line about a value that is kept: written on the echo file and the console.

@@ -471,6 +471,9 @@ StepEnd time_step(MainLocalState& L) {
   phase_properties(L);
   add_cpu_time(12, t0);
 
+  // A state gone non-finite stops the run before any report shows it.
+  check_state_finite();
+
   // 13. Statistics lines.
   t0 = cpu_time_sp();
   write_step_statistics();

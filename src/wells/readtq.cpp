@@ -90,7 +90,8 @@ void check_print_times() {
                       (O.NCT > 0 && DT > O.TCT(1));
   if (!beyond) return;
   write_fmt(ECHO_UNIT, "/ 1X '***** ERROR *****' / 1X ' TABLE TIMES ARE BEYOND SIMULATION TIMES'");
-  stop_run();
+  // The segment record was read last: its DT passes the first print time.
+  stop_at(last_read_place(1));
 }
 
 void read_end_criterion(ListReader& deck) {
@@ -237,7 +238,7 @@ void check_injector(const WellRecord& r) {
               "1X '****** ERROR ******' / 1X 'AN INJECTED STREAM WITHOUT WATER AND WITHOUT HYDROCARBON "
               "COMPONENTS IN ' A / 1X 'H2OFRAC =' F9.4 3X 'NCOMP =' I6 / 1X 'PROGRAM ABORTED AT SUBROUTINE READTQ'",
               where, WELLS.H2OFRAC(r.w), r.NCOMP);
-    stop_run();
+    stop_at_last_read();
   }
 }
 
