@@ -114,7 +114,8 @@ void read_wells_by_control_volume(ListReader& deck, int IGEOM, int NB) {
   write_fmt(ECHO_UNIT, "/ 9X 'NW' 1X 'WELL MODEL' / 8X I3 7X I3", W.NW, W.IWMODEL);
   skip_comments(deck);
   deck.read("RW", values(W.RW, W.NW));
-  check_read_values("READRS", "RW", std::span<const double>(W.RW.data(), std::size_t(W.NW)), POSITIVE);
+  // A radius of 0 is left to the well index, which needs one only for radial inflow.
+  check_read_values("READRS", "RW", std::span<const double>(W.RW.data(), std::size_t(W.NW)), NON_NEGATIVE);
 
   std::vector<int> cv(W.NW > 0 ? std::size_t(W.NW) : 0);
   skip_comments(deck);

@@ -113,7 +113,8 @@ void readrs_wells(ListReader& deck, ReadrsWork& w) {
 
   skip_comments(deck);
   deck.read("RW", values(W.RW, W.NW));
-  check_read_values("READRS", "RW", std::span<const double>(W.RW.data(), std::size_t(W.NW)), POSITIVE);
+  // A radius of 0 is left to the well index, which needs one only for radial inflow.
+  check_read_values("READRS", "RW", std::span<const double>(W.RW.data(), std::size_t(W.NW)), NON_NEGATIVE);
   write_fmt(ECHO_UNIT, "/ 9X 'NW' 1X 'WELL MODEL' / 8X I3 7X I3 / / 9X 'RW(FT)' / 10(2X F9.4)", W.NW,
             W.IWMODEL, items(W.RW, W.NW));
 

@@ -225,8 +225,10 @@ void start_up(MainLocalState& L) {
   }
   if (FOAM.IFOAM == 1 && RC.ISTART == 2) FOAM_VISC_RESTART();
 
-  // 45-46. Header of the recurrent data, start-up time.
+  // 45-46. Header of the recurrent data, start-up time. The whole recurrent section is read once for
+  // its form and values before the first segment is applied.
   copy_recurrent_header();
+  scan_recurrent_data();
   RC.ISEG = 0;
   T.TIMER(2) = double(cpu_time_sp() - L.CPUSTART);
 }

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <string>
 
-#include "core/format.hpp"
 #include "core/stop.hpp"
 #include "core/units.hpp"
+#include "data/deck_check.hpp"
 #include "data/groups.hpp"
 #include "data/unit_numbers.hpp"
 #include "main/run_control.hpp"
@@ -34,8 +34,8 @@ std::string block_text(int n) {
   write_line(ECHO_UNIT, "");
   write_line(ECHO_UNIT, " ***** ERROR *****");
   write_line(ECHO_UNIT, " PROGRAM STOPPED AT TIME STEP " + std::to_string(RUNCONTROL.NSTEP) + ", TIME " +
-                            format_text("G14.6", RUNCONTROL.TIME) + " DAYS, DUE TO A NON-FINITE " + quantity);
-  write_line(ECHO_UNIT, " " + where + ": " + quantity + " = " + format_text("G14.6", value));
+                            value_text(RUNCONTROL.TIME) + ", DUE TO A NON-FINITE " + quantity);
+  write_line(ECHO_UNIT, " " + where + ": " + quantity + " = " + value_text(value));
   stop_run();
 }
 

@@ -347,9 +347,6 @@ void READTQ() {
   auto& RC = RUNCONTROL;
   auto& W = WELLS;
 
-  // Before the first segment: the whole section once, for its form and values.
-  if (RC.ISEG == 0) scan_recurrent_data();
-
   // The segment record.
   int NWELLS = 0;
   deck.skip_lines(COMMENT_LINES);

@@ -16,6 +16,7 @@
 #include "data/groups.hpp"
 #include "data/unit_numbers.hpp"
 #include "wells/readtq_steps.hpp"
+#include "wells/wells.hpp"
 
 namespace mrx {
 

@@ -25,13 +25,6 @@ void readtq_require_range(std::string_view name, int value, int lo, int hi, cons
 /// The READTQ error block for a well of type code 3 or -3, then the stop at the record just read.
 [[noreturn]] void readtq_refuse_constant_volume();
 
-/// Reads the whole recurrent-data section from where the deck stands, on a reader of its own, and stops
-/// the run at the first record that does not parse, a segment cut off, a missing end record (TM = 0), a
-/// segment time not after the time it starts from, or an impossible value (DT, DTMAX with automatic
-/// steps, bottom-hole pressures, injected fractions). DTMIN above DTMAX is kept with a warning line.
-/// Stores nothing.
-void scan_recurrent_data();
-
 /// First completion of well w: 1 for a completion table (IDIR 4), else LZFIRST.
 int first_completion(int w);
 

@@ -161,7 +161,8 @@ TEST_F(BadDeck, ImpossibleValuesStopBeforeTheFirstStep) {
       // Per layer: the second value is layer 2's.
       {"negative permeability", "  100.0   50.0  200.0", "  100.0   -50.0  200.0", "  100.0   -50.0",
        impossible("READRS", "PERMX OF BLOCK (1,1,2)", "-50", "0 OR ABOVE")},
-      {"well radius 0", "  0.25  0.25", "  0.25  0.0", "  0.25  0.0", impossible("READRS", "RW(2)", "0", "ABOVE 0")},
+      {"negative well radius", "  0.25  0.25", "  0.25  -0.25", "  0.25  -0.25",
+       impossible("READRS", "RW(2)", "-0.250000", "0 OR ABOVE")},
       {"negative rock compressibility", "  5.0E-6", "  -5.0E-6", "  -5.0E-6",
        impossible("READRS", "CF", "-0.500000E-05", "0 OR ABOVE")},
       {"negative water density", "14.7   3.467", "14.7   -3.467", "  3.0E-6   14.7   -3.467",
