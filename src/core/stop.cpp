@@ -163,8 +163,8 @@ void stop_run(std::string_view text, int exit_code) {
   stop_with(text, nullptr, exit_code);
 }
 
-void stop_at(const InputPlace& where, std::string_view text) {
-  stop_with(text, &where, 1);
+void stop_at(const InputPlace& where, std::string_view text, int exit_code) {
+  stop_with(text, &where, exit_code);
 }
 
 void end_run() { throw RunStopped{0, {}}; }

@@ -199,7 +199,8 @@ struct PoroeReader {
                   routine);
         write_fmt(ECHO_UNIT, "1X 'ITYPE_BOUNDARY(' I1 ',' I1 ') =' I6 3X '(FACE ' A ', DIRECTION ' A '; ALLOWED: 1 OR 2)'",
                   f, d, type, FACE_NAME[f - 1], DIRECTION_NAME[d - 1]);
-        stop_run({}, POROE_STOP_CODE);
+        // The types were read in one record, three to a face.
+        stop_at(last_read_place(3L * (f - 1) + d - 1), {}, POROE_STOP_CODE);
       }
   }
 
