@@ -65,12 +65,7 @@ void write_console_and_echo(std::string_view line) {
 }
 
 std::string place_line(const InputPlace& p) {
-  std::string s = " *** VALUE IN ERROR: FILE " + p.file;
-  if (p.last_line > p.first_line)
-    s += ", LINES " + std::to_string(p.first_line) + " TO " + std::to_string(p.last_line);
-  else
-    s += ", LINE " + std::to_string(p.first_line);
-  return s;
+  return " *** VALUE IN ERROR: " + place_text(p);
 }
 
 [[noreturn]] void stop_with(std::string_view text, const InputPlace* where, int exit_code) {
@@ -151,6 +146,15 @@ std::string escape_unprintable(std::string_view text) {
   return out;
 }
 
+std::string place_text(const InputPlace& p) {
+  std::string s = "FILE " + p.file;
+  if (p.last_line > p.first_line)
+    s += ", LINES " + std::to_string(p.first_line) + " TO " + std::to_string(p.last_line);
+  else
+    s += ", LINE " + std::to_string(p.first_line);
+  return s;
+}
+
 void set_stop_echo_unit(int unit) {
   state().echo_unit = unit;
 }
@@ -159,8 +163,8 @@ void stop_run(std::string_view text, int exit_code) {
   stop_with(text, nullptr, exit_code);
 }
 
-void stop_at(const InputPlace& where, std::string_view text) {
-  stop_with(text, &where, 1);
+void stop_at(const InputPlace& where, std::string_view text, int exit_code) {
+  stop_with(text, &where, exit_code);
 }
 
 void end_run() { throw RunStopped{0, {}}; }

@@ -37,12 +37,15 @@ struct InputPlace {
   int last_line = 0;
 };
 
+/// The place as messages write it: "FILE <file>, LINE <n>" (", LINES <a> TO <b>" for a record over lines).
+std::string place_text(const InputPlace& where);
+
 /// Writes the stop text (when not empty; '\n' separates its lines) to the console and the echo file, or
 /// copies the error block just written to the console, and ends the run with a non-zero exit.
 [[noreturn]] void stop_run(std::string_view text = {}, int exit_code = 1);
 
 /// stop_run for a fault in the value at `where`: after the text or the error block, the place line.
-[[noreturn]] void stop_at(const InputPlace& where, std::string_view text = {});
+[[noreturn]] void stop_at(const InputPlace& where, std::string_view text = {}, int exit_code = 1);
 
 /// stop_at the record that a list reader read last (the deck or a data file): the form for a check
 /// right after the read of the value it refuses (listread.cpp). Without any read it is stop_run.

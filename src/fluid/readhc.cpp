@@ -12,6 +12,7 @@
 #include "core/units.hpp"
 #include "fluid/fluid.hpp"
 #include "fluid/readhc_steps.hpp"
+#include "data/deck_check.hpp"
 #include "data/groups.hpp"
 
 namespace mrx {
@@ -156,9 +157,10 @@ std::string component_name(int i) {
   return name;
 }
 
-/// The critical pressure, critical temperature and molecular weight of every component must be
+/// The critical pressure, temperature and volume and the molecular weight of every component must be
 /// positive: the equation-of-state constants divide by the first two and take the root of the reduced
-/// temperature, and the mass densities scale with the third. The first value that is not stops the
+/// temperature, the viscosity correlations take the critical volume, and the mass densities scale with
+/// the molecular weight. The first value that is not stops the
 /// run, naming the component and the line of the value; the last record of R holds the seven values
 /// of each component in turn.
 void check_critical_data(const ListReader& R) {
@@ -171,6 +173,7 @@ void check_critical_data(const ListReader& R) {
   const auto& C = COMPONENTS;
   const Quantity quantities[] = {{"PCRIT", "CRITICAL PRESSURE PCRIT MUST BE POSITIVE.", C.PCRIT, 0},
                                  {"TCRIT", "CRITICAL TEMPERATURE TCRIT MUST BE POSITIVE.", C.TCRIT, 1},
+                                 {"VCRIT", "CRITICAL VOLUME VCRIT MUST BE POSITIVE.", C.VCRIT, 2},
                                  {"CMW", "MOLECULAR WEIGHT CMW MUST BE POSITIVE.", C.CMW, 3}};
   for (int i = 1; i <= C.NC; ++i)
     for (const Quantity& q : quantities) {
@@ -246,6 +249,7 @@ void readhc_head(ListReader& R, ReadhcHead& head) {
   skip_comments(R);
   R.read("SLNTY IAQUIF", AQ.SLNTY, AQ.IAQUIF);
   write_fmt(2, "6X 'SLNTY' 4X 'IAQUIF' / 1X F10.3 I10", AQ.SLNTY, AQ.IAQUIF);
+  check_read_value("READHC", "SLNTY", AQ.SLNTY, NON_NEGATIVE);
   if (AQ.SLNTY >= SATURATED_SALINITY) {
     write_line(2, "");
     write_line(2, " ***** ERROR *****");

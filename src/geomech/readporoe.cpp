@@ -20,6 +20,7 @@
 #include "core/listread.hpp"
 #include "core/stop.hpp"
 #include "core/units.hpp"
+#include "data/deck_check.hpp"
 #include "data/geomech.hpp"
 #include "data/grid.hpp"
 #include "data/outputctl.hpp"
@@ -69,13 +70,16 @@ struct BlockProperty {
   const char* name;
   Array<double, 1> GeomechGroup::*value;
   const char* label;
+  const ValueRange* allowed = nullptr;  ///< what the values may be (none: any value)
 };
+// Young's modulus and the rock density above 0, Poisson's ratio of a stable solid, the Biot
+// coefficient a fraction.
 constexpr BlockProperty MATERIALS[5] = {
-    {"MMODUL", &Geo::MMODUL, "EMODUL", &Geo::EMODUL, "EMODUL (PSI)="},
-    {"MPOISS", &Geo::MPOISS, "EPOISS", &Geo::EPOISS, "EPOISS ="},
-    {"MBIOTA", &Geo::MBIOTA, "EBIOTA", &Geo::EBIOTA, "EBIOTA ="},
+    {"MMODUL", &Geo::MMODUL, "EMODUL", &Geo::EMODUL, "EMODUL (PSI)=", &POSITIVE},
+    {"MPOISS", &Geo::MPOISS, "EPOISS", &Geo::EPOISS, "EPOISS =", &POISSON_RATIO},
+    {"MBIOTA", &Geo::MBIOTA, "EBIOTA", &Geo::EBIOTA, "EBIOTA =", &FRACTION},
     {"MBIOTM", &Geo::MBIOTM, "EBIOTM", &Geo::EBIOTM, "EBIOTM ="},
-    {"MROCKD", &Geo::MROCKD, "EROCKD", &Geo::EROCKD, "EROCKD ="}};
+    {"MROCKD", &Geo::MROCKD, "EROCKD", &Geo::EROCKD, "EROCKD =", &POSITIVE}};
 constexpr BlockProperty INITIAL_STRESSES[3] = {
     {"MINITSTRXX", &Geo::MINITSTRXX, "ESTRXX_INIT", &Geo::ESTRXX_INIT, "ESTRXX_INIT ="},
     {"MINITSTRYY", &Geo::MINITSTRYY, "ESTRYY_INIT", &Geo::ESTRYY_INIT, "ESTRYY_INIT ="},
@@ -131,15 +135,21 @@ struct PoroeReader {
     Array<double, 1>& value = GEOMECH.*p.value;
     if (list_switch == 0) {
       read_one_value(deck, p.name, block_values(value), NB);
+      if (p.allowed) check_read_value(routine, p.name, value(1), *p.allowed);
       write_fmt(ECHO_UNIT, VALUE_BLOCK, p.label, value(1));
       return;
     }
+    // The list as the deck gives it, for the check.
+    std::span<const double> list;
     if (order == DeckOrder::Natural) {
       read_block_list(deck, p.name, blocks, WORK, block_values(value));
+      list = {WORK.data(), std::size_t(NB)};
     } else {
       skip_comments(deck);
       deck.read(p.name, values(value, NB));
+      list = {value.data(), std::size_t(NB)};
     }
+    if (p.allowed) check_read_values(routine, p.name, list, *p.allowed);
     write_fmt(ECHO_UNIT, VALUE_BLOCK, p.label, items(value, NB));
   }
 
@@ -189,7 +199,8 @@ struct PoroeReader {
                   routine);
         write_fmt(ECHO_UNIT, "1X 'ITYPE_BOUNDARY(' I1 ',' I1 ') =' I6 3X '(FACE ' A ', DIRECTION ' A '; ALLOWED: 1 OR 2)'",
                   f, d, type, FACE_NAME[f - 1], DIRECTION_NAME[d - 1]);
-        stop_run({}, POROE_STOP_CODE);
+        // The types were read in one record, three to a face.
+        stop_at(last_read_place(3L * (f - 1) + d - 1), {}, POROE_STOP_CODE);
       }
   }
 

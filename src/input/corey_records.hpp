@@ -15,6 +15,7 @@ struct CoreyRecord {
   std::string_view file;   ///< data file of the file form
   int k;
   std::array<Array<double, 1> RelPermGroup::*, MAX_SET_ARRAYS> arrays;
+  const ValueRange* allowed = nullptr;  ///< what the values may be: fractions for S and P, any for E
 };
 
 /// Echo of the high exponent set of three phases at most, as the natural-order readers write it.
@@ -22,6 +23,11 @@ inline constexpr std::string_view COREY_E_C3_ECHO = "/ 8X 'E1C' 6X 'E2C1' 6X 'E2
 
 /// The four-phase records, also the region sets whatever NP is.
 extern const CoreyRecord COREY_S_W4, COREY_S_C4, COREY_P_W4, COREY_P_C4, COREY_E_W4, COREY_E_C4;
+
+/// The residual saturations of record r (an S record) in blocks 1..nb: water with each oil residual, and
+/// with the gas residual when there is a gas phase, sum below 1, or a phase has no mobile range. A
+/// refused sum names the record read last.
+void check_residual_sums(const CoreyRecord& r, int nb);
 
 /// The record as a parameter set over the RELPERM arrays.
 ParamSet corey_set(const CoreyRecord& r);

@@ -1,6 +1,8 @@
 // The records of the three-phase Jerauld model (IPERM 6): five records of scalar parameters.
 #include "core/format.hpp"
 #include "input/block_input.hpp"
+#include "input/param_sets.hpp"
+#include "data/deck_check.hpp"
 #include "input/rock_fluid_records.hpp"
 #include "data/relperm.hpp"
 
@@ -12,6 +14,12 @@ void read_jerauld_records(ListReader& deck, const RockFluidLayout& layout) {
 
   skip_comments(deck);
   deck.read("SWMIN SWRG SORW SORG SOR SGRMAX", R.SWMIN, R.SWRG, R.SORW, R.SORG, R.SOR, R.SGRMAX);
+  {
+    // Residual and end saturations are fractions of the pore space.
+    const double* const saturations[] = {&R.SWMIN, &R.SWRG, &R.SORW, &R.SORG, &R.SOR, &R.SGRMAX};
+    for (int m = 0; m < 6; ++m)
+      check_read_value("READRS", item_name("SWMIN SWRG SORW SORG SOR SGRMAX", m), *saturations[m], FRACTION, m);
+  }
   write_fmt(ECHO_UNIT, "/ 6X 'SWMIN' 6X 'SGRMAX' / 1X 2(1X E9.2)", R.SWMIN, R.SGRMAX);
   write_fmt(ECHO_UNIT, "/ 6X 'SWRG' 6X 'SORW' 7X 'SORG' 7X 'SOR' / 1X 4(1X E9.2)", R.SWRG, R.SORW, R.SORG, R.SOR);
 

@@ -10,25 +10,23 @@ namespace mrx {
 
 namespace {
 
-/// Word m (0-based) of a blank-separated list of item names.
-std::string_view item_name(std::string_view names, int m) {
-  std::size_t pos = 0;
-  for (int w = 0;; ++w) {
-    pos = names.find_first_not_of(' ', pos);
-    if (pos == std::string_view::npos) return {};
-    const std::size_t end = std::min(names.find(' ', pos), names.size());
-    if (w == m) return names.substr(pos, end - pos);
-    pos = end;
-  }
-}
-
-/// Reads one record of the k values into v and the options into their members.
+/// Reads one record of the k values into v and the options into their members, and checks the values.
 void read_record(ListReader& r, const ParamSet& set, double* v) {
   ReadTarget t[MAX_SET_ARRAYS + 2];
   int n = 0;
   for (int m = 0; m < set.k; ++m) t[n++] = {ReadTarget::Real, &v[m], 1};
   for (int o = 0; o < set.nopt; ++o) t[n++] = {ReadTarget::Int, set.option[o], 1};
   r.read_items(set.names, std::span<const ReadTarget>(t, n));
+  if (set.allowed)
+    for (int m = 0; m < set.k; ++m) check_read_value("READRS", item_name(set.names, m), v[m], *set.allowed, m);
+}
+
+/// Reads array m of a set from a list of NB values (deck or file) and checks the list as read.
+void read_list(ListReader& r, const ParamSet& set, int m, const BlockOrder& order, Array<double, 1>& WORK) {
+  read_block_file_array(r, item_name(set.names, m), order, WORK, set.column[m]);
+  if (set.allowed)
+    check_read_values("READRS", item_name(set.names, m),
+                      std::span<const double>(WORK.data(), std::size_t(order.nb())), *set.allowed);
 }
 
 /// Per option: one skipped line, then the option alone.
@@ -49,6 +47,17 @@ void echo_every_block(const ParamSet& set, int nb) {
 }
 
 }  // namespace
+
+std::string_view item_name(std::string_view names, int m) {
+  std::size_t pos = 0;
+  for (int w = 0;; ++w) {
+    pos = names.find_first_not_of(' ', pos);
+    if (pos == std::string_view::npos) return {};
+    const std::size_t end = std::min(names.find(' ', pos), names.size());
+    if (w == m) return names.substr(pos, end - pos);
+    pos = end;
+  }
+}
 
 void echo_param_values(const ParamSet& set, const double* v) {
   if (set.nopt == 2)
@@ -83,15 +92,13 @@ bool READ_BLOCK_PARAMS(ParamForms& in, const ParamSet& set) {
     }
     case LISTS_IN_DECK:
       skip_comments(in.deck);
-      for (int m = 0; m < set.k; ++m)
-        read_block_file_array(in.deck, item_name(set.names, m), order, in.WORK, set.column[m]);
+      for (int m = 0; m < set.k; ++m) read_list(in.deck, set, m, order, in.WORK);
       read_options_after_lines(in.deck, set);
       echo_every_block(set, nb);
       return true;
     case LISTS_IN_FILE: {
       ListReader& file = reader(open_block_file(set.file));
-      for (int m = 0; m < set.k; ++m)
-        read_block_file_array(file, item_name(set.names, m), order, in.WORK, set.column[m]);
+      for (int m = 0; m < set.k; ++m) read_list(file, set, m, order, in.WORK);
       read_options_after_lines(set.options_in_file ? file : in.deck, set);
       echo_every_block(set, nb);
       return true;

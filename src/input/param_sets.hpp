@@ -16,6 +16,7 @@
 #include "core/array.hpp"
 #include "core/listread.hpp"
 #include "input/block_input.hpp"
+#include "data/deck_check.hpp"
 
 namespace mrx {
 
@@ -44,6 +45,7 @@ struct ParamSet {
   std::array<int*, 2> option{};                            ///< the options, shared scalars
   bool options_in_file = false;  ///< file form: the options follow the arrays in the data file, each
                                  ///< after a header line (otherwise in the deck, each after a skipped line)
+  const ValueRange* allowed = nullptr;  ///< what every value of the k arrays may be (none: any value)
 };
 
 /// Column (i, j) of a per-block table of rank 3 (block number first).
@@ -60,8 +62,13 @@ inline std::span<double> block_values(Array<double, 3>& a, int i, int j) {
 ///  3 the set's data file on the next auxiliary unit, per array a header line and NB values; the options
 ///    follow in the deck (or, with options_in_file, in the file), each after a skipped line; then one
 ///    echo per block.
+/// Every value read is checked against set.allowed right after its record, so a refused value names
+/// the line it stands on.
 /// Returns false, having read and written nothing, for any other form.
 bool READ_BLOCK_PARAMS(ParamForms& in, const ParamSet& set);
+
+/// Word m (0-based) of a blank-separated list of item names.
+std::string_view item_name(std::string_view names, int m);
 
 /// Writes the record echo of a set: its format with the k values v and the current options.
 void echo_param_values(const ParamSet& set, const double* v);

@@ -14,6 +14,7 @@
 #include "core/units.hpp"
 #include "fluid/fluid.hpp"
 #include "input/input.hpp"
+#include "data/deck_check.hpp"
 #include "data/groups.hpp"
 #include "data/print_array3d.hpp"
 
@@ -65,12 +66,14 @@ ListReader& open_state_file(const char* name) {
   return F;
 }
 
-/// Reads NB values in natural order (one record) into the work vector and stores them by block number:
-/// column[block - 1] = work[natural - 1].
-void read_natural(ListReader& R, const char* name, const std::vector<int>& block_of, double* column) {
+/// Reads NB values in natural order (one record) into the work vector, checks them against `allowed`
+/// (when given) and stores them by block number: column[block - 1] = work[natural - 1].
+void read_natural(ListReader& R, const char* name, const std::vector<int>& block_of, double* column,
+                  const ValueRange* allowed = nullptr) {
   const int NB = GRID.NB;
   std::vector<double> work(std::max<std::size_t>(std::size_t(NB), block_of.size()));
   R.read(name, values(work.data(), NB));
+  if (allowed) check_read_values("READIC", name, std::span<const double>(work.data(), std::size_t(NB)), *allowed);
   for (std::size_t n = 0; n < block_of.size(); ++n)
     if (block_of[n] <= NB) column[block_of[n] - 1] = work[n];
 }
@@ -97,6 +100,10 @@ void read_compositions(ListReader& R, const std::vector<int>& block_of) {
   const int NB = GRID.NB;
   std::vector<double> work(std::max<std::size_t>(std::size_t(NB), block_of.size()) * NC);
   R.read("OMFR", values(work.data(), NB * NC));
+  // The composition of each entry of the list is a set of mole fractions.
+  for (int n = 0; n < NB; ++n)
+    check_mole_fractions("READIC", "OMFR", std::span<const double>(&work[std::size_t(n) * NC], std::size_t(NC)),
+                         long(n) * NC, " OF ENTRY " + std::to_string(n + 1));
   for (std::size_t n = 0; n < block_of.size(); ++n) {
     if (block_of[n] > NB) continue;
     for (int c = 1; c <= NC; ++c) OMFR(block_of[n], c) = work[n * NC + c - 1];
@@ -159,15 +166,16 @@ void read_initial_state(const ReadicVariant& v) {
   if (ISWINIT == 0) {
     R.skip_lines(3);
     R.read("SAT", SW[0]);
+    check_read_value("READIC", "SAT", SW[0], FRACTION);
     write_fmt(2, "/ 3X 'INIT. SW(FRAC.)' / 1X F10.5", SW[0]);
     for (int n = 2; n <= NB; ++n) SW[n - 1] = SW[0];
   } else if (ISWINIT == 1) {
     R.skip_lines(3);
-    read_natural(R, "SAT", block_of, SW);
+    read_natural(R, "SAT", block_of, SW, &FRACTION);
     write_fmt(2, "/ 3X 'INIT. SW(FRAC.)' /");
     PRINT_ARRAY3D_COL(2, B.SAT, 1);
   } else {
-    read_natural(open_state_file("WSAT"), "SAT", block_of, SW);
+    read_natural(open_state_file("WSAT"), "SAT", block_of, SW, &FRACTION);
     write_fmt(2, "/ 3X 'INIT. SW(FRAC.)' /");
     Array<double, 1> column;
     column.allocate(SIZES.NBM);
@@ -202,6 +210,7 @@ void read_initial_state(const ReadicVariant& v) {
     R.skip_lines(3);
     std::vector<double> z(NC);
     R.read("OMFR", values(z.data(), NC));
+    check_mole_fractions("READIC", "OMFR", z);
     write_fmt(2, "/ 1X 'INIT. OMFR(FRAC.)'");
     write_fmt(2, OMFR_ROW, std::span<const double>(z));
     for (int c = 1; c <= NC; ++c)

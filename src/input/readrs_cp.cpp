@@ -71,6 +71,9 @@ void read_cell_rock(ListReader& deck, ReadrsWork& w) {
     deck.read(FORM_NAMES[a], *form[a]);
     readrs_require_range(FORM_NAMES[a], *form[a], ONE_VALUE, BLOCK_LIST);
     read_block_array(deck, CELL_ARRAYS[a], *form[a], w.order, w.forms(), *A[a]);
+    // Porosity is a fraction and no principal permeability is negative; the cross terms may be.
+    if (a == 0) readrs_require_block_range(*form[a], w, *A[a], CELL_ARRAYS[a].name, FRACTION);
+    if (a >= 1 && a <= 3) readrs_require_block_range(*form[a], w, *A[a], CELL_ARRAYS[a].name, NON_NEGATIVE);
   }
   for (int n = 1; n <= G.NB; ++n) {
     if (G.POR(n) <= POR_FLOOR) {

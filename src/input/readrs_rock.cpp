@@ -8,6 +8,7 @@
 #include "core/stop.hpp"
 #include "core/units.hpp"
 #include "input/readrs_stretches.hpp"
+#include "data/deck_check.hpp"
 #include "data/grid.hpp"
 #include "data/sizes.hpp"
 
@@ -31,27 +32,6 @@ constexpr double PERM_FLOOR = 1e-5;
 /// The permeability floor is tested against its single-precision value, so 1e-5 itself stays.
 const double PERM_FLOOR_TEST = sp(1e-5);
 
-/// The porosity as read is a fraction of the bulk volume: a value above 1 stops the run, naming the
-/// first such cell in the deck's order and the line of its value. Values at or below the floor are the
-/// floor's to raise.
-void require_porosity_fraction(int form, const ReadrsWork& w) {
-  const BlockOrder& order = w.order;
-  const auto& INAT = *order.INAT;
-  const auto& IBLK = *order.IBLK;
-  int first = 0, FI = 0, FJ = 0, FK = 0;  // the refused cell first in the deck's lists
-  for (int K = 1; K <= order.NZ; ++K)
-    for (int J = 1; J <= order.NY; ++J)
-      for (int I = 1; I <= order.NX; ++I)
-        if (GRID.POR(IBLK(I, J, K)) > 1.0 && (first == 0 || INAT(I, J, K) < first)) {
-          first = INAT(I, J, K);
-          FI = I, FJ = J, FK = K;
-        }
-  if (first == 0) return;
-  // The value of the cell: the one value, its layer's value, or its place in the list.
-  const long value = form == ONE_VALUE ? 0 : form == PER_LAYER ? FK - 1 : first - 1;
-  readrs_refuse_porosity(FI, FJ, FK, GRID.POR(IBLK(FI, FJ, FK)), last_read_place(value));
-}
-
 /// Reads one per-block array from its own data file (nothing is echoed).
 void read_unechoed_file(std::string_view file, ReadrsWork& w, std::span<double> value) {
   read_block_file_array(reader(open_block_file(file)), file, w.order, w.WORK, value);
@@ -67,19 +47,36 @@ void read_permeability(ListReader& deck, ReadrsWork& w, std::string_view switch_
     double PRATIO = 0.0;
     skip_comments(deck);
     deck.read("PRATIO", PRATIO);
+    check_read_value("READRS", "PRATIO", PRATIO, NON_NEGATIVE);
     for (int n = 1; n <= GRID.NB; ++n) PERM(n) = PRATIO * GRID.PERMX(n);
     return;
   }
   read_block_array(deck, in, form, w.order, w.forms(), PERM);
+  readrs_require_block_range(form, w, PERM, in.name, NON_NEGATIVE);
 }
 
 }  // namespace
 
-void readrs_refuse_porosity(int I, int J, int K, double por, const InputPlace& where) {
-  readrs_error_head("A POROSITY ABOVE 1");
-  const std::string cell = "(" + std::to_string(I) + "," + std::to_string(J) + "," + std::to_string(K) + ")";
-  write_fmt(ECHO_UNIT, "1X 'BLOCK (I,J,K) = ' A 3X 'POR =' 1X ES12.4E2", cell, por);
-  stop_at(where);
+/// A per-block array as read must lie in `allowed`: the first cell in the deck's order whose value does
+/// not stops the run, naming the cell and the line of its value.
+void readrs_require_block_range(int form, const ReadrsWork& w, const Array<double, 1>& A, std::string_view name,
+                         const ValueRange& allowed) {
+  const BlockOrder& order = w.order;
+  const auto& INAT = *order.INAT;
+  const auto& IBLK = *order.IBLK;
+  int first = 0, FI = 0, FJ = 0, FK = 0;  // the refused cell first in the deck's lists
+  for (int K = 1; K <= order.NZ; ++K)
+    for (int J = 1; J <= order.NY; ++J)
+      for (int I = 1; I <= order.NX; ++I)
+        if (!in_range(A(IBLK(I, J, K)), allowed) && (first == 0 || INAT(I, J, K) < first)) {
+          first = INAT(I, J, K);
+          FI = I, FJ = J, FK = K;
+        }
+  if (first == 0) return;
+  // The value of the cell: the one value, its layer's value, or its place in the list.
+  const long value = form == ONE_VALUE ? 0 : form == PER_LAYER ? FK - 1 : first - 1;
+  refuse_deck_value("READRS", block_item(name, FI, FJ, FK), A(IBLK(FI, FJ, FK)), allowed.text,
+                    last_read_place(value));
 }
 
 void readrs_rock_properties(ListReader& deck, ReadrsWork& w) {
@@ -91,10 +88,11 @@ void readrs_rock_properties(ListReader& deck, ReadrsWork& w) {
   readrs_require_range("ITMULT", G.ITMULT, 0, 1);
 
   read_block_array(deck, POROSITY, G.KPOR, w.order, w.forms(), G.POR);
-  require_porosity_fraction(G.KPOR, w);
+  readrs_require_block_range(G.KPOR, w, G.POR, "POR", FRACTION);
   if (INTG == 1) {
     // Net-to-gross multiplies the porosity after its echo.
     read_unechoed_file("MNTG", w, block_values(w.NTG));
+    readrs_require_block_range(BLOCK_LIST, w, w.NTG, "NTG", FRACTION);
     for (int n = 1; n <= G.NB; ++n) G.POR(n) = w.NTG(n) * G.POR(n);
   }
   if (G.ITMULT == 1) {

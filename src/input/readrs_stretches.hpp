@@ -10,6 +10,7 @@
 #include "core/stop.hpp"
 #include "input/block_input.hpp"
 #include "input/rock_fluid_records.hpp"
+#include "data/deck_check.hpp"
 
 namespace mrx {
 
@@ -139,8 +140,9 @@ void readrs_error_head(std::string_view reason);
 [[noreturn]] void readrs_refuse_value(std::string_view name, int value, std::string_view allowed);
 /// Stops the run unless value lies in lo..hi.
 void readrs_require_range(std::string_view name, int value, int lo, int hi);
-/// Refuses the porosity of cell (I, J, K), above 1, as it stands after the value at `where`: the error
-/// block naming the cell and the porosity, then the stop naming the place.
-[[noreturn]] void readrs_refuse_porosity(int I, int J, int K, double por, const InputPlace& where);
+/// A per-block array just read in the form `form` must lie in `allowed`: the first cell in the deck's
+/// order whose value does not is refused, with the cell and the line of its value.
+void readrs_require_block_range(int form, const ReadrsWork& w, const Array<double, 1>& A, std::string_view name,
+                                const ValueRange& allowed);
 
 }  // namespace mrx

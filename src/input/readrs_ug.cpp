@@ -4,6 +4,8 @@
 // the grid type come the wells by control volume and the rock data per element (in the deck or in the
 // fixed-unit files "POR.DAT" to "PERMZ.DAT"); the constants, switches, dispersion, rock-fluid and
 // solver records are the shared stretches, run with this build's variant.
+#include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "core/units.hpp"
 #include "input/input.hpp"
 #include "input/readrs_stretches.hpp"
+#include "data/deck_check.hpp"
 #include "data/grid.hpp"
 #include "data/print_array3d.hpp"
 #include "data/relperm.hpp"
@@ -31,15 +34,16 @@ struct ElementArray {
   int unit;                  ///< the fixed unit of the data file
   std::string_view heading;  ///< echo heading; with the one value its line follows
   std::string_view value;    ///< echo of the one value
+  const ValueRange* allowed;  ///< what the values may be
 };
 
 constexpr std::string_view PERM_X_HEADING = "/ 6X 'PERMEABILITY IN X DIRECTION(MD)'";
 constexpr std::string_view PERM_VALUE = "1X F10.3";
-constexpr ElementArray POROSITY = {"POR", "POR.DAT", 60, "/ 8X 'POROSITY(FRACTION)'", "1X F10.4"};
+constexpr ElementArray POROSITY = {"POR", "POR.DAT", 60, "/ 8X 'POROSITY(FRACTION)'", "1X F10.4", &FRACTION};
 constexpr ElementArray PERMEABILITY[3] = {
-    {"PERMX", "PERMX.DAT", 61, PERM_X_HEADING, PERM_VALUE},
-    {"PERMY", "PERMY.DAT", 62, "/ 6X 'PERMEABILITY IN Y DIRECTION(MD)'", PERM_VALUE},
-    {"PERMZ", "PERMZ.DAT", 63, "/ 6X 'PERMEABILITY IN Z DIRECTION(MD)'", PERM_VALUE}};
+    {"PERMX", "PERMX.DAT", 61, PERM_X_HEADING, PERM_VALUE, &NON_NEGATIVE},
+    {"PERMY", "PERMY.DAT", 62, "/ 6X 'PERMEABILITY IN Y DIRECTION(MD)'", PERM_VALUE, &NON_NEGATIVE},
+    {"PERMZ", "PERMZ.DAT", 63, "/ 6X 'PERMEABILITY IN Z DIRECTION(MD)'", PERM_VALUE, &NON_NEGATIVE}};
 
 /// The forms of a per-element array: one value, a list of NOE values, the data file.
 constexpr int ELEMENT_FILE = 3;
@@ -58,6 +62,7 @@ int read_element_form(ListReader& deck, std::string_view name, bool file_form) {
 void read_element_array(ListReader& deck, const ElementArray& a, int form, int N, Array<double, 1>& A) {
   if (form == ONE_VALUE) {
     read_one_value(deck, a.name, block_values(A), N);
+    check_read_value("READRS", a.name, A(1), *a.allowed);
     write_fmt(ECHO_UNIT, std::string(a.heading) + " / " + std::string(a.value), A(1));
     return;
   }
@@ -69,6 +74,8 @@ void read_element_array(ListReader& deck, const ElementArray& a, int form, int N
     open_unit(a.unit, a.file, Status::Old);
     reader(a.unit).read(a.name, values(A, N));
   }
+  // Element e is value e of the list.
+  check_read_values("READRS", a.name, std::span<const double>(A.data(), std::size_t(std::max(N, 0))), *a.allowed);
   write_fmt(ECHO_UNIT, a.heading);
   PRINT_ARRAY3D(ECHO_UNIT, A);
 }
@@ -107,6 +114,8 @@ void read_wells_by_control_volume(ListReader& deck, int IGEOM, int NB) {
   write_fmt(ECHO_UNIT, "/ 9X 'NW' 1X 'WELL MODEL' / 8X I3 7X I3", W.NW, W.IWMODEL);
   skip_comments(deck);
   deck.read("RW", values(W.RW, W.NW));
+  // A radius of 0 is left to the well index, which needs one only for radial inflow.
+  check_read_values("READRS", "RW", std::span<const double>(W.RW.data(), std::size_t(W.NW)), NON_NEGATIVE);
 
   std::vector<int> cv(W.NW > 0 ? std::size_t(W.NW) : 0);
   skip_comments(deck);

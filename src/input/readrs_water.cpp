@@ -1,7 +1,11 @@
 // READRS, rock compressibility, water, temperatures and run switches, with the temperature-dependent
 // constants derived from the reservoir temperature.
+#include <algorithm>
+#include <span>
+
 #include "core/format.hpp"
 #include "input/readrs_stretches.hpp"
+#include "data/deck_check.hpp"
 #include "data/grid.hpp"
 #include "data/rockfluid.hpp"
 #include "data/runcontrol.hpp"
@@ -14,6 +18,11 @@ namespace {
 
 constexpr std::string_view CF_FORMAT = "/ 9X 'CF' 5X / 10ES13.4E3";
 constexpr std::string_view CF_PF_FORMAT = "/ 9X 'CF' 8X 'PF' / 1X 2E10.3";
+
+/// The rock compressibilities of blocks 1..nb.
+std::span<const double> cf_values(int nb) {
+  return {GRID.CF.data(), std::size_t(std::max(nb, 0))};
+}
 
 }  // namespace
 
@@ -33,10 +42,12 @@ void readrs_rock_water_and_switches(ListReader& deck, ReadrsWork& w) {
       write_fmt(ECHO_UNIT, "/ 9X 'MCF' / 5X I4", MCF);
       if (MCF == 0) {
         read_one_value(deck, "CF", block_values(G.CF), G.NB);
+        check_read_value("READRS", "CF", G.CF(1), NON_NEGATIVE);
         write_fmt(ECHO_UNIT, CF_FORMAT, G.CF(1));
       } else {
         skip_comments(deck);
         deck.read("CF", values(G.CF, G.NB));
+        check_read_values("READRS", "CF", cf_values(G.NB), NON_NEGATIVE);
         write_fmt(ECHO_UNIT, CF_FORMAT, items(G.CF, G.NB));
       }
       skip_comments(deck);
@@ -48,11 +59,13 @@ void readrs_rock_water_and_switches(ListReader& deck, ReadrsWork& w) {
       // CF of every allocated block, then PF, echoed two a line under a repeated heading.
       skip_comments(deck);
       deck.read("CF PF", values(G.CF, NBM), G.PF);
+      check_read_values("READRS", "CF", cf_values(G.NB), NON_NEGATIVE);
       write_fmt(ECHO_UNIT, CF_PF_FORMAT, items(G.CF, NBM), G.PF);
       break;
     case CompressibilityRecord::ONE_VALUE:
       skip_comments(deck);
       deck.read("CF PF", G.CF(1), G.PF);
+      check_read_value("READRS", "CF", G.CF(1), NON_NEGATIVE);
       write_fmt(ECHO_UNIT, CF_PF_FORMAT, G.CF(1), G.PF);
       for (int n = 2; n <= G.NB; ++n) G.CF(n) = G.CF(1);
       break;
@@ -62,11 +75,14 @@ void readrs_rock_water_and_switches(ListReader& deck, ReadrsWork& w) {
   // reads them.
   skip_comments(deck);
   deck.read("CW PW DENSWS", RF.CW, RF.PW, RF.DENSWS);
+  check_read_value("READRS", "DENSWS", RF.DENSWS, POSITIVE, 2);
   skip_comments(deck);
   if (w.variant->fluid_constants)
     deck.read("MW VISCW VISCG VISCO DENG DENO", RF.MW, RF.VISCW, RF.VISCG, RF.VISCO, RF.DENG, RF.DENO);
   else
     deck.read("MW VISCW", RF.MW, RF.VISCW);
+  check_read_value("READRS", "MW", RF.MW, POSITIVE, 0);
+  check_read_value("READRS", "VISCW", RF.VISCW, POSITIVE, 1);
   write_fmt(ECHO_UNIT, "9X 'CW' 8X 'PW' 4X 'DENSWS' / 1X 2E10.3 F10.4 / 9X 'MW' 5X 'VISCW(CP)' / 1X 2F10.4",
             RF.CW, RF.PW, RF.DENSWS, RF.MW, RF.VISCW);
   if (w.variant->fluid_constants)
@@ -75,12 +91,14 @@ void readrs_rock_water_and_switches(ListReader& deck, ReadrsWork& w) {
   // Reservoir temperature and what the equation of state derives from it.
   skip_comments(deck);
   deck.read("TEMPF", RF.TEMPF);
+  check_read_value("READRS", "TEMPF", RF.TEMPF, ABOVE_ABSOLUTE_ZERO_F);
   write_fmt(ECHO_UNIT, "6X 'TEMPF(F)' / 1X F10.3", RF.TEMPF);
   derive_reservoir_temperature();
 
   // Standard conditions.
   skip_comments(deck);
   deck.read("TFSTD PSTD", RF.TFSTD, RF.PSTD);
+  check_read_value("READRS", "TFSTD", RF.TFSTD, ABOVE_ABSOLUTE_ZERO_F);
   write_fmt(ECHO_UNIT, "6X 'TFSTD(F)' 3X 'PSTD(PSI)' / 1X 2F10.3", RF.TFSTD, RF.PSTD);
   derive_standard_temperature();
 

@@ -1,10 +1,13 @@
 // READRS, wells: the number of wells and the well model, the well radii, and for each well its
 // location, direction and completed indices, or its completion table. Every index is checked against
 // the grid before anything uses it.
+#include <string>
+
 #include "core/format.hpp"
 #include "core/stop.hpp"
 #include "core/units.hpp"
 #include "input/readrs_stretches.hpp"
+#include "data/deck_check.hpp"
 #include "data/grid.hpp"
 #include "data/sizes.hpp"
 #include "data/wells.hpp"
@@ -63,7 +66,13 @@ void readrs_check_well_location(int L, int max_IDIR) {
                                        : "1X 'IDIR = 1 (X), 2 (Y) OR 3 (Z)'");
     stop_at_last_read();
   }
-  if (IDIR == 4) return;
+  if (IDIR == 4) {
+    // The rate and pressure routines pass over a well whose LX or LY is not above 0: a table well
+    // would silently get no well terms.
+    check_read_value("READRS", "LX OF WELL " + std::to_string(L), W.LX(L), FIRST_INDEX, 0);
+    check_read_value("READRS", "LY OF WELL " + std::to_string(L), W.LY(L), FIRST_INDEX, 1);
+    return;
+  }
   // Extents of the in-plane indices and of the axis, by direction.
   const int nlx = IDIR == 1 ? NY : NX;
   const int nly = IDIR == 3 ? NY : NZ;
@@ -104,6 +113,8 @@ void readrs_wells(ListReader& deck, ReadrsWork& w) {
 
   skip_comments(deck);
   deck.read("RW", values(W.RW, W.NW));
+  // A radius of 0 is left to the well index, which needs one only for radial inflow.
+  check_read_values("READRS", "RW", std::span<const double>(W.RW.data(), std::size_t(W.NW)), NON_NEGATIVE);
   write_fmt(ECHO_UNIT, "/ 9X 'NW' 1X 'WELL MODEL' / 8X I3 7X I3 / / 9X 'RW(FT)' / 10(2X F9.4)", W.NW,
             W.IWMODEL, items(W.RW, W.NW));
 

@@ -4,6 +4,7 @@
 #include "core/stop.hpp"
 #include "input/readrs_stretches.hpp"
 #include "data/blockstate.hpp"
+#include "data/deck_check.hpp"
 #include "data/grid.hpp"
 
 namespace mrx {
@@ -16,17 +17,16 @@ using ZoneTarget = double& (*)(int n);
 struct ZoneType {
   const char* heading;
   ZoneTarget target;
+  const char* item;          ///< the value's name in messages
+  const ValueRange* allowed;  ///< what the modified value may be
 };
 
-/// The porosity zones, the first type.
-constexpr int POROSITY_ZONES = 0;
-
 const ZoneType ZONE_TYPES[] = {
-    {"ZONES WITH MODIFIED POROSITY:", [](int n) -> double& { return GRID.POR(n); }},
-    {"ZONES WITH MODIFIED X-PERMEABILITY:", [](int n) -> double& { return GRID.PERMX(n); }},
-    {"ZONES WITH MODIFIED Y-PERMEABILITY:", [](int n) -> double& { return GRID.PERMY(n); }},
-    {"ZONES WITH MODIFIED Z-PERMEABILITY:", [](int n) -> double& { return GRID.PERMZ(n); }},
-    {"ZONES WITH MODIFIED INITIAL WATER SATURATION:", [](int n) -> double& { return BLOCKSTATE.SAT(n, 1); }},
+    {"ZONES WITH MODIFIED POROSITY:", [](int n) -> double& { return GRID.POR(n); }, "POR", &FRACTION},
+    {"ZONES WITH MODIFIED X-PERMEABILITY:", [](int n) -> double& { return GRID.PERMX(n); }, "PERMX", &NON_NEGATIVE},
+    {"ZONES WITH MODIFIED Y-PERMEABILITY:", [](int n) -> double& { return GRID.PERMY(n); }, "PERMY", &NON_NEGATIVE},
+    {"ZONES WITH MODIFIED Z-PERMEABILITY:", [](int n) -> double& { return GRID.PERMZ(n); }, "PERMZ", &NON_NEGATIVE},
+    {"ZONES WITH MODIFIED INITIAL WATER SATURATION:", [](int n) -> double& { return BLOCKSTATE.SAT(n, 1); }, "SW", &FRACTION},
 };
 
 enum ZoneAction { REPLACE = 1, MULTIPLY = 2, ADD = 3 };
@@ -80,8 +80,9 @@ void readrs_zones(ListReader& deck, ReadrsWork& w) {
               A = FACTX * A;
             else if (IFACT == ADD)
               A = FACTX + A;
-            // A porosity stays a fraction of the bulk volume.
-            if (t == POROSITY_ZONES && A > 1.0) readrs_refuse_porosity(I, J, K, A, last_read_place());
+            // The modified value stays possible: a fraction for porosity and saturation, no negative
+            // permeability.
+            check_deck_value("READRS", block_item(type.item, I, J, K), A, *type.allowed, last_read_place());
           }
     }
   }

@@ -42,6 +42,11 @@ void check_region_numbers(const BlockOrder& order, std::span<const int> number, 
   stop_at(last_read_place(first - 1));
 }
 
+/// Value m of a region record in messages: "S1RW OF REGION 2".
+std::string region_item(const CoreyRecord& rec, int m, int region) {
+  return std::string(item_name(rec.names, m)) + " OF REGION " + std::to_string(region);
+}
+
 }  // namespace
 
 void read_region_records(ListReader& deck, const BlockOrder& order, RegionTables t) {
@@ -76,6 +81,9 @@ void read_region_records(ListReader& deck, const BlockOrder& order, RegionTables
       ReadTarget targets[MAX_SET_ARRAYS];
       for (int m = 0; m < set.k; ++m) targets[m] = {ReadTarget::Real, &t.table[m][r - 1], 1};
       deck.read_items(set.names, std::span<const ReadTarget>(targets, set.k));
+      if (set.allowed)
+        for (int m = 0; m < set.k; ++m)
+          check_read_value("READRS", region_item(*row.record, m, r), t.table[m][r - 1], *set.allowed, m);
       write_fmt(ECHO_UNIT, REGION_HEADINGS[row.heading], r);
       for (int m = 0; m < set.k; ++m) v[m] = t.table[m][r - 1];
       echo_param_values(set, v);
@@ -86,6 +94,7 @@ void read_region_records(ListReader& deck, const BlockOrder& order, RegionTables
           const int r = t.number[INAT(I, J, K) - 1];
           for (int m = 0; m < set.k; ++m) set.column[m][IBLK(I, J, K) - 1] = t.table[m][r - 1];
         }
+    if (row.heading == 0) check_residual_sums(*row.record, order.nb());
   }
   if (!high_sets) complete_corey_high_sets(order.nb());
 }

@@ -227,8 +227,10 @@ void start_up(MainLocalState& L) {
   }
   if (FOAM.IFOAM == 1 && RC.ISTART == 2) FOAM_VISC_RESTART();
 
-  // 45-46. Header of the recurrent data, start-up time.
+  // 45-46. Header of the recurrent data, start-up time. The whole recurrent section is read once for
+  // its form and values before the first segment is applied.
   copy_recurrent_header();
+  scan_recurrent_data();
   RC.ISEG = 0;
   T.TIMER(2) = double(cpu_time_sp() - L.CPUSTART);
 }
@@ -472,6 +474,9 @@ StepEnd time_step(MainLocalState& L) {
   t0 = cpu_time_sp();
   phase_properties(L);
   add_cpu_time(12, t0);
+
+  // A state gone non-finite stops the run before any report shows it.
+  check_state_finite();
 
   // 13. Statistics lines.
   t0 = cpu_time_sp();

@@ -76,6 +76,9 @@ void flash_method_switch(bool KIAUTO);
 /// Chooses DT and advances TIME to the end of the step. Returns false, with TIME and DT unchanged,
 /// when the segment's cumulative-injection target is already reached, so that no step is taken.
 bool step_size_and_clock(MainLocalState& L);
+/// After a step: stops the run when a block pressure, component amount TNK, saturation or well
+/// component rate is not finite, naming the step, the block (or well) and the quantity.
+void check_state_finite();
 /// Halves the step after an indefinite Hessian of the previous step (HALVE = 1, MDT = 1).
 void halve_step();
 /// End tests at the start of a segment: 0 when the run goes on, else the END OF SIMULATION number.

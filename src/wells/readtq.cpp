@@ -94,7 +94,8 @@ void check_print_times() {
                       (O.NCT > 0 && DT > O.TCT(1));
   if (!beyond) return;
   write_fmt(ECHO_UNIT, "/ 1X '***** ERROR *****' / 1X ' TABLE TIMES ARE BEYOND SIMULATION TIMES'");
-  stop_run();
+  // The segment record was read last: its DT passes the first print time.
+  stop_at(last_read_place(1));
 }
 
 void read_end_criterion(ListReader& deck) {
@@ -241,7 +242,7 @@ void check_injector(const WellRecord& r) {
               "1X '****** ERROR ******' / 1X 'AN INJECTED STREAM WITHOUT WATER AND WITHOUT HYDROCARBON "
               "COMPONENTS IN ' A / 1X 'H2OFRAC =' F9.4 3X 'NCOMP =' I6 / 1X 'PROGRAM ABORTED AT SUBROUTINE READTQ'",
               where, WELLS.H2OFRAC(r.w), r.NCOMP);
-    stop_run();
+    stop_at_last_read();
   }
 }
 
@@ -300,12 +301,7 @@ void read_well_record(ListReader& deck) {
   W.IWTYPE(r.w) = r.code;
   W.IWTYPE0(r.w) = r.code;
   readtq_require_range("IWTYPE", r.code, -4, 4, of_well("THE WELL RECORD", r.w));
-  if (r.code == 3 || r.code == -3) {
-    write_fmt(ECHO_UNIT,
-              "1X '****** ERROR ******' / 1X 'CANNOT SPECIFY CONSTANT RESERVOIR VOLUME ' "
-              "'FOR AN INJECTOR OR PRODUCER.' / 1X 'PROGRAM ABORTED AT SUBROUTINE READTQ'");
-    stop_at_last_read();
-  }
+  if (r.code == 3 || r.code == -3) readtq_refuse_constant_volume();
   reset_well(r.w);
   read_type_record(deck, r);
   const bool injector = r.code > 0;
@@ -322,6 +318,13 @@ void read_well_record(ListReader& deck) {
 }
 
 }  // namespace
+
+void readtq_refuse_constant_volume() {
+  write_fmt(ECHO_UNIT,
+            "1X '****** ERROR ******' / 1X 'CANNOT SPECIFY CONSTANT RESERVOIR VOLUME ' "
+            "'FOR AN INJECTOR OR PRODUCER.' / 1X 'PROGRAM ABORTED AT SUBROUTINE READTQ'");
+  stop_at_last_read();
+}
 
 void readtq_refuse(std::string_view name, int value, std::string_view allowed, const std::string& where) {
   write_fmt(ECHO_UNIT,

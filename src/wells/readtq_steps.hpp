@@ -22,6 +22,9 @@ struct WellRecord {
 /// Refuses value unless it lies in lo..hi.
 void readtq_require_range(std::string_view name, int value, int lo, int hi, const std::string& where);
 
+/// The READTQ error block for a well of type code 3 or -3, then the stop at the record just read.
+[[noreturn]] void readtq_refuse_constant_volume();
+
 /// First completion of well w: 1 for a completion table (IDIR 4), else LZFIRST.
 int first_completion(int w);
 

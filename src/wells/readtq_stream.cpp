@@ -187,7 +187,8 @@ void injected_tracer_rate(const WellRecord& r, int t) {
       if (unit == 2) rate = K.LITPERFT3 * RTs * r.QH * Ct / RF.PSTD;
       if (unit == 3) {
         write_fmt(ECHO_UNIT, "1X 'CANNOT USE IUNIT=3 (meq/ml.) FOR GAS TRACER'");
-        stop_run();
+        // The tracer line of this tracer was read last.
+        stop_at_last_read();
       }
       break;
     default:

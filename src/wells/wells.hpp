@@ -6,6 +6,12 @@ namespace mrx {
 
 /// Reads one segment of the recurrent well data.
 void READTQ();
+/// Reads the whole recurrent-data section from where the deck stands, on a reader of its own, and stops
+/// the run at the first record that does not parse, a segment cut off, a missing end record (TM = 0), a
+/// segment time not after the time it starts from, or an impossible value (DT, DTMAX with automatic
+/// steps, bottom-hole pressures, injected fractions). DTMIN above DTMAX is kept with a warning line.
+/// Stores nothing.
+void scan_recurrent_data();
 /// Well indices of the Cartesian grids.
 void WELL_INDEX_CART();
 /// Well indices of grid type 50.

@@ -44,6 +44,12 @@ contains
     select case (m)
     case (1)
       prop = 1.0d6 + 1000*i + 100*j + 10*k
+    case (2)
+      ! Poisson's ratio, below 0.5
+      prop = (100*i + 10*j + k) * 1.0d-4
+    case (3)
+      ! Biot coefficient, a fraction
+      prop = 0.5d0 + (100*i + 10*j + k) * 1.0d-4
     case (4)
       prop = (100*i + 10*j + k) * 1.0d-8
     case default

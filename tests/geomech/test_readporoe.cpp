@@ -364,6 +364,42 @@ TEST_F(PoroeRefused, BoundaryTypeOtherThanOneOrTwo) {
   }
 }
 
+// Material values no rock has: Young's modulus not above 0, Poisson's ratio outside (-1, 0.5), a Biot
+// coefficient above 1, a negative rock density. Each stops the reader with its error block and the
+// line of the value, before any array of the section is used.
+TEST_F(PoroeRefused, ImpossibleMaterialValues) {
+  struct Case {
+    std::string from, to;  ///< records of the section (one value each)
+    Lines block;
+  };
+  const std::string STOPPED = " PROGRAM STOPPED IN SUBROUTINE READPOROE DUE TO AN IMPOSSIBLE VALUE OF ";
+  const Case cases[] = {
+      {"1.0E6", "-1.0E6", {" ***** ERROR *****", STOPPED + "EMODUL", " EMODUL = -1000000   (ALLOWED: ABOVE 0)"}},
+      {"0.25", "0.7",
+       {" ***** ERROR *****", STOPPED + "EPOISS", " EPOISS = 0.700000   (ALLOWED: ABOVE -1 AND BELOW 0.5)"}},
+      {"0.25", "-1", {" ***** ERROR *****", STOPPED + "EPOISS", " EPOISS = -1   (ALLOWED: ABOVE -1 AND BELOW 0.5)"}},
+      {"1.0", "1.5", {" ***** ERROR *****", STOPPED + "EBIOTA", " EBIOTA = 1.50000   (ALLOWED: 0 TO 1)"}},
+      {"2.65", "-2.65", {" ***** ERROR *****", STOPPED + "EROCKD", " EROCKD = -2.65000   (ALLOWED: ABOVE 0)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to);
+    restart();
+    test::poroe_grid(2, 1, 3);
+    std::string deck = variant_section(Variant{"materials"});
+    const std::size_t at = deck.find(group(c.from));
+    ASSERT_NE(at, std::string::npos);
+    deck.replace(at, group(c.from).size(), group(c.to));
+    set_stop_echo_unit(2);  // as the run does: the place line goes to the echo file too
+    const RunStopped s = stopped(deck, READPOROE);
+    set_stop_echo_unit(0);
+    EXPECT_EQ(s.exit_code, 1);
+    Lines tail = c.block;
+    const long line = std::count(deck.begin(), deck.begin() + long(at), '\n') + 4;
+    tail.push_back(" *** VALUE IN ERROR: FILE INPUT.DAT, LINE " + std::to_string(line));
+    test::expect_tail(echo(), tail);
+  }
+}
+
 TEST_F(PoroeRefused, ShortListStopsWithTheListReadersMessage) {
   // Face -Z, direction y, type 1 on a 2 x 3 x 4 grid: 12 node values, the deck gives 11.
   test::poroe_grid(NX, NY, NZ);

@@ -100,8 +100,9 @@ TEST_F(CoreySets, RecordPerLayerFillsItsLayer) {
 
 TEST_F(CoreySets, ListsInDeckAreStoredByBlockAndEchoedInBlockOrder) {
   grid(2, 3, 1);
-  // S1RW in natural order 0.1 .. 0.6 over two lines; the other lists by repeat counts.
-  const std::string lists = "S1RW\n0.1 0.2 0.3\n0.4 0.5 0.6\nS2RW1\n6*0.5\nS2RW2\n6*0.5\nS3RW\n6*0.5\n";
+  // S1RW in natural order 0.1 .. 0.6 over two lines; the other lists by repeat counts, each leaving
+  // the water and the other phase a mobile range.
+  const std::string lists = "S1RW\n0.1 0.2 0.3\n0.4 0.5 0.6\nS2RW1\n6*0.3\nS2RW2\n6*0.3\nS3RW\n6*0.3\n";
   ListReader& d = deck(comments() + lists + comments() + "P1RW\n6*1\nP2RW\n6*1\nP3RW\n6*1\n" + comments() +
                        "E1W\n6*2\nE2W1\n6*2\nE2W2\n6*2\nE3W\n6*2\n" + NEXT);
   ParamForms in = forms(d, LISTS_IN_DECK);
@@ -115,7 +116,7 @@ TEST_F(CoreySets, ListsInDeckAreStoredByBlockAndEchoedInBlockOrder) {
   const char* first[] = {"0.10000", "0.30000", "0.50000", "0.20000", "0.40000", "0.60000"};
   for (int n = 0; n < 6; ++n) {
     EXPECT_EQ(lines[3 * n], "       S1RW     S2RW1     S2RW2      S3RW");
-    EXPECT_EQ(lines[3 * n + 1], std::string("    ") + first[n] + "   0.50000   0.50000   0.50000");
+    EXPECT_EQ(lines[3 * n + 1], std::string("    ") + first[n] + "   0.30000   0.30000   0.30000");
   }
 }
 

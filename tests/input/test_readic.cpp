@@ -213,7 +213,10 @@ struct ReadicBlockOrder : Readic {
     auto pres = [](int I, int J) { return std::to_string(3000 + 100 * I + 10 * J) + ".5"; };
     // 0 and 1 exactly in two cells.
     auto sw = [](int I, int J) { return I == 1 && J == 2 ? std::string("0") : I == 2 && J == 2 ? "1" : "0.2" + std::to_string(I) + std::to_string(J); };
-    auto z = [](int I, int J) { return "0." + std::to_string(I) + " 0." + std::to_string(J) + " 0.0" + std::to_string(I + J); };
+    // Mole fractions summing to 1: 0.I, 0.J and the rest.
+    auto z = [](int I, int J) {
+      return "0." + std::to_string(I) + " 0." + std::to_string(J) + " 0." + std::to_string(10 - I - J);
+    };
     std::string t = group("1.25") + group(std::to_string(IPINIT));
     if (IPINIT == 0) t += group("3000.5");
     if (IPINIT == 1) t += "CC\nCC\nCC\n" + list(pres);
@@ -262,7 +265,7 @@ TEST_F(ReadicBlockOrder, TheSameStateInBothOrdersGivesTheSameData) {
       EXPECT_EQ(BLOCKSTATE.SAT(2, 1), 1e-4);
       EXPECT_EQ(BLOCKSTATE.SAT(4, 1), 0.9999);
       EXPECT_EQ(BLOCKSTATE.PRES(2), 3120.5);  // cell (1, 2)
-      EXPECT_EQ(BLOCKSTATE.OMFR(3, 3), 0.03);  // cell (2, 1)
+      EXPECT_EQ(BLOCKSTATE.OMFR(3, 3), 0.7);  // cell (2, 1)
     }
     EXPECT_EQ(WELLS.ZINIT1, form == 0 ? 0.5 : 0.1);
     // The echoes agree up to the compositions; the block order echoes them block by block, cells
@@ -274,8 +277,8 @@ TEST_F(ReadicBlockOrder, TheSameStateInBothOrdersGivesTheSameData) {
     if (form == 2) expected.insert(expected.end(), {"", " INIT. OMFR(FRAC.)"});
     if (form == 0) expected.push_back("     0.5000    0.3000    0.2000");
     else
-      expected.insert(expected.end(), {"     0.1000    0.1000    0.0200", "     0.1000    0.2000    0.0300",
-                                       "     0.2000    0.1000    0.0300", "     0.2000    0.2000    0.0400"});
+      expected.insert(expected.end(), {"     0.1000    0.1000    0.8000", "     0.1000    0.2000    0.7000",
+                                       "     0.2000    0.1000    0.7000", "     0.2000    0.2000    0.6000"});
     EXPECT_EQ(eb, expected);
   }
 }
@@ -291,9 +294,12 @@ TEST_F(ReadicBlockOrder, AGridKnownOnlyByItsBlockCount) {
   S.IACTNUM = 1;
   write_file(dir / "PRES", "HEADER\n2001 2002 2003 2004 2005 2006 2007 2008\n");
   write_file(dir / "ACTNUM", "HEADER\n1 1 1 1 1 1 0 1\n");
+  // Component c < 12 of block n holds (100 n + c) 1e-4, component 12 the rest of 1: 1 - 0.11 n - 0.0066.
   std::string z;
-  for (int n = 1; n <= 8; ++n)
-    for (int c = 1; c <= 12; ++c) z += std::to_string(n) + "." + (c < 10 ? "0" : "") + std::to_string(c) + " ";
+  for (int n = 1; n <= 8; ++n) {
+    for (int c = 1; c <= 11; ++c) z += "0.0" + std::to_string(n) + (c < 10 ? "0" : "") + std::to_string(c) + " ";
+    z += "0." + std::to_string(10000 - 1100 * n - 66) + " ";
+  }
   write_file(dir / "INPUT.DAT", group("0") + group("2") + group("1") + group("0 1 0.3 0.3 0.3 0.3 0.3 0.5") +
                                     group("1") + group(z));
   open_unit(1, "INPUT.DAT", Status::Old);
@@ -309,16 +315,17 @@ TEST_F(ReadicBlockOrder, AGridKnownOnlyByItsBlockCount) {
   EXPECT_EQ(G.POR(7), 0.01);
   EXPECT_EQ(B.SAT(7, 1), 0.9999);
   EXPECT_EQ(G.POR(8), 0.2);
-  EXPECT_EQ(B.OMFR(5, 11), 5.11);
-  EXPECT_EQ(WELLS.ZINIT1, 1.01);
+  EXPECT_EQ(B.OMFR(5, 11), 0.0511);
+  EXPECT_EQ(B.OMFR(8, 12), 0.1134);
+  EXPECT_EQ(WELLS.ZINIT1, 0.0101);
   // The grid tables print nothing for grid type 20: the headings stand alone, each written up to the
   // record end before its value field. Each block's twelve compositions take a line of ten and a line
   // of two.
   const auto lines = echo();
   expect_block(lines, {"", " INIT. PRES(PSIA)", "", "", "   INIT. SW(FRAC.)", "", "", " INIT. OMFR(FRAC.)",
-                       "     1.0100    1.0200    1.0300    1.0400    1.0500    1.0600    1.0700    1.0800    1.0900    1.1000",
-                       "     1.1100    1.1200"});
-  EXPECT_EQ(lines.back(), "     8.1100    8.1200");
+                       "     0.0101    0.0102    0.0103    0.0104    0.0105    0.0106    0.0107    0.0108    0.0109    0.0110",
+                       "     0.0111    0.8834"});
+  EXPECT_EQ(lines.back(), "     0.0811    0.1134");
 }
 
 TEST_F(ReadicBlockOrder, InputModesOutside0To2AreRefused) {

@@ -235,8 +235,8 @@ TEST_F(Readrs, ZonesThenFloors) {
   d.grid = rg("21 0") + rg("2 2 1");
   d.wells = rg("1 0") + rg("0.25") + comments() + "1 1 3 1 1\n";
   d.sizes = rg("0") + rg("100") + rg("0") + rg("50") + rg("0") + rg("10");
-  d.rock = rg("1 0 0 1 0") + rg("0.01 0.2 -0.005 0.3") + rg("1") + rg("50 0 50 80") + rg("1") +
-           rg("5 -5 5 9.9999998e-6") + rg("0") + rg("7");
+  d.rock = rg("1 0 0 1 0") + rg("0.01 0.2 0.005 0.3") + rg("1") + rg("50 0 50 80") + rg("1") +
+           rg("5 0 5 9.9999998e-6") + rg("0") + rg("7");
   // Porosity: two rows halve column I = 2 twice. X: flag 2 reads nothing. Z: replace D by 0, add 2.5
   // to B, an unknown action and an empty range. Water saturation 0.3 everywhere.
   d.zones = rg("1 2 0 1 1") + rg("2") + comments() + "2 2 1 2 1 1 2 0.5\n2 2 1 2 1 1 2 0.5\n" + rg("4") +
@@ -249,8 +249,8 @@ TEST_F(Readrs, ZonesThenFloors) {
   };
   const Expect CELLS[] = {
       {1, 1, 0.01, 1e-5, 1e-5, 1e-5},  // porosity exactly 0.01 is at the floor: all permeabilities 1e-5
-      {2, 1, 0.05, 1e-5, 1e-5, 9.5},   // zero and negative permeabilities are raised
-      {1, 2, 0.01, 1e-5, 1e-5, 1e-5},  // a negative porosity is below the floor too, and raised
+      {2, 1, 0.05, 1e-5, 1e-5, 9.5},   // zero permeabilities are raised
+      {1, 2, 0.01, 1e-5, 1e-5, 1e-5},  // a porosity below the floor is raised
       {2, 2, 0.075, 80, 9.9999998e-6, 1e-5},  // just above the single-precision floor stays
   };
   for (const Expect& e : CELLS) {

@@ -90,7 +90,10 @@ struct PairedDeck {
   /// per-layer form), or everywhere (the one-record form).
   static double param(int s, int m, int I, int J, int K, int IRPERM) {
     const double base = 10.0 * s + m;
-    return IRPERM >= 2 ? base + tag(I, J, K) / 1000.0 : IRPERM == 1 ? base + K / 10.0 : base;
+    const double v = IRPERM >= 2 ? base + tag(I, J, K) / 1000.0 : IRPERM == 1 ? base + K / 10.0 : base;
+    // The first four sets hold the residual saturations and end points of the Corey-type models:
+    // fractions, each pair of residuals leaving a mobile range.
+    return s < 4 ? v / 100.0 : v;
   }
 
   /// The parameter sets S W, [S C], P W, [P C], E W, [E C] in the form IRPERM, as a deck text.
@@ -405,9 +408,9 @@ TEST_F(BlockOrderReader, RockFilesInTheirOrderThenZonesAndFloors) {
   d.grid = rg("23 0") + rg("2 1 2");
   // PERMY a tenth of PERMX, PERMZ equal to it, both by the ratio form.
   d.rock = rg("3 1 1 1 0") + rg("3") + rg("4") + rg("0.1") + rg("4") + rg("1");
-  // Two overlapping x rows multiply column I = 2 by 2 and by 3; z: 50 md - 100 in block 3.
+  // Two overlapping x rows multiply column I = 2 by 2 and by 3; z: 50 md - 50 in block 3.
   d.zones = rg("0 1 0 1 0") + rg("2") + comments() + "2 2 1 1 1 2 2 2.0\n2 2 1 1 1 2 2 3.0\n" + rg("1") +
-            comments() + "2 2 1 1 1 1 3 -100\n";
+            comments() + "2 2 1 1 1 1 3 -50\n";
   ASSERT_EQ(run(d.text()), 0);
   const std::vector<std::string> files = {"POR", "MNTG", "MULTX", "MULTY", "MULTZ", "PERMX"};
   EXPECT_EQ(aux_files, files);
@@ -417,7 +420,7 @@ TEST_F(BlockOrderReader, RockFilesInTheirOrderThenZonesAndFloors) {
   const Expect BLOCKS[] = {
       {0.1, 50, 5, 50},
       {0.01, 1e-5, 1e-5, 1e-5},  // 0.008 is raised to 0.01 and the block made tight
-      {0.01, 1e-5, 1e-5, 1e-5},  // a porosity of exactly 0.01 is tight: 300 md and -50 md become 1e-5
+      {0.01, 1e-5, 1e-5, 1e-5},  // a porosity of exactly 0.01 is tight: 300 md and 0 md become 1e-5
       {0.3, 3e-4, 1e-5, 5e-5},   // y: 5e-6 raised; x: 5e-5 times 6
   };
   for (int n = 1; n <= 4; ++n) {
@@ -553,7 +556,8 @@ struct RockFluidDeck {
     }
     if (c.IPERM == 6) {
       // Record 4: the block order reads two values of the line; the natural order three, BJER3 0.
-      d.relperm += rg("1 2 3 4 5 6") + rg("7 8 9 10 11 12") + rg("13 14 15 16 17 18") +
+      // The first record holds the saturation end points, fractions.
+      d.relperm += rg("0.1 0.2 0.3 0.4 0.5 0.6") + rg("7 8 9 10 11 12") + rg("13 14 15 16 17 18") +
                    rg(block ? "0.5 0.7 0.9" : "0.5 0.7 0") + rg("19 20 21");
       if (c.ICAP != 0) d.relperm += rg("1 2 3 4 5 6") + rg("7 8");
     }

@@ -237,8 +237,8 @@ TEST_F(ReadrsErrors, RockSwitchesZonesAndDispersion) {
          d.rock =
              rg("0 0 0 0 0") + rg("1.5") + rg("0") + rg("100") + rg("0") + rg("100") + rg("0") + rg("10");
        },
-       {"        POROSITY(FRACTION)", "     1.5000", HEAD, DUE_TO + " A POROSITY ABOVE 1",
-        " BLOCK (I,J,K) = (1,1,1)   POR =   1.5000E+00"},
+       {HEAD, DUE_TO + " AN IMPOSSIBLE VALUE OF POR OF BLOCK (1,1,1)",
+        " POR OF BLOCK (1,1,1) = 1.50000   (ALLOWED: 0 TO 1)"},
        "1.5"},
       // The sixth value of the list, on its second line, is cell (2,1,2) in natural order and block 6,
       // cell (2,2,1) = 2 + 2 (1 - 1) + 4 (2 - 1), in block order.
@@ -247,10 +247,12 @@ TEST_F(ReadrsErrors, RockSwitchesZonesAndDispersion) {
          d.rock = rg("1 0 0 0 0") + rg("0.2 0.2 0.2 0.2\n0.2 1.2 0.2 0.2") + rg("0") + rg("100") + rg("0") +
                   rg("100") + rg("0") + rg("10");
        },
-       {HEAD, DUE_TO + " A POROSITY ABOVE 1", " BLOCK (I,J,K) = (2,1,2)   POR =   1.2000E+00"},
+       {HEAD, DUE_TO + " AN IMPOSSIBLE VALUE OF POR OF BLOCK (2,1,2)",
+        " POR OF BLOCK (2,1,2) = 1.20000   (ALLOWED: 0 TO 1)"},
        "0.2 1.2 0.2 0.2",
        1,
-       {HEAD, DUE_TO + " A POROSITY ABOVE 1", " BLOCK (I,J,K) = (2,2,1)   POR =   1.2000E+00"}},
+       {HEAD, DUE_TO + " AN IMPOSSIBLE VALUE OF POR OF BLOCK (2,2,1)",
+        " POR OF BLOCK (2,2,1) = 1.20000   (ALLOWED: 0 TO 1)"}},
       {"porosity zone above 1",
        [](Deck& d) {
          d.rock =
@@ -259,7 +261,8 @@ TEST_F(ReadrsErrors, RockSwitchesZonesAndDispersion) {
        },
        {"     IMIN =  1  IMAX =  1  JMIN =  1  JMAX =  1  KMIN =  2  KMAX =  2  IFACT = 2  FACTX =    2.000  "
         "  ",
-        HEAD, DUE_TO + " A POROSITY ABOVE 1", " BLOCK (I,J,K) = (1,1,2)   POR =   1.2000E+00"},
+        "", HEAD, DUE_TO + " AN IMPOSSIBLE VALUE OF POR OF BLOCK (1,1,2)",
+        " POR OF BLOCK (1,1,2) = 1.20000   (ALLOWED: 0 TO 1)"},
        "1 1 1 1 2 2 2 2.0"},
   };
   for (const ErrorCase& c : CASES) check(c);

@@ -692,6 +692,19 @@ TEST_F(MeshReaderRun, BadInputIsRefusedWithItsBlock) {
        {{"CC   KPOR\nCC\n1", "CC   KPOR\nCC\n2"}},
        {HEAD, WHY + "IMPROPER VALUE OF KPOR", " KPOR =     2   (ALLOWED: 0 OR 1)"},
        28},
+      // Values no rock holds, on both mesh readers: element 3, the third value; cell (1,1,1).
+      {"a negative element permeability",
+       true,
+       {{"100 200 300\n400 500", "100 200 -300\n400 500"}},
+       {HEAD, " PROGRAM STOPPED IN SUBROUTINE READRS DUE TO AN IMPOSSIBLE VALUE OF PERMX(3)",
+        " PERMX(3) = -300   (ALLOWED: 0 OR ABOVE)"},
+       41},
+      {"a negative corner-point porosity",
+       false,
+       {{"0.005 0.01 0.2 0.2 0.2 0.2", "-0.005 0.01 0.2 0.2 0.2 0.2"}},
+       {HEAD, " PROGRAM STOPPED IN SUBROUTINE READRS DUE TO AN IMPOSSIBLE VALUE OF POR OF BLOCK (1,1,1)",
+        " POR OF BLOCK (1,1,1) = -0.500000E-02   (ALLOWED: 0 TO 1)"},
+       32},
   };
   for (const Refusal& c : cases) {
     SCOPED_TRACE(c.what);

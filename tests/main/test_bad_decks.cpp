@@ -154,5 +154,157 @@ TEST_F(BadDeck, LimitsBeyondTheProcessLimit) {
   EXPECT_FALSE(fs::exists(dir / "TEST.ECH"));
 }
 
+// Values no reservoir can hold, each in the example deck: the run stops before its first step with
+// the reader's error block (the item, its value, what is allowed) and the file and line of the value,
+// on the console and in "TEST.ECH".
+struct ImpossibleValue {
+  const char* name;
+  std::string from, to;  ///< the edit of the example deck (first occurrence)
+  std::string at;        ///< a text on the line of the refused value (its first occurrence after the edit)
+  std::vector<std::string> block;  ///< the error block from its banner to the line before the place
+  int last_line_offset = 0;        ///< the place spans this many more lines
+};
+
+const std::string STOPPED = " PROGRAM STOPPED IN SUBROUTINE ";
+const std::string DUE_TO = " DUE TO AN IMPOSSIBLE VALUE OF ";
+
+std::vector<std::string> impossible(const std::string& routine, const std::string& item, const std::string& value,
+                                    const std::string& allowed) {
+  return {" ***** ERROR *****", STOPPED + routine + DUE_TO + item,
+          " " + item + " = " + value + "   (ALLOWED: " + allowed + ")"};
+}
+
+/// A console line of a time step: time and step size, nothing else.
+bool is_step_row(const std::string& line) {
+  return line.find_first_not_of(" 0123456789.") == std::string::npos && line.find('.') != std::string::npos;
+}
+
+TEST_F(BadDeck, ImpossibleValuesStopBeforeTheFirstStep) {
+  const ImpossibleValue CASES[] = {
+      {"negative porosity", "CC   POROSITY\nCC\n   0.20", "CC   POROSITY\nCC\n   -0.20", "   -0.20",
+       impossible("READRS", "POR OF BLOCK (1,1,1)", "-0.200000", "0 TO 1")},
+      // Per layer: the second value is layer 2's.
+      {"negative permeability", "  100.0   50.0  200.0", "  100.0   -50.0  200.0", "  100.0   -50.0",
+       impossible("READRS", "PERMX OF BLOCK (1,1,2)", "-50", "0 OR ABOVE")},
+      {"negative well radius", "  0.25  0.25", "  0.25  -0.25", "  0.25  -0.25",
+       impossible("READRS", "RW(2)", "-0.250000", "0 OR ABOVE")},
+      {"negative rock compressibility", "  5.0E-6", "  -5.0E-6", "  -5.0E-6",
+       impossible("READRS", "CF", "-0.500000E-05", "0 OR ABOVE")},
+      {"negative water density", "14.7   3.467", "14.7   -3.467", "  3.0E-6   14.7   -3.467",
+       impossible("READRS", "DENSWS", "-3.46700", "ABOVE 0")},
+      {"water viscosity 0", "   18.0    0.7", "   18.0    0.0", "   18.0    0.0",
+       impossible("READRS", "VISCW", "0", "ABOVE 0")},
+      {"temperature below absolute zero", "  160.0\nCC", "  -500.0\nCC", "  -500.0",
+       impossible("READRS", "TEMPF", "-500", "ABOVE -459.67 (ABSOLUTE ZERO)")},
+      {"residual saturation 2", "   0.20   0.20   0.10   0.05", "   2.0   0.20   0.10   0.05", "   2.0   0.20",
+       impossible("READRS", "S1RW", "2", "0 TO 1")},
+      // 0.6 + 0.4: no water-oil saturation leaves both phases mobile.
+      {"residual sum 1", "   0.20   0.20   0.10   0.05", "   0.60   0.40   0.10   0.05", "   0.60   0.40",
+       impossible("READRS", "S1RW + S2RW1 OF BLOCK 1", "1", "BELOW 1, OR NO PHASE MOVES")},
+      {"end point 2", "   0.40   0.90   0.90", "   0.40   2.0   0.90", "   0.40   2.0",
+       impossible("READRS", "P2RW", "2", "0 TO 1")},
+      {"initial water saturation 1.5", "CC   INITIAL WATER SATURATION\nCC\n   0.25",
+       "CC   INITIAL WATER SATURATION\nCC\n   1.5", "   1.5", impossible("READIC", "SAT", "1.50000", "0 TO 1")},
+      {"initial mole fractions summing to 1.1", "NC4 NC6 NC10\nCC\n   0.40", "NC4 NC6 NC10\nCC\n   0.50",
+       "   0.50  0.08", impossible("READIC", "THE SUM OF OMFR", "1.10000", "1 WITHIN 1E-6")},
+      {"negative salinity", "   0.0    0\nCC   PCRIT", "   -1.0    0\nCC   PCRIT", "   -1.0    0",
+       impossible("READHC", "SLNTY", "-1", "0 OR ABOVE")},
+      // The recurrent data, read whole before the first step.
+      {"first step 0", "  365.0    1.0    2", "  365.0    0.0    2", "  365.0    0.0",
+       impossible("READTQ", "DT OF SEGMENT 1", "0", "ABOVE 0")},
+      {"DTMAX 0", "   10.0   0.01", "   0.0   0.01", "   0.0   0.01",
+       impossible("READTQ", "DTMAX OF SEGMENT 1", "0", "ABOVE 0")},
+      {"negative TM", "  730.0    1.0    1", "  -730.0    1.0    1", "  -730.0",
+       impossible("READTQ", "TM OF SEGMENT 2", "-730", "ABOVE 0, OR 0 FOR THE END RECORD")},
+      // The gas injection would have been dropped without a word.
+      {"segment ending before it starts", "  730.0    1.0    1", "  300.0    1.0    1", "  300.0",
+       impossible("READTQ", "TM OF SEGMENT 2", "300", "ABOVE TM OF SEGMENT 1 = 365")},
+      {"initial time after the first TM", "TIME (DAYS)\nCC\n   0.0", "TIME (DAYS)\nCC\n   400.0", "  365.0    1.0",
+       impossible("READTQ", "TM OF SEGMENT 1", "365", "ABOVE THE INITIAL TIME 400")},
+      {"negative bottom-hole pressure", "  -50.0    1    1500.0", "  -50.0    1    -1500.0", "  -50.0    1    -1500.0",
+       impossible("READTQ", "PBH OF WELL 2", "-1500", "0 OR ABOVE")},
+      {"injected fractions summing to 1.1", "    1    0.85", "    1    0.95", "    1    0.95",
+       impossible("READTQ", "THE SUM OF ZINJ OF WELL 1", "1.10000", "1 WITHIN 1E-6"), 2},
+      // A completion-table well with LX = 0 would get no well terms.
+      {"completion-table well with LX 0", "    10    10     3     1     3",
+       "     0    10     4     1     3\nCC\nCC   NWCOMPL\nCC\n     1\nCC\nCC   IWC JWC KWC PIMULT\nCC\n    10    10     1  1.0",
+       "     0    10     4", impossible("READRS", "LX OF WELL 2", "0", "1 OR ABOVE")},
+  };
+  for (const ImpossibleValue& c : CASES) {
+    SCOPED_TRACE(c.name);
+    example_with(c.from, c.to);
+    const test::RunResult r = test::run_mrx(dir.path);
+    EXPECT_EQ(r.exit_code, 1);
+    const int line = line_of(c.at);
+    std::vector<std::string> block = c.block;
+    block.push_back(" *** VALUE IN ERROR: FILE INPUT.DAT, " +
+                    (c.last_line_offset > 0 ? "LINES " + std::to_string(line) + " TO " +
+                                                  std::to_string(line + c.last_line_offset)
+                                            : "LINE " + std::to_string(line)));
+    const std::vector<std::string> console = lines_of(r.console);
+    ASSERT_GE(console.size(), block.size());
+    EXPECT_EQ(std::vector<std::string>(console.end() - long(block.size()), console.end()), block);
+    EXPECT_EQ(echo_tail(block.size()), block);
+    EXPECT_EQ(std::count_if(console.begin(), console.end(), is_step_row), 0) << r.console;
+  }
+}
+
+// The recurrent data without its end record stops before the first step at the end of the file.
+TEST_F(BadDeck, RecurrentDataWithoutItsEndRecord) {
+  example_with("CC\nCC   END OF THE RECURRENT DATA: TM = 0\nCC\n    0.0    0.0    0    0.0    0.0\n", "");
+  const test::RunResult r = test::run_mrx(dir.path);
+  EXPECT_EQ(r.exit_code, 1);
+  const int last = int(std::count(deck.begin(), deck.end(), '\n'));
+  const std::vector<std::string> console = lines_of(r.console);
+  ASSERT_FALSE(console.empty());
+  EXPECT_EQ(console.back(), " *** INPUT ERROR: FILE INPUT.DAT, LINE " + std::to_string(last) + ": END OF FILE WHILE SKIPPING A LINE");
+  EXPECT_EQ(std::count_if(console.begin(), console.end(), is_step_row), 0) << r.console;
+}
+
+// Odd values that a reservoir can hold still run: a layer of porosity 0 (raised to the floor), DTMIN 0,
+// and DTMIN above DTMAX, which keeps its meaning (steps of DTMIN) with a warning. The schedule is cut to
+// two segments of a few days.
+TEST_F(BadDeck, OddButPossibleValuesRun) {
+  struct Odd {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> edits;
+    std::string warning;  ///< a console line the run must show, or empty
+  };
+  const std::vector<std::pair<std::string, std::string>> short_schedule = {
+      {"  365.0    1.0    2", "    2.0    1.0    2"}, {"  730.0    1.0    1", "    3.0    1.0    1"}};
+  const Odd CASES[] = {
+      {"porosity 0 in a layer",
+       {{"     0     0     0     0     0\nCC\nCC   POROSITY\nCC\n   0.20",
+         "     2     0     0     0     0\nCC\nCC   POROSITY\nCC\n   0.20 0.0 0.20"}},
+       ""},
+      {"DTMIN 0", {{"   10.0   0.01", "   10.0   0.0"}, {"   10.0   0.01", "   10.0   0.0"}}, ""},
+      {"DTMIN above DTMAX",
+       {{"   10.0   0.01", "   0.5   1.0"}},
+       " *** WARNING: DTMIN = 1 ABOVE DTMAX = 0.500000 OF SEGMENT 1 (FILE INPUT.DAT, LINE 389): THE STEPS "
+       "ARE DTMIN"},
+  };
+  for (const Odd& c : CASES) {
+    SCOPED_TRACE(c.name);
+    deck = test::read_file(fs::path(MRX_SOURCE_DIR) / "examples" / "example" / "INPUT.DAT");
+    auto edits = short_schedule;
+    edits.insert(edits.end(), c.edits.begin(), c.edits.end());
+    for (const auto& [from, to] : edits) {
+      const std::size_t at = deck.find(from);
+      ASSERT_NE(at, std::string::npos) << from;
+      deck.replace(at, from.size(), to);
+    }
+    test::write_file(dir / "INPUT.DAT", deck);
+    const test::RunResult r = test::run_mrx(dir.path);
+    EXPECT_EQ(r.exit_code, 0) << r.console;
+    const std::vector<std::string> console = lines_of(r.console);
+    EXPECT_GT(std::count_if(console.begin(), console.end(), is_step_row), 0) << r.console;
+    if (!c.warning.empty()) {
+      EXPECT_NE(std::find(console.begin(), console.end(), c.warning), console.end()) << r.console;
+      const auto echo = test::read_lines(dir / "TEST.ECH");
+      EXPECT_NE(std::find(echo.begin(), echo.end(), c.warning), echo.end());
+    }
+  }
+}
+
 }  // namespace
 }  // namespace mrx

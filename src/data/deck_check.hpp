@@ -1,0 +1,92 @@
+#pragma once
+// The range check of a value read from the deck or a data file. A value that cannot be physically
+// (a negative porosity, a residual saturation of 2, a zero well radius) stops the run before any step
+// with the reader's error block on the echo file, copied to the console:
+//     ***** ERROR *****
+//     PROGRAM STOPPED IN SUBROUTINE <routine> DUE TO AN IMPOSSIBLE VALUE OF <item>
+//     <item> = <value>   (ALLOWED: <range>)
+//     *** VALUE IN ERROR: FILE <file>, LINE <n>
+// The place comes from the list-directed reader that read the value (last_read_place), so no routine
+// writes a line number itself. Values that are odd but possible are not refused here.
+#include <cmath>
+#include <limits>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "core/listread.hpp"
+#include "core/stop.hpp"
+
+namespace mrx {
+
+/// What a value may be: lo..hi, each end open or closed, and how a message says it.
+struct ValueRange {
+  double lo;
+  double hi;
+  bool lo_open;
+  bool hi_open;
+  std::string_view text;  ///< "0 TO 1", "ABOVE 0", ...
+};
+
+constexpr double NO_BOUND = std::numeric_limits<double>::infinity();
+
+/// A fraction of a whole: porosity, saturations, mole fractions, end-point relative permeabilities.
+inline constexpr ValueRange FRACTION{0.0, 1.0, false, false, "0 TO 1"};
+/// Zero or more: permeability, compressibility, salinity, pressures.
+inline constexpr ValueRange NON_NEGATIVE{0.0, NO_BOUND, false, false, "0 OR ABOVE"};
+/// Above zero: radii, densities, viscosities, molecular weights, critical properties, moduli, steps.
+inline constexpr ValueRange POSITIVE{0.0, NO_BOUND, true, false, "ABOVE 0"};
+/// Poisson's ratio of a stable isotropic solid.
+inline constexpr ValueRange POISSON_RATIO{-1.0, 0.5, true, true, "ABOVE -1 AND BELOW 0.5"};
+/// A grid index or count that must be 1 or more.
+inline constexpr ValueRange FIRST_INDEX{1.0, NO_BOUND, false, false, "1 OR ABOVE"};
+/// Sum of mole fractions: 1 within this tolerance.
+constexpr double MOLE_FRACTION_SUM_TOLERANCE = 1e-6;
+/// Temperatures in degrees Fahrenheit that lie above absolute zero.
+inline constexpr ValueRange ABOVE_ABSOLUTE_ZERO_F{-459.67, NO_BOUND, true, false, "ABOVE -459.67 (ABSOLUTE ZERO)"};
+
+/// lo <(=) v <(=) hi; a value that is not a number lies in no range.
+inline bool in_range(double v, const ValueRange& r) {
+  if (std::isnan(v)) return false;
+  const bool above = r.lo_open ? v > r.lo : v >= r.lo;
+  const bool below = r.hi_open ? v < r.hi : v <= r.hi;
+  return above && below;
+}
+
+/// Writes the error block of an impossible value on the echo file and stops at `where`.
+[[noreturn]] void refuse_deck_value(std::string_view routine, std::string_view item, double value,
+                                    std::string_view allowed, const InputPlace& where);
+
+/// The value of `item` at `where` must lie in r.
+inline void check_deck_value(std::string_view routine, std::string_view item, double value, const ValueRange& r,
+                             const InputPlace& where) {
+  if (!in_range(value, r)) refuse_deck_value(routine, item, value, r.text, where);
+}
+
+/// Value k (0-based) of the record the last reader read must lie in r.
+inline void check_read_value(std::string_view routine, std::string_view item, double value, const ValueRange& r,
+                             long k = 0) {
+  if (!in_range(value, r)) refuse_deck_value(routine, item, value, r.text, last_read_place(k));
+}
+
+/// The values v of one record just read, from value `first` of the record on, must lie in r; the first
+/// one that does not is refused as item(i), its 1-based position in v.
+void check_read_values(std::string_view routine, std::string_view item, std::span<const double> v,
+                       const ValueRange& r, long first = 0);
+
+/// Mole fractions z read in one record (value `first` on): none negative or above 1, their sum 1 within
+/// MOLE_FRACTION_SUM_TOLERANCE. Messages name item(i) followed by `of` ("ZINJ(2) OF WELL 1").
+void check_mole_fractions(std::string_view routine, std::string_view item, std::span<const double> z,
+                          long first = 0, std::string_view of = {});
+
+/// The name of the value of a block in messages: "POR OF BLOCK (2,1,3)", 1-based cell indices.
+std::string block_item(std::string_view item, int I, int J, int K);
+
+/// A value as messages show it: a whole number as an integer ("365", "0"), any other in G14.6
+/// without its blanks ("-0.200000", "0.500000E-05").
+std::string value_text(double v);
+
+/// A warning line about a value that is kept: written on the echo file and the console.
+void warn_deck_value(std::string_view text);
+
+}  // namespace mrx

@@ -1,0 +1,199 @@
+// The start-up scan of the recurrent well data: before the first segment is applied, the whole section
+// is read once from where the deck stands, on a reader of its own, for its form and its values. Every
+// record must parse, every segment must be complete, and the end record (TM = 0) must be there; the
+// times must move forward and the step controls, bottom-hole pressures and injected compositions must
+// be possible. So a deck whose third segment is cut off, or whose gas injection ends before it starts,
+// stops before the first step instead of after the first segments have been computed. The scan stores
+// nothing: READTQ still reads and applies each segment when the main program reaches it.
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "core/format.hpp"
+#include "core/listread.hpp"
+#include "core/units.hpp"
+#include "data/deck_check.hpp"
+#include "data/groups.hpp"
+#include "data/unit_numbers.hpp"
+#include "wells/readtq_steps.hpp"
+#include "wells/wells.hpp"
+
+namespace mrx {
+
+namespace {
+
+constexpr int COMMENT_LINES = 3;
+/// The end criterion that ends a segment by its time (INUG = 1 reads others).
+constexpr int TIME_CRITERION = 0;
+
+std::string of_well(std::string_view record, int w) {
+  return std::string(record) + " OF WELL " + std::to_string(w);
+}
+
+std::string segment_text(int seg) {
+  return " OF SEGMENT " + std::to_string(seg);
+}
+
+/// Reads the type record of code `code` for the form only, checking the bottom-hole pressure and the
+/// water fraction; returns NCOMP of an injector (0 for a producer).
+int scan_type_record(ListReader& r, int w, int code, bool angle) {
+  int NCOMP = 0, ISWITCH = 0;
+  double QT = 0.0, H2OFRAC = 0.0, PBH = 0.0, RATESC = 0.0, ANG = 0.0, QW = 0.0, QG = 0.0;
+  long pbh_at = 0;  // value index of the bottom-hole pressure in the record
+  const std::string of = " OF WELL " + std::to_string(w);
+  r.skip_lines(COMMENT_LINES);
+  switch (code) {
+    case 1:
+      r.read("QT H2OFRAC NCOMP ISWITCH PBH", QT, H2OFRAC, NCOMP, ISWITCH, PBH);
+      pbh_at = 4;
+      break;
+    case 2:
+      if (angle)
+        r.read("PBH H2OFRAC NCOMP ANG", PBH, H2OFRAC, NCOMP, ANG);
+      else
+        r.read("PBH H2OFRAC NCOMP ISWITCH RATESC", PBH, H2OFRAC, NCOMP, ISWITCH, RATESC);
+      break;
+    case 4:
+      r.read("QPSPEC(1) QPSPEC(3) NCOMP ISWITCH PBH RATESC", QW, QG, NCOMP, ISWITCH, PBH, RATESC);
+      pbh_at = 4;
+      break;
+    case -1:
+      r.read("QT ISWITCH PBH", QT, ISWITCH, PBH);
+      pbh_at = 2;
+      break;
+    case -2:
+      if (angle)
+        r.read("PBH ANG", PBH, ANG);
+      else
+        r.read("PBH", PBH);
+      break;
+    case -4:
+      r.read("QPSPEC(2) ISWITCH PBH", QT, ISWITCH, PBH);
+      pbh_at = 2;
+      break;
+    default:
+      break;
+  }
+  check_read_value("READTQ", "PBH" + of, PBH, NON_NEGATIVE, pbh_at);
+  if (code == 1 || code == 2) check_read_value("READTQ", "H2OFRAC" + of, H2OFRAC, FRACTION, 1);
+  if (code > 0) readtq_require_range("NCOMP", NCOMP, 0, COMPONENTS.NC, of_well("THE TYPE RECORD", w));
+  return code > 0 ? NCOMP : 0;
+}
+
+/// The composition lines of an injector: components in range, fractions in 0..1 summing to 1.
+void scan_composition(ListReader& r, int w, int NCOMP) {
+  r.skip_lines(COMMENT_LINES);
+  const std::string of = " OF WELL " + std::to_string(w);
+  double sum = 0.0;
+  InputPlace lines;
+  for (int l = 1; l <= NCOMP; ++l) {
+    int k = 0;
+    double z = 0.0;
+    r.read("COMPONENT ZINJ", k, z);
+    readtq_require_range("COMPONENT", k, 1, COMPONENTS.NC, of_well("COMPOSITION LINE " + std::to_string(l), w));
+    check_read_value("READTQ", "ZINJ(" + std::to_string(k) + ")" + of, z, FRACTION, 1);
+    sum += z;
+    const InputPlace here = r.record_place();
+    if (l == 1) lines = here;
+    lines.last_line = here.last_line;
+  }
+  if (std::abs(sum - 1.0) > MOLE_FRACTION_SUM_TOLERANCE)
+    refuse_deck_value("READTQ", "THE SUM OF ZINJ" + of, sum, "1 WITHIN 1E-6", lines);
+}
+
+/// The tracer lines of an injector.
+void scan_tracers(ListReader& r, int w) {
+  const int NCTR = TRACERS.NCTR;
+  int NCOMPT = 0;
+  r.skip_lines(COMMENT_LINES);
+  r.read("NCOMPT", NCOMPT);
+  readtq_require_range("NCOMPT", NCOMPT, 0, NCTR, of_well("THE TRACER COUNT", w));
+  if (NCOMPT <= 0) return;
+  r.skip_lines(COMMENT_LINES);
+  for (int l = 1; l <= NCOMPT; ++l) {
+    int t = 0;
+    double conc = 0.0;
+    r.read("TRACER TRINJC", t, conc);
+    readtq_require_range("TRACER", t, 1, NCTR, of_well("TRACER LINE " + std::to_string(l), w));
+  }
+}
+
+/// One well record of segment seg.
+void scan_well_record(ListReader& r, int seg) {
+  int w = 0, code = 0;
+  r.skip_lines(COMMENT_LINES);
+  r.read("WELL IWTYPE", w, code);
+  readtq_require_range("WELL NO.", w, 1, WELLS.NW, "A WELL RECORD" + segment_text(seg));
+  readtq_require_range("IWTYPE", code, -4, 4, of_well("THE WELL RECORD", w));
+  // Codes 3 and -3 have no record to read.
+  if (code == 3 || code == -3) readtq_refuse_constant_volume();
+  if (code == 0) return;
+  const int NCOMP = scan_type_record(r, w, code, GRID.INUG == 1);
+  if (code > 0 && NCOMP >= 1) scan_composition(r, w, NCOMP);
+  if (code > 0 && TRACERS.IFLAGT >= 1) scan_tracers(r, w);
+}
+
+}  // namespace
+
+void scan_recurrent_data() {
+  const auto& RC = RUNCONTROL;
+  const ListReader& deck = reader(DECK_UNIT);
+  ListReader r(deck.name(), deck.name());
+  r.skip_lines(deck.line());
+
+  // The clock a segment starts from: the initial time (pore volumes injected with IPV = 1) of a new run,
+  // then the end of the previous segment. A restart passes over the segments that end before its
+  // time, so there only the order of the segments is checked.
+  double start = RC.ISTART == 2 ? -std::numeric_limits<double>::infinity()
+                                : (OUTPUTCTL.IPV == 0 ? RC.TIME : RC.PVINJ);
+  for (int seg = 1;; ++seg) {
+    double TM = 0.0, DT = 0.0, GORLIM = 0.0, WORLIM = 0.0;
+    int NWELLS = 0;
+    r.skip_lines(COMMENT_LINES);
+    r.read("TM DT NWELLS GORLIM WORLIM", TM, DT, NWELLS, GORLIM, WORLIM);
+    const std::string of = segment_text(seg);
+    // TM = 0 is the end record; nothing after it is read.
+    if (TM == 0.0) return;
+    check_read_value("READTQ", "TM" + of, TM, {0.0, NO_BOUND, true, false, "ABOVE 0, OR 0 FOR THE END RECORD"});
+    check_read_value("READTQ", "DT" + of, DT, POSITIVE, 1);
+    const InputPlace segment_place = r.record_place();
+
+    int IESOCF = TIME_CRITERION;
+    if (GRID.INUG == 1) {
+      int IHCLIM = 0;
+      double HCLIM = 0.0, H2OLIM = 0.0;
+      r.skip_lines(COMMENT_LINES);
+      r.read("IESOCF IHCLIM HCLIM H2OLIM", IESOCF, IHCLIM, HCLIM, H2OLIM);
+      const std::string where = "THE END-CRITERION RECORD" + of;
+      readtq_require_range("IESOCF", IESOCF, 0, 2, where);
+      if (IESOCF == 1) readtq_require_range("IHCLIM", IHCLIM, 1, COMPONENTS.NC, where);
+    }
+    // A segment that ends by its time must end after it starts; one that ends by an injected amount
+    // leaves the start of the next unknown.
+    if (IESOCF == TIME_CRITERION) {
+      if (!(TM > start)) {
+        const std::string allowed = seg == 1 ? "ABOVE THE INITIAL TIME " + value_text(start)
+                                             : "ABOVE TM OF SEGMENT " + std::to_string(seg - 1) + " = " + value_text(start);
+        refuse_deck_value("READTQ", "TM" + of, TM, allowed, segment_place);
+      }
+      start = TM;
+    } else {
+      start = -std::numeric_limits<double>::infinity();
+    }
+
+    double DTMAX = 0.0, DTMIN = 0.0, DSLIM = 0.0, DPLIM = 0.0, DVLIM = 0.0, DMFACT = 0.0;
+    r.skip_lines(COMMENT_LINES);
+    r.read("DTMAX DTMIN DSLIM DPLIM DVLIM DMFACT", DTMAX, DTMIN, DSLIM, DPLIM, DVLIM, DMFACT);
+    // The automatic step control works between DTMIN and DTMAX; fixed steps use neither.
+    if (RC.MDT == 1) {
+      check_read_value("READTQ", "DTMAX" + of, DTMAX, POSITIVE, 0);
+      if (DTMIN > DTMAX) {
+        warn_deck_value("DTMIN = " + value_text(DTMIN) + " ABOVE DTMAX = " + value_text(DTMAX) + of + " (" +
+                        place_text(r.record_place()) + "): THE STEPS ARE DTMIN");
+      }
+    }
+    for (int l = 1; l <= NWELLS; ++l) scan_well_record(r, seg);
+  }
+}
+
+}  // namespace mrx
