@@ -3,6 +3,7 @@
 // member through a store file copied to TEST.RES, and the stops of a damaged restart file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
@@ -50,6 +51,16 @@ struct Store : test::DeckTest {
   }
 };
 
+/// The first heading of the carried sections, which every store writes after the sections above.
+const std::string FIRST_CARRIED = " STEP SIZE, STEP COUNT AND SEGMENT POSITION";
+
+/// The lines of a stored state before its carried sections.
+Lines specified(const Lines& file) {
+  const auto end = std::find(file.begin(), file.end(), FIRST_CARRIED);
+  EXPECT_NE(end, file.end()) << "no carried sections";
+  return Lines(file.begin(), end);
+}
+
 // Each section by its switches, line for line as gfortran writes the layouts: reals in E22.14 four to
 // a line (three-digit exponents without the E), integers in I4 ten to a line, the foam texture in
 // E18.6, the nodal arrays node by node.
@@ -57,7 +68,7 @@ TEST_F(Store, SectionsByTheirSwitches) {
   for (const auto& c : {test::STORE_PLAIN, test::STORE_PROCESSES, test::STORE_FOAM3_GEOMECH}) {
     SCOPED_TRACE(c.name);
     restart();
-    test::expect_lines(store(c), test::store_history_oracle(c.name));
+    test::expect_lines(specified(store(c)), test::store_history_oracle(c.name));
   }
   // Gas solubility stores the dissolved moles as oil dissolution does.
   restart();
@@ -66,35 +77,36 @@ TEST_F(Store, SectionsByTheirSwitches) {
   AQUEOUS.ISOLU = 1;
   open_unit(4, "TEST.STO");
   WRITE_STORE();
-  test::expect_lines(test::written(4), test::store_history_oracle("store_processes"));
+  test::expect_lines(specified(test::written(4)), test::store_history_oracle("store_processes"));
   // The polymer record belongs to the tracer records: without tracers it is not stored.
   restart();
   test::store_fixture(test::STORE_PLAIN, true);
   POLYMER.IFPLYT = 1;
   open_unit(4, "TEST.STO");
   WRITE_STORE();
-  test::expect_lines(test::written(4), test::store_history_oracle("store_plain"));
+  test::expect_lines(specified(test::written(4)), test::store_history_oracle("store_plain"));
 }
 
 // INUG = 0 rewinds: the file holds the last state only, also when it is shorter than the one before;
 // INUG = 1 appends one state per call.
 TEST_F(Store, RewindOrAppend) {
-  const Lines one = store(test::STORE_PROCESSES);
+  const Lines one = specified(store(test::STORE_PROCESSES));
   FOAM.IFOAMX = 0;  // the foam records after the flag go away
   WRITE_STORE();
-  const Lines shorter = test::written(4);
+  const Lines shorter = specified(test::written(4));
   ASSERT_LT(shorter.size(), one.size());
   const Lines foam_flag = {" FLAG FOR FOAM EXISTENCE", "     0"};
   EXPECT_EQ(Lines(shorter.end() - 2, shorter.end()), foam_flag);
   EXPECT_EQ(Lines(shorter.begin(), shorter.end() - 2), Lines(one.begin(), one.begin() + long(shorter.size()) - 2));
+  const Lines whole = test::written(4);
 
   GRID.INUG = 1;
   rewind_unit(4);
   for (int s = 0; s < 3; ++s) WRITE_STORE();
   const Lines three = test::written(4);
-  ASSERT_EQ(three.size(), 3 * shorter.size());
+  ASSERT_EQ(three.size(), 3 * whole.size());
   for (int s = 0; s < 3; ++s)
-    EXPECT_EQ(three[std::size_t(s) * shorter.size()], " TIME       (DAYS)              (PV)");
+    EXPECT_EQ(three[std::size_t(s) * whole.size()], " TIME       (DAYS)              (PV)");
 }
 
 /// The label lines of a store file (a blank, then a letter).
@@ -156,8 +168,11 @@ TEST_F(Store, OtherLabelsAndTheFirstOfThreeStates) {
   restore(test::STORE_PLAIN, test::read_file(dir / "TEST.STO"));
   std::vector<double> restored;
   test::visit_stored(test::STORE_PLAIN, [&](auto& member, auto) { restored.push_back(double(member)); });
+  // The carried sections are found by their headings, which stay.
   std::string relabelled;
-  for (const std::string& l : file) relabelled += (label_line(l) ? " SOMETHING ELSE ALTOGETHER" : l) + "\n";
+  const std::size_t carried = specified(file).size();
+  for (std::size_t i = 0; i < file.size(); ++i)
+    relabelled += (i < carried && label_line(file[i]) ? " SOMETHING ELSE ALTOGETHER" : file[i]) + "\n";
   restore(test::STORE_PLAIN, relabelled);
   std::size_t i = 0;
   test::visit_stored(test::STORE_PLAIN, [&](auto& member, auto) { EXPECT_EQ(double(member), restored[i++]); });
@@ -188,7 +203,9 @@ TEST_F(Store, FoamFlagOfTheFileDecides) {
   WRITE_STORE();
   flush_all_units();
   const std::string text = test::read_file(dir / "TEST.STO");
-  ASSERT_TRUE(text.ends_with(" FLAG FOR FOAM EXISTENCE\n     0\n"));
+  const Lines head = specified(test::read_lines(dir / "TEST.STO"));
+  ASSERT_GE(head.size(), 2u);
+  ASSERT_EQ(Lines(head.end() - 2, head.end()), (Lines{" FLAG FOR FOAM EXISTENCE", "     0"}));
   restore(test::STORE_PROCESSES, text);  // a run whose foam flag is 1
   EXPECT_EQ(FOAM.IFOAMX, 0);
   EXPECT_EQ(FOAM.IFOAMTRK(1), 0);

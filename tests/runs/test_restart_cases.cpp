@@ -1,0 +1,271 @@
+// Whole runs restarted from a store taken part-way through the run, each against the run that went on
+// without a restart: the bundled example deck cut to 40 days of water and 40 days of gas injection,
+// with each process of the table switched on. A restart equal to its continuous run stores the same
+// state at the end (pressures, compositions, saturations, well controls and rates, the balance) and
+// the same history records from the restart on; left without its carried section, each case departs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "geomech/poroe_fixture.hpp"
+#include "runs/hysteresis_runs.hpp"
+#include "runs/result_reader.hpp"
+#include "support/example_deck.hpp"
+#include "support/test_support.hpp"
+
+namespace mrx {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string SEGMENT1 = "  365.0    1.0    2    0.0    0.0";
+const std::string SEGMENT2 = "  730.0    1.0    1    0.0    0.0";
+const std::string END_RECORD = "    0.0    0.0    0    0.0    0.0";
+
+/// A third segment, water again into the gas (the gas saturation then falls where it rose), to 120 days.
+const std::string SEGMENT3_HEAD = "CC\nCC   SEGMENT 3\nCC\n";
+const std::string SEGMENT3_TAIL =
+    "    1.0    1    0.0    0.0\nCC\nCC\nCC\n   10.0   0.01   0.05   0.10   0.01   0.50\nCC\nCC\nCC\n"
+    "    1    1\nCC\nCC\nCC\n  1440.0    1.0    0    1    5000.0\n";
+const std::string RECURRENT_END = "CC\nCC   END OF THE RECURRENT DATA: TM = 0\n";
+
+/// The end of a segment in a segment record.
+std::string tm_text(double tm) {
+  char t[64];
+  std::snprintf(t, sizeof t, "%.17g", tm);
+  return t;
+}
+
+/// Where a case takes its store: at the end of the water segment (40 days), or at a step part-way
+/// through the gas segment (40 to 80 days) or through the third, water-after-gas, segment (80 to 120).
+enum class StorePoint { WaterEnd, MidGas, MidThird };
+
+/// The example deck storing its state (ISTORE 1), started as `istart`, its segments ending at 40, 80
+/// and (with a third segment) 120 days, its splits converged to 1e-12 (see test_restart.cpp: the restart
+/// starts from the state rounded to 15 digits, which a split converged to the deck's 1e-10 parts from by
+/// more), with the case's edits. A run cut at the store point `cut_at` (0: not cut) ends there: at the
+/// end record after the water segment, or at the end `cut_at` of the gas or third segment.
+void prepare(const fs::path& dir, const std::string& istart, const test::Edits& edits, StorePoint point,
+             double cut_at = 0.0) {
+  const bool third = point == StorePoint::MidThird;
+  std::string tm2 = "   80.0", tm3 = "  120.0";
+  if (cut_at > 0.0 && point == StorePoint::MidGas) tm2 = tm_text(cut_at);
+  if (cut_at > 0.0 && point == StorePoint::MidThird) tm3 = tm_text(cut_at);
+  test::Edits all = {{"CC\n     1     0\n", "CC\n     " + istart + "     1\n"},
+                     {"   1.0E-10  1.0E-10  1.0E-10  1.0E-8  1.0E-8  1.0E-8\n",
+                      "   1.0E-12  1.0E-12  1.0E-12  1.0E-12  1.0E-12  1.0E-12\n"},
+                     {SEGMENT1, "   40.0    1.0    2    0.0    0.0"}};
+  if (cut_at > 0.0 && point == StorePoint::WaterEnd)
+    all.push_back({SEGMENT2, END_RECORD});
+  else
+    all.push_back({SEGMENT2, tm2 + "    1.0    1    0.0    0.0"});
+  if (third && !(cut_at > 0.0 && point == StorePoint::WaterEnd))
+    all.push_back({RECURRENT_END, SEGMENT3_HEAD + tm3 + SEGMENT3_TAIL + RECURRENT_END});
+  all.insert(all.end(), edits.begin(), edits.end());
+  test::prepare_example_deck(dir, all);
+}
+
+std::string run_ok(const fs::path& dir) {
+  const auto r = test::run_mrx(dir);
+  EXPECT_EQ(r.exit_code, 0) << r.console;
+  EXPECT_NE(r.console.find(test::EXAMPLE_RUN_END), std::string::npos) << r.console;
+  return r.console;
+}
+
+/// The stored history times of a store file: the HTIME table of its history section.
+std::vector<double> history_times(const fs::path& sto) {
+  for (const auto& r : test::read_store_records(sto)) {
+    if (r.label != " HISTORY RECORDS") continue;
+    const int n = int(r.values.at(0));
+    std::vector<double> t;
+    for (int i = 0; i < n; ++i) t.push_back(r.values.at(2 + 4 * std::size_t(i)));
+    return t;
+  }
+  ADD_FAILURE() << "no history section in " << sto;
+  return {};
+}
+
+/// The largest departure of the records of one store file from another, each value against the
+/// largest magnitude of its record (a value much smaller than the others of its array carries their
+/// absolute error); 1 when the records do not line up.
+double departure(const fs::path& want_file, const fs::path& got_file, std::string* where = nullptr) {
+  const auto want = test::read_store_records(want_file), got = test::read_store_records(got_file);
+  if (want.size() != got.size() || want.empty()) return 1.0;
+  double worst = 0.0;
+  for (std::size_t r = 0; r < want.size(); ++r) {
+    if (got[r].label != want[r].label || got[r].values.size() != want[r].values.size()) return 1.0;
+    double scale = 0;
+    for (double v : want[r].values) scale = std::max(scale, std::abs(v));
+    // The changes of the last step are differences of the state over one step, known to fewer digits.
+    const double weight = want[r].label == " CHANGES OF THE LAST STEP" ? 1e-2 : 1.0;
+    for (std::size_t k = 0; k < want[r].values.size(); ++k) {
+      const double d = weight * std::abs(want[r].values[k] - got[r].values[k]) / std::max(scale, 1e-300);
+      if (d > worst) {
+        worst = d;
+        if (where) *where = want[r].label + " value " + std::to_string(k + 1);
+      }
+    }
+  }
+  return worst;
+}
+
+/// The words of two history reports agree: numbers to 1e-9 of their size or one unit of their last
+/// printed digit, texts exactly.
+void expect_same_history(const fs::path& want_file, const fs::path& got_file) {
+  const auto want = test::read_lines(want_file), got = test::read_lines(got_file);
+  ASSERT_EQ(got.size(), want.size());
+  ASSERT_GT(want.size(), 20u);
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    const auto a = test::words_of(want[i]), b = test::words_of(got[i]);
+    ASSERT_EQ(a.size(), b.size()) << "line " << i + 1;
+    for (std::size_t k = 0; k < a.size(); ++k) {
+      double x = 0, y = 0;
+      if (!test::number_of(a[k], x) || !test::number_of(b[k], y)) {
+        EXPECT_EQ(a[k], b[k]) << "line " << i + 1;
+        continue;
+      }
+      // One unit of the last digit printed: from the digits after the point and the exponent.
+      const std::string& w = a[k];
+      const std::size_t dot = w.find('.'), e = w.find_first_of("eEdD", dot == std::string::npos ? 0 : dot);
+      int decimals = 0, exponent = 0;
+      if (dot != std::string::npos) decimals = int((e == std::string::npos ? w.size() : e) - dot - 1);
+      if (e != std::string::npos) exponent = std::stoi(w.substr(e + 1));
+      const double digit = std::pow(10.0, exponent - decimals);
+      EXPECT_LE(std::abs(x - y), std::max(1e-9 * std::abs(x), 1.0001 * digit)) << "line " << i + 1 << ": " << w;
+    }
+  }
+}
+
+/// The text of a store file without the carried section `heading` (from its heading line to the next
+/// label line that starts a carried section), or without every carried section for an empty heading.
+std::string without_section(const fs::path& sto, const std::string& heading) {
+  std::string out;
+  bool skipping = false;
+  for (const std::string& line : test::read_lines(sto)) {
+    const bool carried_heading = [&] {
+      for (const char* h : {"STEP SIZE, STEP COUNT AND SEGMENT POSITION", "CHANGES OF THE LAST STEP",
+                            "POTENTIAL DIFFERENCES OF THE LAST STEP",
+                            "BALANCE TERMS OF THE COMPONENT UPDATE AND ADJUSTED OIL", "HYSTERESIS PATH STATE",
+                            "FOAM FACTORS OF THE LAST STEP", "WELL CONTROLS AND RATES IN FORCE", "HISTORY RECORDS"})
+        if (line == " " + std::string(h)) return true;
+      return false;
+    }();
+    if (carried_heading) skipping = heading.empty() || line == " " + heading;
+    if (!skipping) out += line + "\n";
+  }
+  return out;
+}
+
+struct RestartCase {
+  const char* name;
+  test::Edits edits;
+  StorePoint point;
+  const char* carried;  ///< the carried section without which the restart departs
+};
+
+std::vector<RestartCase> restart_cases() {
+  const test::Edits hyst4 = {{test::MODEL_RECORD, test::model_record(4)},
+                             {test::EXPONENTS, test::hysteresis_records("3  1  3", "0.1  0.05  0.02")}};
+  // A producer whose oil rate needs more than its minimum pressure goes over to that pressure in the
+  // water segment; the gas segment does not list it, so it keeps the pressure control.
+  const test::Edits switching = {{"  -50.0    1    1500.0", " -400.0    1    3000.0"}};
+  std::vector<RestartCase> cases = {
+      {"no process, at the end of the water segment", {}, StorePoint::WaterEnd, "HISTORY RECORDS"},
+      {"no process, part-way through the gas segment", {}, StorePoint::MidGas,
+       "STEP SIZE, STEP COUNT AND SEGMENT POSITION"},
+      {"injector stream re-read part-way through a segment", {}, StorePoint::MidGas,
+       "WELL CONTROLS AND RATES IN FORCE"},
+      {"automatic steps part-way through a segment", {}, StorePoint::MidGas, "CHANGES OF THE LAST STEP"},
+      {"producer switched to pressure control", switching, StorePoint::MidGas, "WELL CONTROLS AND RATES IN FORCE"},
+      {"hysteresis model 4", hyst4, StorePoint::MidThird, "HYSTERESIS PATH STATE"},
+      {"geomechanics", {{test::EXAMPLE_POROE_SWITCH, test::example_poroe_section(1)}}, StorePoint::MidGas,
+       "HISTORY RECORDS"},
+  };
+  for (const auto& m : test::hysteresis_model_runs())
+    if (std::string(m.name).rfind("model 4", 0) != 0)
+      cases.push_back({m.name, m.model, StorePoint::MidThird, "HYSTERESIS PATH STATE"});
+  return cases;
+}
+
+// Each case restarted from its store equals its continuous run at the end and over every history
+// record after the restart point (at least five steps); the same restart with the case's carried
+// section taken out of the store departs, and says which state starts fresh.
+TEST(RunRestartCases, RestartedRunsEqualTheirContinuousRuns) {
+  for (const RestartCase& c : restart_cases()) {
+    SCOPED_TRACE(c.name);
+    test::TempDir continuous, first, restarted;
+    prepare(continuous.path, "1", c.edits, c.point);
+    run_ok(continuous.path);
+    const std::vector<double> times = history_times(continuous / "TEST.STO");
+    ASSERT_GT(times.size(), 10u);
+
+    // The run that stops at the store point: at the end of the water segment, or at a step part-way
+    // through a later segment (its end a little after that step's time, within the segment-end
+    // tolerance 1e-10, so that it takes the continuous run's steps and no other).
+    double restart_time = 40.0;
+    if (c.point != StorePoint::WaterEnd) {
+      const double from = c.point == StorePoint::MidGas ? 40.0 : 80.0;
+      std::vector<double> later;
+      for (double t : times)
+        if (t > from + 1e-9 && t < from + 40.0 - 1e-9) later.push_back(t);
+      ASSERT_GE(later.size(), 12u);
+      restart_time = later[later.size() / 2 - 1];
+      prepare(first.path, "1", c.edits, c.point, restart_time + 5e-11);
+    } else {
+      prepare(first.path, "1", c.edits, c.point, 40.0);
+    }
+    run_ok(first.path);
+    const auto stored = test::read_store_records(first / "TEST.STO");
+    ASSERT_FALSE(stored.empty());
+    EXPECT_NEAR(stored[0].values.at(0), restart_time, 1e-12 * restart_time);
+    const auto after = std::count_if(times.begin(), times.end(), [&](double t) { return t > restart_time + 1e-9; });
+    EXPECT_GE(after, 5);
+
+    prepare(restarted.path, "2", c.edits, c.point);
+    fs::copy_file(first / "TEST.STO", restarted / "TEST.RES");
+    const std::string console = run_ok(restarted.path);
+    EXPECT_EQ(console.find("***** NOTE *****"), std::string::npos) << console;
+    std::string where;
+    EXPECT_LE(departure(continuous / "TEST.STO", restarted / "TEST.STO", &where), 1e-9) << where;
+    expect_same_history(continuous / "TEST.HIS", restarted / "TEST.HIS");
+
+    // Without the case's carried section.
+    test::TempDir fresh;
+    prepare(fresh.path, "2", c.edits, c.point);
+    test::write_file(fresh / "TEST.RES", without_section(first / "TEST.STO", c.carried));
+    const std::string note = run_ok(fresh.path);
+    EXPECT_NE(note.find("***** NOTE *****\n THE RESTART FILE TEST.RES HOLDS NO SECTION OF THE FOLLOWING STATE, "
+                        "WHICH STARTS FRESH:\n   " + std::string(c.carried) + "\n"),
+              std::string::npos)
+        << note;
+    EXPECT_GT(departure(continuous / "TEST.STO", fresh / "TEST.STO"), 1e-9);
+  }
+}
+
+// A store written before the carried sections (none of them in the file) still restarts: the run goes
+// on to its end and says once, on TEST.MES and the console, which state starts fresh.
+TEST(RunRestartCases, StoreWithoutCarriedSectionsRestartsWithANote) {
+  test::TempDir first, restarted;
+  prepare(first.path, "1", {}, StorePoint::WaterEnd, 40.0);
+  run_ok(first.path);
+  prepare(restarted.path, "2", {}, StorePoint::WaterEnd);
+  test::write_file(restarted / "TEST.RES", without_section(first / "TEST.STO", ""));
+  const std::string console = run_ok(restarted.path);
+  const std::string note =
+      " ***** NOTE *****\n THE RESTART FILE TEST.RES HOLDS NO SECTION OF THE FOLLOWING STATE, WHICH STARTS FRESH:\n"
+      "   STEP SIZE, STEP COUNT AND SEGMENT POSITION\n   CHANGES OF THE LAST STEP\n"
+      "   BALANCE TERMS OF THE COMPONENT UPDATE AND ADJUSTED OIL\n   WELL CONTROLS AND RATES IN FORCE\n"
+      "   HISTORY RECORDS\n";
+  const auto pos = console.find(note);
+  EXPECT_NE(pos, std::string::npos) << console;
+  EXPECT_EQ(console.find("***** NOTE *****", pos + note.size()), std::string::npos) << "one note";
+  EXPECT_NE(test::read_file(restarted / "TEST.MES").find(note), std::string::npos);
+}
+
+}  // namespace
+}  // namespace mrx
