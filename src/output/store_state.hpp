@@ -330,8 +330,8 @@ void walk_carried_potentials(Op& op) {
   });
 }
 
-/// The balance terms that the stored totals do not hold: the adjusted oil produced and the moles the
-/// component update adds beyond the transport.
+/// The balance terms that the stored totals do not hold: the adjusted oil produced, the moles the
+/// component update adds beyond the transport, and the tracers lost to decay.
 template <class Op>
 void walk_carried_balance(Op& op) {
   auto& BA = BALANCE;
@@ -340,6 +340,8 @@ void walk_carried_balance(Op& op) {
     op.values(REAL_BLOCK, {scalar(BA.CUMOILADJ, "CUMOILADJ")});
     op.values(REAL_BLOCK, {entries(BA.floor_moles, 1, NC1, "FLOOR MOLES")});
     op.values(REAL_BLOCK, {entries(BA.clip_moles, 1, NC1, "CLIP MOLES")});
+    // The tracers lost to decay, which the tracer balance counts with the amounts stored above.
+    if (TRACERS.IFLAGT == 1) op.values(REAL_BLOCK, {entries(TRACERS.TRDECAY, 1, TRACERS.NCTR, "TRDECAY")});
   });
 }
 
@@ -385,7 +387,7 @@ void walk_carried_hysteresis(Op& op) {
 /// The foam state the next step starts from: the table model's resistance factors and gas-foam
 /// mobilities; the gas relative permeability and reduction factors the mobility-reduction and
 /// population-balance models leave, with the population-balance gas viscosity (the start-up rebuilds
-/// both without foam).
+/// both without foam) and texture (which a block outside the coalescence range keeps from step to step).
 template <class Op>
 void walk_carried_foam(Op& op) {
   auto& F = FOAM;
@@ -400,7 +402,11 @@ void walk_carried_foam(Op& op) {
     }
     op.values(REAL_BLOCK, {per_block(F.RFACT, "RFACT", NB)});
     op.values(REAL_BLOCK, {column(B.RELPRM, 3, "RELPRM", NB)});
-    if (IFOAM == 3) op.values(REAL_BLOCK, {column(B.VISCPH, 3, "VISCPH", NB)});
+    if (IFOAM != 3) return;
+    op.values(REAL_BLOCK, {column(B.VISCPH, 3, "VISCPH", NB)});
+    // The texture to all its digits: the texture record above holds six.
+    op.label("FOAM TEXTURE TO ALL ITS DIGITS");
+    op.values(REAL_BLOCK, {per_block(F.FOAMTX, "FOAMTX", NB)});
   });
 }
 
