@@ -326,6 +326,73 @@ TEST_F(Store, DamagedFileStops) {
   }
 }
 
+// A carried section that is damaged stops the run as the other sections do, naming the file, the
+// section, the line and the item: a file that ends inside it, a count beyond what the run holds, a
+// line in place of its heading that starts no section.
+TEST_F(Store, DamagedCarriedSectionStops) {
+  const Lines file = store(test::STORE_PLAIN);
+  const auto heading = std::find(file.begin(), file.end(), " HISTORY RECORDS");
+  ASSERT_NE(heading, file.end());
+  const std::size_t h = std::size_t(heading - file.begin()) + 1;  // 1-based line of the heading
+  auto text_of = [&](std::size_t n, std::size_t replace = 0, const std::string& by = "") {
+    std::string text;
+    for (std::size_t i = 0; i < n; ++i) text += (i + 1 == replace ? by : file[i]) + "\n";
+    return text;
+  };
+  const std::string section = " A DAMAGED RESTART FILE TEST.RES, SECTION \"HISTORY RECORDS\":";
+  const std::string at_count = " *** VALUE IN ERROR: FILE TEST.RES, LINE " + std::to_string(h + 1);
+  struct Case {
+    const char* name;
+    std::string text;
+    Lines tail;
+  };
+  const Case cases[] = {
+      {"ends after the heading", text_of(h), {section, " THE FILE ENDS AFTER LINE " + std::to_string(h) + ", BEFORE ITEM NHIST"}},
+      {"count beyond the table",
+       text_of(file.size(), h + 1, "         2"),
+       {section, " LINE " + std::to_string(h + 1) + ", ITEM NHIST = 2: THE RUN ALLOWS 0 TO 1", at_count}},
+      {"blank count",
+       text_of(file.size(), h + 1, ""),
+       {section, " LINE " + std::to_string(h + 1) + ", COLUMNS 2 TO 11, ITEM NHIST", " THE FIELD IS BLANK", at_count}},
+      {"other heading",
+       text_of(file.size(), h, " HISTORY RECORDZ"),
+       {section, " LINE " + std::to_string(h) + " IS NOT THE HEADING OF THE SECTION: \"HISTORY RECORDZ\"",
+        " *** VALUE IN ERROR: FILE TEST.RES, LINE " + std::to_string(h)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      restore(test::STORE_PLAIN, c.text);
+      ADD_FAILURE() << "no stop";
+    } catch (const RunStopped& s) {
+      EXPECT_NE(s.exit_code, 0);
+    }
+    Lines tail = {" ***** ERROR *****", " PROGRAM STOPPED IN SUBROUTINE READ_RESTART DUE TO"};
+    tail.insert(tail.end(), c.tail.begin(), c.tail.end());
+    test::expect_tail(echo(), tail);
+  }
+}
+
+// A store without its carried sections (as written before they were carried) restores the sections
+// it holds; the reader says once which state starts fresh.
+TEST_F(Store, StoreWithoutCarriedSectionsRestores) {
+  const Lines file = store(test::STORE_PLAIN);
+  std::string text;
+  for (const std::string& l : specified(file)) text += l + "\n";
+  restore(test::STORE_PLAIN, text);
+  test::visit_stored(test::STORE_PLAIN, [&](auto& member, auto want) {
+    EXPECT_NEAR(double(member), double(want), 1e-13 * std::fabs(double(want)));
+  });
+  // The fixture opens no TEST.MES: its unit goes to fort.17.
+  flush_all_units();
+  const std::string mes = test::read_file(dir / "fort.17");
+  EXPECT_NE(mes.find(" ***** NOTE *****\n THE RESTART FILE TEST.RES HOLDS NO SECTION OF THE FOLLOWING STATE, WHICH "
+                     "STARTS FRESH:\n   STEP SIZE, STEP COUNT AND SEGMENT POSITION\n"),
+            std::string::npos)
+      << mes;
+  EXPECT_EQ(mes.find("NOTE", mes.find("NOTE") + 1), std::string::npos);
+}
+
 // The run itself: the example deck restarted (ISTART = 2) from a store file of its initial state goes
 // through its start-up and its steps to the end of the deck; with an empty TEST.RES it stops non-zero at
 // the reader.
