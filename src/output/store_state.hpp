@@ -279,15 +279,6 @@ inline constexpr const char* CARRIED_HEADINGS[] = {STEP_HEADING,       CHANGES_H
                                                    BALANCE_HEADING,    HYSTERESIS_HEADING, FOAM_HEADING,
                                                    WELLS_HEADING,      HISTORY_HEADING};
 
-/// The completion entries first..last of well w that its rates and history records use: its list
-/// (IDIR 4), or LZFIRST..LZLAST along its axis or down its mesh nodes.
-inline void well_completion_range(int w, int& first, int& last) {
-  const auto& W = WELLS;
-  const bool listed = W.IDIR(w) == 4;
-  first = listed ? 1 : W.LZFIRST(w);
-  last = listed ? W.NWCOMPL(w) : W.LZLAST(w);
-}
-
 /// The time-step state: the step size the automatic proposal grows from, the step count of the flash
 /// switch, the halving request, the pore volumes of the last step, and where in the recurrent data the
 /// store was taken (the segment and the steps taken in it).
@@ -423,8 +414,7 @@ void walk_carried_wells(Op& op) {
     op.count(NW, W.NW, W.NW, "NW");
     const int NP = COMPONENTS.NP, NC = COMPONENTS.NC, NC1 = COMPONENTS.NC1;
     for (int w = 1; w <= NW; ++w) {
-      int first = 0, last = 0;
-      well_completion_range(w, first, last);
+      const auto [first, last] = recorded_completions(w);
       op.values(CARRIED_COUNTS, {StoredRun{nullptr, &W.IWTYPE0(w), 1, "IWTYPE0", w},
                                  StoredRun{nullptr, &W.IWTYPE(w), 1, "IWTYPE", w},
                                  StoredRun{nullptr, &W.ISWITCH(w), 1, "ISWITCH", w}});
@@ -536,8 +526,7 @@ void walk_carried_history(Op& op) {
         for (int j = 1; j <= NW; ++j) runs.push_back(element(O.HWRATEPH(j, p, n), "HWRATEPH", 0, j, p, n));
     op.values(REAL_BLOCK, runs);
     for (int j = 1; j <= NW; ++j) {
-      int first = 0, last = 0;
-      well_completion_range(j, first, last);
+      const auto [first, last] = recorded_completions(j);
       // The completions of the records are those of the deck's well.
       int stored_first = first, stored_last = last;
       op.count(stored_first, first, first, "FIRST COMPLETION");
