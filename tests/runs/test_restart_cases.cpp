@@ -266,8 +266,12 @@ const std::string STEPS10 = "   10.0   0.01   0.05   0.10   0.01   0.50";
 const std::string STEPS2 = "    2.0   0.01   0.05   0.10   0.01   0.50";
 
 std::vector<RestartCase> restart_cases() {
-  const test::Edits hyst4 = {{test::MODEL_RECORD, test::model_record(4)},
-                             {test::EXPONENTS, test::hysteresis_records("3  1  3", "0.1  0.05  0.02")}};
+  // The Corey-set models with Land trapping of water and gas (Carlson oil).
+  const auto hysteresis_on = [](int IPERM) {
+    return test::Edits{{test::MODEL_RECORD, test::model_record(IPERM)},
+                       {test::EXPONENTS, test::hysteresis_records("3  1  3", "0.1  0.05  0.02")}};
+  };
+  const test::Edits hyst4 = hysteresis_on(4);
   // A producer whose oil rate needs more than its minimum pressure goes over to that pressure in the
   // water segment; the gas segment does not list it, so it keeps the pressure control.
   const test::Edits switching = {{"  -50.0    1    1500.0", " -400.0    1    3000.0"}};
@@ -281,6 +285,7 @@ std::vector<RestartCase> restart_cases() {
       example_case("producer switched to pressure control", switching, StorePoint::MidGas,
                    "WELL CONTROLS AND RATES IN FORCE"),
       example_case("hysteresis model 4", hyst4, StorePoint::MidThird, "HYSTERESIS PATH STATE"),
+      example_case("hysteresis model 3", hysteresis_on(3), StorePoint::MidThird, "HYSTERESIS PATH STATE"),
       example_case("geomechanics", {{test::EXAMPLE_POROE_SWITCH, test::example_poroe_section(1)}},
                    StorePoint::MidGas, "HISTORY RECORDS"),
       example_case("element grid (grid type 30)", {{STEPS10, STEPS2}, {STEPS10, STEPS2}}, StorePoint::MidGas,
