@@ -83,7 +83,7 @@ void check_storage_fits(const MachineMemory& machine) {
       " INSUFFICIENT MEMORY FOR THE SIZE LIMITS OF THE DIMENSION SECTION\n"
       " THE SHARED ARRAYS TAKE " +
       bytes_text(size.total) + " BYTES, THE MACHINE GIVES " + bytes_text(machine.bytes) + " BYTES " +
-      (machine.address_limit ? "(ADDRESS-SPACE LIMIT)" : "(PHYSICAL MEMORY)") + "\n" + limits_text() +
+      "(" + bound_text(machine.bound) + ")" + "\n" + limits_text() +
       "\n LARGEST GROUPS:";
   for (std::size_t i = 0; i < std::min(LARGEST_GROUPS, size.groups.size()); ++i) {
     char buf[64];

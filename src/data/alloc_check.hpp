@@ -24,12 +24,13 @@ struct StorageSize {
 StorageSize shared_storage_size();
 
 /// Stops the run, before anything is allocated, when the storage the limits ask for is more than the
-/// machine gives:
+/// machine can give the process now (machine_memory: the memory available, or a limit of the process):
 ///   " ***** ERROR *****"
 ///   " PROGRAM STOPPED IN MAIN DUE TO"
 ///   " INSUFFICIENT MEMORY FOR THE SIZE LIMITS OF THE DIMENSION SECTION"
-///   " THE SHARED ARRAYS TAKE <n> BYTES, THE MACHINE GIVES <m> BYTES (PHYSICAL MEMORY)"
-///       ("(ADDRESS-SPACE LIMIT)" when the limit of the process is the smaller)
+///   " THE SHARED ARRAYS TAKE <n> BYTES, THE MACHINE GIVES <m> BYTES (MEMORY AVAILABLE)"
+///       ("(ADDRESS-SPACE LIMIT)", "(DATA-SIZE LIMIT)" or "(CONTROL-GROUP LIMIT)" when a limit of the
+///       process is the smaller)
 ///   the limits lines, then " LARGEST GROUPS:" and one line "   <group> <n> BYTES" for each of the
 ///   (up to) five largest groups.
 void check_storage_fits(const MachineMemory& machine = machine_memory());

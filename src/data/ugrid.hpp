@@ -50,6 +50,13 @@ struct UGridGroup {
   Array<double, 1> PORAV;    ///< control-volume average of the element porosity PORP [-], (NOV), RELPERM_UNSTR
   Array<double, 2> PHIV;     ///< potential of phase p at vertex v, PRES + PCAP [psia], (NOV, NPM), RELPERM_UNSTR
   Array<double, 1> ELORIENT; ///< orientation sign of element e, +1 counter-clockwise, -1 clockwise (its DNDX, DNDY hold the negated gradient) [-], (NOE), grid type 20, RELPERM_UNSTR
+  Array<double, 3> PMOBEL;   ///< upstream volumetric mobility kr/mu of phase p at interface f of element e [1/cp], at (e, f, p), (NOE, 4, NPM), grid type 20 only, UG20_ELEM_PHASE_MOB
+  Array<double, 3> VXPEL;    ///< x component of the Darcy velocity of phase p at point k (on interface k) of element e [ft/day], at (e, k, p), (NOE, 4, NPM), grid type 20 only, read by UG20_TRACE_UPSTREAM
+  Array<double, 3> VYPEL;    ///< y component, likewise [ft/day], (NOE, 4, NPM), grid type 20 only, read by UG20_TRACE_UPSTREAM
+  Array<int, 1> ELTYPE;      ///< type code of element e, its face count: 4 tetrahedron, 5 pyramid or prism, 6 hexahedron, (NOE), grid type 30, UG30_ELEM_TABLES
+  Array<double, 2> XIFACE;   ///< x of the interface point of edge m of element e [ft], at (e, m), (NOE, 12), grid type 30, UG30_ELEM_TABLES
+  Array<double, 2> YIFACE;   ///< y of the interface point of edge m [ft], (NOE, 12), grid type 30, UG30_ELEM_TABLES
+  Array<double, 2> ZIFACE;   ///< z (depth) of the interface point of edge m [ft], (NOE, 12), grid type 30, UG30_ELEM_TABLES
   Array<double, 2> ELDEN;    ///< mass density of phase p in element e, volume-weighted over the vertices holding the phase [lbm/ft3], (NOE, NPM), UG_ELEM_DENSITY
   Array<int, 3> COLPOS;      ///< position of vertex NVE(b, e) in the neighbour list of vertex NVE(a, e), at (a, b, e), (4, 4, NOE; 8, 8, NOE on grid type 30), UG_CV_NBR_INDEX
   Array<double, 4> IUPEL;    ///< upstream weight of local vertex v at interface f of element e for phase p: 1 at the upstream vertex, 0 elsewhere, at (f, v, p, e), (4, 4, NPM, NOE) on grid type 20 (UPSTREAM_G20), (12, 8, NPM, NOE) on grid type 30, f the edge and 1 at its upstream end vertex (UPSTREAM_G30)

@@ -11,6 +11,13 @@ void READHC();
 void INIT_IDMAT();
 /// Equation-of-state constants of every component and pair (BEOS, CSHIFT, AIJ, AIJSTD, AIJD, AIJDSTD).
 void AIBI();
+/// Peng-Robinson molar volume V [ft3/lb-mole] of a pure component of critical pressure PC, critical
+/// temperature TC and acentric factor W at pressure P and TEMPR (the largest root, Newton from Z = 1 to
+/// a relative change of 1e-5), and the constant C = 10.3 (no other routine calls it).
+void PURE_PR_VOLUME(const double& P, const double& PC, const double& TC, const double& W, double& V, double& C);
+/// Real roots of x^3 + A1 x^2 + A2 x + A3 = 0 into X: three (returns 3; a triple root in all three) or
+/// one (returns 1, only X[0] written) (no other routine calls it).
+int CUBIC_ROOTS(double A1, double A2, double A3, double X[3]);
 /// PVT laboratory report on the fluid of block 1 (KI = 1); it fits the K-value equation.
 void PVTLAB();
 /// K-value y/x of the K-value equation fitted by the PVT laboratory at P [atm] for a component with

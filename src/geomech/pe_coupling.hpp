@@ -33,6 +33,9 @@ void PE_ZERO_BC_LOAD();
 void PE_UPDATE_DISP();
 /// Cell-centre displacements DISPCELL from the corner displacements.
 void PE_CELL_DISP();
+/// The same cell-centre means, of the initial displacement DISP0, into DISPCELL (no step of the run
+/// calls it).
+void PE_CELL_DISP0();
 /// NELNODE: the number of cells that have each node as a corner (added to the allocated zeros).
 void PE_NODE_ELEM_COUNT();
 /// Cell-centre stresses STRCELL.
@@ -46,5 +49,8 @@ void PE_INIT_VOLSTRAIN();
 void PEPORE_VOL();
 /// PV := PVGEO and PORP := PVGEO / VB for every cell with PVGEO > 0; VB <= 0 there stops the run.
 void PE_FLOW_PV();
+/// DENM and DENMAS of every phase of every cell with PVGEO > 0 multiplied by PV / PVGEO, so the phase
+/// amounts stay the same when the pore volume becomes PVGEO (no step of the run calls it).
+void PE_FLUID_MASS();
 
 }  // namespace mrx

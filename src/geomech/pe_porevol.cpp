@@ -4,6 +4,7 @@
 #include "core/format.hpp"
 #include "core/stop.hpp"
 #include "data/blockstate.hpp"
+#include "data/components.hpp"
 #include "data/geomech.hpp"
 #include "data/grid.hpp"
 #include "geomech/pe_coupling.hpp"
@@ -90,6 +91,24 @@ void PE_FLOW_PV() {
           stop_run(NO_BULK_VOLUME, GEOMECH_STOP);
         }
         B.PORP(n) = pv / G.VB(n);
+      }
+}
+
+void PE_FLUID_MASS() {
+  const auto& M = GEOMECH;
+  const auto& G = GRID;
+  auto& B = BLOCKSTATE;
+  const int NP = COMPONENTS.NP;
+  for (int i = 1; i <= G.NX; ++i)
+    for (int k = 1; k <= G.NZ; ++k)
+      for (int j = 1; j <= G.NY; ++j) {
+        const int n = G.IBLK(i, j, k);
+        if (!(M.PVGEO(n) > 0.0)) continue;
+        const double f = B.PV(n) / M.PVGEO(n);
+        for (int l = 1; l <= NP; ++l) {
+          B.DENM(n, l) *= f;
+          B.DENMAS(n, l) *= f;
+        }
       }
 }
 

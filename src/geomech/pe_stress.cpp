@@ -32,7 +32,11 @@ inline void hooke(const double (&e)[6], double lambda, double G, double (&s)[6])
 
 }  // namespace
 
-void PE_CELL_DISP() {
+namespace {
+
+/// DISPCELL := the mean of the nodal field U over the eight corners of every cell, in inches, or in
+/// feet when DISPUNIT = 2.
+void cell_means(const Array<double, 2>& U) {
   auto& M = GEOMECH;
   const auto& G = GRID;
   const int ny1 = G.NY + 1, S = ny1 * (G.NZ + 1);
@@ -44,11 +48,17 @@ void PE_CELL_DISP() {
         const int node1 = lattice_node(i, j, k, ny1, S);
         for (int d = 1; d <= 3; ++d) {
           double s = 0.0;
-          for (int q = 0; q < 8; ++q) s += M.DISP(node1 + corner_offset(q, ny1, S), d);
+          for (int q = 0; q < 8; ++q) s += U(node1 + corner_offset(q, ny1, S), d);
           M.DISPCELL(n, d) = 0.125 * s * unit;
         }
       }
 }
+
+}  // namespace
+
+void PE_CELL_DISP() { cell_means(GEOMECH.DISP); }
+
+void PE_CELL_DISP0() { cell_means(GEOMECH.DISP0); }
 
 void PE_NODE_ELEM_COUNT() {
   auto& M = GEOMECH;

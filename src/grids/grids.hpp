@@ -47,6 +47,18 @@ int UG_NODE_EDGE(int e, int k, int p);
 /// The position (1..3) of edge m among the three edges of local node k of grid-type-30 element e; 0 when
 /// it is not among them (edge 8 at a pyramid's apex, among others).
 int UG_EDGE_POS_AT_NODE(int e, int k, int m);
+/// Upstream volumetric mobility kr/mu of every phase at every interface of every grid-type-20 element,
+/// PMOBEL, from the upstream weights IUPEL (no step of the run calls it).
+void UG20_ELEM_PHASE_MOB();
+/// Upstream weights IUPEL of every grid-type-20 element point and phase, traced back along the phase
+/// velocity VXPEL, VYPEL at the point to the element edge the ray crosses (no step of the run calls it).
+void UG20_TRACE_UPSTREAM();
+/// Element phase velocities PVEL3 (x), PVEL2 (y), PVEL1 (z) of grid type 30, the mean of the Darcy
+/// velocities at the interface points of the element's edges (no step of the run calls it).
+void UG30_NODE_PHASE_VEL();
+/// The Darcy velocity u [ft/day] of phase p at the interface point of edge m of grid-type-30 element e,
+/// as UG30_NODE_PHASE_VEL forms it before the mean.
+void ug30_edge_phase_velocity(int e, int p, int m, double u[3]);
 /// Pressure equation of grid type 50.
 void PRES_EQ_CP50();
 

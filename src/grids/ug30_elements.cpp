@@ -313,6 +313,52 @@ void write_tet_areas(int e, int q, int r, const double A[3]) {
              items(g, 18));
 }
 
+// ---- faces, each counter-clockwise seen from outside ----
+
+struct Ug30Faces {
+  int count;
+  int nodes[7];     ///< node count of face f (slot 0 unused)
+  int node[7][4];   ///< local nodes of face f
+};
+constexpr Ug30Faces TET_FACES = {4, {0, 3, 3, 3, 3}, {{}, {1, 3, 2}, {1, 2, 4}, {1, 4, 3}, {2, 3, 4}}};
+constexpr Ug30Faces PYR_FACES = {
+    5, {0, 4, 3, 3, 3, 3}, {{}, {1, 4, 3, 2}, {1, 2, 5}, {2, 3, 5}, {3, 4, 5}, {4, 1, 5}}};
+constexpr Ug30Faces PRISM_FACES = {
+    5, {0, 3, 3, 4, 4, 4}, {{}, {1, 3, 2}, {4, 5, 6}, {1, 2, 5, 4}, {2, 3, 6, 5}, {3, 1, 4, 6}}};
+constexpr Ug30Faces HEX_FACES = {
+    6,
+    {0, 4, 4, 4, 4, 4, 4},
+    {{}, {1, 4, 3, 2}, {5, 6, 7, 8}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 4, 8, 7}, {4, 1, 5, 8}}};
+
+const Ug30Faces* faces_of(int e) {
+  switch (UGRID.NVEN(e)) {
+    case 4: return &TET_FACES;
+    case 5: return &PYR_FACES;
+    case 6: return &PRISM_FACES;
+    case 8: return &HEX_FACES;
+    default: return nullptr;
+  }
+}
+
+/// Jacobian entry dx_c/dxi_d (c, d = 0, 1, 2) of element e by its type; 0.0 for another vertex count.
+double jac_entry_by_type(int e, int c, int d, double xi, double eta, double zeta) {
+  const Ug30Type* t = ug30_type(e);
+  return t ? jacobian(t->nodes, e, xi, eta, zeta).r[d][c] : 0.0;
+}
+
+/// Local derivative d (0 xi, 1 eta, 2 zeta) of N_i of the type with n vertices.
+double local_derivative(int n, int d, int i, double xi, double eta, double zeta) {
+  double g[3];
+  local_derivatives(n, i, xi, eta, zeta, g);
+  return g[d];
+}
+
+/// Coordinate difference c (0 x, 1 y, 2 z) of vertex k of tetrahedron e from its vertex 1.
+double tet_diff(int e, int k, int c) {
+  const Array<double, 1>* X[3] = {&GRID.XGP, &GRID.YGP, &GRID.ZGP};
+  return (*X[c])(UGRID.NVE(k, e)) - (*X[c])(UGRID.NVE(1, e));
+}
+
 }  // namespace
 
 const Ug30Type* ug30_type(int e) { return type_of_count(UGRID.NVEN(e)); }
@@ -461,6 +507,137 @@ void HEX_SCV_AREAS(int e, int q, int r, double& ax, double& ay, double& az) {
   else
     cross(J.r[2], J.r[0], A);
   ax = A[0], ay = A[1], az = A[2];
+}
+
+// ---- lookups and dispatchers that no step of the run calls ----
+
+int UG_EDGE_NODE1(int e, int m) {
+  const Ug30Type* t = ug30_type(e);
+  return t ? t->edge[m][0] : 0;
+}
+int UG_EDGE_NODE2(int e, int m) {
+  const Ug30Type* t = ug30_type(e);
+  return t ? t->edge[m][1] : 0;
+}
+
+void UG_SCV_POINT(int e, int k, double& xi, double& eta, double& zeta) {
+  const Ug30Type* t = ug30_type(e);
+  if (!t) return;
+  xi = t->scv[k][0], eta = t->scv[k][1], zeta = t->scv[k][2];
+}
+
+void UG_NODE_COORDS(int e, int k, double& xi, double& eta, double& zeta) {
+  const Ug30Type* t = ug30_type(e);
+  if (!t) return;
+  xi = t->node[k][0], eta = t->node[k][1], zeta = t->node[k][2];
+}
+
+double UG_SHAPE_BY_TYPE(int i, int e, double xi, double eta, double zeta) {
+  return shape(UGRID.NVEN(e), i, xi, eta, zeta);
+}
+
+double UG_JAC_X_XI(int e, double eta, double zeta) { return jac_entry_by_type(e, 0, 0, 0.0, eta, zeta); }
+double UG_JAC_Y_XI(int e, double eta, double zeta) { return jac_entry_by_type(e, 1, 0, 0.0, eta, zeta); }
+double UG_JAC_Z_XI(int e, double eta, double zeta) { return jac_entry_by_type(e, 2, 0, 0.0, eta, zeta); }
+double UG_JAC_X_ETA(int e, double xi, double zeta) { return jac_entry_by_type(e, 0, 1, xi, 0.0, zeta); }
+double UG_JAC_Y_ETA(int e, double xi, double zeta) { return jac_entry_by_type(e, 1, 1, xi, 0.0, zeta); }
+double UG_JAC_Z_ETA(int e, double xi, double zeta) { return jac_entry_by_type(e, 2, 1, xi, 0.0, zeta); }
+double UG_JAC_X_ZETA(int e, double xi, double eta, double zeta) { return jac_entry_by_type(e, 0, 2, xi, eta, zeta); }
+double UG_JAC_Y_ZETA(int e, double xi, double eta, double zeta) { return jac_entry_by_type(e, 1, 2, xi, eta, zeta); }
+double UG_JAC_Z_ZETA(int e, double xi, double eta, double zeta) { return jac_entry_by_type(e, 2, 2, xi, eta, zeta); }
+
+double UG_JAC_DET(int e, double xi, double eta, double zeta) {
+  // The determinant of the nine entries, each taken with the coordinates its dispatcher passes on.
+  const double r[3][3] = {
+      {UG_JAC_X_XI(e, eta, zeta), UG_JAC_Y_XI(e, eta, zeta), UG_JAC_Z_XI(e, eta, zeta)},
+      {UG_JAC_X_ETA(e, xi, zeta), UG_JAC_Y_ETA(e, xi, zeta), UG_JAC_Z_ETA(e, xi, zeta)},
+      {UG_JAC_X_ZETA(e, xi, eta, zeta), UG_JAC_Y_ZETA(e, xi, eta, zeta), UG_JAC_Z_ZETA(e, xi, eta, zeta)}};
+  double c[3];
+  cross(r[1], r[2], c);
+  return std::abs(r[0][0] * c[0] + r[0][1] * c[1] + r[0][2] * c[2]);
+}
+
+double HEX_DN_DXI(int i, double eta, double zeta) { return local_derivative(8, 0, i, 0.0, eta, zeta); }
+double HEX_DN_DZETA(int i, double xi, double eta) { return local_derivative(8, 2, i, xi, eta, 0.0); }
+double TET_DN_DXI(int i, double, double) { return local_derivative(4, 0, i, 0.0, 0.0, 0.0); }
+double TET_DN_DETA(int i, double, double) { return local_derivative(4, 1, i, 0.0, 0.0, 0.0); }
+double TET_DN_DZETA(int i, double, double, double) { return local_derivative(4, 2, i, 0.0, 0.0, 0.0); }
+double PYR_DN_DXI(int i, double eta, double zeta) { return local_derivative(5, 0, i, 0.0, eta, zeta); }
+double PYR_DN_DETA(int i, double xi, double zeta) { return local_derivative(5, 1, i, xi, 0.0, zeta); }
+double PYR_DN_DZETA(int i, double xi, double eta, double zeta) { return local_derivative(5, 2, i, xi, eta, zeta); }
+double PRISM_DN_DXI(int i, double, double zeta) { return local_derivative(6, 0, i, 0.0, 0.0, zeta); }
+double PRISM_DN_DETA(int i, double, double zeta) { return local_derivative(6, 1, i, 0.0, 0.0, zeta); }
+double PRISM_DN_DZETA(int i, double xi, double eta) { return local_derivative(6, 2, i, xi, eta, 0.0); }
+
+double HEX_JAC_X_XI(int e, double eta, double zeta) { return jacobian(8, e, 0.0, eta, zeta).r[0][0]; }
+double HEX_JAC_Y_XI(int e, double eta, double zeta) { return jacobian(8, e, 0.0, eta, zeta).r[0][1]; }
+double HEX_JAC_Z_XI(int e, double eta, double zeta) { return jacobian(8, e, 0.0, eta, zeta).r[0][2]; }
+double HEX_JAC_X_ETA(int e, double xi, double zeta) { return jacobian(8, e, xi, 0.0, zeta).r[1][0]; }
+double HEX_JAC_Y_ETA(int e, double xi, double zeta) { return jacobian(8, e, xi, 0.0, zeta).r[1][1]; }
+double HEX_JAC_Z_ETA(int e, double xi, double zeta) { return jacobian(8, e, xi, 0.0, zeta).r[1][2]; }
+double HEX_JAC_X_ZETA(int e, double xi, double eta) { return jacobian(8, e, xi, eta, 0.0).r[2][0]; }
+double HEX_JAC_Y_ZETA(int e, double xi, double eta) { return jacobian(8, e, xi, eta, 0.0).r[2][1]; }
+double HEX_JAC_Z_ZETA(int e, double xi, double eta) { return jacobian(8, e, xi, eta, 0.0).r[2][2]; }
+double PYR_JAC_X_XI(int e, double eta, double zeta) { return jacobian(5, e, 0.0, eta, zeta).r[0][0]; }
+double PYR_JAC_Y_XI(int e, double eta, double zeta) { return jacobian(5, e, 0.0, eta, zeta).r[0][1]; }
+double PYR_JAC_Z_XI(int e, double eta, double zeta) { return jacobian(5, e, 0.0, eta, zeta).r[0][2]; }
+double PYR_JAC_X_ETA(int e, double xi, double zeta) { return jacobian(5, e, xi, 0.0, zeta).r[1][0]; }
+double PYR_JAC_Y_ETA(int e, double xi, double zeta) { return jacobian(5, e, xi, 0.0, zeta).r[1][1]; }
+double PYR_JAC_Z_ETA(int e, double xi, double zeta) { return jacobian(5, e, xi, 0.0, zeta).r[1][2]; }
+double PYR_JAC_X_ZETA(int e, double xi, double eta, double zeta) { return jacobian(5, e, xi, eta, zeta).r[2][0]; }
+double PYR_JAC_Y_ZETA(int e, double xi, double eta, double zeta) { return jacobian(5, e, xi, eta, zeta).r[2][1]; }
+double PYR_JAC_Z_ZETA(int e, double xi, double eta, double zeta) { return jacobian(5, e, xi, eta, zeta).r[2][2]; }
+double PRISM_JAC_X_XI(int e, double, double zeta) { return jacobian(6, e, 0.0, 0.0, zeta).r[0][0]; }
+double PRISM_JAC_Y_XI(int e, double, double zeta) { return jacobian(6, e, 0.0, 0.0, zeta).r[0][1]; }
+double PRISM_JAC_Z_XI(int e, double, double zeta) { return jacobian(6, e, 0.0, 0.0, zeta).r[0][2]; }
+double PRISM_JAC_X_ETA(int e, double, double zeta) { return jacobian(6, e, 0.0, 0.0, zeta).r[1][0]; }
+double PRISM_JAC_Y_ETA(int e, double, double zeta) { return jacobian(6, e, 0.0, 0.0, zeta).r[1][1]; }
+double PRISM_JAC_Z_ETA(int e, double, double zeta) { return jacobian(6, e, 0.0, 0.0, zeta).r[1][2]; }
+double PRISM_JAC_X_ZETA(int e, double xi, double eta) { return jacobian(6, e, xi, eta, 0.0).r[2][0]; }
+double PRISM_JAC_Y_ZETA(int e, double xi, double eta) { return jacobian(6, e, xi, eta, 0.0).r[2][1]; }
+double PRISM_JAC_Z_ZETA(int e, double xi, double eta) { return jacobian(6, e, xi, eta, 0.0).r[2][2]; }
+double TET_DX21(int e) { return tet_diff(e, 2, 0); }
+double TET_DX31(int e) { return tet_diff(e, 3, 0); }
+double TET_DX41(int e) { return tet_diff(e, 4, 0); }
+double TET_DY21(int e) { return tet_diff(e, 2, 1); }
+double TET_DY31(int e) { return tet_diff(e, 3, 1); }
+double TET_DY41(int e) { return tet_diff(e, 4, 1); }
+double TET_DZ21(int e) { return tet_diff(e, 2, 2); }
+double TET_DZ31(int e) { return tet_diff(e, 3, 2); }
+double TET_DZ41(int e) { return tet_diff(e, 4, 2); }
+
+int ug30_face_count(int e) {
+  const Ug30Faces* f = faces_of(e);
+  return f ? f->count : 0;
+}
+
+int ug30_face_node_count(int e, int f) {
+  const Ug30Faces* t = faces_of(e);
+  return t && f >= 1 && f <= t->count ? t->nodes[f] : 0;
+}
+
+int ug30_face_vertex(int e, int f, int j) {
+  const int n = ug30_face_node_count(e, f);
+  return j >= 1 && j <= n ? UGRID.NVE(faces_of(e)->node[f][j - 1], e) : 0;
+}
+
+void UG30_ELEM_TABLES() {
+  auto& U = UGRID;
+  const int NOE = U.NOE;
+  U.ELTYPE.allocate(NOE);
+  U.XIFACE.allocate(NOE, 12);
+  U.YIFACE.allocate(NOE, 12);
+  U.ZIFACE.allocate(NOE, 12);
+  for (int e = 1; e <= NOE; ++e) {
+    const Ug30Type* t = ug30_type(e);
+    if (!t) continue;
+    U.ELTYPE(e) = ug30_face_count(e);
+    for (int m = 1; m <= t->edges; ++m) {
+      double p[3];
+      physical_point(t->nodes, e, t->iface[m], p);
+      U.XIFACE(e, m) = p[0], U.YIFACE(e, m) = p[1], U.ZIFACE(e, m) = p[2];
+    }
+  }
 }
 
 }  // namespace mrx

@@ -71,6 +71,96 @@ double HEX_GRAD_X(int i, int e, double xi, double eta, double zeta);
 double HEX_GRAD_Y(int i, int e, double xi, double eta, double zeta);
 double HEX_GRAD_Z(int i, int e, double xi, double eta, double zeta);
 
+// Lookups of the reference tables that no step of the run makes (the geometry copies the tables).
+int UG_EDGE_NODE1(int e, int m);
+int UG_EDGE_NODE2(int e, int m);
+void UG_SCV_POINT(int e, int k, double& xi, double& eta, double& zeta);
+void UG_NODE_COORDS(int e, int k, double& xi, double& eta, double& zeta);
+double UG_SHAPE_BY_TYPE(int i, int e, double xi, double eta, double zeta);
+
+// The nine Jacobian entries dx_j/dxi_k of element e by its type, each taking the local coordinates its
+// derivative depends on, and the absolute determinant of the nine.
+double UG_JAC_X_XI(int e, double eta, double zeta);
+double UG_JAC_Y_XI(int e, double eta, double zeta);
+double UG_JAC_Z_XI(int e, double eta, double zeta);
+double UG_JAC_X_ETA(int e, double xi, double zeta);
+double UG_JAC_Y_ETA(int e, double xi, double zeta);
+double UG_JAC_Z_ETA(int e, double xi, double zeta);
+double UG_JAC_X_ZETA(int e, double xi, double eta, double zeta);
+double UG_JAC_Y_ZETA(int e, double xi, double eta, double zeta);
+double UG_JAC_Z_ZETA(int e, double xi, double eta, double zeta);
+double UG_JAC_DET(int e, double xi, double eta, double zeta);
+
+// Local derivatives of each type's shape functions; 0 for a node outside 1..n. The tetrahedron's are
+// constants and ignore their coordinates; the prism's xi and eta derivatives read only zeta.
+double HEX_DN_DXI(int i, double eta, double zeta);
+double HEX_DN_DZETA(int i, double xi, double eta);
+double TET_DN_DXI(int i, double eta, double zeta);
+double TET_DN_DETA(int i, double xi, double zeta);
+double TET_DN_DZETA(int i, double xi, double eta, double zeta);
+double PYR_DN_DXI(int i, double eta, double zeta);
+double PYR_DN_DETA(int i, double xi, double zeta);
+double PYR_DN_DZETA(int i, double xi, double eta, double zeta);
+double PRISM_DN_DXI(int i, double eta, double zeta);
+double PRISM_DN_DETA(int i, double xi, double zeta);
+double PRISM_DN_DZETA(int i, double xi, double eta);
+
+// Jacobian entries of each type: dx/dxi .. dz/dzeta of element e.
+double HEX_JAC_X_XI(int e, double eta, double zeta);
+double HEX_JAC_Y_XI(int e, double eta, double zeta);
+double HEX_JAC_Z_XI(int e, double eta, double zeta);
+double HEX_JAC_X_ETA(int e, double xi, double zeta);
+double HEX_JAC_Y_ETA(int e, double xi, double zeta);
+double HEX_JAC_Z_ETA(int e, double xi, double zeta);
+double HEX_JAC_X_ZETA(int e, double xi, double eta);
+double HEX_JAC_Y_ZETA(int e, double xi, double eta);
+double HEX_JAC_Z_ZETA(int e, double xi, double eta);
+double PYR_JAC_X_XI(int e, double eta, double zeta);
+double PYR_JAC_Y_XI(int e, double eta, double zeta);
+double PYR_JAC_Z_XI(int e, double eta, double zeta);
+double PYR_JAC_X_ETA(int e, double xi, double zeta);
+double PYR_JAC_Y_ETA(int e, double xi, double zeta);
+double PYR_JAC_Z_ETA(int e, double xi, double zeta);
+double PYR_JAC_X_ZETA(int e, double xi, double eta, double zeta);
+double PYR_JAC_Y_ZETA(int e, double xi, double eta, double zeta);
+double PYR_JAC_Z_ZETA(int e, double xi, double eta, double zeta);
+double PRISM_JAC_X_XI(int e, double eta, double zeta);
+double PRISM_JAC_Y_XI(int e, double eta, double zeta);
+double PRISM_JAC_Z_XI(int e, double eta, double zeta);
+double PRISM_JAC_X_ETA(int e, double xi, double zeta);
+double PRISM_JAC_Y_ETA(int e, double xi, double zeta);
+double PRISM_JAC_Z_ETA(int e, double xi, double zeta);
+double PRISM_JAC_X_ZETA(int e, double xi, double eta);
+double PRISM_JAC_Y_ZETA(int e, double xi, double eta);
+double PRISM_JAC_Z_ZETA(int e, double xi, double eta);
+/// The tetrahedron's constant Jacobian: the vertex-coordinate differences x2 - x1, x3 - x1, x4 - x1 and
+/// likewise in y and z.
+double TET_DX21(int e);
+double TET_DX31(int e);
+double TET_DX41(int e);
+double TET_DY21(int e);
+double TET_DY31(int e);
+double TET_DY41(int e);
+double TET_DZ21(int e);
+double TET_DZ31(int e);
+double TET_DZ41(int e);
+
+// Faces of each type, every face's local nodes in order counter-clockwise seen from outside the
+// element (so the face area vector points out). Tetrahedron: (1,3,2) (1,2,4) (1,4,3) (2,3,4); pyramid:
+// the base (1,4,3,2), then (1,2,5) (2,3,5) (3,4,5) (4,1,5); prism: (1,3,2) (4,5,6) (1,2,5,4) (2,3,6,5)
+// (3,1,4,6); hexahedron: (1,4,3,2) (5,6,7,8) (1,2,6,5) (2,3,7,6) (3,4,8,7) (4,1,5,8). Another vertex
+// count has no faces.
+int ug30_face_count(int e);
+/// Node count (3 or 4) of face f of element e; 0 for a face outside 1..ug30_face_count(e).
+int ug30_face_node_count(int e, int f);
+/// Global vertex of node j of face f of element e; 0 outside the face.
+int ug30_face_vertex(int e, int f, int j);
+
+/// UG30_ELEM_TABLES: the per-element type code ELTYPE (the face count: 4 tetrahedron, 5 pyramid or
+/// prism, 6 hexahedron, 0 another vertex count) and the physical coordinates XIFACE, YIFACE, ZIFACE of
+/// the interface point of every edge, allocated here (NOE; NOE, 12) for the elements of grid type 30.
+void UG30_ELEM_TABLES();
+
 /// Signed Jacobian determinant of element e at a reference point (the mesh reader's shape check).
 double ug30_signed_det(int e, double xi, double eta, double zeta);
 

@@ -2,6 +2,7 @@
 // the run, each a fixed list of calls guarded by the deck's option codes.
 #include "main/main.hpp"
 
+#include <algorithm>
 #include <span>
 #include <string>
 #include <vector>
@@ -570,12 +571,63 @@ void end_of_run(MainLocalState& L) {
   write_timer_table();
 }
 
+/// After a fatal stop once this run has taken steps (steps_taken of them): the history report and the
+/// other files of the end of a run, so that the run keeps what it computed up to the stop, then a line
+/// on the console and the echo file that sends the reader back to the error. A second fault while they are written ends this
+/// writing only: the stop that ended the run stays the one it reports, and its text is written again
+/// after the second one's.
+void end_of_run_after_stop(MainLocalState& L, const RunStopped& stop, int steps_taken) {
+  bool second_fault = false;
+  try {
+    end_of_run(L);
+  } catch (...) {
+    second_fault = true;
+  }
+  try {
+    const std::string steps = std::to_string(steps_taken) + " TIME STEPS";
+    std::vector<std::string> lines;
+    if (!second_fault) {
+      lines.push_back(" *** RUN STOPPED BY THE ERROR ABOVE AFTER " + steps +
+                      "; THE HISTORY AND END-OF-RUN REPORTS ARE WRITTEN");
+    } else {
+      lines.push_back(" *** A SECOND FAULT STOPPED THE WRITING OF THE END-OF-RUN REPORTS: THEY ARE INCOMPLETE");
+      if (stop.message.empty()) {
+        lines.push_back(" *** THE RUN STOPPED AFTER " + steps + " ON THE FIRST ERROR ABOVE");
+      } else {
+        lines.push_back(" *** THE RUN STOPPED AFTER " + steps + " ON:");
+        for (std::size_t at = 0; at <= stop.message.size();) {
+          const std::size_t end = std::min(stop.message.find('\n', at), stop.message.size());
+          lines.push_back(stop.message.substr(at, end - at));
+          at = end + 1;
+        }
+      }
+    }
+    for (const std::string& line : lines) {
+      write_line(CONSOLE, line);
+      if (unit_is_open(ECHO_UNIT)) write_line(ECHO_UNIT, line);
+    }
+    flush_all_units();
+  } catch (...) {
+  }
+}
+
 }  // namespace
 
 void MAIN() {
+  // One run at a time in a directory; no result file of an earlier run is left behind.
+  const RunDirectoryLock lock;
+  remove_old_result_files();
   MainLocalState L;
   start_up(L);
-  segment_loop(L);
+  // The steps this run takes are counted from here.
+  const int first_step = RUNCONTROL.NSTEP;
+  try {
+    segment_loop(L);
+  } catch (const RunStopped& stop) {
+    const int steps_taken = RUNCONTROL.NSTEP - first_step;
+    if (stop.exit_code != 0 && steps_taken > 0) end_of_run_after_stop(L, stop, steps_taken);
+    throw;
+  }
   end_of_run(L);
 }
 

@@ -1,6 +1,13 @@
 // The result files on their fixed units and the header lines written into them at start-up.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -107,15 +114,111 @@ void write_rpm_header() {
   }
 }
 
-/// Opens a result file "UNKNOWN": an existing file is kept until the first write replaces it, an
-/// absent one is created empty at once (so TEST.RES, TEST.DBG and the other files a run may never
-/// write exist after every start).
+/// Opens a result file empty at once, so that no line of an earlier run is left in it, also when
+/// this run never writes it. The restart file TEST.RES is an input: opened as it stands, and created
+/// empty only when absent.
 void open_result_file(const ResultFile& f, Form form) {
-  if (!std::filesystem::exists(f.name)) std::ofstream(f.name, std::ios::binary | std::ios::app);
-  open_unit(f.unit, f.name, Status::Unknown, form);
+  if (f.unit == RES_UNIT) {
+    if (!std::filesystem::exists(f.name)) std::ofstream(f.name, std::ios::binary | std::ios::app);
+    open_unit(f.unit, f.name, Status::Unknown, form);
+    return;
+  }
+  open_unit(f.unit, f.name, Status::Replace, form);
+}
+
+/// The other files a run writes: the timer table at the end, and the files of the mesh grids.
+constexpr const char* OTHER_RESULT_FILES[] = {"TEST.CPUTIME", "MESHCONFIRM.DAT", "AUXVECTOR.DAT",
+                                              "gs.txt",       "areas.txt",       "maw.txt"};
+
+/// A file a unit written without an open leaves: "fort." and the unit number.
+bool unit_file(const std::string& name) {
+  constexpr std::string_view PREFIX = "fort.";
+  if (name.size() <= PREFIX.size() || name.compare(0, PREFIX.size(), PREFIX) != 0) return false;
+  return std::all_of(name.begin() + long(PREFIX.size()), name.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+/// The lock file's descriptor while this process holds the lock.
+int lock_fd = -1;
+
+/// The text of a lock file: "<pid> <host>", read from an open descriptor.
+std::string lock_holder(int fd) {
+  char buf[256] = {};
+  const ssize_t n = ::pread(fd, buf, sizeof buf - 1, 0);
+  std::string text(buf, n > 0 ? std::size_t(n) : 0);
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  const auto blank = text.find(' ');
+  if (text.empty()) return "(UNKNOWN)";
+  if (blank == std::string::npos) return text;
+  return text.substr(0, blank) + " ON " + text.substr(blank + 1);
 }
 
 }  // namespace
+
+void lock_run_directory() {
+  if (lock_fd >= 0) return;
+  for (;;) {
+    const int fd = ::open(RUN_LOCK_FILE, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+      stop_run(std::string(" *** FILE ERROR: THE LOCK FILE ") + RUN_LOCK_FILE +
+               " CANNOT BE CREATED IN THE WORKING DIRECTORY (" + std::strerror(errno) + ")");
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      const std::string holder = lock_holder(fd);
+      ::close(fd);
+      stop_run(" *** ANOTHER RUN IS USING THIS DIRECTORY: PROCESS " + holder + " HOLDS THE LOCK FILE " +
+               RUN_LOCK_FILE);
+    }
+    // The file may have been removed by the run that held it between our open and our lock: then
+    // the lock is on a file no other run will see, and the lock is taken again on the file in place.
+    struct stat held {}, named {};
+    if (::fstat(fd, &held) != 0 || ::stat(RUN_LOCK_FILE, &named) != 0 || held.st_ino != named.st_ino ||
+        held.st_dev != named.st_dev) {
+      ::close(fd);
+      continue;
+    }
+    struct stat size {};
+    if (::fstat(fd, &size) == 0 && size.st_size > 0)
+      write_line(CONSOLE, std::string(" *** WARNING: LOCK FILE ") + RUN_LOCK_FILE + " OF PROCESS " +
+                              lock_holder(fd) + ", NO LONGER RUNNING, TAKEN OVER");
+    char host[256] = {};
+    if (::gethostname(host, sizeof host - 1) != 0 || host[0] == '\0') std::strcpy(host, "(UNKNOWN)");
+    const std::string text = std::to_string(::getpid()) + " " + host + "\n";
+    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, text.data(), text.size(), 0) != ssize_t(text.size())) {
+      ::close(fd);
+      stop_run(std::string(" *** FILE ERROR: THE LOCK FILE ") + RUN_LOCK_FILE + " CANNOT BE WRITTEN");
+    }
+    lock_fd = fd;
+    return;
+  }
+}
+
+void unlock_run_directory() {
+  if (lock_fd < 0) return;
+  // Removed while still held, so that a run waiting for it never takes a file that is going away.
+  ::unlink(RUN_LOCK_FILE);
+  ::close(lock_fd);
+  lock_fd = -1;
+}
+
+RunDirectoryLock::~RunDirectoryLock() {
+  flush_all_units();
+  unlock_run_directory();
+}
+
+void remove_old_result_files() {
+  std::error_code ec;
+  for (const auto& f : RESULT_FILES) {
+    if (f.unit == RES_UNIT) continue;
+    std::filesystem::remove(f.name, ec);
+    // The temporary file of a replacement that a killed run never committed.
+    std::filesystem::remove(replacement_name(f.name), ec);
+  }
+  for (const auto& f : S3GRAPH_FILES) std::filesystem::remove(f.name, ec);
+  for (const char* name : OTHER_RESULT_FILES) std::filesystem::remove(name, ec);
+  for (const auto& e : std::filesystem::directory_iterator(".", ec)) {
+    const std::string name = e.path().filename().string();
+    if (unit_file(name) && e.is_regular_file(ec)) std::filesystem::remove(e.path(), ec);
+  }
+}
 
 void open_result_files() {
   open_unit(DECK_UNIT, "INPUT.DAT", Status::Old);

@@ -22,9 +22,33 @@ struct MainLocalState {
   int NSTCNT = 0;           ///< steps of the segment counted for the store frequency
 };
 
-// Result files and start-up headers.
-/// Opens INPUT.DAT and every result file on its unit; with IRESTYP = 2 also the four S3GRAPH files,
-/// each with its first record, the integer 123.
+// The working directory of the run, result files and start-up headers.
+/// The lock file that marks a directory in use by a run; it holds the run's process id and host.
+inline constexpr const char* RUN_LOCK_FILE = "TEST.LCK";
+/// Takes the lock of the working directory for this run. While another run that is alive holds it,
+/// stops at once, before any file is touched, with
+///   " *** ANOTHER RUN IS USING THIS DIRECTORY: PROCESS <pid> ON <host> HOLDS THE LOCK FILE TEST.LCK"
+/// A lock file left by a run that is no longer alive is taken over with the warning
+///   " *** WARNING: LOCK FILE TEST.LCK OF PROCESS <pid> ON <host>, NO LONGER RUNNING, TAKEN OVER".
+/// The lock is the kernel's lock on the open file, so it ends with the process however the process ends.
+void lock_run_directory();
+/// Gives the lock back and removes its file (the end of the run, after every file is flushed).
+void unlock_run_directory();
+/// Holds the lock of the working directory for its lifetime.
+struct RunDirectoryLock {
+  RunDirectoryLock() { lock_run_directory(); }
+  ~RunDirectoryLock();
+  RunDirectoryLock(const RunDirectoryLock&) = delete;
+  RunDirectoryLock& operator=(const RunDirectoryLock&) = delete;
+};
+/// Removes every result file an earlier run may have left in the working directory: the files of the
+/// result-file table but the restart file TEST.RES, the post-processor files, TEST.CPUTIME, the mesh
+/// grids' files, the store's temporary file and every "fort.<n>". The deck, its data files and
+/// TEST.RES are never touched.
+void remove_old_result_files();
+/// Opens INPUT.DAT and every result file on its unit, each empty (TEST.RES, an input, is kept as it
+/// is and only created empty when absent); with IRESTYP = 2 also the four S3GRAPH files, each with
+/// its first record, the integer 123.
 void open_result_files();
 /// Headers of TEST.DET, the TEST.TAB banner, the TEST.RPM header (NPRPERM > 0) and TEST.ERR.
 void write_report_headers();

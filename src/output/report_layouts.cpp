@@ -72,6 +72,16 @@ void PRINT_LAYERS_E11_B(int IU, const Array<double, 3>& A, int J, int K) {
   print_layer_tables(IU, slice_of(A, J, K));
 }
 
+void PRINT_LAYERS_E11_C(int IU, Array<double, 2>& A, int K) {
+  if (!A.allocated()) A.allocate(SIZES.NBM, 1);
+  if (K < 1 || K > A.extent(2) || A.extent(1) < GRID.NB) {
+    write_line(CONSOLE, " PRINT_LAYERS_E11_C: COLUMN " + std::to_string(K) + " OUTSIDE THE ARRAY OF " +
+                            std::to_string(A.extent(1)) + " ROWS AND " + std::to_string(A.extent(2)) + " COLUMNS");
+    stop_run();
+  }
+  print_layer_tables(IU, column_of(A, K));
+}
+
 void PRINT_NODAL_ARRAY(int IU, const Array<double, 2>& D, int C) {
   require_poroe_grid();
   const long NX1 = GRID.NX + 1, NY1 = GRID.NY + 1, NZ1 = GRID.NZ + 1;

@@ -16,6 +16,10 @@ namespace mrx {
 void PRINT_LAYERS_E11(int IU, const Array<double, 3>& A, int J, int K);
 /// The same tables for every grid type, grid type 50 included (the trapping dump).
 void PRINT_LAYERS_E11_B(int IU, const Array<double, 3>& A, int J, int K);
+/// The same tables, for every grid type, of column K of the two-index array A, which it allocates
+/// itself when A holds nothing (NBM rows, one column, zeros); an A already allocated keeps its values.
+/// A column K outside A stops the run (no routine calls it).
+void PRINT_LAYERS_E11_C(int IU, Array<double, 2>& A, int K);
 /// Node-layer tables of the column C of a nodal array ((NX+1)(NY+1)(NZ+1) nodes) in E14.5E4 fields;
 /// stops the run on a grid type other than 31.
 void PRINT_NODAL_ARRAY(int IU, const Array<double, 2>& D, int C);

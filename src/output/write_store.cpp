@@ -1,7 +1,8 @@
 // WRITE_STORE: the current state to the store file TEST.STO, the checkpoint from which a later run
 // restarts. With INUG = 0 the file holds only the newest state; with INUG = 1 the states follow one
-// another. Each state holds the sections every store holds, then the carried sections of the options
-// in use (the state the next steps read that the start-up of a restart would rebuild fresh).
+// another. Each store replaces the file whole, through a temporary file beside it. Each state holds
+// the sections every store holds, then the carried sections of the options in use (the state the next
+// steps read that the start-up of a restart would rebuild fresh).
 #include <vector>
 
 #include "core/format.hpp"
@@ -68,9 +69,13 @@ class StoreWriter {
 
 void WRITE_STORE() {
   if (GRID.INUG == 0) rewind_unit(STO_UNIT);
+  // Through a temporary file renamed over the old one: a run killed at any moment leaves a whole
+  // store, the old state or the new one.
+  begin_replacement(STO_UNIT);
   StoreWriter w;
   walk_stored_state(w);
   walk_carried_state(w);
+  commit_replacement(STO_UNIT);
 }
 
 }  // namespace mrx

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "core/stop.hpp"
 #include "core/units.hpp"
@@ -42,6 +43,36 @@ TEST_F(Units, ReopeningAConnectedUnitClosesTheOldFile) {
   close_all_units();
   EXPECT_EQ(read_file(dir / "A.TXT"), "first\n");
   EXPECT_EQ(read_file(dir / "B.TXT"), "second\n");
+}
+
+// A replacement leaves the file as it was until the commit, which swaps in the whole new contents; a
+// unit written since its open goes on after its old lines, a rewound one starts afresh; one never
+// committed goes away with its temporary file and leaves the old contents.
+TEST_F(Units, ReplacementSwapsTheWholeFileAtTheCommit) {
+  write_file(dir / "TEST.STO", "state 0\n");
+  open_unit(4, "TEST.STO");
+  begin_replacement(4);  // never written since the open: the new contents start empty
+  write_line(4, "state 1");
+  flush_all_units();
+  EXPECT_EQ(read_file(dir / "TEST.STO"), "state 0\n");
+  EXPECT_EQ(read_file(dir / "TEST.STO.tmp"), "state 1\n");
+  commit_replacement(4);
+  EXPECT_EQ(read_file(dir / "TEST.STO"), "state 1\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "TEST.STO.tmp"));
+
+  begin_replacement(4);  // goes on after the committed contents
+  write_line(4, "state 2");
+  commit_replacement(4);
+  EXPECT_EQ(read_file(dir / "TEST.STO"), "state 1\nstate 2\n");
+
+  rewind_unit(4);
+  begin_replacement(4);
+  write_line(4, "state 3");
+  flush_all_units();
+  EXPECT_EQ(read_file(dir / "TEST.STO"), "state 1\nstate 2\n");
+  close_all_units();  // a stop before the commit
+  EXPECT_EQ(read_file(dir / "TEST.STO"), "state 1\nstate 2\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "TEST.STO.tmp"));
 }
 
 TEST_F(Units, UnitWrittenWithoutOpenGoesToFortN) {

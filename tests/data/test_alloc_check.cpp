@@ -2,9 +2,16 @@
 // cannot give it.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/array.hpp"
 #include "core/stop.hpp"
@@ -17,6 +24,8 @@
 
 namespace mrx {
 namespace {
+
+namespace fs = std::filesystem;
 
 /// The limits of the dimension section of these tests, as the stops list them.
 const std::string LIMITS =
@@ -89,7 +98,7 @@ TEST_F(AllocCheck, StorageIsCountedByGroupWithoutBeingTaken) {
 
 TEST_F(AllocCheck, StorageBeyondTheMachineStopsBeforeTheAllocation) {
   const StorageSize size = shared_storage_size();
-  check_storage_fits(MachineMemory{size.total, false});  // exactly what the machine gives: accepted
+  check_storage_fits(MachineMemory{size.total, MemoryBound::Available});  // exactly what the machine gives: accepted
   std::string expected =
       " ***** ERROR *****\n PROGRAM STOPPED IN MAIN DUE TO\n"
       " INSUFFICIENT MEMORY FOR THE SIZE LIMITS OF THE DIMENSION SECTION\n"
@@ -103,8 +112,84 @@ TEST_F(AllocCheck, StorageBeyondTheMachineStopsBeforeTheAllocation) {
     expected += "\n   " + name + std::string(12 - name.size(), ' ') + std::string(20 - bytes.size(), ' ') +
                 bytes + " BYTES";
   }
-  EXPECT_EQ(stop_message([] { check_storage_fits(MachineMemory{1000, true}); }), expected);
+  EXPECT_EQ(stop_message([] { check_storage_fits(MachineMemory{1000, MemoryBound::AddressSpace}); }), expected);
   EXPECT_FALSE(BLOCKSTATE.PRES.allocated());
+}
+
+// The check measures against the memory the machine has free now and the limits of the process, not
+// the memory installed: the kernel's MemAvailable, the room left under a control group's limit (the
+// group or a parent, v2 and v1 trees), the address-space and data-size limits.
+TEST(MachineMemory, TheSmallestBoundDecides) {
+  test::TempDir dir;
+  const fs::path meminfo = dir / "meminfo", self = dir / "cgroup", root = dir / "sys";
+  struct Case {
+    const char* name;
+    std::string self_cgroup;
+    std::vector<std::pair<std::string, std::string>> files;  // under root
+    double bytes;
+    MemoryBound bound;
+  };
+  // MemAvailable 4096 kB = 4194304 bytes.
+  const Case CASES[] = {
+      {"no control group", "", {}, 4194304, MemoryBound::Available},
+      {"v2 limit without one set", "0::/job\n", {{"job/memory.max", "max"}}, 4194304, MemoryBound::Available},
+      // 3000000 - 1000000 left under the group's own limit.
+      {"v2 group", "0::/job\n", {{"job/memory.max", "3000000"}, {"job/memory.current", "1000000"}},
+       2000000, MemoryBound::ControlGroup},
+      // The parent's limit leaves less: 2500000 - 1500000.
+      {"v2 parent",
+       "0::/job/step\n",
+       {{"job/step/memory.max", "max"}, {"job/memory.max", "2500000"}, {"job/memory.current", "1500000"}},
+       1000000,
+       MemoryBound::ControlGroup},
+      // A group path the mount does not hold: the mount's root is the group (a container).
+      {"v1 container",
+       "5:cpu:/x\n4:memory:/outer/job\n0::/\n",
+       {{"memory/memory.limit_in_bytes", "3145728"}, {"memory/memory.usage_in_bytes", "1048576"}},
+       2097152,
+       MemoryBound::ControlGroup},
+      {"v1 unlimited", "4:memory:/\n", {{"memory/memory.limit_in_bytes", "9223372036854771712"}}, 4194304,
+       MemoryBound::Available},
+  };
+  test::write_file(meminfo, "MemTotal:       8388608 kB\nMemFree:         100 kB\nMemAvailable:      4096 kB\n");
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(root);
+    fs::create_directories(root);
+    test::write_file(self, c.self_cgroup);
+    for (const auto& [file, text] : c.files) {
+      fs::create_directories((root / file).parent_path());
+      test::write_file(root / file, text + "\n");
+    }
+    const MachineMemory m = machine_memory({meminfo.string(), self.string(), root.string()});
+    EXPECT_DOUBLE_EQ(m.bytes, c.bytes);
+    EXPECT_EQ(m.bound, c.bound);
+  }
+}
+
+// The limits of the process, set in a child so the test process keeps its own: 2**50 bytes of data, then
+// 2**49 of address space, both below the 2**51 bytes the (written) kernel figures say are free.
+TEST(MachineMemory, LimitsOfTheProcess) {
+  test::TempDir dir;
+  test::write_file(dir / "meminfo", "MemAvailable: 2199023255552 kB\n");
+  const MemorySources sources{(dir / "meminfo").string(), (dir / "none").string(), (dir / "none").string()};
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    int code = 0;
+    rlimit data{1ull << 50, RLIM_INFINITY}, as{1ull << 49, RLIM_INFINITY};
+    if (::setrlimit(RLIMIT_DATA, &data) != 0) ::_exit(10);
+    MachineMemory m = machine_memory(sources);
+    if (m.bound != MemoryBound::DataSize || m.bytes != std::ldexp(1.0, 50)) code |= 1;
+    if (::setrlimit(RLIMIT_AS, &as) != 0) ::_exit(11);
+    m = machine_memory(sources);
+    if (m.bound != MemoryBound::AddressSpace || m.bytes != std::ldexp(1.0, 49)) code |= 2;
+    ::_exit(code);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: data-size limit missed, 2: address-space limit missed";
 }
 
 // An allocation that still fails names its routine, its group and the limits.

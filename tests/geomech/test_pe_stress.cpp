@@ -220,5 +220,60 @@ TEST_F(PoreVolume, FloorInactiveCellsAndZeroBulkVolume) {
   EXPECT_EQ(file_lines("fort.507"), std::vector<std::string>{" in PE_FLOW_PV, VB() <= 0.D0!"});
 }
 
+TEST_F(CellState, InitialDisplacementMeansInBothUnits) {
+  lattice();
+  // The initial displacement a linear field, the current one another: only DISP0 is averaged.
+  auto u0 = [](double x, double y, double z) { return std::array<double, 3>{-0.004 * y + 0.2, 0.003 * x, 0.01 * z - 0.5}; };
+  field(u0);
+  std::copy(GEOMECH.DISP.begin(), GEOMECH.DISP.end(), GEOMECH.DISP0.begin());
+  field([](double, double, double) { return std::array<double, 3>{7.0, 7.0, 7.0}; });
+  const double cx[2] = {6.0, 27.0}, cy[2] = {10.0, 24.0}, cz[2] = {5.0, 22.5};
+  for (int unit : {1, 2}) {
+    GEOMECH.DISPUNIT = unit;
+    PE_CELL_DISP0();
+    for (int i = 1; i <= 2; ++i)
+      for (int j = 1; j <= 2; ++j)
+        for (int k = 1; k <= 2; ++k) {
+          // The mean of a linear field over a brick's corners is its value at the centre; feet for 2.
+          const auto c = u0(cx[i - 1], cy[j - 1], cz[k - 1]);
+          for (int d = 1; d <= 3; ++d)
+            EXPECT_NEAR(GEOMECH.DISPCELL(GRID.IBLK(i, j, k), d), c[d - 1] / (unit == 2 ? 12.0 : 1.0), 1e-14)
+                << "unit " << unit;
+        }
+  }
+}
+
+TEST_F(PoreVolume, FluidDensitiesFollowTheGeomechanicalPoreVolume) {
+  state();
+  auto& B = BLOCKSTATE;
+  auto& M = GEOMECH;
+  const int NP = 3, NB = GRID.NB;
+  COMPONENTS.NP = NP;
+  B.DENM.allocate(NB, NP), B.DENMAS.allocate(NB, NP);
+  for (int n = 1; n <= NB; ++n) {
+    B.PV(n) = 100.0 + n;
+    M.PVGEO(n) = 110.0 + 2.0 * n;
+    for (int l = 1; l <= NP; ++l) B.DENM(n, l) = 0.5 + 0.1 * n + l, B.DENMAS(n, l) = 10.0 * l + n;
+  }
+  const int none = GRID.IBLK(1, 2, 1), negative = GRID.IBLK(2, 2, 2);
+  M.PVGEO(none) = 0.0;
+  M.PVGEO(negative) = -3.0;
+  PE_FLUID_MASS();
+  for (int n = 1; n <= NB; ++n)
+    for (int l = 1; l <= NP; ++l) {
+      const double denm = 0.5 + 0.1 * n + l, denmas = 10.0 * l + n;
+      if (n == none || n == negative) {
+        // No geomechanical pore volume: the densities are left alone.
+        EXPECT_EQ(B.DENM(n, l), denm);
+        EXPECT_EQ(B.DENMAS(n, l), denmas);
+        continue;
+      }
+      // PV x density is kept: (100 + n) d = (110 + 2n) d'.
+      EXPECT_NEAR(B.DENM(n, l), denm * (100.0 + n) / (110.0 + 2.0 * n), 1e-14 * denm) << n;
+      EXPECT_NEAR(B.DENMAS(n, l), denmas * (100.0 + n) / (110.0 + 2.0 * n), 1e-14 * denmas) << n;
+      EXPECT_NEAR(M.PVGEO(n) * B.DENM(n, l), B.PV(n) * denm, 1e-12);
+    }
+}
+
 }  // namespace
 }  // namespace mrx

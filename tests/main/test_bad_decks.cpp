@@ -1,6 +1,6 @@
 // Bad decks as a user meets them: the whole run, its console, its echo file and its exit status.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -100,21 +100,25 @@ TEST_F(BadDeck, LimitsBeyondTheMachine) {
       "NCTM  NHSM  NPRPERMM  NDIMX2\n     61      10    10    10    2000000 ");
   const test::RunResult r = test::run_mrx(dir.path);
   EXPECT_EQ(r.exit_code, 1);
-  double machine = double(::sysconf(_SC_PHYS_PAGES)) * double(::sysconf(_SC_PAGESIZE));
-  const char* kind = "(PHYSICAL MEMORY)";
-  rlimit as{};
-  if (::getrlimit(RLIMIT_AS, &as) == 0 && as.rlim_cur != RLIM_INFINITY && double(as.rlim_cur) < machine) {
-    machine = double(as.rlim_cur);
-    kind = "(ADDRESS-SPACE LIMIT)";
-  }
-  char machine_text[32];
-  std::snprintf(machine_text, sizeof machine_text, "%.0f", machine);
+  // The memory the machine has free changes from one moment to the next: the line gives a count no
+  // larger than the memory installed, and the bound that set it.
+  const std::string gives = " THE SHARED ARRAYS TAKE 1.921E+17 BYTES, THE MACHINE GIVES ";
+  const std::size_t at = r.console.find(gives);
+  ASSERT_NE(at, std::string::npos) << r.console;
+  const std::string line = r.console.substr(at, r.console.find('\n', at) - at);
+  std::size_t digits = 0;
+  const double machine = std::stod(line.substr(gives.size()), &digits);
+  EXPECT_GT(machine, 0.0);
+  EXPECT_LE(machine, double(::sysconf(_SC_PHYS_PAGES)) * double(::sysconf(_SC_PAGESIZE)));
+  const std::string bound = line.substr(gives.size() + digits);
+  EXPECT_TRUE(bound == " BYTES (MEMORY AVAILABLE)" || bound == " BYTES (ADDRESS-SPACE LIMIT)" ||
+              bound == " BYTES (DATA-SIZE LIMIT)" || bound == " BYTES (CONTROL-GROUP LIMIT)")
+      << line;
   const std::vector<std::string> head = {
       " ***** ERROR *****",
       " PROGRAM STOPPED IN MAIN DUE TO",
       " INSUFFICIENT MEMORY FOR THE SIZE LIMITS OF THE DIMENSION SECTION",
-      " THE SHARED ARRAYS TAKE 1.921E+17 BYTES, THE MACHINE GIVES " + std::string(machine_text) + " BYTES " +
-          kind,
+      line,
       " SIZE LIMITS:",
       "        NXM        NYM        NZM        NPM        NCM       NCMT        NWM",
       "         10         10          3          3          6          1 2000000000",
@@ -127,6 +131,26 @@ TEST_F(BadDeck, LimitsBeyondTheMachine) {
   const auto lines = lines_of(r.console);
   ASSERT_EQ(lines.size(), head.size() + 4);  // five groups named
   EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + long(head.size())), head);
+  EXPECT_FALSE(fs::exists(dir / "TEST.ECH"));
+}
+
+// A limit of the process counts as the machine does: a deck whose arrays (about 1 GB of history
+// tables) the machine could hold is refused under a data-size limit of 100 MB (ulimit -d 102400).
+TEST_F(BadDeck, LimitsBeyondTheProcessLimit) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's shadow memory does not run under a data-size limit";
+#endif
+  example_with("NPRPERMM  NDIMX2\n     61      10    10    10    2000 ",
+               "NPRPERMM  NDIMX2\n     61      10    10    10    2000000 ");
+  const std::string cmd = "cd '" + dir.path.string() + "' && ulimit -d 102400 && '" + MRX_BINARY + "' 2>&1";
+  std::FILE* p = ::popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string console;
+  char buf[4096];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) console.append(buf, n);
+  const int status = ::pclose(p);
+  EXPECT_EQ(WEXITSTATUS(status), 1) << console;
+  EXPECT_NE(console.find(", THE MACHINE GIVES 104857600 BYTES (DATA-SIZE LIMIT)\n"), std::string::npos) << console;
   EXPECT_FALSE(fs::exists(dir / "TEST.ECH"));
 }
 

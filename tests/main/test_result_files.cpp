@@ -61,23 +61,41 @@ struct ResultFiles : ::testing::Test {
   std::string banner_line() const { return " MRX-CO2-v2013_12" + blanks(5); }
 };
 
-TEST_F(ResultFiles, EveryFileIsOpenedAndTheRestartFileKept) {
+// Every result file starts empty, also one this run never writes; the restart file is an input.
+TEST_F(ResultFiles, EveryFileIsOpenedEmptyAndTheRestartFileKept) {
   test::write_file(dir / "TEST.RES", "stored state\n");
   test::write_file(dir / "TEST.TAB", "old table\n");
+  test::write_file(dir / "TEST.HIS", "old history\n");
   open_result_files();
   close_all_units();
-  for (const char* name : {"TEST.ECH", "TEST.STO", "TEST.PRF", "TEST.HIS", "TEST.CON", "TEST.ERR", "TEST.CPU",
-                           "TEST.MES", "TEST.DET", "TEST.IFO", "TEST.SOL", "TEST.TRP", "TEST.DBG", "TEST.FLA",
-                           "TEST.NIT", "TEST.NUM", "TEST.TIM", "TEST.RER", "TEST.RPM"}) {
+  for (const char* name : {"TEST.ECH", "TEST.STO", "TEST.PRF", "TEST.TAB", "TEST.HIS", "TEST.CON", "TEST.ERR",
+                           "TEST.CPU", "TEST.MES", "TEST.DET", "TEST.IFO", "TEST.SOL", "TEST.TRP", "TEST.DBG",
+                           "TEST.FLA", "TEST.NIT", "TEST.NUM", "TEST.TIM", "TEST.RER", "TEST.RPM"}) {
     SCOPED_TRACE(name);
     EXPECT_TRUE(std::filesystem::exists(dir / name));
     EXPECT_EQ(test::read_file(dir / name), "");
   }
-  // Opened, never written: the old contents stay.
   EXPECT_EQ(test::read_file(dir / "TEST.RES"), "stored state\n");
-  EXPECT_EQ(test::read_file(dir / "TEST.TAB"), "old table\n");
   // No post-processor files without IRESTYP = 2.
   EXPECT_FALSE(std::filesystem::exists(dir / "TEST.S3ECH"));
+}
+
+// Before the deck is read, every file an earlier run wrote goes; the deck, its data files, the restart
+// file and files of other names stay.
+TEST_F(ResultFiles, FilesOfAnEarlierRunAreRemoved) {
+  const std::vector<std::string> OLD = {
+      "TEST.ECH",     "TEST.STO",     "TEST.PRF",    "TEST.TAB",     "TEST.HIS",        "TEST.CON",
+      "TEST.ERR",     "TEST.CPU",     "TEST.MES",    "TEST.DET",     "TEST.IFO",        "TEST.SOL",
+      "TEST.TRP",     "TEST.DBG",     "TEST.FLA",    "TEST.NIT",     "TEST.NUM",        "TEST.TIM",
+      "TEST.RER",     "TEST.RPM",     "TEST.S3ECH",  "TEST.S3TAB",   "TEST.S3HIS",      "TEST.S3PERM",
+      "TEST.CPUTIME", "TEST.STO.tmp", "fort.11",     "fort.507",     "MESHCONFIRM.DAT", "AUXVECTOR.DAT",
+      "gs.txt",       "areas.txt",    "maw.txt"};
+  const std::vector<std::string> KEPT = {"INPUT.DAT", "TEST.RES", "POR", "MESH.TXT", "fort.x", "NOTES.TXT"};
+  for (const auto& name : OLD) test::write_file(dir / name, "earlier run\n");
+  for (const auto& name : KEPT) test::write_file(dir / name, "kept\n");
+  remove_old_result_files();
+  for (const auto& name : OLD) EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
+  for (const auto& name : KEPT) EXPECT_EQ(test::read_file(dir / name), "kept\n") << name;
 }
 
 TEST_F(ResultFiles, ReportHeaders) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/stop.hpp"
@@ -59,6 +60,38 @@ TEST_F(ReportLayouts, LayerSlicesOfThreeIndexArrays) {
       PRINT_LAYERS_E11(8, A, 2, 3);
     test::expect_lines(test::written(8), test::oracle(c.oracle));
   }
+}
+
+TEST_F(ReportLayouts, TwoIndexLayerTablesOfTheSelfAllocatingPrinter) {
+  // Column K of a two-index array holding the slice A(., 2, 3) prints the slice's records; grid type
+  // 50 is laid out like the other grids.
+  for (const auto& [oracle, igeom, ny] : {std::tuple{"layers_31_2x11x2", 31, 11}, std::tuple{"layers_b_50_2x11x1", 50, 11}}) {
+    SCOPED_TRACE(oracle);
+    test::fresh_process();
+    fixture(igeom, 2, ny, igeom == 50 ? 1 : 2);
+    Array<double, 2> C;
+    C.allocate(SIZES.NBM, 2);
+    for (int n = 1; n <= SIZES.NBM; ++n) C(n, 1) = -99.0, C(n, 2) = A(n, 2, 3);
+    PRINT_LAYERS_E11_C(8, C, 2);
+    test::expect_lines(test::written(8), test::oracle(oracle));
+  }
+  // An array that holds nothing is allocated with NBM rows and one column of zeros, and printed.
+  test::fresh_process();
+  fixture(31, 2, 11, 2);
+  for (double& v : A) v = 0.0;
+  PRINT_LAYERS_E11_B(8, A, 2, 3);
+  const Lines zeros = test::written(8);
+  open_unit(8, "OUT.TXT");
+  Array<double, 2> E;
+  PRINT_LAYERS_E11_C(8, E, 1);
+  EXPECT_EQ(E.extent(1), SIZES.NBM);
+  EXPECT_EQ(E.extent(2), 1);
+  EXPECT_EQ(test::written(8), zeros);
+  // A column outside the array stops the run.
+  testing::internal::CaptureStdout();
+  EXPECT_THROW(PRINT_LAYERS_E11_C(8, E, 2), RunStopped);
+  const std::string console = testing::internal::GetCapturedStdout();
+  EXPECT_NE(console.find(" PRINT_LAYERS_E11_C: COLUMN 2 OUTSIDE THE ARRAY OF 66 ROWS AND 1 COLUMNS\n"), std::string::npos) << console;
 }
 
 TEST_F(ReportLayouts, CornerPointGridPrintsNoLayerSlice) {

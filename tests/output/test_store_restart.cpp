@@ -3,8 +3,13 @@
 // member through a store file copied to TEST.RES, and the stops of a damaged restart file.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -188,6 +193,39 @@ TEST_F(Store, OtherLabelsAndTheFirstOfThreeStates) {
     WRITE_STORE();
   }
   flush_all_units();
+  restore(test::STORE_PLAIN, test::read_file(dir / "TEST.STO"));
+  EXPECT_EQ(RUNCONTROL.TIME, 10.0);
+  EXPECT_EQ(BLOCKSTATE.PRES(1), 1000.0);
+}
+
+// A run killed while it writes a store leaves the previous store whole. The child process writes the
+// store of day 20 under a file-size limit of 0 bytes, so the kernel kills it (SIGXFSZ) at its first write
+// to the disk, before the rename; the store file still holds day 10 and restarts from it.
+TEST_F(Store, AStoreKilledBeforeItsRenameLeavesThePreviousState) {
+  test::store_fixture(test::STORE_PLAIN, true);
+  RUNCONTROL.TIME = 10.0;
+  BLOCKSTATE.PRES(1) = 1000.0;
+  open_unit(4, "TEST.STO");
+  WRITE_STORE();
+  flush_all_units();
+  const std::string previous = test::read_file(dir / "TEST.STO");
+  ASSERT_FALSE(previous.empty());
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit none{0, 0};
+    ::setrlimit(RLIMIT_CORE, &none);
+    ::setrlimit(RLIMIT_FSIZE, &none);
+    std::signal(SIGXFSZ, SIG_DFL);
+    RUNCONTROL.TIME = 20.0;
+    BLOCKSTATE.PRES(1) = 2000.0;
+    WRITE_STORE();
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the store was not cut: " << status;
+  EXPECT_EQ(test::read_file(dir / "TEST.STO"), previous);
   restore(test::STORE_PLAIN, test::read_file(dir / "TEST.STO"));
   EXPECT_EQ(RUNCONTROL.TIME, 10.0);
   EXPECT_EQ(BLOCKSTATE.PRES(1), 1000.0);
