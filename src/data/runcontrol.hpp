@@ -36,6 +36,7 @@ struct RunControlGroup {
   int IESOCF = 0;          ///< segment-end criterion: 0 time TM, 1 HCLIM, 2 H2OLIM (READTQ, each segment)
   int IHCLIM = 0;          ///< component counted by HCLIM, 1..NC (READTQ)
   int ISEG = 0;            ///< segments read, skipped ones included (MAIN sets 0, READTQ adds 1)
+  int NSEGSTEP = 0;        ///< steps taken in the current segment (MAIN, READ_RESTART)
   int NSTEP = 0;           ///< completed time steps of the run (MAIN)
   int WELLSHUT = 0;        ///< 1: a rate stage found every producer shut under active limits (rate routines)
   int HALVE = 0;           ///< 1: halve the next step when MDT = 1 (raised by DERCVT, cleared by MAIN)

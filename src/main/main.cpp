@@ -215,7 +215,10 @@ void start_up(MainLocalState& L) {
   EOS_MIX_SUMS();
   viscosities();
   if (POLYMER.IFPLYT == 1) POLYMER_PROPS();
-  if (L.CARTFLAG && RELPERM.IHYST != 0) HYSTINIT();
+  if (L.CARTFLAG && RELPERM.IHYST != 0) {
+    HYSTINIT();
+    if (RC.ISTART == 2) restart_after_hysteresis_set_up();
+  }
   relative_permeabilities(L);
 
   // 42-44. Banners, element terms of the three-dimensional element grid, foam viscosity after a restart.
@@ -226,6 +229,8 @@ void start_up(MainLocalState& L) {
     UG30_ELEM_MOBILITY();
   }
   if (FOAM.IFOAM == 1 && RC.ISTART == 2) FOAM_VISC_RESTART();
+  // The state the store carried that the start-up has just rebuilt fresh.
+  if (RC.ISTART == 2) restart_after_start_up();
 
   // 45-46. Header of the recurrent data, start-up time. The whole recurrent section is read once for
   // its form and values before the first segment is applied.
@@ -381,6 +386,7 @@ void phase_properties(const MainLocalState& L) {
   if (FOAM.IFOAM == 3) FOAM_POPBAL();
   if (TRACERS.IFLAGT == 1) TRACER_STEP();
   RUNCONTROL.NSTEP += 1;
+  RUNCONTROL.NSEGSTEP += 1;
 }
 
 enum class StepEnd { NextStep, NextSegment, EndOfRun };
@@ -504,9 +510,16 @@ void segment_loop(MainLocalState& L) {
     // restart point are read and passed over (an end record stops the skip).
     const float t0 = cpu_time_sp();
     READTQ();
-    if (RC.ISTART == 2 && !L.RESKIPDONE) {
+    const bool resuming = RC.ISTART == 2 && !L.RESKIPDONE;
+    if (resuming) {
+      // The wells of the store go back when its segment has been read again, before a later segment's
+      // records change them.
+      restart_after_segment_read();
       const double restart = OUTPUTCTL.IPV == 0 ? double(L.RESTIME) : double(L.RESPV);
-      while (RC.TM > 0.0 && RC.DT > 0.0 && restart >= RC.TM) READTQ();
+      while (RC.TM > 0.0 && RC.DT > 0.0 && restart >= RC.TM) {
+        READTQ();
+        restart_after_segment_read();
+      }
       L.RESKIPDONE = true;
     }
     if (OUTPUTCTL.IRESTYP == 2 && RC.TIME == 0.0) S3_WRITE_HEADER();
@@ -524,6 +537,14 @@ void segment_loop(MainLocalState& L) {
     L.NSTCNT = 0;
     L.NHSCNT = 0;
     L.NEWSEG = true;
+    RC.NSEGSTEP = 0;
+    // A store taken part-way through this segment: its steps count on, from the last step size.
+    if (int steps = 0; resuming && restart_segment_position(steps)) {
+      if (RC.ISTORE == 1) L.NSTCNT = steps;
+      if (OUTPUTCTL.NHSSKIP >= 2) L.NHSCNT = steps;
+      L.NEWSEG = false;
+      RC.NSEGSTEP = steps;
+    }
     StepEnd next = StepEnd::NextStep;
     while (next == StepEnd::NextStep) next = time_step(L);
     if (next == StepEnd::EndOfRun) return;

@@ -10,6 +10,17 @@ void READOUT();
 void READ_RESTART();
 /// Writes the current state to the store file.
 void WRITE_STORE();
+/// On a restart, the hysteresis path of the store in place of the fresh one of the set-up.
+void restart_after_hysteresis_set_up();
+/// On a restart, at the end of the start-up: the foam factors and the changes of the last step of the
+/// store in place of those the start-up rebuilt.
+void restart_after_start_up();
+/// On a restart, after a segment of the recurrent data is read: when it is the segment of the store,
+/// the wells as the store left them in place of the segment's fresh controls.
+void restart_after_segment_read();
+/// On a restart, when the segment about to be stepped is the one the store was taken in part-way:
+/// puts back the last step size and gives the steps already taken in it (once; false otherwise).
+bool restart_segment_position(int& steps);
 /// Head of the contour report.
 void PRINT_CON_HEADER();
 /// Initial balances and the negative-moles tolerances.

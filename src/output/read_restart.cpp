@@ -3,9 +3,18 @@
 // echoed to TEST.ECH as it was read. A damaged file stops the run with the section and the item.
 // The phase counts of the previous time level, which the phase tracking of the next step compares
 // with, are rebuilt from the stored ones.
+//
+// The carried sections that follow are read when present, each into its members at once, and kept, so
+// that the start-up can put back those that a later start-up step rebuilds fresh (the hysteresis path
+// after its set-up, the foam factors and step changes after the start-up properties, the wells and the
+// step size once the store's segment of the recurrent data has been read again). A store without them
+// (written before they were carried) restarts as before, with one note naming the state that starts
+// fresh; a damaged or truncated carried section stops the run as the other sections do.
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +30,48 @@
 namespace mrx {
 
 namespace {
+
+/// The values of one carried section as the restart file held them, in walk order.
+struct HeldSection {
+  bool present = false;
+  std::vector<double> reals;
+  std::vector<int> ints;
+};
+
+constexpr std::size_t CARRIED_COUNT = std::size(CARRIED_HEADINGS);
+
+/// The carried sections of the last restart file read, and the segment position still to put back.
+struct HeldState {
+  std::array<HeldSection, CARRIED_COUNT> sections;
+  bool segment_pending = false;  ///< the step size and the steps of the store's segment are still to put back
+  int ISEG = 0;                  ///< the segment of the store
+  int NSEGSTEP = 0;              ///< steps the store's segment had taken
+  double DT = 0.0;               ///< the last step size
+};
+HeldState held;
+
+HeldSection& held_section(std::string_view heading) {
+  for (std::size_t i = 0; i < CARRIED_COUNT; ++i)
+    if (heading == CARRIED_HEADINGS[i]) return held.sections[i];
+  return held.sections[0];
+}
+
+/// A carried heading, or the first label of a stored state: a line at which a missing carried section
+/// leaves the reader.
+bool section_start(std::string_view text) {
+  if (text == "TIME       (DAYS)              (PV)") return true;
+  for (const char* h : CARRIED_HEADINGS)
+    if (text == h) return true;
+  return false;
+}
+
+/// The text of a label line: after its first column, without trailing blanks.
+std::string_view label_text(std::string_view line) {
+  if (line.size() <= 1) return {};
+  line.remove_prefix(1);
+  const std::size_t end = line.find_last_not_of(" \t");
+  return end == std::string_view::npos ? std::string_view() : line.substr(0, end + 1);
+}
 
 /// Characters of a label line the reader keeps (15A4 after the first column).
 constexpr std::size_t LABEL_CHARS = 60;
@@ -137,6 +188,10 @@ class RestartReader {
   }
 
   void values(const StoreLayout& L, std::initializer_list<StoredRun> runs) {
+    values(L, std::span<const StoredRun>(runs.begin(), runs.size()));
+  }
+
+  void values(const StoreLayout& L, std::span<const StoredRun> runs) {
     int n = 0;
     for (const StoredRun& r : runs) n += r.n;
     const bool integer = L.integer;
@@ -152,7 +207,7 @@ class RestartReader {
         v -= r.n;
       }
       at = 0;
-      return *runs.begin();
+      return runs[0];
     };
     const int lines = store_lines(L, n);
     for (int line = 0, v = 0; line < lines; ++line) {
@@ -185,11 +240,62 @@ class RestartReader {
       else
         r.real[r.offset(at)] = reals_[std::size_t(v)];
     }
+    if (capture_ != nullptr) {
+      if (integer)
+        capture_->ints.insert(capture_->ints.end(), ints_.begin(), ints_.end());
+      else
+        capture_->reals.insert(capture_->reals.end(), reals_.begin(), reals_.end());
+    }
     if (integer)
       write_fmt(ECHO_UNIT, L.format, std::span<const int>(ints_));
     else
       write_fmt(ECHO_UNIT, L.format, std::span<const double>(reals_));
   }
+
+  /// A carried section: read when its heading is the next line, else missing (the file ends, or the
+  /// next line starts a stored state or another carried section); any other line is a damaged file.
+  template <class Body>
+  void carried(CarriedStage, const char* heading, Body&& body) {
+    section_ = heading;
+    HeldSection& h = held_section(heading);
+    h = HeldSection();
+    if (!peek_line()) {
+      missing_.push_back(heading);
+      return;
+    }
+    const std::string_view text = label_text(*peeked_);
+    if (text != heading) {
+      if (!section_start(text)) {
+        next_line();
+        write_block({"LINE " + std::to_string(R_.line()) + " IS NOT THE HEADING OF THE SECTION: \"" +
+                     escape_unprintable(std::string(text)) + "\""});
+        stop_at(R_.record_place());
+      }
+      missing_.push_back(heading);
+      return;
+    }
+    label(heading);
+    h.present = true;
+    capture_ = &h;
+    body();
+    capture_ = nullptr;
+  }
+
+  /// One count of the records that follow, which the run allows from lo to hi.
+  void count(int& v, int lo, int hi, std::string_view name) {
+    int got = v;
+    values(CARRIED_COUNTS, {StoredRun{nullptr, &got, 1, name}});
+    if (got < lo || got > hi) {
+      const std::string allowed = lo == hi ? std::to_string(lo) : std::to_string(lo) + " TO " + std::to_string(hi);
+      write_block({"LINE " + std::to_string(R_.line()) + ", ITEM " + std::string(name) + " = " + std::to_string(got) +
+                   ": THE RUN ALLOWS " + allowed});
+      stop_at(R_.record_place());
+    }
+    v = got;
+  }
+
+  /// The carried sections the file did not hold.
+  const std::vector<const char*>& missing() const { return missing_; }
 
   void component_count(int& NC) {
     int count = NC;
@@ -203,8 +309,21 @@ class RestartReader {
  private:
   /// The next line of the file into line_; false at the end of the file.
   bool next_line() {
+    if (peeked_) {
+      line_ = std::move(*peeked_);
+      peeked_.reset();
+      return true;
+    }
     if (R_.at_end()) return false;
     line_ = R_.read_raw_line();
+    return true;
+  }
+
+  /// Reads the next line ahead, kept for next_line; false at the end of the file.
+  bool peek_line() {
+    if (peeked_) return true;
+    if (R_.at_end()) return false;
+    peeked_ = R_.read_raw_line();
     return true;
   }
 
@@ -245,18 +364,110 @@ class RestartReader {
   std::string line_;
   std::vector<double> reals_;
   std::vector<int> ints_;
+  std::optional<std::string> peeked_;  ///< a line read ahead to look for a carried heading
+  HeldSection* capture_ = nullptr;     ///< the carried section whose values are kept
+  std::vector<const char*> missing_;
 };
+
+/// The walk over the carried sections of one stage, each value taken from the section as it was read.
+class HeldApplier {
+ public:
+  explicit HeldApplier(CarriedStage stage) : stage_(stage) {}
+
+  void label(std::string_view) {}
+
+  void values(const StoreLayout& L, std::initializer_list<StoredRun> runs) {
+    values(L, std::span<const StoredRun>(runs.begin(), runs.size()));
+  }
+
+  void values(const StoreLayout& L, std::span<const StoredRun> runs) {
+    for (const StoredRun& r : runs)
+      for (int i = 0; i < r.n; ++i) {
+        if (L.integer)
+          r.integer[r.offset(i)] = section_->ints.at(ints_++);
+        else
+          r.real[r.offset(i)] = section_->reals.at(reals_++);
+      }
+  }
+
+  void count(int& v, int, int, std::string_view) { v = section_->ints.at(ints_++); }
+
+  template <class Body>
+  void carried(CarriedStage stage, const char* heading, Body&& body) {
+    if (stage != stage_) return;
+    HeldSection& h = held_section(heading);
+    if (!h.present) return;
+    section_ = &h;
+    reals_ = ints_ = 0;
+    body();
+    section_ = nullptr;
+  }
+
+ private:
+  CarriedStage stage_;
+  HeldSection* section_ = nullptr;
+  std::size_t reals_ = 0, ints_ = 0;
+};
+
+void apply_held(CarriedStage stage) {
+  HeldApplier a(stage);
+  walk_carried_state(a);
+}
+
+/// The note of a store without some carried sections: once, on TEST.MES and the console.
+void note_missing(const std::vector<const char*>& missing, const std::string& file) {
+  if (missing.empty()) return;
+  for (int unit : {MES_UNIT, CONSOLE}) {
+    write_line(unit, " ***** NOTE *****");
+    write_line(unit, " THE RESTART FILE " + file + " HOLDS NO SECTION OF THE FOLLOWING STATE, WHICH STARTS FRESH:");
+    for (const char* h : missing) write_line(unit, "   " + std::string(h));
+  }
+}
 
 }  // namespace
 
 void READ_RESTART() {
-  RestartReader r(reader(RES_UNIT));
+  held = HeldState();
+  ListReader& file = reader(RES_UNIT);
+  RestartReader r(file);
   walk_stored_state(r);
+  walk_carried_state(r);
+  note_missing(r.missing(), file.name());
+  // The step size and the steps of the store's segment go back once that segment is read again.
+  auto& RC = RUNCONTROL;
+  if (held_section(STEP_HEADING).present) {
+    held.segment_pending = true;
+    held.ISEG = RC.ISEG;
+    held.NSEGSTEP = RC.NSEGSTEP;
+    held.DT = RC.DT;
+  }
   // The tracking of the stored step ended by copying every block's phase count NPHBLK to NPHBLKO; a
   // restart left at 0 would take a block already two-phase as just split and may swap its phases.
   const auto& NPHBLK = BLOCKSTATE.NPHBLK;
   auto& NPHBLKO = FLASHCTL.NPHBLKO;
   for (int n = 1; n <= GRID.NB; ++n) NPHBLKO(n) = NPHBLK(n);
+}
+
+void restart_after_hysteresis_set_up() {
+  apply_held(CarriedStage::AfterHysteresisSetUp);
+}
+
+void restart_after_start_up() {
+  apply_held(CarriedStage::AfterStartUpProperties);
+}
+
+void restart_after_segment_read() {
+  if (!held.segment_pending || RUNCONTROL.ISEG != held.ISEG) return;
+  apply_held(CarriedStage::SegmentReadAgain);
+}
+
+bool restart_segment_position(int& steps) {
+  if (!held.segment_pending || RUNCONTROL.ISEG != held.ISEG) return false;
+  held.segment_pending = false;
+  if (held.NSEGSTEP <= 0) return false;
+  steps = held.NSEGSTEP;
+  RUNCONTROL.DT = held.DT;
+  return true;
 }
 
 }  // namespace mrx

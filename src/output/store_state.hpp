@@ -12,7 +12,9 @@
 // is one run of the nodes one after the other, the three components of node 1 first.
 #include <algorithm>
 #include <initializer_list>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "data/groups.hpp"
 
@@ -50,6 +52,7 @@ struct StoredRun {
   int column = 0;   ///< second index, 0 for none
   int column2 = 0;  ///< third index, 0 for none
   int nodes = 0;    ///< > 0: a nodal array of that many nodes, stored component by component
+  int lead = 0;     ///< > 0: an index named before the running one, NAME(lead, first + i[, column[, column2]])
 
   /// Where value i (0-based, in file order) is stored, counted from the start of the run.
   long offset(int i) const { return nodes > 0 ? long(i % 3) * nodes + i / 3 : long(i); }
@@ -76,6 +79,10 @@ inline StoredRun entries(Array<double, 1>& A, int from, int n, std::string_view 
 }
 inline StoredRun nodal(Array<double, 2>& D, int nodes, std::string_view name) {
   return {D.data(), nullptr, 3 * nodes, name, 1, 0, 0, nodes};
+}
+/// One value named NAME(lead, index[, column[, column2]]).
+inline StoredRun element(double& v, std::string_view name, int lead, int index, int column = 0, int column2 = 0) {
+  return {&v, nullptr, 1, name, index, column, column2, 0, lead};
 }
 
 /// Walks the records of one stored state with the switches of the run.
@@ -235,6 +242,313 @@ void walk_stored_state(Op& op) {
     op.label("DIRICHLET B.C. RELATED LOAD");
     op.values(REAL_BLOCK, {nodal(GM.DIRLOAD, NNOD, "DIRLOAD")});
   }
+}
+
+// The carried sections: after the sections above, a store carries the state that the next steps read
+// and that the start-up of a restart would otherwise rebuild fresh, one section per process, each headed
+// by a label line and written only for the options the deck uses. A restart reads the sections it finds
+// and says which state starts fresh when a section is missing (a store written without them).
+//
+// A carried walk calls, besides label and values:
+//   op.carried(stage, heading, body)  a section: its heading line, then body() for its records;
+//   op.count(v, lo, hi, name)         one count of the records that follow, lo..hi.
+// Each section names the point of the restoring run at which its values are put back: at once, or again
+// after the start-up step that would overwrite them.
+
+/// When a restart puts a carried section back in place.
+enum class CarriedStage {
+  AtRead,                  ///< when the restart file is read
+  AfterHysteresisSetUp,    ///< after the hysteresis set-up of the start-up has built a fresh path
+  AfterStartUpProperties,  ///< at the end of the start-up, after the phase properties are rebuilt
+  SegmentReadAgain,        ///< when the recurrent-data segment of the store has been read again
+};
+
+/// Counts of the carried sections, six to a line.
+inline constexpr StoreLayout CARRIED_COUNTS{"1(1X, 6(I10, 1X))", 6, 1, 11, 10, 0, true};
+
+inline constexpr const char* STEP_HEADING = "STEP SIZE, STEP COUNT AND SEGMENT POSITION";
+inline constexpr const char* CHANGES_HEADING = "CHANGES OF THE LAST STEP";
+inline constexpr const char* POTENTIALS_HEADING = "POTENTIAL DIFFERENCES OF THE LAST STEP";
+inline constexpr const char* BALANCE_HEADING = "BALANCE TERMS OF THE COMPONENT UPDATE AND ADJUSTED OIL";
+inline constexpr const char* HYSTERESIS_HEADING = "HYSTERESIS PATH STATE";
+inline constexpr const char* FOAM_HEADING = "FOAM FACTORS OF THE LAST STEP";
+inline constexpr const char* WELLS_HEADING = "WELL CONTROLS AND RATES IN FORCE";
+inline constexpr const char* HISTORY_HEADING = "HISTORY RECORDS";
+/// The carried headings in file order.
+inline constexpr const char* CARRIED_HEADINGS[] = {STEP_HEADING,       CHANGES_HEADING, POTENTIALS_HEADING,
+                                                   BALANCE_HEADING,    HYSTERESIS_HEADING, FOAM_HEADING,
+                                                   WELLS_HEADING,      HISTORY_HEADING};
+
+/// The time-step state: the step size the automatic proposal grows from, the step count of the flash
+/// switch, the halving request, the pore volumes of the last step, and where in the recurrent data the
+/// store was taken (the segment and the steps taken in it).
+template <class Op>
+void walk_carried_steps(Op& op) {
+  auto& RC = RUNCONTROL;
+  op.carried(CarriedStage::AtRead, STEP_HEADING, [&] {
+    op.values(REAL_BLOCK, {scalar(RC.DT, "DT"), scalar(RC.DTPV, "DTPV")});
+    op.values(CARRIED_COUNTS, {StoredRun{nullptr, &RC.NSTEP, 1, "NSTEP"}, StoredRun{nullptr, &RC.KIFLAG, 1, "KIFLAG"},
+                               StoredRun{nullptr, &RC.HALVE, 1, "HALVE"}, StoredRun{nullptr, &RC.ISEG, 1, "ISEG"},
+                               StoredRun{nullptr, &RC.NSEGSTEP, 1, "NSEGSTEP"}});
+  });
+  // The changes of the last step, from which the automatic step size proposes the next one.
+  if (RC.MDT == 1) {
+    auto& B = BLOCKSTATE;
+    const int NB = GRID.NB;
+    op.carried(CarriedStage::AfterStartUpProperties, CHANGES_HEADING, [&] {
+      for (int p = 1; p <= COMPONENTS.NP; ++p) op.values(REAL_BLOCK, {column(B.DSAT, p, "DSAT", NB)});
+      op.values(REAL_BLOCK, {per_block(B.DPRES, "DPRES", NB)});
+      for (int k = 1; k <= COMPONENTS.NC1; ++k) op.values(REAL_BLOCK, {column(B.DTNK, k, "DTNK", NB)});
+      if (TRACERS.IFLAGT == 1)
+        for (int t = 1; t <= TRACERS.NCTR; ++t) op.values(REAL_BLOCK, {column(TRACERS.DTRTOT, t, "DTRTOT", NB)});
+    });
+  }
+}
+
+/// The potential differences of the last step's transport, from which the capillary or trapping numbers
+/// of the residual saturations are formed on the block grids (the start-up of a restart has none).
+template <class Op>
+void walk_carried_potentials(Op& op) {
+  const int IGEOM = GRID.IGEOM;
+  if (RELPERM.ICAP == 0 || IGEOM == 20 || IGEOM == 30 || IGEOM == 50) return;
+  auto& B = BLOCKSTATE;
+  const int NB = GRID.NB;
+  op.carried(CarriedStage::AtRead, POTENTIALS_HEADING, [&] {
+    for (Array<double, 2>* a : {&B.DPHIX, &B.DPHIY, &B.DPHIZ}) {
+      const char* name = a == &B.DPHIX ? "DPHIX" : a == &B.DPHIY ? "DPHIY" : "DPHIZ";
+      for (int p = 1; p <= COMPONENTS.NP; ++p) op.values(REAL_BLOCK, {column(*a, p, name, NB)});
+    }
+  });
+}
+
+/// The balance terms that the stored totals do not hold: the adjusted oil produced, the moles the
+/// component update adds beyond the transport, and the tracers lost to decay.
+template <class Op>
+void walk_carried_balance(Op& op) {
+  auto& BA = BALANCE;
+  const int NC1 = COMPONENTS.NC1;
+  op.carried(CarriedStage::AtRead, BALANCE_HEADING, [&] {
+    op.values(REAL_BLOCK, {scalar(BA.CUMOILADJ, "CUMOILADJ")});
+    op.values(REAL_BLOCK, {entries(BA.floor_moles, 1, NC1, "FLOOR MOLES")});
+    op.values(REAL_BLOCK, {entries(BA.clip_moles, 1, NC1, "CLIP MOLES")});
+    // The tracers lost to decay, which the tracer balance counts with the amounts stored above.
+    if (TRACERS.IFLAGT == 1) op.values(REAL_BLOCK, {entries(TRACERS.TRDECAY, 1, TRACERS.NCTR, "TRDECAY")});
+  });
+}
+
+/// The saturation-path state of the hysteresis models (the block grids, where the hysteresis set-up
+/// runs): turning and trapped saturations, reversal values, path directions, and the QVHYST path of
+/// the QVKR3P model.
+template <class Op>
+void walk_carried_hysteresis(Op& op) {
+  auto& R = RELPERM;
+  const int IGEOM = GRID.IGEOM;
+  if (R.IHYST == 0 || IGEOM == 20 || IGEOM == 30) return;
+  const int NB = GRID.NB;
+  op.carried(CarriedStage::AfterHysteresisSetUp, HYSTERESIS_HEADING, [&] {
+    const int NPH = std::min(3, COMPONENTS.NP);
+    for (int p = 1; p <= NPH; ++p) op.values(REAL_BLOCK, {column(R.SATTURN, p, "SATTURN", NB)});
+    for (int p = 1; p <= 3; ++p)
+      op.values(INTEGER_BLOCK, {StoredRun{nullptr, &R.IHYSTDIR(1, p), NB, "IHYSTDIR", 1, p}});
+    for (int p = 1; p <= 3; ++p) op.values(REAL_BLOCK, {column(R.CLAND, p, "CLAND", NB)});
+    struct PerBlock {
+      Array<double, 1>* A;
+      const char* name;
+    };
+    for (const PerBlock& a :
+         {PerBlock{&R.SFREE, "SFREE"}, PerBlock{&R.SGTURN, "SGTURN"}, PerBlock{&R.SWTURN, "SWTURN"},
+          PerBlock{&R.SGTRAP, "SGTRAP"}, PerBlock{&R.SGTRAP0, "SGTRAP0"}, PerBlock{&R.CLANDSCAN, "CLANDSCAN"},
+          PerBlock{&R.LSFACT, "LSFACT"}, PerBlock{&R.KRGREV, "KRGREV"}, PerBlock{&R.KRGSTART, "KRGSTART"},
+          PerBlock{&R.KRGLAST, "KRGLAST"}, PerBlock{&R.SGTURNW, "SGTURNW"}, PerBlock{&R.SGTURNW0, "SGTURNW0"}})
+      op.values(REAL_BLOCK, {per_block(*a.A, a.name, NB)});
+    op.values(REAL_BLOCK, {scalar(R.SNORMD, "SNORMD")});
+    if (R.IPERM != 7) return;
+    struct PerPhase {
+      Array<double, 2>* A;
+      const char* name;
+    };
+    for (const PerPhase& a : {PerPhase{&R.QVSREV, "QVSREV"}, PerPhase{&R.QVSEXT, "QVSEXT"},
+                              PerPhase{&R.QVSOTH, "QVSOTH"}, PerPhase{&R.QVSRBASE, "QVSRBASE"},
+                              PerPhase{&R.QVSREFF, "QVSREFF"}, PerPhase{&R.QVTRAPD, "QVTRAPD"},
+                              PerPhase{&R.QVTRAPF, "QVTRAPF"}, PerPhase{&R.KRREV, "KRREV"}})
+      for (int p = 1; p <= 3; ++p) op.values(REAL_BLOCK, {column(*a.A, p, a.name, NB)});
+  });
+}
+
+/// The foam state the next step starts from: the table model's resistance factors and gas-foam
+/// mobilities; the gas relative permeability and reduction factors the mobility-reduction and
+/// population-balance models leave, with the population-balance gas viscosity (the start-up rebuilds
+/// both without foam) and texture (which a block outside the coalescence range keeps from step to step).
+template <class Op>
+void walk_carried_foam(Op& op) {
+  auto& F = FOAM;
+  auto& B = BLOCKSTATE;
+  const int IFOAM = F.IFOAM, NB = GRID.NB;
+  if (IFOAM < 1 || IFOAM > 3) return;
+  op.carried(CarriedStage::AfterStartUpProperties, FOAM_HEADING, [&] {
+    if (IFOAM == 1) {
+      op.values(REAL_BLOCK, {per_block(F.FOAMRF, "FOAMRF", NB)});
+      op.values(REAL_BLOCK, {per_block(F.FOAMWK1, "FOAMWK1", NB)});
+      return;
+    }
+    op.values(REAL_BLOCK, {per_block(F.RFACT, "RFACT", NB)});
+    op.values(REAL_BLOCK, {column(B.RELPRM, 3, "RELPRM", NB)});
+    if (IFOAM != 3) return;
+    op.values(REAL_BLOCK, {column(B.VISCPH, 3, "VISCPH", NB)});
+    // The texture to all its digits: the texture record above holds six.
+    op.label("FOAM TEXTURE TO ALL ITS DIGITS");
+    op.values(REAL_BLOCK, {per_block(F.FOAMTX, "FOAMTX", NB)});
+  });
+}
+
+/// The wells as the last step left them: the controls in force (a rate well switched to pressure or
+/// back, a capped rate), the injected streams' properties of the segment, the rates and completion
+/// pressures the next step starts from, and the tracer rates. The recurrent data read again on a
+/// restart would reset them.
+template <class Op>
+void walk_carried_wells(Op& op) {
+  auto& W = WELLS;
+  if (W.NW <= 0) return;
+  op.carried(CarriedStage::SegmentReadAgain, WELLS_HEADING, [&] {
+    int NW = W.NW;
+    op.count(NW, W.NW, W.NW, "NW");
+    const int NP = COMPONENTS.NP, NC = COMPONENTS.NC, NC1 = COMPONENTS.NC1;
+    for (int w = 1; w <= NW; ++w) {
+      const auto [first, last] = recorded_completions(w);
+      op.values(CARRIED_COUNTS, {StoredRun{nullptr, &W.IWTYPE0(w), 1, "IWTYPE0", w},
+                                 StoredRun{nullptr, &W.IWTYPE(w), 1, "IWTYPE", w},
+                                 StoredRun{nullptr, &W.ISWITCH(w), 1, "ISWITCH", w}});
+      op.values(REAL_BLOCK, {entries(W.QT, w, 1, "QT"), entries(W.QTW, w, 1, "QTW"),
+                             entries(W.H2OFRAC, w, 1, "H2OFRAC"), entries(W.H2OFW, w, 1, "H2OFW"),
+                             entries(W.PBH, w, 1, "PBH"), entries(W.RATESC, w, 1, "RATESC"),
+                             entries(W.RHOINJ, w, 1, "RHOINJ"), entries(W.QWTOT, w, 1, "QWTOT"),
+                             entries(W.GORW, w, 1, "GORW"), entries(W.WORW, w, 1, "WORW")});
+      std::vector<StoredRun> runs;
+      for (Array<double, 2>* a : {&W.QPSPEC, &W.DENINJ, &W.PHFINJ, &W.QWPH, &W.QVPH, &W.QWOILADJ}) {
+        const char* name = a == &W.QPSPEC   ? "QPSPEC"
+                           : a == &W.DENINJ ? "DENINJ"
+                           : a == &W.PHFINJ ? "PHFINJ"
+                           : a == &W.QWPH   ? "QWPH"
+                           : a == &W.QVPH   ? "QVPH"
+                                            : "QWOILADJ";
+        runs.clear();
+        for (int p = 1; p <= NP; ++p) runs.push_back(element((*a)(w, p), name, w, p));
+        op.values(REAL_BLOCK, runs);
+      }
+      runs.clear();
+      for (int k = 1; k <= NC; ++k) runs.push_back(element(W.ZINJ(w, k), "ZINJ", w, k));
+      op.values(REAL_BLOCK, runs);
+      runs.clear();
+      for (int k = 1; k <= NC1; ++k) runs.push_back(element(W.QWCOMP(w, k), "QWCOMP", w, k));
+      op.values(REAL_BLOCK, runs);
+      for (Array<double, 2>* a : {&W.QWCL, &W.PWCL, &W.PWCLEQ, &W.QVCL}) {
+        const char* name = a == &W.QWCL ? "QWCL" : a == &W.PWCL ? "PWCL" : a == &W.PWCLEQ ? "PWCLEQ" : "QVCL";
+        runs.clear();
+        for (int l = first; l <= last; ++l) runs.push_back(element((*a)(w, l), name, w, l));
+        op.values(REAL_BLOCK, runs);
+      }
+      runs.clear();
+      for (int k = 1; k <= NC1; ++k)
+        for (int l = first; l <= last; ++l) runs.push_back(element(W.WCOMPF(w, l, k), "WCOMPF", w, l, k));
+      op.values(REAL_BLOCK, runs);
+      runs.clear();
+      for (int p = 1; p <= NP; ++p)
+        for (int l = first; l <= last; ++l) runs.push_back(element(W.QVCLPH(w, l, p), "QVCLPH", w, l, p));
+      op.values(REAL_BLOCK, runs);
+      if (TRACERS.IFLAGT == 1 && TRACERS.NCTR > 0) {
+        runs.clear();
+        for (int t = 1; t <= TRACERS.NCTR; ++t) runs.push_back(element(TRACERS.TRWELL(w, t), "TRWELL", w, t));
+        op.values(REAL_BLOCK, runs);
+      }
+    }
+  });
+}
+
+/// The history records so far, so that the history report of the restarted run holds the whole run:
+/// the record count, then each table over the records in use, the completion pressures over the wells
+/// and completions in use (their count per well stored with them).
+template <class Op>
+void walk_carried_history(Op& op) {
+  auto& O = OUTPUTCTL;
+  const auto& W = WELLS;
+  const auto& T = TRACERS;
+  op.carried(CarriedStage::AtRead, HISTORY_HEADING, [&] {
+    op.count(O.NHIST, 0, SIZES.NHSM, "NHIST");
+    op.count(O.hist_refused, 0, 1 << 30, "REFUSED RECORDS");
+    const int N = O.NHIST, NC = COMPONENTS.NC, NPH = std::min(3, SIZES.NPM);
+    std::vector<StoredRun> runs;
+    // A table of `rows` values per record, named NAME(row, record).
+    const auto table = [&](Array<double, 2>& A, int rows, const char* name) {
+      if (N == 0 || rows == 0) return;
+      runs.clear();
+      for (int n = 1; n <= N; ++n)
+        for (int r = 1; r <= rows; ++r) runs.push_back(element(A(r, n), name, 0, r, n));
+      op.values(REAL_BLOCK, runs);
+    };
+    const auto series = [&](Array<double, 1>& A, const char* name) {
+      if (N > 0) op.values(REAL_BLOCK, {entries(A, 1, N, name)});
+    };
+    table(O.HTIME, 4, "HTIME");
+    table(O.HCUMINJ, NC, "HCUMINJ");
+    series(O.HWCUMINJ, "HWCUMINJ");
+    table(O.HCUMPRO, NC, "HCUMPRO");
+    series(O.HWCUMPRO, "HWCUMPRO");
+    table(O.HCREC, NC, "HCREC");
+    table(O.HCINJR, NC, "HCINJR");
+    series(O.HOILREC, "HOILREC");
+    series(SOLVER.HOILRECA, "HOILRECA");
+    series(O.HGOR, "HGOR");
+    series(O.HWOR, "HWOR");
+    series(O.HPAVG, "HPAVG");
+    table(O.HCUMPPH, NPH, "HCUMPPH");
+    table(O.HRATEPH, NPH, "HRATEPH");
+    table(O.HEFFL, NC, "HEFFL");
+    if (T.IFLAGT == 1) {
+      table(O.HTRCUMI, T.NCTR, "HTRCUMI");
+      table(O.HTRCUMP, T.NCTR, "HTRCUMP");
+    }
+    // The wells of the records: their count, and the completions of each.
+    int NW = W.NW;
+    op.count(NW, 0, SIZES.NWM, "NW");
+    if (NW == 0 || N == 0) return;
+    if (T.IFLAGT == 1)
+      for (Array<double, 3>* a : {&O.HTRCONC1, &O.HTRCONC2, &O.HTRCONC3}) {
+        const char* name = a == &O.HTRCONC1 ? "HTRCONC1" : a == &O.HTRCONC2 ? "HTRCONC2" : "HTRCONC3";
+        runs.clear();
+        for (int n = 1; n <= N; ++n)
+          for (int k = 1; k <= T.NCTR; ++k)
+            for (int j = 1; j <= NW; ++j) runs.push_back(element((*a)(j, k, n), name, 0, j, k, n));
+        op.values(REAL_BLOCK, runs);
+      }
+    runs.clear();
+    for (int n = 1; n <= N; ++n)
+      for (int p = 1; p <= NPH; ++p)
+        for (int j = 1; j <= NW; ++j) runs.push_back(element(O.HWRATEPH(j, p, n), "HWRATEPH", 0, j, p, n));
+    op.values(REAL_BLOCK, runs);
+    for (int j = 1; j <= NW; ++j) {
+      const auto [first, last] = recorded_completions(j);
+      // The completions of the records are those of the deck's well.
+      int stored_first = first, stored_last = last;
+      op.count(stored_first, first, first, "FIRST COMPLETION");
+      op.count(stored_last, last, last, "LAST COMPLETION");
+      runs.clear();
+      for (int n = 1; n <= N; ++n)
+        for (int l = first; l <= last; ++l) runs.push_back(element(O.HPWCL(j, l, n), "HPWCL", j, l, n));
+      if (!runs.empty()) op.values(REAL_BLOCK, runs);
+    }
+  });
+}
+
+/// Walks the carried sections of one stored state in file order.
+template <class Op>
+void walk_carried_state(Op& op) {
+  walk_carried_steps(op);
+  walk_carried_potentials(op);
+  walk_carried_balance(op);
+  walk_carried_hysteresis(op);
+  walk_carried_foam(op);
+  walk_carried_wells(op);
+  walk_carried_history(op);
 }
 
 }  // namespace mrx

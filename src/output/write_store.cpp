@@ -1,6 +1,8 @@
 // WRITE_STORE: the current state to the store file TEST.STO, the checkpoint from which a later run
 // restarts. With INUG = 0 the file holds only the newest state; with INUG = 1 the states follow one
-// another. Each store replaces the file whole, through a temporary file beside it.
+// another. Each store replaces the file whole, through a temporary file beside it. Each state holds
+// the sections every store holds, then the carried sections of the options in use (the state the next
+// steps read that the start-up of a restart would rebuild fresh).
 #include <vector>
 
 #include "core/format.hpp"
@@ -20,13 +22,24 @@ class StoreWriter {
   void label(std::string_view text) { write_fmt(STO_UNIT, "(1X, A)", text); }
 
   void values(const StoreLayout& L, std::initializer_list<StoredRun> runs) {
-    const StoredRun& r0 = *runs.begin();
-    if (runs.size() == 1 && r0.nodes == 0) {
+    values(L, std::span<const StoredRun>(runs.begin(), runs.size()));
+  }
+
+  void values(const StoreLayout& L, std::span<const StoredRun> runs) {
+    if (runs.size() == 1 && runs[0].nodes == 0) {
       // One run laid out in storage order: written from where it is stored.
+      const StoredRun& r0 = runs[0];
       if (L.integer)
         write_fmt(STO_UNIT, L.format, items(r0.integer, r0.n));
       else
         write_fmt(STO_UNIT, L.format, items(r0.real, r0.n));
+      return;
+    }
+    if (L.integer) {
+      ints_.clear();
+      for (const StoredRun& r : runs)
+        for (int i = 0; i < r.n; ++i) ints_.push_back(r.integer[r.offset(i)]);
+      write_fmt(STO_UNIT, L.format, std::span<const int>(ints_));
       return;
     }
     reals_.clear();
@@ -37,8 +50,19 @@ class StoreWriter {
 
   void component_count(int& NC) { write_fmt(STO_UNIT, COUNT_LINE.format, NC); }
 
+  template <class Body>
+  void carried(CarriedStage, const char* heading, Body&& body) {
+    label(heading);
+    body();
+  }
+
+  void count(int& v, int, int, std::string_view name) {
+    values(CARRIED_COUNTS, {StoredRun{nullptr, &v, 1, name}});
+  }
+
  private:
   std::vector<double> reals_;  ///< the values of a record gathered from several runs or a nodal array
+  std::vector<int> ints_;      ///< the integers of a record gathered from several runs
 };
 
 }  // namespace
@@ -50,6 +74,7 @@ void WRITE_STORE() {
   begin_replacement(STO_UNIT);
   StoreWriter w;
   walk_stored_state(w);
+  walk_carried_state(w);
   commit_replacement(STO_UNIT);
 }
 

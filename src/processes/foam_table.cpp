@@ -125,7 +125,7 @@ void apply_factor(int i) {
     // No gas mobility to reduce: the viscosity stays (it must not become 0) and the mobility is 0.
     m = 0.0;
   }
-  // A foam block carried over a restart meets FOAMRF 0 (the factor is not stored): factor 1 this step.
+  // A foam block restarted from a store without its factors meets FOAMRF 0: factor 1 this step.
   B.VISCPH(i, 3) = mu_new;
   F.FOAMWK1(i) = m;
   F.FOAMRF(i) = mu_new / mu;

@@ -357,9 +357,10 @@ void READTQ() {
   deck.read("TM DT NWELLS GORLIM WORLIM", RC.TM, RC.DT, NWELLS, W.GORLIM, W.WORLIM);
   write_fmt(ECHO_UNIT, SEGMENT_ECHO, RC.TM, RC.DT, NWELLS, W.GORLIM, W.WORLIM);
 
-  // From the second segment on, the variable-width grids report the state the previous one reached.
+  // From the second segment on, the variable-width grids report the state the previous one reached
+  // (a store taken here belongs to that segment, whose number it carries).
+  if (RC.ISEG >= 1 && GRID.INUG == 1) report_previous_segment(RC.TM <= 0.0 || RC.DT <= 0.0);
   RC.ISEG += 1;
-  if (RC.ISEG > 1 && GRID.INUG == 1) report_previous_segment(RC.TM <= 0.0 || RC.DT <= 0.0);
   RC.IESOCF = 0;
 
   // The end of the recurrent data.

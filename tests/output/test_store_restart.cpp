@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <csignal>
 #include <cmath>
@@ -55,6 +56,16 @@ struct Store : test::DeckTest {
   }
 };
 
+/// The first heading of the carried sections, which every store writes after the sections above.
+const std::string FIRST_CARRIED = " STEP SIZE, STEP COUNT AND SEGMENT POSITION";
+
+/// The lines of a stored state before its carried sections.
+Lines specified(const Lines& file) {
+  const auto end = std::find(file.begin(), file.end(), FIRST_CARRIED);
+  EXPECT_NE(end, file.end()) << "no carried sections";
+  return Lines(file.begin(), end);
+}
+
 // Each section by its switches, line for line as gfortran writes the layouts: reals in E22.14 four to
 // a line (three-digit exponents without the E), integers in I4 ten to a line, the foam texture in
 // E18.6, the nodal arrays node by node.
@@ -62,7 +73,7 @@ TEST_F(Store, SectionsByTheirSwitches) {
   for (const auto& c : {test::STORE_PLAIN, test::STORE_PROCESSES, test::STORE_FOAM3_GEOMECH}) {
     SCOPED_TRACE(c.name);
     restart();
-    test::expect_lines(store(c), test::store_history_oracle(c.name));
+    test::expect_lines(specified(store(c)), test::store_history_oracle(c.name));
   }
   // Gas solubility stores the dissolved moles as oil dissolution does.
   restart();
@@ -71,35 +82,36 @@ TEST_F(Store, SectionsByTheirSwitches) {
   AQUEOUS.ISOLU = 1;
   open_unit(4, "TEST.STO");
   WRITE_STORE();
-  test::expect_lines(test::written(4), test::store_history_oracle("store_processes"));
+  test::expect_lines(specified(test::written(4)), test::store_history_oracle("store_processes"));
   // The polymer record belongs to the tracer records: without tracers it is not stored.
   restart();
   test::store_fixture(test::STORE_PLAIN, true);
   POLYMER.IFPLYT = 1;
   open_unit(4, "TEST.STO");
   WRITE_STORE();
-  test::expect_lines(test::written(4), test::store_history_oracle("store_plain"));
+  test::expect_lines(specified(test::written(4)), test::store_history_oracle("store_plain"));
 }
 
 // INUG = 0 rewinds: the file holds the last state only, also when it is shorter than the one before;
 // INUG = 1 appends one state per call.
 TEST_F(Store, RewindOrAppend) {
-  const Lines one = store(test::STORE_PROCESSES);
+  const Lines one = specified(store(test::STORE_PROCESSES));
   FOAM.IFOAMX = 0;  // the foam records after the flag go away
   WRITE_STORE();
-  const Lines shorter = test::written(4);
+  const Lines shorter = specified(test::written(4));
   ASSERT_LT(shorter.size(), one.size());
   const Lines foam_flag = {" FLAG FOR FOAM EXISTENCE", "     0"};
   EXPECT_EQ(Lines(shorter.end() - 2, shorter.end()), foam_flag);
   EXPECT_EQ(Lines(shorter.begin(), shorter.end() - 2), Lines(one.begin(), one.begin() + long(shorter.size()) - 2));
+  const Lines whole = test::written(4);
 
   GRID.INUG = 1;
   rewind_unit(4);
   for (int s = 0; s < 3; ++s) WRITE_STORE();
   const Lines three = test::written(4);
-  ASSERT_EQ(three.size(), 3 * shorter.size());
+  ASSERT_EQ(three.size(), 3 * whole.size());
   for (int s = 0; s < 3; ++s)
-    EXPECT_EQ(three[std::size_t(s) * shorter.size()], " TIME       (DAYS)              (PV)");
+    EXPECT_EQ(three[std::size_t(s) * whole.size()], " TIME       (DAYS)              (PV)");
 }
 
 /// The label lines of a store file (a blank, then a letter).
@@ -161,8 +173,11 @@ TEST_F(Store, OtherLabelsAndTheFirstOfThreeStates) {
   restore(test::STORE_PLAIN, test::read_file(dir / "TEST.STO"));
   std::vector<double> restored;
   test::visit_stored(test::STORE_PLAIN, [&](auto& member, auto) { restored.push_back(double(member)); });
+  // The carried sections are found by their headings, which stay.
   std::string relabelled;
-  for (const std::string& l : file) relabelled += (label_line(l) ? " SOMETHING ELSE ALTOGETHER" : l) + "\n";
+  const std::size_t carried = specified(file).size();
+  for (std::size_t i = 0; i < file.size(); ++i)
+    relabelled += (i < carried && label_line(file[i]) ? " SOMETHING ELSE ALTOGETHER" : file[i]) + "\n";
   restore(test::STORE_PLAIN, relabelled);
   std::size_t i = 0;
   test::visit_stored(test::STORE_PLAIN, [&](auto& member, auto) { EXPECT_EQ(double(member), restored[i++]); });
@@ -226,7 +241,9 @@ TEST_F(Store, FoamFlagOfTheFileDecides) {
   WRITE_STORE();
   flush_all_units();
   const std::string text = test::read_file(dir / "TEST.STO");
-  ASSERT_TRUE(text.ends_with(" FLAG FOR FOAM EXISTENCE\n     0\n"));
+  const Lines head = specified(test::read_lines(dir / "TEST.STO"));
+  ASSERT_GE(head.size(), 2u);
+  ASSERT_EQ(Lines(head.end() - 2, head.end()), (Lines{" FLAG FOR FOAM EXISTENCE", "     0"}));
   restore(test::STORE_PROCESSES, text);  // a run whose foam flag is 1
   EXPECT_EQ(FOAM.IFOAMX, 0);
   EXPECT_EQ(FOAM.IFOAMTRK(1), 0);
@@ -345,6 +362,73 @@ TEST_F(Store, DamagedFileStops) {
     tail.insert(tail.end(), c.tail.begin(), c.tail.end());
     test::expect_tail(e, tail);
   }
+}
+
+// A carried section that is damaged stops the run as the other sections do, naming the file, the
+// section, the line and the item: a file that ends inside it, a count beyond what the run holds, a
+// line in place of its heading that starts no section.
+TEST_F(Store, DamagedCarriedSectionStops) {
+  const Lines file = store(test::STORE_PLAIN);
+  const auto heading = std::find(file.begin(), file.end(), " HISTORY RECORDS");
+  ASSERT_NE(heading, file.end());
+  const std::size_t h = std::size_t(heading - file.begin()) + 1;  // 1-based line of the heading
+  auto text_of = [&](std::size_t n, std::size_t replace = 0, const std::string& by = "") {
+    std::string text;
+    for (std::size_t i = 0; i < n; ++i) text += (i + 1 == replace ? by : file[i]) + "\n";
+    return text;
+  };
+  const std::string section = " A DAMAGED RESTART FILE TEST.RES, SECTION \"HISTORY RECORDS\":";
+  const std::string at_count = " *** VALUE IN ERROR: FILE TEST.RES, LINE " + std::to_string(h + 1);
+  struct Case {
+    const char* name;
+    std::string text;
+    Lines tail;
+  };
+  const Case cases[] = {
+      {"ends after the heading", text_of(h), {section, " THE FILE ENDS AFTER LINE " + std::to_string(h) + ", BEFORE ITEM NHIST"}},
+      {"count beyond the table",
+       text_of(file.size(), h + 1, "         2"),
+       {section, " LINE " + std::to_string(h + 1) + ", ITEM NHIST = 2: THE RUN ALLOWS 0 TO 1", at_count}},
+      {"blank count",
+       text_of(file.size(), h + 1, ""),
+       {section, " LINE " + std::to_string(h + 1) + ", COLUMNS 2 TO 11, ITEM NHIST", " THE FIELD IS BLANK", at_count}},
+      {"other heading",
+       text_of(file.size(), h, " HISTORY RECORDZ"),
+       {section, " LINE " + std::to_string(h) + " IS NOT THE HEADING OF THE SECTION: \"HISTORY RECORDZ\"",
+        " *** VALUE IN ERROR: FILE TEST.RES, LINE " + std::to_string(h)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      restore(test::STORE_PLAIN, c.text);
+      ADD_FAILURE() << "no stop";
+    } catch (const RunStopped& s) {
+      EXPECT_NE(s.exit_code, 0);
+    }
+    Lines tail = {" ***** ERROR *****", " PROGRAM STOPPED IN SUBROUTINE READ_RESTART DUE TO"};
+    tail.insert(tail.end(), c.tail.begin(), c.tail.end());
+    test::expect_tail(echo(), tail);
+  }
+}
+
+// A store without its carried sections (as written before they were carried) restores the sections
+// it holds; the reader says once which state starts fresh.
+TEST_F(Store, StoreWithoutCarriedSectionsRestores) {
+  const Lines file = store(test::STORE_PLAIN);
+  std::string text;
+  for (const std::string& l : specified(file)) text += l + "\n";
+  restore(test::STORE_PLAIN, text);
+  test::visit_stored(test::STORE_PLAIN, [&](auto& member, auto want) {
+    EXPECT_NEAR(double(member), double(want), 1e-13 * std::fabs(double(want)));
+  });
+  // The fixture opens no TEST.MES: its unit goes to fort.17.
+  flush_all_units();
+  const std::string mes = test::read_file(dir / "fort.17");
+  EXPECT_NE(mes.find(" ***** NOTE *****\n THE RESTART FILE TEST.RES HOLDS NO SECTION OF THE FOLLOWING STATE, WHICH "
+                     "STARTS FRESH:\n   STEP SIZE, STEP COUNT AND SEGMENT POSITION\n"),
+            std::string::npos)
+      << mes;
+  EXPECT_EQ(mes.find("NOTE", mes.find("NOTE") + 1), std::string::npos);
 }
 
 // The run itself: the example deck restarted (ISTART = 2) from a store file of its initial state goes

@@ -278,12 +278,13 @@ std::vector<TableStep> table_steps(const std::vector<std::string>& sol) {
 
 /// Checks every step of a table-model log against the model, with the end times of all the run's steps
 /// (a step with no foam anywhere logs nothing, and ends every block's foam); `carried` are the blocks
-/// whose foam came over a restart into the first step (their factor is not stored, so that step
-/// applies none). Returns the factor each block applied in the last step logged.
+/// whose foam came over a restart into the first step, with the factor the store carried for each.
+/// Returns the factor each block applied in the last step logged.
 std::map<int, double> check_table_log(const std::vector<TableStep>& steps, const std::vector<double>& times,
-                                      std::set<int> carried = {}) {
-  std::set<int> foam = carried;
-  std::map<int, double> factor;  // the factor each foam block carries into the next step
+                                      const std::map<int, double>& carried = {}) {
+  std::set<int> foam;
+  for (const auto& [b, f] : carried) foam.insert(b);
+  std::map<int, double> factor = carried;  // the factor each foam block carries into the next step
   for (std::size_t k = 0; k < steps.size(); ++k) {
     const TableStep& s = steps[k];
     SCOPED_TRACE("step to " + std::to_string(s.time) + " days");
@@ -325,14 +326,6 @@ std::map<int, double> check_table_log(const std::vector<TableStep>& steps, const
     for (const auto& [b, v] : s.applied) {
       SCOPED_TRACE("factor applied in block " + std::to_string(b));
       const double eff = v[0], lf = v[1], lw = v[2], m = v[3];
-      if (carried.count(b)) {
-        // No factor came over the restart: the gas keeps its mobility, printed as lambda_f.
-        EXPECT_EQ(eff, 1.0);
-        EXPECT_EQ(m, lf);
-        carried.erase(b);
-        factor[b] = 1.0;
-        continue;
-      }
       // The applied mobility m is RMOBMI where lambda_f falls below it, else lambda_f where that lies
       // below the gas mobility lambda_g, else lambda_g; the gas viscosity becomes krg / m, so the factor
       // is lambda_g / m and lambda_g = factor x m. With the factor R the block carries into the step,
@@ -681,8 +674,8 @@ double largest_difference(const std::vector<test::StoredRecord>& a,
 // The table model restarted at 0.5 day from the store of a run that ended there. The restart echoes
 // the stored gas-foam viscosity and flows its first step with it: the step to 0.6 day ends in the
 // state of the continuous run. A restart that flowed with the plain gas viscosity (the same store with
-// its foam flag cleared) ends elsewhere. The restored foam blocks carry no factor: in their first step
-// the model applies none and logs the factor 1, and no block is logged as new.
+// its foam flag cleared) ends elsewhere. The restored foam blocks carry the resistance factors the
+// store holds into their first step, as the continuous run's blocks do, and no block is logged as new.
 TEST(RunFoam, TableModelRestartEchoesAndFlowsWithTheStoredGasFoamViscosity) {
   FoamRun continuous, first, restarted, plain;
   prepare(continuous.dir.path, TWO_SEGMENTS);
@@ -703,9 +696,12 @@ TEST(RunFoam, TableModelRestartEchoesAndFlowsWithTheStoredGasFoamViscosity) {
   ASSERT_EQ(flag, std::vector<double>{1.0});
   ASSERT_EQ(tracked.size(), std::size_t(NB));
   ASSERT_EQ(visfoam.size(), std::size_t(NB));
-  std::set<int> carried;
+  // The factors the store carries for the next step (the table model's resistance factors first).
+  const std::vector<double> factors = record(stored, " FOAM FACTORS OF THE LAST STEP");
+  ASSERT_EQ(factors.size(), std::size_t(2 * NB));
+  std::map<int, double> carried;
   for (int b = 1; b <= NB; ++b)
-    if (tracked[std::size_t(b - 1)] == 1.0) carried.insert(b);
+    if (tracked[std::size_t(b - 1)] == 1.0) carried[b] = factors[std::size_t(b - 1)];
   ASSERT_FALSE(carried.empty());
 
   fs::copy_file(first.dir / "TEST.STO", restarted.dir / "TEST.RES");
@@ -750,7 +746,7 @@ TEST(RunFoam, TableModelRestartEchoesAndFlowsWithTheStoredGasFoamViscosity) {
   ASSERT_TRUE(ended(plain)) << plain.result.console;
   EXPECT_GT(largest_difference(want, test::read_store_records(plain.dir / "TEST.STO")), 1e-6);
 
-  // The restarted run's log: the restored blocks continue with the factor 1 in the first step.
+  // The restarted run's log: the restored blocks continue in the first step with the factors stored.
   const std::vector<TableStep> steps = table_steps(restarted.sol);
   ASSERT_FALSE(steps.empty());
   EXPECT_TRUE(steps[0].born.empty());

@@ -148,7 +148,8 @@ TEST(RunRestart, RestartWithGeomechanicsEndsAsTheContinuousRun) {
   ASSERT_EQ(got.size(), want.size());
   ASSERT_FALSE(want.empty());
   EXPECT_EQ(got[0].values, want[0].values) << "the stored time and pore volumes injected";
-  EXPECT_EQ(want.back().label.substr(0, 8), " DIRICHL") << "the geomechanics records are stored";
+  EXPECT_TRUE(std::any_of(want.begin(), want.end(), [](const auto& r) { return r.label.starts_with(" DIRICHL"); }))
+      << "the geomechanics records are stored";
   bool displacements = false;
   for (std::size_t r = 1; r < want.size(); ++r) {
     SCOPED_TRACE(want[r].label);

@@ -1,0 +1,381 @@
+// Whole runs restarted from a store taken part-way through the run, each against the run that went on
+// without a restart: the bundled example deck cut to 40 days of water and 40 days of gas injection,
+// with each process of the table switched on. A restart equal to its continuous run stores the same
+// state at the end (pressures, compositions, saturations, well controls and rates, the balance) and
+// the same history records from the restart on; left without its carried section, each case departs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "geomech/poroe_fixture.hpp"
+#include "runs/corner_point_deck.hpp"
+#include "runs/grid30_deck.hpp"
+#include "runs/hysteresis_runs.hpp"
+#include "runs/result_reader.hpp"
+#include "support/example_deck.hpp"
+#include "support/test_support.hpp"
+
+namespace mrx {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string SEGMENT1 = "  365.0    1.0    2    0.0    0.0";
+const std::string SEGMENT2 = "  730.0    1.0    1    0.0    0.0";
+const std::string END_RECORD = "    0.0    0.0    0    0.0    0.0";
+
+/// A third segment, water again into the gas (the gas saturation then falls where it rose), to 120 days.
+const std::string SEGMENT3_HEAD = "CC\nCC   SEGMENT 3\nCC\n";
+const std::string SEGMENT3_TAIL =
+    "    1.0    1    0.0    0.0\nCC\nCC\nCC\n   10.0   0.01   0.05   0.10   0.01   0.50\nCC\nCC\nCC\n"
+    "    1    1\nCC\nCC\nCC\n  1440.0    1.0    0    1    5000.0\n";
+const std::string RECURRENT_END = "CC\nCC   END OF THE RECURRENT DATA: TM = 0\n";
+
+/// The end of a segment in a segment record.
+std::string tm_text(double tm) {
+  char t[64];
+  std::snprintf(t, sizeof t, "%.17g", tm);
+  return t;
+}
+
+/// Where a case takes its store: at the end of the water segment (40 days), or at a step part-way
+/// through the gas segment (40 to 80 days) or through the third, water-after-gas, segment (80 to 120).
+enum class StorePoint { WaterEnd, MidGas, MidThird };
+
+/// The example deck storing its state (ISTORE 1), started as `istart`, its segments ending at 40, 80
+/// and (with a third segment) 120 days, its splits converged to 1e-12 (see test_restart.cpp: the restart
+/// starts from the state rounded to 15 digits, which a split converged to the deck's 1e-10 parts from by
+/// more), with the case's edits. A run cut at the store point `cut_at` (0: not cut) ends there: at the
+/// end record after the water segment, or at the end `cut_at` of the gas or third segment.
+/// The deck a case builds on: the example's text and the mesh file it needs (none for the example).
+struct BaseDeck {
+  std::string text;
+  std::string mesh;
+};
+
+BaseDeck example_base() {
+  return {test::read_file(fs::path(MRX_SOURCE_DIR) / "examples" / "example" / "INPUT.DAT"), ""};
+}
+
+/// The example on a 4 x 4 x 2 hexahedral mesh (grid type 30).
+BaseDeck grid30_base() {
+  return {test::grid30_deck(), test::grid30_mesh()};
+}
+
+/// The example on a corner-point lattice (grid type 50) of 5 x 5 x 3 cells of 50 ft columns dipping
+/// 2.5 ft a column along x, the injector down the first column, the producer in the far corner.
+BaseDeck corner_point_base() {
+  const auto node = [](int I, int J, int K) {
+    const double x = 50.0 * (I - 1), y = 50.0 * (J - 1);
+    const double top = 5000.0 + 0.05 * x;
+    return CpVec{x, y, top + 10.0 * (K - 1)};
+  };
+  std::string deck = test::edited(example_base().text,
+                                  {{"     10   10    3    3    6    0    2    1      0        0\n",
+                                    test::cp_limits("      5    5    3    3    6    0    2    1", 75)},
+                                   {"   18.0    0.7\n", test::cp_water_record("   18.0    0.7")},
+                                   {"\n     2     1     1    1.0\n", "\n     1     1     1    1.0\n"}});
+  deck = test::replaced_between(deck, "CC   IGEOM: GRID TYPE", "CC   CW(1/PSI)",
+                                test::cp_reservoir_records("     1     1     3     1     3\n     5     5     3     3     3",
+                                                           0.2, 100.0, 100.0, 10.0, 5.0e-6));
+  return {deck, test::mesh_layout1(5, 5, 3, node)};
+}
+
+void prepare(const fs::path& dir, const std::string& istart, const test::Edits& edits, StorePoint point,
+             double cut_at = 0.0, const BaseDeck& base = example_base()) {
+  const bool third = point == StorePoint::MidThird;
+  std::string tm2 = "   80.0", tm3 = "  120.0";
+  if (cut_at > 0.0 && point == StorePoint::MidGas) tm2 = tm_text(cut_at);
+  if (cut_at > 0.0 && point == StorePoint::MidThird) tm3 = tm_text(cut_at);
+  test::Edits all = {{"CC\n     1     0\n", "CC\n     " + istart + "     1\n"},
+                     {"   1.0E-10  1.0E-10  1.0E-10  1.0E-8  1.0E-8  1.0E-8\n",
+                      "   1.0E-12  1.0E-12  1.0E-12  1.0E-12  1.0E-12  1.0E-12\n"},
+                     {SEGMENT1, "   40.0    1.0    2    0.0    0.0"}};
+  if (cut_at > 0.0 && point == StorePoint::WaterEnd)
+    all.push_back({SEGMENT2, END_RECORD});
+  else
+    all.push_back({SEGMENT2, tm2 + "    1.0    1    0.0    0.0"});
+  if (third && !(cut_at > 0.0 && point == StorePoint::WaterEnd))
+    all.push_back({RECURRENT_END, SEGMENT3_HEAD + tm3 + SEGMENT3_TAIL + RECURRENT_END});
+  all.insert(all.end(), edits.begin(), edits.end());
+  test::write_file(dir / "INPUT.DAT", test::edited(base.text, all));
+  if (!base.mesh.empty()) test::write_file(dir / "MESH.TXT", base.mesh);
+}
+
+std::string run_ok(const fs::path& dir) {
+  const auto r = test::run_mrx(dir);
+  EXPECT_EQ(r.exit_code, 0) << r.console;
+  EXPECT_NE(r.console.find(test::EXAMPLE_RUN_END), std::string::npos) << r.console;
+  return r.console;
+}
+
+/// The stored history times of a store file: the HTIME table of its history section.
+std::vector<double> history_times(const fs::path& sto) {
+  for (const auto& r : test::read_store_records(sto)) {
+    if (r.label != " HISTORY RECORDS") continue;
+    const int n = int(r.values.at(0));
+    std::vector<double> t;
+    for (int i = 0; i < n; ++i) t.push_back(r.values.at(2 + 4 * std::size_t(i)));
+    return t;
+  }
+  ADD_FAILURE() << "no history section in " << sto;
+  return {};
+}
+
+/// The largest departure of the records of one store file from another, each value against the
+/// largest magnitude of its record (a value much smaller than the others of its array carries their
+/// absolute error); 1 when the records do not line up.
+double departure(const fs::path& want_file, const fs::path& got_file, std::string* where = nullptr) {
+  const auto want = test::read_store_records(want_file), got = test::read_store_records(got_file);
+  if (want.size() != got.size() || want.empty()) return 1.0;
+  double worst = 0.0;
+  for (std::size_t r = 0; r < want.size(); ++r) {
+    if (got[r].label != want[r].label || got[r].values.size() != want[r].values.size()) return 1.0;
+    double scale = 0;
+    for (double v : want[r].values) scale = std::max(scale, std::abs(v));
+    // The changes of the last step are differences of the state over one step, known to fewer digits;
+    // the local-equilibrium foam texture is a cube root over the water velocity of its step, which in a
+    // block of almost still water carries the velocity's last digits to the 7th of the texture (its
+    // viscosity term, 2e-10 of it, leaves the flow at 1e-9).
+    const std::string& label = want[r].label;
+    const double weight =
+        label == " CHANGES OF THE LAST STEP" || label.starts_with(" FOAM TEXTURE") ? 1e-2 : 1.0;
+    for (std::size_t k = 0; k < want[r].values.size(); ++k) {
+      const double d = weight * std::abs(want[r].values[k] - got[r].values[k]) / std::max(scale, 1e-300);
+      if (d > worst) {
+        worst = d;
+        if (where) *where = want[r].label + " value " + std::to_string(k + 1);
+      }
+    }
+  }
+  return worst;
+}
+
+/// The words of two history reports agree: numbers to 1e-9 of their size or one unit of their last
+/// printed digit, texts exactly.
+void expect_same_history(const fs::path& want_file, const fs::path& got_file) {
+  const auto want = test::read_lines(want_file), got = test::read_lines(got_file);
+  ASSERT_EQ(got.size(), want.size());
+  ASSERT_GT(want.size(), 20u);
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    const auto a = test::words_of(want[i]), b = test::words_of(got[i]);
+    ASSERT_EQ(a.size(), b.size()) << "line " << i + 1;
+    for (std::size_t k = 0; k < a.size(); ++k) {
+      double x = 0, y = 0;
+      if (!test::number_of(a[k], x) || !test::number_of(b[k], y)) {
+        EXPECT_EQ(a[k], b[k]) << "line " << i + 1;
+        continue;
+      }
+      // One unit of the last digit printed: from the digits after the point and the exponent.
+      const std::string& w = a[k];
+      const std::size_t dot = w.find('.'), e = w.find_first_of("eEdD", dot == std::string::npos ? 0 : dot);
+      int decimals = 0, exponent = 0;
+      if (dot != std::string::npos) decimals = int((e == std::string::npos ? w.size() : e) - dot - 1);
+      if (e != std::string::npos) exponent = std::stoi(w.substr(e + 1));
+      const double digit = std::pow(10.0, exponent - decimals);
+      EXPECT_LE(std::abs(x - y), std::max(1e-9 * std::abs(x), 1.0001 * digit)) << "line " << i + 1 << ": " << w;
+    }
+  }
+}
+
+/// The text of a store file without the carried section `heading` (from its heading line to the next
+/// label line that starts a carried section), or without every carried section for an empty heading.
+std::string without_section(const fs::path& sto, const std::string& heading) {
+  std::string out;
+  bool skipping = false;
+  for (const std::string& line : test::read_lines(sto)) {
+    const bool carried_heading = [&] {
+      for (const char* h : {"STEP SIZE, STEP COUNT AND SEGMENT POSITION", "CHANGES OF THE LAST STEP",
+                            "POTENTIAL DIFFERENCES OF THE LAST STEP",
+                            "BALANCE TERMS OF THE COMPONENT UPDATE AND ADJUSTED OIL", "HYSTERESIS PATH STATE",
+                            "FOAM FACTORS OF THE LAST STEP", "WELL CONTROLS AND RATES IN FORCE", "HISTORY RECORDS"})
+        if (line == " " + std::string(h)) return true;
+      return false;
+    }();
+    if (carried_heading) skipping = heading.empty() || line == " " + heading;
+    if (!skipping) out += line + "\n";
+  }
+  return out;
+}
+
+/// Writes a case's deck into a directory: started as `istart` ("1" new, "2" from TEST.RES), cut at the
+/// store point `cut_at` days when it is not 0.
+using DeckMaker = std::function<void(const fs::path& dir, const std::string& istart, double cut_at)>;
+
+struct RestartCase {
+  const char* name;
+  DeckMaker deck;
+  double from, to;      ///< the segment of the store point: its start and end [days]
+  bool mid_segment;     ///< the store is taken at a step part-way through that segment, else at its end
+  const char* carried;  ///< the carried section without which the restart departs
+  int steps_after = 0;  ///< steps of the segment after a store part-way (0: the store halfway through)
+};
+
+RestartCase example_case(const char* name, const test::Edits& edits, StorePoint point, const char* carried,
+                         const BaseDeck& base = example_base()) {
+  const double from = point == StorePoint::MidThird ? 80.0 : point == StorePoint::MidGas ? 40.0 : 0.0;
+  return {name,
+          [edits, point, base](const fs::path& dir, const std::string& istart, double cut_at) {
+            prepare(dir, istart, edits, point, cut_at, base);
+          },
+          from, from + 40.0, point != StorePoint::WaterEnd, carried};
+}
+
+/// The foam deck (tests/decks/foam: 2 x 2 x 1 blocks, gas coming out of the oil into surfactant
+/// water) to 0.8 day in steps of at most 0.1 day, its splits converged to 1e-12, the polymer off, with
+/// the model's records and edits. Its store is taken eight steps before the end, at 0.245 day: a block
+/// where the gas appears within a step (block 4 near 0.38 day) takes a difference in the 15th digit of
+/// its state to the 9th of its phase split in that step, continuous run or not, and the restart is to
+/// be compared where such a difference shows what the restart lost.
+RestartCase foam_case(const char* name, const std::string& records, const test::Edits& edits) {
+  return {name,
+          [records, edits](const fs::path& dir, const std::string& istart, double cut_at) {
+            test::copy_deck("foam", dir);
+            std::string deck = test::read_file(dir / "INPUT.DAT");
+            if (!records.empty()) {
+              const std::string from = "CC   IFOAM\nCC\n   1\n", to = "   5.0  1.0  1.5  3.0  6.0  12.0  18.0  24.0\n";
+              const auto a = deck.find(from), b = deck.find(to);
+              ASSERT_NE(a, std::string::npos);
+              ASSERT_NE(b, std::string::npos);
+              deck.replace(a, b + to.size() - a, "CC   IFOAM\nCC\n" + records);
+            }
+            test::Edits all = {
+                {"CC   IFPLYT\nCC\n   1\nCC\nCC   NPOLYT\nCC\n   3\nCC\nCC   AP1 AP2 AP3 SSLOPE\nCC\n"
+                 "   80.0  500.0  2000.0  0.1\nCC\nCC   GAMMAC GAMHF POWN\nCC\n   20.0  10.0  1.8\nCC\n"
+                 "CC   EPRPLY BRK CRK\nCC\n   0.001  100.0  0.0186\n",
+                 "CC   IFPLYT\nCC\n   0\n"},
+                {"CC   ISTART ISTORE\nCC\n     1     0\n", "CC   ISTART ISTORE\nCC\n     " + istart + "     1\n"},
+                {"   1.0E-10  2.0E-10  3.0E-10  1.0E-8  2.0E-8  3.0E-8\n",
+                 "   1.0E-12  1.0E-12  1.0E-12  1.0E-12  1.0E-12  1.0E-12\n"},
+                {"   30.0    0.1    1    0.0    0.0\n", (cut_at > 0.0 ? tm_text(cut_at) : "    0.8") + "    0.1    1    0.0    0.0\n"},
+                {"    1.0   0.01   0.05   0.10   0.01   0.50\n", "    0.1   0.01   0.05   0.10   0.01   0.50\n"}};
+            all.insert(all.end(), edits.begin(), edits.end());
+            test::write_file(dir / "INPUT.DAT", test::edited(deck, all));
+          },
+          0.0, 0.8, true, "FOAM FACTORS OF THE LAST STEP", 8};
+}
+
+/// The step controls of the example's segments, and the same with steps of at most 2 days.
+const std::string STEPS10 = "   10.0   0.01   0.05   0.10   0.01   0.50";
+const std::string STEPS2 = "    2.0   0.01   0.05   0.10   0.01   0.50";
+
+std::vector<RestartCase> restart_cases() {
+  // The Corey-set models with Land trapping of water and gas (Carlson oil).
+  const auto hysteresis_on = [](int IPERM) {
+    return test::Edits{{test::MODEL_RECORD, test::model_record(IPERM)},
+                       {test::EXPONENTS, test::hysteresis_records("3  1  3", "0.1  0.05  0.02")}};
+  };
+  const test::Edits hyst4 = hysteresis_on(4);
+  // A producer whose oil rate needs more than its minimum pressure goes over to that pressure in the
+  // water segment; the gas segment does not list it, so it keeps the pressure control.
+  const test::Edits switching = {{"  -50.0    1    1500.0", " -400.0    1    3000.0"}};
+  std::vector<RestartCase> cases = {
+      example_case("no process, at the end of the water segment", {}, StorePoint::WaterEnd, "HISTORY RECORDS"),
+      example_case("no process, part-way through the gas segment", {}, StorePoint::MidGas,
+                   "STEP SIZE, STEP COUNT AND SEGMENT POSITION"),
+      example_case("injector stream re-read part-way through a segment", {}, StorePoint::MidGas,
+                   "WELL CONTROLS AND RATES IN FORCE"),
+      example_case("automatic steps part-way through a segment", {}, StorePoint::MidGas, "CHANGES OF THE LAST STEP"),
+      example_case("producer switched to pressure control", switching, StorePoint::MidGas,
+                   "WELL CONTROLS AND RATES IN FORCE"),
+      example_case("hysteresis model 4", hyst4, StorePoint::MidThird, "HYSTERESIS PATH STATE"),
+      example_case("hysteresis model 3", hysteresis_on(3), StorePoint::MidThird, "HYSTERESIS PATH STATE"),
+      example_case("geomechanics", {{test::EXAMPLE_POROE_SWITCH, test::example_poroe_section(1)}},
+                   StorePoint::MidGas, "HISTORY RECORDS"),
+      example_case("element grid (grid type 30)", {{STEPS10, STEPS2}, {STEPS10, STEPS2}}, StorePoint::MidGas,
+                   "WELL CONTROLS AND RATES IN FORCE", grid30_base()),
+      example_case("corner-point grid (grid type 50)", {}, StorePoint::MidGas, "WELL CONTROLS AND RATES IN FORCE",
+                   corner_point_base()),
+      foam_case("foam table model, with tracers", "", {}),
+  };
+  for (const auto& m : test::hysteresis_model_runs())
+    if (std::string(m.name).rfind("model 4", 0) != 0)
+      cases.push_back(example_case(m.name, m.model, StorePoint::MidThird, "HYSTERESIS PATH STATE"));
+  return cases;
+}
+
+// Each case restarted from its store equals its continuous run at the end and over every history
+// record after the restart point (at least five steps); the same restart with the case's carried
+// section taken out of the store departs, and says which state starts fresh.
+TEST(RunRestartCases, RestartedRunsEqualTheirContinuousRuns) {
+  for (const RestartCase& c : restart_cases()) {
+    SCOPED_TRACE(c.name);
+    test::TempDir continuous, first, restarted;
+    c.deck(continuous.path, "1", 0.0);
+    run_ok(continuous.path);
+    const std::vector<double> times = history_times(continuous / "TEST.STO");
+    ASSERT_GT(times.size(), 10u);
+
+    // The run that stops at the store point: at the end of the segment, or at a step part-way through
+    // it (its end a little after that step's time, within the segment-end tolerance 1e-10, so that it
+    // takes the continuous run's steps and no other).
+    double restart_time = c.to;
+    if (c.mid_segment) {
+      std::vector<double> inside;
+      for (double t : times)
+        if (t > c.from + 1e-9 && t < c.to - 1e-9) inside.push_back(t);
+      // Halfway, with at least five steps after the store (the last of them the one to the segment end).
+      ASSERT_GE(inside.size(), 6u);
+      const std::size_t at = c.steps_after > 0 ? inside.size() + 1 - std::size_t(c.steps_after)
+                                               : std::min(inside.size() / 2, inside.size() - 4);
+      restart_time = inside.at(at - 1);
+      c.deck(first.path, "1", restart_time + 5e-11);
+    } else {
+      c.deck(first.path, "1", c.to);
+    }
+    run_ok(first.path);
+    const auto stored = test::read_store_records(first / "TEST.STO");
+    ASSERT_FALSE(stored.empty());
+    EXPECT_NEAR(stored[0].values.at(0), restart_time, 1e-12 * restart_time);
+    const auto after = std::count_if(times.begin(), times.end(), [&](double t) { return t > restart_time + 1e-9; });
+    EXPECT_GE(after, 5);
+
+    c.deck(restarted.path, "2", 0.0);
+    fs::copy_file(first / "TEST.STO", restarted / "TEST.RES");
+    const std::string console = run_ok(restarted.path);
+    EXPECT_EQ(console.find("***** NOTE *****"), std::string::npos) << console;
+    std::string where;
+    EXPECT_LE(departure(continuous / "TEST.STO", restarted / "TEST.STO", &where), 1e-9) << where;
+    expect_same_history(continuous / "TEST.HIS", restarted / "TEST.HIS");
+
+    // Without the case's carried section.
+    test::TempDir fresh;
+    c.deck(fresh.path, "2", 0.0);
+    test::write_file(fresh / "TEST.RES", without_section(first / "TEST.STO", c.carried));
+    const std::string note = run_ok(fresh.path);
+    EXPECT_NE(note.find("***** NOTE *****\n THE RESTART FILE TEST.RES HOLDS NO SECTION OF THE FOLLOWING STATE, "
+                        "WHICH STARTS FRESH:\n   " + std::string(c.carried) + "\n"),
+              std::string::npos)
+        << note;
+    EXPECT_GT(departure(continuous / "TEST.STO", fresh / "TEST.STO"), 1e-9);
+  }
+}
+
+// A store written before the carried sections (none of them in the file) still restarts: the run goes
+// on to its end and says once, on TEST.MES and the console, which state starts fresh.
+TEST(RunRestartCases, StoreWithoutCarriedSectionsRestartsWithANote) {
+  test::TempDir first, restarted;
+  prepare(first.path, "1", {}, StorePoint::WaterEnd, 40.0);
+  run_ok(first.path);
+  prepare(restarted.path, "2", {}, StorePoint::WaterEnd);
+  test::write_file(restarted / "TEST.RES", without_section(first / "TEST.STO", ""));
+  const std::string console = run_ok(restarted.path);
+  const std::string note =
+      " ***** NOTE *****\n THE RESTART FILE TEST.RES HOLDS NO SECTION OF THE FOLLOWING STATE, WHICH STARTS FRESH:\n"
+      "   STEP SIZE, STEP COUNT AND SEGMENT POSITION\n   CHANGES OF THE LAST STEP\n"
+      "   BALANCE TERMS OF THE COMPONENT UPDATE AND ADJUSTED OIL\n   WELL CONTROLS AND RATES IN FORCE\n"
+      "   HISTORY RECORDS\n";
+  const auto pos = console.find(note);
+  EXPECT_NE(pos, std::string::npos) << console;
+  EXPECT_EQ(console.find("***** NOTE *****", pos + note.size()), std::string::npos) << "one note";
+  EXPECT_NE(test::read_file(restarted / "TEST.MES").find(note), std::string::npos);
+}
+
+}  // namespace
+}  // namespace mrx
