@@ -27,15 +27,16 @@ double max_of(const Array<double, 1>& v, int n) {
 }
 
 /// DMFACT times the shortest time in which a block would run out of an amount at its rate of
-/// change; blocks whose amount or rate is at or below EPS10 do not limit it.
+/// change; blocks whose rate is at or below EPS10, or whose amount is below `least`, do not limit it.
 double exhaustion_limit(const Array<double, 2>& amount, const Array<double, 2>& rate, int count,
-                        double limit) {
+                        double limit, double least) {
   const auto& RC = RUNCONTROL;
   const int NB = GRID.NB;
   for (int k = 1; k <= count; ++k)
     for (int i = 1; i <= NB; ++i) {
       const double r = std::fabs(rate(i, k));
-      if (r > EPS10 && amount(i, k) > EPS10) limit = std::min(limit, RC.DMFACT * amount(i, k) / r);
+      if (r > EPS10 && amount(i, k) > EPS10 && amount(i, k) >= least)
+        limit = std::min(limit, RC.DMFACT * amount(i, k) / r);
     }
   return limit;
 }
@@ -125,10 +126,14 @@ void AUTO_DT() {
   const double DVMAX = max_of(BWORK3, NB);
   const double DTVOL = DVMAX < EPS10 ? RC.DTMAX : RC.DT * RC.DVLIM / DVMAX;
 
-  // Component moles and tracers: the share DMFACT of the time to exhaustion.
-  const double DTMOLE = exhaustion_limit(B.TNK, B.DTNK, COMPONENTS.NC1, RC.DTMAX);
+  // Component moles and tracers: the share DMFACT of the time to exhaustion. A component amount that
+  // the floor of the component update holds at EPS10 (to its rounding, so just above it) holds no moles
+  // of its own and does not limit the step: its rate is the floor's, the whole amount over the last
+  // step, and would hold every later step near zero. The update itself takes only amounts of at least
+  // twice EPS10 to limit its step.
+  const double DTMOLE = exhaustion_limit(B.TNK, B.DTNK, COMPONENTS.NC1, RC.DTMAX, 2.0 * EPS10);
   double DTMOLT = 0.0;
-  if (IFLAGT == 1) DTMOLT = exhaustion_limit(TRACERS.TRTOT, TRACERS.DTRTOT, TRACERS.NCTR, RC.DTMAX);
+  if (IFLAGT == 1) DTMOLT = exhaustion_limit(TRACERS.TRTOT, TRACERS.DTRTOT, TRACERS.NCTR, RC.DTMAX, 0.0);
 
   // Stability of the explicit composition step.
   RC.dt_stable = stable_step();

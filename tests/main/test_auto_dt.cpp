@@ -72,6 +72,10 @@ TEST_F(AutoDt, QuietStepProposesDTMAX) {
   B.VT(1) = 100.0 + 5e-9;
   B.TNK(1, 1) = 1e-10;
   B.DTNK(1, 1) = -5.0;
+  // An amount the floor holds at 1e-10, a little above it by the rounding of TNK + DT DTNK, with the
+  // floor's rate (the whole amount of the last step): not moles of its own.
+  B.TNK(2, 1) = 1.0000178e-10;
+  B.DTNK(2, 1) = -10921.8;
   B.TNK(2, 2) = 10.0;
   B.DTNK(2, 2) = 1e-10;
   AUTO_DT();
