@@ -1,7 +1,7 @@
 // Whole runs of a quarter five-spot waterflood at steps of up to 1 day (DTMAX 1): the one-dimensional
 // waterflood example's dead oil (n-C6 and n-C10, constant viscosities, Corey curves) in a square of
-// 200 ft by 200 ft, 10 ft a layer, water injected at 2800 lb-mole/d (about one pore volume in 102 days
-// of a single layer) in one corner column and the producer at 3500 psia in the opposite one, to one
+// 200 ft by 200 ft, 10 ft a layer, water injected at 2800 lb-mole/d per layer (about one pore volume
+// in 102 days) in one corner column and the producer at 3500 psia in the opposite one, to one
 // pore volume; on 100 x 100 x 1, 50 x 50 x 1 and 30 x 30 x 10 blocks, the pressure solved iteratively,
 // a history record every 20 steps. Each run goes in a child process, so that its peak resident memory
 // is its own. Reports the steps, the steps the stability limit set, the CPU time per block-step, the
@@ -53,7 +53,7 @@ std::string five_spot_deck(const fs::path& example, int n, int nz) {
   ss << in.rdbuf();
   std::string t = ss.str();
   const double pore = SIDE * SIDE * THICKNESS * nz * POROSITY * (1.0 + 5e-6 * (P_INIT - 14.7));
-  const double days = pore * 3.467 * (1.0 + 3e-6 * (P_INIT - 14.7)) / QW;
+  const double days = pore * 3.467 * (1.0 + 3e-6 * (P_INIT - 14.7)) / (QW * nz);
   const std::string N = std::to_string(n), NZ = std::to_string(nz), dx = fixed(SIDE / n);
   std::string perm;
   for (int k = 0; k < nz; ++k) perm += " 1000.0";
