@@ -120,6 +120,15 @@ void alloc_scratch_and_packed_arrays() {
   B.BWORK5.allocate(S.NBB);
   B.PWORK1.allocate(S.NBM, S.NPM);
   B.PWORK2.allocate(S.NBM, S.NPM);
+  B.vol_out.allocate(S.NBM);
+  RunControlGroup& RC = RUNCONTROL;
+  RC.start_pres.allocate(S.NBM);
+  RC.start_porp.allocate(S.NNODM);
+  RC.start_pv.allocate(S.NBM);
+  RC.start_tnk.allocate(S.NBM, S.NCM1);
+  RC.start_omfr.allocate(S.NBM, S.NCM);
+  RC.start_floor.allocate(S.NCM1);
+  RC.start_iwtype.allocate(S.NWM);
 
   FlashCtlGroup& F = FLASHCTL;
   F.IBSLOT.allocate(S.NBPM1);

@@ -90,6 +90,7 @@ struct BlockStateGroup {
   Array<double, 1> BWORK5;   ///< scratch of the polymer, pressure-solve, IFT, vector-flash, viscosity and solubility routines, (NBB), written by its users
   Array<double, 2> PWORK1;   ///< per-block, per-phase scratch (IFT, capillary number, dispersion, foam velocities, viscosity), (NBM, NPM), written by its users
   Array<double, 2> PWORK2;   ///< per-block, per-phase scratch of the relative-permeability models and the dispersion routines, (NBM, NPM), written by its users
+  Array<double, 1> vol_out;  ///< fluid volume leaving each block per day through its faces and producing completions in the last step [ft3/day], (NBM), explicit_outflow
 };
 
 extern BlockStateGroup BLOCKSTATE;

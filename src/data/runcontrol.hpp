@@ -41,6 +41,20 @@ struct RunControlGroup {
   int WELLSHUT = 0;        ///< 1: a rate stage found every producer shut under active limits (rate routines)
   int HALVE = 0;           ///< 1: halve the next step when MDT = 1 (raised by DERCVT, cleared by MAIN)
   int KIFLAG = 0;          ///< flash switching: 2 at start, 1 scalar for a step, 0 done (MAIN, DERCVT)
+
+  // Stability of the explicit composition step, and the redo of a first step of a segment that fails
+  // in the component update.
+  double stable_bound = 1.0;   ///< largest fractional-flow-weighted share of a pore volume a block may pass in one step [-]
+  double dt_stable = 0.0;      ///< step at which the last step's flows reach stable_bound, 1e30 when nothing flows [days], (AUTO_DT, MAIN)
+  int stable_limited_steps = 0;  ///< steps whose size the stability limit set below the other limits (MAIN)
+  int halved_first_steps = 0;    ///< first steps of segments halved and redone after a failed component update (MAIN)
+  Array<double, 1> start_pres;   ///< PRES at the start of the step [psia], (NBM), MAIN on first steps of segments
+  Array<double, 1> start_porp;   ///< PORP at the start of the step [-], (NNODM), MAIN
+  Array<double, 1> start_pv;     ///< PV at the start of the step [ft3], (NBM), MAIN
+  Array<double, 2> start_tnk;    ///< TNK at the start of the step [lb-mole], (NBM,NCM1), MAIN
+  Array<double, 2> start_omfr;   ///< OMFR at the start of the step [-], (NBM,NCM), MAIN
+  Array<double, 1> start_floor;  ///< BALANCE.floor_moles at the start of the step [lb-mole], (NCM1), MAIN
+  Array<int, 1> start_iwtype;    ///< IWTYPE at the start of the step, (NWM), MAIN
 };
 
 extern RunControlGroup RUNCONTROL;

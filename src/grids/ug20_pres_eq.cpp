@@ -13,6 +13,7 @@
 #include "data/constants.hpp"
 #include "data/dispersion.hpp"
 #include "data/grid.hpp"
+#include "data/kernels.hpp"
 #include "data/runcontrol.hpp"
 #include "data/solver.hpp"
 #include "data/ugrid.hpp"
@@ -94,8 +95,9 @@ void add_mesh_well_terms() {
       for (int k = 1; k <= NC; ++k) hc += VBAR(v, k) * W.ZINJ(w, k);
       const double Vp = f * VBAR(v, NC1) + (1.0 - f) * hc;
       double L = 0.0, Lp = 0.0;
+      // Only the phases into which the completion pressure injects at the start of the step.
       for (int p = 1; p <= NP; ++p) {
-        if (!(SAT(v, p) > EPS10)) continue;
+        if (!(SAT(v, p) > EPS10) || !injects(PW, BLOCKSTATE.PRES(v), PCAP(v, p))) continue;
         const double m = RELPRM(v, p) / VISCPH(v, p);
         L += m;
         Lp += m * (PW - PCAP(v, p));

@@ -1,5 +1,6 @@
 // Automatic step size: the last step scaled by the ratio of a target change to the largest change of
-// the last step, for saturations, pressure, volume balance, component moles and tracers.
+// the last step, for saturations, pressure, volume balance, component moles and tracers, and the
+// stability limit of the explicit composition step from the last step's flows.
 #include <algorithm>
 #include <cmath>
 
@@ -26,20 +27,70 @@ double max_of(const Array<double, 1>& v, int n) {
 }
 
 /// DMFACT times the shortest time in which a block would run out of an amount at its rate of
-/// change; blocks whose amount or rate is at or below EPS10 do not limit it.
+/// change; blocks whose rate is at or below EPS10, or whose amount is below `least`, do not limit it.
 double exhaustion_limit(const Array<double, 2>& amount, const Array<double, 2>& rate, int count,
-                        double limit) {
+                        double limit, double least) {
   const auto& RC = RUNCONTROL;
   const int NB = GRID.NB;
   for (int k = 1; k <= count; ++k)
     for (int i = 1; i <= NB; ++i) {
       const double r = std::fabs(rate(i, k));
-      if (r > EPS10 && amount(i, k) > EPS10) limit = std::min(limit, RC.DMFACT * amount(i, k) / r);
+      if (r > EPS10 && amount(i, k) > EPS10 && amount(i, k) >= least)
+        limit = std::min(limit, RC.DMFACT * amount(i, k) / r);
     }
   return limit;
 }
 
+/// The stability limit of a step in which nothing flows [days].
+constexpr double NO_FLOW_STEP = 1.0e30;
+/// Corey exponent taken for a phase whose model keeps none.
+constexpr double DEFAULT_EXPONENT = 2.0;
+/// Mobile saturation below which the slope of a relative permeability is taken over this width.
+constexpr double SMALL_MOBILE_SATURATION = 1e-3;
+
+/// The largest slope dF_p/dS_p over the phases p of block i of the fractional flow F_p = L_p / sum L,
+/// L = kr / mu, each relative permeability taken as a power law of its own mobile saturation:
+/// dkr/dS = n kr / (S - Sr), the block's current exponent n and residual Sr. The saturation a phase
+/// gains is taken from every other phase, so dF_p/dS_p = (L_p' (L - L_p) + L_p (L' - L_p')) / L^2.
+double fractional_flow_slope(int i) {
+  const auto& B = BLOCKSTATE;
+  const auto& R = RELPERM;
+  const int NP = COMPONENTS.NP;
+  double L[8] = {}, D[8] = {};
+  double Lsum = 0.0, Dsum = 0.0;
+  for (int p = 1; p <= NP && p <= 8; ++p) {
+    const double kr = B.RELPRM(i, p), mu = B.VISCPH(i, p);
+    if (!(kr > 0.0 && mu > 0.0)) continue;
+    const double n = R.RPEXP(i, p, 1) > 0.0 ? R.RPEXP(i, p, 1) : DEFAULT_EXPONENT;
+    const double mobile = std::max(SMALL_MOBILE_SATURATION, B.SAT(i, p) - std::max(0.0, R.SRESID(i, p, 1)));
+    L[p - 1] = kr / mu;
+    D[p - 1] = n * L[p - 1] / mobile;
+    Lsum += L[p - 1];
+    Dsum += D[p - 1];
+  }
+  if (!(Lsum > 0.0)) return 0.0;
+  double slope = 0.0;
+  for (int p = 0; p < NP && p < 8; ++p)
+    slope = std::max(slope, (D[p] * (Lsum - L[p]) + L[p] * (Dsum - D[p])) / (Lsum * Lsum));
+  return slope;
+}
+
 }  // namespace
+
+double stable_step() {
+  const auto& RC = RUNCONTROL;
+  const auto& B = BLOCKSTATE;
+  auto& ratio = BLOCKSTATE.BWORK4;
+  const auto& PV = B.PV;
+  const auto& out = B.vol_out;
+  const int NB = GRID.NB;
+  // Per block the share of its pore volume that one day of the last step's flows would pass,
+  // weighted by the slope of the fractional flow.
+  for (int i = 1; i <= NB; ++i)
+    ratio(i) = PV(i) > 0.0 && out(i) > 0.0 ? out(i) * fractional_flow_slope(i) / PV(i) : 0.0;
+  const double largest = max_of(ratio, NB);
+  return largest > 0.0 ? RC.stable_bound / largest : NO_FLOW_STEP;
+}
 
 void AUTO_DT() {
   auto& RC = RUNCONTROL;
@@ -75,12 +126,19 @@ void AUTO_DT() {
   const double DVMAX = max_of(BWORK3, NB);
   const double DTVOL = DVMAX < EPS10 ? RC.DTMAX : RC.DT * RC.DVLIM / DVMAX;
 
-  // Component moles and tracers: the share DMFACT of the time to exhaustion.
-  const double DTMOLE = exhaustion_limit(B.TNK, B.DTNK, COMPONENTS.NC1, RC.DTMAX);
+  // Component moles and tracers: the share DMFACT of the time to exhaustion. A component amount that
+  // the floor of the component update holds at EPS10 (to its rounding, so just above it) holds no moles
+  // of its own and does not limit the step: its rate is the floor's, the whole amount over the last
+  // step, and would hold every later step near zero. The update itself takes only amounts of at least
+  // twice EPS10 to limit its step.
+  const double DTMOLE = exhaustion_limit(B.TNK, B.DTNK, COMPONENTS.NC1, RC.DTMAX, 2.0 * EPS10);
   double DTMOLT = 0.0;
-  if (IFLAGT == 1) DTMOLT = exhaustion_limit(TRACERS.TRTOT, TRACERS.DTRTOT, TRACERS.NCTR, RC.DTMAX);
+  if (IFLAGT == 1) DTMOLT = exhaustion_limit(TRACERS.TRTOT, TRACERS.DTRTOT, TRACERS.NCTR, RC.DTMAX, 0.0);
 
-  double limit = std::min({RC.DTMAX, DTSAT, DTPRES, DTVOL, DTMOLE});
+  // Stability of the explicit composition step.
+  RC.dt_stable = stable_step();
+
+  double limit = std::min({RC.DTMAX, DTSAT, DTPRES, DTVOL, DTMOLE, RC.dt_stable});
   if (IFLAGT != 0) limit = std::min(limit, DTMOLT);
   RC.DTSUGG = std::max(RC.DTMIN, limit);
 

@@ -16,6 +16,7 @@ namespace {
 constexpr int STATS_COUNT = 51;
 
 constexpr const char* REPORT_VALUE = "(1X,A,F20.5)";
+constexpr const char* REPORT_COUNT = "(1X,A,10X,I10)";
 
 void write_report(int unit, float T_tot, float T_user, float dt_avg, float c_avg) {
   const auto& T = TIMERS;
@@ -23,10 +24,15 @@ void write_report(int unit, float T_tot, float T_user, float dt_avg, float c_avg
   write_fmt(unit, REPORT_VALUE, "TOTAL CPU TIME (SEC)     = ", T_tot);
   write_fmt(unit, REPORT_VALUE, "TOTAL SOLVE TIME (S)     = ", T.SOLVETIME);
   write_fmt(unit, REPORT_VALUE, "COMPUTING TIME (SEC)     = ", T_user);
-  write_fmt(unit, "(1X,A,10X,I10)", "TOTAL ITERATIONS         = ", RUNCONTROL.NSTEP);
+  write_fmt(unit, REPORT_COUNT, "TOTAL ITERATIONS         = ", RUNCONTROL.NSTEP);
   write_fmt(unit, REPORT_VALUE, "AVERAGE TIME STEP (DAYS) = ", dt_avg);
   write_line(unit, " AVERAGE CPU TIME (SEC) PER ");
   write_fmt(unit, "(1X,A,F20.10)", "TIME-STEP PER GRID BLOCK = ", c_avg);
+  // The steps the stability limit of the explicit step shortened and the first steps of segments
+  // taken again at half their size, on runs that had any.
+  const auto& RC = RUNCONTROL;
+  if (RC.stable_limited_steps > 0) write_fmt(unit, REPORT_COUNT, "STABILITY-LIMITED STEPS  = ", RC.stable_limited_steps);
+  if (RC.halved_first_steps > 0) write_fmt(unit, REPORT_COUNT, "FIRST STEPS HALVED       = ", RC.halved_first_steps);
 }
 
 void write_poroelastic_times(int unit) {

@@ -352,6 +352,52 @@ void component_transport() {
   }
   if (AQUEOUS.ISOLU == 1) COMP_FLUX_CART_AQ();
   ZCOMP();
+  // The volume each block passed, for the stability limit of the next step.
+  explicit_outflow();
+}
+
+/// The note of a first step of a segment taken again at half its size after its component update
+/// failed: the start of the step and the new step size.
+constexpr const char* FIRST_STEP_HALVED =
+    "1X 'FIRST STEP OF THE SEGMENT AT ' F12.4 ' DAYS HALVED TO ' E12.4 ' DAYS AND TAKEN AGAIN'";
+
+/// Times a failed first step of a segment is halved and redone before its failure stops the run.
+constexpr int MAX_FIRST_STEP_HALVINGS = 4;
+
+/// A first step of a segment under automatic step control may be halved and redone when its
+/// component update fails; the aqueous stores of oil dissolution and gas solubility are not kept
+/// for a redo, so those runs stop as before.
+bool first_step_may_be_redone(const MainLocalState& L) {
+  return L.NEWSEG && RUNCONTROL.MDT == 1 && AQUEOUS.IFOSW != 1 && AQUEOUS.ISOLU != 1;
+}
+
+/// The state a step changes before and in its component update: pressures, porosity and pore
+/// volumes, moles, overall mole fractions, the floor's moles and the well controls.
+template <class Copy>
+void step_start_state(Copy&& copy) {
+  auto& RC = RUNCONTROL;
+  auto& B = BLOCKSTATE;
+  copy(B.PRES, RC.start_pres);
+  copy(B.PORP, RC.start_porp);
+  copy(B.PV, RC.start_pv);
+  copy(B.TNK, RC.start_tnk);
+  copy(B.OMFR, RC.start_omfr);
+  copy(BALANCE.floor_moles, RC.start_floor);
+  copy(WELLS.IWTYPE, RC.start_iwtype);
+}
+
+/// The whole of an array into another of the same shape (both allocated at start-up).
+template <class A>
+void copy_array(const A& from, A& to) {
+  std::copy_n(from.data(), from.size(), to.data());
+}
+
+void save_step_start() {
+  step_start_state([](auto& state, auto& saved) { copy_array(state, saved); });
+}
+
+void restore_step_start() {
+  step_start_state([](auto& state, auto& saved) { copy_array(saved, state); });
 }
 
 /// Phase properties after the flash.
@@ -400,6 +446,7 @@ StepEnd time_step(MainLocalState& L) {
   // 1. Flash-method switch, step size and clock.
   float t0 = cpu_time_sp();
   flash_method_switch(L.KIAUTO);
+  const double T0 = RC.TIME;
   const bool take_step = step_size_and_clock(L);
   add_cpu_time(5, t0);
   if (!take_step) return StepEnd::NextSegment;
@@ -412,54 +459,76 @@ StepEnd time_step(MainLocalState& L) {
     add_cpu_time(8, t0);
   }
 
-  // 3. Volume derivatives.
-  t0 = cpu_time_sp();
-  EOS_Z_DERIV();
-  EOS_LNPHI_DERIV();
-  DERCVT();
-  add_cpu_time(7, t0);
+  // 3-9, once, or again at half the step when the component update of a segment's first step fails.
+  const bool may_redo = first_step_may_be_redone(L);
+  if (may_redo) save_step_start();
+  for (int halvings = 0;; ++halvings) {
+    const double DT_TRIED = RC.DT;
 
-  // 4. Potentials, upstream directions and face terms.
-  face_terms(L);
+    // 3. Volume derivatives.
+    t0 = cpu_time_sp();
+    EOS_Z_DERIV();
+    EOS_LNPHI_DERIV();
+    DERCVT();
+    add_cpu_time(7, t0);
 
-  // 5. Well rates before the pressure equation.
-  if (well_rates(0)) return StepEnd::EndOfRun;
+    // 4. Potentials, upstream directions and face terms.
+    face_terms(L);
 
-  // 6. Pressure equation.
-  t0 = cpu_time_sp();
-  if (AQUEOUS.ISOLU == 0) {
-    if (IGEOM == 20)
-      PRES_EQ_UG20();
-    else if (IGEOM == 30)
-      PRES_EQ_UG30();
-    else if (IGEOM == 50)
-      PRES_EQ_CP50();
+    // 5. Well rates before the pressure equation.
+    if (well_rates(0)) return StepEnd::EndOfRun;
+
+    // 6. Pressure equation.
+    t0 = cpu_time_sp();
+    if (AQUEOUS.ISOLU == 0) {
+      if (IGEOM == 20)
+        PRES_EQ_UG20();
+      else if (IGEOM == 30)
+        PRES_EQ_UG30();
+      else if (IGEOM == 50)
+        PRES_EQ_CP50();
+      else
+        PRES_EQ_CART();
+    }
+    if (AQUEOUS.ISOLU == 1) PRES_EQ_CART_SOL();
+    add_cpu_time(6, t0);
+
+    // 7. Linear solve.
+    t0 = cpu_time_sp();
+    T.SOLVESTART = cpu_time();
+    if (IGEOM == 20 || IGEOM == 30)
+      PRES_SOLVE_UG();
+    else if (IGEOM == 50 && SOLVER.IPRESS == 1)
+      PRES_SOLVE_G50();
     else
-      PRES_EQ_CART();
+      PRES_SOLVE_CART();
+    T.SOLVEEND = cpu_time();
+    T.SOLVETIME += T.SOLVEEND - T.SOLVESTART;
+    add_cpu_time(3, t0);
+
+    // 8. Well rates after the solve.
+    if (well_rates(1)) return StepEnd::EndOfRun;
+
+    // 9. Porosity and component transport. A failure of the component update stops the run, unless
+    //    this is a first step of a segment that may still be halved: its start state comes back and
+    //    it is taken again at half the size.
+    t0 = cpu_time_sp();
+    bool failed = false;
+    try {
+      component_transport();
+    } catch (const RunStopped&) {
+      if (!may_redo || halvings >= MAX_FIRST_STEP_HALVINGS) throw;
+      failed = true;
+    }
+    add_cpu_time(12, t0);
+    if (!failed) break;
+    restore_step_start();
+    RC.DT = 0.5 * DT_TRIED;
+    RC.TIME = T0 + RC.DT;
+    RC.halved_first_steps += 1;
+    write_fmt(ECHO_UNIT, FIRST_STEP_HALVED, RC.TIME - RC.DT, RC.DT);
+    write_fmt(CONSOLE, FIRST_STEP_HALVED, RC.TIME - RC.DT, RC.DT);
   }
-  if (AQUEOUS.ISOLU == 1) PRES_EQ_CART_SOL();
-  add_cpu_time(6, t0);
-
-  // 7. Linear solve.
-  t0 = cpu_time_sp();
-  T.SOLVESTART = cpu_time();
-  if (IGEOM == 20 || IGEOM == 30)
-    PRES_SOLVE_UG();
-  else if (IGEOM == 50 && SOLVER.IPRESS == 1)
-    PRES_SOLVE_G50();
-  else
-    PRES_SOLVE_CART();
-  T.SOLVEEND = cpu_time();
-  T.SOLVETIME += T.SOLVEEND - T.SOLVESTART;
-  add_cpu_time(3, t0);
-
-  // 8. Well rates after the solve.
-  if (well_rates(1)) return StepEnd::EndOfRun;
-
-  // 9. Porosity and component transport.
-  t0 = cpu_time_sp();
-  component_transport();
-  add_cpu_time(12, t0);
 
   // 10. Geomechanics.
   if (GEOMECH.POROEON == 1) {

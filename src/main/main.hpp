@@ -11,4 +11,9 @@ void MAIN();
 /// writes one line of TEST.DET.
 void AUTO_DT();
 
+/// The largest step at which the last step's flows keep every block's fractional-flow-weighted
+/// outflow within RUNCONTROL.stable_bound of its pore volume (1e30 days when nothing flows); uses
+/// BLOCKSTATE.BWORK4.
+double stable_step();
+
 }  // namespace mrx

@@ -84,6 +84,8 @@ bool step_size_and_clock(MainLocalState& L) {
 
   // Proposal: the automatic limits with at most twice the last step, never below DTMIN; otherwise the
   // segment's step (first step of a segment, or MDT other than 1).
+  // The stability limit of the explicit step counts a step when it cuts it below what the other
+  // limits and the growth limit allow; on the first step of a segment it guards the segment's step.
   const bool automatic = RC.MDT == 1 && !L.NEWSEG;
   double s = RC.DT;
   if (automatic) {
@@ -91,6 +93,14 @@ bool step_size_and_clock(MainLocalState& L) {
     AUTO_DT();
     const double g = sp(2.0 * DTOLD);
     s = std::max(RC.DTMIN, std::min(g, RC.DTSUGG));
+    if (s == RC.dt_stable && RC.dt_stable < g && RC.dt_stable < RC.DTMAX) RC.stable_limited_steps += 1;
+  } else if (RC.MDT == 1) {
+    RC.dt_stable = stable_step();
+    const double guarded = std::max(RC.DTMIN, RC.dt_stable);
+    if (guarded < s) {
+      s = guarded;
+      RC.stable_limited_steps += 1;
+    }
   }
   const bool days = OUTPUTCTL.IPV == 0;
   if (days && automatic) s = cut_to_print_times(RC.TIME, s);

@@ -7,6 +7,7 @@
 #include "core/format.hpp"
 #include "core/stop.hpp"
 #include "data/groups.hpp"
+#include "data/kernels.hpp"
 #include "data/unit_numbers.hpp"
 #include "pressure/pres_eq_steps.hpp"
 
@@ -107,9 +108,13 @@ double injected_molar_volume(int w) {
 
 /// A completion of a pressure-controlled injector: the reservoir volume rate F sum kr/mu (PWCLEQ - P -
 /// PCAP) of the fluid in the block, turned into moles of injected stream by 1/v, each adding Vinj.
+/// A phase whose pressure at the start of the step is at or above the completion pressure takes no
+/// part: the rates after the solve never let an injector produce, so a term that did would draw from
+/// the block a volume that the component update never removes.
 void injector_term(const WellRows& rows, int w, int l, int b, double v) {
   const auto& B = BLOCKSTATE;
   const auto &SAT = B.SAT, &RELPRM = B.RELPRM, &VISCPH = B.VISCPH, &PCAP = B.PCAP;
+  const auto& PRES = B.PRES;
   const auto& VBAR = B.VBAR;
   const auto& W = WELLS;
   const int NP = COMPONENTS.NP, NC = COMPONENTS.NC, NC1 = COMPONENTS.NC1;
@@ -117,7 +122,7 @@ void injector_term(const WellRows& rows, int w, int l, int b, double v) {
   const double PWCLEQ = W.PWCLEQ(w, l);
   double lambda = 0.0, Lambda = 0.0;
   for (int p = 1; p <= NP; ++p) {
-    if (!(SAT(b, p) > EPS10)) continue;
+    if (!(SAT(b, p) > EPS10) || !injects(PWCLEQ, PRES(b), PCAP(b, p))) continue;
     const double mobility = RELPRM(b, p) / VISCPH(b, p);
     lambda += mobility;
     Lambda += mobility * (PWCLEQ - PCAP(b, p));

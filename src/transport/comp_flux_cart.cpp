@@ -8,6 +8,7 @@
 
 #include "data/groups.hpp"
 #include "transport/face_directions.hpp"
+#include "transport/completion_blocks.hpp"
 #include "transport/transport.hpp"
 
 namespace mrx {
@@ -67,18 +68,6 @@ void aqueous_sweeps(const FaceDirection& f) {
   const int NC1 = COMPONENTS.NC + 1;
   for (int k = 1; k <= NC1; ++k) sweep<true, true>(f, 1, column(std::as_const(f.xup), 1, k), column(DTNKW, k));
   for (int k = 1; k <= NC1; ++k) sweep<false, true>(f, 1, column(std::as_const(f.xup), 1, k), column(DTNKW, k));
-}
-
-/// body(q, b) for the completions q of well w in order, with b the completion block: the cell list of
-/// a well with IDIR 4 (through the reader's cell map), the layer range of any other.
-template <class Body>
-void for_each_completion(int w, Body&& body) {
-  const auto& W = WELLS;
-  const bool listed = W.IDIR(w) == 4;
-  const int first = listed ? 1 : W.LZFIRST(w);
-  const int last = listed ? W.NWCOMPL(w) : W.LZLAST(w);
-  for (int q = first; q <= last; ++q)
-    body(q, listed ? GRID.IBLK(W.IWC(w, q), W.JWC(w, q), W.KWC(w, q)) : W.IWCBLK(q, w));
 }
 
 /// Oil dissolution: the aqueous-phase rate W of a water-producing completion in block b of well w is

@@ -79,5 +79,8 @@ void COMP_UPDATE_G30();
 void AQ_FLUX_UNSTR();
 /// Component-mole update TNK := TNK + DT DTNK with its safeguards; may lower DT.
 void ZCOMP();
+/// The fluid volume leaving every block per day over the step just solved, BLOCKSTATE.vol_out: the
+/// outgoing phase flows of its faces and the production of its completions.
+void explicit_outflow();
 
 }  // namespace mrx

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "data/groups.hpp"
+#include "data/kernels.hpp"
 #include "wells/rates_steps.hpp"
 #include "wells/readtq_steps.hpp"
 
@@ -197,7 +198,10 @@ void pressure_injector_rates(const V& c) {
   const int NP = COMPONENTS.NP, NC = COMPONENTS.NC, NC1 = COMPONENTS.NC1;
   const bool variable_width = !V::mesh && GRID.INUG == 1 && (GRID.IGEOM == 12 || GRID.IGEOM == 23);
 
-  // Volume rates: each present phase enters where the completion pressure exceeds its pressure.
+  // Volume rates: each present phase enters where the completion pressure exceeds its pressure, now
+  // and at the start of the step (PRES - DPRES), as the pressure equation of the step admitted it: a
+  // phase the equation left out takes nothing in this step, or the block would take a volume the
+  // solve never made room for.
   W.QWTOT(w) = 0.0;
   if constexpr (!V::mesh)
     for (int p = 1; p <= NP; ++p) W.QVPH(w, p) = 0.0;
@@ -210,6 +214,7 @@ void pressure_injector_rates(const V& c) {
       for (int p = 1; p <= NP; ++p) W.QVCLPH(w, l, p) = 0.0;
     for (int p = 1; p <= NP; ++p) {
       if ((B.IPHASE(n, p) & 1) == 0) continue;
+      if (!injects(W.PWCLEQ(w, l), B.PRES(n) - B.DPRES(n), B.PCAP(n, p))) continue;
       double q = std::max(0.0, -c.index(l) * B.RELPRM(n, p) * (B.PRES(n) - W.PWCL(w, l) + B.PCAP(n, p)) /
                                    B.VISCPH(n, p));
       if (variable_width) q *= variable_width_factor(w, n);

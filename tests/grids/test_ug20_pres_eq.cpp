@@ -162,6 +162,7 @@ TEST_F(PressureEquation, WellTerms) {
     bool water;         // SAT of phase 1 above EPS10
     bool dissolved;     // IFOSW = 1
     double diag, rhs;   // worked by hand below
+    double pres = 3000;  // block pressure at the start of the step
   };
   // Block: SAT 0.3 / 0.5 / 0.2 (phases 1..3), RELPRM 0.2 / 0.4 / 0.1, DENM 3 / 0.5 / 0.1, VISCPH 0.5 /
   // 2 / 0.02, XPH(phase 2) = 0.6, 0.4, XPH(phase 3) = 0.9, 0.1, XPH(phase 1) = 0.01, 0.02, XWAQ 0.97;
@@ -174,7 +175,10 @@ TEST_F(PressureEquation, WellTerms) {
   // Dissolved: u_w = 0.72*0.97 + 1.2*(0.01*0.4 + 0.02*0.5) = 0.6984 + 0.0168 = 0.7152;
   //   y_w = 1807.2*0.97 + 0.0168*2510 = 1752.984 + 42.168 = 1795.152.
   // Injector of water (H2OFW 1, DENINJ 3): Vm = 1/3, Vp = 0.6; L = 0.2/0.5 + 0.4/2 + 0.1/0.02 = 5.6;
-  //   Lp = 0.4*2510 + 0.2*2500 + 5*2495 = 13979; diag 8*5.6*1.8 = 80.64, rhs 8*13979*1.8 = 201297.6.
+  //   Lp = 0.4*2510 + 0.2*2500 + 5*2495 = 13979; diag 8*5.6*1.8 = 80.64, rhs 8*13979*1.8 = 201297.6,
+  //   at a block pressure of 2000 psia, below PW - PCAP of every phase. At 2497 psia the gas phase
+  //   (2500 - 2497 - 5 < 0) takes no part: L = 0.6, Lp = 1504, diag 8.64, rhs 21657.6; at 3000 psia, above
+  //   PW - PCAP of every phase, the injector adds nothing, as its rates after the solve give nothing.
   const std::vector<Case> cases = {
       {"rate, type 1", 1, true, false, 0, 3.2},
       {"rate, type 3", 3, true, false, 0, 3.2},
@@ -182,7 +186,9 @@ TEST_F(PressureEquation, WellTerms) {
       {"producer without water", -2, false, false, 8 * 0.249, 8 * 621.475},
       {"producer", -2, true, false, 8 * (0.249 + 0.72), 8 * (621.475 + 1807.2)},
       {"producer, oil in water", -2, true, true, 8 * (0.249 + 0.7152), 8 * (621.475 + 1795.152)},
-      {"water injector", 2, true, false, 80.64, 201297.6},
+      {"water injector", 2, true, false, 80.64, 201297.6, 2000},
+      {"water injector into water and oil", 2, true, false, 8 * 0.6 * 1.8, 8 * 1504 * 1.8, 2497},
+      {"water injector below the block pressure", 2, true, false, 0, 0, 3000},
       {"shut", 0, true, false, 0, 0},
       {"type -3", -3, true, false, 0, 0},
   };
@@ -201,6 +207,7 @@ TEST_F(PressureEquation, WellTerms) {
     B.XPH(v, 1, 1) = 0.01, B.XPH(v, 1, 2) = 0.02;
     AQUEOUS.XWAQ(v) = 0.97;
     AQUEOUS.IFOSW = c.dissolved;
+    B.PRES(v) = c.pres;
     PRES_EQ_UG20();
     const int d = UGRID.IDIAGPOS(v);
     const double diag0 = SOLVER.PCOEF(v, d), rhs0 = SOLVER.PRHS(v);

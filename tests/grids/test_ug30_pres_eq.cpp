@@ -134,17 +134,22 @@ TEST_F(Ug30PressureEquation, WellTermsAtEveryCompletion) {
   // Producer: L1 = 0.5 * 2 / 0.25 = 4, u = DT L1 0.8 = 6.4; diag WI u = 25.6, 38.4; rhs WI u (PW + 10)
   //   = 25.6 * 2510 = 64256, 38.4 * 2610 = 100224.
   // Water injector (H2OFW 1, DENINJ 4): Vm = 0.25, Vp = 0.8, L = 2, Lp = 2 (PW + 10); diag DT WI L Vp/Vm
-  //   = 2 * 4 * 2 * 3.2 = 51.2, 76.8; rhs 51.2 * 2510 = 128512, 76.8 * 2610 = 200448.
+  //   = 2 * 4 * 2 * 3.2 = 51.2, 76.8; rhs 51.2 * 2510 = 128512, 76.8 * 2610 = 200448, in blocks at
+  //   2000 psia. In blocks at 2550 psia the first completion (2500 + 10 < 2550) injects nothing and adds
+  //   nothing; at 3000 psia neither does.
   struct Case {
     const char* what;
     int type, completions;
     double diag[2], rhs[2];
+    double pres = 3000;  // pressure of both completion blocks at the start of the step
   };
   const Case cases[] = {
       {"rate, type 1", 1, 2, {0, 0}, {11, -2.2}},
       {"rate, type 3", 3, 2, {0, 0}, {11, -2.2}},
       {"producer", -2, 2, {25.6, 38.4}, {64256, 100224}},
-      {"water injector", 2, 2, {51.2, 76.8}, {128512, 200448}},
+      {"water injector", 2, 2, {51.2, 76.8}, {128512, 200448}, 2000},
+      {"water injector, first completion below its block pressure", 2, 2, {0, 76.8}, {0, 200448}, 2550},
+      {"water injector below both block pressures", 2, 2, {0, 0}, {0, 0}, 3000},
       {"shut", 0, 2, {0, 0}, {0, 0}},
       {"type -3", -3, 2, {0, 0}, {0, 0}},
       {"no completions", -2, 0, {0, 0}, {0, 0}},
@@ -156,6 +161,7 @@ TEST_F(Ug30PressureEquation, WellTermsAtEveryCompletion) {
     auto& W = WELLS;
     const int v[2] = {21, 22};
     for (int i : v) B.SAT(i, 1) = 1, B.RELPRM(i, 1) = 0.5, B.DENM(i, 1) = 2, B.VISCPH(i, 1) = 0.25, B.PCAP(i, 1) = -10;
+    for (int i : v) B.PRES(i) = c.pres;
     PRES_EQ_UG30();
     double diag0[2], rhs0[2];
     for (int l = 0; l < 2; ++l) diag0[l] = SOLVER.PCOEF(v[l], UGRID.IDIAGPOS(v[l])), rhs0[l] = SOLVER.PRHS(v[l]);

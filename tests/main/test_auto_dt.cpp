@@ -1,12 +1,14 @@
 // The automatic step-size limits on a small grid and the TEST.DET line; porosity and pore volume.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/units.hpp"
 #include "data/groups.hpp"
 #include "data/porvol.hpp"
 #include "main/main.hpp"
+#include "runs/buckley_leverett.hpp"
 #include "support/test_support.hpp"
 
 namespace mrx {
@@ -34,6 +36,13 @@ struct AutoDt : ::testing::Test {
     B.BWORK1.allocate(2);
     B.BWORK2.allocate(2);
     B.BWORK3.allocate(2);
+    B.BWORK4.allocate(2);
+    B.vol_out.allocate(2);
+    B.SAT.allocate(2, 3);
+    B.RELPRM.allocate(2, 3);
+    B.VISCPH.allocate(2, 3);
+    RELPERM.RPEXP.allocate(2, 3, 2);
+    RELPERM.SRESID.allocate(2, 3, 2);
     TRACERS.TRTOT.allocate(2, 1);
     TRACERS.DTRTOT.allocate(2, 1);
     for (int i = 1; i <= 2; ++i) {
@@ -63,6 +72,10 @@ TEST_F(AutoDt, QuietStepProposesDTMAX) {
   B.VT(1) = 100.0 + 5e-9;
   B.TNK(1, 1) = 1e-10;
   B.DTNK(1, 1) = -5.0;
+  // An amount the floor holds at 1e-10, a little above it by the rounding of TNK + DT DTNK, with the
+  // floor's rate (the whole amount of the last step): not moles of its own.
+  B.TNK(2, 1) = 1.0000178e-10;
+  B.DTNK(2, 1) = -10921.8;
   B.TNK(2, 2) = 10.0;
   B.DTNK(2, 2) = 1e-10;
   AUTO_DT();
@@ -99,6 +112,49 @@ TEST_F(AutoDt, EachCriterionLimitsTheStep) {
     AUTO_DT();
     EXPECT_DOUBLE_EQ(RUNCONTROL.DTSUGG, c.expect);
   }
+}
+
+// The stability limit of the explicit step: stable_bound / (vol_out F' / PV) with F' the slope of the
+// water fractional flow, against an independent central difference of the closed-form Corey fractional
+// flow of runs/buckley_leverett.hpp (Swc = Sor = 0.2, kr end points 0.3 and 0.9, exponents 2, water
+// 0.5 cp, oil 2 cp): block 1 passes 10 ft3/day of its 100 ft3 pore volume.
+TEST_F(AutoDt, StabilityLimitFollowsTheSlopeOfTheFractionalFlow) {
+  using test::SWC;
+  using test::SOR;
+  struct Case {
+    const char* name;
+    double sw, bound;
+  };
+  const Case cases[] = {{"middle of the mobile range", 0.5, 1.0},
+                        {"near the shock", 0.45, 1.0},
+                        {"high water saturation", 0.75, 1.0},
+                        {"bound of one half", 0.5, 0.5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    auto& B = BLOCKSTATE;
+    auto& R = RELPERM;
+    const double sn = (c.sw - SWC) / (1.0 - SWC - SOR);
+    B.SAT(1, 1) = c.sw;
+    B.SAT(1, 2) = 1.0 - c.sw;
+    B.RELPRM(1, 1) = test::KRW0 * sn * sn;
+    B.RELPRM(1, 2) = test::KRO0 * (1.0 - sn) * (1.0 - sn);
+    B.VISCPH(1, 1) = test::MUW;
+    B.VISCPH(1, 2) = test::MUO;
+    B.VISCPH(1, 3) = 0.02;
+    R.RPEXP(1, 1, 1) = R.RPEXP(1, 2, 1) = 2.0;
+    R.SRESID(1, 1, 1) = SWC;
+    R.SRESID(1, 2, 1) = SOR;
+    B.vol_out(1) = 10.0;
+    RUNCONTROL.stable_bound = c.bound;
+    const double expect = c.bound * 100.0 / (10.0 * test::dfw(c.sw));
+    EXPECT_NEAR(stable_step(), expect, 1e-6 * expect);
+    AUTO_DT();
+    EXPECT_NEAR(RUNCONTROL.DTSUGG, std::min(50.0, expect), 1e-6 * expect);
+  }
+  // Nothing flows: no limit.
+  SetUp();
+  EXPECT_GE(stable_step(), 1e30);
 }
 
 TEST_F(AutoDt, BlocksWithoutPressureOrPoreVolumeAreSkipped) {

@@ -76,13 +76,15 @@ TEST(RunRestart, RestartFromTheFirstSegmentEndEndsAsTheContinuousRun) {
   EXPECT_EQ(at_365[0].values[0], 365.0);
 
   // The restarted run takes the continuous run's steps after 365 days, the shortened ones among them
-  // (printed to 1e-4 days and 1e-6 days).
+  // (printed to 1e-4 days and 1e-6 days). The steps the stability limit of the explicit step sets follow
+  // the flows of the state, which the restart reads back rounded to 14 digits: the last printed digit
+  // of such a step may round apart.
   const auto steps_want = steps_after(continuous.path, 365.0), steps_got = steps_after(restarted.path, 365.0);
   ASSERT_GE(steps_want.size(), 20u);
   ASSERT_EQ(steps_got.size(), steps_want.size());
   for (std::size_t n = 0; n < steps_want.size(); ++n) {
     EXPECT_NEAR(steps_got[n].first, steps_want[n].first, 1e-4) << "step " << n + 1;
-    EXPECT_NEAR(steps_got[n].second, steps_want[n].second, 1e-6) << "step " << n + 1;
+    EXPECT_NEAR(steps_got[n].second, steps_want[n].second, 1e-6 + 1e-9 * steps_want[n].second) << "step " << n + 1;
   }
 
   const auto want = test::read_store_records(continuous / "TEST.STO");

@@ -10,6 +10,7 @@
 // balance closes only to about 1e-8; under pressure control the completion rates are the well's.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "data/groups.hpp"
@@ -66,6 +67,20 @@ TEST_F(Grid20Decks, RateProducerSwitchesToItsBottomHolePressureWhereItsNeededPre
   // On the rate the completion's share and the component mobilities it is split by are rounded to 4
   // bytes (2^-24, about 6e-8, each), so the produced moles are QT t to a few parts in 1e7.
   test::expect_rate_then_pressure_control(2, 1, QT, PBH, 1e-6);
+
+  // The pressure injector starts below its block's pressure: it takes no part in the pressure equation
+  // until it can inject, so the solve draws no volume through it that its rates never remove, and the
+  // steps are not held at DTMIN (0.01 day) by the volume error that would leave in its block.
+  int at_dtmin = 0, steps = 0;
+  for (const std::string& line : test::read_lines(dir / "TEST.CPU")) {
+    double t = 0, dt = 0;
+    char rest = 0;
+    if (std::sscanf(line.c_str(), "%lf %lf %c", &t, &dt, &rest) != 2) continue;
+    ++steps;
+    at_dtmin += dt <= 0.01 * (1.0 + 1e-6);
+  }
+  EXPECT_GT(steps, 100);
+  EXPECT_LT(at_dtmin, 10);
 }
 
 // The injector (well 1) takes water at 5000 psia to 365 days, still taking it when the second segment
