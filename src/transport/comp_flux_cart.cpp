@@ -236,10 +236,11 @@ void AQ_FLUX_UNSTR() {
       int u = 0;
       for (int v = 1; v <= n; ++v)
         if (U.IUPEL(i, v, 1, e) != 0.0) u = U.NVE(v, e);
-      // An interface at rest when the weights were set, whose flow leaves its first vertex.
-      const double rest = ug20_rest_mobility(i, 1, e, q);
+      // An interface at rest when the weights were set, whose flow leaves the vertex they did not name.
+      int leaving = 0;
+      const double rest = ug20_rest_mobility(i, 1, e, q, leaving);
       if (rest >= 0.0) {
-        u = first;
+        u = leaving;
         R = rest * q;
       }
       if (u == 0) continue;

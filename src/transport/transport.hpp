@@ -83,11 +83,11 @@ void COMP_FLUX_G50();
 void COMP_UPDATE_G20();
 /// Grid type 20, after the solve, for interface i of element e and phase p with q the rate per unit
 /// mobility into the sub-control volume of its first vertex: -1 unless the interface was at rest when
-/// the upstream weights were set (which then name its second vertex) and the step's flow -q leaves the
-/// first vertex; else the molar mobility the interface carries from the first vertex, the volume
-/// mobility kr/mu of the second (as the pressure equation took it) times the first's molar density,
-/// 0 where either vertex lacks the phase.
-double ug20_rest_mobility(int i, int p, int e, double q);
+/// the upstream weights were set and the step's flow leaves the vertex they did not name (`leaving`,
+/// a global vertex number); else the molar mobility the interface carries from `leaving`: the volume
+/// mobility kr/mu of the named vertex (as the pressure equation took it) times the molar density of
+/// `leaving`, 0 where either vertex lacks the phase.
+double ug20_rest_mobility(int i, int p, int e, double q, int& leaving);
 /// Component balance DTNK of grid type 30 after the solve.
 void COMP_UPDATE_G30();
 /// Aqueous-phase balance DTNKW of grid type 20 with oil dissolution.

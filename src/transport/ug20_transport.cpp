@@ -39,14 +39,17 @@ double interface_rate(int i, int p, int e, int n) {
 
 }  // namespace
 
-double ug20_rest_mobility(int i, int p, int e, double q) {
+double ug20_rest_mobility(int i, int p, int e, double q, int& leaving) {
   const auto& U = UGRID;
   const auto& B = BLOCKSTATE;
-  if (!U.interface_at_rest(i, p, e) || !(-q > 0.0)) return -1.0;
-  const int n = U.NVEN(e);
-  const int first = U.NVE(i, e), second = U.NVE(i == n ? 1 : i + 1, e);
+  if (!U.interface_at_rest(i, p, e) || q == 0.0) return -1.0;
+  const int n = U.NVEN(e), second_local = i == n ? 1 : i + 1;
+  const int first = U.NVE(i, e), second = U.NVE(second_local, e);
+  const int chosen = U.IUPEL(i, i, p, e) != 0.0 ? first : second;
+  leaving = q < 0.0 ? first : second;
+  if (leaving == chosen) return -1.0;
   if (!(B.IPHASE(first, p) & 1) || !(B.IPHASE(second, p) & 1)) return 0.0;
-  return B.RELPRM(second, p) / B.VISCPH(second, p) * B.DENM(first, p);
+  return B.RELPRM(chosen, p) / B.VISCPH(chosen, p) * B.DENM(leaving, p);
 }
 
 void UPSTREAM_G20() {
@@ -162,10 +165,11 @@ void COMP_UPDATE_G20() {
     }
   }
 
-  // An interface at rest when the upstream weights were set has the second vertex upstream whatever
-  // the step brings. Where the step's flow leaves the first vertex, its moles leave with the first
-  // vertex's molar density and composition instead of the second's: the mobility the element
-  // coefficients applied is replaced, keeping the volume mobility kr/mu the pressure equation took.
+  // An interface at rest when the upstream weights were set has the vertex of the tie upstream (the
+  // second; in a level element, either by rounding) whatever the step brings. Where the step's flow
+  // leaves the other vertex, the moles leave with that vertex's molar density and composition: the
+  // mobility the element coefficients applied is replaced, keeping the volume mobility kr/mu the
+  // pressure equation took.
   const auto& UPMOBEL = U.UPMOBEL;
   const auto& XPH = BLOCKSTATE.XPH;
   const double EPS10 = CONSTANTS.EPS10;
@@ -175,7 +179,8 @@ void COMP_UPDATE_G20() {
       for (int i = 1; i <= n; ++i) {
         if (!U.interface_at_rest(i, p, e)) continue;
         const double q = interface_rate(i, p, e, n);
-        const double m = ug20_rest_mobility(i, p, e, q);
+        int leaving = 0;
+        const double m = ug20_rest_mobility(i, p, e, q, leaving);
         if (m < 0.0) continue;
         const int first = U.NVE(i, e), second = U.NVE(i == n ? 1 : i + 1, e);
         if (p == 1) {
@@ -185,7 +190,7 @@ void COMP_UPDATE_G20() {
           continue;
         }
         for (int k = 1; k <= NC; ++k) {
-          double mk = m * XPH(first, p, k);
+          double mk = m * XPH(leaving, p, k);
           if (n == 4 && mk < EPS10) mk = 0.0;  // as the quadrilateral's mobilities
           const double d = (mk - UPMOBEL(i, k, p, e)) * q;
           DTNK(first, k) += d;

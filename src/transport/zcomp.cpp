@@ -26,6 +26,9 @@ double negligible_rate(double EPS10) {
   const double e2 = EPS10 * EPS10, e4 = e2 * e2, e8 = e4 * e4;
   return e8 * e2;
 }
+/// The value that replaces an overall mole fraction below EPS10.
+constexpr double SMALLEST_MOLE_FRACTION = 1.0e-8;
+
 /// The smallest of `limit` and L(1..NB).
 double smallest_limit(double limit, const Array<double, 1>& L, int NB) {
   for (int i = 1; i <= NB; ++i) limit = std::min(limit, L(i));
@@ -149,15 +152,12 @@ void aqueous_update(Array<double, 1>& total) {
   for (int i = 1; i <= NB; ++i) XWAQ(i) = total(i) > 0.0 ? TNKW(i, NC1) / total(i) : 1.0;
 }
 
-/// Step 12: clamp every fraction to [0, 1] and divide by the block sum. S is scratch.
-/// A fraction below EPS10 keeps the value the block's moles give it: raised (to 1.0E-8, say), it
-/// would make the phases of the block carry moles the block does not hold (1.0E-8 H against the
-/// EPS10 the floor keeps), their outflow would drain the amount below the floor at every step and the
-/// floor would put them back, moles out of nothing. The flash leaves a component below EPS10 out of
-/// the split, so it needs no raised value.
+/// Step 12: clamp every fraction to [0, 1], scale by the reciprocal of the block sum, replace a fraction
+/// below EPS10 by 1.0E-8, and divide by the new block sum. S is scratch.
 void normalise_mole_fractions(Array<double, 1>& S) {
   auto& OMFR = BLOCKSTATE.OMFR;
   const int NB = GRID.NB, NC = COMPONENTS.NC;
+  const double EPS10 = CONSTANTS.EPS10;
   for (int i = 1; i <= NB; ++i) S(i) = 0.0;
   for (int k = 1; k <= NC; ++k) {
     const auto Z = column(OMFR, k);
@@ -165,6 +165,19 @@ void normalise_mole_fractions(Array<double, 1>& S) {
       Z(i) = std::min(1.0, std::max(0.0, Z(i)));
       S(i) += Z(i);
     }
+  }
+  for (int i = 1; i <= NB; ++i) S(i) = 1.0 / S(i);
+  for (int k = 1; k <= NC; ++k) {
+    const auto Z = column(OMFR, k);
+    for (int i = 1; i <= NB; ++i) {
+      Z(i) = Z(i) * S(i);
+      if (Z(i) < EPS10) Z(i) = SMALLEST_MOLE_FRACTION;
+    }
+  }
+  for (int i = 1; i <= NB; ++i) S(i) = 0.0;
+  for (int k = 1; k <= NC; ++k) {
+    const auto Z = column(std::as_const(OMFR), k);
+    for (int i = 1; i <= NB; ++i) S(i) += Z(i);
   }
   for (int k = 1; k <= NC; ++k) {
     const auto Z = column(OMFR, k);
@@ -193,10 +206,10 @@ void ZCOMP() {
   //    rest of this step. The clock was advanced by the longer step at its start: it is set back by the
   //    difference, so that reports, history points and totals are dated by the time the moles actually
   //    moved. The pressure solve of this step keeps the longer step.
-  //    A component amount that the floor holds at EPS10 (to its rounding) does not limit the step: a
-  //    loss the balance asks of it recurs at every step and would hold every later step at DTMIN,
-  //    while a shorter step would spare none of the moles the floor adds per day. Only an amount of at
-  //    least twice EPS10 holds moles of its own.
+  //    A component amount that the floor holds at EPS10 (to its rounding) does not limit the step: the
+  //    loss the balance asks of it, the outflow of the 1.0E-8 fraction that replaces its own, recurs at
+  //    every step and would hold every later step at DTMIN, while a shorter step would spare none of
+  //    the moles the floor adds per day. Only an amount of at least twice EPS10 holds moles of its own.
   if (automatic) {
     // The components until they run out, the aqueous amounts until they reach EPS10.
     const double EPS10 = CONSTANTS.EPS10;

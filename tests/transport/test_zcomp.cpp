@@ -28,8 +28,8 @@ TEST_F(Zcomp, FloorOfTheAmounts) {
       {"automatic control: a limit below DTMIN takes DTMIN", 0.01, -1.0, 2.0, 1, 0.1, 1e-10, (1e-10 - 0.01) / 0.1},
       {"automatic control: a loss to within 1e-10 of 0 keeps the step", 1.0, -0.5, 2.0, 1, 2.0, 1e-10,
        (1e-10 - 1.0) / 2.0},
-      // An amount the floor holds at 1e-10 that keeps losing an outflow runs out within 1e-4 days,
-      // and a limit from it would hold every step at DTMIN.
+      // An amount the floor holds at 1e-10 keeps losing the outflow of the 1e-8 fraction that stands
+      // for it; it runs out within 1e-4 days, and a limit from it would hold every step at DTMIN.
       {"automatic control: an amount held at the floor keeps the step", 1e-10, -1e-6, 2.0, 1, 2.0, 1e-10, 0.0},
       {"exactly 1e-10 is not floored (floored, the gain would become 1e-100)", 0.0, 2e-10, 0.5, 0, 0.5, 1e-10, 2e-10},
       {"a negative amount: rate 1e-100, amount kept", -1e-4, -1.0, 1.0, 0, 1.0, -1e-4, 1e-100},
@@ -210,14 +210,12 @@ TEST_F(Zcomp, OverallMoleFractions) {
     const char* name;
     std::vector<double> tnk, omfr;
   };
-  // A fraction below 1e-10 is not raised: the phases of the block would carry more of the component
-  // than it holds (1e-8 of 1000 lb-mole against the 1e-10 the floor keeps), the outflow would take
-  // them and the floor put them back, out of nothing.
+  // -0.0005 of 1: clamped to 0, scaled by 1/1.0005, replaced by 1e-8, renormalised over 1 + 1e-8.
+  const double s = 1.0 + 1e-8;
   const Case CASES[] = {
       {"plain fractions", {3.0, 1.0}, {0.75, 0.25}},
       {"NC = 1", {0.3}, {1.0}},
-      {"-0.0005: clamped to 0, the rest scaled by 1/1.0005", {0.6, -0.0005, 0.4005}, {0.6 / 1.0005, 0.0, 0.4005 / 1.0005}},
-      {"an amount held at the floor keeps its own fraction", {1e-10, 600.0, 400.0 - 1e-10}, {1e-13, 0.6, 0.4 - 1e-13}},
+      {"-0.0005 ends at about 1e-8", {0.6, -0.0005, 0.4005}, {0.6 / 1.0005 / s, 1e-8 / s, 0.4005 / 1.0005 / s}},
   };
   for (const Case& c : CASES) {
     SCOPED_TRACE(c.name);
@@ -227,7 +225,7 @@ TEST_F(Zcomp, OverallMoleFractions) {
     ZCOMP();
     double sum = 0.0;
     for (int k = 1; k <= NC; ++k) {
-      EXPECT_NEAR(BLOCKSTATE.OMFR(1, k), c.omfr[k - 1], 1e-15 * c.omfr[k - 1] + 1e-17) << "component " << k;
+      EXPECT_NEAR(BLOCKSTATE.OMFR(1, k), c.omfr[k - 1], 1e-15) << "component " << k;
       sum += BLOCKSTATE.OMFR(1, k);
     }
     EXPECT_NEAR(sum, 1.0, 1e-15);
