@@ -2,7 +2,8 @@
 // water (three permeability layers repeating, 80, 20 and 200 md across, a tenth of that vertically)
 // with a rate injector and a pressure producer completed in every layer of opposite corner columns, on
 // cubes of 10^3, 20^3 and 40^3 blocks, by BCG, BCGS and ORTHOMIN(5) with every preconditioner, in the
-// natural and the wavefront order. Each solve starts from the pressures of the start of the step and
+// natural and the wavefront order, and BCGS with the incomplete factors in the natural order on 22^3 and
+// 63^3 blocks. Each solve starts from the pressures of the start of the step and
 // stops at ZETAIT = 1.0E-8. Counters: iterations, the time per block per solve and per block per
 // iteration.
 #include <benchmark/benchmark.h>
@@ -161,6 +162,12 @@ const int registered = [] {
           benchmark::RegisterBenchmark(name.c_str(), BM_IterSolve, n, method, iprec, methsl)
               ->Unit(benchmark::kMillisecond);
         }
+  // The solve of the large Cartesian decks (BCGS with the incomplete factors in the natural order) at
+  // about 1e4 and 2.5e5 blocks besides the 6.4e4 above.
+  for (int n : {22, 63}) {
+    const std::string name = "BM_IterSolve/BCGS/IPREC3/METHSL1/" + std::to_string(n * n * n);
+    benchmark::RegisterBenchmark(name.c_str(), BM_IterSolve, n, 2, 3, 1)->Unit(benchmark::kMillisecond);
+  }
   return 0;
 }();
 

@@ -34,6 +34,15 @@ struct VecRef {
 using RVec = VecRef<double>;
 using CVec = VecRef<const double>;
 
+/// The address of element a of a view whose elements a..b a loop walks through it; both ends are checked
+/// with MRX_BOUNDS_CHECK, so the walk is checked as an element-by-element one would be.
+template <class T>
+T* walk(const VecRef<T>& v, int a, int b) {
+  if (a > b) return v.p;
+  (void)v(b);
+  return &v(a);
+}
+
 /// The first n entries of a vector.
 inline RVec vec(Array<double, 1>& a, int n) { return {a.data(), n}; }
 inline CVec vec(const Array<double, 1>& a, int n) { return {a.data(), n}; }
@@ -86,6 +95,11 @@ void VFILL(int N, RVec V, double A);
 void VAXPZ(int N, RVec Z, CVec W, double A, CVec X);
 /// Y := (Y B + Z) B + W.
 void VTRIAD(int N, RVec Y, CVec W, CVec Z, double B);
+/// VNORM2(N, X), returned, and VDOT(N, Z, X) in DOT, from one pass over the two vectors when no entry
+/// needs VNORM2's scaling (each sum taken in its own order, so both are the values of the two routines).
+double norm_and_dot(int N, CVec X, CVec Z, double& DOT);
+/// VAXPY(N, A, W, X), then norm_and_dot(N, X, Z, DOT), in the same pass.
+double update_norm_and_dot(int N, double A, CVec W, RVec X, CVec Z, double& DOT);
 /// Y := Y + sum over j = 1..M of A(j) times column j of P, column j starting at (j-1) STRIDE + 1.
 void VCOMBINE(int N, RVec Y, int M, int STRIDE, CVec A, CVec P);
 
@@ -109,6 +123,9 @@ void PREC_FACTOR7(int IPREC, int METHSL, double OMEGA, int NY, int NZ, int NX, R
 void PREC_LSOLVE(int NY, int NZ, int NX, CVec W3, CVec W2, CVec W1, RVec V, int METHSL);
 /// V := U^-1 V.
 void PREC_USOLVE(int NY, int NZ, int NX, CVec W5, CVec W6, CVec W7, RVec V, int METHSL);
+/// V := U^-1 X, as VCOPY(N, X, V) then PREC_USOLVE, with the copy made as the solve goes (V distinct
+/// from X).
+void usolve_from(int NY, int NZ, int NX, CVec W5, CVec W6, CVec W7, CVec X, RVec V, int METHSL);
 /// V := L^-T V.
 void PREC_LSOLVE_T(int NY, int NZ, int NX, CVec W3, CVec W2, CVec W1, RVec V, int METHSL);
 /// V := U^-T V.
@@ -118,6 +135,8 @@ void PREC_USOLVE_T(int NY, int NZ, int NX, CVec W5, CVec W6, CVec W7, RVec V, in
 void LINE_RECUR_SWEEP(int M, CVec L, int D1, RVec Y, int D2);
 /// Y := A^ X (Y distinct from X).
 void PREC_APPLY(int N, CVec X, RVec Y);
+/// PREC_APPLY(N, X, Y), returning VDOT(N, Z, Y) of the result, formed in the last pass over Y.
+double prec_apply_dot(int N, CVec X, RVec Y, CVec Z);
 /// Y := A^T^ X (Y distinct from X).
 void PREC_APPLY_T(int N, CVec X, RVec Y);
 

@@ -114,6 +114,57 @@ void VTRIAD(int N, RVec Y, CVec W, CVec Z, double B) {
   for (int i = 1; i <= N; ++i) Y(i) = (Y(i) * B + Z(i)) * B + W(i);
 }
 
+namespace {
+
+/// One pass over X (first, when UPDATE, X := X + A W): the plain sum of its squares, returned, the sum of
+/// Z(i) X(i) in DOT, and in LARGE whether an entry is at or above HITEST or not a number.
+template <bool UPDATE, class T>
+double squares_and_dot(int N, double A, const double* w, T* x, const double* z, double HITEST, double& DOT,
+                       bool& LARGE) {
+  double sum = 0.0, dot = 0.0;
+  bool large = false;
+  for (int i = 0; i < N; ++i) {
+    if constexpr (UPDATE) x[i] = x[i] + A * w[i];
+    sum += x[i] * x[i];
+    dot += z[i] * x[i];
+    large |= !(std::fabs(x[i]) < HITEST);
+  }
+  DOT = dot;
+  LARGE = large;
+  return sum;
+}
+
+/// VNORM2 of X from the plain sum of squares SUM that a pass over it formed, when that is VNORM2's own
+/// sum: its first non-zero entry above CUTLO and no entry at or above CUTHI / N (LARGE false); then
+/// neither scaled phase of VNORM2 runs. Otherwise VNORM2 itself.
+double norm_from_sum(int N, CVec X, double sum, bool large) {
+  int first = 1;
+  while (first <= N && X(first) == 0.0) ++first;
+  const bool small_start = first <= N && !(std::fabs(X(first)) > CUTLO);
+  return small_start || large ? VNORM2(N, X) : std::sqrt(sum);
+}
+
+}  // namespace
+
+double norm_and_dot(int N, CVec X, CVec Z, double& DOT) {
+  DOT = 0.0;
+  if (N <= 0) return 0.0;
+  bool large = false;
+  const double sum = squares_and_dot<false>(N, 0.0, nullptr, walk(X, 1, N), walk(Z, 1, N),
+                                            CUTHI / double(float(N)), DOT, large);
+  return norm_from_sum(N, X, sum, large);
+}
+
+double update_norm_and_dot(int N, double A, CVec W, RVec X, CVec Z, double& DOT) {
+  if (A == 0.0) return norm_and_dot(N, X, Z, DOT);
+  DOT = 0.0;
+  if (N <= 0) return 0.0;
+  bool large = false;
+  const double sum = squares_and_dot<true>(N, A, walk(W, 1, N), walk(X, 1, N), walk(Z, 1, N),
+                                           CUTHI / double(float(N)), DOT, large);
+  return norm_from_sum(N, X, sum, large);
+}
+
 void VCOMBINE(int N, RVec Y, int M, int STRIDE, CVec A, CVec P) {
   for (int j = 1; j <= M; ++j) VAXPY(N, A(j), P.shifted((j - 1) * STRIDE), Y);
 }

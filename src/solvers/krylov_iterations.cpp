@@ -11,6 +11,40 @@ namespace mrx {
 
 namespace {
 
+/// The new directions of conjugate gradients squared, in one pass: u = beta q + r, then
+/// p = (p beta + q) beta + u (VAXPZ then VTRIAD).
+void bcgs_directions(int N, double beta, CVec Qv, CVec Rv, RVec Uv, RVec Pv) {
+  const double* const q = walk(Qv, 1, N);
+  const double* const r = walk(Rv, 1, N);
+  double* const u = walk(Uv, 1, N);
+  double* const p = walk(Pv, 1, N);
+  for (int i = 0; i < N; ++i) {
+    u[i] = beta * q[i] + r[i];
+    p[i] = (p[i] * beta + q[i]) * beta + u[i];
+  }
+}
+
+/// The step of conjugate gradients squared along v = A^ p (held in q), in one pass: q = u - alpha v,
+/// u = u + q, y = y + alpha u (VSCALADD, VADD, then VAXPY, which leaves y alone when alpha is 0).
+void bcgs_step(int N, double alpha, RVec Qv, RVec Uv, RVec Yv) {
+  double* const q = walk(Qv, 1, N);
+  double* const u = walk(Uv, 1, N);
+  double* const y = walk(Yv, 1, N);
+  const double minus_alpha = -alpha;
+  if (alpha != 0.0) {
+    for (int i = 0; i < N; ++i) {
+      q[i] = minus_alpha * q[i] + u[i];
+      u[i] = u[i] + q[i];
+      y[i] = y[i] + alpha * u[i];
+    }
+  } else {
+    for (int i = 0; i < N; ++i) {
+      q[i] = minus_alpha * q[i] + u[i];
+      u[i] = u[i] + q[i];
+    }
+  }
+}
+
 /// A zero denominator: the breakdown message under the iteration routine's name.
 void breakdown(const char* NAME, int& IER) {
   IER = -2;
@@ -59,25 +93,25 @@ void ITBCGS(int N, RVec Y, CVec B, RVec R, RVec P, RVec W, RVec U, RVec Q, RVec 
   PREC_APPLY(N, Y, RT);
   VSUB(N, B, RT);
   VCOPY(N, RT, R);
+  // The norm of the residual and its product with the shadow residual, formed together: at the start,
+  // then by each iteration's residual update.
+  double next_rho = 0.0;
+  double rnorm = norm_and_dot(N, R, RT, next_rho);
   for (;;) {
-    if (stopping_test(N, Y, VNORM2(N, R), "ITBCGS", IER) != StopTest::Go) return;
+    if (stopping_test(N, Y, rnorm, "ITBCGS", IER) != StopTest::Go) return;
     const double rho_old = rho;
-    rho = VDOT(N, RT, R);
+    rho = next_rho;
     if (S.NITLIN > 0) {
       if (rho_old == 0.0) return breakdown("ITBCGS", IER);
       beta = rho / rho_old;
     }
-    VAXPZ(N, U, R, beta, Q);    // u = beta q + r
-    VTRIAD(N, P, U, Q, beta);   // p = (p beta + q) beta + u
-    PREC_APPLY(N, P, Q);        // v = A^ p, kept in q
-    const double sigma = VDOT(N, RT, Q);
+    bcgs_directions(N, beta, Q, R, U, P);
+    const double sigma = prec_apply_dot(N, P, Q, RT);  // v = A^ p, kept in q, and (rt, v)
     if (sigma == 0.0) return breakdown("ITBCGS", IER);
     alpha = rho / sigma;
-    VSCALADD(N, -alpha, U, Q);  // q = u - alpha v
-    VADD(N, U, Q);              // u = u + q
-    VAXPY(N, alpha, U, Y);
+    bcgs_step(N, alpha, Q, U, Y);
     PREC_APPLY(N, U, W);
-    VAXPY(N, -alpha, W, R);
+    rnorm = update_norm_and_dot(N, -alpha, W, R, RT, next_rho);  // r = r - alpha w
     ++S.NITLIN;
   }
 }

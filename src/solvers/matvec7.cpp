@@ -21,29 +21,47 @@ struct Diagonals {
   CVec C4, C5, C6, C3, C2, C7, C1;
 };
 
+/// The coefficient and the neighbour value of each term of row i, and the centre: pointers to the
+/// entries of the first row of a range.
+struct RowTerms {
+  const double *c4, *x, *cym, *xym, *cyp, *xyp, *czm, *xzm, *czp, *xzp, *cxm, *xxm, *cxp, *xxp;
+};
+
+/// y[i] for the m rows of a range whose terms are MASK, summed in the order centre, y-, y+, z-, z+, x-,
+/// x+. The pointers are parameters of their own, so the compiler knows y overlaps none of them.
+template <unsigned MASK>
+void row_sums(int m, double* __restrict y, const double* __restrict c4, const double* __restrict x,
+              const double* __restrict cym, const double* __restrict xym, const double* __restrict cyp,
+              const double* __restrict xyp, const double* __restrict czm, const double* __restrict xzm,
+              const double* __restrict czp, const double* __restrict xzp, const double* __restrict cxm,
+              const double* __restrict xxm, const double* __restrict cxp, const double* __restrict xxp) {
+  for (int i = 0; i < m; ++i) {
+    double s = c4[i] * x[i];
+    if constexpr ((MASK & YM) != 0) s += cym[i] * xym[i];
+    if constexpr ((MASK & YP) != 0) s += cyp[i] * xyp[i];
+    if constexpr ((MASK & ZM) != 0) s += czm[i] * xzm[i];
+    if constexpr ((MASK & ZP) != 0) s += czp[i] * xzp[i];
+    if constexpr ((MASK & XM) != 0) s += cxm[i] * xxm[i];
+    if constexpr ((MASK & XP) != 0) s += cxp[i] * xxp[i];
+    y[i] = s;
+  }
+}
+
 /// Y(n) for rows lo..hi, whose terms are MASK: A X, or A^T X from the neighbours' opposite columns.
-/// The terms are summed in the order centre, y-, y+, z-, z+, x-, x+.
 template <bool TRANSPOSE, unsigned MASK>
 void rows(int lo, int hi, int NY, int NYNZ, const Diagonals& c, CVec X, RVec Y) {
-  for (int n = lo; n <= hi; ++n) {
-    double s = c.C4(n) * X(n);
-    if constexpr (!TRANSPOSE) {
-      if constexpr ((MASK & YM) != 0) s += c.C3(n) * X(n - 1);
-      if constexpr ((MASK & YP) != 0) s += c.C5(n) * X(n + 1);
-      if constexpr ((MASK & ZM) != 0) s += c.C2(n) * X(n - NY);
-      if constexpr ((MASK & ZP) != 0) s += c.C6(n) * X(n + NY);
-      if constexpr ((MASK & XM) != 0) s += c.C1(n) * X(n - NYNZ);
-      if constexpr ((MASK & XP) != 0) s += c.C7(n) * X(n + NYNZ);
-    } else {
-      if constexpr ((MASK & YM) != 0) s += c.C5(n - 1) * X(n - 1);
-      if constexpr ((MASK & YP) != 0) s += c.C3(n + 1) * X(n + 1);
-      if constexpr ((MASK & ZM) != 0) s += c.C6(n - NY) * X(n - NY);
-      if constexpr ((MASK & ZP) != 0) s += c.C2(n + NY) * X(n + NY);
-      if constexpr ((MASK & XM) != 0) s += c.C7(n - NYNZ) * X(n - NYNZ);
-      if constexpr ((MASK & XP) != 0) s += c.C1(n + NYNZ) * X(n + NYNZ);
-    }
-    Y(n) = s;
-  }
+  // Elements lo + d .. hi + d of a view.
+  auto at = [lo, hi](CVec v, int d) { return walk(v, lo + d, hi + d); };
+  RowTerms t{at(c.C4, 0), at(X, 0), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+             nullptr, nullptr, nullptr, nullptr, nullptr};
+  if constexpr ((MASK & YM) != 0) t.xym = at(X, -1), t.cym = TRANSPOSE ? at(c.C5, -1) : at(c.C3, 0);
+  if constexpr ((MASK & YP) != 0) t.xyp = at(X, 1), t.cyp = TRANSPOSE ? at(c.C3, 1) : at(c.C5, 0);
+  if constexpr ((MASK & ZM) != 0) t.xzm = at(X, -NY), t.czm = TRANSPOSE ? at(c.C6, -NY) : at(c.C2, 0);
+  if constexpr ((MASK & ZP) != 0) t.xzp = at(X, NY), t.czp = TRANSPOSE ? at(c.C2, NY) : at(c.C6, 0);
+  if constexpr ((MASK & XM) != 0) t.xxm = at(X, -NYNZ), t.cxm = TRANSPOSE ? at(c.C7, -NYNZ) : at(c.C1, 0);
+  if constexpr ((MASK & XP) != 0) t.xxp = at(X, NYNZ), t.cxp = TRANSPOSE ? at(c.C1, NYNZ) : at(c.C7, 0);
+  row_sums<MASK>(hi - lo + 1, walk(Y, lo, hi), t.c4, t.x, t.cym, t.xym, t.cyp, t.xyp, t.czm, t.xzm, t.czp,
+                 t.xzp, t.cxm, t.xxm, t.cxp, t.xxp);
 }
 
 using RowsKernel = void (*)(int, int, int, int, const Diagonals&, CVec, RVec);

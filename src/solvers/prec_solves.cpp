@@ -9,12 +9,26 @@
 // vector updates, then the y recurrence along the line (by LINE_RECUR_SWEEP for 2, the same
 // arithmetic). METHSL 3 runs the wavefronts of each plane, each block taking its y and z terms in one
 // update. A backward solve runs every order in reverse. Any other METHSL leaves V unchanged.
+#include <algorithm>
+
 #include "solvers/iter_package.hpp"
 #include "solvers/prec_order.hpp"
 
 namespace mrx {
 
 namespace {
+
+/// v[i] := v[i] + w[i] u[i], i < m: the terms of a plane or a line from the finished plane or line beside
+/// it, which never overlaps it.
+void add_products(int m, double* __restrict v, const double* __restrict w, const double* __restrict u) {
+  for (int i = 0; i < m; ++i) v[i] = v[i] + w[i] * u[i];
+}
+
+/// v[i] := x[i] + w[i] u[i], i < m: the same terms on a copy of the source x made on the way.
+void add_products_from(int m, double* __restrict v, const double* __restrict x, const double* __restrict w,
+                       const double* __restrict u) {
+  for (int i = 0; i < m; ++i) v[i] = x[i] + w[i] * u[i];
+}
 
 /// Y(i) := L(i) Y(i-1) + Y(i), i = 2..m, unrolled by 2.
 void recur_forward(int m, CVec L, RVec Y) {
@@ -44,6 +58,8 @@ struct Sweep {
   CVec Wy, Wz, Wx;
   RVec V;
   int NY, NZ, NX, NYNZ;
+  /// When set, V starts as a copy of this vector, made plane by plane as the solve reaches each plane.
+  const CVec* source = nullptr;
 
   /// Offset of the neighbour at distance `step` on the side of the solve.
   static constexpr int side(int step) { return BACKWARD ? step : -step; }
@@ -55,10 +71,23 @@ struct Sweep {
   /// Plane i, line k, wavefront s in the order of the solve.
   int nth(int t, int count) const { return BACKWARD ? count + 1 - t : t; }
 
+  /// V(n) := V(n) + W(n') V(n + d) for the m blocks from n = first, n' = n + d in the transposed
+  /// solves, else n.
+  void add_terms(int first, int m, CVec W, int d) const {
+    const int last = first + m - 1, wd = NEIGHBOUR ? d : 0;
+    add_products(m, walk(V, first, last), walk(W, first + wd, last + wd), walk(V, first + d, last + d));
+  }
+
   void x_terms(int i) const {
-    if (BACKWARD ? i == NX : i == 1) return;
-    const int base = (i - 1) * NYNZ;
-    for (int n = base + 1; n <= base + NYNZ; ++n) V(n) = V(n) + xterm(n);
+    const int first = (i - 1) * NYNZ + 1, last = first + NYNZ - 1;
+    if (BACKWARD ? i == NX : i == 1) {
+      if (source) std::copy_n(walk(*source, first, last), NYNZ, walk(V, first, last));
+      return;
+    }
+    if (!source) return add_terms(first, NYNZ, Wx, side(NYNZ));
+    const int d = side(NYNZ), wd = NEIGHBOUR ? d : 0;
+    add_products_from(NYNZ, walk(V, first, last), walk(*source, first, last), walk(Wx, first + wd, last + wd),
+                      walk(V, first + d, last + d));
   }
 
   void natural(int METHSL) const {
@@ -68,8 +97,7 @@ struct Sweep {
       for (int tk = 1; tk <= NZ; ++tk) {
         const int k = nth(tk, NZ);
         const int b = (i - 1) * NYNZ + (k - 1) * NY + 1;
-        if (BACKWARD ? k < NZ : k > 1)
-          for (int n = b; n <= b + NY - 1; ++n) V(n) = V(n) + zterm(n);
+        if (BACKWARD ? k < NZ : k > 1) add_terms(b, NY, Wz, side(NY));
         // The y recurrence along the line, the coefficients from the line's own rows or the next.
         const CVec L = Wy.shifted(b - 1 + (NEIGHBOUR ? side(1) : 0));
         const RVec Y = V.shifted(b - 1);
@@ -110,12 +138,14 @@ struct Sweep {
       wavefront();
     else if (METHSL == 1 || METHSL == 2 || METHSL == 3)
       natural(METHSL);
+    else if (source)
+      std::copy_n(walk(*source, 1, NX * NYNZ), NX * NYNZ, walk(V, 1, NX * NYNZ));
   }
 };
 
 template <bool BACKWARD, bool NEIGHBOUR>
 void solve(int NY, int NZ, int NX, CVec Wy, CVec Wz, CVec Wx, RVec V, int METHSL) {
-  Sweep<BACKWARD, NEIGHBOUR>{Wy, Wz, Wx, V, NY, NZ, NX, NY * NZ}.run(METHSL);
+  Sweep<BACKWARD, NEIGHBOUR>{Wy, Wz, Wx, V, NY, NZ, NX, NY * NZ, nullptr}.run(METHSL);
 }
 
 }  // namespace
@@ -131,6 +161,11 @@ void PREC_LSOLVE(int NY, int NZ, int NX, CVec W3, CVec W2, CVec W1, RVec V, int 
 
 void PREC_USOLVE(int NY, int NZ, int NX, CVec W5, CVec W6, CVec W7, RVec V, int METHSL) {
   solve<true, false>(NY, NZ, NX, W5, W6, W7, V, METHSL);
+}
+
+void usolve_from(int NY, int NZ, int NX, CVec W5, CVec W6, CVec W7, CVec X, RVec V, int METHSL) {
+  if (NX * NY * NZ <= 0) return;
+  Sweep<true, false>{W5, W6, W7, V, NY, NZ, NX, NY * NZ, &X}.run(METHSL);
 }
 
 void PREC_LSOLVE_T(int NY, int NZ, int NX, CVec W3, CVec W2, CVec W1, RVec V, int METHSL) {

@@ -60,10 +60,46 @@ void factor_solve(Factor f, RVec V) {
   }
 }
 
-/// Y(n) := W4(n) Y(n), the inverse diagonal or inverse pivots.
-void scale_by_inverse_pivots(int N, RVec Y) {
-  const CVec W4 = column(SOLVER.PCWORK, 4, N);
-  for (int n = 1; n <= N; ++n) Y(n) = W4(n) * Y(n);
+/// Y(n) := W4(n) Y(n), the inverse diagonal or inverse pivots; with Z, returns the sum of Z(n) Y(n) of
+/// the scaled Y, formed in the same pass (else 0).
+double scale_by_inverse_pivots(int N, RVec Y, const CVec* Z = nullptr) {
+  if (N <= 0) return 0.0;
+  const double* const w4 = walk(column(SOLVER.PCWORK, 4, N), 1, N);
+  double* const y = walk(Y, 1, N);
+  if (!Z) {
+    for (int i = 0; i < N; ++i) y[i] = w4[i] * y[i];
+    return 0.0;
+  }
+  const double* const z = walk(*Z, 1, N);
+  double dot = 0.0;
+  for (int i = 0; i < N; ++i) {
+    y[i] = w4[i] * y[i];
+    dot += z[i] * y[i];
+  }
+  return dot;
+}
+
+/// Y := A^ X; with Z, returns VDOT(N, Z, Y) of the result, the last pass over Y forming it (else 0).
+double apply(int N, CVec X, RVec Y, const CVec* Z) {
+  const auto& G = GRID;
+  const int IPREC = SOLVER.IPREC;
+  if (IPREC == 1) {
+    matrix_product(X, Y);
+    return Z ? VDOT(N, *Z, Y) : 0.0;
+  }
+  if (IPREC == 2) {
+    matrix_product(X, Y);
+    return scale_by_inverse_pivots(N, Y, Z);
+  }
+  if (IPREC == 3 || IPREC == 4) {
+    const RVec T = vec(SOLVER.OPTMP, N);
+    const Columns w = columns_of(SOLVER.PCWORK, grid_blocks());
+    usolve_from(G.NY, G.NZ, G.NX, w.C5, w.C6, w.C7, X, T, SOLVER.METHSL);  // T = U^-1 X
+    matrix_product(T, Y);
+    factor_solve(Factor::L, Y);
+    return scale_by_inverse_pivots(N, Y, Z);
+  }
+  return Z ? VDOT(N, *Z, Y) : 0.0;
 }
 
 }  // namespace
@@ -125,20 +161,11 @@ void PREP(int N, int& IER) {
 }
 
 void PREC_APPLY(int N, CVec X, RVec Y) {
-  const int IPREC = SOLVER.IPREC;
-  if (IPREC == 1) {
-    matrix_product(X, Y);
-  } else if (IPREC == 2) {
-    matrix_product(X, Y);
-    scale_by_inverse_pivots(N, Y);
-  } else if (IPREC == 3 || IPREC == 4) {
-    const RVec T = vec(SOLVER.OPTMP, N);
-    VCOPY(N, X, T);
-    factor_solve(Factor::U, T);
-    matrix_product(T, Y);
-    factor_solve(Factor::L, Y);
-    scale_by_inverse_pivots(N, Y);
-  }
+  apply(N, X, Y, nullptr);
+}
+
+double prec_apply_dot(int N, CVec X, RVec Y, CVec Z) {
+  return apply(N, X, Y, &Z);
 }
 
 void PREC_APPLY_T(int N, CVec X, RVec Y) {

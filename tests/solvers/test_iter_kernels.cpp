@@ -48,6 +48,38 @@ TEST(VectorKernels, NormAgainstAnExtendedPrecisionSum) {
   EXPECT_TRUE(std::isnan(VNORM2(3, cv({1.0, nan, 2.0}))));
 }
 
+// The one-pass norm and dot product give exactly VNORM2 and VDOT, whichever phases VNORM2 takes: every
+// case above (as X, with a second vector Z of mixed signs), a NaN, and the update X := X + A W first.
+TEST(VectorKernels, OnePassNormAndDotEqualTheTwoKernels) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const Vec cases[] = {{3.0, 4.0},
+                       {0.0, 0.0, 1.0, -2.0, 2.0},
+                       {1e-300, -3e-301, 2e-300, 5e-310},
+                       {1e300, -2e300, 3e299},
+                       {1e-300, 0.0, 2e-17, 1.0, -3.0, 5e18, 1e200, -1.0},
+                       {1e-16, -3e-16, 2e-15},
+                       {0.1, 0.7, -1.3, 2.9, 1e-3, 3e-5, 0.25},
+                       {1.0, nan, 2.0},
+                       {0.0, 0.0}};
+  for (const Vec& x : cases) {
+    SCOPED_TRACE(x.size());
+    const int n = int(x.size());
+    Vec z(x.size()), w(x.size());
+    for (int i = 0; i < n; ++i) z[i] = (i % 2 ? -1.0 : 1.0) * (0.3 + i), w[i] = 0.5 - 0.125 * i;
+    auto same = [](double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; };
+    double dot = -1.0;
+    EXPECT_TRUE(same(norm_and_dot(n, cv(x), cv(z), dot), VNORM2(n, cv(x))));
+    EXPECT_TRUE(same(dot, VDOT(n, cv(z), cv(x))));
+    for (double a : {0.0, -0.75}) {
+      Vec updated = x, expect = x;
+      VAXPY(n, a, cv(w), rv(expect));
+      EXPECT_TRUE(same(update_norm_and_dot(n, a, cv(w), rv(updated), cv(z), dot), VNORM2(n, cv(expect))));
+      EXPECT_TRUE(same(dot, VDOT(n, cv(z), cv(expect))));
+      for (int i = 0; i < n; ++i) EXPECT_TRUE(same(updated[i], expect[i]));
+    }
+  }
+}
+
 TEST(VectorKernels, UpdatesAndCombinations) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const Vec x = {1.0, -2.0, 4.0}, w = {0.5, 0.25, -1.0};
