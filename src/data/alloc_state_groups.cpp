@@ -116,6 +116,7 @@ void alloc_block_state() {
   B.IFTPH.allocate(S.NBM, S.NPM);
   B.PCAP.allocate(S.NBM, S.NPM);
   B.IUPW.allocate(S.NBM, S.NPM, 3);
+  B.face_at_rest.allocate(S.NBM, S.NPM, 3);
   // Pressure and pore volume.
   B.PRES.allocate(S.NBM);
   B.DPRES.allocate(S.NBM);

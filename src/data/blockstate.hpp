@@ -32,6 +32,7 @@ struct BlockStateGroup {
   Array<double, 2> IFTPH;   ///< interfacial tension by phase pair [dynes/cm], (NBM,NPM), IFT routines
   Array<double, 2> PCAP;  ///< capillary pressure by phase pair [psi] (column 2: print buffer), (NBM,NPM), PC
   Array<int, 3> IUPW;     ///< upstream block of the +y, +z, +x faces (1, 2, 3), (NBM,NPM,3), upstream
+  Array<int, 3> face_at_rest;  ///< 1 where the face's potential difference (grid type 50: driving force) was exactly 0 when IUPW was set, else 0, (NBM,NPM,3), UPSTREAM_CLEAR, UPSTREAM_G50
 
   // Pressure, pore volume and pressure system.
   Array<double, 1> PRES;   ///< block pressure of the oleic phase [psia], (NBM), initial state, linear solver

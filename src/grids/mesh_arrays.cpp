@@ -49,6 +49,7 @@ void allocate_ug20_arrays() {
     U.ELDEN.allocate(NOE, NPM);
     U.IUPEL.allocate(4, 4, NPM, NOE);
     for (Array<double, 3>* a : {&U.PMOBEL, &U.VXPEL, &U.VYPEL}) a->allocate(NOE, 4, NPM);
+    U.interface_at_rest.allocate(4, NPM, NOE);
     U.UPMOBEL.allocate(4, SIZES.NCM + 1, NPM, NOE);
     U.ELCOEF.allocate(SIZES.NCM, NPM, 4, 4, NOE);
     U.ELCOEFW.allocate(4, 4, NOE);

@@ -74,6 +74,7 @@ void ALLOC_UG30() {
     U.COLPOS.allocate(8, 8, NOE);
 
     U.IUPEL.allocate(12, 8, NPM, NOE);
+    U.interface_at_rest.allocate(12, NPM, NOE);
     U.UPMOBEL.allocate(12, NCM + 1, NPM, NOE);
     U.ELCOEF.allocate(NCM, NPM, 8, 8, NOE);
     U.ELCOEFW.allocate(8, 8, NOE);

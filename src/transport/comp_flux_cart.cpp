@@ -3,7 +3,7 @@
 // pressures, the well completion rates and the dispersive rates. The densities, face compositions and
 // upstream blocks are those chosen before the solve; only the phase fluxes are new. COMP_FLUX_CART_AQ
 // and AQ_FLUX_CART: the same balance for what the aqueous phase carries, DTNKW; AQ_FLUX_UNSTR: that
-// balance on grid type 20, gathered per vertex from the element water coefficients.
+// balance on grid type 20, interface by interface from the element flux coefficients.
 #include <utility>
 
 #include "data/groups.hpp"
@@ -167,7 +167,8 @@ void COMP_FLUX_CART() {
     for (int i = 1; i <= NB; ++i) r(i) = 0.0;
   }
 
-  // 2-4. Interblock terms, y, z, x.
+  // 2-4. Interblock terms, y, z, x, with the upstream blocks of the faces at rest taken from the flow.
+  upstream_of_faces_at_rest(false);
   for_each_direction(direction_sweeps);
 
   // 5. Well terms, unchanged, in well and completion order: the cell list of a well with IDIR 4
@@ -197,28 +198,52 @@ void AQ_FLUX_UNSTR() {
   auto& A = AQUEOUS;
   const auto& U = UGRID;
   const auto& W = WELLS;
-  const auto& PRES = BLOCKSTATE.PRES;
-  const auto pcap = column(BLOCKSTATE.PCAP, 1);
+  const auto& B = BLOCKSTATE;
+  const auto& PRES = B.PRES;
+  const auto pcap = column(B.PCAP, 1);
   const int NC = COMPONENTS.NC, NC1 = NC + 1;
   clear_aqueous_rates();
 
-  // Water of the aqueous phase, gathered per vertex v over every entry of every connection (its own
-  // included): the coefficient of element e that couples v's sub-control volume (local position i)
-  // to the connected vertex h (local position a), times h's aqueous potential.
-  const auto water = column(A.DTNKW, NC1);
-  for (int v = 1; v <= U.NOV; ++v) {
-    const int self = U.IDIAGPOS(v);
-    double r = water(v);
-    for (int j = 1; j <= U.NNBRV(v); ++j)
-      for (int l = 1; l <= U.NELCON(v, j) - 1; ++l) {
-        const int e = U.IELCON(v, j, l), a = U.ISCVCON(v, j, l);
+  // Interface by interface, the aqueous phase carries the composition of the vertex upstream of the
+  // interface, as the Cartesian faces do: R = UPMOBEL(i, NC+1, 1, e) sum over a of G1(i, a, e) times
+  // the aqueous potential of a is the rate at which the aqueous phase enters the sub-control volume
+  // of the interface's first vertex (and leaves that of its second); of it XWAQ(u) is water and
+  // XPH(u, 1, k) dissolved component k, u the upstream vertex of IUPEL. The water and the dissolved
+  // components together make the element balance of the aqueous phase that the pressure equation
+  // solved for.
+  auto& DTNKW = A.DTNKW;
+  for (int e = 1; e <= U.NOE; ++e) {
+    const int n = U.NVEN(e);
+    for (int i = 1; i <= n; ++i) {
+      double q = 0.0;
+      for (int a = 1; a <= n; ++a) {
         const int h = U.NVE(a, e);
-        const int i = U.ISCVCON(v, self, U.IPELEM(v, j, l));
-        r += U.ELCOEFW(i, a, e) * (PRES(h) + pcap(h));
+        q += U.G1(i, a, e) * (PRES(h) + pcap(h));
       }
-    water(v) = r;
+      const int first = U.NVE(i, e), second = U.NVE(i == n ? 1 : i + 1, e);
+      double R = U.UPMOBEL(i, NC1, 1, e) * q;
+      int u = 0;
+      for (int v = 1; v <= n; ++v)
+        if (U.IUPEL(i, v, 1, e) != 0.0) u = U.NVE(v, e);
+      // An interface at rest when the weights were set, whose flow leaves the vertex they did not name.
+      int leaving = 0;
+      const double rest = ug20_rest_mobility(i, 1, e, q, leaving);
+      if (rest >= 0.0) {
+        u = leaving;
+        R = rest * q;
+      }
+      if (u == 0) continue;
+      const double water = R * A.XWAQ(u);
+      DTNKW(first, NC1) += water;
+      DTNKW(second, NC1) -= water;
+      for (int k = 1; k <= NC; ++k) {
+        const double dissolved = R * B.XPH(u, 1, k);
+        DTNKW(first, k) += dissolved;
+        DTNKW(second, k) -= dissolved;
+      }
+    }
   }
-  // The dissolved components get no interblock term on this grid; no dispersive term is added.
+  // No dispersive term is added on this grid.
 
   // Wells: one completion each; the branch is chosen from the well's total water rate.
   for (int w = 1; w <= W.NW; ++w) {

@@ -22,6 +22,8 @@ void COMP_FLUX_G50() {
 
   for (int k = 1; k <= NC1; ++k)
     for (int n = 1; n <= NB; ++n) DTNK(n, k) = 0.0;
+  // The faces at rest when the upstream cells were chosen take them from the new driving forces.
+  upstream_of_faces_at_rest(true);
 
   struct Face {
     int count, plus, up;

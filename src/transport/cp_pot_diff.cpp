@@ -95,17 +95,22 @@ void POT_DIFF_G50X() {
 
 void UPSTREAM_G50() {
   auto& IUPW = BLOCKSTATE.IUPW;
+  auto& REST = BLOCKSTATE.face_at_rest;
   const auto& INBR = GRID.INBR;
   const int NB = GRID.NB, NP = COMPONENTS.NP;
   for (int d = 1; d <= 3; ++d)
     for (int p = 1; p <= NP; ++p)
-      for (int n = 1; n <= NB; ++n) IUPW(n, p, d) = 0;
+      for (int n = 1; n <= NB; ++n) IUPW(n, p, d) = REST(n, p, d) = 0;
+  // A driving force of exactly 0 names the plus neighbour and marks the face at rest.
   for (int p = 1; p <= NP; ++p)
     for (int d = 0; d < 3; ++d) {
       const Direction D = direction(d);
       if (D.count < 2) continue;
       const auto& FORCE = *D.force;
-      for_face_cells(d, [&](int n) { IUPW(n, p, D.up) = FORCE(n, p) > 0.0 ? n : INBR(n, D.plus); });
+      for_face_cells(d, [&](int n) {
+        IUPW(n, p, D.up) = FORCE(n, p) > 0.0 ? n : INBR(n, D.plus);
+        REST(n, p, D.up) = FORCE(n, p) == 0.0 && INBR(n, D.plus) > 0;
+      });
     }
 }
 

@@ -18,6 +18,14 @@ void UPSTREAM_CLEAR();
 void FACE_UPSTREAM_CART();
 /// Upstream flags of grid type 50.
 void UPSTREAM_G50();
+/// After the solve, at every face and phase that was at rest when the upstream table was set (the
+/// tie names the plus neighbour, whatever the step then brings): where the step's flow leaves block n,
+/// block n becomes the face's upstream block and the face takes its phase composition (with the
+/// aqueous options, the aqueous composition too), so that the moles of n leave n with n's own
+/// density and composition, not the neighbour's; the face mobility, and with it the phase's flow
+/// as the pressure equation solved it, stays. A phase that n does not hold moves nothing. The flow
+/// is the phase flux (Cartesian grids) or the driving force (grid type 50, `corner_point`).
+void upstream_of_faces_at_rest(bool corner_point);
 /// Two-point upstream face compositions.
 void FACE_COMP_2PT();
 /// Two-point upstream face relative permeabilities.
@@ -73,6 +81,13 @@ void AQ_FLUX_CART();
 void COMP_FLUX_G50();
 /// Component balance of grid type 20.
 void COMP_UPDATE_G20();
+/// Grid type 20, after the solve, for interface i of element e and phase p with q the rate per unit
+/// mobility into the sub-control volume of its first vertex: -1 unless the interface was at rest when
+/// the upstream weights were set and the step's flow leaves the vertex they did not name (`leaving`,
+/// a global vertex number); else the molar mobility the interface carries from `leaving`: the volume
+/// mobility kr/mu of the named vertex (as the pressure equation took it) times the molar density of
+/// `leaving`, 0 where either vertex lacks the phase.
+double ug20_rest_mobility(int i, int p, int e, double q, int& leaving);
 /// Component balance DTNK of grid type 30 after the solve.
 void COMP_UPDATE_G30();
 /// Aqueous-phase balance DTNKW of grid type 20 with oil dissolution.

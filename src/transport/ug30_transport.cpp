@@ -3,7 +3,8 @@
 // volume (gravity included, with the element's phase density); UG30_ELEM_MOBILITY turns those weights
 // into the interface molar mobilities UPMOBEL, clamped between the two end-vertex values; after the
 // solve COMP_UPDATE_G30 evaluates the element coefficients the pressure equation built from UPMOBEL
-// with the new potentials and forms DTNK, adding every well completion and the dispersive rates.
+// with the new potentials and forms DTNK (an interface at rest when the weights were set carrying what
+// leaves the end vertex the step's flow leaves), adding every well completion and the dispersive rates.
 #include <algorithm>
 
 #include "data/blockstate.hpp"
@@ -25,6 +26,19 @@ inline double molar_mobility(int v, int p) {
   return B.RELPRM(v, p) * B.DENM(v, p) / B.VISCPH(v, p);
 }
 
+/// The rate per unit mobility into the sub-control volume of the first end vertex a of edge j of
+/// element e across the edge's interface, from the potentials phi of the element's vertices: sum over
+/// l of G(a, l, e) phi(l), G the coefficient table of the interface's position among a's three.
+inline double edge_rate(int j, int e, const double* phi) {
+  const auto& U = UGRID;
+  const Array<double, 3>* slots[3] = {&U.G1, &U.G2, &U.G3};
+  const int a = U.IEDGND(1, j, e);
+  const Array<double, 3>& G = *slots[U.IEDPOS(a, j, e) - 1];
+  double q = 0.0;
+  for (int l = 1; l <= U.NVEN(e); ++l) q += G(a, l, e) * phi[l - 1];
+  return q;
+}
+
 /// s held inside the interval between the two end-vertex values ma and mb.
 inline double clamp_between(double ma, double mb, double s) {
   return std::min(std::max(ma, mb), std::max(std::min(ma, mb), s));
@@ -37,9 +51,9 @@ void UPSTREAM_G30() {
   const auto& B = BLOCKSTATE;
   const auto& ZGP = GRID.ZGP;
   auto& IUPEL = UGRID.IUPEL;
+  auto& REST = UGRID.interface_at_rest;
   const int NP = COMPONENTS.NP;
   const double g = 1.0 / 144.0;  // psi per ft of head of 1 lbm/ft3
-  const Array<double, 3>* slots[3] = {&U.G1, &U.G2, &U.G3};
   for (int e = 1; e <= U.NOE; ++e) {
     const int n = U.NVEN(e), edges = U.NEDGE(e);
     for (int p = 1; p <= NP; ++p)
@@ -51,13 +65,15 @@ void UPSTREAM_G30() {
         const int s = U.NVE(l, e);
         phi[l - 1] = B.PRES(s) + B.PCAP(s, p) - U.ELDEN(e, p) * ZGP(s) * g;
       }
+      // Equal potentials at every vertex: the element is at rest, and its flows S are rounding only.
+      bool level = true;
+      for (int l = 2; l <= n; ++l) level = level && phi[l - 1] == phi[0];
       for (int j = 1; j <= edges; ++j) {
         const int a = U.IEDGND(1, j, e), b = U.IEDGND(2, j, e);
         // The flow out of a's sub-control volume across this edge's interface, per unit mobility.
-        const Array<double, 3>& G = *slots[U.IEDPOS(a, j, e) - 1];
-        double S = 0.0;
-        for (int l = 1; l <= n; ++l) S -= G(a, l, e) * phi[l - 1];
+        const double S = -edge_rate(j, e, phi);
         IUPEL(j, S >= 0.0 ? a : b, p, e) = 1.0;
+        REST(j, p, e) = S == 0.0 || level;
       }
     }
   }
@@ -140,6 +156,44 @@ void COMP_UPDATE_G30() {
         for (int p = 2; p <= NP; ++p) {
           const double psi = B.PRES(s) + B.PCAP(s, p) - U.ELDEN(e, p) * gamma * ZGP(s);
           for (int k = 1; k <= NC; ++k) DTNK(r, k) += U.ELCOEF(k, p, j, v, e) * psi;
+        }
+      }
+    }
+  }
+
+  // An edge whose interface was at rest when the upstream weights were set has the end vertex of the
+  // tie upstream (the first; in a level element, either by rounding) whatever the step brings. Where
+  // the step's flow leaves the other end vertex, the moles leave with that vertex's molar density and
+  // composition: the mobility the element coefficients applied is replaced, keeping the volume
+  // mobility kr/mu the pressure equation took.
+  for (int e = 1; e <= U.NOE; ++e) {
+    const int n = U.NVEN(e), edges = U.NEDGE(e);
+    for (int p = 1; p <= NP; ++p) {
+      double psi[8];
+      for (int l = 1; l <= n; ++l) {
+        const int s = U.NVE(l, e);
+        psi[l - 1] = B.PRES(s) + B.PCAP(s, p) - U.ELDEN(e, p) * gamma * ZGP(s);
+      }
+      for (int j = 1; j <= edges; ++j) {
+        if (!U.interface_at_rest(j, p, e)) continue;
+        const double q = edge_rate(j, e, psi);  // into the first end vertex
+        if (q == 0.0) continue;
+        const int al = U.IEDGND(1, j, e);
+        const int a = U.NVE(al, e), b = U.NVE(U.IEDGND(2, j, e), e);
+        const int chosen = U.IUPEL(j, al, p, e) > 0.0 ? a : b, leaving = q > 0.0 ? b : a;
+        if (leaving == chosen) continue;
+        const bool both = (B.IPHASE(a, p) & 1) && (B.IPHASE(b, p) & 1);
+        const double m = both ? B.RELPRM(chosen, p) / B.VISCPH(chosen, p) * B.DENM(leaving, p) : 0.0;
+        if (p == 1) {
+          const double d = (m - U.UPMOBEL(j, NC1, 1, e)) * q;
+          DTNK(a, NC1) += d;
+          DTNK(b, NC1) -= d;
+          continue;
+        }
+        for (int k = 1; k <= NC; ++k) {
+          const double d = (m * B.XPH(leaving, p, k) - U.UPMOBEL(j, k, p, e)) * q;
+          DTNK(a, k) += d;
+          DTNK(b, k) -= d;
         }
       }
     }

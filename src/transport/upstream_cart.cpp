@@ -1,6 +1,9 @@
 // UPSTREAM_CLEAR and FACE_UPSTREAM_CART: the upstream block of every Cartesian face and phase, and the
 // first-order face values taken from it. Both run once per step, before the solve; the upstream table
-// and the face values they leave serve the whole step.
+// and the face values they leave serve the whole step, except at a face that was at rest when the
+// table was set (upstream_of_faces_at_rest, after the solve).
+#include <utility>
+
 #include "data/groups.hpp"
 #include "transport/face_directions.hpp"
 #include "transport/transport.hpp"
@@ -9,23 +12,62 @@ namespace mrx {
 
 void UPSTREAM_CLEAR() {
   auto& IUPW = BLOCKSTATE.IUPW;
+  auto& REST = BLOCKSTATE.face_at_rest;
   const int NB = GRID.NB, NP = COMPONENTS.NP;
   if (NP < 1) return;
   for (int d = 1; d <= 3; ++d) {
     for (int p = 1; p <= NP; ++p) {
-      const auto up = column(IUPW, p, d);
-      for (int n = 1; n <= NB; ++n) up(n) = 0;
+      const auto up = column(IUPW, p, d), rest = column(REST, p, d);
+      for (int n = 1; n <= NB; ++n) up(n) = rest(n) = 0;
     }
   }
 
   // Only a strictly negative difference (block n at the higher potential) makes block n upstream; a
-  // tie makes the plus neighbour upstream. Without a plus neighbour the entry stays 0: no face.
+  // tie makes the plus neighbour upstream, and the face is marked at rest. Without a plus neighbour
+  // the entry stays 0: no face.
   for_each_direction([&](const FaceDirection& f) {
     for_each_face(f, NP, [&](int p) {
-      const auto up = column(IUPW, p, f.d);
+      const auto up = column(IUPW, p, f.d), rest = column(REST, p, f.d);
       const auto dphi = column(f.dphi, p);
-      return [=](int n, int m) { up(n) = dphi(n) < 0.0 ? n : m; };
+      return [=](int n, int m) {
+        up(n) = dphi(n) < 0.0 ? n : m;
+        rest(n) = dphi(n) == 0.0;
+      };
     });
+  });
+}
+
+void upstream_of_faces_at_rest(bool corner_point) {
+  auto& B = BLOCKSTATE;
+  const int NB = GRID.NB, NP = COMPONENTS.NP, NC = COMPONENTS.NC;
+  const bool aqueous = AQUEOUS.IFOSW == 1 || AQUEOUS.ISOLU == 1;
+  for_each_direction([&](const FaceDirection& f) {
+    for (int p = 1; p <= NP; ++p) {
+      const auto rest = column(std::as_const(B.face_at_rest), p, f.d);
+      const auto up = column(B.IUPW, p, f.d);
+      // Positive from block n into its plus neighbour: the phase flux, or on grid type 50 the
+      // driving force.
+      const auto flow = column(corner_point ? f.dphi : f.pvel, p);
+      const auto facev = column(f.facev, p), pvel = column(f.pvel, p);
+      for (int n = 1; n <= NB; ++n) {
+        if (!rest(n) || !(flow(n) > 0.0) || up(n) == n) continue;
+        up(n) = n;
+        // A phase that block n does not hold cannot leave it.
+        if (!(B.IPHASE(n, p) & 1)) {
+          if (corner_point)
+            facev(n) = 0.0;
+          else
+            pvel(n) = 0.0;
+          continue;
+        }
+        if (p >= 2) {
+          for (int k = 1; k <= NC; ++k) f.xup(n, p, k) = B.XPH(n, p, k);
+        } else if (aqueous) {
+          for (int k = 1; k <= NC; ++k) f.xup(n, 1, k) = B.XPH(n, 1, k);
+          f.xup(n, 1, NC + 1) = AQUEOUS.XWAQ(n);
+        }
+      }
+    }
   });
 }
 

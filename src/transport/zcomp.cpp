@@ -2,7 +2,8 @@
 // component moles TNK by DT DTNK with a floor at EPS10, shortens the step in progress under automatic
 // step control where an amount would be driven negative, advances the aqueous moles TNKW and the
 // aqueous composition, saves the start-of-step values the phase update of the same step reads, and
-// recomputes the overall mole fractions OMFR, clamped and normalised. Its checks stop the run.
+// recomputes the overall mole fractions OMFR, clamped and normalised. Its checks stop the run. The
+// moles the floor and the clip of the aqueous amounts add are booked in BALANCE for the molar balance.
 #include <algorithm>
 #include <utility>
 
@@ -244,7 +245,9 @@ void ZCOMP() {
       N(i) = N(i) + DT * R(i);
       TNKNEW(i) = N(i);
     }
-    BALANCE.floor_moles(k) += BALANCE.floor_rate(k) * DT;
+    // With an aqueous option step 9 rebuilds the water column from the aqueous moles: the floor
+    // of the water column adds nothing that stays.
+    if (!(aqueous && k == NC1)) BALANCE.floor_moles(k) += BALANCE.floor_rate(k) * DT;
   }
 
   // 9. The water column: the whole aqueous total with oil dissolution, the aqueous water with gas

@@ -252,7 +252,10 @@ TEST_F(Balance, InPlaceTableWithNothingDissolved) {
 // ---------------------------------------------------------------------------------------------------
 // Molar balance.
 
-TEST_F(Balance, MolarBalanceReport) {
+/// Three components and water: CO2 gains 0.004 lb-mole over its balance, C1 (none at the start)
+/// 0.0002, C3 0.5, water 0.125; the blocks' volume errors are 0.5 ft3 (0.5 %), 0.25, 3 (no pore
+/// volume) and 1.
+void load_molar_balance() {
   test::allocate_fixture({4, 1, 1, 3, 3, 1, 1});
   test::grid(11, 4, 1, 1);
   auto& C = COMPONENTS;
@@ -278,6 +281,15 @@ TEST_F(Balance, MolarBalanceReport) {
     BLOCKSTATE.PV(n) = pv[n - 1];
   }
   CONSTANTS.EPS10 = 1e-10;
+}
+
+/// The percent error (the last ten columns) of the rows of a molar-balance report.
+double printed_error(const Lines& lines, std::size_t row) {
+  return std::stod(lines[row].substr(lines[row].size() - 10));
+}
+
+TEST_F(Balance, MolarBalanceReport) {
+  load_molar_balance();
   open_unit(8, "TEST.TAB");
   PRINT_MOLBAL();
   const Lines lines = test::written(8);
@@ -288,12 +300,34 @@ TEST_F(Balance, MolarBalanceReport) {
   const double errors[3] = {4e-4, 2e-4, 6.25e-4};
   const std::size_t rows[3] = {6, 7, 11};
   for (int i = 0; i < 3; ++i)
-    EXPECT_NEAR(std::stod(lines[rows[i]].substr(lines[rows[i]].size() - 10)), errors[i], 1e-7) << i;
+    EXPECT_NEAR(printed_error(lines, rows[i]), errors[i], 1e-7) << i;
   // The largest errors come from different blocks (3 ft3 in block 3, 0.5 % in block 1); the block
   // without pore volume has no percentage.
   EXPECT_EQ(BLOCKSTATE.BWORK2(3), 0.0);
   EXPECT_NE(lines[14].find("0.3000000000E+01"), std::string::npos);
   EXPECT_NE(lines[15].find("0.5000000000E+00"), std::string::npos);
+}
+
+TEST_F(Balance, MolarBalanceBooksTheMolesOfTheComponentUpdate) {
+  // The moles the floor and the clip of the component update added are no error of the run: with
+  // them booked, what each row shows is only what remains unexplained.
+  load_molar_balance();
+  auto& BA = BALANCE;
+  BA.floor_moles(1) = 0.003;  // CO2: 0.004 - 0.004 = 0
+  BA.clip_moles(1) = 0.001;
+  BA.clip_moles(2) = 5e-5;    // C1: 0.0002 - 0.00005 = 0.00015 lb-mole (nothing was in place)
+  BA.floor_moles(3) = 0.4;    // C3: (0.5 - 0.4) / 5000 = 0.002 %
+  BA.clip_moles(4) = 0.025;   // water: (0.125 - 0.025) / 20000 = 0.0005 %
+  open_unit(8, "TEST.TAB");
+  PRINT_MOLBAL();
+  const Lines lines = test::written(8);
+  ASSERT_EQ(lines.size(), 16u);
+  // Total HC: (0.5042 - 0.40405) / 6000 = 0.0016692 %. G10.3 carries three digits.
+  const struct {
+    std::size_t row;
+    double error;
+  } ROWS[] = {{6, 0.0}, {7, 1.5e-4}, {8, 2e-3}, {10, 0.10015 / 60.0}, {11, 5e-4}};
+  for (const auto& r : ROWS) EXPECT_NEAR(printed_error(lines, r.row), r.error, 5e-3 * r.error + 1e-12) << r.row;
 }
 
 }  // namespace

@@ -44,8 +44,11 @@ TEST(RunBalance, ExampleDeckClosesItsMolarBalanceAtEveryTableReport) {
       const double residual = b.in_place - b.original + b.produced - b.injected;
       const double rounding = 5e-7 * (std::abs(b.in_place) + b.original + b.produced + b.injected);
       EXPECT_LE(std::abs(residual), rounding) << residual;
-      // The run's own closure, carried in full precision: within 1e-8 of the moles in place at the start.
-      EXPECT_LE(std::abs(b.percent_error), 1e-6);
+      // The run's own closure, carried in full precision, with the moles the floor of the amounts
+      // added booked: what is left is the rounding of the per-step moves (a few parts in 1e16 of the
+      // moles moved a step, over some 200 steps, about 1e-14 of the moles in place); 1e-12 of them
+      // leaves a hundredfold margin. (Unbooked, the floor's moles opened NC4 by 5.3e-9 of its moles.)
+      EXPECT_LE(std::abs(b.percent_error), 1e-10);
       // A run that produces takes something of every component; water is injected from the start,
       // the lean gas (C1 to C3) only in the second segment.
       EXPECT_GT(b.produced, 0.0);

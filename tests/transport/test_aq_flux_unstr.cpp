@@ -1,18 +1,83 @@
-// AQ_FLUX_UNSTR on a small element mesh: a triangle and a quadrilateral that share an edge, and a
-// vertex in no element. The connection tables are built here from the element list as the
-// control-volume set-up builds them; the water gathered per vertex is checked against the element
-// balance scattered element by element, and the well split against the worked figures.
+// AQ_FLUX_UNSTR: the aqueous phase of a strip of quadrilaterals in uniform flow carries the
+// composition of the vertex upstream of each interface (also where the weights were set at rest),
+// against the Darcy rate across the strip in closed form; and the well split by the well total
+// against the worked figures.
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "grids/grids.hpp"
 #include "transport/transport.hpp"
 #include "transport/transport_fixture.hpp"
+#include "transport/ug20_strip.hpp"
 
 namespace mrx {
 namespace {
 
-constexpr int NOV = 6, NOE = 2, MAXNBR = 6;
+// ---- interblock terms ----
+
+struct AqFluxStrip : test::Ug20Strip {};
+
+TEST_F(AqFluxStrip, DissolvedComponentsMoveWithTheAqueousPhaseFromTheUpstreamVertex) {
+  start();
+  auto& B = BLOCKSTATE;
+  auto& A = AQUEOUS;
+  struct Case {
+    const char* name;
+    double x1[NX + 1], x2[NX + 1];  // dissolved fractions of each vertex column
+  };
+  const Case CASES[] = {
+      {"uniform composition: the rates in proportion", {0.01, 0.01, 0.01, 0.01, 0.01}, {0.002, 0.002, 0.002, 0.002, 0.002}},
+      // The first component, in the first two columns, enters the third at the second's fraction;
+      // the second, dissolved in the middle columns, leaves the second column and reaches the last.
+      // Downstream fractions would have moved neither.
+      {"a step: each front moves one column", {0.01, 0.01, 0.0, 0.0, 0.0}, {0.0, 0.003, 0.003, 0.003, 0.0}},
+  };
+  // The upstream weights set in the flow itself, or in a reservoir at rest (every interface a tie,
+  // its second vertex named, the downstream one on half of them) before the flow starts.
+  for (bool at_rest : {false, true})
+    for (const Case& c : CASES) {
+      SCOPED_TRACE(std::string(c.name) + (at_rest ? ", weights set at rest" : ""));
+      only_phase(1);
+      for (int v = 1; v <= m.nov(); ++v) {
+        const int col = column_of(v);
+        B.XPH(v, 1, 1) = c.x1[col], B.XPH(v, 1, 2) = c.x2[col];
+        A.XWAQ(v) = 1.0 - c.x1[col] - c.x2[col];
+      }
+      pressures(!at_rest);
+      UPSTREAM_G20();
+      UG20_ELEM_MOBILITY();
+      UG20_ELEM_COEF();
+      pressures(true);
+      A.DTNKW.fill(99.0);  // an earlier balance is replaced
+      AQ_FLUX_UNSTR();
+      const auto& U = UGRID;
+      for (int v = 1; v <= m.nov(); ++v) {
+        SCOPED_TRACE("vertex " + std::to_string(v));
+        const int col = column_of(v);
+        const double r1 = upwind_rate(col, [&](int j) { return c.x1[j]; });
+        const double r2 = upwind_rate(col, [&](int j) { return c.x2[j]; });
+        const double water = upwind_rate(col, [&](int j) { return 1.0 - c.x1[j] - c.x2[j]; });
+        EXPECT_NEAR(A.DTNKW(v, 1), r1 * Q() / 2, 1e-9 * Q());
+        EXPECT_NEAR(A.DTNKW(v, 2), r2 * Q() / 2, 1e-9 * Q());
+        EXPECT_NEAR(A.DTNKW(v, 3), water * Q() / 2, 1e-9 * Q());
+        // Set in the flow, water and dissolved components together make the element balance of
+        // the aqueous phase that the pressure equation solves.
+        if (!at_rest) {
+          double balance = 0.0;
+          for (int e = 1; e <= U.NOE; ++e)
+            for (int b = 1; b <= 4; ++b)
+              if (U.NVE(b, e) == v)
+                for (int a = 1; a <= 4; ++a) balance += U.ELCOEFW(b, a, e) * B.PRES(U.NVE(a, e));
+          EXPECT_NEAR(A.DTNKW(v, 1) + A.DTNKW(v, 2) + A.DTNKW(v, 3), balance, 1e-9 * Q());
+        }
+      }
+    }
+}
+
+// ---- wells ----
+
+constexpr int NOV = 6, NOE = 2;
 // Element 1 is the triangle (1, 2, 3), element 2 the quadrilateral (2, 5, 4, 3); vertex 6 is alone.
 const std::vector<std::vector<int>> ELEMENTS = {{1, 2, 3}, {2, 5, 4, 3}};
 
@@ -22,113 +87,18 @@ struct AqFluxUnstr : test::TransportTest {
     auto& U = UGRID;
     U.NOV = NOV;
     U.NOE = NOE;
-    U.NNBRV.allocate(NOV);
-    U.NBRV.allocate(NOV, MAXNBR);
-    U.IDIAGPOS.allocate(NOV);
-    U.NELCON.allocate(NOV, MAXNBR);
-    U.IELCON.allocate(NOV, MAXNBR, MAXNBR);
-    U.ISCVCON.allocate(NOV, MAXNBR, MAXNBR);
-    U.IPELEM.allocate(NOV, MAXNBR, MAXNBR);
     U.NVE.allocate(4, NOE);
-    U.ELCOEFW.allocate(4, 4, NOE);
-    for (int e = 1; e <= NOE; ++e)
-      for (int a = 1; a <= int(ELEMENTS[e - 1].size()); ++a) U.NVE(a, e) = ELEMENTS[e - 1][a - 1];
-    build_connections();
-  }
-
-  /// The connection lists, element by element in input order (the sort into ascending vertex order
-  /// changes no sum and is left out).
-  static void build_connections() {
-    auto& U = UGRID;
-    U.NELCON.fill(1);
+    U.NVEN.allocate(NOE);
+    U.G1.allocate(4, 4, NOE);
+    U.IUPEL.allocate(4, 4, 3, NOE);
+    U.interface_at_rest.allocate(4, 3, NOE);
+    U.UPMOBEL.allocate(4, 3, 3, NOE);
     for (int e = 1; e <= NOE; ++e) {
-      const int n = int(ELEMENTS[e - 1].size());
-      for (int a = 1; a <= n; ++a) {
-        const int v = U.NVE(a, e);
-        for (int b = 1; b <= n; ++b) {
-          const int w = U.NVE(b, e);
-          int k = 1;
-          while (U.NBRV(v, k) != w && U.NBRV(v, k) != 0) ++k;
-          if (U.NBRV(v, k) == 0) {
-            U.NBRV(v, k) = w;
-            ++U.NNBRV(v);
-          }
-          const int m = U.NELCON(v, k)++;
-          U.IELCON(v, k, m) = e;
-          U.ISCVCON(v, k, m) = b;
-        }
-      }
-    }
-    for (int v = 1; v <= NOV; ++v) {
-      for (int k = 1; k <= U.NNBRV(v); ++k)
-        if (U.NBRV(v, k) == v) U.IDIAGPOS(v) = k;
-      const int d = U.IDIAGPOS(v);
-      for (int k = 1; k <= U.NNBRV(v); ++k)
-        for (int m = 1; m < U.NELCON(v, k); ++m)
-          for (int s = 1; s < U.NELCON(v, d); ++s)
-            if (U.IELCON(v, d, s) == U.IELCON(v, k, m)) {
-              U.IPELEM(v, k, m) = s;
-              break;
-            }
-    }
-  }
-
-  /// Coefficients that differ in every slot, each column summing to zero over the receiving vertices
-  /// (what leaves one sub-control volume enters another); aqueous potentials that differ by vertex.
-  static void fill_coefficients() {
-    auto& U = UGRID;
-    auto& B = BLOCKSTATE;
-    for (int e = 1; e <= NOE; ++e) {
-      const int n = int(ELEMENTS[e - 1].size());
-      for (int a = 1; a <= n; ++a) {
-        double sum = 0.0;
-        for (int b = 1; b < n; ++b) {
-          U.ELCOEFW(b, a, e) = 0.3 * b - 0.7 * a + 0.11 * e * b * a;
-          sum += U.ELCOEFW(b, a, e);
-        }
-        U.ELCOEFW(n, a, e) = -sum;
-      }
-    }
-    for (int v = 1; v <= NOV; ++v) {
-      B.PRES(v) = 2000.0 + 37.0 * v * v;
-      B.PCAP(v, 1) = -3.0 * v;
-      B.PCAP(v, 2) = 500.0;  // another phase's capillary pressure must not enter
+      U.NVEN(e) = int(ELEMENTS[e - 1].size());
+      for (int a = 1; a <= U.NVEN(e); ++a) U.NVE(a, e) = ELEMENTS[e - 1][a - 1];
     }
   }
 };
-
-TEST_F(AqFluxUnstr, WaterGatheredPerVertexEqualsTheElementBalanceAndMovesNoDissolvedComponent) {
-  fill_coefficients();
-  auto& A = AQUEOUS;
-  const auto& U = UGRID;
-  WELLS.NW = 0;
-  DISPERSION.MDISP = 1;
-  A.AQDISP.fill(5.0);  // no dispersive term on this grid
-  A.DTNKW.fill(99.0);  // an earlier balance is replaced
-  AQ_FLUX_UNSTR();
-
-  // The element balance, scattered element by element into the receiving vertices.
-  std::vector<double> expected(NOV + 1, 0.0);
-  for (int e = 1; e <= NOE; ++e) {
-    const int n = int(ELEMENTS[e - 1].size());
-    for (int a = 1; a <= n; ++a) {
-      const int s = U.NVE(a, e);
-      const double psi = BLOCKSTATE.PRES(s) + BLOCKSTATE.PCAP(s, 1);
-      for (int b = 1; b <= n; ++b) expected[U.NVE(b, e)] += U.ELCOEFW(b, a, e) * psi;
-    }
-  }
-  double total = 0.0, scale = 0.0;
-  for (int v = 1; v <= NOV; ++v) {
-    EXPECT_NEAR(A.DTNKW(v, 3), expected[v], 1e-9 * std::abs(expected[v]) + 1e-12) << "vertex " << v;
-    EXPECT_EQ(A.DTNKW(v, 1), 0.0) << "vertex " << v;
-    EXPECT_EQ(A.DTNKW(v, 2), 0.0) << "vertex " << v;
-    total += A.DTNKW(v, 3);
-    scale += std::abs(A.DTNKW(v, 3));
-  }
-  EXPECT_GT(scale, 1.0);
-  EXPECT_NEAR(total, 0.0, 1e-12 * scale);  // water is conserved between the vertices
-  EXPECT_EQ(A.DTNKW(6, 3), 0.0);         // the vertex in no element receives nothing
-}
 
 TEST_F(AqFluxUnstr, WellSplitByTheWellTotal) {
   // No flow. Well 1 produces 100 of aqueous phase at vertex 1 (XWAQ 0.9, dissolved 0.1 and 0);

@@ -11,37 +11,15 @@
 namespace mrx {
 namespace {
 
-struct CompFlux : test::TransportTest {};
-
-TEST_F(CompFlux, FaceTermsUseTheOldUpstreamAndTheNewFluxAndConserveMoles) {
-  struct Case {
-    const char* name;
-    int nx, ny, nz, NP, NC;
-  };
-  const Case CASES[] = {{"3-D, three phases", 3, 2, 2, 3, 3}, {"3-D, four phases", 2, 3, 2, 4, 2},
-                        {"1-D along y", 1, 6, 1, 3, 2},      {"1-D along x, NP = 1", 5, 1, 1, 1, 2},
-                        {"one block", 1, 1, 1, 3, 2}};
-  for (const Case& c : CASES) {
-    SCOPED_TRACE(c.name);
-    grid(c.nx, c.ny, c.nz, c.NP, c.NC);
-    fill_state();
+struct CompFlux : test::TransportTest {
+  /// DTNK built face by face from the cell indices: the upstream block of the old pressures gives the
+  /// face mobility; the block the new flux leaves gives the density and the composition where the
+  /// face was at rest (an old potential difference of exactly 0, whose tie names the plus neighbour),
+  /// else the upstream block too; a phase the leaving block does not hold moves nothing. The checks:
+  /// DTNK against it and the sum over the blocks; returns the number of faces whose flow reversed.
+  int expect_reference(const std::vector<double>& old_pres) {
     auto& B = BLOCKSTATE;
-    const int NB = GRID.NB, NP = c.NP, NC = c.NC, NC1 = NC + 1;
-    DISPERSION.MDISP = 0;
-    WELLS.NW = 0;
-
-    face_stage();
-    // The solve reverses the pressure differences; the capillary-gravity parts stay.
-    std::vector<double> old_pres(NB + 1);
-    for (int n = 1; n <= NB; ++n) {
-      old_pres[n] = B.PRES(n);
-      B.PRES(n) = 6000.0 - B.PRES(n);
-    }
-    POT_DIFF_CART();
-    PHASE_FLUX_CART();
-    COMP_FLUX_CART();
-
-    // The reference, face by face.
+    const int NB = GRID.NB, NP = COMPONENTS.NP, NC = COMPONENTS.NC, NC1 = NC + 1;
     std::vector<double> dtnk((NB + 1) * (NC1 + 1), 0.0), scale(NC1 + 1, 0.0);
     auto at = [&](int n, int k) -> double& { return dtnk[n * (NC1 + 1) + k]; };
     const Array<double, 2>* DPOT[4] = {nullptr, &B.DPOTY, &B.DPOTZ, &B.DPOTX};
@@ -54,10 +32,13 @@ TEST_F(CompFlux, FaceTermsUseTheOldUpstreamAndTheNewFluxAndConserveMoles) {
         for (int p = 1; p <= NP; ++p) {
           const double before = (old_pres[m] - old_pres[n]) + (*DPOT[d])(n, p);
           const double after = (B.PRES(m) - B.PRES(n)) + (*DPOT[d])(n, p);
-          const int u = before < 0.0 ? n : m;
+          const int t = before < 0.0 ? n : m;
           if ((before < 0.0) != (after < 0.0)) ++reversed;
-          const double mob = B.RELPRM(u, p) / B.VISCPH(u, p);
-          const double volume = (*T[d])(n) * (-mob * after) * B.DENM(u, p);  // lb-mole/day of the phase
+          const double mob = B.RELPRM(t, p) / B.VISCPH(t, p);
+          const double flux = -mob * after;  // from n into m
+          const int u = before == 0.0 && flux > 0.0 ? n : t;
+          if (u != t && !(B.IPHASE(u, p) & 1)) continue;
+          const double volume = (*T[d])(n) * flux * B.DENM(u, p);  // lb-mole/day of the phase
           for (int k = 1; k <= NC1; ++k) {
             double F;
             if (p == 1 && k == NC1)
@@ -73,9 +54,6 @@ TEST_F(CompFlux, FaceTermsUseTheOldUpstreamAndTheNewFluxAndConserveMoles) {
         }
       }
     }
-    if (NB > 1) {
-      EXPECT_GT(reversed, 0);
-    }
     for (int k = 1; k <= NC1; ++k) {
       SCOPED_TRACE("component " + std::to_string(k));
       double sum = 0.0;
@@ -88,6 +66,76 @@ TEST_F(CompFlux, FaceTermsUseTheOldUpstreamAndTheNewFluxAndConserveMoles) {
         EXPECT_EQ(scale[k], 0.0);
       }
     }
+    return reversed;
+  }
+};
+
+TEST_F(CompFlux, FaceTermsUseTheOldUpstreamAndTheNewFluxAndConserveMoles) {
+  struct Case {
+    const char* name;
+    int nx, ny, nz, NP, NC;
+  };
+  const Case CASES[] = {{"3-D, three phases", 3, 2, 2, 3, 3}, {"3-D, four phases", 2, 3, 2, 4, 2},
+                        {"1-D along y", 1, 6, 1, 3, 2},      {"1-D along x, NP = 1", 5, 1, 1, 1, 2},
+                        {"one block", 1, 1, 1, 3, 2}};
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(c.name);
+    grid(c.nx, c.ny, c.nz, c.NP, c.NC);
+    fill_state();
+    auto& B = BLOCKSTATE;
+    const int NB = GRID.NB;
+    DISPERSION.MDISP = 0;
+    WELLS.NW = 0;
+
+    face_stage();
+    // The solve reverses the pressure differences; the capillary-gravity parts stay.
+    std::vector<double> old_pres(NB + 1);
+    for (int n = 1; n <= NB; ++n) {
+      old_pres[n] = B.PRES(n);
+      B.PRES(n) = 6000.0 - B.PRES(n);
+    }
+    POT_DIFF_CART();
+    PHASE_FLUX_CART();
+    COMP_FLUX_CART();
+    const int reversed = expect_reference(old_pres);
+    if (NB > 1) {
+      EXPECT_GT(reversed, 0);
+    }
+  }
+}
+
+TEST_F(CompFlux, FacesAtRestCarryTheBlockTheFlowLeaves) {
+  // A reservoir at rest: equal pressures and no capillary-gravity parts, so every face is a tie and
+  // its upstream table names the plus neighbour. The solve then moves the pressures both ways: where
+  // the flow leaves block n, the moles of n must leave with n's density and composition (the
+  // neighbour's would take out of n what it does not hold). Block 2 holds no gas: none leaves it.
+  struct Case {
+    const char* name;
+    int nx, ny, nz;
+  };
+  const Case CASES[] = {{"3-D", 3, 2, 2}, {"1-D along y", 1, 6, 1}, {"1-D along x", 5, 1, 1}};
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(c.name);
+    grid(c.nx, c.ny, c.nz, 3, 2);
+    fill_state();
+    auto& B = BLOCKSTATE;
+    const int NB = GRID.NB;
+    DISPERSION.MDISP = 0;
+    WELLS.NW = 0;
+    std::vector<double> old_pres(NB + 1, 3000.0);
+    for (int n = 1; n <= NB; ++n) {
+      B.PRES(n) = 3000.0;
+      for (int p = 1; p <= 3; ++p) {
+        B.DPOTX(n, p) = B.DPOTY(n, p) = B.DPOTZ(n, p) = 0.0;
+        B.IPHASE(n, p) = n == 2 && p == 3 ? 0 : 1;
+      }
+    }
+    face_stage();
+    for (int n = 1; n <= NB; ++n) B.PRES(n) = 3000.0 + 7.0 * ((5 * n) % 11);
+    POT_DIFF_CART();
+    PHASE_FLUX_CART();
+    COMP_FLUX_CART();
+    expect_reference(old_pres);
   }
 }
 

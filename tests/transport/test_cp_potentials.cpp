@@ -133,5 +133,47 @@ TEST_F(CpPotentials, ComponentBalanceSumsToTheWells) {
   EXPECT_EQ(B.DTNK(1, 1), 0.0);
 }
 
+// Two cells along x at rest (no driving force) when the upstream cells are chosen: the tie names the
+// plus cell. The solve then drives both phases from cell 1 into cell 2 (force 3, mobility 2): the
+// moles leave cell 1 with cell 1's density and composition, not cell 2's (density 7 would take 42
+// lb-mole/day of water from a cell the face moves 3 of; cell 2's oil has the other composition).
+// A phase cell 1 does not hold moves nothing.
+TEST_F(CpPotentials, FacesAtRestCarryTheCellTheFlowLeaves) {
+  for (bool oil_in_cell_1 : {true, false}) {
+    SCOPED_TRACE(oil_in_cell_1 ? "both phases in cell 1" : "no oil in cell 1");
+    restart();
+    test::start_cp(test::mesh_layout1(2, 1, 1, test::box_lattice(10, 7, 3)), 2, 2, 2);
+    auto& B = BLOCKSTATE;
+    GRID.NB = 2;
+    COMPONENTS.NP = 2, COMPONENTS.NC = 2, COMPONENTS.NC1 = 3;
+    WELLS.NW = 0;
+    const double DEN[2][2] = {{0.5, 0.2}, {7.0, 0.9}}, X1[2] = {0.25, 0.75};
+    for (int n = 1; n <= 2; ++n) {
+      for (int p = 1; p <= 2; ++p) {
+        B.DENM(n, p) = DEN[n - 1][p - 1];
+        B.IPHASE(n, p) = !(n == 1 && p == 2 && !oil_in_cell_1);
+        B.DPHIX(n, p) = 0.0;
+      }
+      B.XPH(n, 2, 1) = X1[n - 1];
+      B.XPH(n, 2, 2) = 1.0 - X1[n - 1];
+    }
+    UPSTREAM_G50();
+    for (int p = 1; p <= 2; ++p) {
+      ASSERT_EQ(B.IUPW(1, p, 3), 2);
+      B.FACEVX(1, p) = 2.0;
+      B.DPHIX(1, p) = 3.0;
+      for (int k = 1; k <= 2; ++k) B.XUPX(1, p, k) = B.XPH(2, p, k);  // the first-order face value
+    }
+    COMP_FLUX_G50();
+    EXPECT_DOUBLE_EQ(B.DTNK(1, 3), -3.0);
+    EXPECT_DOUBLE_EQ(B.DTNK(2, 3), 3.0);
+    const double oil = oil_in_cell_1 ? 2.0 * 3.0 * 0.2 : 0.0;
+    EXPECT_DOUBLE_EQ(B.DTNK(1, 1), -oil * 0.25);
+    EXPECT_DOUBLE_EQ(B.DTNK(1, 2), -oil * 0.75);
+    EXPECT_DOUBLE_EQ(B.DTNK(2, 1), oil * 0.25);
+    EXPECT_DOUBLE_EQ(B.DTNK(2, 2), oil * 0.75);
+  }
+}
+
 }  // namespace
 }  // namespace mrx

@@ -14,6 +14,7 @@
 #include "grids/grids.hpp"
 #include "support/mesh_file.hpp"
 #include "transport/transport.hpp"
+#include "transport/ug20_strip.hpp"
 
 namespace mrx {
 namespace {
@@ -351,6 +352,44 @@ TEST_F(Ug20Transport, ComponentRatesCloseThePressureRows) {
       EXPECT_NEAR(in, row, 1e-10 * size) << "control volume " << i;
     }
     test::fresh_process();
+  }
+}
+
+// ---- a reservoir at rest ----
+
+struct Ug20RestStrip : test::Ug20Strip {};
+
+TEST_F(Ug20RestStrip, InterfacesAtRestCarryTheVertexTheFlowLeaves) {
+  // The upstream weights are set with every vertex at the same potential: every interface is a tie
+  // and names its second vertex, on half the interfaces of the strip the downstream one. The flow
+  // that then starts along x carries the oil of the vertex it leaves: the light component of the
+  // first two columns enters the third at the second's fraction. The volume mobility is the same at
+  // every vertex, so the rates follow in closed form.
+  start();
+  auto& B = BLOCKSTATE;
+  only_phase(2);
+  const double x[NX + 1] = {0.3, 0.3, 0.1, 0.1, 0.1};
+  for (int v = 1; v <= m.nov(); ++v) {
+    B.XPH(v, 2, 1) = x[column_of(v)];
+    B.XPH(v, 2, 2) = 1.0 - x[column_of(v)];
+  }
+  for (bool at_rest : {false, true}) {
+    SCOPED_TRACE(at_rest ? "weights set at rest" : "weights set in the flow");
+    pressures(!at_rest);
+    UPSTREAM_G20();
+    UG20_ELEM_MOBILITY();
+    UG20_ELEM_COEF();
+    pressures(true);
+    COMP_UPDATE_G20();
+    for (int v = 1; v <= m.nov(); ++v) {
+      SCOPED_TRACE("vertex " + std::to_string(v));
+      const int c = column_of(v);
+      const double r1 = upwind_rate(c, [&](int j) { return x[j]; });
+      const double r2 = upwind_rate(c, [&](int j) { return 1.0 - x[j]; });
+      EXPECT_NEAR(B.DTNK(v, 1), r1 * Q() / 2, 1e-9 * Q());
+      EXPECT_NEAR(B.DTNK(v, 2), r2 * Q() / 2, 1e-9 * Q());
+      EXPECT_NEAR(B.DTNK(v, 3), 0.0, 1e-9 * Q());
+    }
   }
 }
 

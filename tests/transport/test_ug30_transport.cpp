@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "grids/grids.hpp"
@@ -338,6 +339,61 @@ TEST_F(Ug30Transport, UpdateClosesTheRowsOfTheSolvedPressureEquation) {
       EXPECT_NEAR(update, balance, 1e-12 * row_mag[v] * 3000) << v;
     }
     test::fresh_process();
+  }
+}
+
+TEST_F(Ug30Transport, EdgesAtRestCarryTheVertexTheFlowLeaves) {
+  // A row of four boxes 100 ft long, 50 ft wide and 20 ft thick, 100 md, oil alone present with one
+  // volume mobility everywhere and no element density. Set with every vertex at one potential, the
+  // upstream weights make every edge a tie that names its first end vertex, the downstream one on
+  // the x edges of one of the two flow directions. The flow that then runs along x at G = 0.5 psi/ft
+  // crosses every section between two vertex columns at Q = 0.006328 k (W DZ) G kr DENM / VISC,
+  // a quarter through the sub-control volumes of each of the column's four vertices, and must carry
+  // the oil of the column it leaves: the light component of the first two columns (of the last two
+  // for the flow toward -x) reaches one column further.
+  constexpr int NX = 4;
+  constexpr double G = 0.5, K = 100.0, W = 50.0, DZ = 20.0, KR = 0.6, DEN = 0.5, VISC = 1.2;
+  start(test::hex_mesh(NX, 1, 1, 100.0 * NX, W, DZ), {K, K, K, 0, 0, 0});
+  auto& B = BLOCKSTATE;
+  WELLS.NW = 0;
+  const double Q = double(float(0.006328)) * K * W * DZ * G * KR * DEN / VISC;
+  for (int sign : {1, -1}) {
+    // The light fraction of each column: rich behind the flow.
+    double x[NX + 1];
+    for (int c = 0; c <= NX; ++c) x[c] = (sign > 0 ? c <= 1 : c >= NX - 1) ? 0.3 : 0.1;
+    for (int v = 1; v <= mesh.nov(); ++v) {
+      const int c = (v - 1) % (NX + 1);
+      for (int p = 1; p <= 3; ++p) {
+        B.IPHASE(v, p) = p == 2, B.PCAP(v, p) = 0.0, B.DENMAS(v, p) = 0.0;
+        B.RELPRM(v, p) = KR, B.DENM(v, p) = DEN, B.VISCPH(v, p) = VISC;
+      }
+      B.XPH(v, 2, 1) = x[c], B.XPH(v, 2, 2) = 1.0 - x[c];
+    }
+    UG_ELEM_DENSITY();
+    for (bool at_rest : {false, true}) {
+      SCOPED_TRACE(std::string(sign > 0 ? "flow toward +x" : "flow toward -x") +
+                   (at_rest ? ", weights set at rest" : ", weights set in the flow"));
+      const auto pressures = [&](bool flowing) {
+        for (int v = 1; v <= mesh.nov(); ++v) B.PRES(v) = 3000.0 - (flowing ? sign * G * this->x(v) : 0.0);
+      };
+      pressures(!at_rest);
+      UPSTREAM_G30();
+      UG30_ELEM_MOBILITY();
+      UG30_ELEM_COEF();
+      pressures(true);
+      COMP_UPDATE_G30();
+      for (int v = 1; v <= mesh.nov(); ++v) {
+        SCOPED_TRACE("vertex " + std::to_string(v));
+        const int c = (v - 1) % (NX + 1);
+        // In from the column behind, out at the column's own fraction, in units of Q / 4.
+        const int behind = c - sign, ahead = c + sign;
+        const auto rate = [&](auto f) {
+          return (behind >= 0 && behind <= NX ? f(behind) : 0.0) - (ahead >= 0 && ahead <= NX ? f(c) : 0.0);
+        };
+        EXPECT_NEAR(B.DTNK(v, 1), rate([&](int j) { return x[j]; }) * Q / 4, 1e-9 * Q);
+        EXPECT_NEAR(B.DTNK(v, 2), rate([&](int j) { return 1.0 - x[j]; }) * Q / 4, 1e-9 * Q);
+      }
+    }
   }
 }
 
