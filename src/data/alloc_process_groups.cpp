@@ -130,7 +130,7 @@ void alloc_tracers() {
   T.TRPROD1.allocate(S.NWM, S.NCMT);
   T.TRPROD2.allocate(S.NWM, S.NCMT);
   T.TRPROD3.allocate(S.NWM, S.NCMT);
-  T.DENMASW.allocate(S.NWM, S.NPM);
+  T.DENMASW.allocate(S.NWM, stream_phase_slots(S));
 
   Array<double, 1>* const totals[] = {&T.TRORIG, &T.TRINPL,  &T.TRCUMI,  &T.TRCUMP,
                                       &T.TRNETP, &T.TRDECAY, &T.TRBALERR};

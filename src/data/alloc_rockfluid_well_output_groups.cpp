@@ -94,6 +94,7 @@ void alloc_wells() {
   const SizesGroup& S = SIZES;
   auto& W = WELLS;
   const int NWM = S.NWM, NLAYM = S.NLAYM, NPM = S.NPM, NCM = S.NCM, NCM1 = S.NCM1, NBM = S.NBM;
+  const int NPS = stream_phase_slots(S);  // surface phases of the well streams: water, oil, gas
 
   // Location and well index.
   W.RW.allocate(NWM);
@@ -109,7 +110,7 @@ void alloc_wells() {
   W.IWTYPE.allocate(NWM);
   W.ISWITCH.allocate(NWM);
   for (Array<double, 1>* a : {&W.QT, &W.H2OFRAC, &W.PBH, &W.RHOINJ}) a->allocate(NWM);
-  W.QPSPEC.allocate(NWM, NPM);
+  W.QPSPEC.allocate(NWM, NPS);
   W.ZINJ.allocate(NWM, NCM);
   W.DENINJ.allocate(NWM, NPM);
   W.PHFINJ.allocate(NWM, NPM);
@@ -118,7 +119,7 @@ void alloc_wells() {
   W.QWCOMP.allocate(NWM, NCM1);
   W.WCOMPF.allocate(NWM, NLAYM, NCM1);
   for (Array<double, 2>* a : {&W.QWCL, &W.PWCL, &W.PWCLEQ, &W.QVCL}) a->allocate(NWM, NLAYM);
-  W.QWPH.allocate(NWM, NPM);
+  W.QWPH.allocate(NWM, NPS);
   W.QVCLPH.allocate(NWM, NLAYM, NPM);
   W.QVPH.allocate(NWM, NPM);
   W.WCOMPFAQ.allocate(NWM, NLAYM, NCM);
@@ -134,7 +135,7 @@ void alloc_wells() {
   W.ANG.allocate(NWM);
   W.RATESC.allocate(NWM);
   W.WELLFLAG.allocate(NWM);
-  W.QWOILADJ.allocate(NWM, NPM);
+  W.QWOILADJ.allocate(NWM, NPS);
 
   zero_scalars(W.NW, W.IWMODEL, W.GORLIM, W.WORLIM, W.ZINIT1);
 }
@@ -143,7 +144,7 @@ void alloc_balance() {
   const SizesGroup& S = SIZES;
   auto& B = BALANCE;
   for (Array<double, 1>* a : {&B.CUMORIG, &B.CUMINPL, &B.CUMINJ, &B.CUMPRO, &B.CUMNETP}) a->allocate(S.NCM1);
-  B.CUMPPH.allocate(S.NPM);
+  B.CUMPPH.allocate(stream_phase_slots(S));
   for (Array<double, 1>* a : {&B.floor_rate, &B.floor_moles, &B.clip_moles}) a->allocate(S.NCM1);
   zero_scalars(B.PVINIT, B.OOIP, B.OGIP, B.CUMOILADJ);
 }
@@ -157,7 +158,7 @@ void alloc_rockfluid() {
 void alloc_outputctl() {
   const SizesGroup& S = SIZES;
   auto& O = OUTPUTCTL;
-  const int NHSM = S.NHSM, NCM = S.NCM, NPM = S.NPM, NWM = S.NWM, NCMT = S.NCMT;
+  const int NHSM = S.NHSM, NCM = S.NCM, NWM = S.NWM, NCMT = S.NCMT;
 
   // Print-time tables and the monitor table.
   O.TPR.allocate(S.NPRM);
@@ -175,8 +176,8 @@ void alloc_outputctl() {
   for (Array<double, 2>* a : {&O.HCUMINJ, &O.HCUMPRO, &O.HCREC, &O.HCINJR, &O.HEFFL}) a->allocate(NCM, NHSM);
   for (Array<double, 1>* a : {&O.HWCUMINJ, &O.HWCUMPRO, &O.HOILREC, &O.HGOR, &O.HWOR, &O.HPAVG})
     a->allocate(NHSM);
-  O.HCUMPPH.allocate(NPM, NHSM);
-  O.HRATEPH.allocate(NPM, NHSM);
+  O.HCUMPPH.allocate(stream_phase_slots(S), NHSM);
+  O.HRATEPH.allocate(stream_phase_slots(S), NHSM);
   // The completion pressures take their slots once the wells are read (alloc_completion_history).
   for (Array<int, 1>* a : {&O.HPWCL.base, &O.HPWCL.first, &O.HPWCL.last}) a->allocate(NWM);
   O.HTRCUMI.allocate(NCMT, NHSM);
@@ -184,7 +185,7 @@ void alloc_outputctl() {
   O.HTRSPARE.allocate(NCMT, NHSM);
   for (Array<double, 3>* a : {&O.HTRCONC1, &O.HTRCONC2, &O.HTRCONC3}) a->allocate(NWM, NCMT, NHSM);
   O.CREF.allocate(NCM);
-  O.HWRATEPH.allocate(NWM, NPM, NHSM);
+  O.HWRATEPH.allocate(NWM, stream_phase_slots(S), NHSM);
 
   // IRESTYP and IS3INIT were set by READDIM and stay; every cursor starts on the first row.
   zero_scalars(O.IPV, O.NPR, O.NXTPR, O.NPF, O.NXTPF, O.NCT, O.NXTCT, O.NPRPERM, O.NHIST, O.NHSSKIP,

@@ -124,9 +124,10 @@ void alloc_block_state() {
   B.PV.allocate(S.NBM);
   // Compositions, phase amounts and component moles.
   B.OMFR.allocate(S.NBM, S.NCM);
-  B.XPH.allocate(S.NBM, S.NPM, S.NCM);
-  B.PHMFR.allocate(S.NBM, S.NPM);
-  B.ZFACT.allocate(S.NBM, S.NPM);
+  // The flash writes three slots of a block whose injected stream it splits, whatever NPM.
+  B.XPH.allocate(S.NBM, stream_phase_slots(S), S.NCM);
+  B.PHMFR.allocate(S.NBM, stream_phase_slots(S));
+  B.ZFACT.allocate(S.NBM, stream_phase_slots(S));
   B.BMOLES.allocate(S.NBM);
   B.PMOLES.allocate(S.NBM, S.NPM);
   B.TNK.allocate(S.NBM, S.NCM1);

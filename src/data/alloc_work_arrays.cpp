@@ -10,13 +10,14 @@ namespace {
 void alloc_flash_workspace() {
   const SizesGroup& S = SIZES;
   FlashCtlGroup& F = FLASHCTL;
+  const int NPS = stream_phase_slots(S), NPCS = stream_newton_extent(S);
   // One-block flash workspace.
-  F.ZFL.allocate(S.NPM);
-  F.ZFLEOS.allocate(S.NPM);
+  F.ZFL.allocate(NPS);
+  F.ZFLEOS.allocate(NPS);
   F.ZFEED.allocate(S.NCM);
   F.ICFL.allocate(S.NCM);
-  F.XFL.allocate(S.NPM, S.NCM);
-  F.BETAFL.allocate(S.NPM);
+  F.XFL.allocate(NPS, S.NCM);
+  F.BETAFL.allocate(NPS);
   F.PCFL.allocate(S.NCM);
   F.TCFL.allocate(S.NCM);
   F.ACENFL.allocate(S.NCM);
@@ -27,13 +28,13 @@ void alloc_flash_workspace() {
   F.AIJSFL.allocate(S.NCM, S.NCM);
   F.AIJDFL.allocate(S.NCM, S.NCM);
   F.AIJDSFL.allocate(S.NCM, S.NCM);
-  F.LNPHIFL.allocate(S.NPM, S.NCM);
-  F.DLNPHIFL.allocate(S.NPM, S.NCM, S.NCM);
-  F.DLNPHITR.allocate(S.NPM, S.NCM, S.NCM);
-  F.KFL.allocate(S.NPM, S.NCM);
-  F.HESSFL.allocate(S.NPCM, S.NPCM);
-  F.DELXFL.allocate(S.NPCM);
-  F.PHAWK1.allocate(S.NPCM);
+  F.LNPHIFL.allocate(NPS, S.NCM);
+  F.DLNPHIFL.allocate(NPS, S.NCM, S.NCM);
+  F.DLNPHITR.allocate(NPS, S.NCM, S.NCM);
+  F.KFL.allocate(NPS, S.NCM);
+  F.HESSFL.allocate(NPCS, NPCS);
+  F.DELXFL.allocate(NPCS);
+  F.PHAWK1.allocate(NPCS);
   F.STMWK1.allocate(S.NCM);
   F.STMWK2.allocate(S.NCM);
   F.STMWK3.allocate(S.NCM, S.NCM);
@@ -41,29 +42,29 @@ void alloc_flash_workspace() {
   F.STMWK5.allocate(S.NCM);
   F.STMWK6.allocate(S.NCM);
   // Scratch of the flash kernels.
-  F.ls_start.allocate(S.NPCM);
-  F.ls_dir.allocate(S.NPCM);
+  F.ls_start.allocate(NPCS);
+  F.ls_dir.allocate(NPCS);
   F.ls_sumx.allocate(S.NCM);
   F.ls_sumd.allocate(S.NCM);
-  F.ls_ntot.allocate(S.NPM);
+  F.ls_ntot.allocate(NPS);
   F.ls_t.allocate(S.NCM);
   F.ls_a.allocate(S.NCM);
   F.ls_b.allocate(S.NCM);
-  F.rr_m.allocate(S.NPM, S.NCM);
+  F.rr_m.allocate(NPS, S.NCM);
   F.rr_t.allocate(S.NCM);
-  F.rr_beta.allocate(S.NPM);
-  F.rr_g.allocate(S.NPM);
-  F.rr_h.allocate(S.NPM);
-  F.rr_step.allocate(S.NPM);
-  F.rr_sum.allocate(S.NPM);
-  F.pf_res.allocate(S.NPM, S.NCM);
-  F.pf_kkeep.allocate(S.NPM, S.NCM);
-  F.pf_beta0.allocate(S.NPM);
-  F.pf_beta1.allocate(S.NPM);
-  F.pf_grad.allocate(S.NPCM);
-  F.mc_col.allocate(S.NPCM, S.NPCM);
-  F.mc_piv.allocate(S.NPCM);
-  F.mc_corr.allocate(S.NPCM);
+  F.rr_beta.allocate(NPS);
+  F.rr_g.allocate(NPS);
+  F.rr_h.allocate(NPS);
+  F.rr_step.allocate(NPS);
+  F.rr_sum.allocate(NPS);
+  F.pf_res.allocate(NPS, S.NCM);
+  F.pf_kkeep.allocate(NPS, S.NCM);
+  F.pf_beta0.allocate(NPS);
+  F.pf_beta1.allocate(NPS);
+  F.pf_grad.allocate(NPCS);
+  F.mc_col.allocate(NPCS, NPCS);
+  F.mc_piv.allocate(NPCS);
+  F.mc_corr.allocate(NPCS);
   F.ss_k.allocate(S.NCM);
   F.st_k.allocate(S.NCM);
   F.st_y0.allocate(S.NCM);
@@ -80,7 +81,7 @@ void alloc_flash_workspace() {
   F.st_piv.allocate(S.NCM);
   F.st_l.allocate(S.NCM, S.NCM);
   F.fl_row.allocate(S.NCM);
-  F.fl_kprev.allocate(S.NPM, S.NCM);
+  F.fl_kprev.allocate(NPS, S.NCM);
   F.fl_x2sv.allocate(S.NCM);
   F.fl_x3sv.allocate(S.NCM);
   // Phase-count history.
@@ -219,9 +220,10 @@ void alloc_process_work_arrays() {
   // Well streams at surface conditions.
   WellsGroup& W = WELLS;
   W.ZWFEED.allocate(S.NWM, S.NCM);
-  W.XWELL.allocate(S.NWM, S.NPM, S.NCM);
-  W.PHMFRW.allocate(S.NWM, S.NPM);
-  W.ZFACTW.allocate(S.NWM, S.NPM);
+  // Surface phases of the well streams: water, oil and gas whatever NPM.
+  W.XWELL.allocate(S.NWM, stream_phase_slots(S), S.NCM);
+  W.PHMFRW.allocate(S.NWM, stream_phase_slots(S));
+  W.ZFACTW.allocate(S.NWM, stream_phase_slots(S));
   // Reports, history and the iterative pressure solver.
   SolverGroup& SV = SOLVER;
   SV.PRTBUF.allocate(S.NBM, S.NPM);

@@ -50,4 +50,17 @@ struct SizesGroup {
 
 extern SizesGroup SIZES;
 
+/// Phase slots of the flash workspace, of the block phase arrays the flash writes and of the well
+/// streams: NPM, and never fewer than three. A well's stream is flashed into surface oil (slot 2) and
+/// gas (slot 3), and an injected stream is split into those two slots, whatever NPM the deck allows.
+inline int stream_phase_slots(const SizesGroup& S) {
+  return S.NPM > 3 ? S.NPM : 3;
+}
+
+/// Unknowns of the largest Newton stage of the flash workspace: NPCM, and at least NCM for the
+/// two-phase split of a well stream.
+inline int stream_newton_extent(const SizesGroup& S) {
+  return S.NPCM > S.NCM ? S.NPCM : S.NCM;
+}
+
 }  // namespace mrx

@@ -32,11 +32,12 @@ void CUBEOS_TPARAM(double T) {
   if (std::abs(T - L.TLABLAST) < CONSTANTS.TINY30) return;
   L.TLABLAST = T;
   const double OMEGA_A = sp(0.45748), OMEGA_B = sp(0.0778);
-  const double HEAVY = sp(0.49);  // acentric factor from which the cubic form of m is used
+  // The cubic form of m above this acentric factor, the quadratic up to it included, as in AIBI.
+  const double HEAVY = sp(0.49);
   for (int i = 1; i <= L.NCLAB; ++i) {
     const double w = L.OMLAB(i);
-    const double m = w < HEAVY ? sp(0.37464) + sp(1.54226) * w - sp(0.26992) * w * w
-                               : sp(0.37964) + sp(1.48503) * w - sp(0.164423) * w * w + sp(0.0166668) * w * w * w;
+    const double m = w <= HEAVY ? sp(0.37464) + sp(1.54226) * w - sp(0.26992) * w * w
+                                : sp(0.37964) + sp(1.48503) * w - sp(0.164423) * w * w + sp(0.0166668) * w * w * w;
     const double s = 1.0 + m * (1.0 - std::sqrt(T / L.TCLAB(i)));
     const double alpha = s * s;
     const double G = L.RLAB * L.TCLAB(i) / L.PCLAB(i);

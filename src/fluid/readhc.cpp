@@ -41,9 +41,10 @@ constexpr const char* COEFFICIENT_ROW = "3X A4 A4 10(1X F9.4)";
 void set_phase_names() {
   auto& PHNAME = COMPONENTS.PHNAME;
   const int NPM = SIZES.NPM;
+  // Water, oil and gas also name the surface phases of the well streams, which are three whatever NPM.
   PHNAME(1) = "AQUEOUS PHASE ";
-  if (NPM > 1) PHNAME(2) = "OLEIC PHASE   ";
-  if (NPM > 2) PHNAME(3) = "GAS PHASE     ";
+  PHNAME(2) = "OLEIC PHASE   ";
+  PHNAME(3) = "GAS PHASE     ";
   if (NPM > 3) PHNAME(4) = "2ND HC PHASE  ";
 }
 

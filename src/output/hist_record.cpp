@@ -69,7 +69,7 @@ void record_field_rates(int N) {
   const auto& W = WELLS;
   const auto& BA = BALANCE;
   const int NW = W.NW, NC = COMPONENTS.NC;
-  const int nph = std::min(3, SIZES.NPM);
+  constexpr int nph = 3;  // water, oil and gas at the surface, whatever NPM
   // Producing ratios: the mean of the producers' ratios that are not 0.
   double gor = 0.0, wor = 0.0;
   int producers = 0;
@@ -159,7 +159,7 @@ void record_wells(int N) {
   auto& O = OUTPUTCTL;
   const auto& W = WELLS;
   const int NW = W.NW;
-  const int nph = std::min(3, SIZES.NPM);
+  constexpr int nph = 3;  // water, oil and gas at the surface, whatever NPM
   for (int j = 1; j <= NW; ++j) {
     const CompletionRange r = recorded_completions(j);
     for (int l = r.first; l <= r.last; ++l) O.HPWCL(j, l, N) = W.PWCLEQ(j, l);

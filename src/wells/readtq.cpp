@@ -11,8 +11,9 @@
 // Refused with an error block naming the record and the value: a well number outside 1..NW, a type code
 // outside -4..4 (and 3 or -3, which have their message), a component outside 1..NC or NCOMP outside
 // 0..NC, a tracer outside 1..NCTR or NCOMPT outside 0..NCTR, IESOCF outside 0..2, IHCLIM outside 1..NC
-// with IESOCF = 1, an injector whose stream has neither water nor hydrocarbon, an injector without a
-// first completion block, and a gas phase slot (type 4, or a stream to flash) beyond NPM.
+// with IESOCF = 1, an injector whose stream has neither water nor hydrocarbon, and an injector without
+// a first completion block. The gas slot of the surface flash and of an injected stream is there
+// whatever NPM: the well streams and the flash keep three phase slots.
 #include <string>
 
 #include "core/format.hpp"
@@ -145,11 +146,6 @@ void reset_well(int w) {
   }
 }
 
-/// Refuses a record that needs the gas phase slot 3 when the deck allocates fewer phase slots.
-void require_gas_slot(int w) {
-  readtq_require_range("NPM", SIZES.NPM, 3, 4, of_well("THE TYPE RECORD", w));
-}
-
 /// The bottom-hole pressure of a pressure-controlled well is its first completion's pressure.
 void set_first_completion_pressure(int w) {
   auto& W = WELLS;
@@ -165,9 +161,6 @@ void read_type_record(ListReader& deck, WellRecord& r) {
   const int NC1 = COMPONENTS.NC1;
   const bool angle = GRID.INUG == 1;
   if (r.code == 0) return;
-  // A surface-rate injector's gas, and every producer's stream, which the rate routines flash into
-  // stock-tank oil and gas, need the gas slot.
-  if (r.code == 4 || r.code < 0) require_gas_slot(w);
   deck.skip_lines(COMMENT_LINES);
   switch (r.code) {
     case 1:
@@ -231,12 +224,10 @@ void read_type_record(ListReader& deck, WellRecord& r) {
   }
 }
 
-/// The checks of an injector's type record: the composition count, a stream to inject, the phase slot
-/// its flash needs.
+/// The checks of an injector's type record: the composition count and a stream to inject.
 void check_injector(const WellRecord& r) {
   const std::string where = of_well("THE TYPE RECORD", r.w);
   readtq_require_range("NCOMP", r.NCOMP, 0, COMPONENTS.NC, where);
-  if (r.NCOMP >= 1) require_gas_slot(r.w);
   if (r.NCOMP == 0 && WELLS.H2OFRAC(r.w) == 0.0) {
     write_fmt(ECHO_UNIT,
               "1X '****** ERROR ******' / 1X 'AN INJECTED STREAM WITHOUT WATER AND WITHOUT HYDROCARBON "

@@ -50,6 +50,7 @@ TEST(AllocRockFluidWellOutput, ExtentsFollowTheLimits) {
     allocate_with(L);
     const long NBM = L.NBM, NPM = L.NPM, NCM = L.NCM, NCM1 = L.NCM + 1, NWM = L.NWM, NLAYM = L.NLAYM,
                NHSM = L.NHSM, NCMT = L.NCMT;
+    const long NPS = std::max(NPM, 3L);  // surface phases of the well streams: never fewer than three
     struct Case {
       const char* name;
       std::vector<long> got, expect;
@@ -85,9 +86,9 @@ TEST(AllocRockFluidWellOutput, ExtentsFollowTheLimits) {
         {"WCOMPFAQ", extents(WELLS.WCOMPFAQ), {NWM, NLAYM, NCM}},
         {"IWC", extents(WELLS.IWC), {NWM, NBM}},
         {"PIMULT", extents(WELLS.PIMULT), {NWM, NBM}},
-        {"QWOILADJ", extents(WELLS.QWOILADJ), {NWM, NPM}},
+        {"QWOILADJ", extents(WELLS.QWOILADJ), {NWM, NPS}},
         {"CUMORIG", extents(BALANCE.CUMORIG), {NCM1}},
-        {"CUMPPH", extents(BALANCE.CUMPPH), {NPM}},
+        {"CUMPPH", extents(BALANCE.CUMPPH), {NPS}},
         {"TPR", extents(OUTPUTCTL.TPR), {L.NPRM}},
         {"MPRATES", extents(OUTPUTCTL.MPRATES), {L.NPRM}},
         {"MPFPROP", extents(OUTPUTCTL.MPFPROP), {L.NPFM}},
@@ -95,13 +96,13 @@ TEST(AllocRockFluidWellOutput, ExtentsFollowTheLimits) {
         {"IPRPERMPH", extents(OUTPUTCTL.IPRPERMPH), {L.NPRPERMM}},
         {"HTIME", extents(OUTPUTCTL.HTIME), {4, NHSM}},
         {"HEFFL", extents(OUTPUTCTL.HEFFL), {NCM, NHSM}},
-        {"HCUMPPH", extents(OUTPUTCTL.HCUMPPH), {NPM, NHSM}},
+        {"HCUMPPH", extents(OUTPUTCTL.HCUMPPH), {NPS, NHSM}},
         {"HPWCL well slots", extents(OUTPUTCTL.HPWCL.base), {NWM}},
         {"HPWCL values, none before the wells are read", extents(OUTPUTCTL.HPWCL.values), {0, 0}},
         {"HTRCUMP", extents(OUTPUTCTL.HTRCUMP), {NCMT, NHSM}},
         {"HTRCONC3", extents(OUTPUTCTL.HTRCONC3), {NWM, NCMT, NHSM}},
         {"CREF", extents(OUTPUTCTL.CREF), {NCM}},
-        {"HWRATEPH", extents(OUTPUTCTL.HWRATEPH), {NWM, NPM, NHSM}},
+        {"HWRATEPH", extents(OUTPUTCTL.HWRATEPH), {NWM, NPS, NHSM}},
     };
     for (const Case& c : CASES) EXPECT_EQ(c.got, c.expect) << c.name;
   }

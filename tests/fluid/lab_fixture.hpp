@@ -68,7 +68,7 @@ inline void load_lab(const std::vector<LabComp>& c, const std::vector<Vec>& kij)
   }
 }
 
-/// The laboratory's Peng-Robinson constants (single-precision values; the cubic m from omega 0.49 on).
+/// The laboratory's Peng-Robinson constants (single-precision values; the cubic m above omega 0.49).
 inline PrConstants lab_constants() {
   PrConstants k;
   k.omega_a = sp(0.45748);
@@ -76,7 +76,7 @@ inline PrConstants lab_constants() {
   k.m0 = sp(0.37464);
   k.m1 = sp(1.54226);
   k.m2 = sp(0.26992);
-  k.heavy_from = sp(0.49);
+  k.heavy_above = sp(0.49);
   k.h0 = sp(0.37964);
   k.h1 = sp(1.48503);
   k.h2 = sp(0.164423);

@@ -15,7 +15,7 @@ namespace {
 
 using test::Vec;
 
-/// Methane, n-butane and a heavy end with acentric factor 0.5 (the cubic m of omega >= 0.49).
+/// Methane, n-butane and a heavy end with acentric factor 0.5 (the cubic m of omega above 0.49).
 std::vector<test::LabComp> light_and_heavy() {
   return {test::lab_comp(667.0, 343.01, 0.011, 16.043, 200.99), test::lab_comp(550.6, 765.22, 0.200, 58.123, 490.79),
           test::lab_comp(306.0, 1111.86, 0.500, 142.285, 805.14)};
@@ -132,6 +132,36 @@ TEST(LabCubic, CompositionDerivativesMatchCentralDifferences) {
     }
     EXPECT_EQ(FLASHCTL.IDNLAB, 1);
   }
+}
+
+TEST(LabCubic, AcentricFactorOf049TakesTheQuadraticMAsTheReservoirEquationOfStateDoes) {
+  // The quadratic m(omega) of Peng and Robinson (1976) holds up to 0.49 included, the cubic of Robinson
+  // and Peng (1978) above it, as in the reservoir equation of state (AIBI). The switch is the
+  // single-precision 0.49 = 0.49000000953674316: a deck's 0.490, the switch value itself and the next
+  // double above it.
+  const double sw = sp(0.49);
+  const double omegas[] = {0.49, sw, std::nextafter(sw, 1.0)};
+  std::vector<test::LabComp> comps;
+  for (double w : omegas) comps.push_back(test::lab_comp(306.0, 1111.86, w, 142.285, 805.14));
+  test::load_lab(comps, std::vector<Vec>(3, Vec(3, 0.0)));
+  const double T = test::T160F_K;
+  CUBEOS_TPARAM(T);
+  const auto& L = FLASHCTL;
+  for (int i = 1; i <= 3; ++i) {
+    SCOPED_TRACE(i);
+    const double w = omegas[i - 1];
+    const double m = i < 3 ? sp(0.37464) + sp(1.54226) * w - sp(0.26992) * w * w
+                           : sp(0.37964) + sp(1.48503) * w - sp(0.164423) * w * w + sp(0.0166668) * w * w * w;
+    const double s = 1.0 + m * (1.0 - std::sqrt(T / L.TCLAB(i)));
+    const double G = L.RLAB * L.TCLAB(i) / L.PCLAB(i);
+    const double a = sp(0.45748) * G * G * L.PCLAB(i) * s * s;
+    EXPECT_NEAR(L.LABAI(i), a, 1e-13 * a);
+  }
+  // The two forms differ by about 4e-3 in m at 0.49, far above the tolerance.
+  const double w = sw;
+  EXPECT_GT(std::abs((sp(0.37964) + sp(1.48503) * w - sp(0.164423) * w * w + sp(0.0166668) * w * w * w) -
+                     (sp(0.37464) + sp(1.54226) * w - sp(0.26992) * w * w)),
+            1e-4);
 }
 
 TEST(LabCubic, PureComponentParametersFollowTheTemperatureOnly) {

@@ -38,13 +38,13 @@ constexpr Comp NC16{1301.4, 203.05, 0.717, 226.446};
 
 using Vec = std::vector<double>;
 
-/// The constants of a, b and m(omega): by default those of the 1976 paper. An acentric factor at or
-/// above heavy_from takes the cubic m = h0 + h1 w - h2 w^2 + h3 w^3 of D. B. Robinson and D.-Y. Peng,
-/// GPA Research Report RR-28 (1978).
+/// The constants of a, b and m(omega): by default those of the 1976 paper. An acentric factor above
+/// heavy_above takes the cubic m = h0 + h1 w - h2 w^2 + h3 w^3 of D. B. Robinson and D.-Y. Peng,
+/// GPA Research Report RR-28 (1978), where the quadratic holds up to 0.49 included.
 struct PrConstants {
   double omega_a = 0.45724, omega_b = 0.07780;
   double m0 = 0.37464, m1 = 1.54226, m2 = 0.26992;
-  double heavy_from = 1e300;
+  double heavy_above = 1e300;
   double h0 = 0.379642, h1 = 1.48503, h2 = 0.164423, h3 = 0.016666;
 };
 
@@ -60,8 +60,8 @@ struct PrFluidK {
       : c(std::move(comps)), k(std::move(kij)), T(temp) {
     for (const Comp& q : c) {
       const double w = q.omega;
-      const double m = w < K.heavy_from ? K.m0 + K.m1 * w - K.m2 * w * w
-                                        : K.h0 + K.h1 * w - K.h2 * w * w + K.h3 * w * w * w;
+      const double m = w <= K.heavy_above ? K.m0 + K.m1 * w - K.m2 * w * w
+                                          : K.h0 + K.h1 * w - K.h2 * w * w + K.h3 * w * w * w;
       const double s = 1.0 + m * (1.0 - std::sqrt(T / q.Tc));
       a.push_back(K.omega_a * R_PSIA * R_PSIA * q.Tc * q.Tc / q.Pc * s * s);
       b.push_back(K.omega_b * R_PSIA * q.Tc / q.Pc);

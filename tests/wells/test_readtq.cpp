@@ -487,8 +487,6 @@ TEST_F(ReadtqRecords, BadRecordsStopTheRunWithTheirErrorBlock) {
   const std::string ABORT = " PROGRAM ABORTED AT SUBROUTINE READTQ";
   const auto none = [] {};
   const auto tracers = [] { set_tracers(1, 1, 3); };
-  // A deck of water and one hydrocarbon phase: no slot for the stock-tank gas.
-  const auto two_slots = [] { SIZES.NPM = 2; };
   const auto variable_width = [] {
     GRID.INUG = 1;
     GRID.IGEOM = 23;
@@ -531,10 +529,6 @@ TEST_F(ReadtqRecords, BadRecordsStopTheRunWithTheirErrorBlock) {
       {"a gas tracer in meq per ml", tracers,
        one(rg("1 1") + rg("100.0 0.5 1 1 5000.0") + comments() + "1 1.0\n" + rg("1") + comments() + "3 1.0\n"),
        {"          3    GTRACER            1.00000", " CANNOT USE IUNIT=3 (meq/ml.) FOR GAS TRACER"}},
-      {"a producer without a gas slot", two_slots, one(rg("1 -1") + rg("-100.0 0 1000.0")),
-       {ERR, " IMPROPER VALUE OF NPM IN THE TYPE RECORD OF WELL 1", " NPM =     2   (ALLOWED: 3 OR 4)", ABORT}},
-      {"an oil-rate producer without a gas slot", two_slots, one(rg("2 -4") + rg("-100.0 0 1000.0")),
-       {ERR, " IMPROPER VALUE OF NPM IN THE TYPE RECORD OF WELL 2", " NPM =     2   (ALLOWED: 3 OR 4)", ABORT}},
       {"an injector without completions", none, one(rg("3 2") + rg("3000.0 1.0 0 0 0.0")),
        {"          3         2  3000.000    1.0000         0         0     0.000", ERR,
         " IMPROPER VALUE OF FIRST COMPLETION BLOCK IN THE INJECTOR RECORD OF WELL 3",
