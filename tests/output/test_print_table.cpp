@@ -3,6 +3,9 @@
 // section with its dissolution arithmetic and produced tracer concentrations.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/format.hpp"
 #include "core/units.hpp"
 #include "data/groups.hpp"
@@ -52,6 +55,81 @@ TEST_F(PrintTable, NoTableTimesWriteNothing) {
   open_unit(8, "TEST.TAB");
   PRINT_TABLE();
   EXPECT_TRUE(test::written(8).empty());
+}
+
+/// The per-block tables of a table report and the report's other lines. A block grid's table is a set
+/// of NZ layer tables (" LZ = " lines, one heading line, NX rows of NY values), its values put back in
+/// block order through IBLK; a block-order table is a " BLOCK" heading and rows of ten values.
+struct ReportTables {
+  std::vector<std::vector<std::string>> tables;  ///< per table the E11.5 fields of blocks 1..NB
+  test::Lines rest;                              ///< every line outside the tables
+};
+
+ReportTables split_tables(const test::Lines& lines) {
+  const auto& G = GRID;
+  const int NB = G.NB;
+  ReportTables r;
+  auto fields = [](const std::string& row) {
+    std::vector<std::string> f;
+    for (std::size_t at = 7; at + 11 <= row.size(); at += 12) f.push_back(row.substr(at, 11));
+    return f;
+  };
+  for (std::size_t i = 0; i < lines.size();) {
+    if (lines[i].rfind(" LZ = ", 0) == 0) {
+      std::vector<std::string> t(static_cast<std::size_t>(NB));
+      for (int K = 1; K <= G.NZ; ++K, i += std::size_t(2 + G.NX))
+        for (int I = 1; I <= G.NX; ++I) {
+          const auto f = fields(lines[i + 1 + std::size_t(I)]);
+          for (int J = 1; J <= G.NY && J <= int(f.size()); ++J) t[std::size_t(G.IBLK(I, J, K) - 1)] = f[std::size_t(J - 1)];
+        }
+      r.tables.push_back(t);
+    } else if (lines[i].rfind(" BLOCK  ", 0) == 0) {
+      std::vector<std::string> t;
+      for (++i; i < lines.size() && int(t.size()) < NB; ++i)
+        for (const auto& f : fields(lines[i])) t.push_back(f);
+      r.tables.push_back(t);
+    } else {
+      r.rest.push_back(lines[i++]);
+    }
+  }
+  return r;
+}
+
+// On the element grids and the corner-point grid the entry holds every per-block table of the block
+// grid's entry with the same values, in block order, and nothing else changes. The fixture's blocks
+// given to grid type 30, 20 or 50 (a mesh has no lattice: NX, NY, NZ 0), the geomechanics off (it
+// exists on grid type 31 only).
+TEST_F(PrintTable, MeshAndCornerPointGridsPrintEveryBlockTableInBlockOrder) {
+  test::table_fixture(1);
+  GEOMECH.POROEON = 0;
+  open_unit(8, "TEST.TAB");
+  PRINT_TABLE();
+  const ReportTables cartesian = split_tables(test::written(8));
+  ASSERT_GT(cartesian.tables.size(), 20u);
+  for (int igeom : {20, 30, 50}) {
+    SCOPED_TRACE("IGEOM " + std::to_string(igeom));
+    test::fresh_process();
+    test::table_fixture(1);
+    GEOMECH.POROEON = 0;
+    GRID.IGEOM = igeom;
+    if (igeom != 50) GRID.NX = GRID.NY = GRID.NZ = 0;
+    open_unit(8, "TEST.TAB");
+    PRINT_TABLE();
+    const test::Lines lines = test::written(8);
+    const ReportTables mesh = split_tables(lines);
+    EXPECT_EQ(mesh.tables, cartesian.tables);
+    EXPECT_EQ(mesh.rest, cartesian.rest);
+    // The pressures 3000 + 12.5 n: the heading over columns 1 to 10, then blocks 1-10 and 11-12.
+    std::size_t at = 0;
+    while (at < lines.size() && lines[at] != " PRESSURE (PSIA)") ++at;
+    ASSERT_LT(at + 3, lines.size());
+    test::expect_lines({lines[at + 1], lines[at + 2], lines[at + 3]},
+                       {" BLOCK           1           2           3           4           5           6           7"
+                        "           8           9          10",
+                        "     0 0.30125E+04 0.30250E+04 0.30375E+04 0.30500E+04 0.30625E+04 0.30750E+04 0.30875E+04"
+                        " 0.31000E+04 0.31125E+04 0.31250E+04",
+                        "    10 0.31375E+04 0.31500E+04"});
+  }
 }
 
 // A water-producing producer under each dissolution option, its two completions in the state the rate
