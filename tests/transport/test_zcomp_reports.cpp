@@ -118,7 +118,7 @@ TEST_F(ZcompReports, HydrocarbonTotalReports) {
   BLOCKSTATE.TNK(10000, 1) = -5e-11;
   ASSERT_TRUE(run(echo));
   ASSERT_GE(echo.size(), 3u);
-  EXPECT_EQ(echo[2], " TOTAL HYDROCARBON MOLES AT BLOCK10000 =    -0.5000000000E-10");
+  EXPECT_EQ(echo[2], " TOTAL HYDROCARBON MOLES AT BLOCK 10000 =    -0.5000000000E-10");
 }
 
 TEST_F(ZcompReports, ThresholdsThatPass) {
