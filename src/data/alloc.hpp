@@ -15,6 +15,9 @@ void alloc_iter_workspace();
 /// The element table ELDFLX of the grid-type-20 dispersive rates, sized by NC, NP and NOE, when the
 /// grid type is 20 and MDISP > 0: called once at start-up after the deck is read.
 void alloc_disp_flux_g20();
+/// The completion-pressure history HPWCL, one slot per completion the wells of the reservoir section
+/// have, times NHSM: called once at start-up after the deck is read.
+void alloc_completion_history();
 /// The node lattice and cell geometry of the corner-point grid (provisional lattice from the limits).
 void ALLOC_NODE_GRID();
 

@@ -1,5 +1,6 @@
 #include "core/sp.hpp"
 #include "data/alloc.hpp"
+#include "data/alloc_check.hpp"
 #include "data/groups.hpp"
 
 namespace mrx {
@@ -176,7 +177,8 @@ void alloc_outputctl() {
     a->allocate(NHSM);
   O.HCUMPPH.allocate(NPM, NHSM);
   O.HRATEPH.allocate(NPM, NHSM);
-  O.HPWCL.allocate(NWM, S.NLAYM, NHSM);
+  // The completion pressures take their slots once the wells are read (alloc_completion_history).
+  for (Array<int, 1>* a : {&O.HPWCL.base, &O.HPWCL.first, &O.HPWCL.last}) a->allocate(NWM);
   O.HTRCUMI.allocate(NCMT, NHSM);
   O.HTRCUMP.allocate(NCMT, NHSM);
   O.HTRSPARE.allocate(NCMT, NHSM);
@@ -205,6 +207,21 @@ void alloc_rockfluid_well_output_groups() {
   alloc_rockfluid();
   alloc_outputctl();
   alloc_run_records();
+}
+
+void alloc_completion_history() {
+  run_allocator("ALLOC_ARRAYS", [] {
+    auto& H = OUTPUTCTL.HPWCL;
+    int slots = 0;
+    for (int w = 1; w <= WELLS.NW; ++w) {
+      const CompletionRange r = recorded_completions(w);
+      H.first(w) = r.first;
+      H.last(w) = r.last;
+      H.base(w) = slots - r.first + 1;
+      if (r.last >= r.first) slots += r.last - r.first + 1;
+    }
+    H.values.allocate(slots, SIZES.NHSM);
+  });
 }
 
 }  // namespace mrx

@@ -103,6 +103,7 @@ struct GeomechGroup {
   Array<double, 1> PECSR_VAL;    ///< compressed-row displacement matrix: coefficients row after row, unused tail zero, (81*3*NNOD), PE_SOLVE build
   Array<int, 1> PECSR_COL;       ///< compressed-row displacement matrix: degree-of-freedom number of each coefficient, (81*3*NNOD), PE_SOLVE build
   Array<int, 1> PECSR_ROW;       ///< compressed-row displacement matrix: position of the first entry of each row, entry 3*NNOD+1 one past the last, (3*NNOD+1), PE_SOLVE build
+  long pe_matrix_key = 0;        ///< identity of the displacement matrix PECSR_* holds (0 none), new at each build, PE_SOLVE
 };
 
 extern GeomechGroup GEOMECH;

@@ -5,6 +5,25 @@
 
 namespace mrx {
 
+/// The completion pressures of the history: record n of completion l of well w, in one table that holds
+/// only the completions the deck's wells have (recorded_completions), so its size follows the wells, not
+/// the block count. The slots of well w are base(w) + first .. base(w) + last.
+struct CompletionHistory {
+  Array<double, 2> values;  ///< PWCLEQ [psia], (completion slots, NHSM)
+  Array<int, 1> base;       ///< slot of well w's completion l less l, (NWM)
+  Array<int, 1> first;      ///< first recorded completion of well w, (NWM)
+  Array<int, 1> last;       ///< last recorded completion of well w, (NWM)
+
+  double& operator()(int w, int l, int n) { return values(slot(w, l), n); }
+  const double& operator()(int w, int l, int n) const { return values(slot(w, l), n); }
+  int slot(int w, int l) const {
+#ifdef MRX_BOUNDS_CHECK
+    if (l < first(w) || l > last(w)) array_index_fault(2, l, last(w));
+#endif
+    return base(w) + l;
+  }
+};
+
 struct OutputCtlGroup {
   // Post-processor choice (set by READDIM).
   int IRESTYP = 0;  ///< 2 = write the S3GRAPH files, any other value none; a positive deck value becomes 2 (READDIM)
@@ -23,6 +42,8 @@ struct OutputCtlGroup {
   int NPRPERM = 0;          ///< rows of the relative-permeability monitor table, 0..NPRPERMM, READOUT
   int NHIST = 0;            ///< history records stored so far, HIST_RECORD
   int hist_refused = 0;     ///< history records refused because all NHSM slots were taken, HIST_RECORD
+  int his_written = 0;      ///< history records TEST.HIS held when PRINT_HISTORY last wrote it, PRINT_HISTORY
+  int s3his_written = 0;    ///< history records TEST.S3HIS holds after its catalogue, S3_WRITE_HISTORY
   int NHSSKIP = 0;          ///< history frequency in steps within a segment, READOUT
   Array<double, 1> TPR;     ///< TABLE times [days or pore volumes], (NPRM), READOUT
   Array<int, 1> MPRP;       ///< TABLE flag: pressures, (NPRM), READOUT
@@ -62,7 +83,8 @@ struct OutputCtlGroup {
   Array<double, 2> HCUMPPH;   ///< CUMPPH(1..3) [STB, STB, SCF], (NPM,NHSM), HIST_RECORD
   Array<double, 2> HRATEPH;   ///< sum of producer QWPH [STB/day, STB/day, SCF/day], (NPM,NHSM), HIST_RECORD
   Array<double, 2> HEFFL;     ///< effluent fraction over reference concentration [-], (NCM,NHSM), HIST_RECORD
-  Array<double, 3> HPWCL;     ///< PWCLEQ of each completion [psia], (NWM,NLAYM,NHSM), HIST_RECORD
+  CompletionHistory HPWCL;    ///< PWCLEQ of each recorded completion [psia], (well, completion, NHSM), sized
+                              ///< after the reservoir section by alloc_completion_history, HIST_RECORD
   Array<double, 2> HTRCUMI;   ///< cumulative tracer injected [tracer amount], (NCMT,NHSM), HIST_RECORD
   Array<double, 2> HTRCUMP;   ///< cumulative tracer produced [tracer amount], (NCMT,NHSM), HIST_RECORD
   Array<double, 2> HTRSPARE;  ///< spare tracer history table, allocated and zeroed, never written or read, (NCMT,NHSM)

@@ -85,6 +85,16 @@ struct SolverGroup {
   Array<double, 1> gmres_s;     ///< rotation sines, (MR+1), PMGMRES_ILU_CR
   Array<double, 1> gmres_g;     ///< rotated right-hand side of the least-squares problem, (MR+1), PMGMRES_ILU_CR
   Array<double, 1> gmres_y;     ///< triangular solution and rotation scratch, (MR+1), PMGMRES_ILU_CR
+  Array<int, 1> gmres_sort_perm;  ///< order of a row's entries by column, (longest unsorted row), SORT_ROWS_CR
+  Array<int, 1> gmres_sort_col;   ///< copy of the columns of the row being sorted, (same), SORT_ROWS_CR
+  Array<double, 1> gmres_sort_val;  ///< copy of the values of the row being sorted, (same), SORT_ROWS_CR
+  /// Identity of the matrix of the next PMGMRES_ILU_CR call, set by its caller: 0 for a matrix that may
+  /// have changed since any earlier call (factorised afresh), else a number the caller changes whenever
+  /// it changes the matrix.
+  long gmres_matrix_key = 0;
+  long gmres_factor_key = 0;  ///< key of the matrix whose factors gmres_l and gmres_idiag hold (0 none), PMGMRES_ILU_CR
+  int gmres_factor_n = 0;     ///< order of that matrix, PMGMRES_ILU_CR
+  int gmres_factor_nz = 0;    ///< stored entries of that matrix, PMGMRES_ILU_CR
   int gmres_iterations = 0;     ///< inner steps of the last PMGMRES_ILU_CR solve, PMGMRES_ILU_CR
   int gmres_unconverged = 0;    ///< PMGMRES_ILU_CR solves of the run that missed their tolerances, PMGMRES_ILU_CR
 

@@ -88,4 +88,15 @@ struct WellsGroup {
 
 extern WellsGroup WELLS;
 
+/// The completions of well w whose pressures the history keeps: the completion list of a deviated well
+/// (IDIR 4, 1..NWCOMPL), else the completed range along its axis (LZFIRST..LZLAST); first > last for none.
+struct CompletionRange {
+  int first, last;
+};
+inline CompletionRange recorded_completions(int w) {
+  const auto& W = WELLS;
+  if (W.IDIR(w) == 4) return {1, W.NWCOMPL(w)};
+  return {W.LZFIRST(w), W.LZLAST(w)};
+}
+
 }  // namespace mrx

@@ -6,6 +6,7 @@
 #include "core/units.hpp"
 #include "data/geomech.hpp"
 #include "data/grid.hpp"
+#include "data/solver.hpp"
 #include "geomech/pe_elements.hpp"
 #include "geomech/poroe_arrays.hpp"
 #include "solvers/solvers.hpp"
@@ -97,11 +98,15 @@ void pe_build_matrix() {
         }
       }
   M.PECSR_ROW(N + 1) = p;
+  // A key no other build of the process has had, so the solver's factors of an earlier matrix are not used.
+  static long builds = 0;
+  M.pe_matrix_key = ++builds;
 }
 
 void PE_SOLVE(int MODE) {
   auto& M = GEOMECH;
   if (MODE == 2) {
+    M.pe_matrix_key = 0;
     M.PECSR_VAL.release();
     M.PECSR_ROW.release();
     M.PECSR_COL.release();
@@ -116,8 +121,11 @@ void PE_SOLVE(int MODE) {
       if (!no_stiffness(n, d)) M.PERHS(3 * (n - 1) + d) = M.PEFORCE(n, d);
   M.PESOLX.fill(0.0);
   const int nz_num = M.PECSR_ROW(N + 1) - 1;
+  // The matrix is the same from one step to the next: the solver keeps its factors under its key.
+  SOLVER.gmres_matrix_key = M.pe_matrix_key;
   PMGMRES_ILU_CR(N, nz_num, M.PECSR_ROW.data(), M.PECSR_COL.data(), M.PECSR_VAL.data(), M.PESOLX.data(),
                  M.PERHS.data(), M.PEGMRESMAXIT, M.PEGMRESMR, M.PEGMRESTOL_ABS, M.PEGMRESTOL_REL);
+  SOLVER.gmres_matrix_key = 0;
   for (int n = 1; n <= nnod; ++n)
     for (int d = 1; d <= 3; ++d) M.DDISP(n, d) = no_stiffness(n, d) ? 0.0 : M.PESOLX(3 * (n - 1) + d);
 }

@@ -120,6 +120,7 @@ void start_up(MainLocalState& L) {
   // The workspace of the iterative pressure solve, by the method and ORTHOMIN's directions just read.
   alloc_iter_workspace();
   alloc_disp_flux_g20();
+  alloc_completion_history();
 
   // 15. Connectivity, by the grid type just read.
   if (G.IGEOM == 50) {
@@ -531,6 +532,10 @@ void end_of_run(MainLocalState& L) {
   if (GRID.INUG == 0) {
     PRINT_HISTORY();
     if (OUTPUTCTL.IRESTYP == 2) S3_WRITE_HISTORY();
+  } else if (OUTPUTCTL.his_written != OUTPUTCTL.NHIST) {
+    // A run of segments by end criterion wrote its report at its end record; one that ended before it
+    // (every producer shut) has records taken since the last write.
+    PRINT_HISTORY();
   }
   if (FOAM.IFOAM > 0) {
     write_list(SOL_UNIT, "");

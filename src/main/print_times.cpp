@@ -30,7 +30,7 @@ bool present(int n, int p) {
 /// Store file with the history files that go with it.
 void write_store() {
   WRITE_STORE();
-  PRINT_HISTORY();
+  print_history_when_doubled();
   if (OUTPUTCTL.IRESTYP == 2) S3_WRITE_HISTORY();
 }
 

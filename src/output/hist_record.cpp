@@ -161,9 +161,8 @@ void record_wells(int N) {
   const int NW = W.NW;
   const int nph = std::min(3, SIZES.NPM);
   for (int j = 1; j <= NW; ++j) {
-    const bool listed = W.IDIR(j) == 4;
-    const int first = listed ? 1 : W.LZFIRST(j), last = listed ? W.NWCOMPL(j) : W.LZLAST(j);
-    for (int l = first; l <= last; ++l) O.HPWCL(j, l, N) = W.PWCLEQ(j, l);
+    const CompletionRange r = recorded_completions(j);
+    for (int l = r.first; l <= r.last; ++l) O.HPWCL(j, l, N) = W.PWCLEQ(j, l);
   }
   for (int p = 1; p <= nph; ++p)
     for (int j = 1; j <= NW; ++j) {

@@ -34,7 +34,11 @@ void S3_WRITE_TABLE();
 void HIST_RECORD();
 /// Rewrites the history report from the stored records.
 void PRINT_HISTORY();
-/// Rewrites the post-processor history file.
+/// The history report at a store or a segment end: rewritten only once its records have at least
+/// doubled since it was last written, so the rewrites of a run cost in all a few times the final file.
+/// The end of the run and a fatal stop call PRINT_HISTORY itself.
+void print_history_when_doubled();
+/// The post-processor history file: its catalogue and records at the first call, the new records after.
 void S3_WRITE_HISTORY();
 
 }  // namespace mrx

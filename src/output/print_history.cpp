@@ -223,11 +223,10 @@ void write_completion_pressures() {
   std::vector<double> row;
   for (int j = 1; j <= W.NW; ++j) {
     const int dir = W.IDIR(j);
-    const bool listed = dir == 4;
-    const int first = listed ? 1 : W.LZFIRST(j), last = listed ? W.NWCOMPL(j) : W.LZLAST(j);
+    const CompletionRange r = recorded_completions(j);
     if (dir >= 1 && dir <= 4) write_fmt(IU, LOCATION[dir - 1], j, W.LX(j), W.LY(j), W.IWTYPE(j));
     numbers.clear();
-    for (int l = first; l <= last; ++l) numbers.push_back(l);
+    for (int l = r.first; l <= r.last; ++l) numbers.push_back(l);
     write_fmt(
         IU, R"F(/, 9X, "TIME", 8X, "TIME", 5X, "WELL BLOCK#", /, 7X, "(DAYS)", 8X, "(PV)", 7X, 20(I3, 11X))F",
         std::span<const int>(numbers));
@@ -250,6 +249,7 @@ void PRINT_HISTORY() {
   write_producer_rates(aquifer);
   if (TRACERS.IFLAGT == 1) write_tracer_tables();
   write_completion_pressures();
+  OUTPUTCTL.his_written = OUTPUTCTL.NHIST;
 }
 
 }  // namespace mrx

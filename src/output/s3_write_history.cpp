@@ -1,5 +1,6 @@
-// S3_WRITE_HISTORY: TEST.S3HIS, rewritten whole at every call: the catalogue of the time series (names,
-// units, descriptions, well labels), then one "DATA" entry per history record.
+// S3_WRITE_HISTORY: TEST.S3HIS: the catalogue of the time series (names, units, descriptions, well
+// labels), then one "DATA" entry per history record. The first call writes the catalogue and the records
+// so far; each later call appends the records taken since, so the file costs its own size over a run.
 #include <string>
 #include <vector>
 
@@ -113,12 +114,10 @@ std::vector<Series> catalogue() {
               &(*conc[p - 1])(j, t, 1), sw);
     }
   }
-  const long sl = record_stride(O.HPWCL);
+  const long sl = record_stride(O.HPWCL.values);
   for (int j = 1; j <= W.NW; ++j) {
-    // The completions whose pressures the history keeps: the list of a deviated well, else the axis range.
-    const bool listed = W.IDIR(j) == 4;
-    const int first = listed ? 1 : W.LZFIRST(j), last = listed ? W.NWCOMPL(j) : W.LZLAST(j);
-    for (int l = first; l <= last; ++l)
+    const CompletionRange r = recorded_completions(j);
+    for (int l = r.first; l <= r.last; ++l)
       add("WBPF_" + one_or_two_digits(l), "PSI", "FLOWING PRESSURE IN BLOCK " + one_or_two_digits(l),
           "WELL" + one_or_two_digits(j), &O.HPWCL(j, l, 1), sl);
   }
@@ -128,28 +127,33 @@ std::vector<Series> catalogue() {
 }  // namespace
 
 void S3_WRITE_HISTORY() {
-  const auto& O = OUTPUTCTL;
-  rewind_unit(HIS);
-  s3_first_record(HIS);
+  auto& O = OUTPUTCTL;
   const std::vector<Series> cat = catalogue();
   const int NVEC = int(cat.size());
-  std::vector<std::string> names, units, descriptions, wells;
-  for (const Series& s : cat) {
-    names.push_back(s.name);
-    units.push_back(s.unit);
-    descriptions.push_back(s.description);
-    wells.push_back(s.well);
+  // A file of no records yet, or of more records than the tables now hold, is written afresh.
+  if (O.s3his_written == 0 || O.NHIST < O.s3his_written) {
+    O.s3his_written = 0;
+    rewind_unit(HIS);
+    s3_first_record(HIS);
+    std::vector<std::string> names, units, descriptions, wells;
+    for (const Series& s : cat) {
+      names.push_back(s.name);
+      units.push_back(s.unit);
+      descriptions.push_back(s.description);
+      wells.push_back(s.well);
+    }
+    s3_integer(HIS, "NVEC", NVEC);
+    s3_texts(HIS, "ZVEC", 16, names);
+    s3_texts(HIS, "ZUNIT", 16, units);
+    s3_texts(HIS, "ZVERBOSE", 40, descriptions);
+    s3_texts(HIS, "ZWELL", 8, wells);
   }
-  s3_integer(HIS, "NVEC", NVEC);
-  s3_texts(HIS, "ZVEC", 16, names);
-  s3_texts(HIS, "ZUNIT", 16, units);
-  s3_texts(HIS, "ZVERBOSE", 40, descriptions);
-  s3_texts(HIS, "ZWELL", 8, wells);
   std::vector<double> values(static_cast<std::size_t>(NVEC));
-  for (int k = 1; k <= O.NHIST; ++k) {
+  for (int k = O.s3his_written + 1; k <= O.NHIST; ++k) {
     for (int n = 0; n < NVEC; ++n) values[std::size_t(n)] = value_of(cat[std::size_t(n)], k);
     s3_reals(HIS, "DATA", values.data(), NVEC);
   }
+  O.s3his_written = O.NHIST;
 }
 
 }  // namespace mrx

@@ -2,6 +2,7 @@
 // the solve of the geomechanics displacement system. Progress goes to the console. The work storage is
 // kept in SOLVER between calls and grown only when a call needs more, so the solve of every time step
 // obtains nothing once the first has run.
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <utility>
@@ -26,21 +27,38 @@ void grow(Array<T, 1>& a, long n) {
 }  // namespace
 
 void SORT_ROWS_CR(int N, int /*NZ_NUM*/, const int* IA, int* JA, double* A) {
+  SolverGroup& SV = SOLVER;
   for (int i = 0; i < N; ++i) {
-    const int last = IA[i + 1] - 2;  // 0-based position of the row's last entry
-    for (int p = IA[i] - 1; p < last; ++p)
-      for (int q = p + 1; q <= last; ++q)
-        if (JA[q] < JA[p]) {
-          std::swap(JA[p], JA[q]);
-          std::swap(A[p], A[q]);
-        }
+    const int first = IA[i] - 1, end = IA[i + 1] - 1;  // 0-based positions of the row's entries
+    if (std::is_sorted(JA + first, JA + end)) continue;
+    // Sort a permutation of the row by column, then apply it through the work rows: n log n in the row
+    // length, where exchanging entries pairwise is quadratic in it.
+    const int n = end - first;
+    try {
+      grow(SV.gmres_sort_perm, n);
+      grow(SV.gmres_sort_col, n);
+      grow(SV.gmres_sort_val, n);
+    } catch (const std::bad_alloc&) {
+      stop_run("INSUFFICIENT MEMORY IN SORT_ROWS_CR");
+    }
+    int* const perm = SV.gmres_sort_perm.data();
+    int* const col = SV.gmres_sort_col.data();
+    double* const val = SV.gmres_sort_val.data();
+    for (int e = 0; e < n; ++e) perm[e] = first + e, col[e] = JA[first + e], val[e] = A[first + e];
+    std::sort(perm, perm + n, [&](int a, int b) { return JA[a] < JA[b]; });
+    for (int e = 0; e < n; ++e) {
+      JA[first + e] = col[perm[e] - first];
+      A[first + e] = val[perm[e] - first];
+    }
   }
 }
 
 void ILU_CR(int N, int NZ_NUM, const int* IA, const int* JA, const double* A, int* IDIAG, double* L, int* MAP) {
   for (int p = 0; p < NZ_NUM; ++p) L[p] = A[p];
+  // MAP is -1 outside the row being factorised: set for its columns at its start, cleared again at its
+  // end, so each row costs its own entries rather than N.
+  for (int j = 0; j < N; ++j) MAP[j] = -1;
   for (int i = 1; i <= N; ++i) {
-    for (int j = 0; j < N; ++j) MAP[j] = -1;
     for (int p = IA[i - 1]; p < IA[i]; ++p) MAP[JA[p - 1] - 1] = p;
     int p = IA[i - 1];
     int jrow = 0;
@@ -64,6 +82,7 @@ void ILU_CR(int N, int NZ_NUM, const int* IA, const int* JA, const double* A, in
       stop_run();
     }
     L[p - 1] = 1.0 / L[p - 1];
+    for (int q = IA[i - 1]; q < IA[i]; ++q) MAP[JA[q - 1] - 1] = -1;
   }
   for (int i = 0; i < N; ++i) L[IDIAG[i] - 1] = 1.0 / L[IDIAG[i] - 1];
 }
@@ -118,8 +137,16 @@ void PMGMRES_ILU_CR(int N, int NZ_NUM, const int* IA, int* JA, double* A, double
   int* const IDIAG = SV.gmres_idiag.data();
   double* const W = SV.gmres_w.data();
 
-  SORT_ROWS_CR(N, NZ_NUM, IA, JA, A);
-  ILU_CR(N, NZ_NUM, IA, JA, A, IDIAG, L, SV.gmres_map.data());
+  // The factors are kept while the caller's key says the matrix is the one they were made from.
+  const bool reuse = SV.gmres_matrix_key != 0 && SV.gmres_matrix_key == SV.gmres_factor_key &&
+                     SV.gmres_factor_n == N && SV.gmres_factor_nz == NZ_NUM;
+  if (!reuse) {
+    SORT_ROWS_CR(N, NZ_NUM, IA, JA, A);
+    ILU_CR(N, NZ_NUM, IA, JA, A, IDIAG, L, SV.gmres_map.data());
+    SV.gmres_factor_key = SV.gmres_matrix_key;
+    SV.gmres_factor_n = N;
+    SV.gmres_factor_nz = NZ_NUM;
+  }
 
   write_line(CONSOLE, " ");
   write_line(CONSOLE, "PMGMRES_ILU_CR");

@@ -70,13 +70,17 @@ std::string of_segment(std::string_view record) {
   return std::string(record) + " OF SEGMENT " + std::to_string(RUNCONTROL.ISEG);
 }
 
-/// The reports of the state at the end of the previous segment (INUG = 1).
-void report_previous_segment() {
+/// The reports of the state at the end of the previous segment (INUG = 1); at the end record the last
+/// history report of the run.
+void report_previous_segment(bool last) {
   const auto& O = OUTPUTCTL;
   if (O.NPF > 0) PRINT_PROFILE();
   if (O.NCT > 0) PRINT_CONTOUR();
   if (O.NPR > 0 && (SIZES.IRDVAR == 0 || SIZES.IRDVAR == 1)) PRINT_TABLE();
-  PRINT_HISTORY();
+  if (last)
+    PRINT_HISTORY();
+  else
+    print_history_when_doubled();
   if (RUNCONTROL.ISTORE == 1) WRITE_STORE();
 }
 
@@ -352,7 +356,7 @@ void READTQ() {
 
   // From the second segment on, the variable-width grids report the state the previous one reached.
   RC.ISEG += 1;
-  if (RC.ISEG > 1 && GRID.INUG == 1) report_previous_segment();
+  if (RC.ISEG > 1 && GRID.INUG == 1) report_previous_segment(RC.TM <= 0.0 || RC.DT <= 0.0);
   RC.IESOCF = 0;
 
   // The end of the recurrent data.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -95,7 +96,8 @@ TEST(AllocRockFluidWellOutput, ExtentsFollowTheLimits) {
         {"HTIME", extents(OUTPUTCTL.HTIME), {4, NHSM}},
         {"HEFFL", extents(OUTPUTCTL.HEFFL), {NCM, NHSM}},
         {"HCUMPPH", extents(OUTPUTCTL.HCUMPPH), {NPM, NHSM}},
-        {"HPWCL", extents(OUTPUTCTL.HPWCL), {NWM, NLAYM, NHSM}},
+        {"HPWCL well slots", extents(OUTPUTCTL.HPWCL.base), {NWM}},
+        {"HPWCL values, none before the wells are read", extents(OUTPUTCTL.HPWCL.values), {0, 0}},
         {"HTRCUMP", extents(OUTPUTCTL.HTRCUMP), {NCMT, NHSM}},
         {"HTRCONC3", extents(OUTPUTCTL.HTRCONC3), {NWM, NCMT, NHSM}},
         {"CREF", extents(OUTPUTCTL.CREF), {NCM}},
@@ -162,6 +164,37 @@ TEST(AllocRockFluidWellOutput, ResetsScalarBlocksButKeepsTheDimensionReaderValue
   EXPECT_EQ(OUTPUTCTL.IRESTYP, 2);
   EXPECT_EQ(OUTPUTCTL.IS3INIT, 1);
   EXPECT_EQ(RUNCONTROL.TITLE.view(), std::string(70, ' '));
+}
+
+// The completion-pressure history holds the completions the wells have, whatever the block count: a
+// well along z completed in layers 3..5, a well of a four-entry completion table, a well with an empty
+// range and a one-layer well take 3 + 4 + 0 + 1 slots, each (well, completion) its own.
+TEST(AllocRockFluidWellOutput, CompletionHistoryHoldsOneSlotPerCompletionOfTheWells) {
+  Limits L = DISTINCT;
+  L.NWM = 4;
+  L.NLAYM = 1000;  // a block-count limit: none of it is taken
+  allocate_with(L);
+  auto& W = WELLS;
+  W.NW = 4;
+  for (Array<int, 1>* a : {&W.IDIR, &W.LZFIRST, &W.LZLAST, &W.NWCOMPL}) a->allocate(4);
+  const int IDIR[] = {3, 4, 3, 1}, FIRST[] = {3, 0, 5, 2}, LAST[] = {5, 0, 4, 2}, LISTED[] = {0, 4, 0, 0};
+  for (int w = 1; w <= 4; ++w) {
+    W.IDIR(w) = IDIR[w - 1];
+    W.LZFIRST(w) = FIRST[w - 1];
+    W.LZLAST(w) = LAST[w - 1];
+    W.NWCOMPL(w) = LISTED[w - 1];
+  }
+  alloc_completion_history();
+  auto& H = OUTPUTCTL.HPWCL;
+  EXPECT_EQ(extents(H.values), (std::vector<long>{8, L.NHSM}));
+  const std::pair<int, int> recorded[] = {{1, 3}, {1, 4}, {1, 5}, {2, 1}, {2, 2}, {2, 3}, {2, 4}, {4, 2}};
+  for (int n = 1; n <= L.NHSM; ++n)
+    for (const auto& [w, l] : recorded) H(w, l, n) = 1000.0 * n + 10.0 * w + l;
+  std::vector<double> seen(H.values.begin(), H.values.end());
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end()) << "two completions share a slot";
+  for (int n = 1; n <= L.NHSM; ++n)
+    for (const auto& [w, l] : recorded) EXPECT_EQ(H(w, l, n), 1000.0 * n + 10.0 * w + l);
 }
 
 }  // namespace

@@ -86,11 +86,12 @@ TEST_F(BadDeck, BinaryBytesInAValue) {
 }
 
 // Limits whose storage no machine holds stop at once, before any of it is zero-filled and before the
-// result files are opened. The example's limits with NWM = 2e9 and NHSM = 2e6: the largest array is the
-// completion pressure history HPWCL (NWM, NLAYM = 300, NHSM) of OUTPUTCTL, 9.6e18 bytes; with its well
-// rates HWRATEPH (NWM, NPM = 3, NHSM) and three tracer concentrations (NWM, NCMT = 1, NHSM), 9.6e16 bytes
-// for each kind, OUTPUTCTL takes 9.792e18 bytes. The wells and tracers add about 1e14, the history
-// tables without NWM about 1e9, neither of them seen in four digits.
+// result files are opened. The example's limits with NWM = 2e9 and NHSM = 2e6: the largest arrays are the
+// well rates of the history HWRATEPH (NWM, NPM = 3, NHSM) and its three tracer concentrations (NWM,
+// NCMT = 1, NHSM) in OUTPUTCTL, 9.6e16 bytes for each kind, 1.920e17 in all (the completion pressures
+// take their slots only once the wells are read). The per-completion well and tracer arrays (NWM,
+// NLAYM = 300, up to NCM1 = 7) add about 1.2e14: 1.921e17 in all; the history tables without NWM, about
+// 1e9, are not seen in four digits.
 TEST_F(BadDeck, LimitsBeyondTheMachine) {
   example_with(
       "     10   10    3    3    6    0    2    1      0        0\nCC\nCC   MAXNZM  NPRM  NPFM  NCTM  NHSM  "
@@ -112,7 +113,7 @@ TEST_F(BadDeck, LimitsBeyondTheMachine) {
       " ***** ERROR *****",
       " PROGRAM STOPPED IN MAIN DUE TO",
       " INSUFFICIENT MEMORY FOR THE SIZE LIMITS OF THE DIMENSION SECTION",
-      " THE SHARED ARRAYS TAKE 9.792E+18 BYTES, THE MACHINE GIVES " + std::string(machine_text) + " BYTES " +
+      " THE SHARED ARRAYS TAKE 1.921E+17 BYTES, THE MACHINE GIVES " + std::string(machine_text) + " BYTES " +
           kind,
       " SIZE LIMITS:",
       "        NXM        NYM        NZM        NPM        NCM       NCMT        NWM",
@@ -122,7 +123,7 @@ TEST_F(BadDeck, LimitsBeyondTheMachine) {
       "     NDIMX2      NLAYM      INQUA      INCON      INVEL     NOSWTM",
       "       1000        300          0          0          0          0",
       " LARGEST GROUPS:",
-      "   OUTPUTCTL              9.792E+18 BYTES"};
+      "   OUTPUTCTL              1.920E+17 BYTES"};
   const auto lines = lines_of(r.console);
   ASSERT_EQ(lines.size(), head.size() + 4);  // five groups named
   EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + long(head.size())), head);

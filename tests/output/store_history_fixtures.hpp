@@ -207,6 +207,7 @@ inline void history_fixture(const HistoryCase& c) {
     W.NWCOMPL(j) = c.nwcompl[j - 1];
     W.IWTYPE(j) = c.iwtype[j - 1];
   }
+  alloc_completion_history();
   auto& O = OUTPUTCTL;
   O.NHIST = c.nhist;
   for (int k = 1; k <= c.nhist; ++k) {
@@ -239,7 +240,8 @@ inline void history_fixture(const HistoryCase& c) {
         O.HTRCONC2(j, t, k) = val(418, j + 2 * t + 10 * k);
         O.HTRCONC3(j, t, k) = val(419, j + 2 * t + 10 * k);
       }
-      for (int l = 1; l <= 25; ++l) O.HPWCL(j, l, k) = val(420, l + 30 * k + 100 * j);
+      const CompletionRange r = recorded_completions(j);
+      for (int l = r.first; l <= r.last; ++l) O.HPWCL(j, l, k) = val(420, l + 30 * k + 100 * j);
       for (int p = 1; p <= 3; ++p) O.HWRATEPH(j, p, k) = val(421, p + 3 * k + 10 * j);
     }
   }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/units.hpp"
+#include "data/alloc.hpp"
 #include "data/groups.hpp"
 #include "output/output.hpp"
 #include "output/report_fixtures.hpp"
@@ -85,6 +86,7 @@ struct HistRecord : test::DeckTest {
     W.LZLAST(3) = 4;
     for (int j = 1; j <= 5; ++j)
       for (int l = 1; l <= 4; ++l) W.PWCLEQ(j, l) = 1000.0 * j + l;
+    alloc_completion_history();
   }
 };
 
@@ -132,12 +134,12 @@ TEST_F(HistRecord, OneRecordOfTheStep) {
   // Average pressure (1 x 1000 + 3 x 2000) / 4.
   EXPECT_EQ(O.HPAVG(1), 1750.0);
   // Completion pressures: layers 2 and 3 of well 2; slots 1 to 3 of the listed well 3.
-  EXPECT_EQ(O.HPWCL(2, 1, 1), 0.0);
+  // Only the recorded completions have a slot: layers 2..3 of well 2 and the list 1..3 of well 3.
+  EXPECT_EQ(O.HPWCL.values.extent(1), 5);
   EXPECT_EQ(O.HPWCL(2, 2, 1), 2002.0);
   EXPECT_EQ(O.HPWCL(2, 3, 1), 2003.0);
   EXPECT_EQ(O.HPWCL(3, 1, 1), 3001.0);
   EXPECT_EQ(O.HPWCL(3, 3, 1), 3003.0);
-  EXPECT_EQ(O.HPWCL(3, 4, 1), 0.0);
   // Producer rates: type -1 negated, type -4 as the rate routines signed it, a shut well none.
   EXPECT_EQ(O.HWRATEPH(2, 1, 1), 100.0);
   EXPECT_EQ(O.HWRATEPH(2, 3, 1), 5000.0);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/units.hpp"
 #include "data/groups.hpp"
@@ -41,6 +42,33 @@ TEST_F(HistoryReport, ShutProducerHasNoRateTable) {
     EXPECT_EQ(l.find("SURFACE RATES"), std::string::npos) << l;
     EXPECT_EQ(l.find("PRODUCED TRACER CONCENTRATION"), std::string::npos) << l;
   }
+}
+
+// At stores the report is rewritten only when its records have doubled since its last write: of nine
+// stores with one record more each, the 1st, 2nd, 4th and 8th write it; the file between holds the
+// records of its last write, and PRINT_HISTORY (the end of the run) brings it up to date.
+TEST_F(HistoryReport, StoresRewriteItOnlyWhenTheRecordsHaveDoubled) {
+  test::HistoryCase c = test::HISTORY_12_COMPONENTS;
+  c.nhist = 9;
+  test::history_fixture(c);
+  open_unit(9, "TEST.HIS");
+  std::vector<int> written_at;
+  std::vector<std::string> at_eight;
+  for (int n = 1; n <= 9; ++n) {
+    OUTPUTCTL.NHIST = n;
+    print_history_when_doubled();
+    if (OUTPUTCTL.his_written == n) written_at.push_back(n);
+    if (n == 8) at_eight = test::written(9);
+  }
+  EXPECT_EQ(written_at, (std::vector<int>{1, 2, 4, 8}));
+  EXPECT_EQ(test::written(9), at_eight);
+  OUTPUTCTL.NHIST = 8;
+  PRINT_HISTORY();
+  EXPECT_EQ(test::written(9), at_eight);
+  OUTPUTCTL.NHIST = 9;
+  PRINT_HISTORY();
+  EXPECT_NE(test::written(9), at_eight);
+  EXPECT_EQ(OUTPUTCTL.his_written, 9);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "core/stop.hpp"
 #include "core/units.hpp"
+#include "data/alloc.hpp"
 #include "data/groups.hpp"
 #include "output/output.hpp"
 #include "output/report_fixtures.hpp"
@@ -391,6 +392,7 @@ struct S3History : S3Files {
     W.LZFIRST(1) = 3;
     W.LZLAST(1) = 5;
     W.IWTYPE(1) = -1;
+    alloc_completion_history();
     auto& O = OUTPUTCTL;
     O.NHIST = nhist;
     for (int k = 1; k <= 3; ++k) {
@@ -400,7 +402,7 @@ struct S3History : S3Files {
         O.HEFFL(i, k) = 100.0 * k + 20 + i;
       }
       for (int p = 1; p <= 3; ++p) O.HRATEPH(p, k) = 100.0 * k + 30 + p;
-      for (int l = 1; l <= 6; ++l) O.HPWCL(1, l, k) = 100.0 * k + 40 + l;
+      for (int l = 3; l <= 5; ++l) O.HPWCL(1, l, k) = 100.0 * k + 40 + l;
       O.HPAVG(k) = 100.0 * k + 50;
     }
     open_files();
@@ -451,6 +453,27 @@ TEST_F(S3History, CatalogueAndOneDataEntryPerRecord) {
   EXPECT_EQ(test::read_file(dir / "TEST.S3HIS").size(), before - (8 + 16) - (8 + 8 * 29));
 }
 
+// A later call appends the records taken since the last one: record 1 stays as first written, even when
+// its table value has changed since, and the file equals one written whole from the same records.
+TEST_F(S3History, LaterCallsAppendTheNewRecords) {
+  fixture(1);
+  S3_WRITE_HISTORY();
+  const double first_time = OUTPUTCTL.HTIME(1, 1);
+  OUTPUTCTL.HTIME(1, 1) = -1.0;
+  OUTPUTCTL.NHIST = 2;
+  S3_WRITE_HISTORY();
+  const auto appended = entries("TEST.S3HIS");
+  ASSERT_EQ(test::names_of(appended), (Names{"NVEC", "ZVEC", "ZUNIT", "ZVERBOSE", "ZWELL", "DATA", "DATA"}));
+  EXPECT_EQ(appended[5].reals()[0], first_time);
+  EXPECT_EQ(appended[6].reals()[0], OUTPUTCTL.HTIME(1, 2));
+  const std::string bytes = test::read_file(dir / "TEST.S3HIS");
+  OUTPUTCTL.HTIME(1, 1) = first_time;
+  OUTPUTCTL.s3his_written = 0;
+  S3_WRITE_HISTORY();
+  flush_all_units();
+  EXPECT_EQ(test::read_file(dir / "TEST.S3HIS"), bytes);
+}
+
 // Well 12 with ten listed completions and three tracers: the labels of two digits, the completion
 // range of the list, the tracer number after a blank, the name after its leading blanks.
 TEST_F(S3History, NumbersInNamesAndTheCompletionList) {
@@ -473,6 +496,7 @@ TEST_F(S3History, NumbersInNamesAndTheCompletionList) {
   W.LZFIRST(12) = 7;
   W.LZLAST(12) = 8;
   W.IWTYPE(12) = -2;
+  alloc_completion_history();
   OUTPUTCTL.NHIST = 1;
   OUTPUTCTL.HPWCL(12, 10, 1) = 4321.0;
   open_files();

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "core/stop.hpp"
 #include "data/groups.hpp"
@@ -71,6 +72,30 @@ TEST(GmresCr, SolvesAgainstGaussianElimination) {
     EXPECT_EQ(m.ja, ja);
     EXPECT_EQ(x2, x);
   }
+}
+
+// Under a caller's key the factors of the first call serve the later ones: after the matrix values are
+// doubled behind the same key, the kept factors are those of the old matrix (the solution still solves
+// the new system: the factors only precondition it); with key 0 they are made afresh.
+TEST(GmresCr, FactorsAreKeptUnderTheCallersKey) {
+  Csr m = test::random_dominant(50, 31);
+  const Vec b(m.n, 1.0);
+  auto factors = [] { return std::vector<double>(SOLVER.gmres_l.begin(), SOLVER.gmres_l.end()); };
+  Vec x(m.n, 0.0);
+  SOLVER.gmres_matrix_key = 7;
+  console_of([&] { solve(m, x, b, 100, 20, 1e-10, 1e-12); });
+  const std::vector<double> first = factors();
+  for (double& v : m.a) v *= 2.0;
+  Vec x2(m.n, 0.0);
+  console_of([&] { solve(m, x2, b, 100, 20, 1e-10, 1e-12); });
+  EXPECT_EQ(factors(), first);
+  const Vec r = test::multiply(m.dense(), x2);
+  for (int i = 0; i < m.n; ++i) EXPECT_NEAR(r[i], 1.0, 1e-7);
+  SOLVER.gmres_matrix_key = 0;
+  Vec x3(m.n, 0.0);
+  console_of([&] { solve(m, x3, b, 100, 20, 1e-10, 1e-12); });
+  EXPECT_NE(factors(), first);
+  EXPECT_EQ(SOLVER.gmres_factor_key, 0);
 }
 
 TEST(GmresCr, BothTargetsMustHoldAndTheInnerStepsAreCounted) {
