@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/stop.hpp"
 #include "core/units.hpp"
 
 namespace mrx {
@@ -127,7 +128,9 @@ int significant_digits(char* digits, double a, int n) {
   return x;
 }
 
-void integer_field(std::string& out, int w, int m, long long v) {
+/// Iw.m. A value too wide for w is w asterisks, or, in a message (`full`), the value in as many
+/// columns as it needs.
+void integer_field(std::string& out, int w, int m, long long v, bool full = false) {
   char buf[32];
   const unsigned long long u = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
   char* b = buf + 1;  // room for the sign
@@ -136,8 +139,8 @@ void integer_field(std::string& out, int w, int m, long long v) {
   const int len = static_cast<int>(digits.size());
   const int ndig = m < 0 ? len : (m == 0 && v == 0 ? 0 : std::max(m, len));
   const int total = ndig + (v < 0 ? 1 : 0);
-  if (total > w) return stars(out, w);
-  out.append(static_cast<std::size_t>(w - total), ' ');
+  if (total > w && !full) return stars(out, w);
+  out.append(static_cast<std::size_t>(std::max(0, w - total)), ' ');
   if (v < 0) out.push_back('-');
   out.append(static_cast<std::size_t>(ndig - std::min(ndig, len)), '0');
   if (ndig > 0) out.append(digits);
@@ -318,6 +321,7 @@ struct ParsedFormat {
   std::string labels;
   std::size_t revert = 0;          ///< where output goes on when values remain at the end
   bool revert_takes_value = false; ///< the items from `revert` on include a value item
+  bool message = false;            ///< a label opens with a message word: integers print in full
 };
 
 constexpr long MAX_REPEAT = 100000;
@@ -349,6 +353,21 @@ class Parser {
     }
     for (std::size_t k = out_.revert; k < out_.items.size(); ++k)
       if (out_.items[k].takes_value()) out_.revert_takes_value = true;
+    for (const Item& it : out_.items)
+      if (it.op == Op::Label && names_message(std::string_view(out_.labels).substr(it.label, it.label_len)))
+        out_.message = true;
+  }
+
+  /// A label that, after blanks and asterisks, opens with ERROR, WARNING or MESSAGE: the text of an
+  /// error or warning message (" ***** ERROR *****", " *** ERROR ***", " WARNING at sub ..."), not a
+  /// column heading that ends with such a word ("PERCENT ERROR").
+  static bool names_message(std::string_view label) {
+    std::size_t i = 0;
+    while (i < label.size() && (label[i] == ' ' || label[i] == '*')) ++i;
+    const std::string_view rest = label.substr(i);
+    for (std::string_view word : {"ERROR", "WARNING", "MESSAGE"})
+      if (rest.substr(0, word.size()) == word) return true;
+    return false;
   }
 
  private:
@@ -598,12 +617,12 @@ const char* kind_name(const Value& v) {
   return "a text";
 }
 
-/// Appends the field of item it for value v to out.
-void field(std::string& out, const Item& it, const Value& v, std::string_view fmt) {
+/// Appends the field of item it for value v to out; in a message (`message`) integers print in full.
+void field(std::string& out, const Item& it, const Value& v, std::string_view fmt, bool message) {
   switch (it.op) {
     case Op::I:
       if (!v.is_integer()) wrong_value(fmt, "I", kind_name(v));
-      return integer_field(out, it.w, it.d, v.i);
+      return integer_field(out, it.w, it.d, v.i, message);
     case Op::F:
     case Op::E:
     case Op::ES:
@@ -612,7 +631,7 @@ void field(std::string& out, const Item& it, const Value& v, std::string_view fm
       return exponent_field(out, it.w, it.d, it.e, it.op == Op::ES, v.x);
     case Op::G:  // G edits each kind of value by its own descriptor
       if (v.is_real()) return general_field(out, it.w, it.d, v.x, v.type == ValueType::Float);
-      if (v.is_integer()) return integer_field(out, it.w, -1, v.i);
+      if (v.is_integer()) return integer_field(out, it.w, -1, v.i, message);
       if (v.type == ValueType::Bool) return logical_field(out, it.w, v.b);
       return text_field(out, it.w, v.s);
     case Op::A:
@@ -651,9 +670,11 @@ class Record {
   std::size_t pos_ = 0;
 };
 
-/// Runs the format over the values; emit(record) is called once per record.
+/// Runs the format over the values; emit(record) is called once per record. The records are lines of
+/// a message when the format names one, or, for a write to `unit`, while an error block
+/// is open on that unit (a banner line written there, this write's own banner included); -1 for none.
 template <class Emit>
-void run_format(std::string_view fmt, const ValueRun* runs, std::size_t nruns, Emit emit) {
+void run_format(std::string_view fmt, const ValueRun* runs, std::size_t nruns, int unit, Emit emit) {
   const ParsedFormat& f = parsed(fmt);
   Cursor values(runs, nruns);
   static std::string record_buf, field_buf;
@@ -684,7 +705,7 @@ void run_format(std::string_view fmt, const ValueRun* runs, std::size_t nruns, E
           break;
         }
         field_buf.clear();
-        field(field_buf, it, values.next(), fmt);
+        field(field_buf, it, values.next(), fmt, f.message || (unit >= 0 && stop_watch::in_error_block(unit)));
         rec.put(field_buf);
     }
   }
@@ -742,13 +763,13 @@ void list_record(std::string& out, const ValueRun* runs, std::size_t nruns) {
 }  // namespace
 
 void write_fmt_runs(int unit, std::string_view fmt, const ValueRun* runs, std::size_t nruns) {
-  run_format(fmt, runs, nruns, [unit](const std::string& r) { write_line(unit, r); });
+  run_format(fmt, runs, nruns, unit, [unit](const std::string& r) { write_line(unit, r); });
 }
 
 std::string format_text_runs(std::string_view fmt, const ValueRun* runs, std::size_t nruns) {
   std::string text;
   bool first = true;
-  run_format(fmt, runs, nruns, [&](const std::string& r) {
+  run_format(fmt, runs, nruns, -1, [&](const std::string& r) {
     if (!first) text.push_back('\n');
     text.append(r);
     first = false;

@@ -23,7 +23,10 @@
 // Every write starts a new record. Values are matched to value items left to right; output stops before
 // the first value item left without a value. When values remain at the end of the format, a new record
 // starts and the format goes on from its last top-level group, repeat count included (from its first
-// item when it has no group). A value that does not fit its field is written as w asterisks.
+// item when it has no group). A value that does not fit its field is written as w asterisks, except an
+// integer in the text of a message, which is written in full in as many columns as it needs: a write
+// whose format has a label that opens (after blanks and asterisks) with ERROR, WARNING or MESSAGE, and
+// every line written on a unit while an error block is open there (stop_watch::in_error_block).
 //
 // Values: int, long, long long, double, float (written as the float value), bool (for L), texts
 // (const char*, string literals, std::string, std::string_view, FixedString<N>), and runs of them:

@@ -114,6 +114,13 @@ void line_written(int unit, std::string_view text) {
   b.lines.emplace_back(text);
 }
 
+bool in_error_block(int unit) {
+  const StopState& s = state();
+  if (unit == CONSOLE) return s.console_block;
+  const Block& b = s.file_block;
+  return b.open && b.unit == unit && b.lines.size() <= MAX_BLOCK_LINES;
+}
+
 void input_read() {
   StopState& s = state();
   s.console_block = false;

@@ -74,6 +74,10 @@ namespace stop_watch {
 void line_written(int unit, std::string_view text);
 /// The readers report every line or record they take from an input file.
 void input_read();
+/// Whether the next line written on `unit` belongs to an error block: a banner line was written on it
+/// (on the console, to the console) and the block has not ended since (no input read, no other file
+/// unit written, at most MAX_BLOCK_LINES lines). The formatted writer prints integers in full there.
+bool in_error_block(int unit);
 /// Back to the state of a fresh process (close_all_units).
 void forget();
 }  // namespace stop_watch

@@ -63,6 +63,13 @@ void print_layer_tables(int IU, const double* a) {
   }
 }
 
+void print_block_order_tables(int IU, const double* a) {
+  const int NB = GRID.NB;
+  write_column_numbers(IU, "(1X,'BLOCK',10(8X,I4))", std::min(NB, PER_LINE));
+  for (int first = 1; first <= NB; first += PER_LINE)
+    write_row(IU, first - 1, a + (first - 1), std::min(PER_LINE, NB - first + 1));
+}
+
 void PRINT_ARRAY3D(int IU, const Array<double, 1>& A) {
   if (GRID.IGEOM == 50) return;
   print_layer_tables(IU, A.data());

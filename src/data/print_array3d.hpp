@@ -14,5 +14,11 @@ void PRINT_ARRAY3D_COL(int IU, const Array<double, 2>& A, int J);
 /// The layer tables of PRINT_ARRAY3D for the values a[n-1] of blocks n, for every grid type (grid type
 /// 50 laid out like the block grids): the one layout of the per-block tables of every report.
 void print_layer_tables(int IU, const double* a);
+/// The values a[n-1] of blocks n = 1..NB in block order, for the grids without rows of consecutive
+/// blocks along y (the meshes 20 and 30, the corner-point grid 50): a heading 1X 'BLOCK' over the
+/// column numbers 1..10 in the layout of the layer tables, then one row of up to ten values per ten
+/// blocks, labelled with the number of blocks before it, so that block n stands under column n minus
+/// its row's label.
+void print_block_order_tables(int IU, const double* a);
 
 }  // namespace mrx

@@ -14,6 +14,10 @@ namespace mrx {
 
 namespace {
 
+constexpr const char* ELEMENT_GRID_SOLVER_NOTE =
+    "1X 'IPRESS =' I3 ' DOES NOT APPLY ON GRID TYPE IGEOM =' I3 ': ITS PRESSURE EQUATION IS SOLVED ON "
+    "COMPRESSED ROWS'";
+
 [[noreturn]] void refuse_solver_for_grid(int IPRESS, int IGEOM, const char* needs) {
   readrs_error_head("A PRESSURE SOLVER THAT DOES NOT SERVE THE GRID TYPE");
   write_fmt(ECHO_UNIT, "5X 'IPRESS' 6X 'IGEOM' / 9X I2 8X I3 / 1X A", IPRESS, IGEOM, needs);
@@ -25,10 +29,11 @@ namespace {
 void check_solver_method(int IPRESS) {
   const int IGEOM = GRID.IGEOM;
   readrs_require_range("IPRESS", IPRESS, 1, 6);
-  // The element grids are solved on compressed rows, whose storage is set up for IPRESS = 1 only.
+  // The element grids always solve their pressure equation on compressed rows (ILU(k) with BiCGSTAB),
+  // whatever the method record selects: every method is accepted and the echo says once that the
+  // choice does not apply.
   if (IGEOM == 20 || IGEOM == 30) {
-    if (IPRESS != 1)
-      refuse_solver_for_grid(IPRESS, IGEOM, "IGEOM = 20 OR 30 NEEDS IPRESS = 1 (COMPRESSED ROWS)");
+    if (IPRESS != 1) write_fmt(ECHO_UNIT, ELEMENT_GRID_SOLVER_NOTE, IPRESS, IGEOM);
     return;
   }
   // On the corner-point grid IPRESS = 1 is the compressed-row solver of that grid.

@@ -16,6 +16,20 @@ namespace {
 
 constexpr int IU = TAB_UNIT;
 
+/// The per-block table of a[n-1], n = 1..NB: the layer tables of the block grids; in block order on the
+/// meshes (grid types 20 and 30) and the corner-point grid (50), whose blocks form no rows along y.
+void write_block_values(const double* a) {
+  const int IGEOM = GRID.IGEOM;
+  if (IGEOM == 20 || IGEOM == 30 || IGEOM == 50)
+    print_block_order_tables(IU, a);
+  else
+    print_layer_tables(IU, a);
+}
+
+void write_block_values(const Array<double, 1>& A) { write_block_values(A.data()); }
+void write_block_values(const Array<double, 2>& A, int J) { write_block_values(column_of(A, J)); }
+void write_block_values(const Array<double, 3>& A, int J, int K) { write_block_values(slice_of(A, J, K)); }
+
 void write_time_header() {
   const auto& RC = RUNCONTROL;
   if (RC.PVINJ < CONSTANTS.EPS10)
@@ -34,7 +48,7 @@ void write_pressure(double R) {
   for (int n = 1; n <= GRID.NB; ++n) sum += B.PRES(n) * B.PV(n);
   write_fmt(IU, R"F(/, 1X, "AVERAGE RESERVOIR PRESSURE(PSIA): ", E20.10, /, 1X, "PRESSURE (PSIA)")F",
             R * sum);
-  PRINT_ARRAY3D(IU, B.PRES);
+  write_block_values(B.PRES);
 }
 
 void write_saturations(double R) {
@@ -47,7 +61,7 @@ void write_saturations(double R) {
         IU,
         R"F(/, 1X, "AVERAGE SATURATION OF PHASE ", I3, " = ", A14, " : ", E20.10, /, 1X, "SATURATIONS OF PHASE ", I3, " = ", A14)F",
         j, PHNAME(j), R * sum, j, PHNAME(j));
-    PRINT_ARRAY3D_COL(IU, B.SAT, j);
+    write_block_values(B.SAT, j);
   }
 }
 
@@ -63,7 +77,7 @@ void write_overall_compositions() {
   for (int k = 1; k <= C.NC; ++k) {
     write_fmt(IU, R"F(/, 1X, "OVERALL COMPOSITION OF COMPONENT ", I3, " = ", A4, A4)F", k, C.CNAME(k, 1),
               C.CNAME(k, 2));
-    PRINT_ARRAY3D_COL(IU, BLOCKSTATE.OMFR, k);
+    write_block_values(BLOCKSTATE.OMFR, k);
   }
 }
 
@@ -73,7 +87,7 @@ void write_tracer_adsorptions() {
     if (!(T.A1ADT(t) > 0.0 || T.A2ADT(t) > 0.0)) continue;
     write_fmt(IU, R"F(/, 1X, "TRACER ", I5, " ADSORPTIONS (", A4, A4, ")")F", t, name_half(T.TRUNITQ(t), 1),
               name_half(T.TRUNITQ(t), 2));
-    PRINT_ARRAY3D_COL(IU, T.TRADS, t);
+    write_block_values(T.TRADS, t);
   }
 }
 
@@ -88,7 +102,7 @@ void write_phase_compositions() {
           IU,
           R"F(/, 1X, "PHASE COMPOSITION OF COMPONENT ", I3, " = ", A4, A4, 2X, "IN PHASE ", I3, " = ", A14)F",
           k, C.CNAME(k, 1), C.CNAME(k, 2), j, C.PHNAME(j));
-      PRINT_LAYERS_E11(IU, BLOCKSTATE.XPH, j, k);
+      write_block_values(BLOCKSTATE.XPH, j, k);
     }
   if (T.IFLAGT != 1) return;
   tracer_conc_to_output_units();
@@ -99,7 +113,7 @@ void write_phase_compositions() {
           R"F(/, 1X, "CONCENTRATION OF TRACER#", I3, " = ", A4, A4, 2X, "IN PHASE", I3, " = ", A14, 2X, "(", A4, A4, ")")F",
           t, name_half(T.NAMET(t), 1), name_half(T.NAMET(t), 2), j, C.PHNAME(j), name_half(T.TRUNITC(t), 1),
           name_half(T.TRUNITC(t), 2));
-      PRINT_LAYERS_E11(IU, T.TRCONC, j, t);
+      write_block_values(T.TRCONC, j, t);
     }
 }
 
@@ -109,15 +123,15 @@ void write_phase_properties() {
   const int NP = COMPONENTS.NP;
   for (int j = 1; j <= NP; ++j) {
     write_fmt(IU, R"F(/, 1X, "RELATIVE PERMEABILITY OF PHASE ", I3, " = ", A14)F", j, PHNAME(j));
-    PRINT_ARRAY3D_COL(IU, B.RELPRM, j);
+    write_block_values(B.RELPRM, j);
   }
   for (int j = 1; j <= NP; ++j) {
     write_fmt(IU, R"F(/, 1X, "VISCOSITY (CP) OF PHASE ", I3, " = ", A14)F", j, PHNAME(j));
-    PRINT_ARRAY3D_COL(IU, B.VISCPH, j);
+    write_block_values(B.VISCPH, j);
     write_fmt(IU, R"F(/, 1X, "MOLAR DENSITY (LB-MOL/CU FT) OF PHASE ", I3, " = ", A14)F", j, PHNAME(j));
-    PRINT_ARRAY3D_COL(IU, B.DENM, j);
+    write_block_values(B.DENM, j);
     write_fmt(IU, R"F(/, 1X, "MASS DENSITY (LBM/CU FT) OF PHASE ", I3, " = ", A14)F", j, PHNAME(j));
-    PRINT_ARRAY3D_COL(IU, B.DENMAS, j);
+    write_block_values(B.DENMAS, j);
   }
   if (RUNCONTROL.PRTFLG(1) == 1) {
     PhasePair pairs[5];
@@ -129,7 +143,7 @@ void write_phase_properties() {
           R"F(/, 1X, "CAPILLARY PRESSURE (PSI) BETWEEN PHASES ", I3, " = ", A14, " AND ", I3, " = ", A14)F",
           i, PHNAME(i), j, PHNAME(j));
       PHASE_PAIR_SELECT(i, j, B.PCAP);
-      PRINT_ARRAY3D_COL(IU, B.PCAP, 2);
+      write_block_values(B.PCAP, 2);
     }
     for (int k = 0; k < n; ++k) {
       const auto [i, j] = pairs[k];
@@ -138,7 +152,7 @@ void write_phase_properties() {
           R"F(/, 1X, "INTERFACIAL TENSION (DYNES/CM) BETWEEN PHASES ", I3, " = ", A14, " AND ", I3, " = ", A14)F",
           i, PHNAME(i), j, PHNAME(j));
       PHASE_PAIR_SELECT(i, j, B.IFTPH);
-      PRINT_ARRAY3D_COL(IU, B.PCAP, 2);
+      write_block_values(B.PCAP, 2);
     }
   }
   clear_pair_buffer();
@@ -205,7 +219,7 @@ void PRINT_TABLE() {
   if (row.PRO == 1) write_phase_properties();
   if (row.PRO > 0 && POLYMER.IFPLYT == 1) {
     write_fmt(IU, R"F(/, 1X, "POLYMER PERMEABILITY REDUCTION FACTOR ")F");
-    PRINT_ARRAY3D(IU, POLYMER.RKPOLY);
+    write_block_values(POLYMER.RKPOLY);
   }
 
   // 11. Wells.

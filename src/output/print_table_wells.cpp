@@ -133,11 +133,15 @@ void write_table_well_section() {
         R"F(/, 1X, "FLOW RATE (MOLES/DAY)", /, 18X, "HYDROCARBON COMPONENTS:", /, 1X, "LAYER #", "      TOTAL", 11(2X, A4, A4), /, 16X, 11(2X, A4, A4))F",
         std::span<const FixedString<4>>(names));
     // A producer that produces water under a dissolution option: the components dissolved in the
-    // aqueous stream count with their component, only the water fraction with water.
+    // aqueous stream count with their component, only the water fraction with water, and the well sums
+    // are the aqueous balance's QWAQ. The completion rates of oil dissolution carry the whole aqueous
+    // rate in the water slot and are split here; those of gas solubility (HENRATES) are split already,
+    // the dissolved moles in each component and the water alone in water, and print as they stand.
     const bool dissolved = (AQ.IFOSW == 1 || AQ.ISOLU == 1) && producer && W.QWCOMP(w, NC1) < 0.0;
+    const bool split_here = dissolved && AQ.ISOLU != 1;
     for (int k = W.LZFIRST(w); k <= W.LZLAST(w); ++k) {
       values[0] = std::abs(W.QWCL(w, k));
-      if (dissolved) {
+      if (split_here) {
         const int n = W.IWCBLK(k, w);
         const double qw = W.WCOMPF(w, k, NC1);
         for (int c = 1; c <= NC; ++c) BWORK1(c) = std::abs(XPH(n, 1, c) * qw + W.WCOMPF(w, k, c));

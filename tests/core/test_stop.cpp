@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "core/format.hpp"
 #include "core/listread.hpp"
 #include "core/stop.hpp"
 #include "core/units.hpp"
@@ -175,6 +176,53 @@ TEST_F(Stop, PlaceOfTheRefusedValue) {
   EXPECT_EQ(R.value_place(3).first_line, 5);
   EXPECT_EQ(last_read_place(-1).first_line, 5);
   EXPECT_EQ(last_read_place(-1).file, "INPUT.DAT");
+}
+
+// An integer too wide for its field prints as asterisks in the result layouts, but in full in the lines
+// of an error or warning message: after a banner on the same unit (in an earlier write or earlier in the
+// same one) until the block ends, and in a format whose own text opens with ERROR, WARNING or MESSAGE.
+TEST_F(Stop, IntegersTooWideForTheirFieldPrintInFullInMessages) {
+  open_unit(ECHO, "TEST.ECH");
+  open_unit(8, "TEST.TAB");
+  constexpr const char* BLOCK = "1X 'BLOCK' I4";
+  write_fmt(ECHO, BLOCK, 10000);                     // no message: the layout's asterisks
+  write_fmt(ECHO, "/ 1X '***** ERROR *****'");
+  write_fmt(ECHO, BLOCK, 10000);                     // after the banner
+  write_fmt(ECHO, "1X 'AT' I4 ',' I3 ',' I2", -12345, 7, 100);
+  write_fmt(8, BLOCK, 10000);                        // another file: the block has ended
+  write_fmt(ECHO, BLOCK, 10000);
+  write_fmt(ECHO, "1X '***** WARNING *****' / 1X 'CELL' I4 ' OF' I2", 10000, 123);  // the banner of the write
+  stop_watch::input_read();                          // a read ends the block
+  write_fmt(ECHO, BLOCK, 10000);
+  // Messages without a banner; a heading that ends with a message word stays a layout.
+  write_fmt(ECHO, "' WARNING at sub ZCOMP called by HENRY ====' / ' TNKW at cell' I4 ' componet ' I2 ' < zero'",
+            10000, 3);
+  write_fmt(ECHO, "( / / ' *** ERROR ***' / ' BLOCK' I3 )", 1234);
+  write_fmt(ECHO, "1X 'PERCENT ERROR' I4", 10000);
+  EXPECT_EQ(file("TEST.ECH"),
+            " BLOCK****\n"
+            "\n ***** ERROR *****\n"
+            " BLOCK10000\n"
+            " AT-12345,  7,100\n"
+            " BLOCK****\n"
+            " ***** WARNING *****\n"
+            " CELL10000 OF123\n"
+            " BLOCK****\n"
+            " WARNING at sub ZCOMP called by HENRY ====\n"
+            " TNKW at cell10000 componet  3 < zero\n"
+            "\n\n *** ERROR ***\n"
+            " BLOCK1234\n"
+            " PERCENT ERROR****\n");
+  EXPECT_EQ(file("TEST.TAB"), " BLOCK****\n");
+  // Texts formatted for a stop message follow the format's own words only.
+  EXPECT_EQ(format_text("1X 'ERROR IN BLOCK' I4", 10000), " ERROR IN BLOCK10000");
+  EXPECT_EQ(format_text(BLOCK, 10000), " BLOCK****");
+  // The console: after a banner there until the next read.
+  const std::string console = console_of([&] {
+    write_fmt(CONSOLE, "1X '***** MESSAGE *****' / 1X 'VERTEX' I4", 123456);
+    stop_run();
+  });
+  EXPECT_NE(console.find(" VERTEX123456\n"), std::string::npos) << console;
 }
 
 TEST_F(Stop, NonPrintableBytesAreEscaped) {

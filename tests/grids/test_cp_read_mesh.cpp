@@ -137,6 +137,12 @@ TEST(CpMeshRefusals, EachStopsOnTheConsoleBeforeAnyResultFile) {
         "         NX        NY        NZ", "          1         1         5", "        NXM       NYM       NZM",
         "          4         4         4", " NX*NY*NZ =           5   NBM =          64",
         " *** VALUE IN ERROR: FILE MESH.TXT, LINE 4"}},
+      // Five cells along x against NXM 4, every other count and NBM room enough.
+      {"wider than the limit", test::mesh_layout1(5, 1, 1, box),
+       {" ***** ERROR *****", head + "CELL COUNTS OF MESH.TXT OUTSIDE 1 TO THE ARRAY SIZES",
+        "         NX        NY        NZ", "          5         1         1", "        NXM       NYM       NZM",
+        "          4         4         4", " NX*NY*NZ =           5   NBM =          64",
+        " *** VALUE IN ERROR: FILE MESH.TXT, LINE 4"}},
       {"unreadable", with_line(one, 9, "0 0 abc 7 0"),
        {" *** INPUT ERROR: FILE MESH.TXT, LINE 9: EXPECTED A REAL NUMBER FOR Y(3), FOUND 'abc'"}},
       {"overflow", with_line(one, 6, "1e999 10 0 10 0"),

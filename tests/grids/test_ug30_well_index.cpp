@@ -68,10 +68,52 @@ TEST_F(Ug30WellIndex, BoundaryNodeAndFirstElementPermeability) {
   W.RW(1) = 0.1;
   WELL_INDEX_UG30();
   // One element round the corner: offsets 10 on one side only, dx = dy = 5 still. ky/kx = 1/4:
-  // r0 = 0.28 sqrt(25 * 0.5 + 25 * 2) / (0.25^0.25 + 4^0.25).
+  // r0 = 0.28 sqrt(25 * 0.5 + 25 * 2) / (0.25^0.25 + 4^0.25). The corner drains a quarter circle.
   const double r0 = sp(0.28) * std::sqrt(25 * 0.5 + 25 * 2.0) / (std::pow(0.25, 0.25) + std::pow(4.0, 0.25));
   EXPECT_NEAR(W.REQW(1, 1), r0, 1e-12);
-  EXPECT_NEAR(W.WI(1, 1), 200.0 * sp(0.07952) * 5.0 / (2.0 * std::log(r0 / 0.1)), 1e-10);
+  EXPECT_NEAR(W.WI(1, 1), 0.25 * 200.0 * sp(0.07952) * 5.0 / (2.0 * std::log(r0 / 0.1)), 1e-10);
+}
+
+// A node drains the sector of the circle round the well that its control volume fills: radial inflow
+// over the angle theta, q = theta 0.006328 sqrt(kx ky) h dp / (mu ln(r0 / RW)) in field units, that is
+// theta / (2 pi) of the full-circle index (0.07952 / 2 = 2 pi 0.006328). Single nodes of the middle level
+// of the layered mesh (h = 15 ft): a corner of the square (theta pi/2), the middle of a side (pi) and an
+// inside node (2 pi), on hexahedra (r0 = 0.28 sqrt(50) / 2 as above), on the same boxes cut into
+// tetrahedra (their r0 is the routine's own, from their other vertex offsets), and at the acute corner
+// of the hexahedra sheared along x by half of y (theta = atan2(1, 0.5)).
+TEST_F(Ug30WellIndex, SectorOfACornerASideAndAnInsideNode) {
+  struct Case {
+    const char* what;
+    int mesh;  // 0 hexahedra, 1 tetrahedra, 2 sheared hexahedra
+    int vertex;
+    double theta;
+  };
+  const double PI = std::acos(-1.0);
+  const Case cases[] = {
+      {"hexahedra, corner", 0, 26, PI / 2},      {"hexahedra, side", 0, 28, PI},
+      {"hexahedra, inside", 0, 38, 2 * PI},      {"tetrahedra, corner", 1, 26, PI / 2},
+      {"tetrahedra, side", 1, 28, PI},           {"tetrahedra, inside", 1, 38, 2 * PI},
+      {"sheared, acute corner", 2, 26, std::atan2(1.0, 0.5)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::Solid m = layered();
+    if (c.mesh == 1) m = test::tet_mesh(m);
+    if (c.mesh == 2)
+      for (int v = 0; v < m.nov(); ++v) m.x[std::size_t(v)] += 0.5 * m.y[std::size_t(v)];
+    test::set_up_solid_grid(m, {.MAXNZM = 27}, {100, 100, 50, 0, 0, 0});
+    auto& W = WELLS;
+    W.NW = 1, W.LZLAST(1) = 1;
+    UGRID.IWCV(1, 1) = c.vertex;
+    W.RW(1) = 0.25;
+    WELL_INDEX_UG30();
+    const double r0 = c.mesh == 0 ? sp(0.28) * std::sqrt(50.0) / 2.0 : W.REQW(1, 1);
+    if (c.mesh == 0) EXPECT_NEAR(W.REQW(1, 1), r0, 1e-12);
+    EXPECT_DOUBLE_EQ(W.HWCL(1, 1), 15.0);
+    const double full = 100.0 * sp(0.07952) * 15.0 / (2.0 * std::log(r0 / 0.25));
+    EXPECT_NEAR(W.WI(1, 1), c.theta / (2 * PI) * full, 1e-12 * full);
+    test::fresh_process();
+  }
 }
 
 TEST_F(Ug30WellIndex, Refusals) {

@@ -212,7 +212,8 @@ TEST_F(Qvkr3pRecords, CodesOutsideTheirDigitsAreRefused) {
       {"99 would pick gas alone", rec("0 0 99"), "IC23P", "         99", 0},
       {"after the end points of three phases", rec("111 200 0") + rec("0.3") + rec("0.4") + rec("0.5"), "IC13P",
        "        200", 0.5},
-      {"five digits overflow the field", rec("0 10000 0"), "IC13P", "       ****", 0},
+      // The message prints a value too wide for its I4 field in full.
+      {"five digits overflow the field", rec("0 10000 0"), "IC13P", "       10000", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

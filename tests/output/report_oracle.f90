@@ -403,7 +403,9 @@ contains
             // '11(2X,A4,A4),/,16X,11(2X,A4,A4))') (cname(c)(1:4), cname(c)(5:8), c = 1, nc1)
         do k = lzf(w), lzl(w)
           vals(1) = abs(qwcl(w, k))
-          if ((ifosw == 1 .or. isolu == 1) .and. iwtype(w) < 0 .and. qwcomp(w, nc1) < 0d0) then
+          ! The completion rates of gas solubility hold the dissolved moles already: split only those
+          ! of oil dissolution.
+          if (ifosw == 1 .and. isolu == 0 .and. iwtype(w) < 0 .and. qwcomp(w, nc1) < 0d0) then
             n = iwcblk(k, w)
             do c = 1, nc
               vals(1 + c) = abs(xph(n, 1, c) * wcompf(w, k, nc1) + wcompf(w, k, c))

@@ -191,8 +191,9 @@ TEST_F(UnstrMesh, TrappingParametersOnTheMeshCapillaryNumbers) {
 }
 
 TEST_F(UnstrMesh, ScaleFromAveragesAndCapillaryPressures) {
-  // Uniform triangles: PORAV / KAVYY = porosity / permeability, so BWORK1 = CPC sqrt(0.2 / 100).
-  load(triangles(2, 2, 20, 20), 100, 100);
+  // Uniform triangles: PORAV / KAVYY = porosity / y permeability, so BWORK1 = CPC sqrt(0.2 / 100);
+  // the x permeability, four times larger, does not enter.
+  load(triangles(2, 2, 20, 20), 400, 100);
   auto& R = RELPERM;
   auto& B = BLOCKSTATE;
   R.ICPRES = 1;
@@ -251,7 +252,8 @@ TEST_F(UnstrMesh, SecondLiquidCapillaryPressureOfCode1234UnderModels4And5) {
 TEST_F(UnstrMesh, GridType30TakesTheCapillaryPressureScale) {
   // The control-volume tables of grid type 30 have the layout of grid type 20: the mesh set-up's
   // tables stand for them.
-  load(test::quad_mesh(2, 2, 20, 20), 100, 100);
+  // The y permeability a quarter of the x one: the scale is CPC sqrt(0.2 / 25).
+  load(test::quad_mesh(2, 2, 20, 20), 100, 25);
   GRID.IGEOM = 30;
   auto& R = RELPERM;
   R.ICPRES = 1;
@@ -259,7 +261,7 @@ TEST_F(UnstrMesh, GridType30TakesTheCapillaryPressureScale) {
   R.EPC = 2.0;
   RockFluidTest::saturations(1, {0.6, 0.4});
   RELPERM_UNSTR();
-  const double scale = 5.0 * std::sqrt(0.2 / 100.0);
+  const double scale = 5.0 * std::sqrt(0.2 / 25.0);
   EXPECT_NEAR(BLOCKSTATE.BWORK1(5), scale, 1e-15);
   EXPECT_NEAR(BLOCKSTATE.PCAP(1, 1), -scale * 30.0 * std::pow(1.0 - 0.4 / 0.55, 2), 1e-13);
 }

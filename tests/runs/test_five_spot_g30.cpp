@@ -272,3 +272,43 @@ TEST_F(FiveSpotG30, HexahedraAndCartesianBlocksAgreeWithinDiscretisationError) {
 
 }  // namespace
 }  // namespace mrx
+
+namespace mrx {
+namespace {
+
+// The well-to-well pressure drop of single-phase flow in the quarter five-spot on hexahedra with the
+// wells at the true corners of the mesh, against the five-spot's closed form (Muskat):
+//   dp = q mu / (pi k h) (ln(d / rw) - 0.619),
+// q the rate of a whole well (four times the corner well's), d the distance between the wells. The
+// reservoir holds oil at its residual saturation (water 0.8, oil 0.2 = SOR), so only water moves, at the
+// end-point relative permeability 0.3; 100 md across, the producer at 3500 psia. A corner node drains a
+// quarter of the circle round its well: with the full-circle index the drop came out 772 psi against
+// 1214 psi; the discrete solution on 9 x 9 columns of elements gives 1156 psi, 4.8 % below it.
+TEST_F(FiveSpotG30, SinglePhaseDropBetweenCornerWellsFollowsTheFiveSpotClosedForm) {
+  const int n = 10;
+  std::string deck = test::edited(
+      five_spot_deck(30, n),
+      {{"CC   INITIAL WATER SATURATION\nCC\n   0.20\n", "CC   INITIAL WATER SATURATION\nCC\n   0.80\n"},
+       {"    2   -4\n", "    2   -2\n"},
+       {"CC   OIL RATE(STB/D) ISWITCH MIN. PBH(PSIA)\nCC\n  -400.0    1    3000.0\n", "CC   PBH(PSIA)\nCC\n  3500.0\n"},
+       {"CC   PERMX\nCC\n 1000.0\n", "CC   PERMX\nCC\n  100.0\n"},
+       {"CC   PERMY\nCC\n 1000.0\n", "CC   PERMY\nCC\n  100.0\n"}});
+  test::write_file(dir.path / "INPUT.DAT", deck);
+  test::write_file(dir.path / "MESH.TXT", test::solid_text(test::hex_mesh(n - 1, n - 1, 3, SIDE, SIDE, HEIGHT)));
+  test::run_in_process_to_end(END_DAYS);
+  if (HasFatalFailure()) return;
+  const auto& W = WELLS;
+  const auto& B = BLOCKSTATE;
+  ASSERT_EQ(W.IWTYPE(2), -2);
+  for (int b = 1; b <= GRID.NB; ++b) ASSERT_LE(B.SAT(b, 2), SOR) << "oil moved in block " << b;
+  // Water at the reservoir's molar density (the injector's top node), mu 0.5 cp, k 100 md x 0.3.
+  const double q = 4.0 * QWATER / B.DENM(1, 1);  // ft3/d
+  const double k = 100.0 * 0.3, mu = 0.5, rw = 0.25, d = SIDE * std::sqrt(2.0);
+  const double PI = std::acos(-1.0), DARCY = 0.006328;  // ft3/d per (md ft / cp) psi
+  const double closed = q * mu / (PI * DARCY * k * HEIGHT) * (std::log(d / rw) - 0.619);
+  const double drop = W.PWCLEQ(1, 1) - W.PWCLEQ(2, 1);
+  EXPECT_NEAR(drop, closed, 0.06 * closed);
+}
+
+}  // namespace
+}  // namespace mrx

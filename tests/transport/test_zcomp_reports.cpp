@@ -96,8 +96,8 @@ TEST_F(ZcompReports, WhichEntryIsReported) {
   }
 }
 
-// Check 3 with NC1 = 7 (a line of five values and a line of two), and a block number that overflows
-// its I4 field.
+// Check 3 with NC1 = 7 (a line of five values and a line of two), and a block number too wide for its
+// I4 field, which the message prints in full.
 TEST_F(ZcompReports, HydrocarbonTotalReports) {
   row(2, 6);
   auto& B = BLOCKSTATE;
@@ -118,7 +118,7 @@ TEST_F(ZcompReports, HydrocarbonTotalReports) {
   BLOCKSTATE.TNK(10000, 1) = -5e-11;
   ASSERT_TRUE(run(echo));
   ASSERT_GE(echo.size(), 3u);
-  EXPECT_EQ(echo[2], " TOTAL HYDROCARBON MOLES AT BLOCK **** =    -0.5000000000E-10");
+  EXPECT_EQ(echo[2], " TOTAL HYDROCARBON MOLES AT BLOCK 10000 =    -0.5000000000E-10");
 }
 
 TEST_F(ZcompReports, ThresholdsThatPass) {
