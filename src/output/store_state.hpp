@@ -291,7 +291,8 @@ void walk_carried_steps(Op& op) {
                                StoredRun{nullptr, &RC.HALVE, 1, "HALVE"}, StoredRun{nullptr, &RC.ISEG, 1, "ISEG"},
                                StoredRun{nullptr, &RC.NSEGSTEP, 1, "NSEGSTEP"}});
   });
-  // The changes of the last step, from which the automatic step size proposes the next one.
+  // The changes and the outflows of the last step, from which the automatic step size proposes the
+  // next one.
   if (RC.MDT == 1) {
     auto& B = BLOCKSTATE;
     const int NB = GRID.NB;
@@ -299,6 +300,8 @@ void walk_carried_steps(Op& op) {
       for (int p = 1; p <= COMPONENTS.NP; ++p) op.values(REAL_BLOCK, {column(B.DSAT, p, "DSAT", NB)});
       op.values(REAL_BLOCK, {per_block(B.DPRES, "DPRES", NB)});
       for (int k = 1; k <= COMPONENTS.NC1; ++k) op.values(REAL_BLOCK, {column(B.DTNK, k, "DTNK", NB)});
+      // The volumes leaving each block, from which the stability limit of the explicit step is taken.
+      op.values(REAL_BLOCK, {per_block(B.vol_out, "VOLOUT", NB)});
       if (TRACERS.IFLAGT == 1)
         for (int t = 1; t <= TRACERS.NCTR; ++t) op.values(REAL_BLOCK, {column(TRACERS.DTRTOT, t, "DTRTOT", NB)});
     });
