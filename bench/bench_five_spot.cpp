@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "deck_edits.hpp"
 #include "core/clock.hpp"
 #include "core/stop.hpp"
 #include "core/units.hpp"
@@ -47,11 +48,6 @@ std::string fixed(double x, const char* format = "%.6f") {
 
 /// The waterflood example edited into the five-spot on n x n x nz blocks.
 std::string five_spot_deck(const fs::path& example, int n, int nz) {
-  std::ifstream in(example);
-  if (!in) throw std::runtime_error("cannot read " + example.string() + " (run from the source tree)");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::string t = ss.str();
   const double pore = SIDE * SIDE * THICKNESS * nz * POROSITY * (1.0 + 5e-6 * (P_INIT - 14.7));
   const double days = pore * 3.467 * (1.0 + 3e-6 * (P_INIT - 14.7)) / (QW * nz);
   const std::string N = std::to_string(n), NZ = std::to_string(nz), dx = fixed(SIDE / n);
@@ -74,12 +70,7 @@ std::string five_spot_deck(const fs::path& example, int n, int nz) {
       {"PERMX(MD) OF THE ONE LAYER\nCC\n 1000.0\n", "PERMX(MD) OF THE ONE LAYER\nCC\n" + perm + "\n"},
       {"CC   IPRESS IPREC METHSL OMEGA\nCC\n     1", "CC   IPRESS IPREC METHSL OMEGA\nCC\n     4"},
       {"\n   100     0     0    10    10  1.0E-8\n", "\n   400     0     0    10    10  1.0E-8\n"}};
-  for (const auto& [from, to] : edits) {
-    const auto at = t.find(from);
-    if (at == std::string::npos) throw std::runtime_error("deck edit not found: " + from);
-    t.replace(at, from.size(), to);
-  }
-  return t;
+  return bench::edited_deck(bench::read_deck(example), edits);
 }
 
 /// What the child reports of its run.

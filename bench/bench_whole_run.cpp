@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "deck_edits.hpp"
 #include "core/stop.hpp"
 #include "core/units.hpp"
 #include "data/alloc.hpp"
@@ -28,11 +29,6 @@ namespace fs = std::filesystem;
 
 /// The example deck grown to 30 x 30 x 10 blocks.
 std::string whole_run_deck(const fs::path& example) {
-  std::ifstream in(example);
-  if (!in) throw std::runtime_error("cannot read " + example.string() + " (run from the source tree)");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::string t = ss.str();
   const std::vector<std::pair<std::string, std::string>> edits = {
       {"\n     10   10    3    3    6", "\n     30   30   10    3    6"},
       {"\n     61      10", "\n      7      10"},
@@ -44,12 +40,7 @@ std::string whole_run_deck(const fs::path& example) {
       // Iterative solution (IPRESS = 4) with room for its iterations.
       {"CC   IPRESS IPREC METHSL OMEGA\nCC\n     2", "CC   IPRESS IPREC METHSL OMEGA\nCC\n     4"},
       {"\n   100     0     0    10    10  1.0E-8\n", "\n   400     0     0    10    10  1.0E-8\n"}};
-  for (const auto& [from, to] : edits) {
-    const auto at = t.find(from);
-    if (at == std::string::npos) throw std::runtime_error("deck edit not found: " + from);
-    t.replace(at, from.size(), to);
-  }
-  return t;
+  return bench::edited_deck(bench::read_deck(example), edits);
 }
 
 void BM_WholeRun(benchmark::State& state) {
