@@ -193,7 +193,8 @@ std::string without_section(const fs::path& sto, const std::string& heading) {
     const bool carried_heading = [&] {
       for (const char* h : {"STEP SIZE, STEP COUNT AND SEGMENT POSITION", "CHANGES OF THE LAST STEP",
                             "POTENTIAL DIFFERENCES OF THE LAST STEP",
-                            "BALANCE TERMS OF THE COMPONENT UPDATE AND ADJUSTED OIL", "HYSTERESIS PATH STATE",
+                            "BALANCE TERMS OF THE COMPONENT UPDATE AND ADJUSTED OIL",
+                            "HYDROCARBON FUGACITIES OF THE LAST FLASH", "HYSTERESIS PATH STATE",
                             "FOAM FACTORS OF THE LAST STEP", "WELL CONTROLS AND RATES IN FORCE", "HISTORY RECORDS"})
         if (line == " " + std::string(h)) return true;
       return false;
@@ -275,6 +276,10 @@ std::vector<RestartCase> restart_cases() {
   // A producer whose oil rate needs more than its minimum pressure goes over to that pressure in the
   // water segment; the gas segment does not list it, so it keeps the pressure control.
   const test::Edits switching = {{"  -50.0    1    1500.0", " -400.0    1    3000.0"}};
+  // Gas dissolving in the water by Henry's law, with the one-phase list update: the blocks it settles
+  // are not flashed, and their Henry's-law update reads the fugacities of an earlier step's flash.
+  const test::Edits solubility = {{"   3    1     0          0      0\n", "   3    1     0          0      1\n"},
+                                  {"   0  1.0E-8  30\n", "   1  1.0E-8  30\n"}};
   std::vector<RestartCase> cases = {
       example_case("no process, at the end of the water segment", {}, StorePoint::WaterEnd, "HISTORY RECORDS"),
       example_case("no process, part-way through the gas segment", {}, StorePoint::MidGas,
@@ -293,6 +298,8 @@ std::vector<RestartCase> restart_cases() {
       example_case("corner-point grid (grid type 50)", {}, StorePoint::MidGas, "WELL CONTROLS AND RATES IN FORCE",
                    corner_point_base()),
       foam_case("foam table model, with tracers", "", {}),
+      example_case("gas solubility, the single-phase blocks settled by the phase lists", solubility,
+                   StorePoint::MidGas, "HYDROCARBON FUGACITIES OF THE LAST FLASH"),
   };
   for (const auto& m : test::hysteresis_model_runs())
     if (std::string(m.name).rfind("model 4", 0) != 0)
