@@ -262,6 +262,28 @@ RestartCase foam_case(const char* name, const std::string& records, const test::
           0.0, 0.8, true, "FOAM FACTORS OF THE LAST STEP", 8};
 }
 
+/// The mobility-reduction model (foam above 50 ppm and below So = 0.5, RFMAX 10 at 1 ft/day, the water
+/// band 0.715 -+ 0.015) and the population-balance model with the local-equilibrium texture.
+const std::string MRF_RECORDS =
+    "   2\nCC\nCC   NFOAMT\nCC\n   4\nCC\nCC   CSTAR SOSTAR RFMAX VELGR SHRTN EPXLO\nCC\n"
+    "   50.0  0.5  10.0  1.0  0.7  0.015\nCC\nCC   SWSTAR\nCC\n   0.715\n";
+const std::string POPBAL_RECORDS =
+    "   3\nCC\nCC   NFOAMT\nCC\n   4\nCC\nCC   AKFP0 AKFM0 AKFM20 ANFS PCSM CF3SR ALPHF XTRPF SOLIM\nCC\n"
+    "   1.0E6  1.0  0.5  1.0E8  20.0  500.0  2.0E-10  0.0  0.9\nCC\nCC   IFO3LE BETAF\nCC\n   1  0.0\n";
+
+/// The splits of a case converged to 1e-14 in place of 1e-12: a block whose split converged to 1e-12
+/// can take another number of split iterations from the 15th digit of the restored state and so land
+/// elsewhere within that tolerance (the mobility-reduction foam deck parts by 1.3e-8 then, hysteresis
+/// model 2 by 2.6e-9; both by less than 1e-10 at 1e-14).
+const std::pair<std::string, std::string> TOLERANCES_14 = {
+    "   1.0E-12  1.0E-12  1.0E-12  1.0E-12  1.0E-12  1.0E-12\n",
+    "   1.0E-14  1.0E-14  1.0E-14  1.0E-14  1.0E-14  1.0E-14\n"};
+
+test::Edits joined(test::Edits a, const test::Edits& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
 /// The step controls of the example's segments, and the same with steps of at most 2 days.
 const std::string STEPS10 = "   10.0   0.01   0.05   0.10   0.01   0.50";
 const std::string STEPS2 = "    2.0   0.01   0.05   0.10   0.01   0.50";
@@ -298,6 +320,10 @@ std::vector<RestartCase> restart_cases() {
       example_case("corner-point grid (grid type 50)", {}, StorePoint::MidGas, "WELL CONTROLS AND RATES IN FORCE",
                    corner_point_base()),
       foam_case("foam table model, with tracers", "", {}),
+      foam_case("foam mobility-reduction model, splits converged to 1e-14", MRF_RECORDS, {TOLERANCES_14}),
+      foam_case("foam population-balance model", POPBAL_RECORDS, {}),
+      example_case("hysteresis model 2, splits converged to 1e-14", joined(hysteresis_on(2), {TOLERANCES_14}),
+                   StorePoint::MidThird, "HYSTERESIS PATH STATE"),
       example_case("gas solubility, the single-phase blocks settled by the phase lists", solubility,
                    StorePoint::MidGas, "HYDROCARBON FUGACITIES OF THE LAST FLASH"),
   };
@@ -307,14 +333,20 @@ std::vector<RestartCase> restart_cases() {
   return cases;
 }
 
-/// The departure a case may show. Two cases part at the 1e-8 level, not 1e-9: at the end of the water
+/// The departure a case may show. Three cases part at the 1e-8 level, not 1e-9: at the end of the water
 /// segment the stability limit of the explicit step binds on blocks near their residual saturations,
 /// where the slope of the fractional flow carries the restored saturations' 14th digit into the 8th of
-/// the step size; the foam deck's tracking compositions part by 8e-9 since the transport carries the
-/// block a flow leaves across a face at rest (cause not yet found).
+/// the step size. On the two foam decks the Newton split of block 4 (where the gas appears) ends in one
+/// run on a step too small to count while its fugacity gradient is still about 1e-7, and in the other
+/// at the gradient tolerance, from feeds equal to 13 digits: its phase amounts part by 1e-9 to 2e-8
+/// (the table model's in its last step, 8e-9 in the tracking compositions; the population-balance
+/// model's three steps after the store, the same at split tolerances 1e-12 and 1e-14). Until that step
+/// every stored and working member of both runs agrees to 1e-11.
 double allowed_departure(const std::string& name) {
-  return name == "no process, at the end of the water segment" || name == "foam table model, with tracers" ? 1e-8
-                                                                                                            : 1e-9;
+  return name == "no process, at the end of the water segment" || name == "foam table model, with tracers" ||
+                 name == "foam population-balance model"
+             ? 1e-8
+             : 1e-9;
 }
 
 // Each case restarted from its store equals its continuous run at the end and over every history
