@@ -288,10 +288,10 @@ const std::string POPBAL_RECORDS =
     "   3\nCC\nCC   NFOAMT\nCC\n   4\nCC\nCC   AKFP0 AKFM0 AKFM20 ANFS PCSM CF3SR ALPHF XTRPF SOLIM\nCC\n"
     "   1.0E6  1.0  0.5  1.0E8  20.0  500.0  2.0E-10  0.0  0.9\nCC\nCC   IFO3LE BETAF\nCC\n   1  0.0\n";
 
-/// The splits of a case converged to 1e-14 in place of 1e-12: a block whose split converged to 1e-12
-/// can take another number of split iterations from the 15th digit of the restored state and so land
-/// elsewhere within that tolerance (the mobility-reduction foam deck parts by 1.3e-8 then, hysteresis
-/// model 2 by 2.6e-9; both by less than 1e-10 at 1e-14).
+/// The splits of a case converged to 1e-14 in place of 1e-12: at 1e-12 a split of these decks ends,
+/// from the 15th digit of the restored state, one iteration earlier or later in the restarted run than
+/// in the continuous one (see allowed_departure), and the mobility-reduction foam deck parts by 1.3e-8,
+/// hysteresis model 2 by 2.6e-9; both part by less than 1e-10 at 1e-14.
 const std::pair<std::string, std::string> TOLERANCES_14 = {
     "   1.0E-12  1.0E-12  1.0E-12  1.0E-12  1.0E-12  1.0E-12\n",
     "   1.0E-14  1.0E-14  1.0E-14  1.0E-14  1.0E-14  1.0E-14\n"};
