@@ -413,7 +413,7 @@ def main(argv):
     directory = args.output or os.path.join(os.path.dirname(args.history), "his_csv")
     try:
         with open(args.history, encoding="ascii") as f:
-            lines = f.read().split("\n")
+            lines = [line.rstrip("\r") for line in f.read().split("\n")]
     except (OSError, UnicodeDecodeError) as e:
         print("his_to_csv: cannot read %s: %s" % (args.history, e), file=sys.stderr)
         return 1
@@ -424,7 +424,11 @@ def main(argv):
     except HistoryError as e:
         print("his_to_csv: %s" % e, file=sys.stderr)
         return 1
-    write_tables(tables, directory)
+    try:
+        write_tables(tables, directory)
+    except OSError as e:
+        print("his_to_csv: cannot write the CSV files into %s: %s" % (directory, e), file=sys.stderr)
+        return 1
     print("his_to_csv: %d tables of %d records written to %s" % (len(tables), len(tables[0][2]), directory))
     return 0
 

@@ -107,8 +107,8 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
   return a;
 }
 
-// The example to 40 days of water injection and 40 of gas: both well controls of each segment and
-// both producing phases, in 2 wells of 3 completions each, in a run of about a second.
+// The example cut to 40 days of water injection and 40 of gas (some 60 records, under a second): an
+// injector and a producer of 3 completions each, water and then gas injected.
 TEST(HisToCsv, ExampleRunColumnsEqualTheReport) {
   test::TempDir dir;
   test::prepare_example_deck(dir.path, {{"  365.0    1.0    2", "   40.0    1.0    2"},
