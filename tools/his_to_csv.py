@@ -5,7 +5,7 @@ usage: his_to_csv.py [-o DIR] [HISTORY_FILE]
 
 HISTORY_FILE defaults to TEST.HIS in the working directory and DIR to his_csv beside it. Every table
 of the report becomes DIR/<table>.csv: a header row of column names, then one row per history record.
-Tables without time columns in the report (the three component-mole tables) get the two time columns
+Tables without time columns in the report (the three component tables) get the two time columns
 of the record table in front. Values are written as plain decimal numbers. The whole report is read
 before anything is written: a report that does not hold the expected layout stops the script with a
 message naming the file and line, exit status 1, and no CSV file written.
