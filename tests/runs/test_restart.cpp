@@ -106,9 +106,8 @@ TEST(RunRestart, RestartFromTheFirstSegmentEndEndsAsTheContinuousRun) {
   // injector one by one; while each runs out, the automatic step is half the time its last 1e-8 to
   // 1e-10 lb-mole would take to leave, some eight steps in a row. That amount, a remainder of the block's
   // through-flow, carries the restart's rounding at 2e-8 of itself, and so do those steps: the records
-  // part by up to 2e-9 (6e-10 when a fraction of 1e-8 stood in for each such component, whose moles then
-  // ran out in one short step). A restart that lost or skipped anything (a step, a phase label, a
-  // cumulative total) differs at 1e-6 or more.
+  // part by up to 2e-9. A restart that lost or skipped anything (a step, a phase label, a cumulative
+  // total) differs at 1e-6 or more.
   constexpr double ALLOWED = 3e-9;
   for (std::size_t r = 1; r < want.size(); ++r) {
     SCOPED_TRACE(want[r].label);
