@@ -110,8 +110,7 @@ void ITBCGS(int N, RVec Y, CVec B, RVec R, RVec P, RVec W, RVec U, RVec Q, RVec 
     if (sigma == 0.0) return breakdown("ITBCGS", IER);
     alpha = rho / sigma;
     bcgs_step(N, alpha, Q, U, Y);
-    PREC_APPLY(N, U, W);
-    rnorm = update_norm_and_dot(N, -alpha, W, R, RT, next_rho);  // r = r - alpha w
+    rnorm = prec_apply_update(N, U, W, -alpha, R, RT, next_rho);  // w = A^ u, r = r - alpha w
     ++S.NITLIN;
   }
 }
