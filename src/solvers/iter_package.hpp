@@ -152,8 +152,9 @@ void lsolve_planes_of(int NY, int NZ, int NX, CVec C3, CVec C2, CVec C1, CVec W4
 /// V := U^-1 V.
 void PREC_USOLVE(int NY, int NZ, int NX, CVec W5, CVec W6, CVec W7, RVec V, int METHSL);
 /// V := U^-1 X, as VCOPY(N, X, V) then PREC_USOLVE, with the copy made as the solve goes (V distinct
-/// from X).
-void usolve_from(int NY, int NZ, int NX, CVec W5, CVec W6, CVec W7, CVec X, RVec V, int METHSL);
+/// from X). With MAKE, plane i of X is first written by MAKE->fill, just before the solve reads it.
+void usolve_from(int NY, int NZ, int NX, CVec W5, CVec W6, CVec W7, CVec X, RVec V, int METHSL,
+                 const PlaneHooks* MAKE = nullptr);
 /// V := L^-T V.
 void PREC_LSOLVE_T(int NY, int NZ, int NX, CVec W3, CVec W2, CVec W1, RVec V, int METHSL);
 /// V := U^-T V.
@@ -163,11 +164,15 @@ void PREC_USOLVE_T(int NY, int NZ, int NX, CVec W5, CVec W6, CVec W7, RVec V, in
 void LINE_RECUR_SWEEP(int M, CVec L, int D1, RVec Y, int D2);
 /// Y := A^ X (Y distinct from X).
 void PREC_APPLY(int N, CVec X, RVec Y);
-/// PREC_APPLY(N, X, Y), returning VDOT(N, Z, Y) of the result, formed in the last pass over Y.
-double prec_apply_dot(int N, CVec X, RVec Y, CVec Z);
+/// PREC_APPLY(N, X, Y), returning VDOT(N, Z, Y) of the result, formed in the last pass over Y. With MAKE,
+/// X is first written by MAKE->fill in stretches of blocks (plane by plane with the incomplete factors,
+/// as the solve with U reaches each plane).
+double prec_apply_dot(int N, CVec X, RVec Y, CVec Z, const PlaneHooks* MAKE = nullptr);
 /// PREC_APPLY(N, X, W), then update_norm_and_dot(N, A, W, R, Z, DOT), returned; the update is made
 /// stretch by stretch (plane by plane with the incomplete factors) as W is finished.
-double prec_apply_update(int N, CVec X, RVec W, double A, RVec R, CVec Z, double& DOT);
+/// MAKE as for prec_apply_dot.
+double prec_apply_update(int N, CVec X, RVec W, double A, RVec R, CVec Z, double& DOT,
+                         const PlaneHooks* MAKE = nullptr);
 /// Y := A^T^ X (Y distinct from X).
 void PREC_APPLY_T(int N, CVec X, RVec Y);
 

@@ -192,10 +192,10 @@ struct Sweep {
   int plane_first(int i) const { return (i - 1) * NYNZ + 1; }
   int line_first(int i, int k) const { return (i - 1) * NYNZ + (k - 1) * NY + 1; }
   void fill(int i) const {
-    if (hooks) hooks->fill(hooks->context, plane_first(i), NYNZ);
+    if (hooks && hooks->fill) hooks->fill(hooks->context, plane_first(i), NYNZ);
   }
   void done(int i) const {
-    if (hooks && i > 0) hooks->done(hooks->context, plane_first(i), NYNZ);
+    if (hooks && hooks->done && i > 0) hooks->done(hooks->context, plane_first(i), NYNZ);
   }
 
   /// The z terms of line k of plane i, from the finished line before it.
@@ -317,13 +317,13 @@ struct Sweep {
       wavefront();
     else if (METHSL == 1 || METHSL == 2 || METHSL == 3)
       natural(METHSL);
-    else if (source)
-      std::copy_n(walk(*source, 1, NX * NYNZ), NX * NYNZ, walk(V, 1, NX * NYNZ));
-    else if (hooks)
+    else {
       for (int ti = 1; ti <= NX; ++ti) {
         fill(nth(ti, NX));
         done(nth(ti, NX));
       }
+      if (source) std::copy_n(walk(*source, 1, NX * NYNZ), NX * NYNZ, walk(V, 1, NX * NYNZ));
+    }
   }
 };
 
@@ -347,9 +347,10 @@ void PREC_USOLVE(int NY, int NZ, int NX, CVec W5, CVec W6, CVec W7, RVec V, int 
   solve<true, false>(NY, NZ, NX, W5, W6, W7, V, METHSL);
 }
 
-void usolve_from(int NY, int NZ, int NX, CVec W5, CVec W6, CVec W7, CVec X, RVec V, int METHSL) {
+void usolve_from(int NY, int NZ, int NX, CVec W5, CVec W6, CVec W7, CVec X, RVec V, int METHSL,
+                 const PlaneHooks* MAKE) {
   if (NX * NY * NZ <= 0) return;
-  Sweep<true, false>{W5, W6, W7, V, NY, NZ, NX, NY * NZ, &X}.run(METHSL);
+  Sweep<true, false>{W5, W6, W7, V, NY, NZ, NX, NY * NZ, &X, MAKE}.run(METHSL);
 }
 
 void lsolve_planes(int NY, int NZ, int NX, CVec W3, CVec W2, CVec W1, RVec V, int METHSL, const PlaneHooks& HOOKS) {

@@ -111,9 +111,13 @@ struct ScaledProduct {
 /// Y := A^ X; with Z, returns VDOT(N, Z, Y) of the result, the last pass over Y forming it (else 0). With
 /// UPDATE (and Z), instead R := R + A Y and the sums of update_norm_and_dot(N, A, Y, R, Z) are formed in
 /// UPDATE, in the same pass.
-double apply(int N, CVec X, RVec Y, const CVec* Z, UpdateNormAndDot* update = nullptr, RVec* R = nullptr) {
+double apply(int N, CVec X, RVec Y, const CVec* Z, UpdateNormAndDot* update = nullptr, RVec* R = nullptr,
+             const PlaneHooks* make = nullptr) {
   const auto& G = GRID;
   const int IPREC = SOLVER.IPREC;
+  const bool factors = IPREC == 3 || IPREC == 4;
+  // X is made in one stretch unless the solve with U makes it plane by plane.
+  if (make && make->fill && !factors && N > 0) make->fill(make->context, 1, N);
   if (IPREC == 1 || IPREC == 2) {
     // The product in stretches of rows, each scaled (IPREC 2) and taken into the product with Z or the
     // update of R while it is in cache.
@@ -131,7 +135,7 @@ double apply(int N, CVec X, RVec Y, const CVec* Z, UpdateNormAndDot* update = nu
   if (IPREC == 3 || IPREC == 4) {
     const RVec T = vec(SOLVER.OPTMP, N);
     const Columns w = columns_of(SOLVER.PCWORK, grid_blocks());
-    usolve_from(G.NY, G.NZ, G.NX, w.C5, w.C6, w.C7, X, T, SOLVER.METHSL);  // T = U^-1 X
+    usolve_from(G.NY, G.NZ, G.NX, w.C5, w.C6, w.C7, X, T, SOLVER.METHSL, make);  // T = U^-1 X
     // Y = D~^-1 L^-1 A T, plane by plane: each plane's rows of the product are formed just before the
     // lower solve reaches the plane, and scaled (with their part of the product with Z, or of the update
     // of R) once the next plane has taken its terms from them, so the plane is streamed from memory once.
@@ -209,18 +213,18 @@ void PREC_APPLY(int N, CVec X, RVec Y) {
   apply(N, X, Y, nullptr);
 }
 
-double prec_apply_dot(int N, CVec X, RVec Y, CVec Z) {
-  return apply(N, X, Y, &Z);
+double prec_apply_dot(int N, CVec X, RVec Y, CVec Z, const PlaneHooks* MAKE) {
+  return apply(N, X, Y, &Z, nullptr, nullptr, MAKE);
 }
 
-double prec_apply_update(int N, CVec X, RVec W, double A, RVec R, CVec Z, double& DOT) {
+double prec_apply_update(int N, CVec X, RVec W, double A, RVec R, CVec Z, double& DOT, const PlaneHooks* MAKE) {
   const int IPREC = SOLVER.IPREC;
   if (IPREC < 1 || IPREC > 4 || N <= 0) {
-    apply(N, X, W, nullptr);
+    apply(N, X, W, nullptr, nullptr, nullptr, MAKE);
     return update_norm_and_dot(N, A, W, R, Z, DOT);
   }
   UpdateNormAndDot update(N, A);
-  apply(N, X, W, &Z, &update, &R);
+  apply(N, X, W, &Z, &update, &R, MAKE);
   DOT = update.dot;
   return update.norm(N, R);
 }
