@@ -134,9 +134,9 @@ void PREC_FACTOR7(int IPREC, int METHSL, double OMEGA, int NY, int NZ, int NX, R
                   RVec W2, RVec W7, RVec W1, int& STATUS);
 /// V := L^-1 V.
 void PREC_LSOLVE(int NY, int NZ, int NX, CVec W3, CVec W2, CVec W1, RVec V, int METHSL);
-/// What a solve does with whole planes besides its own terms: `fill` writes plane i of V before the solve
-/// first reads it, `done` takes plane i once no later term reads it, the planes in the order of the
-/// solve. Both get the plane's first block and its count.
+/// What a solve does with V besides its own terms: `fill` writes plane i of V before the solve first
+/// reads it, `done` takes finished blocks once no later term reads them, a plane or a line at a time, in
+/// the order of the solve with no block left out. Both get the first block and the count.
 struct PlaneHooks {
   void (*fill)(void* context, int first, int count) = nullptr;
   void (*done)(void* context, int first, int count) = nullptr;

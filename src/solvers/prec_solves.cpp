@@ -216,23 +216,44 @@ struct Sweep {
       recur_forward(NY, line_coefficients(i, k), line_values(i, k));
   }
 
+  /// Finished planes (at most two) whose `done` waits, in the order of the solve: they are handed over a
+  /// few lines at a time between the recurrences of the next planes, so that the pass over them overlaps
+  /// those recurrences, and always in block order.
+  struct Waiting {
+    int plane[2] = {0, 0};
+    int count = 0;  // planes
+    int next = 0;   // lines handed over
+  };
+  void hand_over(Waiting& w, int lines) const {
+    if (!hooks || !hooks->done) return;
+    for (; lines > 0 && w.next < w.count * NZ; --lines, ++w.next) {
+      const int i = w.plane[w.next / NZ], k = nth(w.next % NZ + 1, NZ);
+      hooks->done(hooks->context, line_first(i, k), NY);
+    }
+  }
+  void hand_over_all(Waiting& w) const {
+    hand_over(w, w.count * NZ);
+    w = Waiting{};
+  }
+
   /// The natural order of METHSL 1 with the planes taken in pairs: the second plane of a pair runs one line
   /// behind the first, its x terms added line by line from the first plane's finished line, so that the y
   /// recurrences of the two planes' lines run side by side. Every block takes the same terms in the same
-  /// order as plane by plane.
+  /// order as plane by plane. The pair's planes are done during the next pair, once its x terms are in.
   void natural_pairs() const {
-    int previous = 0;  // the second plane of the last pair, finished
+    Waiting waiting;
     for (int ti = 1; ti <= NX; ti += 2) {
       const int a = nth(ti, NX);
       fill(a);
       x_terms(a);
-      done(previous);
       if (ti == NX) {
         for (int tk = 1; tk <= NZ; ++tk) {
           const int k = nth(tk, NZ);
           z_terms(a, k);
           recur(a, k);
+          hand_over(waiting, 2);
         }
+        hand_over_all(waiting);
         done(a);
         return;
       }
@@ -260,12 +281,14 @@ struct Sweep {
         } else {
           recur(b, kb);
         }
+        hand_over(waiting, 2);
       }
-      done(a);
-      previous = b;
+      hand_over_all(waiting);
+      waiting = Waiting{{a, b}, 2, 0};
     }
-    done(previous);
+    hand_over_all(waiting);
   }
+
 
   void natural(int METHSL) const {
     if (METHSL == 1) return natural_pairs();

@@ -82,7 +82,7 @@ struct ScaledProduct {
   RVec Y;
   const double* w4;  // the inverse pivots, from block 1 (none: Y is not scaled)
   const double* z;   // with Z: the vector the scaled Y is multiplied with, from block 1
-  double dot;        // the sum of Z(n) Y(n) over the planes done so far
+  double dot;        // the sum of Z(n) Y(n) over the rows done so far, in block order
   UpdateNormAndDot* update = nullptr;  // with it: R := R + A Y and its sums, R from block 1 in r
   double* r = nullptr;
 
@@ -132,7 +132,7 @@ double apply(int N, CVec X, RVec Y, const CVec* Z, UpdateNormAndDot* update = nu
     }
     return f.dot;
   }
-  if (IPREC == 3 || IPREC == 4) {
+  if (factors) {
     const RVec T = vec(SOLVER.OPTMP, N);
     const Columns w = columns_of(SOLVER.PCWORK, grid_blocks());
     usolve_from(G.NY, G.NZ, G.NX, w.C5, w.C6, w.C7, X, T, SOLVER.METHSL, make);  // T = U^-1 X
