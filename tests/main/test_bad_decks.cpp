@@ -305,8 +305,9 @@ TEST_F(BadDeck, ImpossibleValuesStopBeforeTheFirstStep) {
 }
 
 // Faults found after the readers, at start-up, still name the deck value that caused them and its line:
-// a well radius wider than the equivalent radius of its blocks (the well index), and a water residual
-// at its critical saturation, which leaves the Land constant of the hysteresis set-up without a range.
+// a well radius wider than the equivalent radius of its blocks (the well index), a water residual at its
+// critical saturation, which leaves the Land constant of the hysteresis set-up without a range, and a
+// reservoir too hot for the gas-solubility tables.
 TEST_F(BadDeck, StartUpStopsNameTheDeckValueThatCausedThem) {
   struct Case {
     const char* name;
@@ -334,6 +335,14 @@ TEST_F(BadDeck, StartUpStopsNameTheDeckValueThatCausedThem) {
         "         0.20000"},
        "SR1W3",
        "   0.15  0.20  0.25"},
+      // Gas solubility in water at 710 F (649.8 K), above the critical temperature of water, 647.3 K.
+      {"gas solubility above the critical temperature of water",
+       "  160.0\nCC",
+       "  710.0\nCC",
+       {{"   3    1     0          0      0", "   3    1     0          0      1"}},
+       {" ***** ERROR *****", " GAS SOLUBILITY IN WATER (ISOLU = 1) NEEDS A RESERVOIR"},
+       "TEMPF",
+       "  710.0"},
   };
   for (const Case& c : CASES) {
     SCOPED_TRACE(c.name);
