@@ -361,6 +361,33 @@ TEST_F(BadDeck, StartUpStopsNameTheDeckValueThatCausedThem) {
   }
 }
 
+// The rate of a gas tracer cannot be given in meq/ml: a rate injector carrying one in the second segment
+// of the tracer deck stops before the first segment is computed, at the tracer line.
+TEST_F(BadDeck, GasTracerInMeqPerMlInTheSecondSegment) {
+  deck = test::read_file(fs::path(MRX_SOURCE_DIR) / "tests" / "decks" / "tracers" / "INPUT.DAT");
+  const test::Edits edits = {
+      // Tracer 1 a gas tracer, its unit still meq/ml (IUNIT 3); the first segment to one day.
+      {"   1  3  0  0.0   0.0  0.0    0\n", "   3  3  0  0.0   0.0  0.0    0\n"},
+      {"   30.0    0.1    1    0.0    0.0", "    1.0    0.1    1    0.0    0.0"},
+      {"CC\nCC   END OF THE RECURRENT DATA: TM = 0",
+       "CC\nCC   SEGMENT 2\nCC\n    2.0    0.1    1    0.0    0.0\n"
+       "CC\nCC   DTMAX(D) DTMIN(D) DSLIM DPLIM DVLIM DMFACT\nCC\n    1.0   0.01   0.05   0.10   0.01   0.50\n"
+       "CC\nCC   WELL NO., TYPE: 1 = INJECTOR AT A TOTAL MOLAR RATE\nCC\n    1    1\n"
+       "CC\nCC   QT H2OFRAC NCOMP ISWITCH PBH\nCC\n  100.0    1.0    0    0    5000.0\n"
+       "CC\nCC   NCOMPT\nCC\n    1\nCC\nCC   TRACER TRINJC\nCC\n    1    0.01\n"
+       "CC\nCC   END OF THE RECURRENT DATA: TM = 0"}};
+  deck = test::edited(deck, edits);
+  test::write_file(dir / "INPUT.DAT", deck);
+  const test::RunResult r = test::run_mrx(dir.path);
+  EXPECT_EQ(r.exit_code, 1);
+  const std::string place = " *** VALUE IN ERROR: FILE INPUT.DAT, LINE " + std::to_string(line_of("    1    0.01"));
+  const std::vector<std::string> console = lines_of(r.console);
+  ASSERT_FALSE(console.empty());
+  EXPECT_EQ(console.back(), place);
+  EXPECT_EQ(echo_tail(2), (std::vector<std::string>{" CANNOT USE IUNIT=3 (meq/ml.) FOR GAS TRACER", place}));
+  EXPECT_EQ(std::count_if(console.begin(), console.end(), is_step_row), 0) << r.console;
+}
+
 // The recurrent data without its end record stops before the first step at the end of the file.
 TEST_F(BadDeck, RecurrentDataWithoutItsEndRecord) {
   example_with("CC\nCC   END OF THE RECURRENT DATA: TM = 0\nCC\n    0.0    0.0    0    0.0    0.0\n", "");
