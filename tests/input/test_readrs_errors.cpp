@@ -270,8 +270,8 @@ TEST_F(ReadrsErrors, RockSwitchesZonesAndDispersion) {
 
 TEST_F(ReadrsErrors, RelativePermeabilityCodesAndRegions) {
   // QVKR3P with one record per set and no high sets: the four two-phase sets, S1C, BSR, then the codes.
-  const std::string qvkr3p = rg("7 0 0 0 0 0") + rg("1 2 3 4 5 6") + rg("1 2 3 4 5 6") + rg("1 2 3 4 5 6") +
-                             rg("1 2 3 4 5 6") + rg("0.1 0.2 0.3") + rg("1 2 3 1 0");
+  const std::string qvkr3p = rg("7 0 0 0 0 0") + rg("0.1 0.2 0.3 0.4 0.5 0.05") + rg("0.1 0.2 0.3 0.4 0.5 0.6") +
+                             rg("1 2 3 4 5 6") + rg("1 2 3 4 5 6") + rg("0.1 0.2 0.3") + rg("1 2 3 1 0");
   const std::string digits_at = " PROGRAM STOPPED IN SUBROUTINE RELPM20 DUE TO IMPROPER IHYSTPH DEFINITION";
   const ErrorCase CASES[] = {
       {"endpoint code above 111",

@@ -462,11 +462,13 @@ TEST(MainRun, ExampleDeckWithAModelNumberWithoutARoutineStopsAfterTheReservoirSe
   EXPECT_NE(r.exit_code, 0);
   const std::vector<std::string> block = {
       " ***** ERROR *****", " PROGRAM STOPPED IN MAIN DUE TO",
-      " IPERM = 5 SELECTS NO RELATIVE-PERMEABILITY MODEL: USE 1, 2, 3, 4, 6 OR 7"};
-  EXPECT_EQ(r.console, block[0] + "\n" + block[1] + "\n" + block[2] + "\n");
+      " IPERM = 5 SELECTS NO RELATIVE-PERMEABILITY MODEL: USE 1, 2, 3, 4, 6 OR 7",
+      // The model record of the example, on line 315.
+      " *** CAUSED BY IPERM: FILE INPUT.DAT, LINE 315"};
+  EXPECT_EQ(r.console, block[0] + "\n" + block[1] + "\n" + block[2] + "\n" + block[3] + "\n");
   const auto echo = test::read_lines(dir / "TEST.ECH");
-  ASSERT_GE(echo.size(), 3u);
-  EXPECT_EQ(std::vector<std::string>(echo.end() - 3, echo.end()), block);
+  ASSERT_GE(echo.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(echo.end() - 4, echo.end()), block);
 }
 
 TEST_F(StaticOptions, HysteresisModelsTakeOnlyTheDigitsTheyEvaluate) {
