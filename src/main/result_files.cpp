@@ -459,13 +459,13 @@ void check_static_options(int IGEOM_DIM) {
     item = "IPRESS";
     // Grid type 50 has no band layout, and its other methods take the rows in the Cartesian order.
     reason = "IPRESS = " + std::to_string(SOLVER.IPRESS) +
-             " IS NOT AVAILABLE ON GRID TYPE IGEOM = 50 (ALLOWED: 1, 3 TO 6)";
+             " IS NOT AVAILABLE ON GRID TYPE IGEOM = 50 (ALLOWED: 1, 3 TO 5)";
   } else if (IGEOM == 50 && SOLVER.IPRESS >= 3 && SOLVER.IPRESS <= 5 && cp_connection_spans_cells()) {
     item = "IPRESS";
     // These methods take a cell's neighbours at fixed offsets of the Cartesian order, which puts the
     // coupling of a connection across pinched-out cells on the pinched cell.
     reason = "IPRESS = " + std::to_string(SOLVER.IPRESS) +
-             " ON GRID TYPE IGEOM = 50 WITH CONNECTIONS ACROSS PINCHED-OUT CELLS (ALLOWED: 1 OR 6)";
+             " ON GRID TYPE IGEOM = 50 WITH CONNECTIONS ACROSS PINCHED-OUT CELLS (ALLOWED: 1)";
   } else if (IGEOM == 50 && DISPERSION.MDISP > 0) {
     item = "MDISP";
     // The corner-point component balance moves no dispersive moles.
