@@ -300,14 +300,18 @@ std::vector<RestartCase> restart_cases() {
   return cases;
 }
 
-/// The departure a case may show. Two cases part at the 1e-8 level, not 1e-9: at the end of the water
+/// The departure a case may show. Three cases part at the 1e-8 level, not 1e-9: at the end of the water
 /// segment the stability limit of the explicit step binds on blocks near their residual saturations,
 /// where the slope of the fractional flow carries the restored saturations' 14th digit into the 8th of
 /// the step size; the foam deck's tracking compositions part by 8e-9 since the transport carries the
-/// block a flow leaves across a face at rest (cause not yet found).
+/// block a flow leaves across a face at rest (cause not yet found); with hysteresis model 4 the gas
+/// brings blocks close to their critical point, whose splits take several hundred substitutions, and
+/// their phase amounts part by 9e-9 (as much with a substitution limit of 2000 in the deck).
 double allowed_departure(const std::string& name) {
-  return name == "no process, at the end of the water segment" || name == "foam table model, with tracers" ? 1e-8
-                                                                                                            : 1e-9;
+  return name == "no process, at the end of the water segment" || name == "foam table model, with tracers" ||
+                 name == "hysteresis model 4"
+             ? 1e-8
+             : 1e-9;
 }
 
 // Each case restarted from its store equals its continuous run at the end and over every history
