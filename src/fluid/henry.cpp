@@ -197,12 +197,12 @@ void HENRY_SOLUB() {
   const int NB = GRID.NB, NC = COMPONENTS.NC, NC1 = COMPONENTS.NC1;
   const auto& VB = GRID.VB;
   if (RUNCONTROL.ISTART == 2) {
-    // A restart carries the aqueous state and the balance totals of the run it continues: only the
-    // Henry constants at the block pressures and the phase-1 properties are set.
+    // A restart carries the aqueous state, the balance totals and the phase-1 densities of the run it
+    // continues (the step's densities after its Henry's-law update, which mixing them again would
+    // change): only the Henry constants at the block pressures are set here. The phase-1 viscosity is
+    // mixed once the start-up has formed the gas viscosity it mixes with.
     for (int i = 1; i <= NB; ++i)
       if (henry_hydrocarbon_present(i)) henry_constants_at_pressure(i);
-    AQ_PROP_MIX();
-    AQ_VISC_MIX();
     return;
   }
   for (int i = 1; i <= NB; ++i) {

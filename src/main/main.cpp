@@ -215,6 +215,9 @@ void start_up(MainLocalState& L) {
   EOS_MIX_SUMS();
   viscosities();
   if (POLYMER.IFPLYT == 1) POLYMER_PROPS();
+  // A restart goes on with the phase-1 viscosity of the step that wrote the store: water mixed with
+  // the gas viscosity just formed.
+  if (AQUEOUS.ISOLU == 1 && RC.ISTART == 2) AQ_VISC_MIX();
   if (L.CARTFLAG && RELPERM.IHYST != 0) {
     HYSTINIT();
     if (RC.ISTART == 2) restart_after_hysteresis_set_up();

@@ -242,13 +242,17 @@ void write_completion_pressures() {
 
 void PRINT_HISTORY() {
   const bool aquifer = AQUEOUS.IAQUIF == 1;
+  // The report is rewritten whole through a temporary file renamed over the old one, so a run killed
+  // while it writes keeps its last whole report.
   rewind_unit(IU);
+  begin_replacement(IU);
   write_head();
   write_component_tables(aquifer);
   write_field_tables(aquifer);
   write_producer_rates(aquifer);
   if (TRACERS.IFLAGT == 1) write_tracer_tables();
   write_completion_pressures();
+  commit_replacement(IU);
   OUTPUTCTL.his_written = OUTPUTCTL.NHIST;
 }
 

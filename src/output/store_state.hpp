@@ -270,14 +270,15 @@ inline constexpr const char* STEP_HEADING = "STEP SIZE, STEP COUNT AND SEGMENT P
 inline constexpr const char* CHANGES_HEADING = "CHANGES OF THE LAST STEP";
 inline constexpr const char* POTENTIALS_HEADING = "POTENTIAL DIFFERENCES OF THE LAST STEP";
 inline constexpr const char* BALANCE_HEADING = "BALANCE TERMS OF THE COMPONENT UPDATE AND ADJUSTED OIL";
+inline constexpr const char* HENRY_HEADING = "HYDROCARBON FUGACITIES OF THE LAST FLASH";
 inline constexpr const char* HYSTERESIS_HEADING = "HYSTERESIS PATH STATE";
 inline constexpr const char* FOAM_HEADING = "FOAM FACTORS OF THE LAST STEP";
 inline constexpr const char* WELLS_HEADING = "WELL CONTROLS AND RATES IN FORCE";
 inline constexpr const char* HISTORY_HEADING = "HISTORY RECORDS";
 /// The carried headings in file order.
-inline constexpr const char* CARRIED_HEADINGS[] = {STEP_HEADING,       CHANGES_HEADING, POTENTIALS_HEADING,
-                                                   BALANCE_HEADING,    HYSTERESIS_HEADING, FOAM_HEADING,
-                                                   WELLS_HEADING,      HISTORY_HEADING};
+inline constexpr const char* CARRIED_HEADINGS[] = {STEP_HEADING,   CHANGES_HEADING,    POTENTIALS_HEADING,
+                                                   BALANCE_HEADING, HENRY_HEADING,     HYSTERESIS_HEADING,
+                                                   FOAM_HEADING,    WELLS_HEADING,     HISTORY_HEADING};
 
 /// The time-step state: the step size the automatic proposal grows from, the step count of the flash
 /// switch, the halving request, the pore volumes of the last step, and where in the recurrent data the
@@ -336,6 +337,20 @@ void walk_carried_balance(Op& op) {
     op.values(REAL_BLOCK, {entries(BA.clip_moles, 1, NC1, "CLIP MOLES")});
     // The tracers lost to decay, which the tracer balance counts with the amounts stored above.
     if (TRACERS.IFLAGT == 1) op.values(REAL_BLOCK, {entries(TRACERS.TRDECAY, 1, TRACERS.NCTR, "TRDECAY")});
+  });
+}
+
+/// With gas solubility, the ln(f / P) of each component in a hydrocarbon phase of each block's last
+/// flash, from which the Henry's-law update of every step forms the fugacity. A block the step does
+/// not flash again (a single-phase block left by the phase lists) reads the value of an earlier step,
+/// and a restart flashes no block before its first step.
+template <class Op>
+void walk_carried_henry(Op& op) {
+  if (AQUEOUS.ISOLU != 1) return;
+  auto& H = AQUEOUS.LNPHIHC;
+  const int NB = GRID.NB;
+  op.carried(CarriedStage::AtRead, HENRY_HEADING, [&] {
+    for (int k = 1; k <= COMPONENTS.NC; ++k) op.values(REAL_BLOCK, {slice(H, 2, k, "LNPHIHC", NB)});
   });
 }
 
@@ -548,6 +563,7 @@ void walk_carried_state(Op& op) {
   walk_carried_steps(op);
   walk_carried_potentials(op);
   walk_carried_balance(op);
+  walk_carried_henry(op);
   walk_carried_hysteresis(op);
   walk_carried_foam(op);
   walk_carried_wells(op);

@@ -2,8 +2,9 @@
 // component moles TNK by DT DTNK with a floor at EPS10, shortens the step in progress under automatic
 // step control where an amount would be driven negative, advances the aqueous moles TNKW and the
 // aqueous composition, saves the start-of-step values the phase update of the same step reads, and
-// recomputes the overall mole fractions OMFR, clamped and normalised. Its checks stop the run. The
-// moles the floor and the clip of the aqueous amounts add are booked in BALANCE for the molar balance.
+// recomputes the overall mole fractions OMFR from the moles, clamped and normalised. Its checks stop
+// the run. The moles the floor and the clip of the aqueous amounts add are booked in BALANCE for the
+// molar balance.
 #include <algorithm>
 #include <utility>
 
@@ -26,9 +27,6 @@ double negligible_rate(double EPS10) {
   const double e2 = EPS10 * EPS10, e4 = e2 * e2, e8 = e4 * e4;
   return e8 * e2;
 }
-/// The value that replaces an overall mole fraction below EPS10.
-constexpr double SMALLEST_MOLE_FRACTION = 1.0e-8;
-
 /// The smallest of `limit` and L(1..NB).
 double smallest_limit(double limit, const Array<double, 1>& L, int NB) {
   for (int i = 1; i <= NB; ++i) limit = std::min(limit, L(i));
@@ -152,12 +150,18 @@ void aqueous_update(Array<double, 1>& total) {
   for (int i = 1; i <= NB; ++i) XWAQ(i) = total(i) > 0.0 ? TNKW(i, NC1) / total(i) : 1.0;
 }
 
-/// Step 12: clamp every fraction to [0, 1], scale by the reciprocal of the block sum, replace a fraction
-/// below EPS10 by 1.0E-8, and divide by the new block sum. S is scratch.
+/// Step 12: clamp every fraction to [0, 1], scale by the reciprocal of the block sum and divide by the
+/// new sum. S is scratch.
+/// A fraction is not raised: a block's fractions are its moles over its hydrocarbon moles, so that the
+/// phases the flash forms of them hold the block's moles and no more. The phase routines keep their
+/// own inputs away from zero: the flash leaves out of its feed a component below 1.0E-10, and the block
+/// lists of the pressure step take such a component at 1.0E-10 for the derivatives. A fraction
+/// raised here (to 1.0E-8, say) would let the transport carry that fraction of every phase that
+/// leaves the block, out of a block that holds far less, and the floor of the amounts would then make
+/// up the difference with moles of its own at every step.
 void normalise_mole_fractions(Array<double, 1>& S) {
   auto& OMFR = BLOCKSTATE.OMFR;
   const int NB = GRID.NB, NC = COMPONENTS.NC;
-  const double EPS10 = CONSTANTS.EPS10;
   for (int i = 1; i <= NB; ++i) S(i) = 0.0;
   for (int k = 1; k <= NC; ++k) {
     const auto Z = column(OMFR, k);
@@ -169,11 +173,9 @@ void normalise_mole_fractions(Array<double, 1>& S) {
   for (int i = 1; i <= NB; ++i) S(i) = 1.0 / S(i);
   for (int k = 1; k <= NC; ++k) {
     const auto Z = column(OMFR, k);
-    for (int i = 1; i <= NB; ++i) {
-      Z(i) = Z(i) * S(i);
-      if (Z(i) < EPS10) Z(i) = SMALLEST_MOLE_FRACTION;
-    }
+    for (int i = 1; i <= NB; ++i) Z(i) = Z(i) * S(i);
   }
+  // The scaled fractions sum to 1 to rounding; divided once more by their sum, to the last place.
   for (int i = 1; i <= NB; ++i) S(i) = 0.0;
   for (int k = 1; k <= NC; ++k) {
     const auto Z = column(std::as_const(OMFR), k);
@@ -207,9 +209,10 @@ void ZCOMP() {
   //    difference, so that reports, history points and totals are dated by the time the moles actually
   //    moved. The pressure solve of this step keeps the longer step.
   //    A component amount that the floor holds at EPS10 (to its rounding) does not limit the step: the
-  //    loss the balance asks of it, the outflow of the 1.0E-8 fraction that replaces its own, recurs at
-  //    every step and would hold every later step at DTMIN, while a shorter step would spare none of
-  //    the moles the floor adds per day. Only an amount of at least twice EPS10 holds moles of its own.
+  //    loss the balance asks of it, the outflow of the fraction that the phase compositions give it
+  //    (1.0E-10 where the block lists of the pressure step supply it), recurs at every step and would
+  //    hold every later step at DTMIN, while a shorter step would spare none of the moles the floor
+  //    adds per day. Only an amount of at least twice EPS10 holds moles of its own.
   if (automatic) {
     // The components until they run out, the aqueous amounts until they reach EPS10.
     const double EPS10 = CONSTANTS.EPS10;

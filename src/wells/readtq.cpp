@@ -72,8 +72,9 @@ std::string of_segment(std::string_view record) {
 }
 
 /// The reports of the state at the end of the previous segment (INUG = 1); at the end record the last
-/// history report of the run.
-void report_previous_segment(bool last) {
+/// history report of the run. The store holds the size of the last step taken, `last_dt`, which the
+/// segment record just read has replaced: a restart from it goes on with the steps of that segment.
+void report_previous_segment(bool last, double last_dt) {
   const auto& O = OUTPUTCTL;
   if (O.NPF > 0) PRINT_PROFILE();
   if (O.NCT > 0) PRINT_CONTOUR();
@@ -82,7 +83,13 @@ void report_previous_segment(bool last) {
     PRINT_HISTORY();
   else
     print_history_when_doubled();
-  if (RUNCONTROL.ISTORE == 1) WRITE_STORE();
+  if (RUNCONTROL.ISTORE == 1) {
+    auto& RC = RUNCONTROL;
+    const double segment_dt = RC.DT;
+    RC.DT = last_dt;
+    WRITE_STORE();
+    RC.DT = segment_dt;
+  }
 }
 
 /// The segment's DT may not pass the first print time of a report. Print times in pore volumes
@@ -344,13 +351,14 @@ void READTQ() {
 
   // The segment record.
   int NWELLS = 0;
+  const double last_dt = RC.DT;
   deck.skip_lines(COMMENT_LINES);
   deck.read("TM DT NWELLS GORLIM WORLIM", RC.TM, RC.DT, NWELLS, W.GORLIM, W.WORLIM);
   write_fmt(ECHO_UNIT, SEGMENT_ECHO, RC.TM, RC.DT, NWELLS, W.GORLIM, W.WORLIM);
 
   // From the second segment on, the variable-width grids report the state the previous one reached
   // (a store taken here belongs to that segment, whose number it carries).
-  if (RC.ISEG >= 1 && GRID.INUG == 1) report_previous_segment(RC.TM <= 0.0 || RC.DT <= 0.0);
+  if (RC.ISEG >= 1 && GRID.INUG == 1) report_previous_segment(RC.TM <= 0.0 || RC.DT <= 0.0, last_dt);
   RC.ISEG += 1;
   RC.IESOCF = 0;
 

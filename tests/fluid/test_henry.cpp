@@ -362,6 +362,8 @@ TEST_F(InitialAqueous, RestartKeepsTheAqueousState) {
     EXPECT_EQ(A.TNKW(i, 1), 5.0);
     EXPECT_EQ(A.AQDISS(i), 5.5);
     EXPECT_EQ(BLOCKSTATE.XPH(i, 1, 1), 0.3);
+    // The stored phase-1 density is the step's and is not mixed again.
+    EXPECT_EQ(BLOCKSTATE.DENM(i, 1), 3.4);
   }
   EXPECT_EQ(BALANCE.CUMORIG(1), 1000.0);
   EXPECT_EQ(BALANCE.CUMINPL(1), 0.0);

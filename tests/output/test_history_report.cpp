@@ -2,7 +2,11 @@
 // and headings continued on a second line), a deviated well of 25 completions, the aquifer headings,
 // tracers; no record at all; and a rewrite that leaves the same file.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -69,6 +73,36 @@ TEST_F(HistoryReport, StoresRewriteItOnlyWhenTheRecordsHaveDoubled) {
   PRINT_HISTORY();
   EXPECT_NE(test::written(9), at_eight);
   EXPECT_EQ(OUTPUTCTL.his_written, 9);
+}
+
+// A run killed while it rewrites the report keeps the last whole report. The child process rewrites it
+// with two more records under a file-size limit of 0 bytes, so the kernel kills it (SIGXFSZ) at its
+// first write to the disk; the file still holds the report of the earlier records, not a cut one.
+TEST_F(HistoryReport, ARewriteKilledBeforeItEndsLeavesTheLastWholeReport) {
+  test::HistoryCase c = test::HISTORY_12_COMPONENTS;
+  c.nhist = 3;
+  test::history_fixture(c);
+  OUTPUTCTL.NHIST = 1;
+  open_unit(9, "TEST.HIS");
+  PRINT_HISTORY();
+  const auto previous = test::written(9);
+  ASSERT_FALSE(previous.empty());
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit none{0, 0};
+    ::setrlimit(RLIMIT_CORE, &none);
+    ::setrlimit(RLIMIT_FSIZE, &none);
+    std::signal(SIGXFSZ, SIG_DFL);
+    OUTPUTCTL.NHIST = 3;
+    PRINT_HISTORY();
+    flush_all_units();
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the rewrite was not cut: " << status;
+  EXPECT_EQ(test::written(9), previous);
 }
 
 }  // namespace

@@ -102,8 +102,13 @@ TEST(RunRestart, RestartFromTheFirstSegmentEndEndsAsTheContinuousRun) {
   // over the gas segment's ~100 steps of explicit composition updates and converged splits that
   // rounding grows to some 3e-11 of a record's scale in the most sensitive values (phase splits and
   // saturations), and values much smaller than the others of their array carry the absolute error of
-  // the large ones. A restart that lost or skipped anything (a step, a phase label, a cumulative total)
-  // differs at 1e-6 or more.
+  // the large ones. In the gas segment the heavier components run out of the block next to the
+  // injector one by one; while each runs out, the automatic step is half the time its last 1e-8 to
+  // 1e-10 lb-mole would take to leave, some eight steps in a row. That amount, a remainder of the block's
+  // through-flow, carries the restart's rounding at 2e-8 of itself, and so do those steps: the records
+  // part by up to 2e-9. A restart that lost or skipped anything (a step, a phase label, a cumulative
+  // total) differs at 1e-6 or more.
+  constexpr double ALLOWED = 3e-9;
   for (std::size_t r = 1; r < want.size(); ++r) {
     SCOPED_TRACE(want[r].label);
     EXPECT_EQ(got[r].label, want[r].label);
@@ -112,7 +117,7 @@ TEST(RunRestart, RestartFromTheFirstSegmentEndEndsAsTheContinuousRun) {
     for (double v : want[r].values) scale = std::max(scale, std::abs(v));
     for (std::size_t k = 0; k < want[r].values.size(); ++k) {
       const double a = want[r].values[k], b = got[r].values[k];
-      EXPECT_LE(std::abs(a - b), 1e-9 * std::max({std::abs(a), std::abs(b), scale})) << "value " << k + 1;
+      EXPECT_LE(std::abs(a - b), ALLOWED * std::max({std::abs(a), std::abs(b), scale})) << "value " << k + 1;
     }
   }
 
@@ -131,7 +136,8 @@ TEST(RunRestart, RestartFromTheFirstSegmentEndEndsAsTheContinuousRun) {
 // and initial stresses loading the rock; the displacements solved to a relative residual of 1e-6 in
 // each step). The restart keeps the displacements, the reference state and the prescribed-displacement
 // loads; the pore volumes the flow resumes with follow from them. A restart that took up the pore
-// volumes of the rock compressibility alone parts by 2e-4 in the saturations at 730 days.
+// volumes of the rock compressibility alone parts by 2e-4 in the saturations at 730 days. The steps
+// set by the components running out next to the injector (above) part the records by up to 1.2e-7.
 TEST(RunRestart, RestartWithGeomechanicsEndsAsTheContinuousRun) {
   const test::Edits on = {{test::EXAMPLE_POROE_SWITCH, test::example_poroe_section(1)}};
   test::TempDir continuous, first, restarted;
@@ -162,7 +168,7 @@ TEST(RunRestart, RestartWithGeomechanicsEndsAsTheContinuousRun) {
     for (double v : want[r].values) scale = std::max(scale, std::abs(v));
     for (std::size_t k = 0; k < want[r].values.size(); ++k) {
       const double a = want[r].values[k], b = got[r].values[k];
-      EXPECT_LE(std::abs(a - b), 1e-7 * std::max({std::abs(a), std::abs(b), scale})) << "value " << k + 1;
+      EXPECT_LE(std::abs(a - b), 2e-7 * std::max({std::abs(a), std::abs(b), scale})) << "value " << k + 1;
     }
   }
   EXPECT_TRUE(displacements);

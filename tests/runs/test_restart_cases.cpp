@@ -87,6 +87,23 @@ BaseDeck corner_point_base() {
   return {deck, test::mesh_layout1(5, 5, 3, node)};
 }
 
+/// The example as a vertical cross-section (grid type 23, 10 x 1 x 3 blocks) whose width grows from
+/// 20 ft at the injector to 110 ft at the producer (INUG = 1), each segment ending at its time (IESOCF 0).
+BaseDeck variable_width_base() {
+  std::string deck = test::edited(
+      example_base().text,
+      {{"CC\n    31     0\n", "CC\n    23     1\n"},
+       {"CC\n    10    10     3\nCC\n", "CC\n    10     1     3\nCC\n"},
+       {"    10    10     3     1     3\n", "    10     1     3     1     3\n"},
+       {"CC   KDY: 0 = ONE DY FOR ALL ROWS\nCC\n     0\nCC\nCC   DY(FT)\nCC\n   50.0\n",
+        "CC   KDY\nCC\n     1\nCC\nCC   WIDTH(FT)\nCC\n   20.0   30.0   40.0   50.0   60.0   70.0   80.0   90.0  100.0  110.0\n"}});
+  const std::string controls = "CC\nCC   DTMAX(D) DTMIN(D) DSLIM DPLIM DVLIM DMFACT\n";
+  const std::string end_criterion = "CC\nCC   IESOCF IHCLIM HCLIM H2OLIM\nCC\n    0    1    0.0    0.0\n";
+  for (auto at = deck.find(controls); at != std::string::npos; at = deck.find(controls, at + end_criterion.size() + 1))
+    deck.insert(at, end_criterion);
+  return {deck, ""};
+}
+
 void prepare(const fs::path& dir, const std::string& istart, const test::Edits& edits, StorePoint point,
              double cut_at = 0.0, const BaseDeck& base = example_base()) {
   const bool third = point == StorePoint::MidThird;
@@ -193,7 +210,8 @@ std::string without_section(const fs::path& sto, const std::string& heading) {
     const bool carried_heading = [&] {
       for (const char* h : {"STEP SIZE, STEP COUNT AND SEGMENT POSITION", "CHANGES OF THE LAST STEP",
                             "POTENTIAL DIFFERENCES OF THE LAST STEP",
-                            "BALANCE TERMS OF THE COMPONENT UPDATE AND ADJUSTED OIL", "HYSTERESIS PATH STATE",
+                            "BALANCE TERMS OF THE COMPONENT UPDATE AND ADJUSTED OIL",
+                            "HYDROCARBON FUGACITIES OF THE LAST FLASH", "HYSTERESIS PATH STATE",
                             "FOAM FACTORS OF THE LAST STEP", "WELL CONTROLS AND RATES IN FORCE", "HISTORY RECORDS"})
         if (line == " " + std::string(h)) return true;
       return false;
@@ -261,6 +279,29 @@ RestartCase foam_case(const char* name, const std::string& records, const test::
           0.0, 0.8, true, "FOAM FACTORS OF THE LAST STEP", 8};
 }
 
+/// The mobility-reduction model (foam above 50 ppm and below So = 0.5, RFMAX 10 at 1 ft/day, the water
+/// band 0.715 -+ 0.015) and the population-balance model with the local-equilibrium texture.
+const std::string MRF_RECORDS =
+    "   2\nCC\nCC   NFOAMT\nCC\n   4\nCC\nCC   CSTAR SOSTAR RFMAX VELGR SHRTN EPXLO\nCC\n"
+    "   50.0  0.5  10.0  1.0  0.7  0.015\nCC\nCC   SWSTAR\nCC\n   0.715\n";
+const std::string POPBAL_RECORDS =
+    "   3\nCC\nCC   NFOAMT\nCC\n   4\nCC\nCC   AKFP0 AKFM0 AKFM20 ANFS PCSM CF3SR ALPHF XTRPF SOLIM\nCC\n"
+    "   1.0E6  1.0  0.5  1.0E8  20.0  500.0  2.0E-10  0.0  0.9\nCC\nCC   IFO3LE BETAF\nCC\n   1  0.0\n";
+
+/// The splits of a case converged to 1e-14 in place of 1e-12: at 1e-12 a split of these decks ends,
+/// from the 15th digit of the restored state, one iteration earlier or later in the restarted run than
+/// in the continuous one (see allowed_departure), and the mobility-reduction foam deck parts by 1.3e-8,
+/// hysteresis model 2 by 2.6e-9; both part by less than 1e-10 at 1e-14. Hysteresis model 4, whose gas
+/// brings blocks close to their critical point, parts by 8.9e-9 at 1e-12 and by less than 1e-9 at 1e-14.
+const std::pair<std::string, std::string> TOLERANCES_14 = {
+    "   1.0E-12  1.0E-12  1.0E-12  1.0E-12  1.0E-12  1.0E-12\n",
+    "   1.0E-14  1.0E-14  1.0E-14  1.0E-14  1.0E-14  1.0E-14\n"};
+
+test::Edits joined(test::Edits a, const test::Edits& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
 /// The step controls of the example's segments, and the same with steps of at most 2 days.
 const std::string STEPS10 = "   10.0   0.01   0.05   0.10   0.01   0.50";
 const std::string STEPS2 = "    2.0   0.01   0.05   0.10   0.01   0.50";
@@ -275,6 +316,10 @@ std::vector<RestartCase> restart_cases() {
   // A producer whose oil rate needs more than its minimum pressure goes over to that pressure in the
   // water segment; the gas segment does not list it, so it keeps the pressure control.
   const test::Edits switching = {{"  -50.0    1    1500.0", " -400.0    1    3000.0"}};
+  // Gas dissolving in the water by Henry's law, with the one-phase list update: the blocks it settles
+  // are not flashed, and their Henry's-law update reads the fugacities of an earlier step's flash.
+  const test::Edits solubility = {{"   3    1     0          0      0\n", "   3    1     0          0      1\n"},
+                                  {"   0  1.0E-8  30\n", "   1  1.0E-8  30\n"}};
   std::vector<RestartCase> cases = {
       example_case("no process, at the end of the water segment", {}, StorePoint::WaterEnd, "HISTORY RECORDS"),
       example_case("no process, part-way through the gas segment", {}, StorePoint::MidGas,
@@ -284,7 +329,8 @@ std::vector<RestartCase> restart_cases() {
       example_case("automatic steps part-way through a segment", {}, StorePoint::MidGas, "CHANGES OF THE LAST STEP"),
       example_case("producer switched to pressure control", switching, StorePoint::MidGas,
                    "WELL CONTROLS AND RATES IN FORCE"),
-      example_case("hysteresis model 4", hyst4, StorePoint::MidThird, "HYSTERESIS PATH STATE"),
+      example_case("hysteresis model 4, splits converged to 1e-14", joined(hyst4, {TOLERANCES_14}),
+                   StorePoint::MidThird, "HYSTERESIS PATH STATE"),
       example_case("hysteresis model 3", hysteresis_on(3), StorePoint::MidThird, "HYSTERESIS PATH STATE"),
       example_case("geomechanics", {{test::EXAMPLE_POROE_SWITCH, test::example_poroe_section(1)}},
                    StorePoint::MidGas, "HISTORY RECORDS"),
@@ -292,7 +338,15 @@ std::vector<RestartCase> restart_cases() {
                    "WELL CONTROLS AND RATES IN FORCE", grid30_base()),
       example_case("corner-point grid (grid type 50)", {}, StorePoint::MidGas, "WELL CONTROLS AND RATES IN FORCE",
                    corner_point_base()),
+      example_case("variable-width cross-section (INUG 1)", {}, StorePoint::MidGas, "WELL CONTROLS AND RATES IN FORCE",
+                   variable_width_base()),
       foam_case("foam table model, with tracers", "", {}),
+      foam_case("foam mobility-reduction model, splits converged to 1e-14", MRF_RECORDS, {TOLERANCES_14}),
+      foam_case("foam population-balance model", POPBAL_RECORDS, {}),
+      example_case("hysteresis model 2, splits converged to 1e-14", joined(hysteresis_on(2), {TOLERANCES_14}),
+                   StorePoint::MidThird, "HYSTERESIS PATH STATE"),
+      example_case("gas solubility, the single-phase blocks settled by the phase lists", solubility,
+                   StorePoint::MidGas, "HYDROCARBON FUGACITIES OF THE LAST FLASH"),
   };
   for (const auto& m : test::hysteresis_model_runs())
     if (std::string(m.name).rfind("model 4", 0) != 0)
@@ -300,18 +354,35 @@ std::vector<RestartCase> restart_cases() {
   return cases;
 }
 
-/// The departure a case may show. Three cases part at the 1e-8 level, not 1e-9: at the end of the water
-/// segment the stability limit of the explicit step binds on blocks near their residual saturations,
-/// where the slope of the fractional flow carries the restored saturations' 14th digit into the 8th of
-/// the step size; the foam deck's tracking compositions part by 8e-9 since the transport carries the
-/// block a flow leaves across a face at rest (cause not yet found); with hysteresis model 4 the gas
-/// brings blocks close to their critical point, whose splits take several hundred substitutions, and
-/// their phase amounts part by 9e-9 (as much with a substitution limit of 2000 in the deck).
+/// The departure a case may show. Three cases part at the 1e-8 level, not 1e-9, all from one end of
+/// the Newton split: when its line search returns the point it started from, the split ends there as
+/// converged although the fugacity gradient is still above its tolerance (3e-11 to 2e-7 on these
+/// decks), and whether a block's split stalls so depends on the last digits of its feed. A continuous
+/// run and its restart, equal to 13 digits until then, thus part by up to 1e-10 in that block's phase
+/// amounts at the end of the water segment, which the stability limit of the explicit step carries
+/// into the step sizes until the time before the last step of the run differs by 5e-9 of itself (the
+/// last step, to the segment end, 8e-9 of the record); and by 1e-9 to 2e-8 on the two foam decks,
+/// where the gas appears in block 4 (the table model in its last step, 8e-9 in the tracking
+/// compositions; the population-balance model three steps after the store, the same at split
+/// tolerances 1e-12 and 1e-14).
 double allowed_departure(const std::string& name) {
   return name == "no process, at the end of the water segment" || name == "foam table model, with tracers" ||
-                 name == "hysteresis model 4"
+                 name == "foam population-balance model"
              ? 1e-8
              : 1e-9;
+}
+
+/// The last stored state of a run's store file into LAST.STO beside it: a store file of a variable-width
+/// grid (INUG = 1) holds every state stored, one after the other, and a restart takes the first state
+/// of its restart file; the others hold one state.
+void keep_last_state(const fs::path& dir) {
+  const std::vector<std::string> lines = test::read_lines(dir / "TEST.STO");
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (lines[i] == " TIME       (DAYS)              (PV)") from = i;
+  std::string text;
+  for (std::size_t i = from; i < lines.size(); ++i) text += lines[i] + "\n";
+  test::write_file(dir / "LAST.STO", text);
 }
 
 // Each case restarted from its store equals its continuous run at the end and over every history
@@ -323,7 +394,8 @@ TEST(RunRestartCases, RestartedRunsEqualTheirContinuousRuns) {
     test::TempDir continuous, first, restarted;
     c.deck(continuous.path, "1", 0.0);
     run_ok(continuous.path);
-    const std::vector<double> times = history_times(continuous / "TEST.STO");
+    keep_last_state(continuous.path);
+    const std::vector<double> times = history_times(continuous / "LAST.STO");
     ASSERT_GT(times.size(), 10u);
 
     // The run that stops at the store point: at the end of the segment, or at a step part-way through
@@ -344,30 +416,33 @@ TEST(RunRestartCases, RestartedRunsEqualTheirContinuousRuns) {
       c.deck(first.path, "1", c.to);
     }
     run_ok(first.path);
-    const auto stored = test::read_store_records(first / "TEST.STO");
+    keep_last_state(first.path);
+    const auto stored = test::read_store_records(first / "LAST.STO");
     ASSERT_FALSE(stored.empty());
     EXPECT_NEAR(stored[0].values.at(0), restart_time, 1e-12 * restart_time);
     const auto after = std::count_if(times.begin(), times.end(), [&](double t) { return t > restart_time + 1e-9; });
     EXPECT_GE(after, 5);
 
     c.deck(restarted.path, "2", 0.0);
-    fs::copy_file(first / "TEST.STO", restarted / "TEST.RES");
+    fs::copy_file(first / "LAST.STO", restarted / "TEST.RES");
     const std::string console = run_ok(restarted.path);
+    keep_last_state(restarted.path);
     EXPECT_EQ(console.find("***** NOTE *****"), std::string::npos) << console;
     std::string where;
-    EXPECT_LE(departure(continuous / "TEST.STO", restarted / "TEST.STO", &where), allowed_departure(c.name)) << where;
+    EXPECT_LE(departure(continuous / "LAST.STO", restarted / "LAST.STO", &where), allowed_departure(c.name)) << where;
     expect_same_history(continuous / "TEST.HIS", restarted / "TEST.HIS");
 
     // Without the case's carried section.
     test::TempDir fresh;
     c.deck(fresh.path, "2", 0.0);
-    test::write_file(fresh / "TEST.RES", without_section(first / "TEST.STO", c.carried));
+    test::write_file(fresh / "TEST.RES", without_section(first / "LAST.STO", c.carried));
     const std::string note = run_ok(fresh.path);
+    keep_last_state(fresh.path);
     EXPECT_NE(note.find("***** NOTE *****\n THE RESTART FILE TEST.RES HOLDS NO SECTION OF THE FOLLOWING STATE, "
                         "WHICH STARTS FRESH:\n   " + std::string(c.carried) + "\n"),
               std::string::npos)
         << note;
-    EXPECT_GT(departure(continuous / "TEST.STO", fresh / "TEST.STO"), 1e-9);
+    EXPECT_GT(departure(continuous / "LAST.STO", fresh / "LAST.STO"), 1e-9);
   }
 }
 

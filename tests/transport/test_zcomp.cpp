@@ -28,8 +28,9 @@ TEST_F(Zcomp, FloorOfTheAmounts) {
       {"automatic control: a limit below DTMIN takes DTMIN", 0.01, -1.0, 2.0, 1, 0.1, 1e-10, (1e-10 - 0.01) / 0.1},
       {"automatic control: a loss to within 1e-10 of 0 keeps the step", 1.0, -0.5, 2.0, 1, 2.0, 1e-10,
        (1e-10 - 1.0) / 2.0},
-      // An amount the floor holds at 1e-10 keeps losing the outflow of the 1e-8 fraction that stands
-      // for it; it runs out within 1e-4 days, and a limit from it would hold every step at DTMIN.
+      // An amount the floor holds at 1e-10 keeps losing the outflow of the fraction that stands for it
+      // in the phase compositions; it runs out within 1e-4 days, and a limit from it would hold every
+      // step at DTMIN.
       {"automatic control: an amount held at the floor keeps the step", 1e-10, -1e-6, 2.0, 1, 2.0, 1e-10, 0.0},
       {"exactly 1e-10 is not floored (floored, the gain would become 1e-100)", 0.0, 2e-10, 0.5, 0, 0.5, 1e-10, 2e-10},
       {"a negative amount: rate 1e-100, amount kept", -1e-4, -1.0, 1.0, 0, 1.0, -1e-4, 1e-100},
@@ -210,12 +211,15 @@ TEST_F(Zcomp, OverallMoleFractions) {
     const char* name;
     std::vector<double> tnk, omfr;
   };
-  // -0.0005 of 1: clamped to 0, scaled by 1/1.0005, replaced by 1e-8, renormalised over 1 + 1e-8.
-  const double s = 1.0 + 1e-8;
+  // The fractions are the moles over the hydrocarbon moles, clamped to [0, 1] and scaled by the
+  // reciprocal of their sum: -0.0005 of 1 is clamped to 0 and the others scaled by 1/1.0005; a trace
+  // fraction below 1e-10 (2e-8 lb-mole, above the floor of the amounts, in 2e4) keeps the fraction its
+  // moles give (raised to 1e-8 it would stand for 1e4 times the moles the block holds).
   const Case CASES[] = {
       {"plain fractions", {3.0, 1.0}, {0.75, 0.25}},
       {"NC = 1", {0.3}, {1.0}},
-      {"-0.0005 ends at about 1e-8", {0.6, -0.0005, 0.4005}, {0.6 / 1.0005 / s, 1e-8 / s, 0.4005 / 1.0005 / s}},
+      {"-0.0005 ends at 0", {0.6, -0.0005, 0.4005}, {0.6 / 1.0005, 0.0, 0.4005 / 1.0005}},
+      {"a trace of 1e-12 stays 1e-12", {2e4, 2e-8}, {1.0 / (1.0 + 1e-12), 1e-12 / (1.0 + 1e-12)}},
   };
   for (const Case& c : CASES) {
     SCOPED_TRACE(c.name);
