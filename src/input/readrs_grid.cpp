@@ -28,7 +28,23 @@ constexpr std::string_view GRID_TYPE_ERROR_HEAD =
 /// Degrees to radians, the single-precision value of pi/180 used as it stands.
 const double DEG_TO_RAD = sp(0.017453292);
 
-/// Whether the dimensions fit the grid type; a type outside the table is taken without a check.
+/// The Cartesian grid types: one-dimensional along x, y or z, two-dimensional and three-dimensional.
+bool is_cartesian_grid_type(int IGEOM) {
+  switch (IGEOM) {
+    case 11:
+    case 12:
+    case 13:
+    case 21:
+    case 22:
+    case 23:
+    case 31:
+      return true;
+    default:
+      return false;
+  }
+}
+
+/// Whether the dimensions fit the grid type (one of the Cartesian types).
 bool grid_type_fits(int IGEOM, int NX, int NY, int NZ) {
   switch (IGEOM) {
     case 11:
@@ -170,6 +186,9 @@ void readrs_grid_type_and_size(ListReader& deck, ReadrsWork& w) {
     write_fmt(ECHO_UNIT, "6X 'IGEOM' / 8X I3", G.IGEOM);
     stop_at_last_read();
   }
+  // Any other number names no grid: its neighbours, volumes and flow terms would be built for none.
+  if (!is_cartesian_grid_type(G.IGEOM))
+    readrs_refuse_value("IGEOM", G.IGEOM, "11, 12, 13, 21, 22, 23 OR 31 (20, 30 AND 50 WITH THEIR MESH FILES)");
   if (G.IGEOM > 20 && OUTPUTCTL.NPF > 0)
     write_fmt(ECHO_UNIT,
               "1X '****  PROFILE PRINTING WAS IGNORED  *****' / 1X '      (NOT A 1-D CASE, IGEOM =' I3 ')'",

@@ -36,6 +36,11 @@ void check_solver_method(int IPRESS) {
     if (IPRESS != 1) write_fmt(ECHO_UNIT, ELEMENT_GRID_SOLVER_NOTE, IPRESS, IGEOM);
     return;
   }
+  // Method 6 hands the iterative package no method at all: the pressures would never change, and the
+  // run would go on with the wells and flows of its initial pressures. One block is solved by a
+  // division whatever the method.
+  if (IPRESS == 6 && GRID.NB > 1)
+    refuse_solver_for_grid(IPRESS, IGEOM, "IPRESS = 6 SOLVES NO PRESSURE EQUATION: CHOOSE 3, 4 OR 5 (ITERATIVE)");
   // On the corner-point grid IPRESS = 1 is the compressed-row solver of that grid.
   if (IPRESS == 1 && IGEOM != 50 && !(IGEOM >= 11 && IGEOM <= 13))
     refuse_solver_for_grid(IPRESS, IGEOM, "IPRESS = 1 (TRIDIAGONAL) NEEDS IGEOM = 11, 12 OR 13");

@@ -100,6 +100,16 @@ void VTRIAD(int N, RVec Y, CVec W, CVec Z, double B);
 double norm_and_dot(int N, CVec X, CVec Z, double& DOT);
 /// VAXPY(N, A, W, X), then norm_and_dot(N, X, Z, DOT), in the same pass.
 double update_norm_and_dot(int N, double A, CVec W, RVec X, CVec Z, double& DOT);
+/// update_norm_and_dot(N, A, W, X, Z, DOT) taken stretch by stretch of X, in order: add() updates the m
+/// entries from x and adds to the sums, norm() and dot then hold what update_norm_and_dot returns.
+struct UpdateNormAndDot {
+  UpdateNormAndDot(int N, double A);
+  void add(int m, const double* w, double* x, const double* z);
+  double norm(int N, CVec X) const;
+  double A, HITEST;
+  double sum = 0.0, dot = 0.0;
+  bool large = false;
+};
 /// Y := Y + sum over j = 1..M of A(j) times column j of P, column j starting at (j-1) STRIDE + 1.
 void VCOMBINE(int N, RVec Y, int M, int STRIDE, CVec A, CVec P);
 
@@ -107,6 +117,9 @@ void VCOMBINE(int N, RVec Y, int M, int STRIDE, CVec A, CVec P);
 /// Y := A X (Y distinct from X).
 void MATVEC7(int NY, int NZ, int NX, CVec C4, CVec C5, CVec C6, CVec C3, CVec C2, CVec C7, CVec C1, CVec X,
              RVec Y);
+/// Rows LO..HI of MATVEC7 (the other rows of Y untouched).
+void matvec7_rows(int NY, int NZ, int NX, CVec C4, CVec C5, CVec C6, CVec C3, CVec C2, CVec C7, CVec C1, CVec X,
+                  RVec Y, int LO, int HI);
 /// Y := A^T X (Y distinct from X).
 void MATVEC7_T(int NY, int NZ, int NX, CVec C4, CVec C5, CVec C6, CVec C3, CVec C2, CVec C7, CVec C1, CVec X,
                RVec Y);
@@ -121,11 +134,27 @@ void PREC_FACTOR7(int IPREC, int METHSL, double OMEGA, int NY, int NZ, int NX, R
                   RVec W2, RVec W7, RVec W1, int& STATUS);
 /// V := L^-1 V.
 void PREC_LSOLVE(int NY, int NZ, int NX, CVec W3, CVec W2, CVec W1, RVec V, int METHSL);
+/// What a solve does with V besides its own terms: `fill` writes plane i of V before the solve first
+/// reads it, `done` takes finished blocks once no later term reads them, a plane or a line at a time, in
+/// the order of the solve with no block left out. Both get the first block and the count.
+struct PlaneHooks {
+  void (*fill)(void* context, int first, int count) = nullptr;
+  void (*done)(void* context, int first, int count) = nullptr;
+  void* context = nullptr;
+};
+/// PREC_LSOLVE, with plane i of V written by HOOKS.fill just before the solve first reads it and handed
+/// to HOOKS.done once no later term reads it, the planes in increasing order.
+void lsolve_planes(int NY, int NZ, int NX, CVec W3, CVec W2, CVec W1, RVec V, int METHSL, const PlaneHooks& HOOKS);
+/// lsolve_planes in the natural order of METHSL 1, each coefficient of L formed from the matrix columns
+/// C3, C2, C1 and the inverse pivots W4 as the factorisation forms it (-C3(n) W4(n-1) and so on), so the
+/// stored factor columns are not read.
+void lsolve_planes_of(int NY, int NZ, int NX, CVec C3, CVec C2, CVec C1, CVec W4, RVec V, const PlaneHooks& HOOKS);
 /// V := U^-1 V.
 void PREC_USOLVE(int NY, int NZ, int NX, CVec W5, CVec W6, CVec W7, RVec V, int METHSL);
 /// V := U^-1 X, as VCOPY(N, X, V) then PREC_USOLVE, with the copy made as the solve goes (V distinct
-/// from X).
-void usolve_from(int NY, int NZ, int NX, CVec W5, CVec W6, CVec W7, CVec X, RVec V, int METHSL);
+/// from X). With MAKE, plane i of X is first written by MAKE->fill, just before the solve reads it.
+void usolve_from(int NY, int NZ, int NX, CVec W5, CVec W6, CVec W7, CVec X, RVec V, int METHSL,
+                 const PlaneHooks* MAKE = nullptr);
 /// V := L^-T V.
 void PREC_LSOLVE_T(int NY, int NZ, int NX, CVec W3, CVec W2, CVec W1, RVec V, int METHSL);
 /// V := U^-T V.
@@ -135,8 +164,15 @@ void PREC_USOLVE_T(int NY, int NZ, int NX, CVec W5, CVec W6, CVec W7, RVec V, in
 void LINE_RECUR_SWEEP(int M, CVec L, int D1, RVec Y, int D2);
 /// Y := A^ X (Y distinct from X).
 void PREC_APPLY(int N, CVec X, RVec Y);
-/// PREC_APPLY(N, X, Y), returning VDOT(N, Z, Y) of the result, formed in the last pass over Y.
-double prec_apply_dot(int N, CVec X, RVec Y, CVec Z);
+/// PREC_APPLY(N, X, Y), returning VDOT(N, Z, Y) of the result, formed in the last pass over Y. With MAKE,
+/// X is first written by MAKE->fill in stretches of blocks (plane by plane with the incomplete factors,
+/// as the solve with U reaches each plane).
+double prec_apply_dot(int N, CVec X, RVec Y, CVec Z, const PlaneHooks* MAKE = nullptr);
+/// PREC_APPLY(N, X, W), then update_norm_and_dot(N, A, W, R, Z, DOT), returned; the update is made
+/// stretch by stretch (plane by plane with the incomplete factors) as W is finished.
+/// MAKE as for prec_apply_dot.
+double prec_apply_update(int N, CVec X, RVec W, double A, RVec R, CVec Z, double& DOT,
+                         const PlaneHooks* MAKE = nullptr);
 /// Y := A^T^ X (Y distinct from X).
 void PREC_APPLY_T(int N, CVec X, RVec Y);
 

@@ -116,12 +116,12 @@ void VTRIAD(int N, RVec Y, CVec W, CVec Z, double B) {
 
 namespace {
 
-/// One pass over X (first, when UPDATE, X := X + A W): the plain sum of its squares, returned, the sum of
-/// Z(i) X(i) in DOT, and in LARGE whether an entry is at or above HITEST or not a number.
+/// One pass over X (first, when UPDATE, X := X + A W): adds to SUM the squares of its entries, to DOT the
+/// products Z(i) X(i), each in order, and sets LARGE when an entry is at or above HITEST or not a number.
 template <bool UPDATE, class T>
-double squares_and_dot(int N, double A, const double* w, T* x, const double* z, double HITEST, double& DOT,
-                       bool& LARGE) {
-  double sum = 0.0, dot = 0.0;
+void squares_and_dot(int N, double A, const double* w, T* x, const double* z, double HITEST, double& SUM,
+                     double& DOT, bool& LARGE) {
+  double sum = SUM, dot = DOT;
   bool large = false;
   for (int i = 0; i < N; ++i) {
     if constexpr (UPDATE) x[i] = x[i] + A * w[i];
@@ -129,9 +129,9 @@ double squares_and_dot(int N, double A, const double* w, T* x, const double* z, 
     dot += z[i] * x[i];
     large |= !(std::fabs(x[i]) < HITEST);
   }
+  SUM = sum;
   DOT = dot;
-  LARGE = large;
-  return sum;
+  LARGE = LARGE || large;
 }
 
 /// VNORM2 of X from the plain sum of squares SUM that a pass over it formed, when that is VNORM2's own
@@ -150,8 +150,9 @@ double norm_and_dot(int N, CVec X, CVec Z, double& DOT) {
   DOT = 0.0;
   if (N <= 0) return 0.0;
   bool large = false;
-  const double sum = squares_and_dot<false>(N, 0.0, nullptr, walk(X, 1, N), walk(Z, 1, N),
-                                            CUTHI / double(float(N)), DOT, large);
+  double sum = 0.0;
+  squares_and_dot<false>(N, 0.0, nullptr, walk(X, 1, N), walk(Z, 1, N), CUTHI / double(float(N)), sum, DOT,
+                         large);
   return norm_from_sum(N, X, sum, large);
 }
 
@@ -160,8 +161,23 @@ double update_norm_and_dot(int N, double A, CVec W, RVec X, CVec Z, double& DOT)
   DOT = 0.0;
   if (N <= 0) return 0.0;
   bool large = false;
-  const double sum = squares_and_dot<true>(N, A, walk(W, 1, N), walk(X, 1, N), walk(Z, 1, N),
-                                           CUTHI / double(float(N)), DOT, large);
+  double sum = 0.0;
+  squares_and_dot<true>(N, A, walk(W, 1, N), walk(X, 1, N), walk(Z, 1, N), CUTHI / double(float(N)), sum, DOT,
+                        large);
+  return norm_from_sum(N, X, sum, large);
+}
+
+UpdateNormAndDot::UpdateNormAndDot(int N, double A_) : A(A_), HITEST(N > 0 ? CUTHI / double(float(N)) : 0.0) {}
+
+void UpdateNormAndDot::add(int m, const double* w, double* x, const double* z) {
+  if (A == 0.0)
+    squares_and_dot<false>(m, A, w, x, z, HITEST, sum, dot, large);
+  else
+    squares_and_dot<true>(m, A, w, x, z, HITEST, sum, dot, large);
+}
+
+double UpdateNormAndDot::norm(int N, CVec X) const {
+  if (N <= 0) return 0.0;
   return norm_from_sum(N, X, sum, large);
 }
 

@@ -11,39 +11,57 @@ namespace mrx {
 
 namespace {
 
-/// The new directions of conjugate gradients squared, in one pass: u = beta q + r, then
-/// p = (p beta + q) beta + u (VAXPZ then VTRIAD).
-void bcgs_directions(int N, double beta, CVec Qv, CVec Rv, RVec Uv, RVec Pv) {
-  const double* const q = walk(Qv, 1, N);
-  const double* const r = walk(Rv, 1, N);
-  double* const u = walk(Uv, 1, N);
-  double* const p = walk(Pv, 1, N);
-  for (int i = 0; i < N; ++i) {
-    u[i] = beta * q[i] + r[i];
-    p[i] = (p[i] * beta + q[i]) * beta + u[i];
-  }
-}
+/// The new directions of conjugate gradients squared, over the blocks first .. first + count - 1 of the
+/// vectors: u = beta q + r, then p = (p beta + q) beta + u (VAXPZ then VTRIAD). Written block by block as
+/// the preconditioner's solve with U reaches them, so p is still in cache when it is read there.
+struct Directions {
+  double beta;
+  CVec Qv, Rv;
+  RVec Uv, Pv;
 
-/// The step of conjugate gradients squared along v = A^ p (held in q), in one pass: q = u - alpha v,
-/// u = u + q, y = y + alpha u (VSCALADD, VADD, then VAXPY, which leaves y alone when alpha is 0).
-void bcgs_step(int N, double alpha, RVec Qv, RVec Uv, RVec Yv) {
-  double* const q = walk(Qv, 1, N);
-  double* const u = walk(Uv, 1, N);
-  double* const y = walk(Yv, 1, N);
-  const double minus_alpha = -alpha;
-  if (alpha != 0.0) {
-    for (int i = 0; i < N; ++i) {
-      q[i] = minus_alpha * q[i] + u[i];
-      u[i] = u[i] + q[i];
-      y[i] = y[i] + alpha * u[i];
-    }
-  } else {
-    for (int i = 0; i < N; ++i) {
-      q[i] = minus_alpha * q[i] + u[i];
-      u[i] = u[i] + q[i];
+  static void fill(void* context, int first, int count) {
+    const auto& d = *static_cast<const Directions*>(context);
+    const int last = first + count - 1;
+    const double* const q = walk(d.Qv, first, last);
+    const double* const r = walk(d.Rv, first, last);
+    double* const u = walk(d.Uv, first, last);
+    double* const p = walk(d.Pv, first, last);
+    const double beta = d.beta;
+    for (int i = 0; i < count; ++i) {
+      u[i] = beta * q[i] + r[i];
+      p[i] = (p[i] * beta + q[i]) * beta + u[i];
     }
   }
-}
+};
+
+/// The step of conjugate gradients squared along v = A^ p (held in q), over blocks first .. first +
+/// count - 1: q = u - alpha v, u = u + q, y = y + alpha u (VSCALADD, VADD, then VAXPY, which leaves y
+/// alone when alpha is 0); like Directions, ahead of the solve with U that reads u.
+struct Step {
+  double alpha;
+  RVec Qv, Uv, Yv;
+
+  static void fill(void* context, int first, int count) {
+    const auto& s = *static_cast<const Step*>(context);
+    const int last = first + count - 1;
+    double* const q = walk(s.Qv, first, last);
+    double* const u = walk(s.Uv, first, last);
+    double* const y = walk(s.Yv, first, last);
+    const double alpha = s.alpha, minus_alpha = -alpha;
+    if (alpha != 0.0) {
+      for (int i = 0; i < count; ++i) {
+        q[i] = minus_alpha * q[i] + u[i];
+        u[i] = u[i] + q[i];
+        y[i] = y[i] + alpha * u[i];
+      }
+    } else {
+      for (int i = 0; i < count; ++i) {
+        q[i] = minus_alpha * q[i] + u[i];
+        u[i] = u[i] + q[i];
+      }
+    }
+  }
+};
 
 /// A zero denominator: the breakdown message under the iteration routine's name.
 void breakdown(const char* NAME, int& IER) {
@@ -105,13 +123,15 @@ void ITBCGS(int N, RVec Y, CVec B, RVec R, RVec P, RVec W, RVec U, RVec Q, RVec 
       if (rho_old == 0.0) return breakdown("ITBCGS", IER);
       beta = rho / rho_old;
     }
-    bcgs_directions(N, beta, Q, R, U, P);
-    const double sigma = prec_apply_dot(N, P, Q, RT);  // v = A^ p, kept in q, and (rt, v)
+    // p and u are made as the preconditioner reads them: v = A^ p, kept in q, and (rt, v).
+    Directions directions{beta, Q, R, U, P};
+    const PlaneHooks make_p{&Directions::fill, nullptr, &directions};
+    const double sigma = prec_apply_dot(N, P, Q, RT, &make_p);
     if (sigma == 0.0) return breakdown("ITBCGS", IER);
     alpha = rho / sigma;
-    bcgs_step(N, alpha, Q, U, Y);
-    PREC_APPLY(N, U, W);
-    rnorm = update_norm_and_dot(N, -alpha, W, R, RT, next_rho);  // r = r - alpha w
+    Step step{alpha, Q, U, Y};
+    const PlaneHooks make_u{&Step::fill, nullptr, &step};
+    rnorm = prec_apply_update(N, U, W, -alpha, R, RT, next_rho, &make_u);  // w = A^ u, r = r - alpha w
     ++S.NITLIN;
   }
 }

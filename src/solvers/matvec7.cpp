@@ -2,7 +2,8 @@
 // vector, from the coefficient columns as assembled. Row n couples block n with n -+ 1 (y), n -+ NY (z)
 // and n -+ NYNZ (x). A term is left out where its neighbour index falls outside 1..N; the rows are
 // split into the ranges (at most seven) over which the set of terms is fixed, and each range is one
-// loop without a test per row. Grid dimensions of 1 make ranges coincide or vanish.
+// loop without a test per row. Grid dimensions of 1 make ranges coincide or vanish, and leave out the
+// terms of that direction.
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -87,19 +88,38 @@ unsigned terms_of(int n, int N, int NY, int NYNZ) {
   return m;
 }
 
+/// The terms toward the neighbours of a direction whose dimension is 1: the neighbour at that offset is
+/// a block of another direction, toward which the row's coefficient of this direction is 0, so the term
+/// adds nothing and is left out (a grid of one layer has no z terms).
+unsigned absent_terms(int NY, int NZ) {
+  unsigned m = 0;
+  if (NY == 1) m |= YM | YP;
+  if (NZ == 1) m |= ZM | ZP;
+  return m;
+}
+
+/// Rows LO..HI of the product, each range of fixed terms clipped to them.
 template <bool TRANSPOSE>
-void product(int NY, int NZ, int NX, const Diagonals& c, CVec X, RVec Y) {
+void product_rows(int NY, int NZ, int NX, const Diagonals& c, CVec X, RVec Y, int LO, int HI) {
   const int NYNZ = NY * NZ, N = NYNZ * NX;
-  if (N <= 0) return;
+  LO = std::max(LO, 1);
+  HI = std::min(HI, N);
+  if (LO > HI) return;
   // The first rows of the ranges: where a lower neighbour starts to exist or an upper one stops.
   std::array<int, 8> first = {1, 2, NY + 1, NYNZ + 1, N - NYNZ + 1, N - NY + 1, N, N + 1};
   for (int& f : first) f = std::clamp(f, 1, N + 1);
   std::sort(first.begin(), first.end());
+  const unsigned keep = ~absent_terms(NY, NZ);
   for (std::size_t r = 0; r + 1 < first.size(); ++r) {
-    const int lo = first[r], hi = first[r + 1] - 1;
+    const int lo = std::max(first[r], LO), hi = std::min(first[r + 1] - 1, HI);
     if (lo > hi) continue;
-    KERNELS<TRANSPOSE>[terms_of(lo, N, NY, NYNZ)](lo, hi, NY, NYNZ, c, X, Y);
+    KERNELS<TRANSPOSE>[terms_of(first[r], N, NY, NYNZ) & keep](lo, hi, NY, NYNZ, c, X, Y);
   }
+}
+
+template <bool TRANSPOSE>
+void product(int NY, int NZ, int NX, const Diagonals& c, CVec X, RVec Y) {
+  product_rows<TRANSPOSE>(NY, NZ, NX, c, X, Y, 1, NX * NY * NZ);
 }
 
 }  // namespace
@@ -112,6 +132,11 @@ void MATVEC7(int NY, int NZ, int NX, CVec C4, CVec C5, CVec C6, CVec C3, CVec C2
 void MATVEC7_T(int NY, int NZ, int NX, CVec C4, CVec C5, CVec C6, CVec C3, CVec C2, CVec C7, CVec C1, CVec X,
                RVec Y) {
   product<true>(NY, NZ, NX, {C4, C5, C6, C3, C2, C7, C1}, X, Y);
+}
+
+void matvec7_rows(int NY, int NZ, int NX, CVec C4, CVec C5, CVec C6, CVec C3, CVec C2, CVec C7, CVec C1, CVec X,
+                  RVec Y, int LO, int HI) {
+  product_rows<false>(NY, NZ, NX, {C4, C5, C6, C3, C2, C7, C1}, X, Y, LO, HI);
 }
 
 }  // namespace mrx

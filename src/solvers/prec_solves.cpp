@@ -30,24 +30,109 @@ void add_products_from(int m, double* __restrict v, const double* __restrict x, 
   for (int i = 0; i < m; ++i) v[i] = x[i] + w[i] * u[i];
 }
 
-/// Y(i) := L(i) Y(i-1) + Y(i), i = 2..m, unrolled by 2.
-void recur_forward(int m, CVec L, RVec Y) {
-  int i = 2;
-  for (; i + 1 <= m; i += 2) {
-    Y(i) = L(i) * Y(i - 1) + Y(i);
-    Y(i + 1) = L(i + 1) * Y(i) + Y(i + 1);
-  }
-  if (i <= m) Y(i) = L(i) * Y(i - 1) + Y(i);
+/// add_products with the coefficients of the unit lower factor formed from the matrix as the
+/// factorisation forms them: w[i] = -c[i] p[i], c the matrix coefficient and p the neighbour's inverse
+/// pivot.
+void add_products_of(int m, double* __restrict v, const double* __restrict c, const double* __restrict p,
+                     const double* __restrict u) {
+  for (int i = 0; i < m; ++i) v[i] = v[i] + (-c[i] * p[i]) * u[i];
 }
 
-/// Y(i) := L(i) Y(i+1) + Y(i), i = m-1 down to 1, unrolled by 2.
-void recur_backward(int m, CVec L, RVec Y) {
-  int i = m - 1;
-  for (; i - 1 >= 1; i -= 2) {
-    Y(i) = L(i) * Y(i + 1) + Y(i);
-    Y(i - 1) = L(i - 1) * Y(i) + Y(i - 1);
+/// Y(i) := L(i) Y(i-1) + Y(i), i = 2..m, unrolled by 2, the last value carried in a register.
+void recur_forward(int m, CVec L, RVec Y) {
+  if (m < 2) return;
+  const double* const l = walk(L, 2, m);
+  double* const y = walk(Y, 1, m);
+  double v = y[0];
+  int i = 1;
+  for (; i + 1 < m; i += 2) {
+    v = l[i - 1] * v + y[i];
+    y[i] = v;
+    v = l[i] * v + y[i + 1];
+    y[i + 1] = v;
   }
-  if (i >= 1) Y(i) = L(i) * Y(i + 1) + Y(i);
+  if (i < m) y[i] = l[i - 1] * v + y[i];
+}
+
+/// Y(i) := L(i) Y(i+1) + Y(i), i = m-1 down to 1, unrolled by 2, the last value carried in a register.
+void recur_backward(int m, CVec L, RVec Y) {
+  if (m < 2) return;
+  const double* const l = walk(L, 1, m - 1);
+  double* const y = walk(Y, 1, m);
+  double v = y[m - 1];
+  int i = m - 2;
+  for (; i - 1 >= 0; i -= 2) {
+    v = l[i] * v + y[i];
+    y[i] = v;
+    v = l[i - 1] * v + y[i - 1];
+    y[i - 1] = v;
+  }
+  if (i >= 0) y[i] = l[i] * v + y[i];
+}
+
+/// recur_forward with L(i) = -C(i) P(i), formed as the factorisation forms it (P(i) the inverse pivot of
+/// the block before).
+void recur_forward_of(int m, CVec C, CVec P, RVec Y) {
+  if (m < 2) return;
+  const double* const c = walk(C, 2, m);
+  const double* const q = walk(P, 2, m);
+  double* const y = walk(Y, 1, m);
+  double v = y[0];
+  for (int i = 1; i < m; ++i) {
+    v = (-c[i - 1] * q[i - 1]) * v + y[i];
+    y[i] = v;
+  }
+}
+
+/// recur_forward_pair with the coefficients of recur_forward_of.
+void recur_forward_pair_of(int m, CVec C1, CVec P1, RVec Y1, CVec C2, CVec P2, RVec Y2) {
+  if (m < 2) return;
+  const double* __restrict c1 = walk(C1, 2, m);
+  const double* __restrict q1 = walk(P1, 2, m);
+  const double* __restrict c2 = walk(C2, 2, m);
+  const double* __restrict q2 = walk(P2, 2, m);
+  double* __restrict y1 = walk(Y1, 1, m);
+  double* __restrict y2 = walk(Y2, 1, m);
+  double v1 = y1[0], v2 = y2[0];
+  for (int i = 1; i < m; ++i) {
+    v1 = (-c1[i - 1] * q1[i - 1]) * v1 + y1[i];
+    v2 = (-c2[i - 1] * q2[i - 1]) * v2 + y2[i];
+    y1[i] = v1;
+    y2[i] = v2;
+  }
+}
+
+/// Two independent lines' recurrences, Y1 and Y2 each as recur_forward, interleaved element by element
+/// so that neither waits on the other's last result.
+void recur_forward_pair(int m, CVec L1, RVec Y1, CVec L2, RVec Y2) {
+  if (m < 2) return;
+  const double* __restrict l1 = walk(L1, 2, m);
+  const double* __restrict l2 = walk(L2, 2, m);
+  double* __restrict y1 = walk(Y1, 1, m);
+  double* __restrict y2 = walk(Y2, 1, m);
+  double v1 = y1[0], v2 = y2[0];
+  for (int i = 1; i < m; ++i) {
+    v1 = l1[i - 1] * v1 + y1[i];
+    v2 = l2[i - 1] * v2 + y2[i];
+    y1[i] = v1;
+    y2[i] = v2;
+  }
+}
+
+/// Two independent lines' recurrences, each as recur_backward, interleaved.
+void recur_backward_pair(int m, CVec L1, RVec Y1, CVec L2, RVec Y2) {
+  if (m < 2) return;
+  const double* __restrict l1 = walk(L1, 1, m - 1);
+  const double* __restrict l2 = walk(L2, 1, m - 1);
+  double* __restrict y1 = walk(Y1, 1, m);
+  double* __restrict y2 = walk(Y2, 1, m);
+  double v1 = y1[m - 1], v2 = y2[m - 1];
+  for (int i = m - 2; i >= 0; --i) {
+    v1 = l1[i] * v1 + y1[i];
+    v2 = l2[i] * v2 + y2[i];
+    y1[i] = v1;
+    y2[i] = v2;
+  }
 }
 
 /// One triangular solve: forward over the lower neighbours or BACKWARD over the upper ones, the
@@ -60,6 +145,10 @@ struct Sweep {
   int NY, NZ, NX, NYNZ;
   /// When set, V starts as a copy of this vector, made plane by plane as the solve reaches each plane.
   const CVec* source = nullptr;
+  const PlaneHooks* hooks = nullptr;
+  /// When set (the forward lower solve only), Wy, Wz and Wx are the matrix columns 3, 2 and 1 and these
+  /// the inverse pivots: each coefficient of L is formed from them as the factorisation formed it.
+  const CVec* pivots = nullptr;
 
   /// Offset of the neighbour at distance `step` on the side of the solve.
   static constexpr int side(int step) { return BACKWARD ? step : -step; }
@@ -75,41 +164,151 @@ struct Sweep {
   /// solves, else n.
   void add_terms(int first, int m, CVec W, int d) const {
     const int last = first + m - 1, wd = NEIGHBOUR ? d : 0;
+    if constexpr (!BACKWARD && !NEIGHBOUR) {
+      if (pivots) {
+        add_products_of(m, walk(V, first, last), walk(W, first, last), walk(*pivots, first + d, last + d),
+                        walk(V, first + d, last + d));
+        return;
+      }
+    }
     add_products(m, walk(V, first, last), walk(W, first + wd, last + wd), walk(V, first + d, last + d));
   }
 
-  void x_terms(int i) const {
-    const int first = (i - 1) * NYNZ + 1, last = first + NYNZ - 1;
+  /// The x terms of the m blocks from `first` of plane i, from the finished plane before it in the order
+  /// of the solve (on the first plane only the copy of the source, if any).
+  void x_terms(int i, int first, int m) const {
+    const int last = first + m - 1;
     if (BACKWARD ? i == NX : i == 1) {
-      if (source) std::copy_n(walk(*source, first, last), NYNZ, walk(V, first, last));
+      if (source) std::copy_n(walk(*source, first, last), m, walk(V, first, last));
       return;
     }
-    if (!source) return add_terms(first, NYNZ, Wx, side(NYNZ));
+    if (!source) return add_terms(first, m, Wx, side(NYNZ));
     const int d = side(NYNZ), wd = NEIGHBOUR ? d : 0;
-    add_products_from(NYNZ, walk(V, first, last), walk(*source, first, last), walk(Wx, first + wd, last + wd),
+    add_products_from(m, walk(V, first, last), walk(*source, first, last), walk(Wx, first + wd, last + wd),
                       walk(V, first + d, last + d));
   }
+  void x_terms(int i) const { x_terms(i, plane_first(i), NYNZ); }
+
+  int plane_first(int i) const { return (i - 1) * NYNZ + 1; }
+  int line_first(int i, int k) const { return (i - 1) * NYNZ + (k - 1) * NY + 1; }
+  void fill(int i) const {
+    if (hooks && hooks->fill) hooks->fill(hooks->context, plane_first(i), NYNZ);
+  }
+  void done(int i) const {
+    if (hooks && hooks->done && i > 0) hooks->done(hooks->context, plane_first(i), NYNZ);
+  }
+
+  /// The z terms of line k of plane i, from the finished line before it.
+  void z_terms(int i, int k) const {
+    if (BACKWARD ? k < NZ : k > 1) add_terms(line_first(i, k), NY, Wz, side(NY));
+  }
+  /// The y coefficients and the values of line k of plane i, as the recurrences take them.
+  CVec line_coefficients(int i, int k) const { return Wy.shifted(line_first(i, k) - 1 + (NEIGHBOUR ? side(1) : 0)); }
+  RVec line_values(int i, int k) const { return V.shifted(line_first(i, k) - 1); }
+  /// The inverse pivots of the blocks before those of line k of plane i.
+  CVec line_pivots(int i, int k) const { return pivots->shifted(line_first(i, k) - 2); }
+  void recur(int i, int k) const {
+    if (!BACKWARD && !NEIGHBOUR && pivots)
+      recur_forward_of(NY, line_coefficients(i, k), line_pivots(i, k), line_values(i, k));
+    else if (BACKWARD)
+      recur_backward(NY, line_coefficients(i, k), line_values(i, k));
+    else
+      recur_forward(NY, line_coefficients(i, k), line_values(i, k));
+  }
+
+  /// Finished planes (at most two) whose `done` waits, in the order of the solve: they are handed over a
+  /// few lines at a time between the recurrences of the next planes, so that the pass over them overlaps
+  /// those recurrences, and always in block order.
+  struct Waiting {
+    int plane[2] = {0, 0};
+    int count = 0;  // planes
+    int next = 0;   // lines handed over
+  };
+  void hand_over(Waiting& w, int lines) const {
+    if (!hooks || !hooks->done) return;
+    for (; lines > 0 && w.next < w.count * NZ; --lines, ++w.next) {
+      const int i = w.plane[w.next / NZ], k = nth(w.next % NZ + 1, NZ);
+      hooks->done(hooks->context, line_first(i, k), NY);
+    }
+  }
+  void hand_over_all(Waiting& w) const {
+    hand_over(w, w.count * NZ);
+    w = Waiting{};
+  }
+
+  /// The natural order of METHSL 1 with the planes taken in pairs: the second plane of a pair runs one line
+  /// behind the first, its x terms added line by line from the first plane's finished line, so that the y
+  /// recurrences of the two planes' lines run side by side. Every block takes the same terms in the same
+  /// order as plane by plane. The pair's planes are done during the next pair, once its x terms are in.
+  void natural_pairs() const {
+    Waiting waiting;
+    for (int ti = 1; ti <= NX; ti += 2) {
+      const int a = nth(ti, NX);
+      fill(a);
+      x_terms(a);
+      if (ti == NX) {
+        for (int tk = 1; tk <= NZ; ++tk) {
+          const int k = nth(tk, NZ);
+          z_terms(a, k);
+          recur(a, k);
+          hand_over(waiting, 2);
+        }
+        hand_over_all(waiting);
+        done(a);
+        return;
+      }
+      const int b = nth(ti + 1, NX);
+      fill(b);
+      for (int tk = 1; tk <= NZ + 1; ++tk) {
+        const int ka = tk <= NZ ? nth(tk, NZ) : 0, kb = tk >= 2 ? nth(tk - 1, NZ) : 0;
+        if (ka != 0) z_terms(a, ka);
+        if (kb != 0) {
+          x_terms(b, line_first(b, kb), NY);
+          z_terms(b, kb);
+        }
+        if (ka != 0 && kb != 0) {
+          if (!BACKWARD && !NEIGHBOUR && pivots)
+            recur_forward_pair_of(NY, line_coefficients(a, ka), line_pivots(a, ka), line_values(a, ka),
+                                  line_coefficients(b, kb), line_pivots(b, kb), line_values(b, kb));
+          else if (BACKWARD)
+            recur_backward_pair(NY, line_coefficients(a, ka), line_values(a, ka), line_coefficients(b, kb),
+                                line_values(b, kb));
+          else
+            recur_forward_pair(NY, line_coefficients(a, ka), line_values(a, ka), line_coefficients(b, kb),
+                               line_values(b, kb));
+        } else if (ka != 0) {
+          recur(a, ka);
+        } else {
+          recur(b, kb);
+        }
+        hand_over(waiting, 2);
+      }
+      hand_over_all(waiting);
+      waiting = Waiting{{a, b}, 2, 0};
+    }
+    hand_over_all(waiting);
+  }
+
 
   void natural(int METHSL) const {
+    if (METHSL == 1) return natural_pairs();
     for (int ti = 1; ti <= NX; ++ti) {
       const int i = nth(ti, NX);
+      fill(i);
       x_terms(i);
+      if (ti > 1) done(nth(ti - 1, NX));
       for (int tk = 1; tk <= NZ; ++tk) {
         const int k = nth(tk, NZ);
-        const int b = (i - 1) * NYNZ + (k - 1) * NY + 1;
-        if (BACKWARD ? k < NZ : k > 1) add_terms(b, NY, Wz, side(NY));
-        // The y recurrence along the line, the coefficients from the line's own rows or the next.
-        const CVec L = Wy.shifted(b - 1 + (NEIGHBOUR ? side(1) : 0));
-        const RVec Y = V.shifted(b - 1);
+        z_terms(i, k);
+        // The y recurrence along the line (by LINE_RECUR_SWEEP for METHSL 2, the same arithmetic).
         const int dir = BACKWARD ? -1 : 1;
         if (METHSL == 2)
-          LINE_RECUR_SWEEP(NY, L, dir, Y, dir);
-        else if (BACKWARD)
-          recur_backward(NY, L, Y);
+          LINE_RECUR_SWEEP(NY, line_coefficients(i, k), dir, line_values(i, k), dir);
         else
-          recur_forward(NY, L, Y);
+          recur(i, k);
       }
     }
+    done(nth(NX, NX));
   }
 
   void wavefront() const {
@@ -117,7 +316,9 @@ struct Sweep {
     for (int ti = 1; ti <= NX; ++ti) {
       const int i = nth(ti, NX);
       const int base = (i - 1) * NYNZ;
+      fill(i);
       x_terms(i);
+      if (ti > 1) done(nth(ti - 1, NX));
       // Forward: wavefronts 1..last; backward: last-1 down to 0 (the first block of each has no term).
       for (int ts = 1; ts <= last; ++ts) {
         const int s = BACKWARD ? last - ts : ts;
@@ -131,6 +332,7 @@ struct Sweep {
         });
       }
     }
+    done(nth(NX, NX));
   }
 
   void run(int METHSL) const {
@@ -138,8 +340,13 @@ struct Sweep {
       wavefront();
     else if (METHSL == 1 || METHSL == 2 || METHSL == 3)
       natural(METHSL);
-    else if (source)
-      std::copy_n(walk(*source, 1, NX * NYNZ), NX * NYNZ, walk(V, 1, NX * NYNZ));
+    else {
+      for (int ti = 1; ti <= NX; ++ti) {
+        fill(nth(ti, NX));
+        done(nth(ti, NX));
+      }
+      if (source) std::copy_n(walk(*source, 1, NX * NYNZ), NX * NYNZ, walk(V, 1, NX * NYNZ));
+    }
   }
 };
 
@@ -163,9 +370,20 @@ void PREC_USOLVE(int NY, int NZ, int NX, CVec W5, CVec W6, CVec W7, RVec V, int 
   solve<true, false>(NY, NZ, NX, W5, W6, W7, V, METHSL);
 }
 
-void usolve_from(int NY, int NZ, int NX, CVec W5, CVec W6, CVec W7, CVec X, RVec V, int METHSL) {
+void usolve_from(int NY, int NZ, int NX, CVec W5, CVec W6, CVec W7, CVec X, RVec V, int METHSL,
+                 const PlaneHooks* MAKE) {
   if (NX * NY * NZ <= 0) return;
-  Sweep<true, false>{W5, W6, W7, V, NY, NZ, NX, NY * NZ, &X}.run(METHSL);
+  Sweep<true, false>{W5, W6, W7, V, NY, NZ, NX, NY * NZ, &X, MAKE}.run(METHSL);
+}
+
+void lsolve_planes(int NY, int NZ, int NX, CVec W3, CVec W2, CVec W1, RVec V, int METHSL, const PlaneHooks& HOOKS) {
+  if (NX * NY * NZ <= 0) return;
+  Sweep<false, false>{W3, W2, W1, V, NY, NZ, NX, NY * NZ, nullptr, &HOOKS}.run(METHSL);
+}
+
+void lsolve_planes_of(int NY, int NZ, int NX, CVec C3, CVec C2, CVec C1, CVec W4, RVec V, const PlaneHooks& HOOKS) {
+  if (NX * NY * NZ <= 0) return;
+  Sweep<false, false>{C3, C2, C1, V, NY, NZ, NX, NY * NZ, nullptr, &HOOKS, &W4}.run(1);
 }
 
 void PREC_LSOLVE_T(int NY, int NZ, int NX, CVec W3, CVec W2, CVec W1, RVec V, int METHSL) {

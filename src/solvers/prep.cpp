@@ -32,12 +32,6 @@ void prep_note(const char* text) {
   write_fmt(CONSOLE, "1X A", text);
 }
 
-/// Y := A X with the matrix of PCOEF.
-void matrix_product(CVec X, RVec Y) {
-  const Columns a = columns_of(SOLVER.PCOEF, grid_blocks());
-  MATVEC7(GRID.NY, GRID.NZ, GRID.NX, a.C4, a.C5, a.C6, a.C3, a.C2, a.C7, a.C1, X, Y);
-}
-
 /// Y := A^T X with the matrix of PCOEF.
 void transposed_product(CVec X, RVec Y) {
   const Columns a = columns_of(SOLVER.PCOEF, grid_blocks());
@@ -79,25 +73,80 @@ double scale_by_inverse_pivots(int N, RVec Y, const CVec* Z = nullptr) {
   return dot;
 }
 
-/// Y := A^ X; with Z, returns VDOT(N, Z, Y) of the result, the last pass over Y forming it (else 0).
-double apply(int N, CVec X, RVec Y, const CVec* Z) {
+/// The rows of the product A T, their scaling by the inverse pivots and what is formed from the scaled
+/// rows, a stretch of rows at a time: with the lower solve between product and scaling plane by plane
+/// (the incomplete factors), or on their own.
+struct ScaledProduct {
+  Columns a;  // the matrix of PCOEF
+  CVec T;
+  RVec Y;
+  const double* w4;  // the inverse pivots, from block 1 (none: Y is not scaled)
+  const double* z;   // with Z: the vector the scaled Y is multiplied with, from block 1
+  double dot;        // the sum of Z(n) Y(n) over the rows done so far, in block order
+  UpdateNormAndDot* update = nullptr;  // with it: R := R + A Y and its sums, R from block 1 in r
+  double* r = nullptr;
+
+  static void fill(void* context, int first, int count) {
+    const auto& f = *static_cast<ScaledProduct*>(context);
+    const auto& G = GRID;
+    matvec7_rows(G.NY, G.NZ, G.NX, f.a.C4, f.a.C5, f.a.C6, f.a.C3, f.a.C2, f.a.C7, f.a.C1, f.T, f.Y, first,
+                 first + count - 1);
+  }
+  static void done(void* context, int first, int count) {
+    auto& f = *static_cast<ScaledProduct*>(context);
+    double* const y = walk(f.Y, first, first + count - 1);
+    if (f.w4) {
+      const double* const w4 = f.w4 + (first - 1);
+      for (int i = 0; i < count; ++i) y[i] = w4[i] * y[i];
+    }
+    if (f.update) return f.update->add(count, y, f.r + (first - 1), f.z + (first - 1));
+    if (!f.z) return;
+    const double* const z = f.z + (first - 1);
+    double dot = f.dot;
+    for (int i = 0; i < count; ++i) dot += z[i] * y[i];
+    f.dot = dot;
+  }
+};
+
+/// Y := A^ X; with Z, returns VDOT(N, Z, Y) of the result, the last pass over Y forming it (else 0). With
+/// UPDATE (and Z), instead R := R + A Y and the sums of update_norm_and_dot(N, A, Y, R, Z) are formed in
+/// UPDATE, in the same pass.
+double apply(int N, CVec X, RVec Y, const CVec* Z, UpdateNormAndDot* update = nullptr, RVec* R = nullptr,
+             const PlaneHooks* make = nullptr) {
   const auto& G = GRID;
   const int IPREC = SOLVER.IPREC;
-  if (IPREC == 1) {
-    matrix_product(X, Y);
-    return Z ? VDOT(N, *Z, Y) : 0.0;
+  const bool factors = IPREC == 3 || IPREC == 4;
+  // X is made in one stretch unless the solve with U makes it plane by plane.
+  if (make && make->fill && !factors && N > 0) make->fill(make->context, 1, N);
+  if (IPREC == 1 || IPREC == 2) {
+    // The product in stretches of rows, each scaled (IPREC 2) and taken into the product with Z or the
+    // update of R while it is in cache.
+    ScaledProduct f{columns_of(SOLVER.PCOEF, grid_blocks()), X, Y,
+                     IPREC == 2 ? walk(column(SOLVER.PCWORK, 4, N), 1, N) : nullptr, Z ? walk(*Z, 1, N) : nullptr,
+                     0.0, update, R ? walk(*R, 1, N) : nullptr};
+    constexpr int STRETCH = 256;
+    for (int first = 1; first <= N; first += STRETCH) {
+      const int count = std::min(STRETCH, N - first + 1);
+      ScaledProduct::fill(&f, first, count);
+      ScaledProduct::done(&f, first, count);
+    }
+    return f.dot;
   }
-  if (IPREC == 2) {
-    matrix_product(X, Y);
-    return scale_by_inverse_pivots(N, Y, Z);
-  }
-  if (IPREC == 3 || IPREC == 4) {
+  if (factors) {
     const RVec T = vec(SOLVER.OPTMP, N);
     const Columns w = columns_of(SOLVER.PCWORK, grid_blocks());
-    usolve_from(G.NY, G.NZ, G.NX, w.C5, w.C6, w.C7, X, T, SOLVER.METHSL);  // T = U^-1 X
-    matrix_product(T, Y);
-    factor_solve(Factor::L, Y);
-    return scale_by_inverse_pivots(N, Y, Z);
+    usolve_from(G.NY, G.NZ, G.NX, w.C5, w.C6, w.C7, X, T, SOLVER.METHSL, make);  // T = U^-1 X
+    // Y = D~^-1 L^-1 A T, plane by plane: each plane's rows of the product are formed just before the
+    // lower solve reaches the plane, and scaled (with their part of the product with Z, or of the update
+    // of R) once the next plane has taken its terms from them, so the plane is streamed from memory once.
+    ScaledProduct f{columns_of(SOLVER.PCOEF, grid_blocks()), T, Y, walk(column(SOLVER.PCWORK, 4, N), 1, N),
+                     Z ? walk(*Z, 1, N) : nullptr, 0.0, update, R ? walk(*R, 1, N) : nullptr};
+    const PlaneHooks hooks{&ScaledProduct::fill, &ScaledProduct::done, &f};
+    if (SOLVER.METHSL == 1)
+      lsolve_planes_of(G.NY, G.NZ, G.NX, f.a.C3, f.a.C2, f.a.C1, w.C4, Y, hooks);
+    else
+      lsolve_planes(G.NY, G.NZ, G.NX, w.C3, w.C2, w.C1, Y, SOLVER.METHSL, hooks);
+    return f.dot;
   }
   return Z ? VDOT(N, *Z, Y) : 0.0;
 }
@@ -164,8 +213,20 @@ void PREC_APPLY(int N, CVec X, RVec Y) {
   apply(N, X, Y, nullptr);
 }
 
-double prec_apply_dot(int N, CVec X, RVec Y, CVec Z) {
-  return apply(N, X, Y, &Z);
+double prec_apply_dot(int N, CVec X, RVec Y, CVec Z, const PlaneHooks* MAKE) {
+  return apply(N, X, Y, &Z, nullptr, nullptr, MAKE);
+}
+
+double prec_apply_update(int N, CVec X, RVec W, double A, RVec R, CVec Z, double& DOT, const PlaneHooks* MAKE) {
+  const int IPREC = SOLVER.IPREC;
+  if (IPREC < 1 || IPREC > 4 || N <= 0) {
+    apply(N, X, W, nullptr, nullptr, nullptr, MAKE);
+    return update_norm_and_dot(N, A, W, R, Z, DOT);
+  }
+  UpdateNormAndDot update(N, A);
+  apply(N, X, W, &Z, &update, &R, MAKE);
+  DOT = update.dot;
+  return update.norm(N, R);
 }
 
 void PREC_APPLY_T(int N, CVec X, RVec Y) {

@@ -306,5 +306,38 @@ TEST_F(BadDeck, OddButPossibleValuesRun) {
   }
 }
 
+// A grid type that names no grid, and the solver choice that solves nothing, would run to the end on
+// the initial pressures (exit 0 after 730 days, or a crawl at DTMIN): refused where they are read.
+TEST_F(BadDeck, GridTypeOrSolverThatWouldComputeNothing) {
+  struct Case {
+    const char* name;
+    const char* from;
+    const char* to;
+    const char* reason;
+  };
+  const Case CASES[] = {
+      {"grid type 99", "    31     0\nCC\nCC   NX NY NZ", "    99     0\nCC\nCC   NX NY NZ",
+       " IGEOM =    99   (ALLOWED: 11, 12, 13, 21, 22, 23 OR 31 (20, 30 AND 50 WITH THEIR MESH FILES))"},
+      {"grid type 25", "    31     0\nCC\nCC   NX NY NZ", "    25     0\nCC\nCC   NX NY NZ",
+       " IGEOM =    25   (ALLOWED: 11, 12, 13, 21, 22, 23 OR 31 (20, 30 AND 50 WITH THEIR MESH FILES))"},
+      {"pressure method 6", "     2     1     1    1.0", "     6     1     1    1.0",
+       " IPRESS = 6 SOLVES NO PRESSURE EQUATION: CHOOSE 3, 4 OR 5 (ITERATIVE)"},
+  };
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(c.name);
+    example_with(c.from, c.to);
+    const test::RunResult r = test::run_mrx(dir.path);
+    EXPECT_EQ(r.exit_code, 1);
+    const std::vector<std::string> console = lines_of(r.console);
+    EXPECT_EQ(std::count_if(console.begin(), console.end(), is_step_row), 0) << r.console;
+    const std::string place = " *** VALUE IN ERROR: FILE INPUT.DAT, LINE " + std::to_string(line_of(c.to));
+    for (const std::string& expect : {std::string(c.reason), place}) {
+      EXPECT_NE(std::find(console.begin(), console.end(), expect), console.end()) << expect << "\n" << r.console;
+      const auto echo = test::read_lines(dir / "TEST.ECH");
+      EXPECT_NE(std::find(echo.begin(), echo.end(), expect), echo.end()) << expect;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace mrx

@@ -1,10 +1,12 @@
 // The preconditioner of the iterative package: the incomplete factors of every order checked against
 // the matrix (the product L D~ U equals A at every neighbour, and on the diagonal up to OMEGA times the
 // fill it drops), the transformed right-hand side and initial iterate, the four triangular solves and
-// both operators against dense arithmetic, the bit-for-bit identities between options, the one-block
+// both operators against dense arithmetic, the bit-for-bit identities between options and between the
+// fused operator and its stages, the one-block
 // and one-dimensional systems, and the zero and negative pivots with their console texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -222,6 +224,75 @@ TEST_F(Preconditioner, OptionsThatAgreeBitForBit) {
       near(wavefront.apply_t, natural.apply_t);
     }
   }
+}
+
+/// Writes its source into the vector an operator takes, a stretch at a time, counting the writes of each
+/// block; the vector starts as NaN, so a block read before it is written spoils the result.
+struct Maker {
+  const Vec* source;
+  Vec* target;
+  std::vector<int> made;
+  static void fill(void* context, int first, int count) {
+    auto& m = *static_cast<Maker*>(context);
+    for (int n = first; n < first + count; ++n) {
+      (*m.target)[n - 1] = (*m.source)[n - 1];
+      ++m.made[n - 1];
+    }
+  }
+};
+
+TEST_F(Preconditioner, FusedOperatorEqualsItsStagesBitForBit) {
+  // A^ is formed plane by plane (the product inside the lower solve, the scaling after it), in stretches
+  // of rows without factors, with the product with Z or the residual update in the same pass and its
+  // argument made as it is read. Every value must be that of the stages run one after another on whole
+  // vectors: U^-1, MATVEC7, L^-1, the inverse pivots, then VDOT or update_norm_and_dot. 7 x 6 x 8
+  // blocks exceed one stretch; odd and even plane counts and one layer are among the shapes.
+  const Shape FUSED[] = {{3, 3, 3}, {2, 3, 4}, {3, 4, 1}, {1, 4, 3}, {3, 1, 2}, {7, 6, 8}};
+  const double nan = std::nan("");
+  const double A = -0.37;
+  for (const Shape& s : FUSED)
+    for (int iprec = 1; iprec <= 4; ++iprec)
+      for (int methsl = 1; methsl <= 3; ++methsl) {
+        SCOPED_TRACE(name_of(s, iprec, 0.5, methsl));
+        grid(s.nx, s.ny, s.nz, {.IPREC = iprec, .METHSL = methsl, .OMEGA = 0.5});
+        nonsymmetric();
+        const int N = g.N();
+        int IER = 0;
+        PREP(N, IER);
+        ASSERT_EQ(IER, 0);
+        const Vec x = probe(0.7), z = probe(2.3), r0 = probe(1.9);
+        const auto c = [&](int j) { return column(SOLVER.PCOEF, j, N); };
+        Vec t = x, ref(N);
+        if (iprec >= 3) PREC_USOLVE(s.ny, s.nz, s.nx, cw(5), cw(6), cw(7), rv(t), methsl);
+        MATVEC7(s.ny, s.nz, s.nx, c(4), c(5), c(6), c(3), c(2), c(7), c(1), {t.data(), N}, rv(ref));
+        if (iprec >= 3) PREC_LSOLVE(s.ny, s.nz, s.nx, cw(3), cw(2), cw(1), rv(ref), methsl);
+        if (iprec >= 2)
+          for (int n = 0; n < N; ++n) ref[n] = SOLVER.PCWORK(n + 1, 4) * ref[n];
+        const double ref_dot = VDOT(N, {z.data(), N}, {ref.data(), N});
+        Vec ref_r = r0;
+        double ref_rho = 0.0;
+        const double ref_norm = update_norm_and_dot(N, A, {ref.data(), N}, rv(ref_r), {z.data(), N}, ref_rho);
+
+        Vec y(N);
+        PREC_APPLY(N, {x.data(), N}, rv(y));
+        EXPECT_EQ(y, ref);
+
+        Vec made_x(N, nan), y2(N);
+        Maker m{&x, &made_x, std::vector<int>(N, 0)};
+        const PlaneHooks make{&Maker::fill, nullptr, &m};
+        EXPECT_EQ(prec_apply_dot(N, {made_x.data(), N}, rv(y2), {z.data(), N}, &make), ref_dot);
+        EXPECT_EQ(y2, ref);
+        EXPECT_EQ(m.made, std::vector<int>(N, 1));
+
+        std::fill(made_x.begin(), made_x.end(), nan);
+        m.made.assign(N, 0);
+        Vec w(N), r = r0;
+        double rho = 0.0;
+        EXPECT_EQ(prec_apply_update(N, {made_x.data(), N}, rv(w), A, rv(r), {z.data(), N}, rho, &make), ref_norm);
+        EXPECT_EQ(rho, ref_rho);
+        EXPECT_EQ(r, ref_r);
+        EXPECT_EQ(m.made, std::vector<int>(N, 1));
+      }
 }
 
 TEST_F(Preconditioner, NothingIsDroppedOnOneBlockOrOneLine) {
