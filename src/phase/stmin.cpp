@@ -375,8 +375,9 @@ void write_no_convergence(const Test& t) {
 
 /// Trial phases of a one-phase state from Wilson's K-values: vapour-like, liquid-like and, when both
 /// moved the most volatile component the same way, its mirror. Returns Unstable as soon as a trial
-/// has F below the verdict; otherwise leaves the start of the "G1" minimisation in st_y0.
-Verdict one_phase_trials(const Test& t) {
+/// has F below the verdict; otherwise leaves the best trial in st_y0, pulled halfway towards the feed
+/// for the "G1" minimisation of a block flash when pull_to_feed is set.
+Verdict one_phase_trials(const Test& t, bool pull_to_feed) {
   auto& F = FLASHCTL;
   auto& y = F.XFL;
   auto& K = F.st_k;
@@ -430,7 +431,7 @@ Verdict one_phase_trials(const Test& t) {
     for (int i = 1; i <= n; ++i)
       if (i != im) y(jt, i) *= (1.0 - v) / rest;
   }
-  if (t.istd == 0)
+  if (pull_to_feed && t.istd == 0)
     for (int i = 1; i <= n; ++i) y0(i) = (y0(i) + z(i)) / 2.0;
   return Verdict::Stable;
 }
@@ -536,7 +537,19 @@ Verdict run_test(Test& t, double& zfeed) {
   // The curvature test's slot NP holds the JREF composition; unless that is slot NP's own, it is
   // evaluated there (slot 2 is not changed).
   if (t.np1 == 2 && F.JREF != NP) fugacity(t);
-  if (curvature_fails(t, t.np1 == 1 ? F.STMWK4 : F.STMWK3)) return curvature_search(t);
+  if (curvature_fails(t, t.np1 == 1 ? F.STMWK4 : F.STMWK3)) {
+    const Verdict v = curvature_search(t);
+    if (v != Verdict::Stable || t.np1 == 2) return v;
+    // The search along the direction of negative curvature can end at a stationary point next to
+    // the feed, where a cubic term of F outgrows the negative curvature within 1e-4 of it, while a
+    // minimum well below the plane lies elsewhere. Such a feed is not called stable before the
+    // Wilson trial phases have been tried. The "G1" metric, the Hessian at the feed, is not positive
+    // definite here, so the best trial is minimised on F itself, from the trial (not pulled towards
+    // the feed, which lies next to a saddle of F).
+    if (one_phase_trials(t, false) == Verdict::Unstable) return Verdict::Unstable;
+    for (int i = 1; i <= n; ++i) XFL(t.jt, i) = F.st_y0(i);
+    return delta_g(t);
+  }
   if (t.np1 == 2) {
     // From here on the tangent plane is that of the JOTHER phase.
     for (int i = 1; i <= n; ++i) XFL(NP, i) = F.STMWK2(i);
@@ -544,7 +557,7 @@ Verdict run_test(Test& t, double& zfeed) {
     for (int i = 1; i <= n; ++i) F.STMWK5(i) = std::log(XFL(NP, i)) + F.LNPHIFL(NP, i);
     if (curvature_fails(t, F.STMWK4)) return curvature_search(t);
   }
-  const Verdict v = t.np1 == 1 ? one_phase_trials(t) : two_phase_trials(t);
+  const Verdict v = t.np1 == 1 ? one_phase_trials(t, true) : two_phase_trials(t);
   if (v == Verdict::Unstable) return v;
   for (int i = 1; i <= n; ++i) XFL(t.jt, i) = F.st_y0(i);
   return g1(t);

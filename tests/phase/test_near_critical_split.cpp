@@ -10,56 +10,12 @@
 #include "phase/example_fluid.hpp"
 #include "phase/phase.hpp"
 #include "phase/pr_reference.hpp"
+#include "phase/split_check.hpp"
 
 namespace mrx {
 namespace {
 
 using test::Vec;
-
-/// The split in the workspace has equal fugacities of every component in the independent fluid,
-/// closes the feed's material balance, and is the independent split `ref` to within dx in the
-/// compositions and dv in the amount of its second phase.
-void expect_independent_split(const test::PrFluidK& f, const Vec& z, double P, const test::Split& ref,
-                              double dx, double dv) {
-  const auto& F = FLASHCTL;
-  const int jy = std::abs(F.XFL(3, 1) - ref.y[0]) < std::abs(F.XFL(2, 1) - ref.y[0]) ? 3 : 2;
-  const int jx = 5 - jy;
-  Vec x(6), y(6);
-  for (int i = 1; i <= 6; ++i) {
-    x[i - 1] = F.XFL(jx, i);
-    y[i - 1] = F.XFL(jy, i);
-  }
-  const Vec lx = f.ln_phi(x, P), ly = f.ln_phi(y, P);
-  for (int i = 0; i < 6; ++i) {
-    EXPECT_NEAR(std::log(x[i]) + lx[i], std::log(y[i]) + ly[i], 1e-8) << i + 1;
-    EXPECT_NEAR(F.BETAFL(jx) * x[i] + F.BETAFL(jy) * y[i], z[i], 1e-12) << i + 1;
-    EXPECT_NEAR(x[i], ref.x[i], dx) << i + 1;
-    EXPECT_NEAR(y[i], ref.y[i], dx) << i + 1;
-  }
-  EXPECT_NEAR(F.BETAFL(jy), ref.V, dv);
-}
-
-/// The split of feed z at P, started as the block flash starts it: the minimisation stability test
-/// finds the feed unstable and the split initialisation puts the first estimate in place; the flash
-/// options are those of the example deck, with the Newton stage entered from a substitution error of
-/// swipcc.
-void split_from_the_stability_test(const test::PrFluidK& f, const Vec& z, double P, double swipcc) {
-  test::load_fluid(f, 1, 3, 3);
-  test::load_sample(z, P);
-  auto& E = EOSOPTS;
-  E.TOLFLA = E.TOLFLM = E.TOLPD = 1e-10;
-  E.TOLSAM = E.TOLSAS = E.TOLSUM = 1e-8;
-  E.MAXFLA = E.MAXFLM = E.MAXSAM = E.MAXSAS = 100;
-  E.SWIPCC = swipcc;
-  auto& F = FLASHCTL;
-  F.NPFL = 1;
-  STMIN(0);
-  ASSERT_EQ(F.IERRFL, 0);
-  ASSERT_EQ(F.NPFL, 2);
-  SPLIT_INIT(0);
-  F.NITFLA = F.NITFLM = 0;
-  PHAFLA(0);
-}
 
 TEST(NearCriticalSplit, NewtonStageConvergesToTheEquilibriumOfTheIndependentFluid) {
   // 160 F; 26 % of the example's oil and 74 % of its injection gas (85 % C1, 10 % C2, 5 % C3).
@@ -87,7 +43,7 @@ TEST(NearCriticalSplit, NewtonStageConvergesToTheEquilibriumOfTheIndependentFlui
   ASSERT_GT(ref.V, 0.1);
   ASSERT_LT(ref.V, 0.9);
 
-  ASSERT_NO_FATAL_FAILURE(split_from_the_stability_test(f, z, P, 1e-3));
+  ASSERT_NO_FATAL_FAILURE(test::split_from_the_stability_test(f, z, P, 1e-3));
   const auto& F = FLASHCTL;
   EXPECT_EQ(F.IERRFL, 0);
   EXPECT_EQ(F.NPFL, 2);  // converged, not negated
@@ -95,7 +51,7 @@ TEST(NearCriticalSplit, NewtonStageConvergesToTheEquilibriumOfTheIndependentFlui
   EXPECT_LT(F.NITFLM, 20);  // well inside its 100 iterations
   // The split the independent successive substitution reaches is itself slow this near the critical
   // point: it stops some 1e-5 short in the amounts.
-  expect_independent_split(f, z, P, ref, 1e-5, 1e-4);
+  test::expect_independent_split(f, z, P, ref, 1e-5, 1e-4);
 }
 
 TEST(NearCriticalSplit, SubstitutionStillConvergingAtItsLimitGoesOnToTheSplit) {
@@ -122,13 +78,13 @@ TEST(NearCriticalSplit, SubstitutionStillConvergingAtItsLimitGoesOnToTheSplit) {
     ASSERT_GT(ref.V, 0.1);
     ASSERT_LT(ref.V, 0.9);
 
-    ASSERT_NO_FATAL_FAILURE(split_from_the_stability_test(f, z, P, 1e-6));
+    ASSERT_NO_FATAL_FAILURE(test::split_from_the_stability_test(f, z, P, 1e-6));
     const auto& F = FLASHCTL;
     EXPECT_EQ(F.IERRFL, 0);
     ASSERT_EQ(F.NPFL, 2);  // converged, not negated
     EXPECT_GT(F.NITFLA, EOSOPTS.MAXFLA);
     EXPECT_GT(F.NITFLM, 0);  // finished by the Newton stage
-    expect_independent_split(f, z, P, ref, 1e-6, 1e-5);
+    test::expect_independent_split(f, z, P, ref, 1e-6, 1e-5);
   }
 }
 

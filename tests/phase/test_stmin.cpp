@@ -10,6 +10,7 @@
 #include "phase/example_fluid.hpp"
 #include "phase/phase.hpp"
 #include "phase/pr_reference.hpp"
+#include "phase/split_check.hpp"
 #include "support/test_support.hpp"
 
 namespace mrx {
@@ -204,6 +205,33 @@ TEST(Stmin, WithoutIterationsAStableFeedIsReportedAndAnUnstableTrialStillCounts)
       "   0.700000000000E+00  0.300000000000E+00",
   };
   EXPECT_EQ(test::read_lines(dir / "TEST.MES"), expect);
+}
+
+TEST(Stmin, FeedOfNegativeCurvatureWhoseCurvatureSearchEndsNextToItIsStillFoundUnstable) {
+  // 60 % of the example's oil and 40 % of its injection gas (85 % C1, 10 % C2, 5 % C3) at 160 F and
+  // 2200 psia: two phases far from critical, with a tangent-plane distance of about -0.09 in the
+  // independent fluid. The feed's Hessian has a negative pivot, but along the direction of negative
+  // curvature F rises again within 1e-4 of the feed, so the curvature search and the "DELTA G" stage
+  // end at a stationary point next to the feed with |F| below 1e-8; the Wilson trials find the
+  // instability.
+  const test::PrFluidK f = test::example_fluid(620.0);
+  const Vec gas = {0.85, 0.10, 0.05, 0.0, 0.0, 0.0};
+  Vec z(6);
+  for (int i = 0; i < 6; ++i) z[i] = 0.60 * test::EXAMPLE_FEED[i] + 0.40 * gas[i];
+  const double P = 2200.0;
+  ASSERT_LT(test::ss_min_tpd(f, z, P), -0.05);
+  const test::Split ref = test::reference_split(f, z, P, test::wilson(f, P));
+  ASSERT_GT(ref.V, 0.2);
+  ASSERT_LT(ref.V, 0.8);
+
+  ASSERT_NO_FATAL_FAILURE(test::split_from_the_stability_test(f, z, P, 1e-6));
+  const auto& F = FLASHCTL;
+  // The path of the failed curvature test was taken: the curvature search counts a step of "DELTA
+  // G", which an unstable trial phase alone does not.
+  EXPECT_GT(F.NITS0, 0);
+  EXPECT_EQ(F.IERRFL, 0);
+  ASSERT_EQ(F.NPFL, 2);
+  test::expect_independent_split(f, z, P, ref, 1e-8, 1e-8);
 }
 
 TEST(Stmin, GasSweptFeedsWithTraceHeavyComponentsConvergeStable) {
