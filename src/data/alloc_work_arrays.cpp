@@ -66,6 +66,7 @@ void alloc_flash_workspace() {
   F.mc_piv.allocate(NPCS);
   F.mc_corr.allocate(NPCS);
   F.ss_k.allocate(S.NCM);
+  F.ss_low.allocate(S.NCM);
   F.st_k.allocate(S.NCM);
   F.st_y0.allocate(S.NCM);
   F.st_dx.allocate(S.NCM);

@@ -72,6 +72,7 @@ struct FlashCtlGroup {
   Array<double, 1> mc_piv;    ///< MCHOL: pivots, (NPCM), set by MCHOL
   Array<double, 1> mc_corr;   ///< MCHOL: diagonal corrections, (NPCM), set by MCHOL
   Array<double, 1> ss_k;      ///< STAB_SS: Wilson K-values of the one-phase test, (NCM), set by STAB_SS
+  Array<double, 1> ss_low;    ///< STAB_SS: first unconverged trial below the tangent plane, (NCM), set by STAB_SS
   Array<double, 1> st_k;      ///< STMIN: Wilson K-values of the trial phases, (NCM), set by STMIN
   Array<double, 1> st_y0;     ///< STMIN: start point of the "G1" minimisation, (NCM), set by STMIN
   Array<double, 1> st_dx;     ///< STMIN: JOTHER less JREF composition of a two-phase state, (NCM), set by STMIN

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "core/sp.hpp"
-#include "fluid/fluid.hpp"
 #include "data/components.hpp"
 #include "data/eosopts.hpp"
 #include "data/flashctl.hpp"
+#include "fluid/fluid.hpp"
 #include "phase/flash_util.hpp"
 #include "phase/phase.hpp"
 
@@ -29,6 +29,7 @@ constexpr double RICH_LAST = 0.95;        // ... gets the milder trial
 constexpr double RICH_LAST_SPREAD = 0.05;
 constexpr double SHIFT_FIRST_MIN = 0.11;  // the shifted trial needs this much of the first component
 constexpr double SHIFT_FIRST = 0.1;       // and moves this much of it to the others
+constexpr double BELOW_PLANE = -1e-8;     // a tangent-plane distance below this shows instability
 
 /// Largest |x_i - ref(i)| of the trial slot against a composition.
 template <class Ref>
@@ -79,7 +80,18 @@ class Trial {
       if (trivial()) return false;
       if (e < O.SWIPSA && O.ISTAM < 0) return newton(s, u);
     }
+    if (O.MAXSAS >= 1) keep_if_below_plane();
     return false;
+  }
+
+  /// True when a trial that ran out of iterations left a composition below the tangent plane; it
+  /// is then in the trial slot, evaluated.
+  bool restore_below_plane() {
+    if (!low_) return false;
+    auto& F = FLASHCTL;
+    for (int i = 1; i <= F.NCFL; ++i) F.XFL(F.JTRIAL, i) = F.ss_low(i);
+    FUGACITY(istd_);
+    return true;
   }
 
  private:
@@ -130,7 +142,38 @@ class Trial {
       for (int i = 1; i <= n; ++i) F.XFL(jt, i) = W(i) * u;
       if (trivial()) return false;
     }
+    keep_if_below_plane();
     return false;
+  }
+
+  /// A trial that runs out of iterations still converging (near a critical point a substitution can
+  /// need several hundred) has not failed when its last composition already lies below the tangent
+  /// plane: the tangent-plane distance of any composition below -1e-8 shows that the state splits.
+  /// The first such composition is kept, and the state is called unstable with it only when no
+  /// later trial converges to instability.
+  void keep_if_below_plane() {
+    auto& F = FLASHCTL;
+    if (low_) return;
+    const int jt = F.JTRIAL;
+    FUGACITY(istd_);
+    double f = 0.0;
+    for (int i = 1; i <= F.NCFL; ++i) {
+      const double x = F.XFL(jt, i);
+      f += x * (std::log(x) + F.LNPHIFL(jt, i) - F.STMWK5(i));
+    }
+    if (!(f < BELOW_PLANE) || !apart()) return;
+    low_ = true;
+    for (int i = 1; i <= F.NCFL; ++i) F.ss_low(i) = F.XFL(jt, i);
+  }
+
+  /// The normalised trial differs on average by more than TOLSUM from the feed (or from both phases).
+  bool apart() const {
+    const auto& F = FLASHCTL;
+    const double TOLSUM = EOSOPTS.TOLSUM;
+    if (!two_) return mean_gap(F.ZFEED, rnc_) > TOLSUM;
+    auto x2 = [&](int i) { return F.XFL(2, i); };
+    auto x3 = [&](int i) { return F.XFL(3, i); };
+    return mean_gap(x2, rnc_) > TOLSUM && mean_gap(x3, rnc_) > TOLSUM;
   }
 
   /// The trial has collapsed onto the feed, or onto one of the two phases.
@@ -151,15 +194,13 @@ class Trial {
     if (s - 1.0 <= TOLSUM) return false;
     const double u = 1.0 / s;
     for (int i = 1; i <= F.NCFL; ++i) F.XFL(F.JTRIAL, i) = F.STMWK6(i) * u;
-    if (!two_) return mean_gap(F.ZFEED, rnc_) > TOLSUM;
-    auto x2 = [&](int i) { return F.XFL(2, i); };
-    auto x3 = [&](int i) { return F.XFL(3, i); };
-    return mean_gap(x2, rnc_) > TOLSUM && mean_gap(x3, rnc_) > TOLSUM;
+    return apart();
   }
 
   int istd_;
   bool two_;
   double rnc_;
+  bool low_ = false;  // ss_low holds a composition below the tangent plane
 };
 
 /// Writes the start vector of a trial to the trial mole numbers and the trial slot.
@@ -246,6 +287,10 @@ void test_one_phase(int istd) {
       return;
     }
   }
+  if (trial.restore_below_plane()) {
+    F.NPFL += 1;
+    return;
+  }
   // Stable: the feed back in slot 2.
   for (int i = 1; i <= n; ++i) XFL(2, i) = z(i);
   F.ZFL(2) = zfeed;
@@ -303,6 +348,10 @@ void test_two_phase(int istd) {
   for (int i = 1; i <= n; ++i) sum += std::exp(F.STMWK5(i));
   set_trial([&](int i) { return std::exp(F.STMWK5(i)) / sum; });
   if (found()) return;
+  if (trial.restore_below_plane()) {
+    F.NPFL = 3;
+    return;
+  }
   F.BETAFL(np) = 0.0;
 }
 

@@ -34,11 +34,12 @@ inline void expect_independent_split(const PrFluidK& f, const Vec& z, double P, 
   EXPECT_NEAR(F.BETAFL(jy), ref.V, dv);
 }
 
-/// The split of feed z at P, started as the block flash starts it: the minimisation stability test
-/// finds the feed unstable and the split initialisation puts the first estimate in place; the flash
-/// options are those of the example deck, with the Newton stage entered from a substitution error of
-/// swipcc.
-inline void split_from_the_stability_test(const PrFluidK& f, const Vec& z, double P, double swipcc) {
+/// The split of feed z at P, started as the block flash starts it: the stability test of ISTAM =
+/// istam (1: minimisation, 0: successive substitution) finds the feed unstable and the split
+/// initialisation puts the first estimate in place; the flash options are those of the example deck,
+/// with the Newton stage entered from a substitution error of swipcc.
+inline void split_from_the_stability_test(const PrFluidK& f, const Vec& z, double P, double swipcc,
+                                          int istam = 1) {
   load_fluid(f, 1, 3, 3);
   load_sample(z, P);
   auto& E = EOSOPTS;
@@ -46,9 +47,13 @@ inline void split_from_the_stability_test(const PrFluidK& f, const Vec& z, doubl
   E.TOLSAM = E.TOLSAS = E.TOLSUM = 1e-8;
   E.MAXFLA = E.MAXFLM = E.MAXSAM = E.MAXSAS = 100;
   E.SWIPCC = swipcc;
+  E.ISTAM = istam;
   auto& F = FLASHCTL;
   F.NPFL = 1;
-  STMIN(0);
+  if (istam == 1)
+    STMIN(0);
+  else
+    STAB_SS(0);
   ASSERT_EQ(F.IERRFL, 0);
   ASSERT_EQ(F.NPFL, 2);
   SPLIT_INIT(0);

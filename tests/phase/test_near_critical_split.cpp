@@ -88,5 +88,40 @@ TEST(NearCriticalSplit, SubstitutionStillConvergingAtItsLimitGoesOnToTheSplit) {
   }
 }
 
+TEST(NearCriticalSplit, SubstitutionStabilityTestAtItsLimitBelowThePlaneStillSplits) {
+  // 30 % of the example's oil and 70 % of its injection gas at 3900 psia, tested by successive
+  // substitution alone (ISTAM = 0): the vapour-like trial moves slowly towards a stationary point
+  // about 1e-4 below the tangent plane and is still converging at MAXSAS = 100 iterations. Its
+  // composition there is below the plane, so the feed splits, into the independent fluid's phases.
+  const test::PrFluidK f = test::example_fluid(620.0);
+  const Vec gas = {0.85, 0.10, 0.05, 0.0, 0.0, 0.0};
+  Vec z(6);
+  for (int i = 0; i < 6; ++i) z[i] = 0.30 * test::EXAMPLE_FEED[i] + 0.70 * gas[i];
+  const double P = 3900.0;
+  const double tpd = test::ss_min_tpd(f, z, P);
+  ASSERT_LT(tpd, -1e-5);
+  ASSERT_GT(tpd, -1e-3);
+  const test::Split ref = test::reference_split(f, z, P, test::wilson(f, P));
+
+  test::load_fluid(f, 1, 3, 3);
+  test::load_sample(z, P);
+  auto& E = EOSOPTS;
+  E.ISTAM = 0;
+  E.TOLSAS = E.TOLSUM = 1e-8;
+  E.MAXSAS = 100;
+  auto& F = FLASHCTL;
+  F.NPFL = 1;
+  STAB_SS(0);
+  ASSERT_EQ(F.NPFL, 2);
+  Vec y(6);
+  for (int i = 0; i < 6; ++i) y[i] = F.XFL(2, i + 1);
+  EXPECT_LT(f.tpd(y, z, P), -1e-8);
+
+  ASSERT_NO_FATAL_FAILURE(test::split_from_the_stability_test(f, z, P, 1e-6, 0));
+  EXPECT_EQ(F.IERRFL, 0);
+  ASSERT_EQ(F.NPFL, 2);  // converged, not negated
+  test::expect_independent_split(f, z, P, ref, 1e-6, 1e-5);
+}
+
 }  // namespace
 }  // namespace mrx

@@ -172,7 +172,22 @@ TEST(StabSs, DecisionBoundsAreStrict) {
       if (c.bound == 'S') O.TOLSUM = at_bound ? v.excess : std::nextafter(v.excess, 0.0);
       if (c.bound == 'M') O.TOLSUM = at_bound ? v.mean : std::nextafter(v.mean, 0.0);
       STAB_SS(0);
-      EXPECT_EQ(FLASHCTL.NPFL, at_bound ? 1 : 2) << (at_bound ? "at the bound" : "just past it");
+      if (c.bound != 'E') {
+        EXPECT_EQ(FLASHCTL.NPFL, at_bound ? 1 : 2) << (at_bound ? "at the bound" : "just past it");
+        continue;
+      }
+      // At the bound the trial has not converged in its one iteration, but its iterate lies below
+      // the tangent plane, which shows the instability as well: it is left in slot 2 with its own
+      // ln phi. Just past the bound the trial has converged, and slot 2 keeps the ln phi of the
+      // Wilson start it was evaluated at.
+      const auto& F = FLASHCTL;
+      ASSERT_EQ(F.NPFL, 2) << (at_bound ? "at the bound" : "just past it");
+      const Vec x = {F.XFL(2, 1), F.XFL(2, 2), F.XFL(2, 3)};
+      EXPECT_LT(tangent_plane(x, c.P), -1e-8);
+      const Vec lp = FLUID.ln_phi(x, c.P);
+      double gap = 0;
+      for (int i = 0; i < 3; ++i) gap = std::max(gap, std::abs(lp[i] - F.LNPHIFL(2, i + 1)));
+      EXPECT_EQ(gap < 1e-9, at_bound) << gap;
     }
   }
 }
