@@ -413,6 +413,21 @@ void ListReader::read_items(std::string_view names, std::span<const ReadTarget> 
   rec.run();
   record_last_ = line_;
   record_first_ = value_lines_.empty() ? record_last_ : value_lines_.front().second;
+  remember_scalar_items(names, targets);
+}
+
+void ListReader::remember_scalar_items(std::string_view names, std::span<const ReadTarget> targets) const {
+  long k = 0;
+  std::size_t pos = 0;
+  for (const ReadTarget& t : targets) {
+    pos = names.find_first_not_of(' ', pos);
+    if (pos == std::string_view::npos) return;
+    const std::size_t end = std::min(names.find(' ', pos), names.size());
+    const std::string_view name = names.substr(pos, end - pos);
+    if (t.count == 1 && !t.indexed && name.find('(') == std::string_view::npos) remember_place(name, value_place(k));
+    k += std::max(t.count, 0);
+    pos = end;
+  }
 }
 
 }  // namespace mrx

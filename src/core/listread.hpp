@@ -33,7 +33,9 @@
 // values (value_place), and the last reader that read a record is known to last_read_place, so that a
 // routine refusing a value just read can name its file and line (stop_at, stop_at_last_read in
 // core/stop.hpp). The last record is the one of the last read(), read_title() or read_raw_line(); lines
-// passed over by skip_lines() are no record.
+// passed over by skip_lines() are no record. Every item read alone ("IPERM", "NSTSKIP", not the
+// values of a list nor "XGP(7)") is remembered where it was read (remember_place), so a routine that
+// finds the value at fault after the readers can name its line (stop_for_item).
 #include <cstdio>
 #include <span>
 #include <string>
@@ -132,6 +134,10 @@ class ListReader {
   }
 
   struct Record;  ///< the scan of one record (listread.cpp)
+
+  /// Remembers the place of every item of the record just read that stands alone (a scalar target whose
+  /// name carries no position), for the stops that find it at fault later (stop_for_item).
+  void remember_scalar_items(std::string_view names, std::span<const ReadTarget> targets) const;
 
   bool next_line(std::string& out);  ///< false at end of file; strips the line end and a trailing CR
   [[noreturn]] void fail(std::string_view what) const;

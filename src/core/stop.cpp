@@ -1,6 +1,7 @@
 #include "core/stop.hpp"
 
 #include <cstdio>
+#include <map>
 #include <new>
 #include <vector>
 
@@ -21,6 +22,7 @@ struct StopState {
   Block file_block;
   bool console_block = false;  ///< a banner line went to the console since the last read
   int echo_unit = 0;
+  std::map<std::string, InputPlace, std::less<>> places;  ///< remembered places of deck items
 };
 
 StopState& state() {
@@ -68,7 +70,8 @@ std::string place_line(const InputPlace& p) {
   return " *** VALUE IN ERROR: " + place_text(p);
 }
 
-[[noreturn]] void stop_with(std::string_view text, const InputPlace* where, int exit_code) {
+[[noreturn]] void stop_with(std::string_view text, const InputPlace* where, int exit_code,
+                            std::string_view cause = {}) {
   StopState& s = state();
   if (!text.empty()) {
     std::size_t start = 0;
@@ -83,7 +86,9 @@ std::string place_line(const InputPlace& p) {
     const std::vector<std::string> lines = std::move(s.file_block.lines);
     for (const std::string& line : lines) write_console(line);
   }
-  if (where) write_console_and_echo(place_line(*where));
+  if (where && cause.empty()) write_console_and_echo(place_line(*where));
+  if (where && !cause.empty())
+    write_console_and_echo(" *** CAUSED BY " + std::string(cause) + ": " + place_text(*where));
   stop_watch::input_read();
   throw RunStopped{exit_code == 0 ? 1 : exit_code, std::string(text)};
 }
@@ -132,6 +137,7 @@ void input_read() {
 void forget() {
   input_read();
   state().echo_unit = 0;
+  state().places.clear();
 }
 
 }  // namespace stop_watch
@@ -172,6 +178,23 @@ void stop_run(std::string_view text, int exit_code) {
 
 void stop_at(const InputPlace& where, std::string_view text, int exit_code) {
   stop_with(text, &where, exit_code);
+}
+
+void remember_place(std::string_view item, const InputPlace& where) {
+  auto& places = state().places;
+  const auto at = places.find(item);
+  if (at != places.end())
+    at->second = where;
+  else
+    places.emplace(std::string(item), where);
+}
+
+void stop_for_item(std::string_view item, std::string_view text, int exit_code) {
+  const auto& places = state().places;
+  const auto at = places.find(item);
+  if (at == places.end()) stop_with(text, nullptr, exit_code);
+  const InputPlace where = at->second;
+  stop_with(text, &where, exit_code, item);
 }
 
 void end_run() { throw RunStopped{0, {}}; }

@@ -51,6 +51,16 @@ std::string place_text(const InputPlace& where);
 /// right after the read of the value it refuses (listread.cpp). Without any read it is stop_run.
 [[noreturn]] void stop_at_last_read(std::string_view text = {});
 
+/// Deck values that a routine after the readers may find at fault (a count the mesh must fit, a well
+/// radius the well index needs): the reader remembers where it read each, under the item's name
+/// ("NX NY NZ", "RW(2)"); the latest place of an item holds. Forgotten with the units (close_all_units).
+void remember_place(std::string_view item, const InputPlace& where);
+
+/// stop_run for a fault that deck value `item` caused, found after it was read: after the text or the
+/// error block, the line " *** CAUSED BY <item>: FILE <file>, LINE <n>" when a place of the item is
+/// remembered; otherwise stop_run alone.
+[[noreturn]] void stop_for_item(std::string_view item, std::string_view text = {}, int exit_code = 1);
+
 /// The unit on which stop texts and place lines are recorded besides the console: the echo file of the
 /// run (0 for none, the state of a fresh process). Recorded only while that unit is open.
 void set_stop_echo_unit(int unit);

@@ -61,6 +61,10 @@ std::string block_item(std::string_view item, int I, int J, int K) {
   return std::string(item) + " OF BLOCK (" + std::to_string(I) + "," + std::to_string(J) + "," + std::to_string(K) + ")";
 }
 
+std::string well_item(std::string_view item, int w) {
+  return std::string(item) + " OF WELL " + std::to_string(w);
+}
+
 void warn_deck_value(std::string_view text) {
   const std::string line = " *** WARNING: " + std::string(text);
   write_line(ECHO_UNIT, line);

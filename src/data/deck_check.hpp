@@ -82,6 +82,9 @@ void check_mole_fractions(std::string_view routine, std::string_view item, std::
 /// The name of the value of a block in messages: "POR OF BLOCK (2,1,3)", 1-based cell indices.
 std::string block_item(std::string_view item, int I, int J, int K);
 
+/// The name of a value of a well in messages: "RW OF WELL 2", "THE LOCATION OF WELL 2".
+std::string well_item(std::string_view item, int w);
+
 /// A value as messages show it: a whole number as an integer ("365", "0"), any other in G14.6
 /// without its blanks ("-0.200000", "0.500000E-05").
 std::string value_text(double v);

@@ -172,7 +172,7 @@ void HENRY_PRINT() {
                  "/ 1X 'TEMPERATURE BELOW THE CRITICAL TEMPERATURE OF WATER, 647.3 K' "
                  "/ 1X 'RESERVOIR TEMPERATURE: ' F10.2 ' F = ' F10.2 ' K'",
               TEMPF, W.T);
-    stop_run();
+    stop_for_item("TEMPF");
   }
   const double RT = RGAS_ATM * W.T;
   write_fmt(2,

@@ -46,7 +46,8 @@ void print_k_table(int n, const Array<double, 1>& P, const Array<double, 2>& K) 
   write_line(MES_UNIT, reason);
   write_line(MES_UNIT, " CAN NOT BE USED IN THIS CASE");
   write_line(MES_UNIT, "");
-  stop_run();
+  // The K-value option of the deck asked for the fit this fluid cannot give.
+  stop_for_item("KI");
 }
 
 void LSQ_LINE(const Array<double, 1>& y, const Array<double, 1>& x, double& A, double& B, int n) {
@@ -182,7 +183,7 @@ void lab_saturation_stages(double PSAT, Array<double, 1>& P) {
     step = sp(0.1);
   } else {
     write_line(KTAB_UNIT, " SATURATION PRESSURE IS TOO LOW ");
-    stop_run();
+    stop_for_item("KI");
   }
   for (int k = 1; k <= STAGES; ++k) P(k) = PSAT - (k - 1) * step;
 }

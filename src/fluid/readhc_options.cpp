@@ -58,6 +58,9 @@ void readhc_options(ListReader& R, const ReadhcHead& head) {
   const InputPlace isingl_place = R.value_place(3);
   // Later records hold one row per phase.
   if (C.NP < 1) readhc_refuse("NUMBER OF PHASES NP MUST BE AT LEAST 1.", "  NP", C.NP);
+  // The first saturations give the last phase the rest of the pore space: besides the water there must
+  // be a hydrocarbon phase. Refused here, where the line of NP is known, rather than at SATINIT.
+  if (C.NP < 2) readhc_refuse("NUMBER OF PHASES NP MUST BE AT LEAST 2 (WATER AND A HYDROCARBON PHASE).", "  NP", C.NP);
   // Only 0 and 1 choose a pressure equation and the well rates before it.
   if (AQUEOUS.ISOLU != 0 && AQUEOUS.ISOLU != 1)
     readhc_refuse("GAS SOLUBILITY ISOLU MUST BE 0 OR 1.", " ISOLU", AQUEOUS.ISOLU);

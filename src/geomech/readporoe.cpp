@@ -183,7 +183,7 @@ struct PoroeReader {
         "/ 1X 'POROELASTICITY MODEL IS ONLY SETUP FOR 3D CARTESIAN GRID, STOP ZELMOR'";
     write_fmt(ECHO_UNIT, ONLY_3D);
     write_fmt(CONSOLE, ONLY_3D);
-    stop_run({}, POROE_STOP_CODE);
+    stop_for_item("POROEON", {}, POROE_STOP_CODE);
   }
 
   /// A boundary type other than 1 or 2 leaves the length of the face's list undefined: an error block

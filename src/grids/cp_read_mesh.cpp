@@ -131,6 +131,8 @@ void READ_CP_MESH() {
   R.skip_lines(1);
   R.read("NX NY NZ", G.NX, G.NY, G.NZ);
   require_lattice_fits();
+  // The reservoir reader checks its cell map against the lattice.
+  remember_place("NX NY NZ", R.record_place());
   set_cp_lattice_counts(G.NX, G.NY, G.NZ);
   const int nnod = C.NNODCP;
 

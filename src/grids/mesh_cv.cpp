@@ -49,7 +49,7 @@ int capacity_needed(int v) {
   write_fmt(ECHO_UNIT, "1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE UG_BUILD_CV DUE TO' / "
             "1X 'A CONTROL VOLUME WITH MORE CONNECTIONS THAN MAXNZM'");
   write_fmt(ECHO_UNIT, "1X 'VERTEX' I10 ' NEEDS MAXNZM =' I6 ', MAXNZM =' I6", v, capacity_needed(v), UGRID.MAXNBR);
-  stop_run();
+  stop_for_item("MAXNZM");
 }
 
 /// Swaps entries k and l of v's neighbour list, with their element lists.

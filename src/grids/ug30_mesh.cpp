@@ -206,6 +206,9 @@ void READ_UG30_MESH() {
     stop_at(R.record_place());
   }
   U.NOE = int(noe);
+  // The reservoir reader sizes its per-element input by this count, the sum of the record's (NOV, read
+  // alone, is remembered by the reader).
+  remember_place("NOE", R.record_place());
   ALLOC_UG30();
 
   for (int v = 1; v <= U.NOV; ++v) {

@@ -101,12 +101,22 @@ void check_and_announce_code(const RockFluidLayout& layout) {
 
 }  // namespace
 
+void check_critical_saturations() {
+  for (int p = 1; p <= 3; ++p) {
+    const std::string_view item = item_name("S1C S2C S3C", p - 1);
+    check_read_value("READRS", item, RELPERM.SC(p), FRACTION, p - 1);
+    remember_place(item, last_read_place(p - 1));
+  }
+}
+
 void read_hysteresis_records(ParamForms& in, const RockFluidLayout& layout) {
   auto& R = RELPERM;
   ListReader& deck = in.deck;
 
   skip_comments(deck);
   deck.read("IHYSTPH", values(R.IHYSTPH, 3));
+  // The start-up refuses digits a model does not evaluate.
+  remember_place("IHYSTPH", deck.record_place());
   write_fmt(ECHO_UNIT, layout.digit_echo, R.IHYSTPH);
   check_and_announce_code(layout);
 
@@ -117,6 +127,9 @@ void read_hysteresis_records(ParamForms& in, const RockFluidLayout& layout) {
 
   if (R.ILAND == 1) {
     ParamSet land{"CLAND1 CLAND2 CLAND3", LAND_FORMAT, "CLAND", 3};
+    // The trapped saturation S / (1 + C S) of a Land constant C below 0 would exceed the saturation
+    // reached; C = 0 traps all of it.
+    land.allowed = &NON_NEGATIVE;
     for (int p = 1; p <= 3; ++p) land.column[p - 1] = block_values(R.CLAND, p);
     READ_BLOCK_PARAMS(in, land);
   }
@@ -136,9 +149,11 @@ void read_hysteresis_records(ParamForms& in, const RockFluidLayout& layout) {
     skip_comments(deck);
     if (R.IPERM <= 5) {
       deck.read("PR12P3P E12P3P", R.PR12P3P, R.E12P3P);
+      check_read_value("READRS", "PR12P3P", R.PR12P3P, FRACTION);
       write_fmt(ECHO_UNIT, "/ 1X 'PR12P3P' 5X 'E12P3P' / 1X F9.3 5X F9.3", R.PR12P3P, R.E12P3P);
     } else if (R.IPERM == 7) {
       deck.read("PR12P3P C112P3P C212P3P", R.PR12P3P, R.C112P3P, R.C212P3P);
+      check_read_value("READRS", "PR12P3P", R.PR12P3P, FRACTION);
       write_fmt(ECHO_UNIT, "/ 1X 'PR12P3P' 5X 'C112P3P' 5X 'C212P3P' / 1X F9.3 2(5X F9.3)", R.PR12P3P, R.C112P3P,
                 R.C212P3P);
     }
@@ -154,6 +169,7 @@ void read_hysteresis_records(ParamForms& in, const RockFluidLayout& layout) {
   if (R.IPERM != 7) {
     skip_comments(deck);
     deck.read("S1C S2C S3C", values(R.SC, 3));
+    check_critical_saturations();
     write_fmt(ECHO_UNIT, "/ 7X 'S1C' 7X 'S2C' 7X 'S3C' / 1X 3(1X F9.2)", R.SC);
   }
 }

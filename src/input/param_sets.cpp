@@ -19,11 +19,13 @@ void read_record(ListReader& r, const ParamSet& set, double* v) {
   r.read_items(set.names, std::span<const ReadTarget>(t, n));
   if (set.allowed)
     for (int m = 0; m < set.k; ++m) check_read_value("READRS", item_name(set.names, m), v[m], *set.allowed, m);
+  for (int m = 0; m < set.k; ++m) remember_place(item_name(set.names, m), r.value_place(m));
 }
 
 /// Reads array m of a set from a list of NB values (deck or file) and checks the list as read.
 void read_list(ListReader& r, const ParamSet& set, int m, const BlockOrder& order, Array<double, 1>& WORK) {
   read_block_file_array(r, item_name(set.names, m), order, WORK, set.column[m]);
+  remember_place(item_name(set.names, m), r.record_place());
   if (set.allowed)
     check_read_values("READRS", item_name(set.names, m),
                       std::span<const double>(WORK.data(), std::size_t(order.nb())), *set.allowed);

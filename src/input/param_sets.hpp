@@ -63,7 +63,8 @@ inline std::span<double> block_values(Array<double, 3>& a, int i, int j) {
 ///    follow in the deck (or, with options_in_file, in the file), each after a skipped line; then one
 ///    echo per block.
 /// Every value read is checked against set.allowed right after its record, so a refused value names
-/// the line it stands on.
+/// the line it stands on; the place of each array's last record is remembered under its item name
+/// (remember_place), for the routines that find a fault in the set later.
 /// Returns false, having read and written nothing, for any other form.
 bool READ_BLOCK_PARAMS(ParamForms& in, const ParamSet& set);
 

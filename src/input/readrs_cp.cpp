@@ -45,7 +45,7 @@ void require_lattice_fits() {
   readrs_error_head("A CORNER-POINT LATTICE OUTSIDE THE ARRAY SIZES");
   write_fmt(ECHO_UNIT, "9X 'NX' 8X 'NY' 8X 'NZ' / 7X I4 6X I4 6X I4 / 8X 'NXM' 7X 'NYM' 7X 'NZM' / 7X I4 2(6X I4)",
             G.NX, G.NY, G.NZ, SIZES.NXM, SIZES.NYM, SIZES.NZM);
-  stop_run();
+  stop_for_item("NX NY NZ");
 }
 
 /// NB, the strides and the cell map, I fastest, then J, then K.

@@ -86,7 +86,7 @@ void require_mesh_fits(int NOE, int NB) {
   if (NOE >= 0 && NOE <= element_room && NB >= 0 && NB <= SIZES.NBM) return;
   readrs_error_head("INSUFFICIENT ARRAY SIZE FOR THE MESH");
   write_fmt(ECHO_UNIT, "8X 'NOE' 7X 'NOV' 7X 'NBM' / 2X 3(1X I9)", NOE, NB, SIZES.NBM);
-  stop_run();
+  stop_for_item(NOE >= 0 && NOE <= element_room ? "NOV" : "NOE");
 }
 
 /// Refuses control volume `cv` of well L, value k of the record just read, outside 1..NB.
@@ -116,6 +116,8 @@ void read_wells_by_control_volume(ListReader& deck, int IGEOM, int NB) {
   deck.read("RW", values(W.RW, W.NW));
   // A radius of 0 is left to the well index, which needs one only for radial inflow.
   check_read_values("READRS", "RW", std::span<const double>(W.RW.data(), std::size_t(W.NW)), NON_NEGATIVE);
+  // The well index refuses a radius or a control volume that it cannot give an index.
+  for (int L = 1; L <= W.NW; ++L) remember_place(well_item("RW", L), deck.value_place(L - 1));
 
   std::vector<int> cv(W.NW > 0 ? std::size_t(W.NW) : 0);
   skip_comments(deck);
@@ -124,6 +126,7 @@ void read_wells_by_control_volume(ListReader& deck, int IGEOM, int NB) {
     for (int L = 1; L <= W.NW; ++L) {
       require_completion_count(L, 1, L - 1);
       require_control_volume(L, cv[L - 1], NB, L - 1);
+      remember_place(well_item("THE LOCATION", L), deck.value_place(L - 1));
       IWCV(L, 1) = cv[L - 1];
       W.LZFIRST(L) = 1;
       W.LZLAST(L) = 1;
@@ -137,6 +140,7 @@ void read_wells_by_control_volume(ListReader& deck, int IGEOM, int NB) {
     const int count = W.LZLAST(L);
     cv.assign(std::size_t(count), 0);
     deck.read("IWCV", values(cv.data(), count));
+    remember_place(well_item("THE LOCATION", L), deck.record_place());
     for (int m = 1; m <= count; ++m) {
       require_control_volume(L, cv[m - 1], NB, m - 1);
       IWCV(L, m) = cv[m - 1];

@@ -115,6 +115,8 @@ void readrs_wells(ListReader& deck, ReadrsWork& w) {
   deck.read("RW", values(W.RW, W.NW));
   // A radius of 0 is left to the well index, which needs one only for radial inflow.
   check_read_values("READRS", "RW", std::span<const double>(W.RW.data(), std::size_t(W.NW)), NON_NEGATIVE);
+  // The well index refuses a radius that its blocks cannot hold.
+  for (int L = 1; L <= W.NW; ++L) remember_place(well_item("RW", L), deck.value_place(L - 1));
   write_fmt(ECHO_UNIT, "/ 9X 'NW' 1X 'WELL MODEL' / 8X I3 7X I3 / / 9X 'RW(FT)' / 10(2X F9.4)", W.NW,
             W.IWMODEL, items(W.RW, W.NW));
 
@@ -125,6 +127,7 @@ void readrs_wells(ListReader& deck, ReadrsWork& w) {
     write_fmt(ECHO_UNIT, "7X I4 6X I4 6X I4 6X I4 6X I4", W.LX(L), W.LY(L), W.IDIR(L), W.LZFIRST(L),
               W.LZLAST(L));
     readrs_check_well_location(L, max_IDIR);
+    remember_place(well_item("THE LOCATION", L), deck.record_place());
     if (W.IDIR(L) == 4) {
       read_completion_table(deck, L, w.variant->completion_echo);
       // Three comment lines separate a table from the next well's location record.

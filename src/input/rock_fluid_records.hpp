@@ -67,6 +67,9 @@ void read_jerauld_records(ListReader& deck, const RockFluidLayout& layout = NATU
 /// constants in the form IRPERM selects when ILAND = 1, and the model parameters the digits need.
 void read_hysteresis_records(ParamForms& in, const RockFluidLayout& layout = NATURAL_ROCK_FLUID);
 
+/// Refuses a critical saturation S1C, S2C or S3C (SC, the record just read) outside 0 to 1.
+void check_critical_saturations();
+
 /// The QVKR3P block: banner, two-phase sets, S1C S2C S3C, BSR with ISR2P ISR3P, the three-phase codes
 /// and the sets they select, and the trapping weights when ICAP is not 0.
 void read_qvkr3p_records(ParamForms& in, const RockFluidLayout& layout = NATURAL_ROCK_FLUID);

@@ -288,11 +288,13 @@ std::string real_text(double x) {
   return t.substr(t.find_first_not_of(' '));
 }
 
-/// Why the Jerauld model (IPERM = 6) cannot run with the deck's parameters; empty when it can. Every
-/// denominator of the model made of parameters alone must be positive, and the residual oil to water,
-/// linear in the gas saturation, must lie inside (0, 1) at both ends of the gas range.
-std::string jerauld_fault() {
+/// Why the Jerauld model (IPERM = 6) cannot run with the deck's parameters; empty when it can, else
+/// `item` is the deck value that breaks it. Every denominator of the model made of parameters alone must
+/// be positive, and the residual oil to water, linear in the gas saturation, must lie inside (0, 1) at
+/// both ends of the gas range.
+std::string jerauld_fault(std::string& item) {
   const auto& R = RELPERM;
+  item = "NP";
   if (COMPONENTS.NP < 3) return "IPERM = 6 NEEDS THE GAS PHASE: NP = " + std::to_string(COMPONENTS.NP);
   const auto positive = [](const char* what, double v) -> std::string {
     if (v > 0.0) return {};
@@ -308,24 +310,33 @@ std::string jerauld_fault() {
   const double Rq = R.CWO4 != 0.0 ? std::pow(q / ((1.0 - q) * R.CWO5 + 1.0), 1.0 / R.CWO4) : 0.0;
   const double Sws = Rq < 1.0 ? (R.SWMIN - Rq) / (1.0 - Rq) : 1.0;
   const double gas_span = 1.0 - std::max(R.SORG, R.SWMIN + R.SOR);
-  const std::pair<const char*, double> DENOMINATORS[] = {
-      {"SORW", R.SORW},
-      {"1 - SORW", 1.0 - R.SORW},
-      {"SORG", R.SORG},
-      {"1 - SORG", 1.0 - R.SORG},
-      {"1 - SWRG", 1.0 - R.SWRG},
-      {"SGRMAX", R.SGRMAX},
-      {"1 - SGRMAX", 1.0 - R.SGRMAX},
-      {"CWO4", R.CWO4},
-      {"CCG2", R.CCG2},
-      {"1 - MAX(SORG, SWMIN + SOR)", gas_span},
-      {"1 - R (R FROM SWMIN, CWO1, CWO4, CWO5)", 1.0 - Rq},
-      {"1 - SWS (FROM SWMIN, CWO1, CWO4, CWO5)", 1.0 - Sws},
-      {"SWX - SWMIN (FROM SWMIN, SORW)", Swx - R.SWMIN},
-      {"KRO0 (FROM EKOCW, COW2, COW4, COW6)", kro0},
+  // Each with the deck value it is built on first.
+  struct Denominator {
+    const char* what;
+    double value;
+    const char* item;
   };
-  for (const auto& [what, v] : DENOMINATORS)
-    if (std::string fault = positive(what, v); !fault.empty()) return fault;
+  const Denominator DENOMINATORS[] = {
+      {"SORW", R.SORW, "SORW"},
+      {"1 - SORW", 1.0 - R.SORW, "SORW"},
+      {"SORG", R.SORG, "SORG"},
+      {"1 - SORG", 1.0 - R.SORG, "SORG"},
+      {"1 - SWRG", 1.0 - R.SWRG, "SWRG"},
+      {"SGRMAX", R.SGRMAX, "SGRMAX"},
+      {"1 - SGRMAX", 1.0 - R.SGRMAX, "SGRMAX"},
+      {"CWO4", R.CWO4, "CWO4"},
+      {"CCG2", R.CCG2, "CCG2"},
+      {"1 - MAX(SORG, SWMIN + SOR)", gas_span, "SORG"},
+      {"1 - R (R FROM SWMIN, CWO1, CWO4, CWO5)", 1.0 - Rq, "SWMIN"},
+      {"1 - SWS (FROM SWMIN, CWO1, CWO4, CWO5)", 1.0 - Sws, "SWMIN"},
+      {"SWX - SWMIN (FROM SWMIN, SORW)", Swx - R.SWMIN, "SWMIN"},
+      {"KRO0 (FROM EKOCW, COW2, COW4, COW6)", kro0, "EKOCW"},
+  };
+  for (const Denominator& d : DENOMINATORS) {
+    item = d.item;
+    if (std::string fault = positive(d.what, d.value); !fault.empty()) return fault;
+  }
+  item = "SORW";
   const double at_one = R.SORW + (R.SOR - R.SORW) / gas_span;
   if (!(at_one > 0.0 && at_one < 1.0))
     return "RESIDUAL OIL TO WATER " + real_text(at_one) +
@@ -338,17 +349,19 @@ std::string jerauld_fault() {
 /// relative permeability 0 for the whole run. The surfactant tension runs with the tensions of the
 /// relative-permeability step (ICAP != 0 or ICPRES = 1); it divides by the surfactant fraction from
 /// SCMC on, and its log-linear form takes the logarithm of RIFTWO.
-std::string rock_fluid_fault() {
+std::string rock_fluid_fault(std::string& item) {
   const auto& RP = RELPERM;
   const auto& IS = IFTSURF;
   const int IGEOM = GRID.IGEOM, IPERM = RP.IPERM;
   const bool mesh = IGEOM == 20 || IGEOM == 30;
   const bool model = (IPERM >= 1 && IPERM <= 4) || IPERM == 6 || IPERM == 7;
+  item = "IPERM";
   if (!mesh && !model)
     return "IPERM = " + std::to_string(IPERM) +
            " SELECTS NO RELATIVE-PERMEABILITY MODEL: USE 1, 2, 3, 4, 6 OR 7";
   // The population-balance foam model reads the oil-gas residual SRESID(b,2,2) and the gas exponent
   // RPEXP(b,3,1), which only the Corey-type models set.
+  item = "IFOAM";
   if (FOAM.IFOAM == 3 && (IPERM == 6 || IPERM == 7))
     return "IFOAM = 3 (POPULATION-BALANCE FOAM) WITH IPERM = " + std::to_string(IPERM) +
            ": THE FOAM MODEL NEEDS SRESID AND RPEXP OF RELATIVE-PERMEABILITY MODELS 1 TO 5";
@@ -357,20 +370,24 @@ std::string rock_fluid_fault() {
   if (!mesh && IPERM >= 2 && IPERM <= 4 && RP.IHYST != 0) {
     for (int p = 1; p <= 3; ++p) {
       const int digit = RP.IHYSTPH(p);
+      item = "IHYSTPH";
       if (digit == 4 || (p == 2 && digit == 2))
         return "IPERM = " + std::to_string(IPERM) + " DOES NOT EVALUATE IHYSTPH" + std::to_string(p) + " = " +
                std::to_string(digit) + (p == 2 ? ": USE 0 OR 1" : ": USE 0, 1 OR 3");
     }
   }
   if (!mesh && IPERM == 6)
-    if (std::string fault = jerauld_fault(); !fault.empty()) return fault;
+    if (std::string fault = jerauld_fault(item); !fault.empty()) return fault;
   // The QVKR3P model keeps three phase slots in every one of its arrays: a fourth phase has none.
+  item = "NP";
   if (!mesh && IPERM == 7 && COMPONENTS.NP > 3)
     return "NP = " + std::to_string(COMPONENTS.NP) + ": THE QVKR3P MODEL (IPERM = 7) HOLDS AT MOST THREE PHASES";
   if (AQUEOUS.IFOSW != 1 || (RP.ICAP == 0 && RP.ICPRES != 1)) return {};
+  item = "SCMC";
   if (IS.SCMC <= 0.0)
     return "SCMC = " + real_text(IS.SCMC) +
            " WITH IFOSW = 1: THE CRITICAL SURFACTANT FRACTION MUST BE POSITIVE";
+  item = "RIFTWO";
   if (IS.IFT != 1 && RP.RIFTWO <= 0.0)
     return "RIFTWO = " + real_text(RP.RIFTWO) + " WITH IFOSW = 1 AND IFT = " + std::to_string(IS.IFT) +
            ": THE SURFACTANT TENSION NEEDS A POSITIVE RIFTWO";
@@ -380,7 +397,7 @@ std::string rock_fluid_fault() {
 /// Why the monitor table cannot be matched in one forward scan; empty when it can. The rows must rise
 /// by block and, within a block, by phase, and name blocks 1..NB and phases 1..NP: any other row would
 /// never be written, nor any row after it.
-std::string monitor_table_fault() {
+std::string monitor_table_fault(std::string& item) {
   const auto& O = OUTPUTCTL;
   const int NB = GRID.NB, NP = COMPONENTS.NP;
   for (int r = 1; r <= O.NPRPERM; ++r) {
@@ -395,6 +412,7 @@ std::string monitor_table_fault() {
     } else {
       continue;
     }
+    item = "MONITOR ROW " + std::to_string(r);
     return "MONITOR ROW " + std::to_string(r) + " (IPRPERMG = " + std::to_string(b) +
            ", IPRPERMPH = " + std::to_string(p) + "): " + why;
   }
@@ -416,57 +434,71 @@ void check_static_options(int IGEOM_DIM) {
   const auto& RC = RUNCONTROL;
   const int IGEOM = GRID.IGEOM;
   std::string reason;
+  std::string item;  // the deck value the stop names, with its line
   if (IGEOM_DIM != 0 && IGEOM != IGEOM_DIM) {
+    item = "IGEOM";
     reason = "IGEOM = " + std::to_string(IGEOM) +
              " OF THE RESERVOIR SECTION DIFFERS FROM IGEOM = " + std::to_string(IGEOM_DIM) +
              " OF THE DIMENSION SECTION";
   } else if (RC.ISTORE == 1 && RC.NSTSKIP < 1) {
+    item = "NSTSKIP";
     reason = "NSTSKIP = " + std::to_string(RC.NSTSKIP) +
              " WITH ISTORE = 1: THE STORE FREQUENCY MUST BE AT LEAST 1";
   } else if (AQUEOUS.ISOLU == 1 && (IGEOM == 20 || IGEOM == 30 || IGEOM == 50)) {
+    item = "ISOLU";
     // The dissolved-gas pressure equation exists for the Cartesian layout only.
     reason = "ISOLU = 1 (GAS SOLUBILITY) IS NOT AVAILABLE ON GRID TYPE IGEOM = " + std::to_string(IGEOM);
   } else if ((IGEOM == 20 || IGEOM == 30) && RC.IUPSTW != 1) {
+    item = "IUPSTW";
     // The element grids choose their upstream vertices and mobilities with single-point weighting
     // only: under any other value the mobilities would keep their start-up values (none at all on grid
     // type 20) for the whole run.
     reason = "IUPSTW = " + std::to_string(RC.IUPSTW) + " IS NOT AVAILABLE ON GRID TYPE IGEOM = " +
              std::to_string(IGEOM) + " (ALLOWED: 1)";
   } else if (IGEOM == 50 && !(SOLVER.IPRESS == 1 || (SOLVER.IPRESS >= 3 && SOLVER.IPRESS <= 6))) {
+    item = "IPRESS";
     // Grid type 50 has no band layout, and its other methods take the rows in the Cartesian order.
     reason = "IPRESS = " + std::to_string(SOLVER.IPRESS) +
-             " IS NOT AVAILABLE ON GRID TYPE IGEOM = 50 (ALLOWED: 1, 3 TO 6)";
+             " IS NOT AVAILABLE ON GRID TYPE IGEOM = 50 (ALLOWED: 1, 3 TO 5)";
   } else if (IGEOM == 50 && SOLVER.IPRESS >= 3 && SOLVER.IPRESS <= 5 && cp_connection_spans_cells()) {
+    item = "IPRESS";
     // These methods take a cell's neighbours at fixed offsets of the Cartesian order, which puts the
     // coupling of a connection across pinched-out cells on the pinched cell.
     reason = "IPRESS = " + std::to_string(SOLVER.IPRESS) +
-             " ON GRID TYPE IGEOM = 50 WITH CONNECTIONS ACROSS PINCHED-OUT CELLS (ALLOWED: 1 OR 6)";
+             " ON GRID TYPE IGEOM = 50 WITH CONNECTIONS ACROSS PINCHED-OUT CELLS (ALLOWED: 1)";
   } else if (IGEOM == 50 && DISPERSION.MDISP > 0) {
+    item = "MDISP";
     // The corner-point component balance moves no dispersive moles.
     reason = "MDISP = " + std::to_string(DISPERSION.MDISP) + " (DISPERSION) IS NOT AVAILABLE ON GRID TYPE IGEOM = 50";
   } else if (IGEOM == 50 && AQUEOUS.IFOSW == 1) {
+    item = "IFOSW";
     // Nor does it move the components dissolved in water.
     reason = "IFOSW = 1 (OIL DISSOLUTION IN WATER) IS NOT AVAILABLE ON GRID TYPE IGEOM = 50";
   } else if (IGEOM == 30 && DISPERSION.MDISP > 0) {
+    item = "MDISP";
     // Nothing on grid type 30 computes dispersive rates: the dispersion asked for would be absent.
     reason = "MDISP = " + std::to_string(DISPERSION.MDISP) + " (DISPERSION) IS NOT AVAILABLE ON GRID TYPE IGEOM = 30";
   } else if (IGEOM == 30 && AQUEOUS.IFOSW == 1) {
+    item = "IFOSW";
     // Nor moves the components dissolved in water.
     reason = "IFOSW = 1 (OIL DISSOLUTION IN WATER) IS NOT AVAILABLE ON GRID TYPE IGEOM = 30";
   } else if ((IGEOM == 20 || IGEOM == 30) && (RELPERM.IPERM < 1 || RELPERM.IPERM > 5)) {
+    item = "IPERM";
     // The element grids hold the laws of models 1 to 5 only: any other model would leave every
     // relative permeability 0 for the whole run.
     reason = "RELATIVE-PERMEABILITY MODEL IPERM = " + std::to_string(RELPERM.IPERM) +
              " IS NOT AVAILABLE ON GRID TYPES 20 AND 30 (ONLY 1 TO 5)";
   } else if (IGEOM == 30 && RELPERM.ICAP == 1) {
+    item = "ICAP";
     // The capillary numbers take the potential gradient from the two-dimensional shape-function
     // tables, which grid type 30 does not have.
     reason = "ICAP = 1 (CAPILLARY NUMBERS) IS NOT AVAILABLE ON GRID TYPE 30";
-  } else if (std::string fault = rock_fluid_fault(); !fault.empty()) {
+  } else if (std::string fault = rock_fluid_fault(item); !fault.empty()) {
     reason = std::move(fault);
-  } else if (std::string monitor = monitor_table_fault(); !monitor.empty()) {
+  } else if (std::string monitor = monitor_table_fault(item); !monitor.empty()) {
     reason = std::move(monitor);
   } else if (EOSOPTS.KI == 1 && RC.ISTART < 1) {
+    item = "KI";
     // The K-value equation is fitted on the initial state of block 1.
     reason = "KI = 1 WITH ISTART = " + std::to_string(RC.ISTART) +
              ": THE K-VALUE OPTION NEEDS THE INITIAL STATE (ISTART = 1 OR 2)";
@@ -478,7 +510,7 @@ void check_static_options(int IGEOM_DIM) {
     write_line(unit, " PROGRAM STOPPED IN MAIN DUE TO");
     write_line(unit, " " + reason);
   }
-  stop_run();
+  stop_for_item(item);
 }
 
 void write_trp_sol_banners() {

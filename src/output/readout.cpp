@@ -206,12 +206,14 @@ void READOUT() {
   if (O.NPRPERM < 1) return;
   R.skip_lines(3);
   write_fmt(2, "/, 9X, \"IPRPERMG\", 3X, \"IPRPERMPH\"");
-  read_rows(R, O.NPRPERM, S.NPRPERMM, false, 2, MONITOR_ITEMS, "MODULEPARA", [&](int i) {
+  const auto rows = read_rows(R, O.NPRPERM, S.NPRPERMM, false, 2, MONITOR_ITEMS, "MODULEPARA", [&](int i) {
     Row r;
     r.flag[0] = &O.IPRPERMG(i);
     r.flag[1] = &O.IPRPERMPH(i);
     return r;
   });
+  // The start-up checks the rows against the grid and the phases once those are read.
+  for (std::size_t i = 0; i < rows.size(); ++i) remember_place("MONITOR ROW " + std::to_string(i + 1), rows[i]);
 }
 
 }  // namespace mrx

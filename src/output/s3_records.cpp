@@ -130,7 +130,7 @@ void s3_require_block_grid(std::string_view routine) {
   write_line(ECHO_UNIT, " PROGRAM STOPPED IN SUBROUTINE " + std::string(routine) + " DUE TO");
   write_fmt(ECHO_UNIT, "(1X, 'THE S3GRAPH FILES (IRESTYP = 2) ARE NOT AVAILABLE ON GRID TYPE IGEOM = ', I2)",
             IGEOM);
-  stop_run();
+  stop_for_item("IRESTYP");
 }
 
 }  // namespace mrx

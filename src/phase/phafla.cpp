@@ -2,6 +2,7 @@
 // solution at every step, finished by Newton minimisation of the Gibbs energy of the split.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/format.hpp"
 #include "fluid/fluid.hpp"
@@ -17,6 +18,10 @@ namespace {
 
 constexpr double NEGATIVE_AMOUNT = -1e-12;     // an amount below this before the Newton stage drops a phase
 constexpr double LAST_ITERATION_SLACK = 10.0;  // the last substitution accepts this multiple of TOLFLA
+// A substitution still making progress at MAXFLA goes on, up to this multiple of MAXFLA. Close to a
+// critical point it starts next to the one-phase solution and leaves it slowly: its error grows for
+// hundreds of iterations while the Gibbs energy falls, then shrinks by a few percent an iteration.
+constexpr int PROGRESS_ITERATIONS = 50;
 // Direction safeguard after a modified Hessian.
 constexpr double SCALE_RATIO = 2.0;
 constexpr double SCALE_SHARE = 0.9;
@@ -203,7 +208,14 @@ void split_phases(int ISTD, int jfresh) {
     bool restart = false;
     bool converged = false;
     bool check_amounts = false;
-    for (int it = 2; it <= O.MAXFLA; ++it) {
+    // Past MAXFLA an iteration makes progress when it takes G below the lowest value of the pass or
+    // the error below that of two iterations before; neither holds on a cycle of two states, whose G
+    // and error repeat, nor on a substitution that has stopped moving.
+    double glow = gold, e_back1 = e, e_back2 = e;
+    const int limit = O.MAXFLA < 2 ? O.MAXFLA
+                                   : int(std::min<long long>(std::numeric_limits<int>::max(),
+                                                             (long long)PROGRESS_ITERATIONS * O.MAXFLA));
+    for (int it = 2; it <= limit; ++it) {
       const double e_it = residuals();
       for (int j = 3; j <= jplast; ++j) F.pf_beta0(j) = BETAFL(j);
       substitute();
@@ -245,6 +257,11 @@ void split_phases(int ISTD, int jfresh) {
         converged = true;
         break;
       }
+      const bool progress = gnew < glow || e < e_back2;
+      glow = std::min(glow, gnew);
+      e_back2 = e_back1;
+      e_back1 = e;
+      if (it >= O.MAXFLA && !progress) break;
     }
     if (restart) continue;
     if (converged) {

@@ -23,9 +23,14 @@ constexpr const char* IMPROPER_RESIDUAL[3] = {"IMPROPER WATER RESIDUAL DEFINITIO
                                               "IMPROPER OIL RESIDUAL DEFINITION",
                                               "IMPROPER GAS RESIDUAL DEFINITION"};
 
-[[noreturn]] void refuse(const char* reason, double value) {
+/// The residual of phase p that HYSTINIT checks, as the deck names it: the Corey-type sets, then QVKR3P.
+constexpr const char* CHECKED_RESIDUAL[2][3] = {{"S1RW", "S2RW2", "S3RW"}, {"SR1W3", "SR2W3", "SR3W1"}};
+constexpr const char* CRITICAL_SATURATION[3] = {"S1C", "S2C", "S3C"};
+
+/// The error block, then the stop naming the deck value `item` that caused it.
+[[noreturn]] void refuse(const char* reason, double value, const char* item) {
   write_fmt(ECHO_UNIT, HYSTINIT_ERROR, reason, value);
-  stop_run();
+  stop_for_item(item);
 }
 
 /// The residuals of phase p in block i that a Land constant takes: the one checked against the
@@ -57,7 +62,7 @@ void land_constants() {
   auto& R = RELPERM;
   const int NB = GRID.NB, IPERM = R.IPERM;
   if (IPERM == 6) {
-    if (NB > 0 && !(R.SGRMAX > 0.0)) refuse("IMPROPER MAX GAS RESIDUAL DEFINITION", R.SGRMAX);
+    if (NB > 0 && !(R.SGRMAX > 0.0)) refuse("IMPROPER MAX GAS RESIDUAL DEFINITION", R.SGRMAX, "SGRMAX");
     for (int i = 1; i <= NB; ++i) R.CLAND(i, 3) = 1.0 / R.SGRMAX - 1.0;
     return;
   }
@@ -69,8 +74,9 @@ void land_constants() {
     const double range = 1.0 - R.SC(j) - R.SC(k);
     for (int i = 1; i <= NB; ++i) {
       const LandResiduals r = land_residuals(i, p, qv_sets);
-      if (!(r.checked > R.SC(p))) refuse(IMPROPER_RESIDUAL[p - 1], r.checked);
-      if (!(range > 0.0)) refuse("IMPROPER CRITICAL SATURATION DEFINITION", R.SC(j) + R.SC(k));
+      if (!(r.checked > R.SC(p))) refuse(IMPROPER_RESIDUAL[p - 1], r.checked, CHECKED_RESIDUAL[qv_sets][p - 1]);
+      if (!(range > 0.0))
+        refuse("IMPROPER CRITICAL SATURATION DEFINITION", R.SC(j) + R.SC(k), CRITICAL_SATURATION[j - 1]);
       R.CLAND(i, p) = 1.0 / r.used - 1.0 / range;
     }
   }

@@ -17,6 +17,7 @@
 #include "core/sp.hpp"
 #include "core/stop.hpp"
 #include "data/cp_lattice.hpp"
+#include "data/deck_check.hpp"
 #include "data/grid.hpp"
 #include "data/unit_numbers.hpp"
 #include "data/wells.hpp"
@@ -29,11 +30,12 @@ namespace {
 const double RADIAL_FACTOR = sp(25.14872);  // field-unit Darcy factor over 2 pi of the radial index
 const double LINEAR_FACTOR = sp(0.006326);  // field-unit Darcy factor of the linear half-cell index
 
-void refuse(std::string_view reason, int w, int p, std::string_view fmt, double value) {
+/// The error block, then the stop naming the deck value `item` of well w that caused it.
+void refuse(std::string_view reason, int w, int p, std::string_view fmt, double value, std::string_view item) {
   write_fmt(ECHO_UNIT, "1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE WELL_INDEX_CP DUE TO' 1X A",
             reason);
   write_fmt(ECHO_UNIT, fmt, w, p, value);
-  stop_run();
+  stop_for_item(well_item(item, w));
 }
 
 /// Cell (i, j, k) of completion p of well w along its axis.
@@ -51,13 +53,13 @@ void completion_cell(int w, int p, int& i, int& j, int& k) {
 void require_cell(int w, int p, int n) {
   if (CPGRID.CPVOL(n) != 0.0) return;
   refuse("A COMPLETION IN A CELL WITHOUT VOLUME", w, p, "2X 'WELL = ' I3 2X 'COMPLETION = ' I5 2X 'CELL = ' F8.0",
-         double(n));
+         double(n), "THE LOCATION");
 }
 
 void require_positive_radius(int w, int p) {
   if (WELLS.RW(w) > 0.0) return;
   refuse("A WELL RADIUS RW NOT ABOVE 0", w, p, "2X 'WELL = ' I3 2X 'COMPLETION = ' I5 2X 'RW = ' E11.4",
-         WELLS.RW(w));
+         WELLS.RW(w), "RW");
 }
 
 /// Linear index of the half cell on a cross-section.
@@ -67,7 +69,7 @@ void cross_section_index(int w) {
   const auto &DX = CPGRID.CPLX, &DY = CPGRID.CPLY, &DZ = CPGRID.CPLZ;
   if (W.IDIR(w) == 2)
     refuse("A WELL ALONG Y ON A CROSS-SECTION (NY = 1)", w, W.LZFIRST(w),
-           "2X 'WELL = ' I3 2X 'COMPLETION = ' I5 2X 'NY = ' F4.0", double(G.NY));
+           "2X 'WELL = ' I3 2X 'COMPLETION = ' I5 2X 'NY = ' F4.0", double(G.NY), "THE LOCATION");
   for (int p = W.LZFIRST(w); p <= W.LZLAST(w); ++p) {
     int i = 0, j = 0, k = 0;
     completion_cell(w, p, i, j, k);
@@ -135,7 +137,7 @@ void WELL_INDEX_CP() {
       WELL_EQ_RADIUS(L1, L2, d1, d2, c1, c2, k1, k2, W.REQW(w, p));
       if (!(W.REQW(w, p) > W.RW(w)))
         refuse("AN EQUIVALENT WELL RADIUS NOT ABOVE THE WELL RADIUS RW", w, p,
-               "2X 'WELL = ' I3 2X 'COMPLETION = ' I5 2X 'EQ. WELL RADIUS = ' E11.4", W.REQW(w, p));
+               "2X 'WELL = ' I3 2X 'COMPLETION = ' I5 2X 'EQ. WELL RADIUS = ' E11.4", W.REQW(w, p), "RW");
       W.WI(w, p) = std::sqrt(k1 * k2) * L / (std::log(W.REQW(w, p) / W.RW(w)) * RADIAL_FACTOR);
     }
   }

@@ -196,13 +196,12 @@ void read_type_record(ListReader& deck, WellRecord& r) {
                 W.RATESC(w));
       W.QWPH(w, 1) = W.QPSPEC(w, 1);
       W.QWPH(w, 3) = W.QPSPEC(w, 3);
-      r.QH = W.QPSPEC(w, 3) * MOLES_PER_MSCF;
-      const double water = ROCKFLUID.DENSWS * FT3_PER_STB * W.QPSPEC(w, 1);
-      W.QWCOMP(w, NC1) = water;
-      W.QT(w) = r.QH + water;
+      const SurfaceRateStream s = surface_rate_stream(W.QPSPEC(w, 1), W.QPSPEC(w, 3));
+      r.QH = s.QH;
+      W.QWCOMP(w, NC1) = s.water;
+      W.QT(w) = s.QT;
       W.QTW(w) = W.QT(w);
-      // No rate at all: a stream without water.
-      W.H2OFRAC(w) = W.QT(w) != 0.0 ? water / W.QT(w) : 0.0;
+      W.H2OFRAC(w) = s.H2OFRAC;
       W.H2OFW(w) = W.H2OFRAC(w);
       break;
     }
@@ -235,13 +234,7 @@ void read_type_record(ListReader& deck, WellRecord& r) {
 void check_injector(const WellRecord& r) {
   const std::string where = of_well("THE TYPE RECORD", r.w);
   readtq_require_range("NCOMP", r.NCOMP, 0, COMPONENTS.NC, where);
-  if (r.NCOMP == 0 && WELLS.H2OFRAC(r.w) == 0.0) {
-    write_fmt(ECHO_UNIT,
-              "1X '****** ERROR ******' / 1X 'AN INJECTED STREAM WITHOUT WATER AND WITHOUT HYDROCARBON "
-              "COMPONENTS IN ' A / 1X 'H2OFRAC =' F9.4 3X 'NCOMP =' I6 / 1X 'PROGRAM ABORTED AT SUBROUTINE READTQ'",
-              where, WELLS.H2OFRAC(r.w), r.NCOMP);
-    stop_at_last_read();
-  }
+  readtq_require_stream(r.NCOMP, WELLS.H2OFRAC(r.w), where);
 }
 
 /// Line l of a run of numbered lines of well w (composition or tracer lines): a number in 1..n, named
@@ -322,6 +315,25 @@ void readtq_refuse_constant_volume() {
             "1X '****** ERROR ******' / 1X 'CANNOT SPECIFY CONSTANT RESERVOIR VOLUME ' "
             "'FOR AN INJECTOR OR PRODUCER.' / 1X 'PROGRAM ABORTED AT SUBROUTINE READTQ'");
   stop_at_last_read();
+}
+
+void readtq_require_stream(int NCOMP, double H2OFRAC, const std::string& where) {
+  if (NCOMP != 0 || H2OFRAC != 0.0) return;
+  write_fmt(ECHO_UNIT,
+            "1X '****** ERROR ******' / 1X 'AN INJECTED STREAM WITHOUT WATER AND WITHOUT HYDROCARBON "
+            "COMPONENTS IN ' A / 1X 'H2OFRAC =' F9.4 3X 'NCOMP =' I6 / 1X 'PROGRAM ABORTED AT SUBROUTINE READTQ'",
+            where, H2OFRAC, NCOMP);
+  stop_at_last_read();
+}
+
+SurfaceRateStream surface_rate_stream(double QW, double QG) {
+  SurfaceRateStream s;
+  s.QH = QG * MOLES_PER_MSCF;
+  s.water = ROCKFLUID.DENSWS * FT3_PER_STB * QW;
+  s.QT = s.QH + s.water;
+  // No rate at all: a stream without water.
+  s.H2OFRAC = s.QT != 0.0 ? s.water / s.QT : 0.0;
+  return s;
 }
 
 void readtq_refuse(std::string_view name, int value, std::string_view allowed, const std::string& where) {

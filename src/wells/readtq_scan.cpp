@@ -2,9 +2,10 @@
 // is read once from where the deck stands, on a reader of its own, for its form and its values. Every
 // record must parse, every segment must be complete, and the end record (TM = 0) must be there; the
 // times must move forward and the step controls, bottom-hole pressures and injected compositions must
-// be possible. So a deck whose third segment is cut off, or whose gas injection ends before it starts,
-// stops before the first step instead of after the first segments have been computed. The scan stores
-// nothing: READTQ still reads and applies each segment when the main program reaches it.
+// be possible, and every injector must have a stream whose rates can be formed. So a deck whose third
+// segment is cut off, or whose gas injection ends before it starts or has no stream, stops before the
+// first step instead of after the first segments have been computed. The scan stores nothing: READTQ
+// still reads and applies each segment when the main program reaches it.
 #include <cmath>
 #include <limits>
 #include <string>
@@ -76,8 +77,12 @@ int scan_type_record(ListReader& r, int w, int code, bool angle) {
   }
   check_read_value("READTQ", "PBH" + of, PBH, NON_NEGATIVE, pbh_at);
   if (code == 1 || code == 2) check_read_value("READTQ", "H2OFRAC" + of, H2OFRAC, FRACTION, 1);
-  if (code > 0) readtq_require_range("NCOMP", NCOMP, 0, COMPONENTS.NC, of_well("THE TYPE RECORD", w));
-  return code > 0 ? NCOMP : 0;
+  if (code <= 0) return 0;
+  const std::string where = of_well("THE TYPE RECORD", w);
+  readtq_require_range("NCOMP", NCOMP, 0, COMPONENTS.NC, where);
+  if (code == 4) H2OFRAC = surface_rate_stream(QW, QG).H2OFRAC;
+  readtq_require_stream(NCOMP, H2OFRAC, where);
+  return NCOMP;
 }
 
 /// The composition lines of an injector: components in range, fractions in 0..1 summing to 1.
@@ -101,8 +106,8 @@ void scan_composition(ListReader& r, int w, int NCOMP) {
     refuse_deck_value("READTQ", "THE SUM OF ZINJ" + of, sum, "1 WITHIN 1E-6", lines);
 }
 
-/// The tracer lines of an injector.
-void scan_tracers(ListReader& r, int w) {
+/// The tracer lines of an injector; a rate injector (type 1 or 4) must be able to form each tracer's rate.
+void scan_tracers(ListReader& r, int w, int code) {
   const int NCTR = TRACERS.NCTR;
   int NCOMPT = 0;
   r.skip_lines(COMMENT_LINES);
@@ -115,6 +120,7 @@ void scan_tracers(ListReader& r, int w) {
     double conc = 0.0;
     r.read("TRACER TRINJC", t, conc);
     readtq_require_range("TRACER", t, 1, NCTR, of_well("TRACER LINE " + std::to_string(l), w));
+    if (code == 1 || code == 4) require_rate_tracer_unit(t);
   }
 }
 
@@ -130,7 +136,7 @@ void scan_well_record(ListReader& r, int seg) {
   if (code == 0) return;
   const int NCOMP = scan_type_record(r, w, code, GRID.INUG == 1);
   if (code > 0 && NCOMP >= 1) scan_composition(r, w, NCOMP);
-  if (code > 0 && TRACERS.IFLAGT >= 1) scan_tracers(r, w);
+  if (code > 0 && TRACERS.IFLAGT >= 1) scan_tracers(r, w, code);
 }
 
 }  // namespace

@@ -25,6 +25,22 @@ void readtq_require_range(std::string_view name, int value, int lo, int hi, cons
 /// The READTQ error block for a well of type code 3 or -3, then the stop at the record just read.
 [[noreturn]] void readtq_refuse_constant_volume();
 
+/// Refuses an injector whose type record (just read, `where` names it) gives a stream without water
+/// (H2OFRAC = 0) and without hydrocarbon composition lines (NCOMP = 0): it would inject nothing.
+void readtq_require_stream(int NCOMP, double H2OFRAC, const std::string& where);
+
+/// The stream of a surface-rate injector (type 4) from its water rate QW [STB/day] and gas rate QG
+/// [MSCF/day]: the hydrocarbon molar rate QH, the water molar rate, their sum QT [lb-mole/day] and the
+/// water fraction of QT (0 for a stream without any rate).
+struct SurfaceRateStream {
+  double QH, water, QT, H2OFRAC;
+};
+SurfaceRateStream surface_rate_stream(double QW, double QG);
+
+/// Refuses tracer t, of the tracer line just read, in the stream of a rate injector when its rate cannot
+/// be formed: a gas tracer in meq/ml (IUNIT 3).
+void require_rate_tracer_unit(int t);
+
 /// First completion of well w: 1 for a completion table (IDIR 4), else LZFIRST.
 int first_completion(int w);
 

@@ -159,6 +159,13 @@ double water_tracer_rate(double Qw, double Ct, int unit) {
   return unit == 3 ? rate * MEQ_PER_DPM_LITRE : rate;
 }
 
+void require_rate_tracer_unit(int t) {
+  if (TRACERS.ITYPET(t) != 3 || TRACERS.IUNIT(t) != 3) return;
+  write_fmt(ECHO_UNIT, "1X 'CANNOT USE IUNIT=3 (meq/ml.) FOR GAS TRACER'");
+  // The tracer line of this tracer was read last.
+  stop_at_last_read();
+}
+
 void injected_tracer_rate(const WellRecord& r, int t) {
   const auto& T = TRACERS;
   const auto& W = WELLS;
@@ -185,11 +192,7 @@ void injected_tracer_rate(const WellRecord& r, int t) {
     case 3:  // gas: ppm by mass, or per litre of ideal gas at standard conditions
       if (unit == 1) rate = M * Ct / K.PPM;
       if (unit == 2) rate = K.LITPERFT3 * RTs * r.QH * Ct / RF.PSTD;
-      if (unit == 3) {
-        write_fmt(ECHO_UNIT, "1X 'CANNOT USE IUNIT=3 (meq/ml.) FOR GAS TRACER'");
-        // The tracer line of this tracer was read last.
-        stop_at_last_read();
-      }
+      require_rate_tracer_unit(t);
       break;
     default:
       break;

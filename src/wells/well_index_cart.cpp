@@ -19,6 +19,7 @@
 #include "core/sp.hpp"
 #include "core/stop.hpp"
 #include "data/centre_coordinate.hpp"
+#include "data/deck_check.hpp"
 #include "data/grid.hpp"
 #include "data/unit_numbers.hpp"
 #include "data/wells.hpp"
@@ -84,7 +85,7 @@ void require_positive_radius(int w, int p) {
   if (WELLS.RW(w) > 0.0) return;
   error_head("A WELL RADIUS RW NOT ABOVE 0");
   write_fmt(ECHO_UNIT, "2X 'WELL = ' I3 2X 'WELL BLOCK = ' I5 2X 'RW = ' E11.4", w, p, WELLS.RW(w));
-  stop_run();
+  stop_for_item(well_item("RW", w));
 }
 
 /// Refuses an equivalent radius r0 not above RW at completion p of well w.
@@ -93,7 +94,7 @@ void require_radius_above_rw(int w, int p, double r0) {
   error_head("AN EQUIVALENT WELL RADIUS NOT ABOVE THE WELL RADIUS RW");
   write_fmt(ECHO_UNIT, "2X 'WELL = ' I3 2X 'WELL BLOCK = ' I5 2X 'RW = ' E11.4 2X 'EQ. WELL RADIUS = ' E11.4", w,
             p, WELLS.RW(w), r0);
-  stop_run();
+  stop_for_item(well_item("RW", w));
 }
 
 /// Linear-flow index of every completion on the one-dimensional and cross-sectional grids: flow along

@@ -318,13 +318,19 @@ TEST_F(PoroeRefused, GeomechanicsOnlyOnTheThreeDimensionalCartesianGrid) {
   for (void (*routine)() : {READPOROE, READPOROE_ALT}) {
     restart();
     test::poroe_grid(2, 1, 3, 21);
+    set_stop_echo_unit(2);  // as the run does: the cause goes to the echo file too
     testing::internal::CaptureStdout();
     const RunStopped s = stopped(variant_section(Variant{"on"}), routine);
     flush_all_units();
     const std::string console = testing::internal::GetCapturedStdout();
     EXPECT_EQ(s.exit_code, 13);
-    EXPECT_EQ(console, "\n POROELASTICITY MODEL IS ONLY SETUP FOR 3D CARTESIAN GRID, STOP ZELMOR\n");
-    test::expect_tail(echo(), {"      POROEON", "          1", message[0], message[1]});
+    // The stop names the switch that asked for the geomechanics: the line after the headers and the
+    // three comment lines of its group.
+    const std::string headers = test::poroe_headers();
+    const std::string cause = " *** CAUSED BY POROEON: FILE INPUT.DAT, LINE " +
+                              std::to_string(std::count(headers.begin(), headers.end(), '\n') + 4);
+    EXPECT_EQ(console, "\n POROELASTICITY MODEL IS ONLY SETUP FOR 3D CARTESIAN GRID, STOP ZELMOR\n" + cause + "\n");
+    test::expect_tail(echo(), {"      POROEON", "          1", message[0], message[1], cause});
     test::expect_no_geomech_array();
   }
   // With the geomechanics off the grid type does not matter.

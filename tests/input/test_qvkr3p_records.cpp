@@ -113,18 +113,20 @@ TEST_F(Qvkr3pRecords, HighSetsAndTrappingWeights) {
 
 TEST_F(Qvkr3pRecords, DataFilesTakeConsecutiveUnitsAndTheSwitchesComeFromTheDeck) {
   grid(2, 3, 1);
-  // Section s of every file holds s + p/100 at natural position p.
-  auto file = [&](int sections) {
+  // Section s of every file holds s + p/100 at natural position p; the residual saturations and end
+  // points, fractions, a hundredth of that: (s + p/100) / 100.
+  auto file = [&](int sections, bool fraction = false) {
     std::string t;
     for (int s = 1; s <= sections; ++s) {
       t += "header " + std::to_string(s) + "\n";
-      for (int p = 1; p <= 6; ++p) t += std::to_string(s) + "." + (p < 10 ? "0" : "") + std::to_string(p) + " ";
+      for (int p = 1; p <= 6; ++p)
+        t += (fraction ? "0.0" : "") + std::to_string(s) + (fraction ? "" : ".") + "0" + std::to_string(p) + " ";
       t += "\n";
     }
     return t;
   };
   const char* two_phase[] = {"SRW", "SRC", "PR0W", "PR0C", "C1W", "C1C", "C2W", "C2C"};
-  for (const char* f : two_phase) write_file(dir / f, file(6));
+  for (int f = 0; f < 8; ++f) write_file(dir / two_phase[f], file(6, f < 4));
   write_file(dir / "BSR", file(3));
   write_file(dir / "C23PGASLOW", file(1));
   write_file(dir / "C23PGASHIGH", file(1));
@@ -141,7 +143,7 @@ TEST_F(Qvkr3pRecords, DataFilesTakeConsecutiveUnitsAndTheSwitchesComeFromTheDeck
     for (int I = 1; I <= 2; ++I) {
       const int n = IBLK(I, J, 1);
       const double p = (I + 2 * (J - 1)) / 100.0;
-      EXPECT_DOUBLE_EQ(R.SRW2P(n, 1, 2), 1 + p);
+      EXPECT_DOUBLE_EQ(R.SRW2P(n, 1, 2), (1 + p) / 100);
       EXPECT_DOUBLE_EQ(R.C2C2P(n, 3, 2), 6 + p);
       EXPECT_DOUBLE_EQ(R.BSR(n, 3), 3 + p);
       EXPECT_DOUBLE_EQ(R.C2C3P(n, 3), 1 + p);
@@ -158,7 +160,7 @@ TEST_F(Qvkr3pRecords, RecordPerLayerAndListsInDeck) {
   // Per layer on a 1 x 1 x 2 grid: two records per set; the BSR switches keep the last layer's values.
   grid(1, 1, 2);
   const std::string six = "0 0 0 0 0 0\n";
-  const std::string layers = comments() + "0.1 0.2 0.3 0.4 0.5 0.6\n0.2 0.3 0.4 0.5 0.6 0.7\n" + comments() + six +
+  const std::string layers = comments() + "0.1 0.2 0.3 0.4 0.5 0.3\n0.2 0.3 0.4 0.5 0.6 0.4\n" + comments() + six +
                              six + comments() + six + six + comments() + six + six;
   ASSERT_FALSE(read(layers + rec("0.1 0.2 0.3") + comments() + "0.1 0.2 0.3 1 2\n0.4 0.5 0.6 3 4\n" +
                         rec("0 0 100") + comments() + "0.25\n0.35\n" + NEXT,
@@ -176,12 +178,13 @@ TEST_F(Qvkr3pRecords, RecordPerLayerAndListsInDeck) {
   // each after a skipped line.
   fresh_process();
   grid(2, 1, 1);
-  const std::string lists = comments() + "a\n1 2\nb\n3 4\nc\n5 6\nd\n7 8\ne\n9 10\nf\n11 12\n";
+  const std::string lists =
+      comments() + "a\n0.01 0.02\nb\n0.03 0.04\nc\n0.05 0.06\nd\n0.07 0.08\ne\n0.09 0.10\nf\n0.11 0.12\n";
   const std::string zeros = comments() + "a\n2*0\nb\n2*0\nc\n2*0\nd\n2*0\ne\n2*0\nf\n2*0\n";
   ASSERT_FALSE(read(lists + zeros + zeros + zeros + rec("0.1 0.2 0.3") + comments() +
                         "BSR1\n0.1 0.2\nBSR2\n2*0\nBSR3\n2*0\nISR2P\n5\nISR3P\n6\n" + rec("0 0 0") + NEXT,
                     0, LISTS_IN_DECK));
-  EXPECT_DOUBLE_EQ(R.SRW2P(2, 3, 2), 12);
+  EXPECT_DOUBLE_EQ(R.SRW2P(2, 3, 2), 0.12);
   EXPECT_DOUBLE_EQ(R.BSR(2, 1), 0.2);
   EXPECT_EQ(R.ISR2P, 5);
   EXPECT_EQ(R.ISR3P, 6);

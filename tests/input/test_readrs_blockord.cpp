@@ -474,19 +474,20 @@ struct RockFluidDeck {
   std::string cells(const std::function<double(int, int, int)>& f) const { return cell_list(block, f); }
 
   /// A set of k per-block arrays in the form IRPERM, with the BSR switches ISR2P 1 and ISR3P 2 when
-  /// `switches`: deck text, the file written for the file form.
-  std::string set(int k, const std::string& file, bool switches = false) {
+  /// `switches`: deck text, the file written for the file form. The values are scaled by `scale` (the
+  /// three-phase end points, fractions, take 1/1000).
+  std::string set(int k, const std::string& file, bool switches = false, double scale = 1.0) {
     const int s = next_set++;
     const int form = c.IRPERM;
     auto record = [&](int K) {
       std::string r;
-      for (int m = 0; m < k; ++m) r += num(PairedDeck::param(s, m, 1, 1, K, form)) + " ";
+      for (int m = 0; m < k; ++m) r += num(scale * PairedDeck::param(s, m, 1, 1, K, form)) + " ";
       return r + (switches ? "1 2" : "");
     };
     std::string lists;
     for (int m = 0; m < k; ++m)
       lists += (form == 3 ? "HEADER\n" : "TITLE OF THE ARRAY\n") +
-               cells([&](int I, int J, int K) { return PairedDeck::param(s, m, I, J, K, form); }) + "\n";
+               cells([&](int I, int J, int K) { return scale * PairedDeck::param(s, m, I, J, K, form); }) + "\n";
     const std::string after = switches ? "ISR2P\n1\nISR3P\n2\n" : "";
     if (form == 0) return rg(record(1));
     if (form == 1) return comments() + record(1) + "\n" + record(2) + "\n";
@@ -510,8 +511,9 @@ struct RockFluidDeck {
       for (int p = 0; p < 3; ++p) {
         const int digit = p == 0 ? c.codes[f] / 100 : p == 1 ? c.codes[f] / 10 % 10 : c.codes[f] % 10;
         if (digit != 1) continue;
-        t += set(1, std::string(family[f]) + phase[p] + "LOW");
-        if (c.ICAP != 0) t += set(1, std::string(family[f]) + phase[p] + "HIGH");
+        const double scale = f == 0 ? 1e-3 : 1.0;
+        t += set(1, std::string(family[f]) + phase[p] + "LOW", false, scale);
+        if (c.ICAP != 0) t += set(1, std::string(family[f]) + phase[p] + "HIGH", false, scale);
       }
     if (c.ICAP != 0) t += rg("0.26 1 2 3 4 5");
     return t;

@@ -86,13 +86,19 @@ TEST_F(ReadrsErrors, GridSizeAndType) {
         "OPTION"},
        "31 1"},  // the grid type and the switch, read before the dimensions
       {"no blocks in x",
-       [](Deck& d) { d.grid = rg("25 0") + rg("0 2 2"); },
+       [](Deck& d) { d.grid = rg("22 0") + rg("0 2 2"); },
        {HEAD, DUE_TO + " A NUMBER OF GRID BLOCKS BELOW 1", GRID_SIZE, "          0         2         2"},
        "0 2 2"},
       {"variable-width switch outside 0 and 1",
        [](Deck& d) { d.grid = rg("31 2") + rg("2 2 2"); },
        {HEAD, DUE_TO + " IMPROPER VALUE OF INUG", " INUG =     2   (ALLOWED: 0 OR 1)"},
        "31 2"},
+      // A layered mesh (type 25 of the dimension section) has no reservoir reader.
+      {"grid type that names no grid",
+       [](Deck& d) { d.grid = rg("25 0") + rg("2 2 2"); },
+       {HEAD, DUE_TO + " IMPROPER VALUE OF IGEOM",
+        " IGEOM =    25   (ALLOWED: 11, 12, 13, 21, 22, 23 OR 31 (20, 30 AND 50 WITH THEIR MESH FILES))"},
+       "25 0"},
       {"corner-point grid type",
        [](Deck& d) { d.grid = rg("50 0") + rg("2 2 2"); },
        {HEAD, DUE_TO + " A GRID TYPE THAT THIS READER DOES NOT SERVE", "      IGEOM", "         50"},
@@ -270,8 +276,8 @@ TEST_F(ReadrsErrors, RockSwitchesZonesAndDispersion) {
 
 TEST_F(ReadrsErrors, RelativePermeabilityCodesAndRegions) {
   // QVKR3P with one record per set and no high sets: the four two-phase sets, S1C, BSR, then the codes.
-  const std::string qvkr3p = rg("7 0 0 0 0 0") + rg("1 2 3 4 5 6") + rg("1 2 3 4 5 6") + rg("1 2 3 4 5 6") +
-                             rg("1 2 3 4 5 6") + rg("0.1 0.2 0.3") + rg("1 2 3 1 0");
+  const std::string qvkr3p = rg("7 0 0 0 0 0") + rg("0.1 0.2 0.3 0.4 0.5 0.05") + rg("0.1 0.2 0.3 0.4 0.5 0.6") +
+                             rg("1 2 3 4 5 6") + rg("1 2 3 4 5 6") + rg("0.1 0.2 0.3") + rg("1 2 3 1 0");
   const std::string digits_at = " PROGRAM STOPPED IN SUBROUTINE RELPM20 DUE TO IMPROPER IHYSTPH DEFINITION";
   const ErrorCase CASES[] = {
       {"endpoint code above 111",
@@ -332,6 +338,12 @@ TEST_F(ReadrsErrors, PressureSolverAndGridType) {
        [&](Deck& d) { d.solver = rg("7 1 1 1.0") + iteration; },
        {HEAD, DUE_TO + " IMPROPER VALUE OF IPRESS", " IPRESS =     7   (ALLOWED: 1 TO 6)"},
        "7 1 1 1.0"},
+      // Method 6 hands the iterative package no method: the pressures of 8 blocks would never change.
+      {"method 6 on more than one block",
+       [&](Deck& d) { d.solver = rg("6 1 1 1.0") + iteration; },
+       {HEAD, solver_for, "     IPRESS      IGEOM", "          6         31",
+        " IPRESS = 6 SOLVES NO PRESSURE EQUATION: CHOOSE 3, 4 OR 5 (ITERATIVE)"},
+       "6 1 1 1.0"},
       {"tridiagonal on a 3-D grid",
        [&](Deck& d) { d.solver = rg("1 1 1 1.0") + iteration; },
        {HEAD, solver_for, "     IPRESS      IGEOM", "          1         31",
@@ -372,8 +384,7 @@ TEST_F(ReadrsErrors, PressureSolverAndGridType) {
   const struct {
     const char* name;
     std::string grid, solver;
-  } ACCEPTED[] = {{"nothing solved", "", rg("6 0 9 1.0") + rg("100 0 0 0 10 1e-6")},
-                  {"a direct method", rg("13 0") + rg("1 1 2"), rg("1 7 0 1.0") + rg("100 0 0 0 10 1e-6")}};
+  } ACCEPTED[] = {{"a direct method", rg("13 0") + rg("1 1 2"), rg("1 7 0 1.0") + rg("100 0 0 0 10 1e-6")}};
   for (const auto& a : ACCEPTED) {
     SCOPED_TRACE(a.name);
     limits();

@@ -193,7 +193,10 @@ TEST_F(MeshReaderRun, Grid20QvkrDeckTakesEverySetFromItsFileOverTheControlVolume
   // IPERM 7, ICAP 1, IRPERM 3, IHYST 1 on grid type 20: the two-phase sets, coefficient sets, BSR
   // with its switches, the three-phase members of codes 101 and 10 and the Land constants all come
   // from files, on the units after 300 in deck order; each file's value m of control volume n is
-  // f + 0.1 m + 0.01 n (f the file's place). Four control volumes of NBM = 7.
+  // f + 0.1 m + 0.01 n (f the file's place), but for the fractions: the residual saturations and end
+  // points of the two-phase sets SRW2P, SRC2P, PRW2P, PRC2P hold 0, 0.25, 0.5, 0.75 + 0.01 (4 (m - 1) + n),
+  // the three-phase end points of files 10 to 13 hold 0.1 (f - 9) + 0.01 n. Four control volumes of
+  // NBM = 7.
   start_ug(20);
   ASSERT_EQ(run_ug_branch("qvkr3p_files", {{"30 0", "20 0"}, {UG_WELLS, rg("IWCV", "4 1\n3")}}), 0);
   branch_echo[12] = "         20         0";
@@ -209,9 +212,9 @@ TEST_F(MeshReaderRun, Grid20QvkrDeckTakesEverySetFromItsFileOverTheControlVolume
   for (int L = 1; L <= 3; ++L) EXPECT_EQ(UGRID.IWCV(L, 1), cv[L - 1]);
   const auto& R = RELPERM;
   // Pairs in label order (1,2) (1,3) (2,1) (2,3) (3,1) (3,2): m = 6 is (3,2), m = 1 is (1,2).
-  EXPECT_DOUBLE_EQ(R.SRW2P(4, 3, 2), 1.64);
-  EXPECT_DOUBLE_EQ(R.SRC2P(1, 1, 2), 2.11);
-  EXPECT_DOUBLE_EQ(R.PRC2P(2, 2, 1), 4.32);
+  EXPECT_DOUBLE_EQ(R.SRW2P(4, 3, 2), 0.24);
+  EXPECT_DOUBLE_EQ(R.SRC2P(1, 1, 2), 0.26);
+  EXPECT_DOUBLE_EQ(R.PRC2P(2, 2, 1), 0.85);
   EXPECT_DOUBLE_EQ(R.C1W2P(3, 2, 3), 5.43);
   EXPECT_DOUBLE_EQ(R.C2C2P(4, 1, 3), 8.24);
   EXPECT_EQ(R.SRW2P(2, 2, 2), 0.0);  // no diagonal
@@ -220,10 +223,10 @@ TEST_F(MeshReaderRun, Grid20QvkrDeckTakesEverySetFromItsFileOverTheControlVolume
   EXPECT_EQ(R.ISR2P, 0);
   EXPECT_EQ(R.ISR3P, 1);
   // Codes 101 and 10: water and gas end points, the second coefficient of oil, low and high sets.
-  EXPECT_DOUBLE_EQ(R.PRW3P(1, 1), 10.01);
-  EXPECT_DOUBLE_EQ(R.PRC3P(4, 1), 11.04);
-  EXPECT_DOUBLE_EQ(R.PRW3P(2, 3), 12.02);
-  EXPECT_DOUBLE_EQ(R.PRC3P(3, 3), 13.03);
+  EXPECT_DOUBLE_EQ(R.PRW3P(1, 1), 0.11);
+  EXPECT_DOUBLE_EQ(R.PRC3P(4, 1), 0.24);
+  EXPECT_DOUBLE_EQ(R.PRW3P(2, 3), 0.32);
+  EXPECT_DOUBLE_EQ(R.PRC3P(3, 3), 0.43);
   EXPECT_DOUBLE_EQ(R.C2W3P(2, 2), 14.02);
   EXPECT_DOUBLE_EQ(R.C2C3P(4, 2), 15.04);
   EXPECT_EQ(R.PRW3P(1, 2), 0.0);
@@ -518,23 +521,25 @@ Edits qvkr3p_model(const std::string& model, const std::string& records) {
 
 TEST_F(MeshReaderRun, QvkrFileFormTakesItsFilesOnTheNextUnitsInDeckOrder) {
   start_cp();
-  // Value of array m (0-based) of file f at cell n: f + 0.1 (m + 1) + 0.001 n.
-  auto data_file = [this](const std::string& name, int f, int arrays, const std::string& tail) {
+  // Value of array m (0-based) of file f at cell n: f + 0.1 (m + 1) + 0.001 n; a hundredth of that in
+  // the files of residual saturations and end points, which hold fractions.
+  auto data_file = [this](const std::string& name, int f, int arrays, const std::string& tail,
+                          double scale = 1.0) {
     std::string text;
     for (int m = 0; m < arrays; ++m) {
       text += "HEADER OF ARRAY " + std::to_string(m + 1) + "\n";
       for (int n = 1; n <= 12; ++n)
-        text += std::to_string(f + 0.1 * (m + 1) + 0.001 * n) + (n % 5 ? " " : "\n");
+        text += std::to_string(scale * (f + 0.1 * (m + 1) + 0.001 * n)) + (n % 5 ? " " : "\n");
       text += "\n";
     }
     test::write_file(dir.path / name, text + tail);
   };
   const char* two_phase[8] = {"SRW2P", "SRC2P", "PRW2P", "PRC2P", "C1W", "C1C", "C2W", "C2C"};
-  for (int f = 0; f < 8; ++f) data_file(two_phase[f], f, 6, "");
+  for (int f = 0; f < 8; ++f) data_file(two_phase[f], f, 6, "", f < 4 ? 0.01 : 1.0);
   data_file("BSR", 8, 3, "ISR2P\n1\nISR3P\n0\n");
   const char* three_phase[6] = {"PR3PWATERLOW", "PR3PWATERHIGH", "PR3PGASLOW",
                                 "PR3PGASHIGH",  "C23POILLOW",    "C23POILHIGH"};
-  for (int f = 0; f < 6; ++f) data_file(three_phase[f], 9 + f, 1, "");
+  for (int f = 0; f < 6; ++f) data_file(three_phase[f], 9 + f, 1, "", f < 4 ? 0.01 : 1.0);
   ASSERT_EQ(
       run_branch("iperm9", qvkr3p_model("7 0 1 3 0 0", rg("RIFTWO RIFTWG", "30 20") +
                                                            rg("S1C S2C S3C", "0.1 0.15 0.05") +
@@ -548,14 +553,14 @@ TEST_F(MeshReaderRun, QvkrFileFormTakesItsFilesOnTheNextUnitsInDeckOrder) {
   EXPECT_EQ(aux_files[8], "BSR");
   for (int f = 0; f < 6; ++f) EXPECT_EQ(aux_files[9 + f], three_phase[f]);
   EXPECT_EQ(SIZES.IUAUX, 315);
-  EXPECT_DOUBLE_EQ(R.SRW2P(1, 1, 2), 0.101);   // file 0, pair (1,2), cell 1
-  EXPECT_DOUBLE_EQ(R.PRC2P(12, 3, 2), 3.612);  // file 3, pair (3,2), cell 12
+  EXPECT_DOUBLE_EQ(R.SRW2P(1, 1, 2), 0.00101);   // file 0, pair (1,2), cell 1
+  EXPECT_DOUBLE_EQ(R.PRC2P(12, 3, 2), 0.03612);  // file 3, pair (3,2), cell 12
   EXPECT_DOUBLE_EQ(R.C2C2P(7, 2, 3), 7.407);   // file 7, pair (2,3), cell 7
   EXPECT_DOUBLE_EQ(R.BSR(12, 3), 8.312);
   EXPECT_EQ(R.ISR2P, 1);  // the switches from the file
   EXPECT_EQ(R.ISR3P, 0);
-  EXPECT_DOUBLE_EQ(R.PRW3P(5, 1), 9.105);
-  EXPECT_DOUBLE_EQ(R.PRC3P(5, 3), 12.105);
+  EXPECT_DOUBLE_EQ(R.PRW3P(5, 1), 0.09105);
+  EXPECT_DOUBLE_EQ(R.PRC3P(5, 3), 0.12105);
   EXPECT_EQ(R.PRW3P(5, 2), 0.0);
   EXPECT_DOUBLE_EQ(R.C2C3P(12, 2), 14.112);
   EXPECT_DOUBLE_EQ(R.TAU2, 4);
@@ -566,7 +571,10 @@ TEST_F(MeshReaderRun, QvkrLayerAndUnknownFormsOfTheCornerPointDeck) {
   // One record per layer, ICAP 0: four W sets, then BSR with other switches on the second layer.
   start_cp();
   std::string layers;
-  for (const char* set : {"SR1W2 ...", "PR1W2 ...", "C11W2 ...", "C21W2 ..."})
+  // The residual saturations and end points, fractions, a tenth of the coefficients.
+  for (const char* set : {"SR1W2 ...", "PR1W2 ..."})
+    layers += rg(set, "0.01 0.02 0.03 0.04 0.05 0.06\n0.07 0.08 0.09 0.10 0.11 0.12");
+  for (const char* set : {"C11W2 ...", "C21W2 ..."})
     layers += rg(set, "0.1 0.2 0.3 0.4 0.5 0.6\n0.7 0.8 0.9 1.0 1.1 1.2");
   ASSERT_EQ(run_branch("iperm9", qvkr3p_model("7 0 0 1 0 0", layers + rg("S1C S2C S3C", "0.1 0.15 0.05") +
                                                                  rg("BSR1 BSR2 BSR3 ISR2P ISR3P",
@@ -574,8 +582,8 @@ TEST_F(MeshReaderRun, QvkrLayerAndUnknownFormsOfTheCornerPointDeck) {
                                                                  rg("IPR3P IC13P IC23P", "0 0 0"))),
             0);
   EXPECT_EQ(next_line, "CC   THE NEXT SECTION");
-  EXPECT_DOUBLE_EQ(R.SRW2P(6, 3, 2), 0.6);
-  EXPECT_DOUBLE_EQ(R.SRW2P(7, 1, 2), 0.7);
+  EXPECT_DOUBLE_EQ(R.SRW2P(6, 3, 2), 0.06);
+  EXPECT_DOUBLE_EQ(R.SRW2P(7, 1, 2), 0.07);
   EXPECT_DOUBLE_EQ(R.C2W2P(12, 2, 3), 1.0);
   EXPECT_DOUBLE_EQ(R.BSR(6, 1), 0.5);
   EXPECT_DOUBLE_EQ(R.BSR(7, 1), 0.8);
@@ -720,16 +728,35 @@ TEST_F(MeshReaderRun, BadInputIsRefusedWithItsBlock) {
   }
 }
 
+// The reservoir readers' own guards on the mesh counts (counts the mesh readers let through no longer
+// fit) name the line of MESH.TXT the mesh reader remembered for the count; here the fixture stands in
+// for the mesh reader and remembers it.
 TEST_F(MeshReaderRun, CornerPointLatticeBeyondTheLimitsIsRefusedBeforeTheCellMap) {
   start_cp();
   GRID.NX = 3;  // NXM is 2
+  remember_place("NX NY NZ", InputPlace{"MESH.TXT", 4, 4});
   EXPECT_NE(run("cp_lattice", false), 0);
   test::expect_tail(
       echo(), {" ***** ERROR *****",
                " PROGRAM STOPPED IN SUBROUTINE READRS DUE TO A CORNER-POINT LATTICE OUTSIDE THE ARRAY SIZES",
                "         NX        NY        NZ", "          3         3         2",
-               "        NXM       NYM       NZM", "          2         3         2"});
+               "        NXM       NYM       NZM", "          2         3         2",
+               " *** CAUSED BY NX NY NZ: FILE MESH.TXT, LINE 4"});
   EXPECT_EQ(GRID.IBLK(1, 1, 1), 0);
+}
+
+TEST_F(MeshReaderRun, ElementCountBeyondTheRockArraysNamesItsMeshLine) {
+  start_ug();
+  UGRID.NOE = 6;  // the rock arrays hold 5
+  remember_place("NOE", InputPlace{"MESH.TXT", 4, 4});
+  remember_place("NOV", InputPlace{"MESH.TXT", 6, 6});
+  EXPECT_NE(run("ug_grid30", true), 0);
+  const auto lines = echo();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), " *** CAUSED BY NOE: FILE MESH.TXT, LINE 4");
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      " PROGRAM STOPPED IN SUBROUTINE READRS DUE TO INSUFFICIENT ARRAY SIZE FOR THE MESH"),
+            lines.end());
 }
 
 }  // namespace

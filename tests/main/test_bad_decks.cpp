@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "runs/hysteresis_runs.hpp"
 #include "support/test_support.hpp"
 
 namespace mrx {
@@ -33,9 +34,10 @@ struct BadDeck : ::testing::Test {
   test::TempDir dir;
   std::string deck;
 
-  /// The example deck with `from` replaced by `to` (once).
-  void example_with(const std::string& from, const std::string& to) {
+  /// The example deck with the edits `model` made, then `from` replaced by `to` (once each).
+  void example_with(const std::string& from, const std::string& to, const test::Edits& model = {}) {
     deck = test::read_file(fs::path(MRX_SOURCE_DIR) / "examples" / "example" / "INPUT.DAT");
+    deck = test::edited(deck, model);
     const std::size_t at = deck.find(from);
     ASSERT_NE(at, std::string::npos) << from;
     deck.replace(at, from.size(), to);
@@ -163,7 +165,21 @@ struct ImpossibleValue {
   std::string at;        ///< a text on the line of the refused value (its first occurrence after the edit)
   std::vector<std::string> block;  ///< the error block from its banner to the line before the place
   int last_line_offset = 0;        ///< the place spans this many more lines
+  test::Edits model = {};          ///< edits of the example made before from -> to
 };
+
+/// The example's rock-fluid section replaced by the QVKR3P model (trapping numbers, QVHYST water,
+/// Fayers oil, Larsen-Skauge gas, Land constants computed).
+const test::Edits QVKR3P = {{test::COREY_SECTION, test::qvkr3p_section("4  2  3")}};
+/// The example's Corey sets with model 4 and hysteresis digits 3 1 3.
+const test::Edits COREY_HYSTERESIS = {{test::MODEL_RECORD, test::model_record(4)},
+                                      {test::EXPONENTS, test::hysteresis_records("3  1  3", "0.1  0.05  0.02")}};
+/// The QVKR3P section with the Land constants read (ILAND 1) as `cland`.
+test::Edits qvkr3p_with_land(const std::string& cland) {
+  test::Edits e = QVKR3P;
+  e.push_back({"   0.001  0\n", "   0.001  1\nCC\nCC   CLAND1 CLAND2 CLAND3\nCC\n   " + cland + "\n"});
+  return e;
+}
 
 const std::string STOPPED = " PROGRAM STOPPED IN SUBROUTINE ";
 const std::string DUE_TO = " DUE TO AN IMPOSSIBLE VALUE OF ";
@@ -226,13 +242,52 @@ TEST_F(BadDeck, ImpossibleValuesStopBeforeTheFirstStep) {
       {"injected fractions summing to 1.1", "    1    0.85", "    1    0.95", "    1    0.95",
        impossible("READTQ", "THE SUM OF ZINJ OF WELL 1", "1.10000", "1 WITHIN 1E-6"), 2},
       // A completion-table well with LX = 0 would get no well terms.
+      // A single phase would leave the water no hydrocarbon phase to share the pore space with.
+      {"one phase",
+       "   3    1     0          0      0",
+       "   1    1     0          0      0",
+       "   1    1     0",
+       {" ***** ERROR *****", " PROGRAM STOPPED IN SUBROUTINE READHC DUE TO:",
+        "  NUMBER OF PHASES NP MUST BE AT LEAST 2 (WATER AND A HYDROCARBON PHASE).", "            NP",
+        "             1"}},
+      // The gas injector of the second segment without its composition: found before the water
+      // injection of the first segment is computed.
+      {"second-segment injector without water or hydrocarbon", "  253.0    0.0    3    1    5000.0",
+       "  253.0    0.0    0    1    5000.0", "  253.0    0.0    0",
+       {" ****** ERROR ******",
+        " AN INJECTED STREAM WITHOUT WATER AND WITHOUT HYDROCARBON COMPONENTS IN THE TYPE RECORD OF WELL 1",
+        " H2OFRAC =   0.0000   NCOMP =     0", " PROGRAM ABORTED AT SUBROUTINE READTQ"}},
+      // The QVKR3P sets: residual saturations and end points are fractions, exponents not negative, each
+      // pair of phases keeps a mobile range, the trapping weights stay within 0 to 1.
+      {"QVKR3P residual 1.5", "   0.15  0.20  0.25", "   1.5  0.20  0.25", "   1.5  0.20",
+       impossible("READRS", "SR1W2", "1.50000", "0 TO 1"), 0, QVKR3P},
+      {"QVKR3P high-set end point 1.2", "   0.80  0.60  1.00", "   0.80  0.60  1.20", "   0.80  0.60  1.20",
+       impossible("READRS", "PR2C1", "1.20000", "0 TO 1"), 0, QVKR3P},
+      {"QVKR3P negative exponent", "   2.0  3.0  2.5", "   2.0  -3.0  2.5", "   2.0  -3.0",
+       impossible("READRS", "C11W3", "-3", "0 OR ABOVE"), 0, QVKR3P},
+      // 0.15 + 0.95: no water-oil saturation lets both phases move.
+      {"QVKR3P water-oil residual sum 1.1", "   0.15  0.20  0.25  0.10", "   0.15  0.20  0.95  0.10",
+       "   0.15  0.20  0.95", impossible("READRS", "SR1W2 + SR2W1 OF BLOCK 1", "1.10000", "BELOW 1, OR NO PHASE MOVES"),
+       0, QVKR3P},
+      {"QVKR3P negative critical saturation", "   0.1  0.05  0.02", "   0.1  -0.05  0.02", "   0.1  -0.05",
+       impossible("READRS", "S2C", "-0.500000E-01", "0 TO 1"), 0, QVKR3P},
+      {"QVKR3P negative trapping parameter", "   1.0E4  0.5  1.0E4", "   1.0E4  0.5  -1.0E4", "   1.0E4  0.5  -1.0E4",
+       impossible("READRS", "T2", "-10000", "0 OR ABOVE"), 0, QVKR3P},
+      // A Land constant below 0 would trap more than the saturation reached.
+      {"negative Land constant", "   1.0  2.0  3.0", "   1.0  2.0  -3.0", "   1.0  2.0  -3.0",
+       impossible("READRS", "CLAND3", "-3", "0 OR ABOVE"), 0, qvkr3p_with_land("1.0  2.0  3.0")},
+      // The Corey-type hysteresis records (model 4, Larsen-Skauge water and gas, Carlson oil).
+      {"critical saturation 1.5", "   0.1  0.05  0.02", "   1.5  0.05  0.02", "   1.5  0.05",
+       impossible("READRS", "S1C", "1.50000", "0 TO 1"), 0, COREY_HYSTERESIS},
+      {"three-phase water end point 1.45", "   0.45  2.0", "   1.45  2.0", "   1.45  2.0",
+       impossible("READRS", "PR12P3P", "1.45000", "0 TO 1"), 0, COREY_HYSTERESIS},
       {"completion-table well with LX 0", "    10    10     3     1     3",
        "     0    10     4     1     3\nCC\nCC   NWCOMPL\nCC\n     1\nCC\nCC   IWC JWC KWC PIMULT\nCC\n    10    10     1  1.0",
        "     0    10     4", impossible("READRS", "LX OF WELL 2", "0", "1 OR ABOVE")},
   };
   for (const ImpossibleValue& c : CASES) {
     SCOPED_TRACE(c.name);
-    example_with(c.from, c.to);
+    example_with(c.from, c.to, c.model);
     const test::RunResult r = test::run_mrx(dir.path);
     EXPECT_EQ(r.exit_code, 1);
     const int line = line_of(c.at);
@@ -249,6 +304,90 @@ TEST_F(BadDeck, ImpossibleValuesStopBeforeTheFirstStep) {
   }
 }
 
+// Faults found after the readers, at start-up, still name the deck value that caused them and its line:
+// a well radius wider than the equivalent radius of its blocks (the well index), a water residual at its
+// critical saturation, which leaves the Land constant of the hysteresis set-up without a range, and a
+// reservoir too hot for the gas-solubility tables.
+TEST_F(BadDeck, StartUpStopsNameTheDeckValueThatCausedThem) {
+  struct Case {
+    const char* name;
+    std::string from, to;
+    test::Edits model;
+    std::vector<std::string> head;  ///< the first lines of the error block
+    std::string item;               ///< the deck value named
+    std::string at;                 ///< a text on its line
+  };
+  const Case CASES[] = {
+      {"well radius of 100 ft in blocks of 50 ft",
+       "  0.25  0.25",
+       "  0.25  100.0",
+       {},
+       {" ***** ERROR *****",
+        " PROGRAM STOPPED IN SUBROUTINE WELL_INDEX_CART DUE TO AN EQUIVALENT WELL RADIUS NOT ABOVE THE WELL RADIUS RW"},
+       "RW OF WELL 2",
+       "  0.25  100.0"},
+      // SR1W3, the water residual against gas, 0.20; S1C raised from 0.1 to 0.2.
+      {"water residual at its critical saturation",
+       "   0.1  0.05  0.02",
+       "   0.2  0.05  0.02",
+       QVKR3P,
+       {" ***** ERROR *****", " PROGRAM STOPPED IN SUBROUTINE HYSTINIT DUE TO IMPROPER WATER RESIDUAL DEFINITION",
+        "         0.20000"},
+       "SR1W3",
+       "   0.15  0.20  0.25"},
+      // Gas solubility in water at 710 F (649.8 K), above the critical temperature of water, 647.3 K.
+      {"gas solubility above the critical temperature of water",
+       "  160.0\nCC",
+       "  710.0\nCC",
+       {{"   3    1     0          0      0", "   3    1     0          0      1"}},
+       {" ***** ERROR *****", " GAS SOLUBILITY IN WATER (ISOLU = 1) NEEDS A RESERVOIR"},
+       "TEMPF",
+       "  710.0"},
+  };
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(c.name);
+    example_with(c.from, c.to, c.model);
+    const test::RunResult r = test::run_mrx(dir.path);
+    EXPECT_EQ(r.exit_code, 1);
+    const std::string cause = " *** CAUSED BY " + c.item + ": FILE INPUT.DAT, LINE " + std::to_string(line_of(c.at));
+    const std::vector<std::string> console = lines_of(r.console);
+    ASSERT_FALSE(console.empty());
+    EXPECT_EQ(console.back(), cause);
+    const auto head = std::search(console.begin(), console.end(), c.head.begin(), c.head.end());
+    EXPECT_NE(head, console.end()) << r.console;
+    EXPECT_EQ(echo_tail(1), std::vector<std::string>{cause});
+    // No step row before the error block (whose value line has the form of one).
+    EXPECT_EQ(std::count_if(console.begin(), head, is_step_row), 0) << r.console;
+  }
+}
+
+// The rate of a gas tracer cannot be given in meq/ml: a rate injector carrying one in the second segment
+// of the tracer deck stops before the first segment is computed, at the tracer line.
+TEST_F(BadDeck, GasTracerInMeqPerMlInTheSecondSegment) {
+  deck = test::read_file(fs::path(MRX_SOURCE_DIR) / "tests" / "decks" / "tracers" / "INPUT.DAT");
+  const test::Edits edits = {
+      // Tracer 1 a gas tracer, its unit still meq/ml (IUNIT 3); the first segment to one day.
+      {"   1  3  0  0.0   0.0  0.0    0\n", "   3  3  0  0.0   0.0  0.0    0\n"},
+      {"   30.0    0.1    1    0.0    0.0", "    1.0    0.1    1    0.0    0.0"},
+      {"CC\nCC   END OF THE RECURRENT DATA: TM = 0",
+       "CC\nCC   SEGMENT 2\nCC\n    2.0    0.1    1    0.0    0.0\n"
+       "CC\nCC   DTMAX(D) DTMIN(D) DSLIM DPLIM DVLIM DMFACT\nCC\n    1.0   0.01   0.05   0.10   0.01   0.50\n"
+       "CC\nCC   WELL NO., TYPE: 1 = INJECTOR AT A TOTAL MOLAR RATE\nCC\n    1    1\n"
+       "CC\nCC   QT H2OFRAC NCOMP ISWITCH PBH\nCC\n  100.0    1.0    0    0    5000.0\n"
+       "CC\nCC   NCOMPT\nCC\n    1\nCC\nCC   TRACER TRINJC\nCC\n    1    0.01\n"
+       "CC\nCC   END OF THE RECURRENT DATA: TM = 0"}};
+  deck = test::edited(deck, edits);
+  test::write_file(dir / "INPUT.DAT", deck);
+  const test::RunResult r = test::run_mrx(dir.path);
+  EXPECT_EQ(r.exit_code, 1);
+  const std::string place = " *** VALUE IN ERROR: FILE INPUT.DAT, LINE " + std::to_string(line_of("    1    0.01"));
+  const std::vector<std::string> console = lines_of(r.console);
+  ASSERT_FALSE(console.empty());
+  EXPECT_EQ(console.back(), place);
+  EXPECT_EQ(echo_tail(2), (std::vector<std::string>{" CANNOT USE IUNIT=3 (meq/ml.) FOR GAS TRACER", place}));
+  EXPECT_EQ(std::count_if(console.begin(), console.end(), is_step_row), 0) << r.console;
+}
+
 // The recurrent data without its end record stops before the first step at the end of the file.
 TEST_F(BadDeck, RecurrentDataWithoutItsEndRecord) {
   example_with("CC\nCC   END OF THE RECURRENT DATA: TM = 0\nCC\n    0.0    0.0    0    0.0    0.0\n", "");
@@ -262,8 +401,9 @@ TEST_F(BadDeck, RecurrentDataWithoutItsEndRecord) {
 }
 
 // Odd values that a reservoir can hold still run: a layer of porosity 0 (raised to the floor), DTMIN 0,
-// and DTMIN above DTMAX, which keeps its meaning (steps of DTMIN) with a warning. The schedule is cut to
-// two segments of a few days.
+// DTMIN above DTMAX, which keeps its meaning (steps of DTMIN) with a warning, a QVKR3P shape coefficient
+// below 0 (the power law) with a trapping parameter of 0 (no trapping dependence), and Land constants of
+// 0 (everything trapped at a reversal). The schedule is cut to two segments of a few days.
 TEST_F(BadDeck, OddButPossibleValuesRun) {
   struct Odd {
     const char* name;
@@ -282,6 +422,11 @@ TEST_F(BadDeck, OddButPossibleValuesRun) {
        {{"   10.0   0.01", "   0.5   1.0"}},
        " *** WARNING: DTMIN = 1 ABOVE DTMAX = 0.500000 OF SEGMENT 1 (FILE INPUT.DAT, LINE 389): THE STEPS "
        "ARE DTMIN"},
+      {"QVKR3P shape coefficient below 0, trapping parameter 0",
+       {QVKR3P[0], {"   0.0  1.0  0.5  0.0  2.0  1.5", "   -1.0  1.0  0.5  0.0  2.0  1.5"},
+        {"   1.0E4  0.5  1.0E4", "   0.0  0.5  1.0E4"}},
+       ""},
+      {"Land constants 0", qvkr3p_with_land("0.0  0.0  0.0"), ""},
   };
   for (const Odd& c : CASES) {
     SCOPED_TRACE(c.name);

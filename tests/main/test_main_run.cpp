@@ -247,9 +247,9 @@ TEST_F(StaticOptions, GridTypesWithoutTheCartesianPressureLayout) {
       {"grid type 50, compressed rows", 50, 0, 1, ""},
       {"grid type 50, iterative package", 50, 0, 6, ""},
       {"grid type 50, banded", 50, 0, 2,
-       " IPRESS = 2 IS NOT AVAILABLE ON GRID TYPE IGEOM = 50 (ALLOWED: 1, 3 TO 6)"},
+       " IPRESS = 2 IS NOT AVAILABLE ON GRID TYPE IGEOM = 50 (ALLOWED: 1, 3 TO 5)"},
       {"grid type 50, the cell-order code", 50, 0, 11,
-       " IPRESS = 11 IS NOT AVAILABLE ON GRID TYPE IGEOM = 50 (ALLOWED: 1, 3 TO 6)"},
+       " IPRESS = 11 IS NOT AVAILABLE ON GRID TYPE IGEOM = 50 (ALLOWED: 1, 3 TO 5)"},
   };
   for (const Case& c : CASES) {
     SCOPED_TRACE(c.name);
@@ -305,7 +305,7 @@ TEST_F(StaticOptions, CornerPointRefusals) {
   const Case CASES[] = {
       {"adjacent cells", 3, 1, 0, 0, ""},
       {"pinch-out, ILU", 3, 2, 0, 0,
-       " IPRESS = 3 ON GRID TYPE IGEOM = 50 WITH CONNECTIONS ACROSS PINCHED-OUT CELLS (ALLOWED: 1 OR 6)"},
+       " IPRESS = 3 ON GRID TYPE IGEOM = 50 WITH CONNECTIONS ACROSS PINCHED-OUT CELLS (ALLOWED: 1)"},
       {"pinch-out, compressed rows", 1, 2, 0, 0, ""},
       {"pinch-out, iterative package", 6, 2, 0, 0, ""},
       {"dispersion", 1, 1, 1, 0, " MDISP = 1 (DISPERSION) IS NOT AVAILABLE ON GRID TYPE IGEOM = 50"},
@@ -462,11 +462,13 @@ TEST(MainRun, ExampleDeckWithAModelNumberWithoutARoutineStopsAfterTheReservoirSe
   EXPECT_NE(r.exit_code, 0);
   const std::vector<std::string> block = {
       " ***** ERROR *****", " PROGRAM STOPPED IN MAIN DUE TO",
-      " IPERM = 5 SELECTS NO RELATIVE-PERMEABILITY MODEL: USE 1, 2, 3, 4, 6 OR 7"};
-  EXPECT_EQ(r.console, block[0] + "\n" + block[1] + "\n" + block[2] + "\n");
+      " IPERM = 5 SELECTS NO RELATIVE-PERMEABILITY MODEL: USE 1, 2, 3, 4, 6 OR 7",
+      // The model record of the example, on line 315.
+      " *** CAUSED BY IPERM: FILE INPUT.DAT, LINE 315"};
+  EXPECT_EQ(r.console, block[0] + "\n" + block[1] + "\n" + block[2] + "\n" + block[3] + "\n");
   const auto echo = test::read_lines(dir / "TEST.ECH");
-  ASSERT_GE(echo.size(), 3u);
-  EXPECT_EQ(std::vector<std::string>(echo.end() - 3, echo.end()), block);
+  ASSERT_GE(echo.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(echo.end() - 4, echo.end()), block);
 }
 
 TEST_F(StaticOptions, HysteresisModelsTakeOnlyTheDigitsTheyEvaluate) {

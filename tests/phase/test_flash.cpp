@@ -294,15 +294,19 @@ TEST(Flash, NonConvergedSplitIsWrittenCountedAndReported) {
   open_unit(17, "TEST.MES");
   const test::PrFluidK f = c1_c4_c10();
   load_blocks(f, {{0.5, 0.2, 0.3}}, {1500.0}, 3);
-  // Two substitutions without a Newton stage cannot meet the tolerance.
+  // A substitution without a Newton stage cannot meet a zero tolerance: it ends once its iterations
+  // lower neither the Gibbs energy nor the error, at rounding level.
   EOSOPTS.IPEM = 0;
   EOSOPTS.MAXFLA = 2;
-  EOSOPTS.TOLFLA = 1e-14;
+  EOSOPTS.TOLFLA = 0.0;
   RUNCONTROL.TIME = 12.5;
   FLASH(0);
   close_all_units();
   const auto& B = BLOCKSTATE;
   EXPECT_EQ(FLASHCTL.N2PHNOCNV, 1);
+  // Ended by the stall, before the bound of fifty times MAXFLA.
+  EXPECT_GT(FLASHCTL.NITFLA, 2);
+  EXPECT_LT(FLASHCTL.NITFLA, 100);
   EXPECT_EQ(B.NPHBLK(1), 3);
   EXPECT_NEAR(B.PHMFR(1, 2) + B.PHMFR(1, 3), 1.0, 1e-12);
   const std::vector<std::string> lines = test::read_lines(dir / "TEST.MES");
@@ -343,7 +347,7 @@ TEST(Flash, NearCriticalCondensateSwitchesToNewtonOnlyBelowTheThreshold) {
   // liquid and vapour Z factors lie within 4 % of each other. The minimisation test finds the feed
   // unstable. Substitution creeps there (its residual stays between 1e-3 and 3e-3 for the first
   // hundred iterations), so the Newton stage takes over only once that residual is at or below the
-  // switch threshold; until then the iteration limit ends the split unconverged, counted and reported.
+  // switch threshold; a substitution still converging at its iteration limit goes on until then.
   const test::PrFluidK f({test::C1, test::C2, test::C3, test::NC4, test::NC6, test::NC10, test::NC16},
                          {{0, 0, 0.02, 0.02, 0.04, 0.04, 0.04},
                           {0, 0, 0, 0, 0, 0, 0},
@@ -369,15 +373,16 @@ TEST(Flash, NearCriticalCondensateSwitchesToNewtonOnlyBelowTheThreshold) {
     const char* name;
     double swipcc;
     int maxfla;
-    bool converged;
+    int nitfla_min, nitfla_max;  // substitution iterations of the split
   };
   const Case cases[] = {
-      // The bundled example's threshold is far below what a hundred substitutions reach.
-      {"threshold not reached within the substitution limit", 1e-6, 100, false},
+      // The bundled example's threshold is far below what a hundred substitutions reach: the
+      // substitution goes on past its limit, as it still converges, and hands over to Newton.
+      {"threshold reached past the substitution limit", 1e-6, 100, 101, 50 * 100},
       // A threshold above the residual of the first substitution hands over at once.
-      {"threshold met after the first substitution", 1e-2, 100, true},
-      // The same threshold as the first case, met when substitution may run long enough.
-      {"threshold met late in a long substitution", 1e-6, 1000, true},
+      {"threshold met after the first substitution", 1e-2, 100, 1, 1},
+      // The same threshold as the first case, met within a long substitution limit.
+      {"threshold met late in a long substitution", 1e-6, 1000, 101, 999},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -402,31 +407,15 @@ TEST(Flash, NearCriticalCondensateSwitchesToNewtonOnlyBelowTheThreshold) {
     ASSERT_EQ(B.NPHBLK(1), 3);
     EXPECT_NEAR(B.PHMFR(1, 2) + B.PHMFR(1, 3), 1.0, 1e-12);
     const std::filesystem::path mes_file = dir / "TEST.MES";
-    if (c.converged) {
-      EXPECT_EQ(F.N2PHNOCNV, 0);
-      EXPECT_FALSE(std::filesystem::exists(mes_file));
-      EXPECT_GT(F.NITFLM, 0);
-      if (c.maxfla > 100) {
-        EXPECT_GT(F.NITFLA, 100);
-        EXPECT_LT(F.NITFLA, c.maxfla);
-      } else {
-        EXPECT_EQ(F.NITFLA, 1);
-      }
-      expect_split(1, s);
-      const int jv = B.XPH(1, 2, 1) > B.XPH(1, 3, 1) ? 2 : 3;
-      EXPECT_NEAR(B.ZFACT(1, jv), zv, 1e-7);
-      EXPECT_NEAR(B.ZFACT(1, 5 - jv), zl, 1e-7);
-    } else {
-      // Every substitution ran, no Newton iteration did, and the block holds a split whose
-      // fugacities still differ by far more than the threshold.
-      EXPECT_EQ(F.N2PHNOCNV, 1);
-      EXPECT_EQ(F.NITFLA, c.maxfla);
-      EXPECT_EQ(F.NITFLM, 0);
-      EXPECT_GT(fugacity_gap(f, phase(1, 2), phase(1, 3), P), 1e3 * c.swipcc);
-      const std::vector<std::string> mes = test::read_lines(mes_file);
-      ASSERT_GE(mes.size(), 3u);
-      EXPECT_EQ(mes[2], " FLASH CALCULATION DOES NOT CONVERGE (SUBROUTINE FLASH)");
-    }
+    EXPECT_EQ(F.N2PHNOCNV, 0);
+    EXPECT_FALSE(std::filesystem::exists(mes_file));
+    EXPECT_GT(F.NITFLM, 0);
+    EXPECT_GE(F.NITFLA, c.nitfla_min);
+    EXPECT_LE(F.NITFLA, c.nitfla_max);
+    expect_split(1, s);
+    const int jv = B.XPH(1, 2, 1) > B.XPH(1, 3, 1) ? 2 : 3;
+    EXPECT_NEAR(B.ZFACT(1, jv), zv, 1e-7);
+    EXPECT_NEAR(B.ZFACT(1, 5 - jv), zl, 1e-7);
   }
 }
 

@@ -151,7 +151,9 @@ TEST(Phafla, SubstitutionToleranceAndItsLastIterationSlack) {
       {"tolerance above E", 5, 2.0, 2, 2},
       // At the last iteration ten times the tolerance is enough ...
       {"last iteration, E below ten times the tolerance", 2, 0.11, 2, 2},
-      {"last iteration, E above ten times the tolerance", 2, 0.09, -2, 2},
+      // ... above it the last iteration does not end the call: the substitution, still converging,
+      // goes on past MAXFLA.
+      {"last iteration, E above ten times the tolerance", 2, 0.09, 0, 3},
       // ... but not at an earlier one: iteration 3 runs.
       {"earlier iteration, E below ten times the tolerance", 3, 0.11, 0, 3},
   };

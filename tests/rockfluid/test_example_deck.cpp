@@ -128,21 +128,29 @@ TEST(ExampleDeckRuns, HysteresisDecksStartOrStopWithTheirErrorBlocks) {
     const char* name;
     test::Edits edits;
     std::vector<std::string> block;  // the last lines of the console and of the echo file
+    std::string item = {};           // the deck value the stop names last, and a text on its line
+    std::string at = {};
   };
   const test::Edits model3 = {{MODEL_RECORD, model_record(3)},
                               {EXPONENTS, hysteresis_records("3  1  3", "0.1  0.05  0.02")}};
   const Case CASES[] = {
       {"Fayers oil in model 4",
        {{MODEL_RECORD, model_record(4)}, {EXPONENTS, hysteresis_records("1  2  1", "0.1  0.05  0.02")}},
-       {" ***** ERROR *****", MAIN_STOP, " IPERM = 4 DOES NOT EVALUATE IHYSTPH2 = 2: USE 0 OR 1"}},
+       {" ***** ERROR *****", MAIN_STOP, " IPERM = 4 DOES NOT EVALUATE IHYSTPH2 = 2: USE 0 OR 1"},
+       "IHYSTPH",
+       "   1  2  1"},
       {"a water residual equal to its critical saturation",
        {{MODEL_RECORD, model_record(3)}, {EXPONENTS, hysteresis_records("3  1  3", "0.2  0.05  0.02")}},
        {" ***** ERROR *****",
         " PROGRAM STOPPED IN SUBROUTINE HYSTINIT DUE TO IMPROPER WATER RESIDUAL DEFINITION",
-        "         0.20000"}},
+        "         0.20000"},
+       "S1RW",
+       "   0.20   0.20   0.10   0.05"},
       {"Fayers oil in model 2",
        {{MODEL_RECORD, model_record(2)}, {EXPONENTS, hysteresis_records("3  2  3", "0.1  0.05  0.02")}},
-       {" ***** ERROR *****", MAIN_STOP, " IPERM = 2 DOES NOT EVALUATE IHYSTPH2 = 2: USE 0 OR 1"}},
+       {" ***** ERROR *****", MAIN_STOP, " IPERM = 2 DOES NOT EVALUATE IHYSTPH2 = 2: USE 0 OR 1"},
+       "IHYSTPH",
+       "   3  2  3"},
       {"monitor rows out of order",
        {{"     61      10    10    10    2000    1       1000",
          "     61      10    10    10    2000    2       1000"},
@@ -150,7 +158,9 @@ TEST(ExampleDeckRuns, HysteresisDecksStartOrStopWithTheirErrorBlocks) {
          "CC   NPRPERM: RELATIVE-PERMEABILITY MONITOR ROWS\nCC\n   2\nCC\nCC   IPRPERMG IPRPERMPH\nCC\n"
          "   5  1\n   3  1\n"}},
        {" ***** ERROR *****", MAIN_STOP,
-        " MONITOR ROW 2 (IPRPERMG = 3, IPRPERMPH = 1): ROWS MUST RISE BY BLOCK, THEN BY PHASE"}},
+        " MONITOR ROW 2 (IPRPERMG = 3, IPRPERMPH = 1): ROWS MUST RISE BY BLOCK, THEN BY PHASE"},
+       "MONITOR ROW 2",
+       "   3  1"},
   };
   const test::Edits model4_313 = {{MODEL_RECORD, model_record(4)},
                                   {EXPONENTS, hysteresis_records("3  1  3", "0.1  0.05  0.02")}};
@@ -175,12 +185,19 @@ TEST(ExampleDeckRuns, HysteresisDecksStartOrStopWithTheirErrorBlocks) {
     test::prepare_example_deck(dir.path, c.edits);
     const auto r = test::run_mrx(dir.path);
     EXPECT_NE(r.exit_code, 0);
+    // The stop names the deck value that caused it and its line, the first line starting with c.at.
+    const std::string deck = test::read_file(dir / "INPUT.DAT");
+    const std::size_t at = deck.find("\n" + c.at);
+    ASSERT_NE(at, std::string::npos) << c.at;
+    std::vector<std::string> block = c.block;
+    block.push_back(" *** CAUSED BY " + c.item + ": FILE INPUT.DAT, LINE " +
+                    std::to_string(2 + std::count(deck.begin(), deck.begin() + long(at), '\n')));
     std::string tail;
-    for (const auto& line : c.block) tail += line + "\n";
+    for (const auto& line : block) tail += line + "\n";
     EXPECT_TRUE(r.console.ends_with(tail)) << r.console;
     const auto echo = test::read_lines(dir / "TEST.ECH");
-    ASSERT_GE(echo.size(), c.block.size());
-    EXPECT_EQ(std::vector<std::string>(echo.end() - long(c.block.size()), echo.end()), c.block);
+    ASSERT_GE(echo.size(), block.size());
+    EXPECT_EQ(std::vector<std::string>(echo.end() - long(block.size()), echo.end()), block);
   }
 }
 

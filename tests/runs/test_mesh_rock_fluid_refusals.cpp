@@ -5,6 +5,7 @@
 // example's fluid, initial state and wells on a small mesh of each grid type.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -87,13 +88,14 @@ TEST(MeshRockFluidRefusals, StartUpRefusesWhatTheElementGridsCannotRun) {
     int igeom;
     test::Edits options;
     std::string reason;  ///< empty: the run is accepted and ends normally
+    std::string item;    ///< the option the stop names
   };
   const Case CASES[] = {
       {"model 0 on grid type 20", 20, {{model_record(1, 0), model_record(0, 0)}},
-       " RELATIVE-PERMEABILITY MODEL IPERM = 0 IS NOT AVAILABLE ON GRID TYPES 20 AND 30 (ONLY 1 TO 5)"},
+       " RELATIVE-PERMEABILITY MODEL IPERM = 0 IS NOT AVAILABLE ON GRID TYPES 20 AND 30 (ONLY 1 TO 5)", "IPERM"},
       {"capillary numbers on grid type 30", 30, CAPILLARY_NUMBERS,
-       " ICAP = 1 (CAPILLARY NUMBERS) IS NOT AVAILABLE ON GRID TYPE 30"},
-      {"capillary numbers on grid type 20", 20, CAPILLARY_NUMBERS, ""},
+       " ICAP = 1 (CAPILLARY NUMBERS) IS NOT AVAILABLE ON GRID TYPE 30", "ICAP"},
+      {"capillary numbers on grid type 20", 20, CAPILLARY_NUMBERS, "", ""},
   };
   for (const Case& c : CASES) {
     SCOPED_TRACE(c.name);
@@ -110,9 +112,16 @@ TEST(MeshRockFluidRefusals, StartUpRefusesWhatTheElementGridsCannotRun) {
       continue;
     }
     EXPECT_NE(r.exit_code, 0);
-    const std::vector<std::string> block = {" ***** ERROR *****", " PROGRAM STOPPED IN MAIN DUE TO", c.reason};
+    // The stop names the option at fault with the line of the model record, two lines after its heading.
+    const std::string deck = test::read_file(dir / "INPUT.DAT");
+    const auto heading = deck.find("CC   IPERM ICPRES ICAP IRPERM IRTYPE IHYST\n");
+    ASSERT_NE(heading, std::string::npos);
+    const long line = 3 + std::count(deck.begin(), deck.begin() + long(heading), '\n');
+    const std::vector<std::string> block = {" ***** ERROR *****", " PROGRAM STOPPED IN MAIN DUE TO", c.reason,
+                                            " *** CAUSED BY " + c.item + ": FILE INPUT.DAT, LINE " + std::to_string(line)};
     test::expect_tail(test::read_lines(dir / "TEST.ECH"), block);
-    const std::string console_tail = block[0] + "\n" + block[1] + "\n" + block[2] + "\n";
+    std::string console_tail;
+    for (const std::string& l : block) console_tail += l + "\n";
     ASSERT_GE(r.console.size(), console_tail.size()) << r.console;
     EXPECT_EQ(r.console.substr(r.console.size() - console_tail.size()), console_tail) << r.console;
   }

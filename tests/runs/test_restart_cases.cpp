@@ -291,7 +291,8 @@ const std::string POPBAL_RECORDS =
 /// The splits of a case converged to 1e-14 in place of 1e-12: at 1e-12 a split of these decks ends,
 /// from the 15th digit of the restored state, one iteration earlier or later in the restarted run than
 /// in the continuous one (see allowed_departure), and the mobility-reduction foam deck parts by 1.3e-8,
-/// hysteresis model 2 by 2.6e-9; both part by less than 1e-10 at 1e-14.
+/// hysteresis model 2 by 2.6e-9; both part by less than 1e-10 at 1e-14. Hysteresis model 4, whose gas
+/// brings blocks close to their critical point, parts by 8.9e-9 at 1e-12 and by less than 1e-9 at 1e-14.
 const std::pair<std::string, std::string> TOLERANCES_14 = {
     "   1.0E-12  1.0E-12  1.0E-12  1.0E-12  1.0E-12  1.0E-12\n",
     "   1.0E-14  1.0E-14  1.0E-14  1.0E-14  1.0E-14  1.0E-14\n"};
@@ -328,7 +329,8 @@ std::vector<RestartCase> restart_cases() {
       example_case("automatic steps part-way through a segment", {}, StorePoint::MidGas, "CHANGES OF THE LAST STEP"),
       example_case("producer switched to pressure control", switching, StorePoint::MidGas,
                    "WELL CONTROLS AND RATES IN FORCE"),
-      example_case("hysteresis model 4", hyst4, StorePoint::MidThird, "HYSTERESIS PATH STATE"),
+      example_case("hysteresis model 4, splits converged to 1e-14", joined(hyst4, {TOLERANCES_14}),
+                   StorePoint::MidThird, "HYSTERESIS PATH STATE"),
       example_case("hysteresis model 3", hysteresis_on(3), StorePoint::MidThird, "HYSTERESIS PATH STATE"),
       example_case("geomechanics", {{test::EXAMPLE_POROE_SWITCH, test::example_poroe_section(1)}},
                    StorePoint::MidGas, "HISTORY RECORDS"),

@@ -22,10 +22,10 @@ using test::Vec;
 struct ExampleCsr : test::DeckTest {};
 
 TEST_F(ExampleCsr, FirstPressureSystemMatchesTheBandSolution) {
-  // The run ends after its first step (1 day) and solves nothing (IPRESS 6, the iterative package's
-  // "no solve"): PCOEF and PRHS keep the system that the first step assembled.
+  // The run ends after its first step (1 day), solved by BCGS (IPRESS 4), which leaves PCOEF and PRHS
+  // as they are: they keep the system that the first step assembled.
   test::prepare_example_deck(dir.path,
-                             {{"     2     1     1    1.0", "     6     1     1    1.0"},
+                             {{"     2     1     1    1.0", "     4     1     1    1.0"},
                               {"  365.0    1.0    2    0.0    0.0", "    1.0    1.0    2    0.0    0.0"},
                               {"  730.0    1.0    1    0.0    0.0", "    0.0    0.0    0    0.0    0.0"}});
   int status = -1;
