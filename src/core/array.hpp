@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace mrx {
@@ -144,15 +145,17 @@ class Array {
   template <class... I>
   std::size_t offset(I... idx) const {
     static_assert(sizeof...(I) == R, "one index per dimension");
-    const long ix[R] = {static_cast<long>(idx)...};
-    std::size_t off = 0;
-    for (int d = 0; d < R; ++d) {
+    return offset_in(std::make_index_sequence<R>{}, static_cast<long>(idx)...);
+  }
+
+  /// The offset as one expression per dimension, so that an access compiles to straight-line code
+  /// (a loop over the dimensions is not always unrolled); the first stride is 1.
+  template <std::size_t... D, class... L>
+  std::size_t offset_in(std::index_sequence<D...>, L... ix) const {
 #ifdef MRX_BOUNDS_CHECK
-      if (ix[d] < 1 || ix[d] > n_[d]) array_index_fault(d + 1, ix[d], n_[d]);
+    ((ix < 1 || ix > n_[D] ? array_index_fault(int(D) + 1, ix, n_[D]) : void()), ...);
 #endif
-      off += std::size_t(ix[d] - 1) * stride_[d];
-    }
-    return off;
+    return ((D == 0 ? std::size_t(ix - 1) : std::size_t(ix - 1) * stride_[D]) + ...);
   }
 
   std::unique_ptr<T[]> data_;

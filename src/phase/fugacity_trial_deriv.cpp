@@ -28,7 +28,6 @@ void FUGACITY_TRIAL_DERIV(int ISTD) {
 
   for (int s = F.JDFIRST; s <= F.JDLAST; ++s) {
     const double Z = F.ZFLEOS(s);
-    for (int k = 1; k <= N; ++k) W1(k) = 0.0;
     if (IEOS == 1) {
       // Peng-Robinson: ln phi_i = (b_i/bm)(Z-1) - ln(Z-B) - A/(2 sqrt2 B) (2 psi_i/am - b_i/bm) L.
       double bm = 0.0;
@@ -66,7 +65,6 @@ void FUGACITY_TRIAL_DERIV(int ISTD) {
       }
     } else {
       // Redlich-Kwong: both tables carry the pressure factor only.
-      for (int k = 1; k <= N; ++k) W2(k) = 0.0;
       for (int k = 1; k <= N; ++k) {
         double s1 = 0.0, s2 = 0.0;
         for (int j = 1; j <= N; ++j) {

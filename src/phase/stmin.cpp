@@ -73,13 +73,24 @@ bool below_verdict(double f) {
   return f < 0.0 && std::abs(f) > -UNSTABLE_F;
 }
 
-/// Reduced gradient g_i = t_i - t_N with t_i = ln y_i + ln phi_i - d_i, into g(1..N-1).
-void reduced_gradient(const Test& t, Array<double, 1>& g) {
+/// F(y) of the trial slot, as tangent_distance, and the reduced gradient g_i = t_i - t_N with
+/// t_i = ln y_i + ln phi_i - d_i into g(1..N-1), each t_i formed once for both.
+double distance_and_gradient(const Test& t, Array<double, 1>& g) {
   const auto& F = FLASHCTL;
   const int n = t.n;
   const int jt = t.jt;
-  const double tn = std::log(F.XFL(jt, n)) + F.LNPHIFL(jt, n) - F.STMWK5(n);
-  for (int i = 1; i < n; ++i) g(i) = std::log(F.XFL(jt, i)) + F.LNPHIFL(jt, i) - F.STMWK5(i) - tn;
+  double f = 0.0, tn = 0.0;
+  for (int i = 1; i <= n; ++i) {
+    const double y = F.XFL(jt, i);
+    const double ti = std::log(y) + F.LNPHIFL(jt, i) - F.STMWK5(i);
+    f += y * ti;
+    if (i < n)
+      g(i) = ti;
+    else
+      tn = ti;
+  }
+  for (int i = 1; i < n; ++i) g(i) -= tn;
+  return f;
 }
 
 /// Reduced Hessian H(i, j) = D(i, j) - D(i, N) - D(N, j) + D(N, N) of F at the trial slot.
@@ -238,12 +249,11 @@ Verdict delta_g(Test& t) {
     if (!evaluated) fugacity(t);
     FUGACITY_TRIAL_DERIV(t.istd);
     for (int i = 1; i <= t.n; ++i) F.st_save(i) = F.XFL(t.jt, i);
-    if (below_verdict(tangent_distance(t))) {
+    if (below_verdict(distance_and_gradient(t, F.st_r))) {
       F.NITS0 += t.counter;
       return Verdict::Unstable;
     }
     reduced_hessian(t, F.HESSFL);
-    reduced_gradient(t, F.st_r);
     set_objective(1, 0);
     const Step st = newton_step(t, evaluated);
     if (st == Step::Failed) return Verdict::LineSearchFailed;
@@ -298,12 +308,11 @@ Verdict g1(Test& t) {
       if (two) dr(i) = y(jt, i) - F.STMWK6(i);
     }
     if (!evaluated || moved) fugacity(t);
-    const double f = tangent_distance(t);
+    const double f = distance_and_gradient(t, g);
     if (below_verdict(f)) {
       F.NITS1 += t.counter;
       return Verdict::Unstable;
     }
-    reduced_gradient(t, g);
     const double Qo = half_form(HOTH, dy, qo, n);
     double Qr = 0.0, P = Qo;
     if (two) {
