@@ -2,11 +2,7 @@
 // and headings continued on a second line), a deviated well of 25 completions, the aquifer headings,
 // tracers; no record at all; and a rewrite that leaves the same file.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <csignal>
 #include <string>
 #include <vector>
 
@@ -15,6 +11,7 @@
 #include "output/output.hpp"
 #include "output/store_history_fixtures.hpp"
 #include "support/deck_start.hpp"
+#include "support/test_support.hpp"
 
 namespace mrx {
 namespace {
@@ -87,21 +84,10 @@ TEST_F(HistoryReport, ARewriteKilledBeforeItEndsLeavesTheLastWholeReport) {
   PRINT_HISTORY();
   const auto previous = test::written(9);
   ASSERT_FALSE(previous.empty());
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    const rlimit none{0, 0};
-    ::setrlimit(RLIMIT_CORE, &none);
-    ::setrlimit(RLIMIT_FSIZE, &none);
-    std::signal(SIGXFSZ, SIG_DFL);
+  EXPECT_TRUE(test::killed_at_its_first_disk_write([] {
     OUTPUTCTL.NHIST = 3;
     PRINT_HISTORY();
-    flush_all_units();
-    ::_exit(0);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the rewrite was not cut: " << status;
+  })) << "the rewrite was not cut";
   EXPECT_EQ(test::written(9), previous);
 }
 

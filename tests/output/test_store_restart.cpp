@@ -210,21 +210,11 @@ TEST_F(Store, AStoreKilledBeforeItsRenameLeavesThePreviousState) {
   flush_all_units();
   const std::string previous = test::read_file(dir / "TEST.STO");
   ASSERT_FALSE(previous.empty());
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    const rlimit none{0, 0};
-    ::setrlimit(RLIMIT_CORE, &none);
-    ::setrlimit(RLIMIT_FSIZE, &none);
-    std::signal(SIGXFSZ, SIG_DFL);
+  ASSERT_TRUE(test::killed_at_its_first_disk_write([] {
     RUNCONTROL.TIME = 20.0;
     BLOCKSTATE.PRES(1) = 2000.0;
     WRITE_STORE();
-    ::_exit(0);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the store was not cut: " << status;
+  })) << "the store was not cut";
   EXPECT_EQ(test::read_file(dir / "TEST.STO"), previous);
   restore(test::STORE_PLAIN, test::read_file(dir / "TEST.STO"));
   EXPECT_EQ(RUNCONTROL.TIME, 10.0);

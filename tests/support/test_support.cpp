@@ -1,8 +1,10 @@
 #include "support/test_support.hpp"
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -57,7 +59,27 @@ void copy_deck(const std::string& deck, const fs::path& dir) {
 }
 
 RunResult run_mrx(const fs::path& dir) {
-  const std::string cmd = "cd '" + dir.string() + "' && '" + MRX_BINARY + "' 2>&1";
+  return run_command("cd '" + dir.string() + "' && '" + MRX_BINARY + "' 2>&1");
+}
+
+bool killed_at_its_first_disk_write(const std::function<void()>& write) {
+  const pid_t child = ::fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    const rlimit none{0, 0};
+    ::setrlimit(RLIMIT_CORE, &none);
+    ::setrlimit(RLIMIT_FSIZE, &none);
+    std::signal(SIGXFSZ, SIG_DFL);
+    write();
+    flush_all_units();
+    ::_exit(0);
+  }
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child) return false;
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ;
+}
+
+RunResult run_command(const std::string& cmd) {
   RunResult r{-1, {}};
   std::FILE* p = ::popen(cmd.c_str(), "r");
   if (!p) return r;

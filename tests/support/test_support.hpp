@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the tests: fresh working directories, files, and runs of the mrx executable.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,15 @@ struct RunResult {
   int exit_code;
   std::string console;  ///< standard output and standard error of the run
 };
+/// Runs a shell command: its exit status (-1 when it did not exit) and what it printed.
+RunResult run_command(const std::string& command);
 /// Runs the mrx executable in dir.
 RunResult run_mrx(const std::filesystem::path& dir);
+
+/// Runs `write` in a child process under a file-size limit of 0 bytes, so the kernel kills the child
+/// (SIGXFSZ) at its first write to the disk: a run killed in the middle of a write. True when the child
+/// died so.
+bool killed_at_its_first_disk_write(const std::function<void()>& write);
 
 /// Closes every unit and resets every data group: the state of a fresh process.
 void fresh_process();

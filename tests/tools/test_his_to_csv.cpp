@@ -32,14 +32,7 @@ namespace fs = std::filesystem;
 test::RunResult his_to_csv(const fs::path& his, const fs::path& out) {
   const std::string cmd = std::string("'") + MRX_PYTHON3 + "' '" + MRX_SOURCE_DIR + "/tools/his_to_csv.py' -o '" +
                           out.string() + "' '" + his.string() + "' 2>&1";
-  test::RunResult r{-1, {}};
-  std::FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) r.console.append(buf, n);
-  const int status = ::pclose(p);
-  r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return test::run_command(cmd);
 }
 
 /// A CSV file: its header row and its rows of numbers.
