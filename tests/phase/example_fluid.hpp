@@ -35,6 +35,15 @@ inline PrFluidK example_fluid(double T) {
 
 /// The overall composition of every block of the example's initial state.
 inline const Vec EXAMPLE_FEED{0.40, 0.08, 0.06, 0.05, 0.11, 0.30};
+/// The example's injection gas (85 % C1, 10 % C2, 5 % C3).
+inline const Vec EXAMPLE_GAS{0.85, 0.10, 0.05, 0.0, 0.0, 0.0};
+
+/// The example's oil mixed with its injection gas, `gas_share` of the mixture being gas.
+inline Vec oil_with_injection_gas(double gas_share) {
+  Vec z(6);
+  for (int i = 0; i < 6; ++i) z[i] = (1.0 - gas_share) * EXAMPLE_FEED[i] + gas_share * EXAMPLE_GAS[i];
+  return z;
+}
 
 /// The example deck, its initial pressure replaced by `pressure`, written to dir and read by the
 /// readers in the main program's order; then the equation-of-state set-up, the initial flash of all

@@ -20,9 +20,7 @@ using test::Vec;
 TEST(NearCriticalSplit, NewtonStageConvergesToTheEquilibriumOfTheIndependentFluid) {
   // 160 F; 26 % of the example's oil and 74 % of its injection gas (85 % C1, 10 % C2, 5 % C3).
   const test::PrFluidK f = test::example_fluid(620.0);
-  const Vec gas = {0.85, 0.10, 0.05, 0.0, 0.0, 0.0};
-  Vec z(6);
-  for (int i = 0; i < 6; ++i) z[i] = 0.26 * test::EXAMPLE_FEED[i] + 0.74 * gas[i];
+  const Vec z = test::oil_with_injection_gas(0.74);
   // Saturation pressure of the independent fluid by bisection on its stability (about 3992 psia),
   // and the state 5 psi below it.
   double lo = 3500.0, hi = 4500.0;
@@ -59,9 +57,7 @@ TEST(NearCriticalSplit, SubstitutionStillConvergingAtItsLimitGoesOnToTheSplit) {
   // test finds a trial just below the tangent plane, close to the feed, so the substitution starts
   // next to the one-phase solution and needs several hundred iterations (a hundred are allowed).
   const test::PrFluidK f = test::example_fluid(620.0);
-  const Vec gas = {0.85, 0.10, 0.05, 0.0, 0.0, 0.0};
-  Vec z(6);
-  for (int i = 0; i < 6; ++i) z[i] = 0.30 * test::EXAMPLE_FEED[i] + 0.70 * gas[i];
+  const Vec z = test::oil_with_injection_gas(0.70);
   for (const double P : {3900.0, 3950.0}) {
     SCOPED_TRACE(P);
     // Near-critical in the independent fluid: Z factors (the phase densities) within 2 % of each
@@ -94,9 +90,7 @@ TEST(NearCriticalSplit, SubstitutionStabilityTestAtItsLimitBelowThePlaneStillSpl
   // about 1e-4 below the tangent plane and is still converging at MAXSAS = 100 iterations. Its
   // composition there is below the plane, so the feed splits, into the independent fluid's phases.
   const test::PrFluidK f = test::example_fluid(620.0);
-  const Vec gas = {0.85, 0.10, 0.05, 0.0, 0.0, 0.0};
-  Vec z(6);
-  for (int i = 0; i < 6; ++i) z[i] = 0.30 * test::EXAMPLE_FEED[i] + 0.70 * gas[i];
+  const Vec z = test::oil_with_injection_gas(0.70);
   const double P = 3900.0;
   const double tpd = test::ss_min_tpd(f, z, P);
   ASSERT_LT(tpd, -1e-5);

@@ -215,9 +215,7 @@ TEST(Stmin, FeedOfNegativeCurvatureWhoseCurvatureSearchEndsNextToItIsStillFoundU
   // end at a stationary point next to the feed with |F| below 1e-8; the Wilson trials find the
   // instability.
   const test::PrFluidK f = test::example_fluid(620.0);
-  const Vec gas = {0.85, 0.10, 0.05, 0.0, 0.0, 0.0};
-  Vec z(6);
-  for (int i = 0; i < 6; ++i) z[i] = 0.60 * test::EXAMPLE_FEED[i] + 0.40 * gas[i];
+  const Vec z = test::oil_with_injection_gas(0.40);
   const double P = 2200.0;
   ASSERT_LT(test::ss_min_tpd(f, z, P), -0.05);
   const test::Split ref = test::reference_split(f, z, P, test::wilson(f, P));

@@ -28,12 +28,10 @@ constexpr double GAS_SHARE = 0.70, P0 = 3900.0;
 /// The example deck cut down to the box: grid type 12 with one block of the first layer, one well
 /// (the injector) at a zero rate, the initial oil enriched, one segment of 100 days.
 void prepare_box(const fs::path& dir) {
-  const Vec gas = {0.85, 0.10, 0.05, 0.0, 0.0, 0.0};
   std::string z = " ";
-  for (int i = 0; i < 6; ++i) {
+  for (const double zi : test::oil_with_injection_gas(GAS_SHARE)) {
     char field[16];
-    std::snprintf(field, sizeof field, "  %.4f",
-                  (1 - GAS_SHARE) * test::EXAMPLE_FEED[i] + GAS_SHARE * gas[i]);
+    std::snprintf(field, sizeof field, "  %.4f", zi);
     z += field;
   }
   test::prepare_example_deck(
@@ -96,9 +94,7 @@ TEST(NearCriticalBox, EveryStepSplitsTheBlockIntoTheIndependentPhases) {
   // the independent fluid, from the phase amount V and the Z factors (no volume shift), in the pore
   // volume the water leaves.
   const test::PrFluidK f = test::example_fluid(620.0);
-  const Vec gas = {0.85, 0.10, 0.05, 0.0, 0.0, 0.0};
-  Vec z(6);
-  for (int i = 0; i < 6; ++i) z[i] = (1 - GAS_SHARE) * test::EXAMPLE_FEED[i] + GAS_SHARE * gas[i];
+  const Vec z = test::oil_with_injection_gas(GAS_SHARE);
   const double P = last_tab_value(dir.path, "AVERAGE RESERVOIR PRESSURE");
   EXPECT_NEAR(P, P0, 1e-3);
   const test::Split s = test::reference_split(f, z, P0, test::wilson(f, P0));
