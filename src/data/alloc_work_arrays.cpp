@@ -233,6 +233,7 @@ void alloc_process_work_arrays() {
   SV.ZCWORK.allocate(S.NBM, S.NCM);
   SV.OPTMP.allocate(S.NBM);
   SV.PCWORK.allocate(S.NBM, S.MAXNZM);
+  SV.PCSPLIT.allocate(S.NBM, 4);
   SV.SOLW.allocate(S.NBM);
   SV.RHSW.allocate(S.NBM);
   SV.IPARM.allocate(6);

@@ -100,6 +100,7 @@ struct SolverGroup {
 
   // Solver work arrays.
   Array<double, 1> OPTMP;     ///< work vector of the preconditioned operator, (NBM), set by PREC_APPLY, PREC_APPLY_T
+  Array<double, 2> PCSPLIT;   ///< the preconditioned operator of the incomplete factors in split form: column 1 W4 C4 - 2, columns 2-4 -W4 C1, -W4 C2, -W4 C3 (W4 the inverse pivots, C the columns of PCOEF), (NBM, 4), set by PREP
   Array<double, 2> PCWORK;    ///< preconditioner storage, the factorised copy of PCOEF (column 4 the inverse diagonal for IPREC = 2), (NBM, MAXNZM), set by PREP
   Array<double, 1> SOLW;      ///< solution vector of the iterative package, initial guess PRES [psia], (NBM), set by PREP, ITER_SOLVE
   Array<double, 1> RHSW;      ///< right-hand side of the iterative package after PREP, (NBM), set by PREP

@@ -164,12 +164,14 @@ void PREC_USOLVE_T(int NY, int NZ, int NX, CVec W5, CVec W6, CVec W7, RVec V, in
 void LINE_RECUR_SWEEP(int M, CVec L, int D1, RVec Y, int D2);
 /// Y := A^ X (Y distinct from X).
 void PREC_APPLY(int N, CVec X, RVec Y);
-/// PREC_APPLY(N, X, Y), returning VDOT(N, Z, Y) of the result, formed in the last pass over Y. With MAKE,
+/// PREC_APPLY(N, X, Y), returning VDOT(N, Z, Y) of the result, formed in the last pass over Y; with the
+/// incomplete factors (METHSL 1 to 3) A^ is taken in split form, the same operator to rounding. With MAKE,
 /// X is first written by MAKE->fill in stretches of blocks (plane by plane with the incomplete factors,
 /// as the solve with U reaches each plane).
 double prec_apply_dot(int N, CVec X, RVec Y, CVec Z, const PlaneHooks* MAKE = nullptr);
 /// PREC_APPLY(N, X, W), then update_norm_and_dot(N, A, W, R, Z, DOT), returned; the update is made
-/// stretch by stretch (plane by plane with the incomplete factors) as W is finished.
+/// stretch by stretch (plane by plane with the incomplete factors) as W is finished. A^ as in
+/// prec_apply_dot.
 /// MAKE as for prec_apply_dot.
 double prec_apply_update(int N, CVec X, RVec W, double A, RVec R, CVec Z, double& DOT,
                          const PlaneHooks* MAKE = nullptr);

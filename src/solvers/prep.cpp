@@ -1,5 +1,6 @@
 // PREP builds the transformed system of the preconditioner IPREC: b^ in RHSW, the initial y in SOLW,
-// and in PCWORK the inverse diagonal (Jacobi, IPREC 2) or the incomplete factors (IPREC 3, 4).
+// and in PCWORK the inverse diagonal (Jacobi, IPREC 2) or the incomplete factors (IPREC 3, 4), with the
+// coefficients of the preconditioned operator in split form in PCSPLIT.
 // PREC_APPLY and PREC_APPLY_T apply A^ and its transpose: the products use the unfactored matrix in
 // PCOEF, the preconditioner the columns of PCWORK, and OPTMP is their one scratch vector.
 #include <algorithm>
@@ -108,9 +109,48 @@ struct ScaledProduct {
   }
 };
 
+/// A^ with the incomplete factors in split form, for the fused operators of the iteration. D~ + lower A and
+/// D~ + upper A are the factors L D~ and D~ U, so A = L D~ + D~ U + (centre of A - 2 D~), and with T = U^-1 X
+///   A^ X = D~^-1 L^-1 A T = T + Z,   Z = (I + W4 lower A)^-1 (X + (W4 centre of A - 2) T):
+/// one lower solve with the coefficients -W4 C1, -W4 C2, -W4 C3 of PCSPLIT takes the place of the product
+/// with A and of the solve with L, the same operator to rounding, with four columns streamed in place of
+/// eight. fill forms the start X + (W4 C4 - 2) T of a plane before the solve reaches it; done forms
+/// Y = T + Z and its product with Z, or the residual update, once no later plane reads it.
+struct SplitProduct {
+  CVec X, T;
+  RVec Y;
+  const double* f;  // W4 C4 - 2, from block 1
+  const double* z;  // the vector the result is multiplied with, from block 1
+  double dot;       // the sum of Z(n) Y(n) over the rows done so far, in block order
+  UpdateNormAndDot* update = nullptr;  // with it: R := R + A Y and its sums, R from block 1 in r
+  double* r = nullptr;
+
+  static void fill(void* context, int first, int count) {
+    const auto& p = *static_cast<SplitProduct*>(context);
+    const int last = first + count - 1;
+    const double* const x = walk(p.X, first, last);
+    const double* const t = walk(p.T, first, last);
+    const double* const f = p.f + (first - 1);
+    double* const y = walk(p.Y, first, last);
+    for (int i = 0; i < count; ++i) y[i] = x[i] + f[i] * t[i];
+  }
+  static void done(void* context, int first, int count) {
+    auto& p = *static_cast<SplitProduct*>(context);
+    const int last = first + count - 1;
+    const double* const t = walk(p.T, first, last);
+    double* const y = walk(p.Y, first, last);
+    for (int i = 0; i < count; ++i) y[i] = t[i] + y[i];
+    if (p.update) return p.update->add(count, y, p.r + (first - 1), p.z + (first - 1));
+    const double* const z = p.z + (first - 1);
+    double dot = p.dot;
+    for (int i = 0; i < count; ++i) dot += z[i] * y[i];
+    p.dot = dot;
+  }
+};
+
 /// Y := A^ X; with Z, returns VDOT(N, Z, Y) of the result, the last pass over Y forming it (else 0). With
 /// UPDATE (and Z), instead R := R + A Y and the sums of update_norm_and_dot(N, A, Y, R, Z) are formed in
-/// UPDATE, in the same pass.
+/// UPDATE, in the same pass. With Z and the incomplete factors A^ is taken in split form.
 double apply(int N, CVec X, RVec Y, const CVec* Z, UpdateNormAndDot* update = nullptr, RVec* R = nullptr,
              const PlaneHooks* make = nullptr) {
   const auto& G = GRID;
@@ -136,6 +176,13 @@ double apply(int N, CVec X, RVec Y, const CVec* Z, UpdateNormAndDot* update = nu
     const RVec T = vec(SOLVER.OPTMP, N);
     const Columns w = columns_of(SOLVER.PCWORK, grid_blocks());
     usolve_from(G.NY, G.NZ, G.NX, w.C5, w.C6, w.C7, X, T, SOLVER.METHSL, make);  // T = U^-1 X
+    if (Z && SOLVER.METHSL >= 1 && SOLVER.METHSL <= 3) {
+      const auto& P = SOLVER.PCSPLIT;
+      SplitProduct p{X, T, Y, P.ptr(1, 1), walk(*Z, 1, N), 0.0, update, R ? walk(*R, 1, N) : nullptr};
+      const PlaneHooks hooks{&SplitProduct::fill, &SplitProduct::done, &p};
+      lsolve_planes(G.NY, G.NZ, G.NX, column(P, 4, N), column(P, 3, N), column(P, 2, N), Y, SOLVER.METHSL, hooks);
+      return p.dot;
+    }
     // Y = D~^-1 L^-1 A T, plane by plane: each plane's rows of the product are formed just before the
     // lower solve reaches the plane, and scaled (with their part of the product with Z, or of the update
     // of R) once the next plane has taken its terms from them, so the plane is streamed from memory once.
@@ -194,6 +241,17 @@ void PREP(int N, int& IER) {
       IER = 3;
       ITER_ERROR(3, "PREP  ");
       prep_note("PREP line 67");
+    }
+    // The coefficients of A^ in split form (SplitProduct).
+    {
+      auto& P = S.PCSPLIT;
+      const CVec W4 = W(4), C1 = column(S.PCOEF, 1, N), C2 = column(S.PCOEF, 2, N), C3 = column(S.PCOEF, 3, N);
+      for (int n = 1; n <= N; ++n) {
+        P(n, 1) = W4(n) * A4(n) - 2.0;
+        P(n, 2) = -(W4(n) * C1(n));
+        P(n, 3) = -(W4(n) * C2(n));
+        P(n, 4) = -(W4(n) * C3(n));
+      }
     }
     // b^ = D~^-1 L^-1 b.
     VCOPY(N, PRHS, RHSW);

@@ -241,12 +241,15 @@ struct Maker {
   }
 };
 
-TEST_F(Preconditioner, FusedOperatorEqualsItsStagesBitForBit) {
+TEST_F(Preconditioner, FusedOperatorEqualsItsStages) {
   // A^ is formed plane by plane (the product inside the lower solve, the scaling after it), in stretches
   // of rows without factors, with the product with Z or the residual update in the same pass and its
   // argument made as it is read. Every value must be that of the stages run one after another on whole
-  // vectors: U^-1, MATVEC7, L^-1, the inverse pivots, then VDOT or update_norm_and_dot. 7 x 6 x 8
-  // blocks exceed one stretch; odd and even plane counts and one layer are among the shapes.
+  // vectors: U^-1, MATVEC7, L^-1, the inverse pivots, then VDOT or update_norm_and_dot; bit for bit
+  // without factors and for PREC_APPLY. With the factors the fused forms take A^ in split form, with no
+  // product with A: the same values to rounding, checked at 1e-13 of their size (a term dropped or taken
+  // twice, a wrong pivot or a plane out of order departs by far more). 7 x 6 x 8 blocks exceed one
+  // stretch; odd and even plane counts and one layer are among the shapes.
   const Shape FUSED[] = {{3, 3, 3}, {2, 3, 4}, {3, 4, 1}, {1, 4, 3}, {3, 1, 2}, {7, 6, 8}};
   const double nan = std::nan("");
   const double A = -0.37;
@@ -277,20 +280,45 @@ TEST_F(Preconditioner, FusedOperatorEqualsItsStagesBitForBit) {
         PREC_APPLY(N, {x.data(), N}, rv(y));
         EXPECT_EQ(y, ref);
 
+        // Equal, or with the factors within 1e-13 of the size of the terms.
+        const bool split = iprec >= 3;
+        const auto size_of = [](const Vec& u, const Vec& v) {
+          double s = 0.0;
+          for (std::size_t n = 0; n < u.size(); ++n) s += std::fabs(u[n] * v[n]);
+          return s;
+        };
+        const auto expect_near = [&](double got, double want, double size) {
+          if (split)
+            EXPECT_NEAR(got, want, 1e-13 * size);
+          else
+            EXPECT_EQ(got, want);
+        };
+        const auto expect_near_vec = [&](const Vec& got, const Vec& want) {
+          if (!split) {
+            EXPECT_EQ(got, want);
+            return;
+          }
+          double size = 0.0;
+          for (double v : want) size = std::max(size, std::fabs(v));
+          EXPECT_LE(test::max_abs_diff(got, want), 1e-13 * size);
+        };
+
         Vec made_x(N, nan), y2(N);
         Maker m{&x, &made_x, std::vector<int>(N, 0)};
         const PlaneHooks make{&Maker::fill, nullptr, &m};
-        EXPECT_EQ(prec_apply_dot(N, {made_x.data(), N}, rv(y2), {z.data(), N}, &make), ref_dot);
-        EXPECT_EQ(y2, ref);
+        expect_near(prec_apply_dot(N, {made_x.data(), N}, rv(y2), {z.data(), N}, &make), ref_dot,
+                    size_of(z, ref));
+        expect_near_vec(y2, ref);
         EXPECT_EQ(m.made, std::vector<int>(N, 1));
 
         std::fill(made_x.begin(), made_x.end(), nan);
         m.made.assign(N, 0);
         Vec w(N), r = r0;
         double rho = 0.0;
-        EXPECT_EQ(prec_apply_update(N, {made_x.data(), N}, rv(w), A, rv(r), {z.data(), N}, rho, &make), ref_norm);
-        EXPECT_EQ(rho, ref_rho);
-        EXPECT_EQ(r, ref_r);
+        expect_near(prec_apply_update(N, {made_x.data(), N}, rv(w), A, rv(r), {z.data(), N}, rho, &make), ref_norm,
+                    ref_norm + std::fabs(A) * std::sqrt(size_of(ref, ref)));
+        expect_near(rho, ref_rho, size_of(z, r0) + std::fabs(A) * size_of(z, ref));
+        expect_near_vec(r, ref_r);
         EXPECT_EQ(m.made, std::vector<int>(N, 1));
       }
 }
