@@ -117,9 +117,17 @@ void VCOMBINE(int N, RVec Y, int M, int STRIDE, CVec A, CVec P);
 /// Y := A X (Y distinct from X).
 void MATVEC7(int NY, int NZ, int NX, CVec C4, CVec C5, CVec C6, CVec C3, CVec C2, CVec C7, CVec C1, CVec X,
              RVec Y);
-/// Rows LO..HI of MATVEC7 (the other rows of Y untouched).
-void matvec7_rows(int NY, int NZ, int NX, CVec C4, CVec C5, CVec C6, CVec C3, CVec C2, CVec C7, CVec C1, CVec X,
-                  RVec Y, int LO, int HI);
+/// The ranges of rows of MATVEC7 (at most seven, in increasing order) over each of which the set of terms
+/// a row has is fixed: TERMS holds one bit per neighbour (y-, z-, x-, y+, z+, x+) whose term the rows take.
+struct ProductRanges {
+  int count = 0;
+  int first[7] = {}, last[7] = {};
+  unsigned terms[7] = {};
+};
+ProductRanges matvec7_ranges(int NY, int NZ, int NX);
+/// Rows LO..HI of MATVEC7 (the other rows of Y untouched), RANGES those of matvec7_ranges for the grid.
+void matvec7_rows(const ProductRanges& RANGES, int NY, int NZ, int NX, CVec C4, CVec C5, CVec C6, CVec C3, CVec C2,
+                  CVec C7, CVec C1, CVec X, RVec Y, int LO, int HI);
 /// Y := A^T X (Y distinct from X).
 void MATVEC7_T(int NY, int NZ, int NX, CVec C4, CVec C5, CVec C6, CVec C3, CVec C2, CVec C7, CVec C1, CVec X,
                RVec Y);

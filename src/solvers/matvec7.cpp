@@ -100,26 +100,18 @@ unsigned absent_terms(int NY, int NZ) {
 
 /// Rows LO..HI of the product, each range of fixed terms clipped to them.
 template <bool TRANSPOSE>
-void product_rows(int NY, int NZ, int NX, const Diagonals& c, CVec X, RVec Y, int LO, int HI) {
-  const int NYNZ = NY * NZ, N = NYNZ * NX;
-  LO = std::max(LO, 1);
-  HI = std::min(HI, N);
-  if (LO > HI) return;
-  // The first rows of the ranges: where a lower neighbour starts to exist or an upper one stops.
-  std::array<int, 8> first = {1, 2, NY + 1, NYNZ + 1, N - NYNZ + 1, N - NY + 1, N, N + 1};
-  for (int& f : first) f = std::clamp(f, 1, N + 1);
-  std::sort(first.begin(), first.end());
-  const unsigned keep = ~absent_terms(NY, NZ);
-  for (std::size_t r = 0; r + 1 < first.size(); ++r) {
-    const int lo = std::max(first[r], LO), hi = std::min(first[r + 1] - 1, HI);
-    if (lo > hi) continue;
-    KERNELS<TRANSPOSE>[terms_of(first[r], N, NY, NYNZ) & keep](lo, hi, NY, NYNZ, c, X, Y);
+void product_rows(const ProductRanges& ranges, int NY, int NZ, int NX, const Diagonals& c, CVec X, RVec Y, int LO,
+                  int HI) {
+  const int NYNZ = NY * NZ;
+  for (int r = 0; r < ranges.count && ranges.first[r] <= HI; ++r) {
+    const int lo = std::max(ranges.first[r], LO), hi = std::min(ranges.last[r], HI);
+    if (lo <= hi) KERNELS<TRANSPOSE>[ranges.terms[r]](lo, hi, NY, NYNZ, c, X, Y);
   }
 }
 
 template <bool TRANSPOSE>
 void product(int NY, int NZ, int NX, const Diagonals& c, CVec X, RVec Y) {
-  product_rows<TRANSPOSE>(NY, NZ, NX, c, X, Y, 1, NX * NY * NZ);
+  product_rows<TRANSPOSE>(matvec7_ranges(NY, NZ, NX), NY, NZ, NX, c, X, Y, 1, NX * NY * NZ);
 }
 
 }  // namespace
@@ -134,9 +126,28 @@ void MATVEC7_T(int NY, int NZ, int NX, CVec C4, CVec C5, CVec C6, CVec C3, CVec 
   product<true>(NY, NZ, NX, {C4, C5, C6, C3, C2, C7, C1}, X, Y);
 }
 
-void matvec7_rows(int NY, int NZ, int NX, CVec C4, CVec C5, CVec C6, CVec C3, CVec C2, CVec C7, CVec C1, CVec X,
-                  RVec Y, int LO, int HI) {
-  product_rows<false>(NY, NZ, NX, {C4, C5, C6, C3, C2, C7, C1}, X, Y, LO, HI);
+ProductRanges matvec7_ranges(int NY, int NZ, int NX) {
+  const int NYNZ = NY * NZ, N = NYNZ * NX;
+  ProductRanges ranges;
+  if (N <= 0) return ranges;
+  // The first rows of the ranges: where a lower neighbour starts to exist or an upper one stops.
+  std::array<int, 8> first = {1, 2, NY + 1, NYNZ + 1, N - NYNZ + 1, N - NY + 1, N, N + 1};
+  for (int& f : first) f = std::clamp(f, 1, N + 1);
+  std::sort(first.begin(), first.end());
+  const unsigned keep = ~absent_terms(NY, NZ);
+  for (std::size_t r = 0; r + 1 < first.size(); ++r) {
+    if (first[r] > first[r + 1] - 1) continue;
+    ranges.first[ranges.count] = first[r];
+    ranges.last[ranges.count] = first[r + 1] - 1;
+    ranges.terms[ranges.count] = terms_of(first[r], N, NY, NYNZ) & keep;
+    ++ranges.count;
+  }
+  return ranges;
+}
+
+void matvec7_rows(const ProductRanges& RANGES, int NY, int NZ, int NX, CVec C4, CVec C5, CVec C6, CVec C3, CVec C2,
+                  CVec C7, CVec C1, CVec X, RVec Y, int LO, int HI) {
+  product_rows<false>(RANGES, NY, NZ, NX, {C4, C5, C6, C3, C2, C7, C1}, X, Y, LO, HI);
 }
 
 }  // namespace mrx

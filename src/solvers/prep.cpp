@@ -86,11 +86,13 @@ struct ScaledProduct {
   double dot;        // the sum of Z(n) Y(n) over the rows done so far, in block order
   UpdateNormAndDot* update = nullptr;  // with it: R := R + A Y and its sums, R from block 1 in r
   double* r = nullptr;
+  // The ranges of rows of fixed terms, found once for all the stretches of the product.
+  ProductRanges ranges = matvec7_ranges(GRID.NY, GRID.NZ, GRID.NX);
 
   static void fill(void* context, int first, int count) {
     const auto& f = *static_cast<ScaledProduct*>(context);
     const auto& G = GRID;
-    matvec7_rows(G.NY, G.NZ, G.NX, f.a.C4, f.a.C5, f.a.C6, f.a.C3, f.a.C2, f.a.C7, f.a.C1, f.T, f.Y, first,
+    matvec7_rows(f.ranges, G.NY, G.NZ, G.NX, f.a.C4, f.a.C5, f.a.C6, f.a.C3, f.a.C2, f.a.C7, f.a.C1, f.T, f.Y, first,
                  first + count - 1);
   }
   static void done(void* context, int first, int count) {
