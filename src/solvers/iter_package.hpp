@@ -125,6 +125,23 @@ struct ProductRanges {
   unsigned terms[7] = {};
 };
 ProductRanges matvec7_ranges(int NY, int NZ, int NX);
+/// What the rows of a product are taken into as they are formed (matvec7_rows_into). Each row y(n), first
+/// scaled by w4(n) when w4 is set, is added as z(n) y(n) to dot (Dot); or R(n) := R(n) + A y(n) (Update)
+/// or R(n) as it is (Squares), then R(n)^2 is added to sum and z(n) R(n) to dot, and large is set by an
+/// R(n) at or above HITEST or not a number: the sums of UpdateNormAndDot::add. Every sum runs in block
+/// order; the pointers start at block 1.
+struct RowSums {
+  enum class Into { Dot, Update, Squares } into = Into::Dot;
+  const double* w4 = nullptr;
+  const double* z = nullptr;
+  double* r = nullptr;
+  double A = 0.0, HITEST = 0.0;
+  double dot = 0.0, sum = 0.0;
+  bool large = false;
+};
+/// Y := A X (MATVEC7), each row taken into SUMS as it is formed.
+void matvec7_rows_into(const ProductRanges& RANGES, int NY, int NZ, int NX, CVec C4, CVec C5, CVec C6, CVec C3,
+                       CVec C2, CVec C7, CVec C1, CVec X, RVec Y, RowSums& SUMS);
 /// Rows LO..HI of MATVEC7 (the other rows of Y untouched), RANGES those of matvec7_ranges for the grid.
 void matvec7_rows(const ProductRanges& RANGES, int NY, int NZ, int NX, CVec C4, CVec C5, CVec C6, CVec C3, CVec C2,
                   CVec C7, CVec C1, CVec X, RVec Y, int LO, int HI);

@@ -6,6 +6,7 @@
 // terms of that direction.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <utility>
 
 #include "solvers/iter_package.hpp"
@@ -48,6 +49,73 @@ void row_sums(int m, double* __restrict y, const double* __restrict c4, const do
   }
 }
 
+/// A row v of a product taken into the sums of RowSums (v first scaled by w4 when SCALE): the product with
+/// z, or the residual update and its sums. BAD becomes 1 at an updated residual at or above HITEST or not
+/// a number (a flag the compiler keeps in a vector register, as it cannot keep a bool).
+template <RowSums::Into INTO>
+inline void take_row(double v, double z, double* r, double A, double HITEST, double& dot, double& sum,
+                     double& bad) {
+  if constexpr (INTO == RowSums::Into::Dot) {
+    dot += z * v;
+  } else {
+    double u = *r;
+    if constexpr (INTO == RowSums::Into::Update) {
+      u = u + A * v;
+      *r = u;
+    }
+    sum += u * u;
+    dot += z * u;
+    bad = std::fabs(u) < HITEST ? bad : 1.0;
+  }
+}
+
+/// The m rows y of a product already formed, taken into SUMS in row order.
+template <RowSums::Into INTO, bool SCALE>
+void take_rows(int m, double* __restrict y, const double* __restrict w4, const double* __restrict z,
+               double* __restrict r, RowSums& S) {
+  double dot = S.dot, sum = S.sum, bad = 0.0;
+  for (int i = 0; i < m; ++i) {
+    double v = y[i];
+    if constexpr (SCALE) {
+      v = w4[i] * v;
+      y[i] = v;
+    }
+    take_row<INTO>(v, z[i], r ? r + i : nullptr, S.A, S.HITEST, dot, sum, bad);
+  }
+  S.dot = dot;
+  S.sum = sum;
+  S.large = S.large || bad != 0.0;
+}
+
+/// row_sums with each row taken into the sums of RowSums in the same loop, as take_rows takes it, so that
+/// the additions of the sums run beside the products of the next rows. The terms are written out as in
+/// row_sums: formed by a shared inline function, a third of these loops no longer vectorise.
+template <unsigned MASK, RowSums::Into INTO, bool SCALE>
+void row_sums_into(int m, double* __restrict y, const double* __restrict c4, const double* __restrict x,
+                   const double* __restrict cym, const double* __restrict xym, const double* __restrict cyp,
+                   const double* __restrict xyp, const double* __restrict czm, const double* __restrict xzm,
+                   const double* __restrict czp, const double* __restrict xzp, const double* __restrict cxm,
+                   const double* __restrict xxm, const double* __restrict cxp, const double* __restrict xxp,
+                   const double* __restrict w4, const double* __restrict z, double* __restrict r, RowSums& S) {
+  double dot = S.dot, sum = S.sum, bad = 0.0;
+  const double A = S.A, HITEST = S.HITEST;
+  for (int i = 0; i < m; ++i) {
+    double v = c4[i] * x[i];
+    if constexpr ((MASK & YM) != 0) v += cym[i] * xym[i];
+    if constexpr ((MASK & YP) != 0) v += cyp[i] * xyp[i];
+    if constexpr ((MASK & ZM) != 0) v += czm[i] * xzm[i];
+    if constexpr ((MASK & ZP) != 0) v += czp[i] * xzp[i];
+    if constexpr ((MASK & XM) != 0) v += cxm[i] * xxm[i];
+    if constexpr ((MASK & XP) != 0) v += cxp[i] * xxp[i];
+    if constexpr (SCALE) v = w4[i] * v;
+    y[i] = v;
+    take_row<INTO>(v, z[i], r + i, A, HITEST, dot, sum, bad);
+  }
+  S.dot = dot;
+  S.sum = sum;
+  S.large = S.large || bad != 0.0;
+}
+
 /// Y(n) for rows lo..hi, whose terms are MASK: A X, or A^T X from the neighbours' opposite columns.
 template <bool TRANSPOSE, unsigned MASK>
 void rows(int lo, int hi, int NY, int NYNZ, const Diagonals& c, CVec X, RVec Y) {
@@ -64,6 +132,46 @@ void rows(int lo, int hi, int NY, int NYNZ, const Diagonals& c, CVec X, RVec Y) 
   row_sums<MASK>(hi - lo + 1, walk(Y, lo, hi), t.c4, t.x, t.cym, t.xym, t.cyp, t.xyp, t.czm, t.xzm, t.czp,
                  t.xzp, t.cxm, t.xxm, t.cxp, t.xxp);
 }
+
+/// Rows lo..hi whose terms are MASK, taken into SUMS: in the same loop for the sets of terms of the
+/// interior of a grid (every neighbour, or those of the dimensions above 1), else the product and then
+/// the sums (the first and last lines and planes).
+template <unsigned MASK, RowSums::Into INTO, bool SCALE>
+void rows_into(int lo, int hi, int NY, int NYNZ, const Diagonals& c, CVec X, RVec Y, RowSums& S) {
+  const int off = lo - 1;
+  const double* const w4 = SCALE ? S.w4 + off : nullptr;
+  const double* const z = S.z + off;
+  double* const r = S.r ? S.r + off : nullptr;
+  constexpr bool interior = MASK == 63 || MASK == 54 || MASK == 45 || MASK == 36 || MASK == 27 || MASK == 18 ||
+                            MASK == 9;
+  if constexpr (interior) {
+    auto at = [lo, hi](CVec v, int d) { return walk(v, lo + d, hi + d); };
+    RowTerms t{at(c.C4, 0), at(X, 0), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+               nullptr, nullptr, nullptr, nullptr, nullptr};
+    if constexpr ((MASK & YM) != 0) t.xym = at(X, -1), t.cym = at(c.C3, 0);
+    if constexpr ((MASK & YP) != 0) t.xyp = at(X, 1), t.cyp = at(c.C5, 0);
+    if constexpr ((MASK & ZM) != 0) t.xzm = at(X, -NY), t.czm = at(c.C2, 0);
+    if constexpr ((MASK & ZP) != 0) t.xzp = at(X, NY), t.czp = at(c.C6, 0);
+    if constexpr ((MASK & XM) != 0) t.xxm = at(X, -NYNZ), t.cxm = at(c.C1, 0);
+    if constexpr ((MASK & XP) != 0) t.xxp = at(X, NYNZ), t.cxp = at(c.C7, 0);
+    row_sums_into<MASK, INTO, SCALE>(hi - lo + 1, walk(Y, lo, hi), t.c4, t.x, t.cym, t.xym, t.cyp, t.xyp, t.czm,
+                                     t.xzm, t.czp, t.xzp, t.cxm, t.xxm, t.cxp, t.xxp, w4, z, r, S);
+  } else {
+    rows<false, MASK>(lo, hi, NY, NYNZ, c, X, Y);
+    take_rows<INTO, SCALE>(hi - lo + 1, walk(Y, lo, hi), w4, z, r, S);
+  }
+}
+
+using RowsIntoKernel = void (*)(int, int, int, int, const Diagonals&, CVec, RVec, RowSums&);
+
+template <RowSums::Into INTO, bool SCALE, unsigned... MASK>
+constexpr std::array<RowsIntoKernel, sizeof...(MASK)> into_table(std::integer_sequence<unsigned, MASK...>) {
+  return {&rows_into<MASK, INTO, SCALE>...};
+}
+
+/// The kernels of every set of terms for each kind of sums, unscaled and scaled.
+template <RowSums::Into INTO, bool SCALE>
+constexpr auto KERNELS_INTO = into_table<INTO, SCALE>(std::make_integer_sequence<unsigned, ALL_TERMS>{});
 
 using RowsKernel = void (*)(int, int, int, int, const Diagonals&, CVec, RVec);
 
@@ -143,6 +251,28 @@ ProductRanges matvec7_ranges(int NY, int NZ, int NX) {
     ++ranges.count;
   }
   return ranges;
+}
+
+void matvec7_rows_into(const ProductRanges& RANGES, int NY, int NZ, int NX, CVec C4, CVec C5, CVec C6, CVec C3,
+                       CVec C2, CVec C7, CVec C1, CVec X, RVec Y, RowSums& SUMS) {
+  using Into = RowSums::Into;
+  const Diagonals c{C4, C5, C6, C3, C2, C7, C1};
+  const int NYNZ = NY * NZ;
+  const bool scale = SUMS.w4 != nullptr;
+  for (int r = 0; r < RANGES.count; ++r) {
+    const unsigned t = RANGES.terms[r];
+    RowsIntoKernel k = nullptr;
+    switch (SUMS.into) {
+      case Into::Dot: k = scale ? KERNELS_INTO<Into::Dot, true>[t] : KERNELS_INTO<Into::Dot, false>[t]; break;
+      case Into::Update:
+        k = scale ? KERNELS_INTO<Into::Update, true>[t] : KERNELS_INTO<Into::Update, false>[t];
+        break;
+      case Into::Squares:
+        k = scale ? KERNELS_INTO<Into::Squares, true>[t] : KERNELS_INTO<Into::Squares, false>[t];
+        break;
+    }
+    k(RANGES.first[r], RANGES.last[r], NY, NYNZ, c, X, Y, SUMS);
+  }
 }
 
 void matvec7_rows(const ProductRanges& RANGES, int NY, int NZ, int NX, CVec C4, CVec C5, CVec C6, CVec C3, CVec C2,

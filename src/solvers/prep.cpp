@@ -161,11 +161,32 @@ double apply(int N, CVec X, RVec Y, const CVec* Z, UpdateNormAndDot* update = nu
   // X is made in one stretch unless the solve with U makes it plane by plane.
   if (make && make->fill && !factors && N > 0) make->fill(make->context, 1, N);
   if (IPREC == 1 || IPREC == 2) {
-    // The product in stretches of rows, each scaled (IPREC 2) and taken into the product with Z or the
-    // update of R while it is in cache.
     ScaledProduct f{columns_of(SOLVER.PCOEF, grid_blocks()), X, Y,
                      IPREC == 2 ? walk(column(SOLVER.PCWORK, 4, N), 1, N) : nullptr, Z ? walk(*Z, 1, N) : nullptr,
                      0.0, update, R ? walk(*R, 1, N) : nullptr};
+    if (Z && N > 0) {
+      // The product with Z, or the residual update with its sums, taken in the loop of the product.
+      RowSums sums;
+      sums.w4 = f.w4;
+      sums.z = f.z;
+      if (update) {
+        sums.into = update->A == 0.0 ? RowSums::Into::Squares : RowSums::Into::Update;
+        sums.r = f.r;
+        sums.A = update->A;
+        sums.HITEST = update->HITEST;
+        sums.sum = update->sum;
+        sums.dot = update->dot;
+        sums.large = update->large;
+      }
+      matvec7_rows_into(f.ranges, G.NY, G.NZ, G.NX, f.a.C4, f.a.C5, f.a.C6, f.a.C3, f.a.C2, f.a.C7, f.a.C1, X, Y,
+                        sums);
+      if (!update) return sums.dot;
+      update->sum = sums.sum;
+      update->dot = sums.dot;
+      update->large = sums.large;
+      return 0.0;
+    }
+    // Without Z, the product in stretches of rows, each scaled (IPREC 2) while it is in cache.
     constexpr int STRETCH = 256;
     for (int first = 1; first <= N; first += STRETCH) {
       const int count = std::min(STRETCH, N - first + 1);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "iter_fixture.hpp"
@@ -245,11 +246,12 @@ TEST_F(Preconditioner, FusedOperatorEqualsItsStages) {
   // A^ is formed plane by plane (the product inside the lower solve, the scaling after it), in stretches
   // of rows without factors, with the product with Z or the residual update in the same pass and its
   // argument made as it is read. Every value must be that of the stages run one after another on whole
-  // vectors: U^-1, MATVEC7, L^-1, the inverse pivots, then VDOT or update_norm_and_dot; bit for bit
-  // without factors and for PREC_APPLY. With the factors the fused forms take A^ in split form, with no
-  // product with A: the same values to rounding, checked at 1e-13 of their size (a term dropped or taken
-  // twice, a wrong pivot or a plane out of order departs by far more). 7 x 6 x 8 blocks exceed one
-  // stretch; odd and even plane counts and one layer are among the shapes.
+  // vectors: U^-1, MATVEC7, L^-1, the inverse pivots, then VDOT or update_norm_and_dot (with a step, a
+  // zero step and a residual large enough for VNORM2's scaling). Bit for bit without factors (the sums
+  // taken in the loop of the product) and for PREC_APPLY. With the factors the fused forms take A^ in
+  // split form, with no product with A: the same values to rounding, checked at 1e-13 of their size (a
+  // term dropped or taken twice, a wrong pivot or a plane out of order departs by far more). 7 x 6 x 8
+  // blocks exceed one stretch; odd and even plane counts and one layer are among the shapes.
   const Shape FUSED[] = {{3, 3, 3}, {2, 3, 4}, {3, 4, 1}, {1, 4, 3}, {3, 1, 2}, {7, 6, 8}};
   const double nan = std::nan("");
   const double A = -0.37;
@@ -272,9 +274,6 @@ TEST_F(Preconditioner, FusedOperatorEqualsItsStages) {
         if (iprec >= 2)
           for (int n = 0; n < N; ++n) ref[n] = SOLVER.PCWORK(n + 1, 4) * ref[n];
         const double ref_dot = VDOT(N, {z.data(), N}, {ref.data(), N});
-        Vec ref_r = r0;
-        double ref_rho = 0.0;
-        const double ref_norm = update_norm_and_dot(N, A, {ref.data(), N}, rv(ref_r), {z.data(), N}, ref_rho);
 
         Vec y(N);
         PREC_APPLY(N, {x.data(), N}, rv(y));
@@ -311,15 +310,26 @@ TEST_F(Preconditioner, FusedOperatorEqualsItsStages) {
         expect_near_vec(y2, ref);
         EXPECT_EQ(m.made, std::vector<int>(N, 1));
 
-        std::fill(made_x.begin(), made_x.end(), nan);
-        m.made.assign(N, 0);
-        Vec w(N), r = r0;
-        double rho = 0.0;
-        expect_near(prec_apply_update(N, {made_x.data(), N}, rv(w), A, rv(r), {z.data(), N}, rho, &make), ref_norm,
-                    ref_norm + std::fabs(A) * std::sqrt(size_of(ref, ref)));
-        expect_near(rho, ref_rho, size_of(z, r0) + std::fabs(A) * size_of(z, ref));
-        expect_near_vec(r, ref_r);
-        EXPECT_EQ(m.made, std::vector<int>(N, 1));
+        // The update with a step, with a zero step (R left as it is), and with a residual entry so large
+        // that the norm takes VNORM2's scaled sums.
+        Vec huge_r0 = r0;
+        huge_r0[N / 2] = 1e200;
+        const std::pair<double, const Vec*> updates[] = {{A, &r0}, {0.0, &r0}, {A, &huge_r0}};
+        for (const auto& [a, start] : updates) {
+          SCOPED_TRACE(a);
+          Vec ref_r = *start;
+          double ref_rho = 0.0;
+          const double ref_norm = update_norm_and_dot(N, a, {ref.data(), N}, rv(ref_r), {z.data(), N}, ref_rho);
+          std::fill(made_x.begin(), made_x.end(), nan);
+          m.made.assign(N, 0);
+          Vec w(N), r = *start;
+          double rho = 0.0;
+          expect_near(prec_apply_update(N, {made_x.data(), N}, rv(w), a, rv(r), {z.data(), N}, rho, &make), ref_norm,
+                      ref_norm + std::fabs(a) * std::sqrt(size_of(ref, ref)));
+          expect_near(rho, ref_rho, size_of(z, *start) + std::fabs(a) * size_of(z, ref));
+          expect_near_vec(r, ref_r);
+          EXPECT_EQ(m.made, std::vector<int>(N, 1));
+        }
       }
 }
 
