@@ -109,7 +109,7 @@ void row_sums_into(int m, double* __restrict y, const double* __restrict c4, con
     if constexpr ((MASK & XP) != 0) v += cxp[i] * xxp[i];
     if constexpr (SCALE) v = w4[i] * v;
     y[i] = v;
-    take_row<INTO>(v, z[i], r + i, A, HITEST, dot, sum, bad);
+    take_row<INTO>(v, z[i], INTO == RowSums::Into::Dot ? nullptr : r + i, A, HITEST, dot, sum, bad);
   }
   S.dot = dot;
   S.sum = sum;
