@@ -3,13 +3,14 @@
 // the completions, sets the completion pressures of the pressure-controlled wells down the wellbore and
 // switches a rate well to pressure control where its rate would need a pressure beyond PBH. Stage 1,
 // after the solve, gives the pressure-controlled wells their rates at the new pressures, switches them
-// back to rate control when they make more than their target, converts the producers' streams to
+// back to rate control when they make more than their target (an injector also when its hydrocarbon
+// exceeds its gas-rate cap RATESC, at the cap with its own stream), converts the producers' streams to
 // surface rates and shuts producers at their GOR and WOR limits. HENRATES is RATES with the hydrocarbon
 // components dissolved in the aqueous phase (ISOLU = 1) flowing with the produced water.
 //
 // Control codes (IWTYPE; IWTYPE0 as the segment gave it): 1 molar-rate injector, 4 surface-rate
-// injector (its QT from the segment's water and gas rates), 2 pressure injector, -1 molar-rate producer,
-// -4 oil-rate producer, -2 pressure producer, 0 shut.
+// injector (its QT from the segment's water and gas rates, or from the gas-rate cap), 2 pressure
+// injector, -1 molar-rate producer, -4 oil-rate producer, -2 pressure producer, 0 shut.
 //
 // Where the rates are undefined the routine takes the sound value: a completion whose block has no
 // mobile phase takes no share of its well's rate and needs its block pressure; a well none of whose

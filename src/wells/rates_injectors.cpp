@@ -57,6 +57,16 @@ void water_tracer_rates(int w) {
   }
 }
 
+/// Whether well w has a surface gas-rate cap: a RATESC above 0 read from its segment record, which
+/// only the records of types 2 (but for the variable-width grids, whose type-2 record reads ANG in its
+/// place) and 4 read. The cap a record does not read is no cap, whatever an earlier segment left.
+bool has_gas_cap(int w) {
+  const auto& W = WELLS;
+  const int code = W.IWTYPE0(w);
+  const bool reads_cap = code == 4 || (code == 2 && GRID.INUG != 1);
+  return reads_cap && W.RATESC(w) > 0.0;
+}
+
 /// A rate code of the segment: 1 and 4, and on the meshes 3, which they take as 1.
 template <class V>
 bool rate_injector_code(int code) {
@@ -245,15 +255,19 @@ void pressure_injector_rates(const V& c) {
   if (rate_injector_code<V>(W.IWTYPE0(w)) && W.QTW(w) > W.QT(w)) W.IWTYPE(w) = W.IWTYPE0(w);
   if constexpr (V::mesh) return;
 
-  // On the block grids the tracers, and above the surface gas limit pure component 1 at that limit
-  // from the next step.
+  // On the block grids the tracers, and the gas-rate cap: a well whose hydrocarbon moles, counted as
+  // MSCF/day of gas, exceed its cap injects from the next step as a surface-rate injector (4) of its
+  // own stream, ZINJ and H2OFRAC as they are, with the hydrocarbon at the cap and the water in the
+  // stream's proportion. The cap limits the rate, never the composition; a stream of water alone
+  // never meets it.
   water_tracer_rates(w);
-  if (W.ISWITCH(w) == 1 && W.QTW(w) / MOLES_PER_MSCF_GAS > W.RATESC(w)) {
-    W.QT(w) = W.RATESC(w) * MOLES_PER_MSCF_GAS;
-    W.H2OFRAC(w) = 0.0;
-    for (int k = 1; k <= NC; ++k) W.ZINJ(w, k) = 0.0;
-    W.ZINJ(w, 1) = 1.0;
-    W.IWTYPE(w) = 4;
+  if (W.ISWITCH(w) == 1 && has_gas_cap(w) && W.H2OFRAC(w) < 1.0) {
+    double qh = 0.0;
+    for (int k = 1; k <= NC; ++k) qh += W.QWCOMP(w, k);
+    if (qh / MOLES_PER_MSCF_GAS > W.RATESC(w)) {
+      W.QT(w) = W.RATESC(w) * MOLES_PER_MSCF_GAS / (1.0 - W.H2OFRAC(w));
+      W.IWTYPE(w) = 4;
+    }
   }
 }
 

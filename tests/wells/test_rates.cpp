@@ -97,8 +97,8 @@ TEST_F(Rates, ControlSwitchesFollowTheStateTable) {
       {"1 stays without ISWITCH", 3, 1, 1, 200, 3012, 0, 0, 200, 1, 1},
       {"2 back to 1: takes more than QT", 3, 2, 1, 1000, 3100, 0, 0, 0, 1, 1},
       {"2 stays under QT", 3, 2, 1, 2000, 3100, 0, 0, 0, 1, 2},
-      {"2 to 4 above the gas limit", 3, 2, 2, 0, 3100, 1, 100, 0, 1, 4},
-      {"2 back to 1 and above the gas limit ends as 4", 3, 2, 1, 1000, 3100, 1, 100, 0, 1, 4},
+      {"2 of water stays above a gas limit", 3, 2, 2, 0, 3100, 1, 100, 0, 1, 2},
+      {"2 back to 1: a molar-rate record has no gas limit", 3, 2, 1, 1000, 3100, 1, 100, 0, 1, 1},
       {"2 stays under the gas limit", 3, 2, 2, 0, 3100, 1, 1000, 0, 1, 2},
       {"-1 stays at PBH equal to its need", 3, -1, -1, -200, 2900, 1, 0, -200, 0, -1},
       {"-1 to -2 with PBH above its need", 3, -1, -1, -200, 2900.5, 1, 0, -200, 0, -2},
@@ -132,11 +132,10 @@ TEST_F(Rates, ControlSwitchesFollowTheStateTable) {
       const double QWTOT = 2.0 * 100.0 + 2.0 * (3100.0 + 20.0 * 62.4 / 288.0 - 3010.0);
       EXPECT_NEAR(W.QTW(1), 4.0 * QWTOT, 1e-8);
     }
-    if (c.expect == 4) {
-      EXPECT_EQ(W.QT(1), 100.0 * 2.635740643);
-      EXPECT_EQ(W.H2OFRAC(1), 0.0);
-      EXPECT_EQ(W.ZINJ(1, 1), 1.0);
-      EXPECT_EQ(W.ZINJ(1, 2), 0.0);
+    // A switch keeps the segment's target and stream.
+    if (c.code > 0) {
+      EXPECT_EQ(W.QT(1), c.QT);
+      EXPECT_EQ(W.H2OFRAC(1), 1.0);
     }
     // A well switched at stage 0 takes the wellbore head in the same call: 20 ft of the injected
     // water (62.4 lbm/ft3) or of the oil (45 lbm/ft3) down z, none along x.
@@ -150,6 +149,96 @@ TEST_F(Rates, ControlSwitchesFollowTheStateTable) {
     }
     if (c.code == -2 && c.code0 == -1 && c.expect == -1) {
       EXPECT_EQ(W.QTW(1), c.QT);
+    }
+  }
+}
+
+TEST_F(Rates, RateInjectorAtItsLimitInjectsAtItsLimitUntilItsTargetCanBeMetAgain) {
+  // One block of oil (L = 1/cp), WI 2; water of 4 lb-mole/ft3 at 400 lb-mole/day, 100 ft3/day, needs
+  // 50 psi over the block, the limit is 3030 psia. At the limit the well injects 4 x 2 x 1 x (3030 - P)
+  // lb-mole/day, down to nothing when the block reaches the limit; when that rate exceeds 400 the well
+  // goes back to its rate. The block pressure of each step is set here.
+  struct Step {
+    double P;
+    int code;    // IWTYPE after the step
+    double QTW;  // the rate of the step
+  };
+  const Step STEPS[] = {
+      {3000.0, 2, 240.0}, {3020.0, 2, 80.0}, {3029.0, 2, 8.0},     {3030.0, 2, 0.0},
+      {3020.0, 2, 80.0},  {2800.0, 1, 1840.0}, {2800.0, 1, 400.0},
+  };
+  for (bool henrates : {false, true}) {
+    SCOPED_TRACE(henrates ? "HENRATES" : "RATES");
+    setup(1, 1, 1, 1);
+    axis_well(1, 3, 1, 1, 1, 1);
+    water_injector(1, 400.0, 3030.0, 1);
+    const auto& W = WELLS;
+    for (const Step& s : STEPS) {
+      SCOPED_TRACE("block at " + std::to_string(s.P));
+      BLOCKSTATE.PRES(1) = s.P;
+      step(henrates);
+      EXPECT_EQ(W.IWTYPE(1), s.code);
+      EXPECT_NEAR(W.QTW(1), s.QTW, 1e-9);
+      EXPECT_NEAR(W.WCOMPF(1, 1, 4), s.QTW, 1e-9);
+      EXPECT_EQ(W.QT(1), 400.0);
+      EXPECT_EQ(W.H2OFRAC(1), 1.0);
+      if (s.code == 2) EXPECT_EQ(W.PWCL(1, 1), 3030.0);
+    }
+  }
+}
+
+TEST_F(Rates, GasRateCapLimitsTheRateOfTheStreamAndNeverItsComposition) {
+  // One block of oil (L = 1/cp) at 3000 psia, WI 2, a pressure injector at 3100 psia taking 200 ft3/day
+  // of a stream of 0.9 C1 and 0.1 C4, a gas of 1 lb-mole/ft3, with water of 4 lb-mole/ft3 in the
+  // water fraction fw: 200 / (fw/4 + 1 - fw) lb-mole/day, of which the fraction 1 - fw hydrocarbon,
+  // 75.9 MSCF/day at fw = 0 and 60.7 at fw = 0.5. Above a cap the well injects, from the next step, the
+  // same stream with its hydrocarbon at the cap; without a cap it stays at its pressure.
+  constexpr double MOLES_PER_MSCF = 2.635740643;
+  struct Case {
+    const char* name;
+    int code0;  // the record's type
+    double fw, RATESC;
+    int code;  // IWTYPE after the first step
+  };
+  const Case CASES[] = {
+      {"type-2 record of gas over its cap", 2, 0.0, 50.0, 4},
+      {"type-4 record of water and gas, its gas over the cap", 4, 0.5, 50.0, 4},
+      {"type-2 record under its cap", 2, 0.0, 100.0, 2},
+      {"type-2 record without a cap", 2, 0.0, 0.0, 2},
+      {"type-4 record without a cap", 4, 0.0, 0.0, 2},
+      {"type-1 record: a cap left by an earlier segment is none", 1, 0.0, 50.0, 2},
+  };
+  const double z[] = {0.9, 0.1, 0.0};
+  for (bool henrates : {false, true}) {
+    for (const Case& c : CASES) {
+      SCOPED_TRACE(std::string(c.name) + (henrates ? ", HENRATES" : ", RATES"));
+      setup(1, 1, 1, 1);
+      axis_well(1, 3, 1, 1, 1, 1);
+      water_injector(1, 1e6, 3100.0, 1, 2);
+      auto& W = WELLS;
+      W.IWTYPE0(1) = c.code0;
+      W.RATESC(1) = c.RATESC;
+      W.H2OFRAC(1) = W.H2OFW(1) = c.fw;
+      for (int k = 1; k <= 3; ++k) W.ZINJ(1, k) = z[k - 1];
+      W.PHFINJ(1, 2) = 0.0, W.PHFINJ(1, 3) = 1.0, W.DENINJ(1, 3) = 1.0;
+      const double at_pressure = 200.0 / (c.fw / 4.0 + 1.0 - c.fw);
+      step(henrates);
+      EXPECT_NEAR(W.QTW(1), at_pressure, 1e-9);
+      EXPECT_EQ(W.IWTYPE(1), c.code);
+      const double QT = c.code == 4 ? c.RATESC * MOLES_PER_MSCF / (1.0 - c.fw) : 1e6;
+      EXPECT_NEAR(W.QT(1), QT, 1e-9 * QT);
+      // The next step: at the cap, or at the pressure again, with the stream's composition.
+      step(henrates);
+      EXPECT_EQ(W.IWTYPE(1), c.code);
+      EXPECT_EQ(W.H2OFRAC(1), c.fw);
+      for (int k = 1; k <= 3; ++k) EXPECT_EQ(W.ZINJ(1, k), z[k - 1]);
+      const double q = c.code == 4 ? QT : at_pressure;
+      EXPECT_NEAR(W.QTW(1), q, 1e-9 * q);
+      EXPECT_NEAR(W.QWCOMP(1, 4), c.fw * q, 1e-9 * q);
+      EXPECT_NEAR(W.QWCOMP(1, 1), 0.9 * (1.0 - c.fw) * q, 1e-9 * q);
+      EXPECT_NEAR(W.QWCOMP(1, 2), 0.1 * (1.0 - c.fw) * q, 1e-9 * q);
+      EXPECT_EQ(W.QWCOMP(1, 3), 0.0);
+      if (c.code == 4) EXPECT_NEAR((W.QWCOMP(1, 1) + W.QWCOMP(1, 2)) / MOLES_PER_MSCF, c.RATESC, 1e-9);
     }
   }
 }
