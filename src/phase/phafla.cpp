@@ -268,6 +268,12 @@ void split_phases(int ISTD, int jfresh) {
       F.NITFLA += count;
       return;
     }
+    // A substitution that ends unconverged (at its limit, or no longer making progress) hands its
+    // last split, the lowest G of the pass, to the Newton stage when that stage is allowed. Close to
+    // a critical point the substitution creeps: fifty times MAXFLA leave it at errors of 1e-6 to
+    // 1e-5, just short of SWIPCC, where the Newton stage converges in a few iterations. Only a
+    // Newton stage that fails as well leaves the split unconverged.
+    if (!check_amounts && newton_allowed) check_amounts = true;
     if (!check_amounts) {
       F.NPFL = -F.NPFL;
       F.NITFLA += count;

@@ -569,7 +569,17 @@ Verdict run_test(Test& t, double& zfeed) {
   const Verdict v = t.np1 == 1 ? one_phase_trials(t, true) : two_phase_trials(t);
   if (v == Verdict::Unstable) return v;
   for (int i = 1; i <= n; ++i) XFL(t.jt, i) = F.st_y0(i);
-  return g1(t);
+  const Verdict g = g1(t);
+  if (g != Verdict::NoConvergence || t.np1 == 2 || EOSOPTS.MAXSAM < 1) return g;
+  // A "G1" minimisation that reaches its limit without a verdict has drifted: on a feed of a gas
+  // with heavy ends of 1e-6 to 1e-4 (a block swept by injection gas), the bounded metric weighs
+  // those ends less than F does, G1 loses its minimum next to the feed and falls towards 0 along a
+  // composition rich in one of them, far from any stationary point of F. F itself has no such
+  // drift: from the same start its minimisation ends at a stationary point, below the plane
+  // (unstable) or not (stable), and only when that also reaches the limit is the state assumed
+  // stable with the warning.
+  for (int i = 1; i <= n; ++i) XFL(t.jt, i) = F.st_y0(i);
+  return delta_g(t);
 }
 
 }  // namespace

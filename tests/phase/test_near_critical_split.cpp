@@ -1,6 +1,7 @@
 // A split close to its critical point: the example's oil enriched with its injection gas, a few psi
-// below the saturation pressure, where the two phases differ by a few percent, and one whose
-// substitution needs several times its iteration limit. The split converges there, to the
+// below the saturation pressure, where the two phases differ by a few percent, one whose
+// substitution needs several times its iteration limit, and a block of the WAG deck whose
+// substitution ends short of the switch to the Newton stage. The split converges there, to the
 // equilibrium of an independent Peng-Robinson fluid.
 #include <gtest/gtest.h>
 
@@ -11,11 +12,20 @@
 #include "phase/phase.hpp"
 #include "phase/pr_reference.hpp"
 #include "phase/split_check.hpp"
+#include "phase/wag_fluid.hpp"
 
 namespace mrx {
 namespace {
 
 using test::Vec;
+
+/// Reduced Gibbs energy sum_i x_i ln(x_i phi_i) of composition x at P in the independent fluid.
+double gibbs(const test::PrFluidK& f, const Vec& x, double P) {
+  const Vec l = f.ln_phi(x, P);
+  double g = 0.0;
+  for (size_t i = 0; i < x.size(); ++i) g += x[i] * (std::log(x[i]) + l[i]);
+  return g;
+}
 
 TEST(NearCriticalSplit, NewtonStageConvergesToTheEquilibriumOfTheIndependentFluid) {
   // 160 F; 26 % of the example's oil and 74 % of its injection gas (85 % C1, 10 % C2, 5 % C3).
@@ -115,6 +125,43 @@ TEST(NearCriticalSplit, SubstitutionStabilityTestAtItsLimitBelowThePlaneStillSpl
   EXPECT_EQ(F.IERRFL, 0);
   ASSERT_EQ(F.NPFL, 2);  // converged, not negated
   test::expect_independent_split(f, z, P, ref, 1e-6, 1e-5);
+}
+
+TEST(NearCriticalSplit, WagDeckBlockWhoseSubstitutionEndsShortOfSwipccIsFinishedByNewton) {
+  // The feed of a bottom-layer block late in a gas cycle, at 3727 psia, about a psi below its
+  // saturation pressure: the trial of the stability test lies just below the tangent plane, and the
+  // substitution from it creeps towards two phases a few percent apart; after fifty times MAXFLA
+  // its fugacities still differ by more than SWIPCC = 1e-6, and the Newton stage finishes the split.
+  const test::PrFluidK f = test::wag_fluid();
+  const Vec z{0.73324506898800357, 0.18286703139356686, 0.036534966420545219,
+              0.023202312119515119, 0.017997479333059525, 0.0061531417453097089};
+  const double P = 3727.0;
+  ASSERT_NO_FATAL_FAILURE(test::split_from_the_stability_test(f, z, P, 1e-6));
+  const auto& F = FLASHCTL;
+  EXPECT_EQ(F.IERRFL, 0);
+  ASSERT_EQ(F.NPFL, 2);  // converged, not negated
+  EXPECT_EQ(F.NITFLA, 50 * EOSOPTS.MAXFLA);
+  EXPECT_GT(F.NITFLM, 0);
+  EXPECT_LT(F.NITFLM, 20);
+  // The split is an equilibrium of the independent fluid: equal fugacities, the feed's balance, two
+  // phases of a few percent apart with a sizeable share each, and a Gibbs energy below the feed's.
+  Vec x(6), y(6);
+  for (int i = 1; i <= 6; ++i) {
+    x[i - 1] = F.XFL(2, i);
+    y[i - 1] = F.XFL(3, i);
+  }
+  const Vec lx = f.ln_phi(x, P), ly = f.ln_phi(y, P);
+  double lnk = 0.0;
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_NEAR(std::log(x[i]) + lx[i], std::log(y[i]) + ly[i], 1e-8) << i + 1;
+    EXPECT_NEAR(F.BETAFL(2) * x[i] + F.BETAFL(3) * y[i], z[i], 1e-12) << i + 1;
+    lnk = std::max(lnk, std::abs(std::log(y[i] / x[i])));
+  }
+  EXPECT_GT(lnk, 0.01);
+  EXPECT_LT(lnk, 0.5);
+  EXPECT_GT(F.BETAFL(2), 0.1);
+  EXPECT_GT(F.BETAFL(3), 0.1);
+  EXPECT_LT(F.BETAFL(2) * gibbs(f, x, P) + F.BETAFL(3) * gibbs(f, y, P), gibbs(f, z, P));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "phase/phase.hpp"
 #include "phase/pr_reference.hpp"
 #include "phase/split_check.hpp"
+#include "phase/wag_fluid.hpp"
 #include "support/test_support.hpp"
 
 namespace mrx {
@@ -233,33 +234,51 @@ TEST(Stmin, FeedOfNegativeCurvatureWhoseCurvatureSearchEndsNextToItIsStillFoundU
 }
 
 TEST(Stmin, GasSweptFeedsWithTraceHeavyComponentsConvergeStable) {
-  // Blocks of the example deck swept by lean gas: the heavy components are left at 1e-8 to 1e-6.
-  // Each feed is one stable phase (successive substitution from both Wilson trials finds no trial
-  // below its plane); the "G1" stage must come to that verdict well within the deck's MAXSAM = 100
-  // iterations and write no warning.
+  // Blocks swept by injection gas. In the example deck's lean gas the heavy components are left at
+  // 1e-8 to 1e-6, and the "G1" stage comes to its verdict well within the deck's MAXSAM = 100
+  // iterations. In the WAG deck's gas the heavy ends are left at 1e-7 to 1e-4 (the injector's block
+  // at 3400 to 6100 psia), where "G1" alone drifts to its limit and the minimisation of F itself
+  // gives the verdict. Each feed is one stable phase (successive substitution from both Wilson
+  // trials finds no trial below its plane), and no warning is written.
+  const test::PrFluidK example = test::example_fluid(T160F);
+  const test::PrFluidK wag = test::wag_fluid();
+  const Vec swept{0.77101396598025784, 0.19903244670986764, 0.029827873722278034,
+                  9.7089898182281593e-05, 2.5734916606128802e-05, 2.8887728080801736e-06};
   struct Case {
+    const test::PrFluidK& f;
     Vec z;
     double P;
+    int most;  // iterations of both minimisations
   };
   const Case CASES[] = {
-      {{0.84999974, 0.09999999, 0.05000001, 1.62e-8, 4.42e-8, 1.87e-7}, 3231.416},
-      {{0.849998033606, 0.0999999835618, 0.0500001119810, 1.23076246913e-7, 3.34703064915e-7,
+      {example, {0.84999974, 0.09999999, 0.05000001, 1.62e-8, 4.42e-8, 1.87e-7}, 3231.416, 30},
+      {example,
+       {0.849998033606, 0.0999999835618, 0.0500001119810, 1.23076246913e-7, 3.34703064915e-7,
         1.41307201966e-6},
-       3242.45463275},
-      {{0.849997900669, 0.100000010167, 0.0500001490440, 9.07817189591e-8, 2.75983112265e-7,
+       3242.45463275,
+       30},
+      {example,
+       {0.849997900669, 0.100000010167, 0.0500001490440, 9.07817189591e-8, 2.75983112265e-7,
         1.57335470225e-6},
-       3131.85621949},
+       3131.85621949,
+       30},
+      {wag, swept, 3412.9519836188347, 200},
+      {wag, swept, 5977.4809418284603, 200},
+      {wag,
+       {0.770003157729, 0.199995868794, 0.0299992569469, 0.996928551447e-06, 0.557578710027e-06,
+        0.162023316069e-06},
+       6119.96025334,
+       200},
   };
-  const test::PrFluidK f = test::example_fluid(T160F);
   for (const Case& c : CASES) {
     SCOPED_TRACE("P = " + std::to_string(c.P));
     test::TempDir dir;
     test::ChangeDir cd(dir.path);
     close_all_units();
     open_unit(17, "TEST.MES");
-    ASSERT_GT(test::ss_min_tpd(f, c.z, c.P), -1e-10);
+    ASSERT_GT(test::ss_min_tpd(c.f, c.z, c.P), -1e-10);
 
-    test::load_fluid(f, 1, 3);
+    test::load_fluid(c.f, 1, 3);
     EOSOPTS.MAXSAM = 100;
     test::load_sample(c.z, c.P);
     auto& F = FLASHCTL;
@@ -270,7 +289,7 @@ TEST(Stmin, GasSweptFeedsWithTraceHeavyComponentsConvergeStable) {
     EXPECT_EQ(F.NPFL, 1);
     EXPECT_EQ(slot(2), c.z);
     EXPECT_EQ(F.BETAFL(2), 1.0);
-    EXPECT_LE(F.NITS0 + F.NITS1, 30);
+    EXPECT_LE(F.NITS0 + F.NITS1, c.most);
     // No warning: the message file is not even written.
     EXPECT_TRUE(!std::filesystem::exists(dir / "TEST.MES") || test::read_lines(dir / "TEST.MES").empty());
   }
