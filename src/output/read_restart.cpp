@@ -216,7 +216,7 @@ class RestartReader {
     const std::string previous = section_;
     section_ = text;
     if (!next_line()) early_end("ITS LABEL LINE");
-    if (numbers_line(line_)) {
+    if (!previous.empty() && numbers_line(line_)) {
       // Values where the label is due: the section before holds more of them than the deck gives it.
       section_ = previous;
       more_values(0);
@@ -346,10 +346,14 @@ class RestartReader {
   }
 
   /// The end-of-state record, which a store of this program writes last: a file that ends before it was
-  /// cut short. A store of an older layout that holds carried sections runs to the last of them.
+  /// cut short. A store of the older layout that holds carried sections runs to the history records, the
+  /// last section it wrote.
   void end_record() {
     if (!marked_) {
-      if (any_carried_ && cut_at_ != nullptr) cut_short();
+      if (any_carried_ && !held_section(HISTORY_HEADING).present) {
+        section_ = HISTORY_HEADING;
+        cut_short();
+      }
       return;
     }
     section_ = END_HEADING;

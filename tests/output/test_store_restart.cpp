@@ -490,6 +490,49 @@ TEST_F(Store, StoreWithoutCarriedSectionsRestores) {
   EXPECT_EQ(mes.find("NOTE", mes.find("NOTE") + 1), std::string::npos);
 }
 
+// A store of the older layout with the carried sections but without the layout and end-of-state
+// records restores whole, without a note; cut before its history records, the last section that layout
+// wrote, it stops as cut short.
+TEST_F(Store, OlderLayoutWithCarriedSections) {
+  std::vector<double> kept;
+  const Lines file = store_accepted(test::STORE_PLAIN, &kept);
+  Lines older;
+  for (std::size_t i = 0; i < file.size(); ++i) {
+    if (file[i] == LAYOUT_RECORD) {
+      ++i;  // and its layout number
+      continue;
+    }
+    if (file[i] != " END OF THE STORED STATE") older.push_back(file[i]);
+  }
+  ASSERT_EQ(older.size() + 3, file.size());
+  const auto text_of = [](Lines::const_iterator from, Lines::const_iterator to) {
+    std::string text;
+    for (auto l = from; l != to; ++l) text += *l + "\n";
+    return text;
+  };
+  restore(test::STORE_PLAIN, text_of(older.begin(), older.end()));
+  std::size_t at = 0;
+  test::visit_stored(test::STORE_PLAIN, [&](auto& member, auto) {
+    const double want = kept.at(at++);
+    EXPECT_NEAR(double(member), want, 1e-13 * std::fabs(want));
+  });
+  flush_all_units();
+  EXPECT_FALSE(fs::exists(dir / "fort.17")) << "no note";
+
+  const auto history = std::find(older.begin(), older.end(), " HISTORY RECORDS");
+  ASSERT_NE(history, older.end());
+  try {
+    restore(test::STORE_PLAIN, text_of(older.begin(), history));
+    ADD_FAILURE() << "no stop";
+  } catch (const RunStopped& s) {
+    EXPECT_NE(s.exit_code, 0);
+  }
+  test::expect_tail(echo(), {" ***** ERROR *****", " PROGRAM STOPPED IN SUBROUTINE READ_RESTART DUE TO",
+                             " A DAMAGED RESTART FILE TEST.RES, SECTION \"HISTORY RECORDS\":",
+                             " THE FILE ENDS AFTER LINE " + std::to_string(history - older.begin()) +
+                                 ", BEFORE ITS HEADING: THE STORE FILE WAS CUT SHORT"});
+}
+
 // The run itself: the example deck restarted (ISTART = 2) from a store file of its initial state goes
 // through its start-up and its steps to the end of the deck; with an empty TEST.RES it stops non-zero at
 // the reader.
