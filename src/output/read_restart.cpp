@@ -111,8 +111,9 @@ bool non_finite_word(std::string_view s) {
 
 /// A real in the form of formatted input with `decimals` digits after an implied point: an optional
 /// sign, digits with or without a point, and an optional exponent (E, D or Q with an optional sign,
-/// or a sign alone: the form of a three-digit exponent, 0.12345678901234-100).
-Field read_real(std::string_view field, int decimals, double& x) {
+/// or a sign alone: the form of a three-digit exponent, 0.12345678901234-100). `implied` (when given)
+/// is set when the digits hold no point.
+Field read_real(std::string_view field, int decimals, double& x, bool* implied = nullptr) {
   char s[MAX_FIELD];
   std::size_t m = 0;
   if (!squeeze(field, s, m)) return Field::NotNumber;
@@ -150,6 +151,7 @@ Field read_real(std::string_view field, int decimals, double& x) {
     if (ec != std::errc() || end != s + m) return Field::NotNumber;
   }
   if (!point) exponent -= decimals;
+  if (implied != nullptr) *implied = !point && decimals > 0;
   t[n++] = 'e';
   n = std::size_t(std::to_chars(t + n, t + sizeof t, exponent).ptr - t);
   const auto [end, ec] = std::from_chars(t, t + n, x);
@@ -268,10 +270,12 @@ class RestartReader {
         const std::size_t col = std::size_t(L.first_column + f * L.stride);
         const std::string_view field =
             col < text.size() ? text.substr(col, std::size_t(L.width)) : std::string_view();
+        bool implied = false;
         const Field got = integer ? read_integer(field, ints_[std::size_t(v)])
-                                  : read_real(field, L.decimals, reals_[std::size_t(v)]);
+                                  : read_real(field, L.decimals, reals_[std::size_t(v)], &implied);
         int at = 0;
         const StoredRun& r = run_of(v, at);
+        if (implied && !implied_noted_) note_implied_point(item_name(r, at), field, reals_[std::size_t(v)]);
         if (got != Field::Ok) {
           // Blanks to the end of the line and a label after it: the section holds fewer values.
           if (got == Field::Blank && blank_from(col) && !(peek_line() && numbers_line(*peeked_))) fewer_values();
@@ -492,6 +496,19 @@ class RestartReader {
     stop_at(where);
   }
 
+  /// A real field without a decimal point, which the writer never writes, is read with the layout's
+  /// digits after an implied point ("99" in a field of 14 decimals is 0.99E-12): said once, on the echo
+  /// file and the console, since a later stop will follow from the value and not name it.
+  void note_implied_point(const std::string& item, std::string_view field, double x) {
+    implied_noted_ = true;
+    std::string shown(field);
+    const std::size_t a = shown.find_first_not_of(' '), b = shown.find_last_not_of(' ');
+    shown = escape_unprintable(shown.substr(a, b - a + 1));
+    warn_deck_value(place_text(place_) + ", ITEM " + item + " IN SECTION \"" + section_ + "\": THE FIELD \"" + shown +
+                    "\" HOLDS NO DECIMAL POINT AND IS READ WITH AN IMPLIED ONE AS " + value_text(x) +
+                    "; SO IS EVERY OTHER FIELD WITHOUT A POINT");
+  }
+
   /// The file ends before the carried section or the end-of-state record that is due.
   [[noreturn]] void cut_short() {
     if (cut_at_ != nullptr) section_ = cut_at_;
@@ -546,6 +563,7 @@ class RestartReader {
   StoredExtent extent_;        ///< the deck count the values under the current label follow
   long group_values_ = 0;      ///< values read under the current label
   std::vector<int> section_lines_;  ///< the line of each value read under the current label
+  bool implied_noted_ = false;  ///< a real field without a decimal point has been said
   bool marked_ = false;        ///< the file holds the layout record
   bool any_carried_ = false;   ///< the file holds a carried section
   const char* cut_at_ = nullptr;  ///< the first carried section before which the file ends

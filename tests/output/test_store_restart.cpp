@@ -330,6 +330,16 @@ TEST_F(Store, FormsOfARealField) {
       text += (i == at ? " " + std::string(c.field) + file[i].substr(23) : file[i]) + "\n";
     restore(test::STORE_PLAIN, text);
     EXPECT_DOUBLE_EQ(BALANCE.CUMNETP(1), c.expect);
+    // A field without a decimal point, which no store holds, is said once with the value it gives.
+    const bool implied = std::string(c.field).find_first_of(".") == std::string::npos;
+    const std::string note = " *** WARNING: FILE TEST.RES, LINE " + std::to_string(at + 1) +
+                             ", ITEM CUMNETP(1) IN SECTION \"NET HYDROCARBON PRODUCTION (MOLES).\": THE FIELD \"25\" "
+                             "HOLDS NO DECIMAL POINT AND IS READ WITH AN IMPLIED ONE AS 0.250000E-12; SO IS EVERY "
+                             "OTHER FIELD WITHOUT A POINT";
+    const Lines e = echo();
+    EXPECT_EQ(std::count_if(e.begin(), e.end(), [](const std::string& l) { return l.starts_with(" *** WARNING"); }),
+              implied ? 1 : 0);
+    if (implied) EXPECT_NE(std::find(e.begin(), e.end(), note), e.end());
   }
 }
 
