@@ -430,6 +430,30 @@ TEST_F(Store, DamagedFileStops) {
   }
 }
 
+// A store of a deck with one tracer read by a deck with two stops naming both counts, at the line of
+// the tracer totals.
+TEST_F(Store, StoreOfAnotherTracerCountStops) {
+  Lines file = store_accepted(test::STORE_PROCESSES);
+  const auto label = std::find(file.begin(), file.end(), " ORIGINAL TRACER IN PLACE.");
+  ASSERT_NE(label, file.end());
+  std::string& totals = *(label + 1);
+  ASSERT_GT(totals.size(), 26u);
+  totals.resize(26);  // the first total alone
+  std::string text;
+  for (const std::string& l : file) text += l + "\n";
+  try {
+    restore(test::STORE_PROCESSES, text);
+    ADD_FAILURE() << "no stop";
+  } catch (const RunStopped& s) {
+    EXPECT_NE(s.exit_code, 0);
+  }
+  test::expect_tail(echo(), {" ***** ERROR *****", " PROGRAM STOPPED IN SUBROUTINE READ_RESTART DUE TO",
+                             " A RESTART FILE TEST.RES OF ANOTHER DECK, SECTION \"ORIGINAL TRACER IN PLACE.\":",
+                             " THE FILE HOLDS 1 TRACERS, THE DECK NCTR = 2: A RESTART NEEDS A STORE FILE OF THE SAME "
+                             "DECK",
+                             " *** VALUE IN ERROR: FILE TEST.RES, LINE " + std::to_string(label - file.begin() + 2)});
+}
+
 // A carried section that is damaged stops the run as the other sections do, naming the file, the
 // section, the line and the item: a file that ends inside it, a count beyond what the run holds, a
 // line in place of its heading that starts no section.
