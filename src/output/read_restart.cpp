@@ -186,6 +186,15 @@ std::string item_name(const StoredRun& r, int i) {
 /// A line of values: one or more words, each a number (a non-finite one included). A label line holds
 /// a word that is not a number, or nothing.
 bool numbers_line(std::string_view line) {
+  // The common case first: digits, blanks, signs, points and exponent letters alone.
+  bool digit = false, other = false;
+  for (char c : line) {
+    if (c >= '0' && c <= '9')
+      digit = true;
+    else if (std::string_view(" \t+-.EeDdQq").find(c) == std::string_view::npos)
+      other = true;
+  }
+  if (!other) return digit;
   bool any = false;
   std::size_t i = 0;
   while (i < line.size()) {
@@ -254,12 +263,15 @@ class RestartReader {
       return runs[0];
     };
     const int lines = store_lines(L, n);
+    // The run of value v and its item in that run, kept in step with v.
+    std::size_t ri = 0;
+    int at = 0;
     for (int line = 0, v = 0; line < lines; ++line) {
       if (!next_line()) {
         if (v >= n) early_end("ITS VALUE LINE");
-        int at = 0;
-        const StoredRun& r = run_of(v, at);
-        early_end("ITEM " + item_name(r, at));
+        int item = 0;
+        const StoredRun& r = run_of(v, item);
+        early_end("ITEM " + item_name(r, item));
       }
       // A label where values are due ends a section of fewer values than the deck gives it.
       if (!numbers_line(line_)) fewer_values();
@@ -273,8 +285,11 @@ class RestartReader {
         bool implied = false;
         const Field got = integer ? read_integer(field, ints_[std::size_t(v)])
                                   : read_real(field, L.decimals, reals_[std::size_t(v)], &implied);
-        int at = 0;
-        const StoredRun& r = run_of(v, at);
+        while (at >= runs[ri].n) {
+          at = 0;
+          ++ri;
+        }
+        const StoredRun& r = runs[ri];
         if (implied && !implied_noted_) note_implied_point(item_name(r, at), field, reals_[std::size_t(v)]);
         if (got != Field::Ok) {
           // Blanks to the end of the line and a label after it: the section holds fewer values.
@@ -289,19 +304,20 @@ class RestartReader {
         }
         ++group_values_;
         section_lines_.push_back(place_.first_line);
+        ++at;
       }
       // The last line of the record holds nothing after its last value.
       const std::size_t end = std::size_t(L.first_column + (v - v0) * L.stride);
       if (line + 1 == lines && !blank_from(end)) more_values(end);
     }
-    for (int v = 0; v < n; ++v) {
-      int at = 0;
-      const StoredRun& r = run_of(v, at);
-      if (integer)
-        r.integer[r.offset(at)] = ints_[std::size_t(v)];
-      else
-        r.real[r.offset(at)] = reals_[std::size_t(v)];
-    }
+    std::size_t v = 0;
+    for (const StoredRun& r : runs)
+      for (int i = 0; i < r.n; ++i, ++v) {
+        if (integer)
+          r.integer[r.offset(i)] = ints_[v];
+        else
+          r.real[r.offset(i)] = reals_[v];
+      }
     if (capture_ != nullptr) {
       if (integer)
         capture_->ints.insert(capture_->ints.end(), ints_.begin(), ints_.end());
