@@ -1,6 +1,11 @@
 // READ_RESTART: one stored state from the restart file TEST.RES (a copy of a store file), read record
 // for record in the store layout, each value from the columns in which the store writer put it, and
-// echoed to TEST.ECH as it was read. A damaged file stops the run with the section and the item.
+// echoed to TEST.ECH as it was read. The file is input that cannot be trusted: a damaged file stops
+// the run with the section and the item, a value that cannot be (a negative pressure, a saturation
+// outside 0 to 1 or saturations of a block that do not sum to 1, a negative time) with the value and its
+// line, a store of another deck (another count of blocks, phases, components, tracers or wells) with
+// both counts, and a store of this program's layout that ends before its end-of-state record as cut
+// short; all before the first step.
 // The phase counts of the previous time level, which the phase tracking of the next step compares
 // with, are rebuilt from the stored ones.
 //
@@ -9,7 +14,8 @@
 // after its set-up, the foam factors and step changes after the start-up properties, the wells and the
 // step size once the store's segment of the recurrent data has been read again). A store without them
 // (written before they were carried) restarts as before, with one note naming the state that starts
-// fresh; a damaged or truncated carried section stops the run as the other sections do.
+// fresh; a damaged or truncated carried section stops the run as the other sections do. A store of
+// the older layout with carried sections but no layout record must run to the last of them.
 #include <array>
 #include <cctype>
 #include <charconv>
@@ -22,6 +28,7 @@
 #include "core/listread.hpp"
 #include "core/stop.hpp"
 #include "core/units.hpp"
+#include "data/deck_check.hpp"
 #include "data/groups.hpp"
 #include "data/unit_numbers.hpp"
 #include "output/output.hpp"
@@ -56,10 +63,10 @@ HeldSection& held_section(std::string_view heading) {
   return held.sections[0];
 }
 
-/// A carried heading, or the first label of a stored state: a line at which a missing carried section
-/// leaves the reader.
+/// A carried heading, the end of a stored state or the first label of the next: a line at which a
+/// missing carried section leaves the reader.
 bool section_start(std::string_view text) {
-  if (text == "TIME       (DAYS)              (PV)") return true;
+  if (text == "TIME       (DAYS)              (PV)" || text == END_HEADING) return true;
   for (const char* h : CARRIED_HEADINGS)
     if (text == h) return true;
   return false;
@@ -104,8 +111,9 @@ bool non_finite_word(std::string_view s) {
 
 /// A real in the form of formatted input with `decimals` digits after an implied point: an optional
 /// sign, digits with or without a point, and an optional exponent (E, D or Q with an optional sign,
-/// or a sign alone: the form of a three-digit exponent, 0.12345678901234-100).
-Field read_real(std::string_view field, int decimals, double& x) {
+/// or a sign alone: the form of a three-digit exponent, 0.12345678901234-100). `implied` (when given)
+/// is set when the digits hold no point.
+Field read_real(std::string_view field, int decimals, double& x, bool* implied = nullptr) {
   char s[MAX_FIELD];
   std::size_t m = 0;
   if (!squeeze(field, s, m)) return Field::NotNumber;
@@ -143,6 +151,7 @@ Field read_real(std::string_view field, int decimals, double& x) {
     if (ec != std::errc() || end != s + m) return Field::NotNumber;
   }
   if (!point) exponent -= decimals;
+  if (implied != nullptr) *implied = !point && decimals > 0;
   t[n++] = 'e';
   n = std::size_t(std::to_chars(t + n, t + sizeof t, exponent).ptr - t);
   const auto [end, ec] = std::from_chars(t, t + n, x);
@@ -174,14 +183,58 @@ std::string item_name(const StoredRun& r, int i) {
   return s + ")";
 }
 
+/// A line of values: one or more words, each a number (a non-finite one included). A label line holds
+/// a word that is not a number, or nothing.
+bool numbers_line(std::string_view line) {
+  // The common case first: digits, blanks, signs, points and exponent letters alone.
+  bool digit = false, other = false;
+  for (char c : line) {
+    if (c >= '0' && c <= '9')
+      digit = true;
+    else if (std::string_view(" \t+-.EeDdQq").find(c) == std::string_view::npos)
+      other = true;
+  }
+  if (!other) return digit;
+  bool any = false;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    if (i == line.size()) break;
+    std::size_t j = i;
+    while (j < line.size() && line[j] != ' ' && line[j] != '\t') ++j;
+    double x = 0.0;
+    if (read_real(line.substr(i, j - i), 0, x) == Field::NotNumber) return false;
+    any = true;
+    i = j;
+  }
+  return any;
+}
+
+/// The words of a line of values.
+long words_of(std::string_view line) {
+  long n = 0;
+  for (std::size_t i = 0; i < line.size(); ++i)
+    if (line[i] != ' ' && line[i] != '\t' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) ++n;
+  return n;
+}
+
 /// The reader's side of the walk over the stored state.
 class RestartReader {
  public:
   explicit RestartReader(ListReader& R) : R_(R) {}
 
-  void label(std::string_view text) {
+  void label(std::string_view text, const StoredExtent& extent = {}) {
+    const std::string previous = section_;
     section_ = text;
     if (!next_line()) early_end("ITS LABEL LINE");
+    if (!previous.empty() && numbers_line(line_)) {
+      // Values where the label is due: the section before holds more of them than the deck gives it.
+      section_ = previous;
+      more_values(0);
+    }
+    extent_ = extent;
+    group_values_ = 0;
+    section_lines_.clear();
     std::string label = line_.size() > 1 ? line_.substr(1, LABEL_CHARS) : std::string();
     label.resize(LABEL_CHARS, ' ');
     write_fmt(ECHO_UNIT, "(1X, A)", label);
@@ -210,36 +263,61 @@ class RestartReader {
       return runs[0];
     };
     const int lines = store_lines(L, n);
+    // The run of value v and its item in that run, kept in step with v.
+    std::size_t ri = 0;
+    int at = 0;
     for (int line = 0, v = 0; line < lines; ++line) {
       if (!next_line()) {
         if (v >= n) early_end("ITS VALUE LINE");
-        int at = 0;
-        const StoredRun& r = run_of(v, at);
-        early_end("ITEM " + item_name(r, at));
+        int item = 0;
+        const StoredRun& r = run_of(v, item);
+        early_end("ITEM " + item_name(r, item));
       }
+      // A label where values are due ends a section of fewer values than the deck gives it.
+      if (!numbers_line(line_)) fewer_values();
       const std::string_view text(line_);
+      const int v0 = v;
       for (int f = 0; f < L.per_line && v < n; ++f, ++v) {
         // A line shorter than the layout reads as if padded with blanks.
         const std::size_t col = std::size_t(L.first_column + f * L.stride);
         const std::string_view field =
             col < text.size() ? text.substr(col, std::size_t(L.width)) : std::string_view();
+        bool implied = false;
         const Field got = integer ? read_integer(field, ints_[std::size_t(v)])
-                                  : read_real(field, L.decimals, reals_[std::size_t(v)]);
-        if (got != Field::Ok) {
-          int at = 0;
-          const StoredRun& r = run_of(v, at);
-          field_fault(got, item_name(r, at), int(col), L.width, field);
+                                  : read_real(field, L.decimals, reals_[std::size_t(v)], &implied);
+        while (at >= runs[ri].n) {
+          at = 0;
+          ++ri;
         }
+        const StoredRun& r = runs[ri];
+        if (implied && !implied_noted_) note_implied_point(item_name(r, at), field, reals_[std::size_t(v)]);
+        if (got != Field::Ok) {
+          // Blanks to the end of the line and a label after it: the section holds fewer values.
+          if (got == Field::Blank && blank_from(col) && !(peek_line() && numbers_line(*peeked_))) fewer_values();
+          field_fault(got, item_name(r, at), int(col), L.width, field, integer);
+        }
+        if (r.allowed != nullptr) {
+          const double x = integer ? double(ints_[std::size_t(v)]) : reals_[std::size_t(v)];
+          if (!in_range(x, *r.allowed))
+            refuse_deck_value("READ_RESTART", item_name(r, at) + " IN SECTION \"" + section_ + "\"", x,
+                              r.allowed->text, place_);
+        }
+        ++group_values_;
+        section_lines_.push_back(place_.first_line);
+        ++at;
       }
+      // The last line of the record holds nothing after its last value.
+      const std::size_t end = std::size_t(L.first_column + (v - v0) * L.stride);
+      if (line + 1 == lines && !blank_from(end)) more_values(end);
     }
-    for (int v = 0; v < n; ++v) {
-      int at = 0;
-      const StoredRun& r = run_of(v, at);
-      if (integer)
-        r.integer[r.offset(at)] = ints_[std::size_t(v)];
-      else
-        r.real[r.offset(at)] = reals_[std::size_t(v)];
-    }
+    std::size_t v = 0;
+    for (const StoredRun& r : runs)
+      for (int i = 0; i < r.n; ++i, ++v) {
+        if (integer)
+          r.integer[r.offset(i)] = ints_[v];
+        else
+          r.real[r.offset(i)] = reals_[v];
+      }
     if (capture_ != nullptr) {
       if (integer)
         capture_->ints.insert(capture_->ints.end(), ints_.begin(), ints_.end());
@@ -252,14 +330,72 @@ class RestartReader {
       write_fmt(ECHO_UNIT, L.format, std::span<const double>(reals_));
   }
 
+  /// The n columns of A just read under the current label sum to 1 in every block, to
+  /// SATURATION_SUM_TOLERANCE; a block whose values do not is refused at their lines.
+  void sums_to_one(const Array<double, 2>& A, int n, std::string_view name) {
+    // More values before the next label are a count of another deck, which says more than the sums.
+    if (peek_line() && numbers_line(*peeked_)) {
+      next_line();
+      more_values(0);
+    }
+    const int NB = GRID.NB;
+    for (int i = 1; i <= NB; ++i) {
+      double sum = 0.0;
+      for (int c = 1; c <= n; ++c) sum += A(i, c);
+      if (std::abs(sum - 1.0) <= SATURATION_SUM_TOLERANCE) continue;
+      InputPlace where = place_;
+      where.first_line = section_lines_.at(std::size_t(i - 1));
+      where.last_line = section_lines_.at(std::size_t((n - 1) * NB + i - 1));
+      refuse_deck_value("READ_RESTART",
+                        "THE SUM OF " + std::string(name) + "(" + std::to_string(i) + ",1 TO " + std::to_string(n) +
+                            ") IN SECTION \"" + section_ + "\"",
+                        sum, "1 WITHIN 1E-6", where);
+    }
+  }
+
+  /// The layout record: a store of this program holds it after the sections every store holds; a store
+  /// of an older layout does not.
+  void layout_record() {
+    marked_ = peek_line() && label_text(*peeked_) == LAYOUT_HEADING;
+    if (!marked_) return;
+    label(LAYOUT_HEADING);
+    static const std::string layouts = std::to_string(STORE_LAYOUT);
+    static const ValueRange known{double(STORE_LAYOUT), double(STORE_LAYOUT), false, false, layouts};
+    int layout = 0;
+    values(COUNT_LINE, {integer(layout, "LAYOUT", &known)});
+  }
+
+  /// The end-of-state record, which a store of this program writes last: a file that ends before it was
+  /// cut short. A store of the older layout that holds carried sections runs to the history records, the
+  /// last section it wrote.
+  void end_record() {
+    if (!marked_) {
+      if (any_carried_ && !held_section(HISTORY_HEADING).present) {
+        section_ = HISTORY_HEADING;
+        cut_short();
+      }
+      return;
+    }
+    section_ = END_HEADING;
+    if (!peek_line()) cut_short();
+    if (label_text(*peeked_) != END_HEADING) {
+      next_line();
+      write_block({"THE LINE IS NOT THE END OF THE STORED STATE: \"" + escape_unprintable(line_) + "\""});
+      stop_at(place_);
+    }
+    label(END_HEADING);
+  }
+
   /// A carried section: read when its heading is the next line, else missing (the file ends, or the
-  /// next line starts a stored state or another carried section); any other line is a damaged file.
+  /// next line starts a stored state, another carried section or the end of the state); any other line
+  /// is a damaged file.
   template <class Body>
   void carried(CarriedStage, const char* heading, Body&& body) {
     section_ = heading;
     HeldSection& h = held_section(heading);
     h = HeldSection();
     if (!peek_line()) {
+      if (cut_at_ == nullptr) cut_at_ = heading;
       missing_.push_back(heading);
       return;
     }
@@ -267,31 +403,35 @@ class RestartReader {
     if (text != heading) {
       if (!section_start(text)) {
         next_line();
-        write_block({"LINE " + std::to_string(R_.line()) + " IS NOT THE HEADING OF THE SECTION: \"" +
+        write_block({"LINE " + std::to_string(place_.first_line) + " IS NOT THE HEADING OF THE SECTION: \"" +
                      escape_unprintable(std::string(text)) + "\""});
-        stop_at(R_.record_place());
+        stop_at(place_);
       }
       missing_.push_back(heading);
       return;
     }
     label(heading);
+    any_carried_ = true;
     h.present = true;
     capture_ = &h;
     body();
     capture_ = nullptr;
   }
 
-  /// One count of the records that follow, which the run allows from lo to hi.
-  void count(int& v, int lo, int hi, std::string_view name) {
+  /// One count of the records that follow, which the run allows from lo to hi; a count of the deck
+  /// (`what` given, lo = hi) that the file holds otherwise is that of another deck.
+  void count(int& v, int lo, int hi, std::string_view name, const char* what = nullptr) {
     int got = v;
     values(CARRIED_COUNTS, {StoredRun{nullptr, &got, 1, name}});
-    if (got < lo || got > hi) {
-      const std::string allowed = lo == hi ? std::to_string(lo) : std::to_string(lo) + " TO " + std::to_string(hi);
-      write_block({"LINE " + std::to_string(R_.line()) + ", ITEM " + std::string(name) + " = " + std::to_string(got) +
-                   ": THE RUN ALLOWS " + allowed});
-      stop_at(R_.record_place());
+    if (got >= lo && got <= hi) {
+      v = got;
+      return;
     }
-    v = got;
+    if (what != nullptr && lo == hi) other_deck(got, what, name, lo);
+    const std::string allowed = lo == hi ? std::to_string(lo) : std::to_string(lo) + " TO " + std::to_string(hi);
+    write_block({"LINE " + std::to_string(place_.first_line) + ", ITEM " + std::string(name) + " = " +
+                 std::to_string(got) + ": THE RUN ALLOWS " + allowed});
+    stop_at(place_);
   }
 
   /// The carried sections the file did not hold.
@@ -300,22 +440,21 @@ class RestartReader {
   void component_count(int& NC) {
     int count = NC;
     values(COUNT_LINE, {StoredRun{nullptr, &count, 1, "NC"}});
-    if (count == NC) return;
-    write_block({"THE FILE HOLDS " + std::to_string(count) + " COMPONENTS, THE DECK NC = " +
-                 std::to_string(NC) + ": A RESTART NEEDS A STORE FILE OF THE SAME DECK"});
-    stop_at(R_.record_place());
+    if (count != NC) other_deck(count, "COMPONENTS", "NC", NC);
   }
 
  private:
-  /// The next line of the file into line_; false at the end of the file.
+  /// The next line of the file into line_ and its place into place_; false at the end of the file.
   bool next_line() {
     if (peeked_) {
       line_ = std::move(*peeked_);
+      place_ = peeked_place_;
       peeked_.reset();
       return true;
     }
     if (R_.at_end()) return false;
     line_ = R_.read_raw_line();
+    place_ = R_.record_place();
     return true;
   }
 
@@ -324,7 +463,74 @@ class RestartReader {
     if (peeked_) return true;
     if (R_.at_end()) return false;
     peeked_ = R_.read_raw_line();
+    peeked_place_ = R_.record_place();
     return true;
+  }
+
+  /// Nothing but blanks from column `col` (0-based) of the current line on.
+  bool blank_from(std::size_t col) const {
+    return col >= line_.size() || line_.find_first_not_of(" \t", col) == std::string::npos;
+  }
+
+  /// The current line is a label where the values of the current section go on: a section whose size
+  /// follows a count of the deck is that of another deck; otherwise the field fault that follows names
+  /// the value.
+  void fewer_values() {
+    if (extent_.what == nullptr || group_values_ % extent_.per != 0) return;
+    other_deck(int(group_values_ / extent_.per), extent_.what, extent_.name, extent_.count);
+  }
+
+  /// The current line holds values from column `from` on (0 for the whole line) beyond those of the
+  /// section: with the lines of values after it, the file's count of a section that follows a count of
+  /// the deck; otherwise a damaged file.
+  [[noreturn]] void more_values(std::size_t from) {
+    const InputPlace where = place_;
+    long extra = words_of(std::string_view(line_).substr(std::min(from, line_.size())));
+    while (peek_line() && numbers_line(*peeked_)) {
+      next_line();
+      extra += words_of(line_);
+    }
+    const long total = group_values_ + extra;
+    if (extent_.what != nullptr && total % extent_.per == 0)
+      other_deck(int(total / extent_.per), extent_.what, extent_.name, extent_.count, where);
+    write_block({"THE SECTION HOLDS MORE VALUES THAN THE DECK GIVES IT: " + std::to_string(extra) + " MORE"});
+    stop_at(where);
+  }
+
+  /// A count that the file holds otherwise than the deck.
+  [[noreturn]] void other_deck(int got, std::string_view what, std::string_view name, int deck) {
+    other_deck(got, what, name, deck, place_);
+  }
+  [[noreturn]] void other_deck(int got, std::string_view what, std::string_view name, int deck,
+                               const InputPlace& where) {
+    write_line(ECHO_UNIT, " ***** ERROR *****");
+    write_line(ECHO_UNIT, " PROGRAM STOPPED IN SUBROUTINE READ_RESTART DUE TO");
+    write_line(ECHO_UNIT, " A RESTART FILE " + R_.name() + " OF ANOTHER DECK, SECTION \"" + section_ + "\":");
+    write_line(ECHO_UNIT, " THE FILE HOLDS " + std::to_string(got) + " " + std::string(what) + ", THE DECK " +
+                              std::string(name) + " = " + std::to_string(deck) +
+                              ": A RESTART NEEDS A STORE FILE OF THE SAME DECK");
+    stop_at(where);
+  }
+
+  /// A real field without a decimal point, which the writer never writes, is read with the layout's
+  /// digits after an implied point ("99" in a field of 14 decimals is 0.99E-12): said once, on the echo
+  /// file and the console, since a later stop will follow from the value and not name it.
+  void note_implied_point(const std::string& item, std::string_view field, double x) {
+    implied_noted_ = true;
+    std::string shown(field);
+    const std::size_t a = shown.find_first_not_of(' '), b = shown.find_last_not_of(' ');
+    shown = escape_unprintable(shown.substr(a, b - a + 1));
+    warn_deck_value(place_text(place_) + ", ITEM " + item + " IN SECTION \"" + section_ + "\": THE FIELD \"" + shown +
+                    "\" HOLDS NO DECIMAL POINT AND IS READ WITH AN IMPLIED ONE AS " + value_text(x) +
+                    "; SO IS EVERY OTHER FIELD WITHOUT A POINT");
+  }
+
+  /// The file ends before the carried section or the end-of-state record that is due.
+  [[noreturn]] void cut_short() {
+    if (cut_at_ != nullptr) section_ = cut_at_;
+    write_block({"THE FILE ENDS AFTER LINE " + std::to_string(R_.line()) +
+                 ", BEFORE ITS HEADING: THE STORE FILE WAS CUT SHORT"});
+    stop_run();
   }
 
   /// The file ends before `what` of the current section.
@@ -337,18 +543,19 @@ class RestartReader {
     stop_run();
   }
 
-  [[noreturn]] void field_fault(Field got, const std::string& item, int col, int width,
-                                std::string_view field) {
-    const std::string where = "LINE " + std::to_string(R_.line()) + ", COLUMNS " + std::to_string(col + 1) +
-                              " TO " + std::to_string(col + width) + ", ITEM " + item;
+  [[noreturn]] void field_fault(Field got, const std::string& item, int col, int width, std::string_view field,
+                                bool integer) {
+    const std::string where = "LINE " + std::to_string(place_.first_line) + ", COLUMNS " +
+                              std::to_string(col + 1) + " TO " + std::to_string(col + width) + ", ITEM " + item;
     std::string padded(field);
     padded.resize(std::size_t(width), ' ');
     const std::string shown = escape_unprintable(padded);
     const std::string what = got == Field::Blank       ? "THE FIELD IS BLANK"
                              : got == Field::NotFinite ? "THE FIELD \"" + shown + "\" IS NOT A FINITE NUMBER"
+                             : integer                 ? "THE FIELD \"" + shown + "\" IS NOT AN INTEGER"
                                                        : "THE FIELD \"" + shown + "\" IS NOT A NUMBER";
     write_block({where, what});
-    stop_at(R_.record_place());
+    stop_at(place_);
   }
 
   /// The error block of a damaged file: the banner, the routine, the file and section, then `lines`.
@@ -362,11 +569,20 @@ class RestartReader {
   ListReader& R_;
   std::string section_;  ///< the writer's label of the section being read
   std::string line_;
+  InputPlace place_;  ///< where line_ stands
   std::vector<double> reals_;
   std::vector<int> ints_;
   std::optional<std::string> peeked_;  ///< a line read ahead to look for a carried heading
-  HeldSection* capture_ = nullptr;     ///< the carried section whose values are kept
+  InputPlace peeked_place_;
+  HeldSection* capture_ = nullptr;  ///< the carried section whose values are kept
   std::vector<const char*> missing_;
+  StoredExtent extent_;        ///< the deck count the values under the current label follow
+  long group_values_ = 0;      ///< values read under the current label
+  std::vector<int> section_lines_;  ///< the line of each value read under the current label
+  bool implied_noted_ = false;  ///< a real field without a decimal point has been said
+  bool marked_ = false;        ///< the file holds the layout record
+  bool any_carried_ = false;   ///< the file holds a carried section
+  const char* cut_at_ = nullptr;  ///< the first carried section before which the file ends
 };
 
 /// The walk over the carried sections of one stage, each value taken from the section as it was read.
@@ -374,7 +590,7 @@ class HeldApplier {
  public:
   explicit HeldApplier(CarriedStage stage) : stage_(stage) {}
 
-  void label(std::string_view) {}
+  void label(std::string_view, const StoredExtent& = {}) {}
 
   void values(const StoreLayout& L, std::initializer_list<StoredRun> runs) {
     values(L, std::span<const StoredRun>(runs.begin(), runs.size()));
@@ -390,7 +606,7 @@ class HeldApplier {
       }
   }
 
-  void count(int& v, int, int, std::string_view) { v = section_->ints.at(ints_++); }
+  void count(int& v, int, int, std::string_view, const char* = nullptr) { v = section_->ints.at(ints_++); }
 
   template <class Body>
   void carried(CarriedStage stage, const char* heading, Body&& body) {
@@ -430,8 +646,7 @@ void READ_RESTART() {
   held = HeldState();
   ListReader& file = reader(RES_UNIT);
   RestartReader r(file);
-  walk_stored_state(r);
-  walk_carried_state(r);
+  walk_store(r);
   note_missing(r.missing(), file.name());
   // The step size and the steps of the store's segment go back once that segment is read again.
   auto& RC = RUNCONTROL;

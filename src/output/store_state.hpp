@@ -4,18 +4,24 @@
 // (READ_RESTART), so that the two cannot drift apart.
 //
 // A walk calls, on its operation object, in the order of the file:
-//   op.label(text)              a label line: a blank, then the label text;
+//   op.label(text[, extent])    a label line: a blank, then the label text; the extent says which count
+//                               of the deck the number of values up to the next label follows;
 //   op.values(layout, {runs})   the values of the runs, one after the other, in the layout's lines;
-//   op.component_count(NC)      the component count, in the count layout.
+//   op.component_count(NC)      the component count, in the count layout;
+//   op.sums_to_one(A, n, name)  the n columns of A (blocks 1..NB) just read sum to 1 in every block.
+// A run may carry the range its values must lie in: the restart reader refuses a value outside it, as
+// the deck's readers refuse an impossible value.
 // Per-block vectors hold blocks 1..NB; a two-index array is one run per column, a three-index array one
 // run per (phase, component) pair, the component running fastest; a nodal array (three values per node)
 // is one run of the nodes one after the other, the three components of node 1 first.
 #include <algorithm>
 #include <initializer_list>
+#include <limits>
 #include <span>
 #include <string_view>
 #include <vector>
 
+#include "data/deck_check.hpp"
 #include "data/groups.hpp"
 
 namespace mrx {
@@ -53,29 +59,37 @@ struct StoredRun {
   int column2 = 0;  ///< third index, 0 for none
   int nodes = 0;    ///< > 0: a nodal array of that many nodes, stored component by component
   int lead = 0;     ///< > 0: an index named before the running one, NAME(lead, first + i[, column[, column2]])
+  const ValueRange* allowed = nullptr;  ///< the range of every value, nullptr for any finite value
 
   /// Where value i (0-based, in file order) is stored, counted from the start of the run.
   long offset(int i) const { return nodes > 0 ? long(i % 3) * nodes + i / 3 : long(i); }
 };
 
-inline StoredRun scalar(double& v, std::string_view name) {
-  return {&v, nullptr, 1, name};
+inline StoredRun scalar(double& v, std::string_view name, const ValueRange* allowed = nullptr) {
+  return {&v, nullptr, 1, name, 0, 0, 0, 0, 0, allowed};
 }
-inline StoredRun per_block(Array<double, 1>& A, std::string_view name, int NB) {
-  return {A.data(), nullptr, NB, name, 1};
+inline StoredRun per_block(Array<double, 1>& A, std::string_view name, int NB, const ValueRange* allowed = nullptr) {
+  return {A.data(), nullptr, NB, name, 1, 0, 0, 0, 0, allowed};
 }
-inline StoredRun per_block(Array<int, 1>& A, std::string_view name, int NB) {
-  return {nullptr, A.data(), NB, name, 1};
+inline StoredRun per_block(Array<int, 1>& A, std::string_view name, int NB, const ValueRange* allowed = nullptr) {
+  return {nullptr, A.data(), NB, name, 1, 0, 0, 0, 0, allowed};
 }
-inline StoredRun column(Array<double, 2>& A, int c, std::string_view name, int NB) {
-  return {&A(1, c), nullptr, NB, name, 1, c};
+inline StoredRun column(Array<double, 2>& A, int c, std::string_view name, int NB,
+                        const ValueRange* allowed = nullptr) {
+  return {&A(1, c), nullptr, NB, name, 1, c, 0, 0, 0, allowed};
 }
-inline StoredRun slice(Array<double, 3>& A, int j, int k, std::string_view name, int NB) {
-  return {&A(1, j, k), nullptr, NB, name, 1, j, k};
+inline StoredRun slice(Array<double, 3>& A, int j, int k, std::string_view name, int NB,
+                       const ValueRange* allowed = nullptr) {
+  return {&A(1, j, k), nullptr, NB, name, 1, j, k, 0, 0, allowed};
 }
 /// Entries from..from+n-1 of a one-index array.
-inline StoredRun entries(Array<double, 1>& A, int from, int n, std::string_view name) {
-  return {&A(from), nullptr, n, name, from};
+inline StoredRun entries(Array<double, 1>& A, int from, int n, std::string_view name,
+                         const ValueRange* allowed = nullptr) {
+  return {&A(from), nullptr, n, name, from, 0, 0, 0, 0, allowed};
+}
+/// One integer, which must lie in `allowed` when it is given.
+inline StoredRun integer(int& v, std::string_view name, const ValueRange* allowed = nullptr) {
+  return {nullptr, &v, 1, name, 0, 0, 0, 0, 0, allowed};
 }
 inline StoredRun nodal(Array<double, 2>& D, int nodes, std::string_view name) {
   return {D.data(), nullptr, 3 * nodes, name, 1, 0, 0, nodes};
@@ -84,6 +98,27 @@ inline StoredRun nodal(Array<double, 2>& D, int nodes, std::string_view name) {
 inline StoredRun element(double& v, std::string_view name, int lead, int index, int column = 0, int column2 = 0) {
   return {&v, nullptr, 1, name, index, column, column2, 0, lead};
 }
+
+/// The count of the deck that the number of values under a label follows: `count` times `per` values
+/// ("BLOCKS", "NB", NB, 1; "PHASES", "NP", NP, NB). A restart file whose section holds another number of
+/// them is the store of another deck.
+struct StoredExtent {
+  const char* what = nullptr;  ///< the things counted, nullptr for none
+  const char* name = nullptr;  ///< the deck's name of the count
+  int count = 0;
+  int per = 1;  ///< values of each
+};
+
+/// Saturations of a block sum to 1 within this tolerance: the file's rounding and the saturations below
+/// 1.0E-10 that the phase behaviour sets to zero.
+constexpr double SATURATION_SUM_TOLERANCE = 1e-6;
+
+/// The ranges of the stored values the restart reader checks; the others may take any finite value.
+inline constexpr ValueRange FLAG_RANGE{0.0, 1.0, false, false, "0 OR 1"};
+/// The time and the pore volumes injected: not negative, and within single precision, in which the run
+/// compares them with the segment ends and reports them.
+inline constexpr ValueRange TIME_RANGE{0.0, double(std::numeric_limits<float>::max()), false, false,
+                                       "0 TO 3.4E+38 (A SINGLE-PRECISION REAL)"};
 
 /// Walks the records of one stored state with the switches of the run.
 template <class Op>
@@ -97,40 +132,45 @@ void walk_stored_state(Op& op) {
   // The dissolved-component moles go with oil dissolution and with gas solubility alike.
   const bool aqueous = AQ.IFOSW == 1 || AQ.ISOLU == 1;
 
+  // The time of the store and the pore volumes injected until then; the pressures; the saturations,
+  // each a fraction and all of a block summing to 1; the densities and moles, none negative (a
+  // component's moles may end a step a little below 0, within the tolerance of the component update).
   op.label("TIME       (DAYS)              (PV)");
-  op.values(TIME_PAIR, {scalar(RC.TIME, "TIME"), scalar(RC.PVINJ, "PVINJ")});
-  op.label("PRESSURES");
-  op.values(REAL_BLOCK, {per_block(B.PRES, "PRES", NB)});
+  op.values(TIME_PAIR, {scalar(RC.TIME, "TIME", &TIME_RANGE), scalar(RC.PVINJ, "PVINJ", &TIME_RANGE)});
+  op.label("PRESSURES", {"BLOCKS", "NB", NB, 1});
+  op.values(REAL_BLOCK, {per_block(B.PRES, "PRES", NB, &POSITIVE)});
   struct PhaseArray {
     const char* label;
     Array<double, 2>* A;
     const char* name;
+    const ValueRange* allowed;
   };
-  for (const PhaseArray& a :
-       {PhaseArray{"PHASE SATURATIONS", &B.SAT, "SAT"}, PhaseArray{"PHASE MOLAR DENSITIES", &B.DENM, "DENM"},
-        PhaseArray{"PHASE MASS DENSITIES", &B.DENMAS, "DENMAS"},
-        PhaseArray{"NUMBER OF MOLES IN EACH PHASE", &B.PMOLES, "PMOLES"}}) {
-    op.label(a.label);
-    for (int p = 1; p <= NP; ++p) op.values(REAL_BLOCK, {column(*a.A, p, a.name, NB)});
+  for (const PhaseArray& a : {PhaseArray{"PHASE SATURATIONS", &B.SAT, "SAT", &FRACTION},
+                              PhaseArray{"PHASE MOLAR DENSITIES", &B.DENM, "DENM", &NON_NEGATIVE},
+                              PhaseArray{"PHASE MASS DENSITIES", &B.DENMAS, "DENMAS", &NON_NEGATIVE},
+                              PhaseArray{"NUMBER OF MOLES IN EACH PHASE", &B.PMOLES, "PMOLES", nullptr}}) {
+    op.label(a.label, {"PHASES", "NP", NP, NB});
+    for (int p = 1; p <= NP; ++p) op.values(REAL_BLOCK, {column(*a.A, p, a.name, NB, a.allowed)});
+    if (a.A == &B.SAT) op.sums_to_one(B.SAT, NP, "SAT");
   }
   op.label("NUMBER OF MOLES IN EACH GRID BLOCK");
-  op.values(REAL_BLOCK, {per_block(B.BMOLES, "BMOLES", NB)});
+  op.values(REAL_BLOCK, {per_block(B.BMOLES, "BMOLES", NB, &POSITIVE)});
   op.label("NUMBER OF COMPONENTS");
   op.component_count(C.NC);
   const int NC = C.NC;
-  for (int k = 1; k <= NC; ++k) op.values(REAL_BLOCK, {column(B.OMFR, k, "OMFR", NB)});
+  for (int k = 1; k <= NC; ++k) op.values(REAL_BLOCK, {column(B.OMFR, k, "OMFR", NB, &FRACTION)});
   op.label("COMPONENT MOLES IN EACH GRID BLOCK");
   for (int k = 1; k <= NC1; ++k) op.values(REAL_BLOCK, {column(B.TNK, k, "TNK", NB)});
   if (aqueous) {
     op.label("AQUEOUS PHASE COMPONENT MOLES IN EACH GRID BLOCK");
-    for (int k = 1; k <= NC1; ++k) op.values(REAL_BLOCK, {column(AQ.TNKW, k, "TNKW", NB)});
+    for (int k = 1; k <= NC1; ++k) op.values(REAL_BLOCK, {column(AQ.TNKW, k, "TNKW", NB, &NON_NEGATIVE)});
     op.label("AQUEOUS PHASE EQ. WATER MOLE FRS. IN EACH GRID BLOCK");
-    op.values(REAL_BLOCK, {per_block(AQ.AQXW, "AQXW", NB)});
+    op.values(REAL_BLOCK, {per_block(AQ.AQXW, "AQXW", NB, &FRACTION)});
   }
   op.label("ORIGINAL WATER IN PLACE (MOLES).");
-  op.values(REAL_BLOCK, {entries(BA.CUMORIG, NC1, 1, "CUMORIG")});
+  op.values(REAL_BLOCK, {entries(BA.CUMORIG, NC1, 1, "CUMORIG", &NON_NEGATIVE)});
   op.label("ORIGINAL HYDROCARBONS IN PLACE (MOLES).");
-  op.values(REAL_BLOCK, {entries(BA.CUMORIG, 1, NC, "CUMORIG")});
+  op.values(REAL_BLOCK, {entries(BA.CUMORIG, 1, NC, "CUMORIG", &NON_NEGATIVE)});
   op.label("WATER IN PLACE (MOLES).");
   op.values(REAL_BLOCK, {entries(BA.CUMINPL, NC1, 1, "CUMINPL")});
   op.label("HYDROCARBONS IN PLACE (MOLES).");
@@ -145,28 +185,31 @@ void walk_stored_state(Op& op) {
   op.label("CUMULATIVE HYDROCARBON PRODUCTION (MOLES).");
   op.values(REAL_BLOCK, {entries(BA.CUMPRO, 1, NC, "CUMPRO")});
   op.label("ORIGINAL OIL (STB) AND GAS (MSCF) IN PLACE");
-  op.values(REAL_BLOCK, {scalar(BA.OOIP, "OOIP"), scalar(BA.OGIP, "OGIP")});
+  op.values(REAL_BLOCK, {scalar(BA.OOIP, "OOIP", &NON_NEGATIVE), scalar(BA.OGIP, "OGIP", &NON_NEGATIVE)});
   op.label("INITIAL PORE VOLUME (BBL)");
-  op.values(REAL_BLOCK, {scalar(BA.PVINIT, "PVINIT")});
+  op.values(REAL_BLOCK, {scalar(BA.PVINIT, "PVINIT", &NON_NEGATIVE)});
   op.label("HYDROCARBON PHASE COMPOSITION:");
   if (aqueous) {
-    for (int k = 1; k <= NC; ++k) op.values(REAL_BLOCK, {slice(B.XPH, 1, k, "XPH", NB)});
-    op.values(REAL_BLOCK, {per_block(AQ.XWAQ, "XWAQ", NB)});
+    for (int k = 1; k <= NC; ++k) op.values(REAL_BLOCK, {slice(B.XPH, 1, k, "XPH", NB, &FRACTION)});
+    op.values(REAL_BLOCK, {per_block(AQ.XWAQ, "XWAQ", NB, &FRACTION)});
   }
   for (int p = 2; p <= NP; ++p)
-    for (int k = 1; k <= NC; ++k) op.values(REAL_BLOCK, {slice(B.XPH, p, k, "XPH", NB)});
+    for (int k = 1; k <= NC; ++k) op.values(REAL_BLOCK, {slice(B.XPH, p, k, "XPH", NB, &FRACTION)});
+  // A block holds 1 to NP phases, the aqueous slot counted; its flash index is 0 or 1.
+  const std::string phases_text = "1 TO " + std::to_string(NP);
+  const ValueRange phases{1.0, double(NP), false, false, phases_text};
   op.label("PHASE NUMBER FOR GRID BLOCKS");
-  op.values(INTEGER_BLOCK, {per_block(B.NPHBLK, "NPHBLK", NB)});
+  op.values(INTEGER_BLOCK, {per_block(B.NPHBLK, "NPHBLK", NB, &phases)});
   op.label("FLASH INDEX FOR GRID BLOCKS");
-  op.values(INTEGER_BLOCK, {per_block(B.IFLASH, "IFLASH", NB)});
+  op.values(INTEGER_BLOCK, {per_block(B.IFLASH, "IFLASH", NB, &FLAG_RANGE)});
   op.label("PHASE MOLAR FRACTION, L-V VALUE (FRACTION)");
   for (int p = 2; p <= NP; ++p) op.values(REAL_BLOCK, {column(B.PHMFR, p, "PHMFR", NB)});
   op.label("CUMULATIVE SURFACE PRODUCTION OF WATER(STB) OIL(STB) AND GAS(SCF)");
   op.values(REAL_BLOCK, {entries(BA.CUMPPH, 1, 3, "CUMPPH")});
   op.label("PHASE COMPRESSIBILITY FACTORS");
-  for (int p = 2; p <= NP; ++p) op.values(REAL_BLOCK, {column(B.ZFACT, p, "ZFACT", NB)});
+  for (int p = 2; p <= NP; ++p) op.values(REAL_BLOCK, {column(B.ZFACT, p, "ZFACT", NB, &NON_NEGATIVE)});
   op.label("TRACKING COMPONENT COMPOSITIONS IN EACH PHASE");
-  for (int p = 2; p <= NP; ++p) op.values(REAL_BLOCK, {column(FLASHCTL.XEX, p, "XEX", NB)});
+  for (int p = 2; p <= NP; ++p) op.values(REAL_BLOCK, {column(FLASHCTL.XEX, p, "XEX", NB, &FRACTION)});
 
   auto& T = TRACERS;
   if (T.IFLAGT == 1) {
@@ -181,7 +224,7 @@ void walk_stored_state(Op& op) {
                            Total{"NET TRACER PRODUCTION.", &T.TRNETP, "TRNETP"},
                            Total{"CUMULATIVE TRACER INJECTION.", &T.TRCUMI, "TRCUMI"},
                            Total{"CUMULATIVE TRACER PRODUCTION.", &T.TRCUMP, "TRCUMP"}}) {
-      op.label(t.label);
+      op.label(t.label, {"TRACERS", "NCTR", NCTR, 1});
       op.values(REAL_BLOCK, {entries(*t.A, 1, NCTR, t.name)});
     }
     op.label("TRACER CONC.: ");
@@ -207,10 +250,10 @@ void walk_stored_state(Op& op) {
   auto& F = FOAM;
   if (F.IFOAM == 1 || F.IFOAM == 2) {
     op.label("FLAG FOR FOAM EXISTENCE");
-    op.values(COUNT_LINE, {StoredRun{nullptr, &F.IFOAMX, 1, "IFOAMX"}});
+    op.values(COUNT_LINE, {integer(F.IFOAMX, "IFOAMX", &FLAG_RANGE)});
     if (F.IFOAMX == 1) {
       op.label("FOAM TRACKING FLAG FOR EACH BLOCK");
-      op.values(INTEGER_BLOCK, {per_block(F.IFOAMTRK, "IFOAMTRK", NB)});
+      op.values(INTEGER_BLOCK, {per_block(F.IFOAMTRK, "IFOAMTRK", NB, &FLAG_RANGE)});
       if (F.IFOAM == 1) {
         op.label("RELATIVE MOBILITY OF GAS-FOAM PHASE");
         op.values(REAL_BLOCK, {per_block(F.RMOBFOAM, "RMOBFOAM", NB)});
@@ -220,7 +263,7 @@ void walk_stored_state(Op& op) {
     }
   } else if (F.IFOAM == 3) {
     op.label("FOAM TRACKING FLAG FOR EACH BLOCK");
-    op.values(INTEGER_BLOCK, {per_block(F.IFOAMTRK, "IFOAMTRK", NB)});
+    op.values(INTEGER_BLOCK, {per_block(F.IFOAMTRK, "IFOAMTRK", NB, &FLAG_RANGE)});
     op.label("FOAM TEXTURE");
     op.values(TEXTURE_BLOCK, {per_block(F.FOAMTX, "FOAMTX", NB)});
     op.label("VISCOSITY OF GAS-FOAM PHASE");
@@ -236,9 +279,9 @@ void walk_stored_state(Op& op) {
     op.label("INITIAL DISPLACEMENT");
     op.values(REAL_BLOCK, {nodal(GM.DISP0, NNOD, "DISP0")});
     op.label("REFERENCE PRESSURE");
-    op.values(REAL_BLOCK, {per_block(GM.PREF, "PREF", NB)});
+    op.values(REAL_BLOCK, {per_block(GM.PREF, "PREF", NB, &POSITIVE)});
     op.label("REFERENCE POROSITY");
-    op.values(REAL_BLOCK, {per_block(GM.PORREF, "PORREF", NB)});
+    op.values(REAL_BLOCK, {per_block(GM.PORREF, "PORREF", NB, &FRACTION)});
     op.label("DIRICHLET B.C. RELATED LOAD");
     op.values(REAL_BLOCK, {nodal(GM.DIRLOAD, NNOD, "DIRLOAD")});
   }
@@ -287,10 +330,10 @@ template <class Op>
 void walk_carried_steps(Op& op) {
   auto& RC = RUNCONTROL;
   op.carried(CarriedStage::AtRead, STEP_HEADING, [&] {
-    op.values(REAL_BLOCK, {scalar(RC.DT, "DT"), scalar(RC.DTPV, "DTPV")});
-    op.values(CARRIED_COUNTS, {StoredRun{nullptr, &RC.NSTEP, 1, "NSTEP"}, StoredRun{nullptr, &RC.KIFLAG, 1, "KIFLAG"},
-                               StoredRun{nullptr, &RC.HALVE, 1, "HALVE"}, StoredRun{nullptr, &RC.ISEG, 1, "ISEG"},
-                               StoredRun{nullptr, &RC.NSEGSTEP, 1, "NSEGSTEP"}});
+    op.values(REAL_BLOCK, {scalar(RC.DT, "DT", &NON_NEGATIVE), scalar(RC.DTPV, "DTPV", &NON_NEGATIVE)});
+    op.values(CARRIED_COUNTS, {integer(RC.NSTEP, "NSTEP", &NON_NEGATIVE), integer(RC.KIFLAG, "KIFLAG"),
+                               integer(RC.HALVE, "HALVE"), integer(RC.ISEG, "ISEG", &NON_NEGATIVE),
+                               integer(RC.NSEGSTEP, "NSEGSTEP", &NON_NEGATIVE)});
   });
   // The changes and the outflows of the last step, from which the automatic step size proposes the
   // next one.
@@ -429,7 +472,7 @@ void walk_carried_wells(Op& op) {
   if (W.NW <= 0) return;
   op.carried(CarriedStage::SegmentReadAgain, WELLS_HEADING, [&] {
     int NW = W.NW;
-    op.count(NW, W.NW, W.NW, "NW");
+    op.count(NW, W.NW, W.NW, "NW", "WELLS");
     const int NP = COMPONENTS.NP, NC = COMPONENTS.NC, NC1 = COMPONENTS.NC1;
     for (int w = 1; w <= NW; ++w) {
       const auto [first, last] = recorded_completions(w);
@@ -527,7 +570,7 @@ void walk_carried_history(Op& op) {
     }
     // The wells of the records: their count, and the completions of each.
     int NW = W.NW;
-    op.count(NW, 0, SIZES.NWM, "NW");
+    op.count(NW, W.NW, W.NW, "NW", "WELLS");
     if (NW == 0 || N == 0) return;
     if (T.IFLAGT == 1)
       for (Array<double, 3>* a : {&O.HTRCONC1, &O.HTRCONC2, &O.HTRCONC3}) {
@@ -557,6 +600,18 @@ void walk_carried_history(Op& op) {
   });
 }
 
+// The layout record and the end-of-state record. A store of this program holds, after the sections
+// above, the layout record (its heading and the layout number), then the carried sections, and last the
+// end-of-state record (its heading alone), written after every section whatever the options add: a
+// restart file whose layout record is there and whose end-of-state record is not was cut short. A store
+// without the layout record is of an older layout: without any carried section, or with the carried
+// sections up to the history records but without the end-of-state record.
+inline constexpr const char* LAYOUT_HEADING = "STORE LAYOUT";
+inline constexpr const char* END_HEADING = "END OF THE STORED STATE";
+/// The layout number this program writes; the older layouts (1: no carried sections, 2: no
+/// end-of-state record) carry no layout record.
+constexpr int STORE_LAYOUT = 3;
+
 /// Walks the carried sections of one stored state in file order.
 template <class Op>
 void walk_carried_state(Op& op) {
@@ -568,6 +623,16 @@ void walk_carried_state(Op& op) {
   walk_carried_foam(op);
   walk_carried_wells(op);
   walk_carried_history(op);
+}
+
+/// Walks one whole stored state: the sections every store holds, the layout record, the carried sections
+/// and the end-of-state record.
+template <class Op>
+void walk_store(Op& op) {
+  walk_stored_state(op);
+  op.layout_record();
+  walk_carried_state(op);
+  op.end_record();
 }
 
 }  // namespace mrx

@@ -1,8 +1,9 @@
 // WRITE_STORE: the current state to the store file TEST.STO, the checkpoint from which a later run
 // restarts. With INUG = 0 the file holds only the newest state; with INUG = 1 the states follow one
 // another. Each store replaces the file whole, through a temporary file beside it. Each state holds
-// the sections every store holds, then the carried sections of the options in use (the state the next
-// steps read that the start-up of a restart would rebuild fresh).
+// the sections every store holds, the layout record, then the carried sections of the options in use
+// (the state the next steps read that the start-up of a restart would rebuild fresh), and last the
+// end-of-state record, by which a restart knows the state whole.
 #include <vector>
 
 #include "core/format.hpp"
@@ -19,7 +20,7 @@ namespace {
 /// The writer's side of the walk over the stored state.
 class StoreWriter {
  public:
-  void label(std::string_view text) { write_fmt(STO_UNIT, "(1X, A)", text); }
+  void label(std::string_view text, const StoredExtent& = {}) { write_fmt(STO_UNIT, "(1X, A)", text); }
 
   void values(const StoreLayout& L, std::initializer_list<StoredRun> runs) {
     values(L, std::span<const StoredRun>(runs.begin(), runs.size()));
@@ -50,13 +51,22 @@ class StoreWriter {
 
   void component_count(int& NC) { write_fmt(STO_UNIT, COUNT_LINE.format, NC); }
 
+  void sums_to_one(const Array<double, 2>&, int, std::string_view) {}
+
+  void layout_record() {
+    label(LAYOUT_HEADING);
+    write_fmt(STO_UNIT, COUNT_LINE.format, STORE_LAYOUT);
+  }
+
+  void end_record() { label(END_HEADING); }
+
   template <class Body>
   void carried(CarriedStage, const char* heading, Body&& body) {
     label(heading);
     body();
   }
 
-  void count(int& v, int, int, std::string_view name) {
+  void count(int& v, int, int, std::string_view name, const char* = nullptr) {
     values(CARRIED_COUNTS, {StoredRun{nullptr, &v, 1, name}});
   }
 
@@ -73,8 +83,7 @@ void WRITE_STORE() {
   // store, the old state or the new one.
   begin_replacement(STO_UNIT);
   StoreWriter w;
-  walk_stored_state(w);
-  walk_carried_state(w);
+  walk_store(w);
   commit_replacement(STO_UNIT);
 }
 

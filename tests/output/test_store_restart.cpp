@@ -34,10 +34,65 @@ TEST(StoreHistoryOracle, CommittedOutputMatchesGfortran) {
   test::expect_gfortran_oracle("store_history_oracle.f90", "store_history_oracle.out");
 }
 
+/// The fixture's state of the case made one that a restart accepts, from the same magnitudes: the time,
+/// the pressures, densities, moles and balance totals not negative (the pressures and block moles above
+/// 0), each block's saturations scaled to sum to 1, the fractions x taken as |x| / (1 + |x|), the phase
+/// counts 1 to NP and the flags 0 or 1.
+void physical_state(const test::StoreCase& c) {
+  const int NB = c.nx, NP = c.np, NC = c.nc, NC1 = NC + 1;
+  auto& RC = RUNCONTROL;
+  auto& B = BLOCKSTATE;
+  auto& BA = BALANCE;
+  auto& AQ = AQUEOUS;
+  const auto fraction = [](double& x) { x = std::fabs(x) / (1.0 + std::fabs(x)); };
+  const auto above = [](double& x, double base) { x = base + std::fabs(x); };
+  above(RC.TIME, 0.0);
+  above(RC.PVINJ, 0.0);
+  for (int n = 1; n <= NB; ++n) {
+    above(B.PRES(n), 1000.0);
+    above(B.BMOLES(n), 1.0);
+    double sum = 0.0;
+    for (int p = 1; p <= NP; ++p) sum += std::fabs(B.SAT(n, p));
+    for (int p = 1; p <= NP; ++p) {
+      B.SAT(n, p) = std::fabs(B.SAT(n, p)) / sum;
+      above(B.DENM(n, p), 0.0);
+      above(B.DENMAS(n, p), 0.0);
+      above(B.ZFACT(n, p), 0.0);
+      fraction(FLASHCTL.XEX(n, p));
+      for (int k = 1; k <= NC; ++k) fraction(B.XPH(n, p, k));
+    }
+    for (int k = 1; k <= NC; ++k) fraction(B.OMFR(n, k));
+    for (int k = 1; k <= NC1; ++k) above(AQ.TNKW(n, k), 0.0);
+    fraction(AQ.AQXW(n));
+    fraction(AQ.XWAQ(n));
+    B.NPHBLK(n) = 1 + n % NP;
+    B.IFLASH(n) = n % 2;
+    FOAM.IFOAMTRK(n) = n % 2;
+    if (c.poroeon == 1) {
+      above(GEOMECH.PREF(n), 1000.0);
+      fraction(GEOMECH.PORREF(n));
+    }
+  }
+  for (int k = 1; k <= NC1; ++k) above(BA.CUMORIG(k), 0.0);
+  above(BA.OOIP, 0.0);
+  above(BA.OGIP, 0.0);
+  above(BA.PVINIT, 0.0);
+}
+
 struct Store : test::DeckTest {
   /// The state of the case written to TEST.STO.
   Lines store(const test::StoreCase& c) {
     test::store_fixture(c, true);
+    open_unit(4, "TEST.STO");
+    WRITE_STORE();
+    return test::written(4);
+  }
+  /// The accepted state of the case (physical_state) written to TEST.STO; `kept` receives every stored
+  /// member in the order of visit_stored.
+  Lines store_accepted(const test::StoreCase& c, std::vector<double>* kept = nullptr) {
+    test::store_fixture(c, true);
+    physical_state(c);
+    if (kept) test::visit_stored(c, [&](auto& member, auto) { kept->push_back(double(member)); });
     open_unit(4, "TEST.STO");
     WRITE_STORE();
     return test::written(4);
@@ -56,13 +111,13 @@ struct Store : test::DeckTest {
   }
 };
 
-/// The first heading of the carried sections, which every store writes after the sections above.
-const std::string FIRST_CARRIED = " STEP SIZE, STEP COUNT AND SEGMENT POSITION";
+/// The layout record, which every store writes after the sections above and before the carried ones.
+const std::string LAYOUT_RECORD = " STORE LAYOUT";
 
-/// The lines of a stored state before its carried sections.
+/// The lines of a stored state before its layout record and carried sections.
 Lines specified(const Lines& file) {
-  const auto end = std::find(file.begin(), file.end(), FIRST_CARRIED);
-  EXPECT_NE(end, file.end()) << "no carried sections";
+  const auto end = std::find(file.begin(), file.end(), LAYOUT_RECORD);
+  EXPECT_NE(end, file.end()) << "no layout record";
   return Lines(file.begin(), end);
 }
 
@@ -126,13 +181,16 @@ TEST_F(Store, RoundTripOfEveryStoredMember) {
   for (const auto& c : {test::STORE_PLAIN, test::STORE_PROCESSES, test::STORE_FOAM3_GEOMECH}) {
     SCOPED_TRACE(c.name);
     restart();
-    const Lines file = store(c);
+    std::vector<double> kept;
+    const Lines file = store_accepted(c, &kept);
     const std::string text = test::read_file(dir / "TEST.STO");
     restore(c, text);
     int checked = 0;
-    test::visit_stored(c, [&](auto& member, auto want) {
+    std::size_t at = 0;
+    test::visit_stored(c, [&](auto& member, auto) {
       ++checked;
-      if constexpr (std::is_same_v<decltype(want), int>) {
+      const double want = kept.at(at++);
+      if constexpr (std::is_same_v<std::remove_reference_t<decltype(member)>, int>) {
         EXPECT_EQ(member, want);
       } else {
         // Half a unit in the 14th significant digit of the value (the 6th for the foam texture).
@@ -146,7 +204,7 @@ TEST_F(Store, RoundTripOfEveryStoredMember) {
     });
     EXPECT_GT(checked, 100);
     // The phase counts of the previous level, which the store does not hold, are the stored ones.
-    for (int n = 1; n <= c.nx; ++n) EXPECT_EQ(FLASHCTL.NPHBLKO(n), test::ival(1, n)) << n;
+    for (int n = 1; n <= c.nx; ++n) EXPECT_EQ(FLASHCTL.NPHBLKO(n), 1 + n % c.np) << n;
     // The restored state stores the same file.
     open_unit(4, "TEST.STO");
     WRITE_STORE();
@@ -169,7 +227,7 @@ TEST_F(Store, RoundTripOfEveryStoredMember) {
 // Labels are not read: a file whose label lines carry other texts restores the same state. Of a file
 // of three states the first is restored.
 TEST_F(Store, OtherLabelsAndTheFirstOfThreeStates) {
-  const Lines file = store(test::STORE_PLAIN);
+  const Lines file = store_accepted(test::STORE_PLAIN);
   restore(test::STORE_PLAIN, test::read_file(dir / "TEST.STO"));
   std::vector<double> restored;
   test::visit_stored(test::STORE_PLAIN, [&](auto& member, auto) { restored.push_back(double(member)); });
@@ -185,6 +243,7 @@ TEST_F(Store, OtherLabelsAndTheFirstOfThreeStates) {
 
   restart();
   test::store_fixture(test::STORE_PLAIN, true);
+  physical_state(test::STORE_PLAIN);
   GRID.INUG = 1;
   open_unit(4, "TEST.STO");
   for (int s = 1; s <= 3; ++s) {
@@ -203,6 +262,7 @@ TEST_F(Store, OtherLabelsAndTheFirstOfThreeStates) {
 // to the disk, before the rename; the store file still holds day 10 and restarts from it.
 TEST_F(Store, AStoreKilledBeforeItsRenameLeavesThePreviousState) {
   test::store_fixture(test::STORE_PLAIN, true);
+  physical_state(test::STORE_PLAIN);
   RUNCONTROL.TIME = 10.0;
   BLOCKSTATE.PRES(1) = 1000.0;
   open_unit(4, "TEST.STO");
@@ -226,6 +286,7 @@ TEST_F(Store, AStoreKilledBeforeItsRenameLeavesThePreviousState) {
 TEST_F(Store, FoamFlagOfTheFileDecides) {
   restart();
   test::store_fixture(test::STORE_PROCESSES, true);
+  physical_state(test::STORE_PROCESSES);
   FOAM.IFOAMX = 0;
   open_unit(4, "TEST.STO");
   WRITE_STORE();
@@ -237,12 +298,17 @@ TEST_F(Store, FoamFlagOfTheFileDecides) {
   restore(test::STORE_PROCESSES, text);  // a run whose foam flag is 1
   EXPECT_EQ(FOAM.IFOAMX, 0);
   EXPECT_EQ(FOAM.IFOAMTRK(1), 0);
-  EXPECT_NEAR(BLOCKSTATE.PRES(1), test::val(1, 1), 1e-13 * std::fabs(test::val(1, 1)));
+  const double p1 = 1000.0 + std::fabs(test::val(1, 1));
+  EXPECT_NEAR(BLOCKSTATE.PRES(1), p1, 1e-13 * p1);
 }
 
-// The forms of a real field that formatted input takes, in the columns of the first pressure.
+// The forms of a real field that formatted input takes, in the columns of the first net hydrocarbon
+// production (a value of either sign).
 TEST_F(Store, FormsOfARealField) {
-  const Lines file = store(test::STORE_PLAIN);
+  const Lines file = store_accepted(test::STORE_PLAIN);
+  const auto label = std::find(file.begin(), file.end(), " NET HYDROCARBON PRODUCTION (MOLES).");
+  ASSERT_NE(label, file.end());
+  const std::size_t at = std::size_t(label - file.begin()) + 1;
   struct Case {
     const char* field;  // 22 columns
     double expect;
@@ -261,16 +327,26 @@ TEST_F(Store, FormsOfARealField) {
     SCOPED_TRACE(c.field);
     std::string text;
     for (std::size_t i = 0; i < file.size(); ++i)
-      text += (i == 3 ? " " + std::string(c.field) + file[i].substr(23) : file[i]) + "\n";
+      text += (i == at ? " " + std::string(c.field) + file[i].substr(23) : file[i]) + "\n";
     restore(test::STORE_PLAIN, text);
-    EXPECT_DOUBLE_EQ(BLOCKSTATE.PRES(1), c.expect);
+    EXPECT_DOUBLE_EQ(BALANCE.CUMNETP(1), c.expect);
+    // A field without a decimal point, which no store holds, is said once with the value it gives.
+    const bool implied = std::string(c.field).find_first_of(".") == std::string::npos;
+    const std::string note = " *** WARNING: FILE TEST.RES, LINE " + std::to_string(at + 1) +
+                             ", ITEM CUMNETP(1) IN SECTION \"NET HYDROCARBON PRODUCTION (MOLES).\": THE FIELD \"25\" "
+                             "HOLDS NO DECIMAL POINT AND IS READ WITH AN IMPLIED ONE AS 0.250000E-12; SO IS EVERY "
+                             "OTHER FIELD WITHOUT A POINT";
+    const Lines e = echo();
+    EXPECT_EQ(std::count_if(e.begin(), e.end(), [](const std::string& l) { return l.starts_with(" *** WARNING"); }),
+              implied ? 1 : 0);
+    if (implied) EXPECT_NE(std::find(e.begin(), e.end(), note), e.end());
   }
 }
 
 // A damaged restart file stops the run with an error block that names the file, the section, the
 // line and the item; the echo file keeps what it held.
 TEST_F(Store, DamagedFileStops) {
-  const Lines file = store(test::STORE_PLAIN);
+  const Lines file = store_accepted(test::STORE_PLAIN);
   auto with = [&](std::size_t line, std::size_t col, const std::string& field) {
     std::string text;
     for (std::size_t i = 0; i < file.size(); ++i) {
@@ -333,7 +409,7 @@ TEST_F(Store, DamagedFileStops) {
         " *** VALUE IN ERROR: FILE TEST.RES, LINE 4"}},
       {"other component count",
        with(count_line, 2, "    3"),
-       {" A DAMAGED RESTART FILE TEST.RES, SECTION \"NUMBER OF COMPONENTS\":",
+       {" A RESTART FILE TEST.RES OF ANOTHER DECK, SECTION \"NUMBER OF COMPONENTS\":",
         " THE FILE HOLDS 3 COMPONENTS, THE DECK NC = 2: A RESTART NEEDS A STORE FILE OF THE SAME DECK",
         " *** VALUE IN ERROR: FILE TEST.RES, LINE " + std::to_string(count_line)}},
   };
@@ -354,11 +430,35 @@ TEST_F(Store, DamagedFileStops) {
   }
 }
 
+// A store of a deck with one tracer read by a deck with two stops naming both counts, at the line of
+// the tracer totals.
+TEST_F(Store, StoreOfAnotherTracerCountStops) {
+  Lines file = store_accepted(test::STORE_PROCESSES);
+  const auto label = std::find(file.begin(), file.end(), " ORIGINAL TRACER IN PLACE.");
+  ASSERT_NE(label, file.end());
+  std::string& totals = *(label + 1);
+  ASSERT_GT(totals.size(), 26u);
+  totals.resize(26);  // the first total alone
+  std::string text;
+  for (const std::string& l : file) text += l + "\n";
+  try {
+    restore(test::STORE_PROCESSES, text);
+    ADD_FAILURE() << "no stop";
+  } catch (const RunStopped& s) {
+    EXPECT_NE(s.exit_code, 0);
+  }
+  test::expect_tail(echo(), {" ***** ERROR *****", " PROGRAM STOPPED IN SUBROUTINE READ_RESTART DUE TO",
+                             " A RESTART FILE TEST.RES OF ANOTHER DECK, SECTION \"ORIGINAL TRACER IN PLACE.\":",
+                             " THE FILE HOLDS 1 TRACERS, THE DECK NCTR = 2: A RESTART NEEDS A STORE FILE OF THE SAME "
+                             "DECK",
+                             " *** VALUE IN ERROR: FILE TEST.RES, LINE " + std::to_string(label - file.begin() + 2)});
+}
+
 // A carried section that is damaged stops the run as the other sections do, naming the file, the
 // section, the line and the item: a file that ends inside it, a count beyond what the run holds, a
 // line in place of its heading that starts no section.
 TEST_F(Store, DamagedCarriedSectionStops) {
-  const Lines file = store(test::STORE_PLAIN);
+  const Lines file = store_accepted(test::STORE_PLAIN);
   const auto heading = std::find(file.begin(), file.end(), " HISTORY RECORDS");
   ASSERT_NE(heading, file.end());
   const std::size_t h = std::size_t(heading - file.begin()) + 1;  // 1-based line of the heading
@@ -404,12 +504,15 @@ TEST_F(Store, DamagedCarriedSectionStops) {
 // A store without its carried sections (as written before they were carried) restores the sections
 // it holds; the reader says once which state starts fresh.
 TEST_F(Store, StoreWithoutCarriedSectionsRestores) {
-  const Lines file = store(test::STORE_PLAIN);
+  std::vector<double> kept;
+  const Lines file = store_accepted(test::STORE_PLAIN, &kept);
   std::string text;
   for (const std::string& l : specified(file)) text += l + "\n";
   restore(test::STORE_PLAIN, text);
-  test::visit_stored(test::STORE_PLAIN, [&](auto& member, auto want) {
-    EXPECT_NEAR(double(member), double(want), 1e-13 * std::fabs(double(want)));
+  std::size_t at = 0;
+  test::visit_stored(test::STORE_PLAIN, [&](auto& member, auto) {
+    const double want = kept.at(at++);
+    EXPECT_NEAR(double(member), want, 1e-13 * std::fabs(want));
   });
   // The fixture opens no TEST.MES: its unit goes to fort.17.
   flush_all_units();
@@ -419,6 +522,49 @@ TEST_F(Store, StoreWithoutCarriedSectionsRestores) {
             std::string::npos)
       << mes;
   EXPECT_EQ(mes.find("NOTE", mes.find("NOTE") + 1), std::string::npos);
+}
+
+// A store of the older layout with the carried sections but without the layout and end-of-state
+// records restores whole, without a note; cut before its history records, the last section that layout
+// wrote, it stops as cut short.
+TEST_F(Store, OlderLayoutWithCarriedSections) {
+  std::vector<double> kept;
+  const Lines file = store_accepted(test::STORE_PLAIN, &kept);
+  Lines older;
+  for (std::size_t i = 0; i < file.size(); ++i) {
+    if (file[i] == LAYOUT_RECORD) {
+      ++i;  // and its layout number
+      continue;
+    }
+    if (file[i] != " END OF THE STORED STATE") older.push_back(file[i]);
+  }
+  ASSERT_EQ(older.size() + 3, file.size());
+  const auto text_of = [](Lines::const_iterator from, Lines::const_iterator to) {
+    std::string text;
+    for (auto l = from; l != to; ++l) text += *l + "\n";
+    return text;
+  };
+  restore(test::STORE_PLAIN, text_of(older.begin(), older.end()));
+  std::size_t at = 0;
+  test::visit_stored(test::STORE_PLAIN, [&](auto& member, auto) {
+    const double want = kept.at(at++);
+    EXPECT_NEAR(double(member), want, 1e-13 * std::fabs(want));
+  });
+  flush_all_units();
+  EXPECT_FALSE(fs::exists(dir / "fort.17")) << "no note";
+
+  const auto history = std::find(older.begin(), older.end(), " HISTORY RECORDS");
+  ASSERT_NE(history, older.end());
+  try {
+    restore(test::STORE_PLAIN, text_of(older.begin(), history));
+    ADD_FAILURE() << "no stop";
+  } catch (const RunStopped& s) {
+    EXPECT_NE(s.exit_code, 0);
+  }
+  test::expect_tail(echo(), {" ***** ERROR *****", " PROGRAM STOPPED IN SUBROUTINE READ_RESTART DUE TO",
+                             " A DAMAGED RESTART FILE TEST.RES, SECTION \"HISTORY RECORDS\":",
+                             " THE FILE ENDS AFTER LINE " + std::to_string(history - older.begin()) +
+                                 ", BEFORE ITS HEADING: THE STORE FILE WAS CUT SHORT"});
 }
 
 // The run itself: the example deck restarted (ISTART = 2) from a store file of its initial state goes

@@ -202,11 +202,13 @@ void expect_same_history(const fs::path& want_file, const fs::path& got_file) {
 }
 
 /// The text of a store file without the carried section `heading` (from its heading line to the next
-/// label line that starts a carried section), or without every carried section for an empty heading.
+/// label line that starts a carried section or ends the state), or for an empty heading the store of
+/// the oldest layout: without every carried section, the layout record and the end-of-state record.
 std::string without_section(const fs::path& sto, const std::string& heading) {
   std::string out;
   bool skipping = false;
   for (const std::string& line : test::read_lines(sto)) {
+    if (line == " STORE LAYOUT" || line == " END OF THE STORED STATE") skipping = heading.empty();
     const bool carried_heading = [&] {
       for (const char* h : {"STEP SIZE, STEP COUNT AND SEGMENT POSITION", "CHANGES OF THE LAST STEP",
                             "POTENTIAL DIFFERENCES OF THE LAST STEP",
@@ -446,8 +448,10 @@ TEST(RunRestartCases, RestartedRunsEqualTheirContinuousRuns) {
   }
 }
 
-// A store written before the carried sections (none of them in the file) still restarts: the run goes
-// on to its end and says once, on TEST.MES and the console, which state starts fresh.
+// The two older layouts still restart: a store written before the carried sections (none of them in
+// the file), whose run goes on to its end and says once, on TEST.MES and the console, which state starts
+// fresh; and a store with the carried sections but without the layout and end-of-state records, whose
+// run goes on as the continuous run does.
 TEST(RunRestartCases, StoreWithoutCarriedSectionsRestartsWithANote) {
   test::TempDir first, restarted;
   prepare(first.path, "1", {}, StorePoint::WaterEnd, 40.0);
@@ -464,6 +468,199 @@ TEST(RunRestartCases, StoreWithoutCarriedSectionsRestartsWithANote) {
   EXPECT_NE(pos, std::string::npos) << console;
   EXPECT_EQ(console.find("***** NOTE *****", pos + note.size()), std::string::npos) << "one note";
   EXPECT_NE(test::read_file(restarted / "TEST.MES").find(note), std::string::npos);
+
+  test::TempDir continuous, unmarked;
+  prepare(continuous.path, "1", {}, StorePoint::WaterEnd);
+  run_ok(continuous.path);
+  prepare(unmarked.path, "2", {}, StorePoint::WaterEnd);
+  std::string text;
+  const std::vector<std::string> lines = test::read_lines(first / "TEST.STO");
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i] == " STORE LAYOUT") {
+      ++i;  // and its layout number
+      continue;
+    }
+    if (lines[i] != " END OF THE STORED STATE") text += lines[i] + "\n";
+  }
+  ASSERT_LT(text.size() + 30, test::read_file(first / "TEST.STO").size());
+  test::write_file(unmarked / "TEST.RES", text);
+  const std::string quiet = run_ok(unmarked.path);
+  EXPECT_EQ(quiet.find("***** NOTE *****"), std::string::npos) << quiet;
+  EXPECT_LE(departure(continuous / "TEST.STO", unmarked / "TEST.STO"), 1e-8);
+}
+
+/// The store of the example deck at the end of its water segment (40 days), as lines.
+std::vector<std::string> water_end_store(const fs::path& dir) {
+  prepare(dir, "1", {}, StorePoint::WaterEnd, 40.0);
+  run_ok(dir);
+  return test::read_lines(dir / "TEST.STO");
+}
+
+/// The 0-based index of the label line `label` in a store.
+std::size_t label_at(const std::vector<std::string>& file, const std::string& label) {
+  const auto it = std::find(file.begin(), file.end(), " " + label);
+  EXPECT_NE(it, file.end()) << label;
+  return std::size_t(it - file.begin());
+}
+
+/// The text of the lines, each with its line end.
+std::string text_of(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& l : lines) out += l + "\n";
+  return out;
+}
+
+// Damaged restart files made from a real store each stop the restarted run non-zero at start-up, before
+// its first step, with the message that names the section, the value and what is wrong, and the place
+// line that names TEST.RES and the line of the value: a value that cannot be, a store of another deck
+// (its counts and the deck's), and a store cut short before each of its labelled sections after the
+// sections every store holds.
+TEST(RunRestartCases, DamagedRestartFilesStopBeforeTheFirstStep) {
+  test::TempDir first;
+  const std::vector<std::string> file = water_end_store(first.path);
+  // The example: 10 x 10 x 3 blocks (75 lines of a per-block block), 3 phases, 2 wells, room for 2000
+  // history records (NHSM).
+  const std::size_t pres = label_at(file, "PRESSURES"), sat = label_at(file, "PHASE SATURATIONS");
+  ASSERT_EQ(sat - pres - 1, 75u);
+  const std::size_t bmoles = label_at(file, "NUMBER OF MOLES IN EACH GRID BLOCK");
+  const std::size_t nphblk = label_at(file, "PHASE NUMBER FOR GRID BLOCKS");
+  const std::size_t history = label_at(file, "HISTORY RECORDS");
+  const std::size_t wells = label_at(file, "WELL CONTROLS AND RATES IN FORCE");
+  const auto line_no = [](std::size_t index) { return std::to_string(index + 1); };
+  // The file with field `col` (1-based) of line `index` (0-based) replaced by `field`.
+  const auto with = [&](std::size_t index, std::size_t col, const std::string& field) {
+    std::vector<std::string> lines = file;
+    lines.at(index).replace(col - 1, field.size(), field);
+    return text_of(lines);
+  };
+  const auto without = [&](std::size_t from, std::size_t n) {
+    std::vector<std::string> lines = file;
+    lines.erase(lines.begin() + long(from), lines.begin() + long(from + n));
+    return text_of(lines);
+  };
+  // The file with its lines from..from+n-1 written twice.
+  const auto twice = [&](std::size_t from, std::size_t n) {
+    std::vector<std::string> lines = file;
+    lines.insert(lines.begin() + long(from + n), file.begin() + long(from), file.begin() + long(from + n));
+    return text_of(lines);
+  };
+  const auto cut_before = [&](std::size_t index) {
+    return text_of(std::vector<std::string>(file.begin(), file.begin() + long(index)));
+  };
+  // The saturations of block 1 with the water saturation set to 0: the other two sum to 1 - SW.
+  double sw = 0;
+  ASSERT_TRUE(test::number_of(test::words_of(file[sat + 1]).at(0), sw));
+  ASSERT_GT(sw, 1e-3);
+  const std::string sat_place = " *** VALUE IN ERROR: FILE TEST.RES, LINE " + line_no(sat + 1);
+
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::string> expect;  ///< lines of the console, in order
+  };
+  std::vector<Case> cases = {
+      {"saturation 1.5",
+       with(sat + 1, 2, "  0.15000000000000E+01"),
+       {" PROGRAM STOPPED IN SUBROUTINE READ_RESTART DUE TO AN IMPOSSIBLE VALUE OF SAT(1,1) IN SECTION \"PHASE "
+        "SATURATIONS\"",
+        " SAT(1,1) IN SECTION \"PHASE SATURATIONS\" = 1.50000   (ALLOWED: 0 TO 1)", sat_place}},
+      {"saturation -0.3",
+       with(sat + 1, 2, " -0.30000000000000E+00"),
+       {" SAT(1,1) IN SECTION \"PHASE SATURATIONS\" = -0.300000   (ALLOWED: 0 TO 1)", sat_place}},
+      {"saturations that do not sum to 1",
+       with(sat + 1, 2, "  0.00000000000000E+00"),
+       {" PROGRAM STOPPED IN SUBROUTINE READ_RESTART DUE TO AN IMPOSSIBLE VALUE OF THE SUM OF SAT(1,1 TO 3) IN "
+        "SECTION \"PHASE SATURATIONS\"",
+        " *** VALUE IN ERROR: FILE TEST.RES, LINES " + line_no(sat + 1) + " TO " + line_no(sat + 1 + 2 * 75)}},
+      {"pressure -500 psia",
+       with(pres + 1, 2, " -0.50000000000000E+03"),
+       {" PRES(1) IN SECTION \"PRESSURES\" = -500   (ALLOWED: ABOVE 0)",
+        " *** VALUE IN ERROR: FILE TEST.RES, LINE " + line_no(pres + 1)}},
+      {"negative block moles",
+       with(bmoles + 1, 2, " -0.10000000000000E+01"),
+       {" BMOLES(1) IN SECTION \"NUMBER OF MOLES IN EACH GRID BLOCK\" = -1   (ALLOWED: ABOVE 0)",
+        " *** VALUE IN ERROR: FILE TEST.RES, LINE " + line_no(bmoles + 1)}},
+      {"time 1e300 days",
+       with(1, 2, "  0.10000000000000+301"),
+       {" TIME IN SECTION \"TIME       (DAYS)              (PV)\" = 0.100000+301   (ALLOWED: 0 TO 3.4E+38 (A "
+        "SINGLE-PRECISION REAL))",
+        " *** VALUE IN ERROR: FILE TEST.RES, LINE 2"}},
+      {"negative time",
+       with(1, 2, " -0.10000000000000E+02"),
+       {" TIME IN SECTION \"TIME       (DAYS)              (PV)\" = -10   (ALLOWED: 0 TO 3.4E+38 (A "
+        "SINGLE-PRECISION REAL))"}},
+      {"1.5 in an integer record",
+       with(nphblk + 1, 2, " 1.5"),
+       {" A DAMAGED RESTART FILE TEST.RES, SECTION \"PHASE NUMBER FOR GRID BLOCKS\":",
+        " LINE " + line_no(nphblk + 1) + ", COLUMNS 2 TO 5, ITEM NPHBLK(1)", " THE FIELD \" 1.5\" IS NOT AN INTEGER",
+        " *** VALUE IN ERROR: FILE TEST.RES, LINE " + line_no(nphblk + 1)}},
+      {"phase count beyond the deck's",
+       with(nphblk + 1, 2, "   7"),
+       {" NPHBLK(1) IN SECTION \"PHASE NUMBER FOR GRID BLOCKS\" = 7   (ALLOWED: 1 TO 3)"}},
+      {"negative record count",
+       with(history + 1, 2, "        -1"),
+       {" A DAMAGED RESTART FILE TEST.RES, SECTION \"HISTORY RECORDS\":",
+        " LINE " + line_no(history + 1) + ", ITEM NHIST = -1: THE RUN ALLOWS 0 TO 2000",
+        " *** VALUE IN ERROR: FILE TEST.RES, LINE " + line_no(history + 1)}},
+      {"a store of fewer blocks",
+       without(sat - 1, 1),
+       {" A RESTART FILE TEST.RES OF ANOTHER DECK, SECTION \"PRESSURES\":",
+        " THE FILE HOLDS 296 BLOCKS, THE DECK NB = 300: A RESTART NEEDS A STORE FILE OF THE SAME DECK",
+        " *** VALUE IN ERROR: FILE TEST.RES, LINE " + line_no(sat - 1)}},
+      {"a store of more blocks",
+       twice(sat - 1, 1),
+       {" A RESTART FILE TEST.RES OF ANOTHER DECK, SECTION \"PRESSURES\":",
+        " THE FILE HOLDS 304 BLOCKS, THE DECK NB = 300: A RESTART NEEDS A STORE FILE OF THE SAME DECK",
+        " *** VALUE IN ERROR: FILE TEST.RES, LINE " + line_no(sat)}},
+      {"a store of more phases",
+       twice(sat + 1, 75),
+       {" A RESTART FILE TEST.RES OF ANOTHER DECK, SECTION \"PHASE SATURATIONS\":",
+        " THE FILE HOLDS 4 PHASES, THE DECK NP = 3: A RESTART NEEDS A STORE FILE OF THE SAME DECK"}},
+      {"a store of fewer phases",
+       without(sat + 1, 75),
+       {" A RESTART FILE TEST.RES OF ANOTHER DECK, SECTION \"PHASE SATURATIONS\":",
+        " THE FILE HOLDS 2 PHASES, THE DECK NP = 3: A RESTART NEEDS A STORE FILE OF THE SAME DECK"}},
+      {"a store of more wells",
+       with(wells + 1, 2, "         3"),
+       {" A RESTART FILE TEST.RES OF ANOTHER DECK, SECTION \"WELL CONTROLS AND RATES IN FORCE\":",
+        " THE FILE HOLDS 3 WELLS, THE DECK NW = 2: A RESTART NEEDS A STORE FILE OF THE SAME DECK",
+        " *** VALUE IN ERROR: FILE TEST.RES, LINE " + line_no(wells + 1)}},
+  };
+  // Cut before each labelled section after the layout record, and before the end-of-state record.
+  const std::size_t layout = label_at(file, "STORE LAYOUT");
+  for (std::size_t i = layout + 2; i < file.size(); ++i) {
+    const std::string& l = file[i];
+    if (l.size() < 2 || !std::isalpha(static_cast<unsigned char>(l[1]))) continue;
+    const std::string section = l.substr(1);
+    if (section == "FOAM TEXTURE TO ALL ITS DIGITS") continue;
+    cases.push_back({"cut before a section",
+                     cut_before(i),
+                     {" A DAMAGED RESTART FILE TEST.RES, SECTION \"" + section + "\":",
+                      " THE FILE ENDS AFTER LINE " + std::to_string(i) +
+                          ", BEFORE ITS HEADING: THE STORE FILE WAS CUT SHORT"}});
+  }
+  ASSERT_EQ(cases.size(), 15u + 6u) << "the example's store: five carried sections and the end record";
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + ": " + c.expect.front());
+    test::TempDir dir;
+    prepare(dir.path, "2", {}, StorePoint::WaterEnd);
+    test::write_file(dir / "TEST.RES", c.text);
+    const auto r = test::run_mrx(dir.path);
+    EXPECT_NE(r.exit_code, 0);
+    std::size_t at = r.console.find(" ***** ERROR *****\n PROGRAM STOPPED IN SUBROUTINE READ_RESTART DUE TO");
+    EXPECT_NE(at, std::string::npos) << r.console;
+    for (const std::string& line : c.expect) {
+      at = r.console.find(line + "\n", at == std::string::npos ? 0 : at);
+      EXPECT_NE(at, std::string::npos) << line << "\n" << r.console;
+    }
+    // No step ran: the step table of TEST.ERR holds its heading alone.
+    for (const std::string& line : test::read_lines(dir / "TEST.ERR")) {
+      const auto w = test::words_of(line);
+      double t = 0;
+      EXPECT_FALSE(!w.empty() && test::number_of(w[0], t)) << line;
+    }
+  }
 }
 
 }  // namespace
