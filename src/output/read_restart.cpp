@@ -14,6 +14,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -191,7 +192,8 @@ class RestartReader {
     values(L, std::span<const StoredRun>(runs.begin(), runs.size()));
   }
 
-  void values(const StoreLayout& L, std::span<const StoredRun> runs) {
+  void values(const StoreLayout& layout, std::span<const StoredRun> runs) {
+    const StoreLayout& L = stored_layout(layout);
     int n = 0;
     for (const StoredRun& r : runs) n += r.n;
     const bool integer = L.integer;
@@ -210,6 +212,9 @@ class RestartReader {
       return runs[0];
     };
     const int lines = store_lines(L, n);
+    last_runs_.assign(runs.begin(), runs.end());
+    last_per_line_ = L.per_line;
+    last_first_line_ = R_.line() + 1;
     for (int line = 0, v = 0; line < lines; ++line) {
       if (!next_line()) {
         if (v >= n) early_end("ITS VALUE LINE");
@@ -294,6 +299,21 @@ class RestartReader {
     v = got;
   }
 
+  /// Every real of the record just read lies in lo..hi, which `allowed` names.
+  void within(double lo, double hi, const char* allowed) {
+    int v = 0;
+    for (const StoredRun& r : last_runs_)
+      for (int i = 0; i < r.n; ++i, ++v) {
+        const double x = r.real[r.offset(i)];
+        if (x >= lo && x <= hi) continue;
+        char value[32];
+        std::snprintf(value, sizeof value, "%.14E", x);
+        write_block({"LINE " + std::to_string(last_first_line_ + v / last_per_line_) + ", ITEM " + item_name(r, i) +
+                     " = " + value + ": THE RUN ALLOWS " + allowed});
+        stop_at(R_.record_place());
+      }
+  }
+
   /// The carried sections the file did not hold.
   const std::vector<const char*>& missing() const { return missing_; }
 
@@ -366,6 +386,9 @@ class RestartReader {
   std::vector<int> ints_;
   std::optional<std::string> peeked_;  ///< a line read ahead to look for a carried heading
   HeldSection* capture_ = nullptr;     ///< the carried section whose values are kept
+  std::vector<StoredRun> last_runs_;   ///< the runs of the record read last, for its range check
+  int last_per_line_ = 1;              ///< values on a line of that record
+  int last_first_line_ = 0;            ///< the file line of its first value
   std::vector<const char*> missing_;
 };
 
@@ -391,6 +414,8 @@ class HeldApplier {
   }
 
   void count(int& v, int, int, std::string_view) { v = section_->ints.at(ints_++); }
+
+  void within(double, double, const char*) {}
 
   template <class Body>
   void carried(CarriedStage stage, const char* heading, Body&& body) {
@@ -446,6 +471,10 @@ void READ_RESTART() {
   const auto& NPHBLK = BLOCKSTATE.NPHBLK;
   auto& NPHBLKO = FLASHCTL.NPHBLKO;
   for (int n = 1; n <= GRID.NB; ++n) NPHBLKO(n) = NPHBLK(n);
+}
+
+void restart_after_start_up_viscosities() {
+  apply_held(CarriedStage::AfterStartUpViscosities);
 }
 
 void restart_after_hysteresis_set_up() {
