@@ -325,6 +325,10 @@ const std::string POPBAL_RECORDS =
 /// in the continuous one (see allowed_departure), and the mobility-reduction foam deck parts by 1.3e-8,
 /// hysteresis model 2 by 2.6e-9; both part by less than 1e-10 at 1e-14. Hysteresis model 4, whose gas
 /// brings blocks close to their critical point, parts by 8.9e-9 at 1e-12 and by less than 1e-9 at 1e-14.
+/// The element grid parts by 1.3e-8 at 1e-12 since its restart starts the surface flash of each well
+/// from the stored surface phases, as the continuous run does (a flash whose start already meets its
+/// tolerance, or just fails to, ends at once or one iteration on), geomechanics by 1.0e-9 since the
+/// porosity its steps added up is carried; both by less than 3e-10 at 1e-14.
 const std::pair<std::string, std::string> TOLERANCES_14 = {
     "   1.0E-12  1.0E-12  1.0E-12  1.0E-12  1.0E-12  1.0E-12\n",
     "   1.0E-14  1.0E-14  1.0E-14  1.0E-14  1.0E-14  1.0E-14\n"};
