@@ -218,6 +218,9 @@ void start_up(MainLocalState& L) {
   // A restart goes on with the phase-1 viscosity of the step that wrote the store: water mixed with
   // the gas viscosity just formed.
   if (AQUEOUS.ISOLU == 1 && RC.ISTART == 2) AQ_VISC_MIX();
+  // The aqueous viscosity that polymer gave the store's last step (before its tracer update) and the
+  // porosity its steps added up, in place of those just formed from the stored state.
+  if (RC.ISTART == 2) restart_after_start_up_viscosities();
   if (L.CARTFLAG && RELPERM.IHYST != 0) {
     HYSTINIT();
     if (RC.ISTART == 2) restart_after_hysteresis_set_up();

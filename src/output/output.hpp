@@ -10,6 +10,13 @@ void READOUT();
 void READ_RESTART();
 /// Writes the current state to the store file.
 void WRITE_STORE();
+/// Stores of this run write their reals to all their digits (17) in place of the store layout's 14,
+/// and its restart reads them so: for the test build's comparisons of restarts only.
+void set_store_all_digits(bool on);
+bool store_all_digits();
+/// On a restart, after the start-up viscosities: the aqueous viscosity of the store's last step with
+/// polymer, and the porosity its steps added up, in place of those the start-up formed.
+void restart_after_start_up_viscosities();
 /// On a restart, the hysteresis path of the store in place of the fresh one of the set-up.
 void restart_after_hysteresis_set_up();
 /// On a restart, at the end of the start-up: the foam factors and the changes of the last step of the

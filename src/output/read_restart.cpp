@@ -20,6 +20,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -244,7 +245,8 @@ class RestartReader {
     values(L, std::span<const StoredRun>(runs.begin(), runs.size()));
   }
 
-  void values(const StoreLayout& L, std::span<const StoredRun> runs) {
+  void values(const StoreLayout& layout, std::span<const StoredRun> runs) {
+    const StoreLayout& L = stored_layout(layout);
     int n = 0;
     for (const StoredRun& r : runs) n += r.n;
     const bool integer = L.integer;
@@ -661,6 +663,10 @@ void READ_RESTART() {
   const auto& NPHBLK = BLOCKSTATE.NPHBLK;
   auto& NPHBLKO = FLASHCTL.NPHBLKO;
   for (int n = 1; n <= GRID.NB; ++n) NPHBLKO(n) = NPHBLK(n);
+}
+
+void restart_after_start_up_viscosities() {
+  apply_held(CarriedStage::AfterStartUpViscosities);
 }
 
 void restart_after_hysteresis_set_up() {

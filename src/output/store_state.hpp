@@ -23,6 +23,7 @@
 
 #include "data/deck_check.hpp"
 #include "data/groups.hpp"
+#include "output/output.hpp"
 
 namespace mrx {
 
@@ -41,6 +42,19 @@ inline constexpr StoreLayout TEXTURE_BLOCK{"1(1X, 4(E18.6, 3X))", 4, 1, 21, 18, 
 inline constexpr StoreLayout INTEGER_BLOCK{"1(1X, 10(I4, 1X))", 10, 1, 5, 4, 0, true};
 inline constexpr StoreLayout TIME_PAIR{"2(1X, E22.14)", 2, 1, 23, 22, 14, false};
 inline constexpr StoreLayout COUNT_LINE{"1X, I5", 1, 1, 6, 5, 0, true};
+/// The real layouts of a store written to all the digits of its values (17), which only the test
+/// build's store-to-all-digits program writes and reads: its restart is compared with the continuous
+/// run beyond the 14 digits of the store layout.
+inline constexpr StoreLayout REAL_BLOCK_ALL_DIGITS{"1(1X, 4(E25.17, 3X))", 4, 1, 28, 25, 17, false};
+inline constexpr StoreLayout TIME_PAIR_ALL_DIGITS{"2(1X, E25.17)", 2, 1, 26, 25, 17, false};
+
+/// The layout a store of this run writes and reads for a record of layout L.
+inline const StoreLayout& stored_layout(const StoreLayout& L) {
+  if (!store_all_digits()) return L;
+  if (std::string_view(L.format) == REAL_BLOCK.format) return REAL_BLOCK_ALL_DIGITS;
+  if (std::string_view(L.format) == TIME_PAIR.format) return TIME_PAIR_ALL_DIGITS;
+  return L;
+}
 
 /// Lines of a record of n values: a write without values still writes one (empty) line.
 inline int store_lines(const StoreLayout& L, int n) {
@@ -295,12 +309,14 @@ void walk_stored_state(Op& op) {
 // A carried walk calls, besides label and values:
 //   op.carried(stage, heading, body)  a section: its heading line, then body() for its records;
 //   op.count(v, lo, hi, name)         one count of the records that follow, lo..hi.
+// The range of each value rides on its StoredRun (`allowed`), as in the sections every store holds.
 // Each section names the point of the restoring run at which its values are put back: at once, or again
 // after the start-up step that would overwrite them.
 
 /// When a restart puts a carried section back in place.
 enum class CarriedStage {
   AtRead,                  ///< when the restart file is read
+  AfterStartUpViscosities,  ///< after the start-up viscosities, before the first relative permeabilities
   AfterHysteresisSetUp,    ///< after the hysteresis set-up of the start-up has built a fresh path
   AfterStartUpProperties,  ///< at the end of the start-up, after the phase properties are rebuilt
   SegmentReadAgain,        ///< when the recurrent-data segment of the store has been read again
@@ -318,10 +334,14 @@ inline constexpr const char* HYSTERESIS_HEADING = "HYSTERESIS PATH STATE";
 inline constexpr const char* FOAM_HEADING = "FOAM FACTORS OF THE LAST STEP";
 inline constexpr const char* WELLS_HEADING = "WELL CONTROLS AND RATES IN FORCE";
 inline constexpr const char* HISTORY_HEADING = "HISTORY RECORDS";
+inline constexpr const char* VISCOSITY_HEADING = "AQUEOUS VISCOSITY OF THE LAST STEP";
+inline constexpr const char* SURFACE_FLASH_HEADING = "SURFACE PHASES OF EACH WELL STREAM";
+inline constexpr const char* POROSITY_HEADING = "POROSITY AND PORE VOLUMES OF THE LAST STEP";
 /// The carried headings in file order.
 inline constexpr const char* CARRIED_HEADINGS[] = {STEP_HEADING,   CHANGES_HEADING,    POTENTIALS_HEADING,
                                                    BALANCE_HEADING, HENRY_HEADING,     HYSTERESIS_HEADING,
-                                                   FOAM_HEADING,    WELLS_HEADING,     HISTORY_HEADING};
+                                                   FOAM_HEADING,    WELLS_HEADING,     HISTORY_HEADING,
+                                                   VISCOSITY_HEADING, SURFACE_FLASH_HEADING, POROSITY_HEADING};
 
 /// The time-step state: the step size the automatic proposal grows from, the step count of the flash
 /// switch, the halving request, the pore volumes of the last step, and where in the recurrent data the
@@ -600,6 +620,57 @@ void walk_carried_history(Op& op) {
   });
 }
 
+/// With polymer, the aqueous viscosity the last step formed, which the next step's mobilities and step
+/// size read: the start-up would form it from the tracer concentrations after that step's tracer update
+/// and without the relative permeabilities by which the permeability reduction and the shear rate are
+/// found. Each value is a viscosity, above zero.
+template <class Op>
+void walk_carried_viscosity(Op& op) {
+  if (POLYMER.IFPLYT != 1) return;
+  op.carried(CarriedStage::AfterStartUpViscosities, VISCOSITY_HEADING, [&] {
+    op.values(REAL_BLOCK, {column(BLOCKSTATE.VISCPH, 1, "VISCPH", GRID.NB, &POSITIVE)});
+  });
+}
+
+/// The surface oil and gas of each well's stream as the last step's surface flash left them: the next
+/// surface flash of the well starts from their split and compositions (a restart would start it from
+/// the estimates of a stream never flashed, and end it elsewhere within its tolerance). Amounts and mole
+/// fractions, each 0 to 1.
+template <class Op>
+void walk_carried_surface_flash(Op& op) {
+  auto& W = WELLS;
+  if (W.NW <= 0) return;
+  op.carried(CarriedStage::AfterStartUpProperties, SURFACE_FLASH_HEADING, [&] {
+    int NW = W.NW;
+    op.count(NW, W.NW, W.NW, "NW");
+    const int NC = COMPONENTS.NC;
+    std::vector<StoredRun> runs;
+    for (int w = 1; w <= NW; ++w) {
+      runs.clear();
+      for (int j = 2; j <= 3; ++j) runs.push_back(element(W.PHMFRW(w, j), "PHMFRW", w, j));
+      for (int j = 2; j <= 3; ++j)
+        for (int k = 1; k <= NC; ++k) runs.push_back(element(W.XWELL(w, j, k), "XWELL", w, j, k));
+      for (auto& r : runs) r.allowed = &FRACTION;
+      op.values(REAL_BLOCK, runs);
+    }
+  });
+}
+
+/// The porosity and pore volume of each block where each step adds its pressure change to the porosity
+/// (the corner-point grid, and geomechanics): the start-up would form them from the stored pressure at
+/// once, which the sum of the steps' changes equals only to its rounding. Porosities 0 to 1, pore volumes
+/// not below 0.
+template <class Op>
+void walk_carried_porosity(Op& op) {
+  if (GRID.IGEOM != 50 && GEOMECH.POROEON != 1) return;
+  auto& B = BLOCKSTATE;
+  const int NB = GRID.NB;
+  op.carried(CarriedStage::AfterStartUpViscosities, POROSITY_HEADING, [&] {
+    op.values(REAL_BLOCK, {per_block(B.PORP, "PORP", NB, &FRACTION)});
+    op.values(REAL_BLOCK, {per_block(B.PV, "PV", NB, &NON_NEGATIVE)});
+  });
+}
+
 // The layout record and the end-of-state record. A store of this program holds, after the sections
 // above, the layout record (its heading and the layout number), then the carried sections, and last the
 // end-of-state record (its heading alone), written after every section whatever the options add: a
@@ -623,6 +694,9 @@ void walk_carried_state(Op& op) {
   walk_carried_foam(op);
   walk_carried_wells(op);
   walk_carried_history(op);
+  walk_carried_viscosity(op);
+  walk_carried_surface_flash(op);
+  walk_carried_porosity(op);
 }
 
 /// Walks one whole stored state: the sections every store holds, the layout record, the carried sections

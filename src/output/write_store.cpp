@@ -17,6 +17,8 @@ namespace mrx {
 
 namespace {
 
+bool all_digits = false;
+
 /// The writer's side of the walk over the stored state.
 class StoreWriter {
  public:
@@ -26,7 +28,8 @@ class StoreWriter {
     values(L, std::span<const StoredRun>(runs.begin(), runs.size()));
   }
 
-  void values(const StoreLayout& L, std::span<const StoredRun> runs) {
+  void values(const StoreLayout& layout, std::span<const StoredRun> runs) {
+    const StoreLayout& L = stored_layout(layout);
     if (runs.size() == 1 && runs[0].nodes == 0) {
       // One run laid out in storage order: written from where it is stored.
       const StoredRun& r0 = runs[0];
@@ -70,12 +73,21 @@ class StoreWriter {
     values(CARRIED_COUNTS, {StoredRun{nullptr, &v, 1, name}});
   }
 
+
  private:
   std::vector<double> reals_;  ///< the values of a record gathered from several runs or a nodal array
   std::vector<int> ints_;      ///< the integers of a record gathered from several runs
 };
 
 }  // namespace
+
+void set_store_all_digits(bool on) {
+  all_digits = on;
+}
+
+bool store_all_digits() {
+  return all_digits;
+}
 
 void WRITE_STORE() {
   if (GRID.INUG == 0) rewind_unit(STO_UNIT);

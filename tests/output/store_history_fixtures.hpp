@@ -4,6 +4,7 @@
 // in the same order, so both programs hold the same doubles); store_history_oracle.out is that
 // program's output, committed, and the expected records of each case are read from it.
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -113,6 +114,9 @@ void visit_stored(const StoreCase& c, F&& f) {
     }
     if (c.ifplyt == 1)
       for (int n = 1; n <= NB; ++n) f(POLYMER.RKPOLY(n), val(300, n));
+    // The aqueous viscosity of the last step, carried with polymer: a viscosity, above zero.
+    if (c.ifplyt == 1)
+      for (int n = 1; n <= NB; ++n) f(B.VISCPH(n, 1), std::fabs(val(301, n)) + 0.5);
   }
   if (c.ifoam == 1 || c.ifoam == 2) f(FO.IFOAMX, c.ifoamx);
   const bool tracking = c.ifoam == 3 || ((c.ifoam == 1 || c.ifoam == 2) && c.ifoamx == 1);

@@ -501,6 +501,53 @@ TEST_F(Store, DamagedCarriedSectionStops) {
   }
 }
 
+// A carried value out of the range of its quantity stops the run, naming the section, the line, the
+// item and what the run allows: a viscosity of 0, a porosity above 1.
+TEST_F(Store, CarriedValueOutOfRangeStops) {
+  struct Case {
+    const test::StoreCase& store;
+    const char* heading;
+    std::size_t line;  ///< line after the heading
+    std::size_t field;  ///< field of that line, from 1
+    const char* value;  ///< the 22 columns written in place of the field
+    const char* item;
+    const char* shown;  ///< the value as the message shows it
+    const char* allowed;
+  };
+  const Case cases[] = {
+      {test::STORE_PROCESSES, "AQUEOUS VISCOSITY OF THE LAST STEP", 2, 1, "  0.00000000000000E+00", "VISCPH(5,1)",
+       "0", "ABOVE 0"},
+      {test::STORE_FOAM3_GEOMECH, "POROSITY AND PORE VOLUMES OF THE LAST STEP", 1, 2, "  0.15000000000000E+01",
+       "PORP(2)", "1.50000", "0 TO 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.heading);
+    restart();
+    const Lines file = store_accepted(c.store);
+    const auto heading = std::find(file.begin(), file.end(), " " + std::string(c.heading));
+    ASSERT_NE(heading, file.end());
+    const std::size_t at = std::size_t(heading - file.begin()) + c.line;  // 0-based line of the value
+    std::string text;
+    for (std::size_t i = 0; i < file.size(); ++i) {
+      std::string l = file[i];
+      if (i == at) l.replace(1 + 25 * (c.field - 1), 22, c.value);
+      text += l + "\n";
+    }
+    try {
+      restore(c.store, text);
+      ADD_FAILURE() << "no stop";
+    } catch (const RunStopped& s) {
+      EXPECT_NE(s.exit_code, 0);
+    }
+    const std::string line = std::to_string(at + 1);
+    const std::string what = std::string(c.item) + " IN SECTION \"" + c.heading + "\"";
+    test::expect_tail(echo(), {" ***** ERROR *****",
+                               " PROGRAM STOPPED IN SUBROUTINE READ_RESTART DUE TO AN IMPOSSIBLE VALUE OF " + what,
+                               " " + what + " = " + c.shown + "   (ALLOWED: " + c.allowed + ")",
+                               " *** VALUE IN ERROR: FILE TEST.RES, LINE " + line});
+  }
+}
+
 // A store without its carried sections (as written before they were carried) restores the sections
 // it holds; the reader says once which state starts fresh.
 TEST_F(Store, StoreWithoutCarriedSectionsRestores) {

@@ -3,6 +3,8 @@
 // with each process of the table switched on. A restart equal to its continuous run stores the same
 // state at the end (pressures, compositions, saturations, well controls and rates, the balance) and
 // the same history records from the restart on; left without its carried section, each case departs.
+// The cases run with a store written to all the digits of its reals equal their continuous runs to
+// 1e-12: nothing the steps after a restart read is left out of the store.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -125,8 +127,10 @@ void prepare(const fs::path& dir, const std::string& istart, const test::Edits& 
   if (!base.mesh.empty()) test::write_file(dir / "MESH.TXT", base.mesh);
 }
 
-std::string run_ok(const fs::path& dir) {
-  const auto r = test::run_mrx(dir);
+/// Runs the simulator in dir, the one that stores its reals to all their digits when `all_digits`.
+std::string run_ok(const fs::path& dir, bool all_digits = false) {
+  const auto r = all_digits ? test::run_command("cd '" + dir.string() + "' && '" MRX_STORE_ALL_DIGITS_BINARY "' 2>&1")
+                            : test::run_mrx(dir);
   EXPECT_EQ(r.exit_code, 0) << r.console;
   EXPECT_NE(r.console.find(test::EXAMPLE_RUN_END), std::string::npos) << r.console;
   return r.console;
@@ -214,7 +218,9 @@ std::string without_section(const fs::path& sto, const std::string& heading) {
                             "POTENTIAL DIFFERENCES OF THE LAST STEP",
                             "BALANCE TERMS OF THE COMPONENT UPDATE AND ADJUSTED OIL",
                             "HYDROCARBON FUGACITIES OF THE LAST FLASH", "HYSTERESIS PATH STATE",
-                            "FOAM FACTORS OF THE LAST STEP", "WELL CONTROLS AND RATES IN FORCE", "HISTORY RECORDS"})
+                            "FOAM FACTORS OF THE LAST STEP", "WELL CONTROLS AND RATES IN FORCE", "HISTORY RECORDS",
+                            "AQUEOUS VISCOSITY OF THE LAST STEP", "SURFACE PHASES OF EACH WELL STREAM",
+                            "POROSITY AND PORE VOLUMES OF THE LAST STEP"})
         if (line == " " + std::string(h)) return true;
       return false;
     }();
@@ -235,7 +241,14 @@ struct RestartCase {
   bool mid_segment;     ///< the store is taken at a step part-way through that segment, else at its end
   const char* carried;  ///< the carried section without which the restart departs
   int steps_after = 0;  ///< steps of the segment after a store part-way (0: the store halfway through)
+  bool all_digits = false;  ///< the store holds its reals to all their digits: the restart equals to 1e-12
 };
+
+/// A case with its store written to all the digits of its reals.
+RestartCase all_digits(RestartCase c) {
+  c.all_digits = true;
+  return c;
+}
 
 RestartCase example_case(const char* name, const test::Edits& edits, StorePoint point, const char* carried,
                          const BaseDeck& base = example_base()) {
@@ -281,6 +294,25 @@ RestartCase foam_case(const char* name, const std::string& records, const test::
           0.0, 0.8, true, "FOAM FACTORS OF THE LAST STEP", 8};
 }
 
+/// The polymer flood of the test data (tests/decks/polymer: 2 x 2 x 1 blocks, polymer, two cation
+/// tracers and a surfactant in the water, a producer at 1000 psia) to 30 days, its splits converged to
+/// 1e-12, with or without shear thinning (GAMMAC 0). The store is taken halfway through.
+RestartCase polymer_case(const char* name, bool shear_thinning) {
+  return {name,
+          [shear_thinning](const fs::path& dir, const std::string& istart, double cut_at) {
+            test::copy_deck("polymer", dir);
+            test::Edits all = {
+                {"CC   ISTART ISTORE\nCC\n     1     0\n", "CC   ISTART ISTORE\nCC\n     " + istart + "     1\n"},
+                {"   1.0E-10  2.0E-10  3.0E-10  1.0E-8  2.0E-8  3.0E-8\n",
+                 "   1.0E-12  1.0E-12  1.0E-12  1.0E-12  1.0E-12  1.0E-12\n"},
+                {"   30.0    0.1    1    0.0    0.0\n",
+                 (cut_at > 0.0 ? tm_text(cut_at) : "   30.0") + "    0.1    1    0.0    0.0\n"}};
+            if (!shear_thinning) all.push_back({"   20.0  10.0  1.8\n", "   0.0  10.0  1.8\n"});
+            test::write_file(dir / "INPUT.DAT", test::edited(test::read_file(dir / "INPUT.DAT"), all));
+          },
+          0.0, 30.0, true, "AQUEOUS VISCOSITY OF THE LAST STEP"};
+}
+
 /// The mobility-reduction model (foam above 50 ppm and below So = 0.5, RFMAX 10 at 1 ft/day, the water
 /// band 0.715 -+ 0.015) and the population-balance model with the local-equilibrium texture.
 const std::string MRF_RECORDS =
@@ -295,6 +327,10 @@ const std::string POPBAL_RECORDS =
 /// in the continuous one (see allowed_departure), and the mobility-reduction foam deck parts by 1.3e-8,
 /// hysteresis model 2 by 2.6e-9; both part by less than 1e-10 at 1e-14. Hysteresis model 4, whose gas
 /// brings blocks close to their critical point, parts by 8.9e-9 at 1e-12 and by less than 1e-9 at 1e-14.
+/// The element grid parts by 1.3e-8 at 1e-12 since its restart starts the surface flash of each well
+/// from the stored surface phases, as the continuous run does (a flash whose start already meets its
+/// tolerance, or just fails to, ends at once or one iteration on), geomechanics by 1.0e-9 since the
+/// porosity its steps added up is carried; both by less than 3e-10 at 1e-14.
 const std::pair<std::string, std::string> TOLERANCES_14 = {
     "   1.0E-12  1.0E-12  1.0E-12  1.0E-12  1.0E-12  1.0E-12\n",
     "   1.0E-14  1.0E-14  1.0E-14  1.0E-14  1.0E-14  1.0E-14\n"};
@@ -322,6 +358,20 @@ std::vector<RestartCase> restart_cases() {
   // are not flashed, and their Henry's-law update reads the fugacities of an earlier step's flash.
   const test::Edits solubility = {{"   3    1     0          0      0\n", "   3    1     0          0      1\n"},
                                   {"   0  1.0E-8  30\n", "   1  1.0E-8  30\n"}};
+  // A third well, a producer at 20 STB/day next to the injector, which the gas of the second segment
+  // reaches first: its gas-oil ratio passes the segment's limit of 1.03 MSCF/STB (the solution gas
+  // gives both producers 1.016) and it is shut some days before the store, the far producer going on.
+  const test::Edits shut_by_gor = {
+      {"     10   10    3    3    6    0    2    1      0        0\n",
+       "     10   10    3    3    6    0    3    1      0        0\n"},
+      {"CC\n     2     0\n", "CC\n     3     0\n"},
+      {"  0.25  0.25\n", "  0.25  0.25  0.25\n"},
+      {"    10    10     3     1     3\n", "    10    10     3     1     3\n     2     2     3     1     3\n"},
+      {"   40.0    1.0    2    0.0    0.0", "   40.0    1.0    3    0.0    0.0"},
+      {"  -50.0    1    1500.0\n",
+       "  -50.0    1    1500.0\nCC\nCC   WELL 3 AT AN OIL RATE\nCC\n    3   -4\nCC\nCC   OIL RATE, ISWITCH, MIN. PBH\nCC\n"
+       "  -20.0    1    1500.0\n"},
+      {"    1.0    1    0.0    0.0\nCC\nCC   DTMAX", "    1.0    1    1.03    0.0\nCC\nCC   DTMAX"}};
   std::vector<RestartCase> cases = {
       example_case("no process, at the end of the water segment", {}, StorePoint::WaterEnd, "HISTORY RECORDS"),
       example_case("no process, part-way through the gas segment", {}, StorePoint::MidGas,
@@ -334,9 +384,11 @@ std::vector<RestartCase> restart_cases() {
       example_case("hysteresis model 4, splits converged to 1e-14", joined(hyst4, {TOLERANCES_14}),
                    StorePoint::MidThird, "HYSTERESIS PATH STATE"),
       example_case("hysteresis model 3", hysteresis_on(3), StorePoint::MidThird, "HYSTERESIS PATH STATE"),
-      example_case("geomechanics", {{test::EXAMPLE_POROE_SWITCH, test::example_poroe_section(1)}},
+      example_case("geomechanics, splits converged to 1e-14",
+                   {{test::EXAMPLE_POROE_SWITCH, test::example_poroe_section(1)}, TOLERANCES_14},
                    StorePoint::MidGas, "HISTORY RECORDS"),
-      example_case("element grid (grid type 30)", {{STEPS10, STEPS2}, {STEPS10, STEPS2}}, StorePoint::MidGas,
+      example_case("element grid (grid type 30), splits converged to 1e-14",
+                   {{STEPS10, STEPS2}, {STEPS10, STEPS2}, TOLERANCES_14}, StorePoint::MidGas,
                    "WELL CONTROLS AND RATES IN FORCE", grid30_base()),
       example_case("corner-point grid (grid type 50)", {}, StorePoint::MidGas, "WELL CONTROLS AND RATES IN FORCE",
                    corner_point_base()),
@@ -349,6 +401,16 @@ std::vector<RestartCase> restart_cases() {
                    StorePoint::MidThird, "HYSTERESIS PATH STATE"),
       example_case("gas solubility, the single-phase blocks settled by the phase lists", solubility,
                    StorePoint::MidGas, "HYDROCARBON FUGACITIES OF THE LAST FLASH"),
+      example_case("producer shut by its gas-oil ratio limit before the store", shut_by_gor, StorePoint::MidGas,
+                   "WELL CONTROLS AND RATES IN FORCE"),
+      all_digits(polymer_case("polymer flood with a producer, shear thinning, store to all digits", true)),
+      all_digits(polymer_case("polymer flood with a producer, no shear thinning, store to all digits", false)),
+      all_digits(example_case("no process, store to all digits", {}, StorePoint::MidGas,
+                              "SURFACE PHASES OF EACH WELL STREAM")),
+      all_digits(example_case("element grid (grid type 30), store to all digits", {{STEPS10, STEPS2}, {STEPS10, STEPS2}},
+                              StorePoint::MidGas, "SURFACE PHASES OF EACH WELL STREAM", grid30_base())),
+      all_digits(example_case("corner-point grid (grid type 50), store to all digits", {}, StorePoint::MidGas,
+                              "POROSITY AND PORE VOLUMES OF THE LAST STEP", corner_point_base())),
   };
   for (const auto& m : test::hysteresis_model_runs())
     if (std::string(m.name).rfind("model 4", 0) != 0)
@@ -367,7 +429,9 @@ std::vector<RestartCase> restart_cases() {
 /// where the gas appears in block 4 (the table model in its last step, 8e-9 in the tracking
 /// compositions; the population-balance model three steps after the store, the same at split
 /// tolerances 1e-12 and 1e-14).
-double allowed_departure(const std::string& name) {
+double allowed_departure(const RestartCase& c) {
+  if (c.all_digits) return 1e-12;
+  const std::string name = c.name;
   return name == "no process, at the end of the water segment" || name == "foam table model, with tracers" ||
                  name == "foam population-balance model"
              ? 1e-8
@@ -395,7 +459,7 @@ TEST(RunRestartCases, RestartedRunsEqualTheirContinuousRuns) {
     SCOPED_TRACE(c.name);
     test::TempDir continuous, first, restarted;
     c.deck(continuous.path, "1", 0.0);
-    run_ok(continuous.path);
+    run_ok(continuous.path, c.all_digits);
     keep_last_state(continuous.path);
     const std::vector<double> times = history_times(continuous / "LAST.STO");
     ASSERT_GT(times.size(), 10u);
@@ -417,7 +481,7 @@ TEST(RunRestartCases, RestartedRunsEqualTheirContinuousRuns) {
     } else {
       c.deck(first.path, "1", c.to);
     }
-    run_ok(first.path);
+    run_ok(first.path, c.all_digits);
     keep_last_state(first.path);
     const auto stored = test::read_store_records(first / "LAST.STO");
     ASSERT_FALSE(stored.empty());
@@ -427,24 +491,24 @@ TEST(RunRestartCases, RestartedRunsEqualTheirContinuousRuns) {
 
     c.deck(restarted.path, "2", 0.0);
     fs::copy_file(first / "LAST.STO", restarted / "TEST.RES");
-    const std::string console = run_ok(restarted.path);
+    const std::string console = run_ok(restarted.path, c.all_digits);
     keep_last_state(restarted.path);
     EXPECT_EQ(console.find("***** NOTE *****"), std::string::npos) << console;
     std::string where;
-    EXPECT_LE(departure(continuous / "LAST.STO", restarted / "LAST.STO", &where), allowed_departure(c.name)) << where;
+    EXPECT_LE(departure(continuous / "LAST.STO", restarted / "LAST.STO", &where), allowed_departure(c)) << where;
     expect_same_history(continuous / "TEST.HIS", restarted / "TEST.HIS");
 
     // Without the case's carried section.
     test::TempDir fresh;
     c.deck(fresh.path, "2", 0.0);
     test::write_file(fresh / "TEST.RES", without_section(first / "LAST.STO", c.carried));
-    const std::string note = run_ok(fresh.path);
+    const std::string note = run_ok(fresh.path, c.all_digits);
     keep_last_state(fresh.path);
     EXPECT_NE(note.find("***** NOTE *****\n THE RESTART FILE TEST.RES HOLDS NO SECTION OF THE FOLLOWING STATE, "
                         "WHICH STARTS FRESH:\n   " + std::string(c.carried) + "\n"),
               std::string::npos)
         << note;
-    EXPECT_GT(departure(continuous / "LAST.STO", fresh / "LAST.STO"), 1e-9);
+    EXPECT_GT(departure(continuous / "LAST.STO", fresh / "LAST.STO"), c.all_digits ? 1e-12 : 1e-9);
   }
 }
 
@@ -463,7 +527,7 @@ TEST(RunRestartCases, StoreWithoutCarriedSectionsRestartsWithANote) {
       " ***** NOTE *****\n THE RESTART FILE TEST.RES HOLDS NO SECTION OF THE FOLLOWING STATE, WHICH STARTS FRESH:\n"
       "   STEP SIZE, STEP COUNT AND SEGMENT POSITION\n   CHANGES OF THE LAST STEP\n"
       "   BALANCE TERMS OF THE COMPONENT UPDATE AND ADJUSTED OIL\n   WELL CONTROLS AND RATES IN FORCE\n"
-      "   HISTORY RECORDS\n";
+      "   HISTORY RECORDS\n   SURFACE PHASES OF EACH WELL STREAM\n";
   const auto pos = console.find(note);
   EXPECT_NE(pos, std::string::npos) << console;
   EXPECT_EQ(console.find("***** NOTE *****", pos + note.size()), std::string::npos) << "one note";
