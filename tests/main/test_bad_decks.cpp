@@ -210,6 +210,13 @@ TEST_F(BadDeck, ImpossibleValuesStopBeforeTheFirstStep) {
        impossible("READRS", "DENSWS", "-3.46700", "ABOVE 0")},
       {"water viscosity 0", "   18.0    0.7", "   18.0    0.0", "   18.0    0.0",
        impossible("READRS", "VISCW", "0", "ABOVE 0")},
+      // Reference pressures are absolute pressures.
+      {"negative porosity reference pressure", "OF THE POROSITY\nCC\n   14.7", "OF THE POROSITY\nCC\n   -14.7", "   -14.7",
+       impossible("READRS", "PF", "-14.7000", "ABOVE 0")},
+      {"water reference pressure 0", "  3.0E-6   14.7   3.467", "  3.0E-6   0.0   3.467", "  3.0E-6   0.0",
+       impossible("READRS", "PW", "0", "ABOVE 0")},
+      {"negative Corey exponent", "    2.0    2.0    2.0    2.0", "   -1.0    2.0    2.0    2.0", "   -1.0    2.0",
+       impossible("READRS", "E1W", "-1", "0 OR ABOVE")},
       {"temperature below absolute zero", "  160.0\nCC", "  -500.0\nCC", "  -500.0",
        impossible("READRS", "TEMPF", "-500", "ABOVE -459.67 (ABSOLUTE ZERO)")},
       {"residual saturation 2", "   0.20   0.20   0.10   0.05", "   2.0   0.20   0.10   0.05", "   2.0   0.20",
@@ -221,6 +228,11 @@ TEST_F(BadDeck, ImpossibleValuesStopBeforeTheFirstStep) {
        impossible("READRS", "P2RW", "2", "0 TO 1")},
       {"initial water saturation 1.5", "CC   INITIAL WATER SATURATION\nCC\n   0.25",
        "CC   INITIAL WATER SATURATION\nCC\n   1.5", "   1.5", impossible("READIC", "SAT", "1.50000", "0 TO 1")},
+      // The run would step some 2e9 days to reach its first segment.
+      {"initial time -2147483648", "TIME (DAYS)\nCC\n   0.0", "TIME (DAYS)\nCC\n   -2147483648", "   -2147483648",
+       impossible("READIC", "TIME", "-2147483648", "0 OR ABOVE")},
+      {"initial pressure 0", "INITIAL PRESSURE (PSIA)\nCC\n   3500.0", "INITIAL PRESSURE (PSIA)\nCC\n   0.000", "   0.000",
+       impossible("READIC", "PRES", "0", "ABOVE 0")},
       {"initial mole fractions summing to 1.1", "NC4 NC6 NC10\nCC\n   0.40", "NC4 NC6 NC10\nCC\n   0.50",
        "   0.50  0.08", impossible("READIC", "THE SUM OF OMFR", "1.10000", "1 WITHIN 1E-6")},
       {"negative salinity", "   0.0    0\nCC   PCRIT", "   -1.0    0\nCC   PCRIT", "   -1.0    0",
@@ -235,6 +247,10 @@ TEST_F(BadDeck, ImpossibleValuesStopBeforeTheFirstStep) {
       // The gas injection would have been dropped without a word.
       {"segment ending before it starts", "  730.0    1.0    1", "  300.0    1.0    1", "  300.0",
        impossible("READTQ", "TM OF SEGMENT 2", "300", "ABOVE TM OF SEGMENT 1 = 365")},
+      // 1.1e-13 days after the first: within the tolerance of the segment-end test, the segment would
+      // end the run before its first step.
+      {"segment ending where it starts", "  730.0    1.0    1", "  365.0000000000001    1.0    1",
+       "  365.0000000000001", impossible("READTQ", "TM OF SEGMENT 2", "365.000", "ABOVE TM OF SEGMENT 1 = 365")},
       {"initial time after the first TM", "TIME (DAYS)\nCC\n   0.0", "TIME (DAYS)\nCC\n   400.0", "  365.0    1.0",
        impossible("READTQ", "TM OF SEGMENT 1", "365", "ABOVE THE INITIAL TIME 400")},
       {"negative bottom-hole pressure", "  -50.0    1    1500.0", "  -50.0    1    -1500.0", "  -50.0    1    -1500.0",
