@@ -404,6 +404,37 @@ TEST_F(BadDeck, GasTracerInMeqPerMlInTheSecondSegment) {
   EXPECT_EQ(std::count_if(console.begin(), console.end(), is_step_row), 0) << r.console;
 }
 
+// Diffusion cannot run backwards: a tracer diffusivity of -1e300 (which made NaN of every tracer
+// report) and a negative component diffusivity are refused at their lines in the tracer deck.
+TEST_F(BadDeck, NegativeDiffusivitiesInTheTracerDeck) {
+  struct Case {
+    const char* name;
+    std::string from, to, at;
+    std::vector<std::string> block;
+  };
+  const Case CASES[] = {
+      {"tracer 2 in phase 2", "   0.0  0.0  0.0  3.0E-5", "   0.0  -1.0E300  0.0  3.0E-5", "   0.0  -1.0E300",
+       impossible("READHC", "DIFFT(2,2)", "-0.100000+301", "0 OR ABOVE")},
+      {"component 2 in phase 2", " 0.0 0.0 0.0\n 0.01 0.01 0.01", " 0.0 0.0 0.0\n 0.01 -0.01 0.01", " 0.01 -0.01",
+       impossible("READRS", "DIFFM(2)", "-0.100000E-01", "0 OR ABOVE")},
+  };
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(c.name);
+    deck = test::read_file(fs::path(MRX_SOURCE_DIR) / "tests" / "decks" / "tracers" / "INPUT.DAT");
+    deck = test::edited(deck, {{c.from, c.to}});
+    test::write_file(dir / "INPUT.DAT", deck);
+    const test::RunResult r = test::run_mrx(dir.path);
+    EXPECT_EQ(r.exit_code, 1);
+    std::vector<std::string> block = c.block;
+    block.push_back(" *** VALUE IN ERROR: FILE INPUT.DAT, LINE " + std::to_string(line_of(c.at)));
+    const std::vector<std::string> console = lines_of(r.console);
+    ASSERT_GE(console.size(), block.size());
+    EXPECT_EQ(std::vector<std::string>(console.end() - long(block.size()), console.end()), block);
+    EXPECT_EQ(echo_tail(block.size()), block);
+    EXPECT_EQ(std::count_if(console.begin(), console.end(), is_step_row), 0) << r.console;
+  }
+}
+
 // The recurrent data without its end record stops before the first step at the end of the file.
 TEST_F(BadDeck, RecurrentDataWithoutItsEndRecord) {
   example_with("CC\nCC   END OF THE RECURRENT DATA: TM = 0\nCC\n    0.0    0.0    0    0.0    0.0\n", "");
