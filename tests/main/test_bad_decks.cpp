@@ -322,8 +322,8 @@ TEST_F(BadDeck, ImpossibleValuesStopBeforeTheFirstStep) {
 
 // Faults found after the readers, at start-up, still name the deck value that caused them and its line:
 // a well radius wider than the equivalent radius of its blocks (the well index), a water residual at its
-// critical saturation, which leaves the Land constant of the hysteresis set-up without a range, and a
-// reservoir too hot for the gas-solubility tables.
+// critical saturation, which leaves the Land constant of the hysteresis set-up without a range, a cell
+// size beyond any reservoir, and a reservoir too hot for the gas-solubility tables.
 TEST_F(BadDeck, StartUpStopsNameTheDeckValueThatCausedThem) {
   struct Case {
     const char* name;
@@ -351,6 +351,15 @@ TEST_F(BadDeck, StartUpStopsNameTheDeckValueThatCausedThem) {
         "         0.20000"},
        "SR1W3",
        "   0.15  0.20  0.25"},
+      // Cells of 1e300 ft along x: every measure still finite, but the first steps would overflow.
+      {"cell size 1e300",
+       "CC   DX(FT)\nCC\n   50.0",
+       "CC   DX(FT)\nCC\n   1.0E300",
+       {},
+       {" ***** ERROR *****", " PROGRAM STOPPED AFTER THE SET-UP DUE TO AN IMPOSSIBLE CELL SIZE DX MADE BY DX",
+        " BLOCK 1 (I,J,K) = (1,1,1): CELL SIZE DX = 0.100000+301   (ALLOWED: ABOVE 0 AND AT MOST 1E+100)"},
+       "DX",
+       "   1.0E300"},
       // Gas solubility in water at 710 F (649.8 K), above the critical temperature of water, 647.3 K.
       {"gas solubility above the critical temperature of water",
        "  160.0\nCC",
