@@ -2,8 +2,13 @@
 // RUNCONTROL: run and time-step control: clock, step size, limits, switches and the run title.
 #include "core/array.hpp"
 #include "core/fixed_string.hpp"
+#include "core/sp.hpp"
 
 namespace mrx {
+
+/// Tolerance of the segment-end test at the start of a segment, 1e-12 in single precision: a segment
+/// whose end TM lies within it of the clock ends the run before its first step.
+inline const double SEGMENT_END_TOLERANCE = sp(1e-12);
 
 struct RunControlGroup {
   // Run records (title, print flags).

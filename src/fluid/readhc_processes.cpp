@@ -11,6 +11,7 @@
 #include "core/stop.hpp"
 #include "core/units.hpp"
 #include "fluid/readhc_steps.hpp"
+#include "data/deck_check.hpp"
 #include "data/groups.hpp"
 
 namespace mrx {
@@ -119,16 +120,17 @@ void read_tracer_definitions(ListReader& R) {
     set_unit_texts(t);
   }
 
-  // Molecular diffusivities, one record per phase.
+  // Molecular diffusivities, one record per phase; none below 0.
   skip_comments(R);
   const auto names = tracer_name_halves();
   write_fmt(2, "/ 1X 'MOLECULAR DIFFUSIVITIES FOR TRACERS:' / 2X 'PHASE NO.' 1X 'TRACER NAME'");
   write_fmt(2, "12X 10(2X A4 A4)", std::span<const FixedString<4>>(names));
   for (int K = 1; K <= NP; ++K) {
     RecordItems rec;
-    for (int t = 1; t <= NCTR; ++t)
-      rec.add("DIFFT(" + std::to_string(K) + "," + std::to_string(t) + ")", T.DIFFT(K, t));
+    const auto item = [K](int t) { return "DIFFT(" + std::to_string(K) + "," + std::to_string(t) + ")"; };
+    for (int t = 1; t <= NCTR; ++t) rec.add(item(t), T.DIFFT(K, t));
     rec.read(R);
+    for (int t = 1; t <= NCTR; ++t) check_read_value("READHC", item(t), T.DIFFT(K, t), NON_NEGATIVE, t - 1);
     std::vector<double> row(NCTR);
     for (int t = 1; t <= NCTR; ++t) row[t - 1] = T.DIFFT(K, t);
     write_fmt(2, "10X I1 10(2X F9.4)", K, std::span<const double>(row));

@@ -15,7 +15,7 @@ struct CoreyRecord {
   std::string_view file;   ///< data file of the file form
   int k;
   std::array<Array<double, 1> RelPermGroup::*, MAX_SET_ARRAYS> arrays;
-  const ValueRange* allowed = nullptr;  ///< what the values may be: fractions for S and P, any for E
+  const ValueRange* allowed = nullptr;  ///< what the values may be: fractions for S and P, not below 0 for E
 };
 
 /// Echo of the high exponent set of three phases at most, as the natural-order readers write it.

@@ -26,8 +26,9 @@ constexpr CoreyRecord P_W3 = {"P1RW P2RW P3RW", "/ 7X 'P1RW' 6X 'P2RW' 6X 'P3RW'
 constexpr CoreyRecord P_C3 = {"P1RC P2RC P3RC", "/ 7X 'P1RC' 6X 'P2RC' 6X 'P3RC' / 1X 3(1X F9.5)", "PRC", 3,
                               {&R::P1RC, &R::P2RC, &R::P3RC}, &FRACTION};
 constexpr CoreyRecord E_W3 = {"E1W E2W1 E2W2 E3W", "/ 8X 'E1W' 6X 'E2W1' 6X 'E2W2' 7X 'E3W' / 1X 4(1X F9.5)", "EW",
-                              4, {&R::E1W, &R::E2W1, &R::E2W2, &R::E3W}};
-constexpr CoreyRecord E_C3 = {"E1C E2C1 E2C2 E3C", COREY_E_C3_ECHO, "EC", 4, {&R::E1C, &R::E2C1, &R::E2C2, &R::E3C}};
+                              4, {&R::E1W, &R::E2W1, &R::E2W2, &R::E3W}, &NON_NEGATIVE};
+constexpr CoreyRecord E_C3 = {"E1C E2C1 E2C2 E3C", COREY_E_C3_ECHO, "EC", 4, {&R::E1C, &R::E2C1, &R::E2C2, &R::E3C},
+                              &NON_NEGATIVE};
 
 }  // namespace
 
@@ -48,10 +49,10 @@ const CoreyRecord COREY_P_C4 = {"P1RC P2RC P3RC P4RC",
                                 {&R::P1RC, &R::P2RC, &R::P3RC, &R::P4RC}, &FRACTION};
 const CoreyRecord COREY_E_W4 = {"E1W E2W1 E2W2 E3W E4W1 E4W2",
                                 "/ 8X 'E1W' 6X 'E2W1' 6X 'E2W2' 7X 'E3W' 6X 'E4W1' 6X 'E4W2' / 1X 6(1X F9.5)", "EW",
-                                6, {&R::E1W, &R::E2W1, &R::E2W2, &R::E3W, &R::E4W1, &R::E4W2}};
+                                6, {&R::E1W, &R::E2W1, &R::E2W2, &R::E3W, &R::E4W1, &R::E4W2}, &NON_NEGATIVE};
 const CoreyRecord COREY_E_C4 = {"E1C E2C1 E2C2 E3C E4C1 E4C2",
                                 "/ 8X 'E1C' 6X 'E2C1' 6X 'E2C2' 7X 'E3C' 6X 'E4C1' 6X 'E4C2' / 1X 6(1X F9.5)", "EC",
-                                6, {&R::E1C, &R::E2C1, &R::E2C2, &R::E3C, &R::E4C1, &R::E4C2}};
+                                6, {&R::E1C, &R::E2C1, &R::E2C2, &R::E3C, &R::E4C1, &R::E4C2}, &NON_NEGATIVE};
 
 ParamSet corey_set(const CoreyRecord& r) {
   ParamSet s{r.names, r.echo, r.file, r.k};

@@ -150,6 +150,7 @@ void read_hysteresis_records(ParamForms& in, const RockFluidLayout& layout) {
     if (R.IPERM <= 5) {
       deck.read("PR12P3P E12P3P", R.PR12P3P, R.E12P3P);
       check_read_value("READRS", "PR12P3P", R.PR12P3P, FRACTION);
+      check_read_value("READRS", "E12P3P", R.E12P3P, NON_NEGATIVE, 1);
       write_fmt(ECHO_UNIT, "/ 1X 'PR12P3P' 5X 'E12P3P' / 1X F9.3 5X F9.3", R.PR12P3P, R.E12P3P);
     } else if (R.IPERM == 7) {
       deck.read("PR12P3P C112P3P C212P3P", R.PR12P3P, R.C112P3P, R.C212P3P);

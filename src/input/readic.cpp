@@ -124,23 +124,25 @@ void read_initial_state(const ReadicVariant& v) {
   // 1. Start time.
   R.skip_lines(3);
   R.read("TIME", RUNCONTROL.TIME);
+  check_read_value("READIC", "TIME", RUNCONTROL.TIME, NON_NEGATIVE);
   write_fmt(2, "/ 1X 'INIT. TIME(D)' / 1X F10.4", RUNCONTROL.TIME);
 
-  // 2, 3. Initial pressure.
+  // 2, 3. Initial pressure, an absolute pressure.
   R.skip_lines(3);
   R.read("IPINIT", L.IPINIT);
   check_mode("IPINIT", "PRESSURE", L.IPINIT);
   if (L.IPINIT == 0) {
     R.skip_lines(3);
     R.read("PRES", B.PRES(1));
+    check_read_value("READIC", "PRES", B.PRES(1), POSITIVE);
     write_fmt(2, "/ 1X 'INIT. PRES(PSIA)' / 1X F10.3", B.PRES(1));
     for (int n = 2; n <= NB; ++n) B.PRES(n) = B.PRES(1);
   } else {
     if (L.IPINIT == 1) {
       R.skip_lines(3);
-      read_natural(R, "PRES", block_of, B.PRES.data());
+      read_natural(R, "PRES", block_of, B.PRES.data(), &POSITIVE);
     } else {
-      read_natural(open_state_file("PRES"), "PRES", block_of, B.PRES.data());
+      read_natural(open_state_file("PRES"), "PRES", block_of, B.PRES.data(), &POSITIVE);
     }
     write_fmt(2, "/ 1X 'INIT. PRES(PSIA)' /");
     PRINT_ARRAY3D(2, B.PRES);

@@ -6,6 +6,7 @@
 #include "core/format.hpp"
 #include "core/stop.hpp"
 #include "input/readrs_stretches.hpp"
+#include "data/deck_check.hpp"
 #include "data/components.hpp"
 #include "data/dispersion.hpp"
 #include "data/grid.hpp"
@@ -26,7 +27,7 @@ void readrs_dispersion(ListReader& deck, ReadrsWork&) {
   write_fmt(ECHO_UNIT, "/ 6X 'MDISP' / 10X I1", D.MDISP);
   if (D.MDISP == 0) return;
 
-  // Molecular diffusivities, one record per phase, echoed as read.
+  // Molecular diffusivities, one record per phase, echoed as read; none below 0.
   skip_comments(deck);
   std::vector<FixedString<4>> names;
   for (int i = 1; i <= NC; ++i) {
@@ -39,6 +40,7 @@ void readrs_dispersion(ListReader& deck, ReadrsWork&) {
   std::vector<double> row(NC > 0 ? NC : 0);
   for (int i = 1; i <= NP; ++i) {
     deck.read("DIFFM", values(row.data(), NC));
+    check_read_values("READRS", "DIFFM", row, NON_NEGATIVE);
     for (int j = 1; j <= NC; ++j) D.DIFFM(i, j) = row[j - 1];
     write_fmt(ECHO_UNIT, PHASE_LINE_FORMAT, i, items(row.data(), NC));
   }
@@ -53,11 +55,13 @@ void readrs_dispersion(ListReader& deck, ReadrsWork&) {
   for (int i = 1; i <= NP; ++i)
     for (int j = 1; j <= NC; ++j) D.DIFFM(i, j) = D.DIFFM(i, j) / GRID.TAU;
 
-  // Dispersivities, one record per phase.
+  // Dispersivities, one record per phase; none below 0.
   skip_comments(deck);
   write_fmt(ECHO_UNIT, "/ 1X 'PHYSICAL DISPERSIVITIES:' / 2X 'PHASE NO.' 4X 'ALPHAL' 4X 'ALPHAT'");
   for (int i = 1; i <= NP; ++i) {
     deck.read("ALPHAL ALPHAT", D.ALPHAL(i), D.ALPHAT(i));
+    check_read_value("READRS", "ALPHAL", D.ALPHAL(i), NON_NEGATIVE, 0);
+    check_read_value("READRS", "ALPHAT", D.ALPHAT(i), NON_NEGATIVE, 1);
     write_fmt(ECHO_UNIT, PHASE_LINE_FORMAT, i, D.ALPHAL(i), D.ALPHAT(i));
   }
 

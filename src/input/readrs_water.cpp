@@ -47,11 +47,13 @@ void readrs_rock_water_and_switches(ListReader& deck, ReadrsWork& w) {
       } else {
         skip_comments(deck);
         deck.read("CF", values(G.CF, G.NB));
+        remember_place("CF", deck.record_place());
         check_read_values("READRS", "CF", cf_values(G.NB), NON_NEGATIVE);
         write_fmt(ECHO_UNIT, CF_FORMAT, items(G.CF, G.NB));
       }
       skip_comments(deck);
       deck.read("PF", G.PF);
+      check_read_value("READRS", "PF", G.PF, POSITIVE);
       write_fmt(ECHO_UNIT, "/ 9X 'PF' / 1X E10.3", G.PF);
       break;
     }
@@ -59,13 +61,17 @@ void readrs_rock_water_and_switches(ListReader& deck, ReadrsWork& w) {
       // CF of every allocated block, then PF, echoed two a line under a repeated heading.
       skip_comments(deck);
       deck.read("CF PF", values(G.CF, NBM), G.PF);
+      // The set-up names the list when the pore volumes it makes are out of range.
+      remember_place("CF", deck.record_place());
       check_read_values("READRS", "CF", cf_values(G.NB), NON_NEGATIVE);
+      check_read_value("READRS", "PF", G.PF, POSITIVE, NBM);
       write_fmt(ECHO_UNIT, CF_PF_FORMAT, items(G.CF, NBM), G.PF);
       break;
     case CompressibilityRecord::ONE_VALUE:
       skip_comments(deck);
       deck.read("CF PF", G.CF(1), G.PF);
       check_read_value("READRS", "CF", G.CF(1), NON_NEGATIVE);
+      check_read_value("READRS", "PF", G.PF, POSITIVE, 1);
       write_fmt(ECHO_UNIT, CF_PF_FORMAT, G.CF(1), G.PF);
       for (int n = 2; n <= G.NB; ++n) G.CF(n) = G.CF(1);
       break;
@@ -75,6 +81,8 @@ void readrs_rock_water_and_switches(ListReader& deck, ReadrsWork& w) {
   // reads them.
   skip_comments(deck);
   deck.read("CW PW DENSWS", RF.CW, RF.PW, RF.DENSWS);
+  // Reference pressures are absolute pressures.
+  check_read_value("READRS", "PW", RF.PW, POSITIVE, 1);
   check_read_value("READRS", "DENSWS", RF.DENSWS, POSITIVE, 2);
   skip_comments(deck);
   if (w.variant->fluid_constants)
@@ -83,6 +91,11 @@ void readrs_rock_water_and_switches(ListReader& deck, ReadrsWork& w) {
     deck.read("MW VISCW", RF.MW, RF.VISCW);
   check_read_value("READRS", "MW", RF.MW, POSITIVE, 0);
   check_read_value("READRS", "VISCW", RF.VISCW, POSITIVE, 1);
+  if (w.variant->fluid_constants) {
+    // A constant density of 0 leaves the phase to the equation of state.
+    check_read_value("READRS", "DENG", RF.DENG, NON_NEGATIVE, 4);
+    check_read_value("READRS", "DENO", RF.DENO, NON_NEGATIVE, 5);
+  }
   write_fmt(ECHO_UNIT, "9X 'CW' 8X 'PW' 4X 'DENSWS' / 1X 2E10.3 F10.4 / 9X 'MW' 5X 'VISCW(CP)' / 1X 2F10.4",
             RF.CW, RF.PW, RF.DENSWS, RF.MW, RF.VISCW);
   if (w.variant->fluid_constants)

@@ -182,6 +182,8 @@ void start_up(MainLocalState& L) {
     if (G.IGEOM == 30) WELL_INDEX_UG30();
     if (G.IGEOM == 20) WELL_INDEX_UG20();
   }
+  // Measures, pore volumes and coefficients out of a reservoir's range stop the run here.
+  check_set_up_values();
 
   // 27-29. Initial flash of a new run, first saturations, poroelastic initialisation.
   if (RC.ISTART == 1) {

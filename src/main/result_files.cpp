@@ -140,16 +140,34 @@ bool unit_file(const std::string& name) {
 /// The lock file's descriptor while this process holds the lock.
 int lock_fd = -1;
 
-/// The text of a lock file: "<pid> <host>", read from an open descriptor.
-std::string lock_holder(int fd) {
+/// What a lock file holds: "<pid> <host>", or only "<pid>" from a run that did not record its host.
+struct LockText {
+  std::string pid;
+  std::string host;  ///< empty when the lock names no host
+};
+
+/// The text of the lock file, read from an open descriptor.
+LockText lock_text(int fd) {
   char buf[256] = {};
   const ssize_t n = ::pread(fd, buf, sizeof buf - 1, 0);
   std::string text(buf, n > 0 ? std::size_t(n) : 0);
   while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
   const auto blank = text.find(' ');
-  if (text.empty()) return "(UNKNOWN)";
-  if (blank == std::string::npos) return text;
-  return text.substr(0, blank) + " ON " + text.substr(blank + 1);
+  if (blank == std::string::npos) return {text, {}};
+  return {text.substr(0, blank), text.substr(blank + 1)};
+}
+
+/// The holder of a lock as messages name it: "<pid> ON <host>", "<pid>" or "(UNKNOWN)".
+std::string lock_holder(const LockText& t) {
+  if (t.pid.empty()) return "(UNKNOWN)";
+  return t.host.empty() ? t.pid : t.pid + " ON " + t.host;
+}
+
+/// The host this process runs on, "(UNKNOWN)" when it has no name.
+std::string this_host() {
+  char host[256] = {};
+  if (::gethostname(host, sizeof host - 1) != 0 || host[0] == '\0') return "(UNKNOWN)";
+  return host;
 }
 
 }  // namespace
@@ -162,7 +180,7 @@ void lock_run_directory() {
       stop_run(std::string(" *** FILE ERROR: THE LOCK FILE ") + RUN_LOCK_FILE +
                " CANNOT BE CREATED IN THE WORKING DIRECTORY (" + std::strerror(errno) + ")");
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-      const std::string holder = lock_holder(fd);
+      const std::string holder = lock_holder(lock_text(fd));
       ::close(fd);
       stop_run(" *** ANOTHER RUN IS USING THIS DIRECTORY: PROCESS " + holder + " HOLDS THE LOCK FILE " +
                RUN_LOCK_FILE);
@@ -175,12 +193,22 @@ void lock_run_directory() {
       ::close(fd);
       continue;
     }
+    // A lock left by a run of this host (or of one that recorded no host) whose process is gone is
+    // taken over. A run of another host may still use the directory: this host cannot see its
+    // process, and the lock of a shared directory may not reach across hosts, so its lock stays.
+    const std::string host = this_host();
     struct stat size {};
-    if (::fstat(fd, &size) == 0 && size.st_size > 0)
+    if (::fstat(fd, &size) == 0 && size.st_size > 0) {
+      const LockText held_by = lock_text(fd);
+      if (!held_by.host.empty() && held_by.host != "(UNKNOWN)" && held_by.host != host) {
+        ::close(fd);
+        stop_run(std::string(" *** THE LOCK FILE ") + RUN_LOCK_FILE + " IS HELD BY PROCESS " + lock_holder(held_by) +
+                 ", ANOTHER HOST, WHOSE RUN MAY STILL USE THIS DIRECTORY\n *** REMOVE " + RUN_LOCK_FILE +
+                 " ONCE NO RUN USES THIS DIRECTORY, THEN START THE RUN AGAIN");
+      }
       write_line(CONSOLE, std::string(" *** WARNING: LOCK FILE ") + RUN_LOCK_FILE + " OF PROCESS " +
-                              lock_holder(fd) + ", NO LONGER RUNNING, TAKEN OVER");
-    char host[256] = {};
-    if (::gethostname(host, sizeof host - 1) != 0 || host[0] == '\0') std::strcpy(host, "(UNKNOWN)");
+                              lock_holder(held_by) + ", NO LONGER RUNNING, TAKEN OVER");
+    }
     const std::string text = std::to_string(::getpid()) + " " + host + "\n";
     if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, text.data(), text.size(), 0) != ssize_t(text.size())) {
       ::close(fd);

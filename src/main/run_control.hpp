@@ -76,8 +76,13 @@ void flash_method_switch(bool KIAUTO);
 /// Chooses DT and advances TIME to the end of the step. Returns false, with TIME and DT unchanged,
 /// when the segment's cumulative-injection target is already reached, so that no step is taken.
 bool step_size_and_clock(MainLocalState& L);
-/// After a step: stops the run when a block pressure, component amount TNK, saturation or well
-/// component rate is not finite, naming the step, the block (or well) and the quantity.
+/// After the set-up: stops the run when a cell size, bulk or control volume, pore volume,
+/// transmissibility or well index is not a finite number of a reservoir's size (pore volumes and
+/// measures above 0), naming the value, the block or well and the deck item that made it.
+void check_set_up_values();
+/// After a step: stops the run when a block pressure, pore volume, component amount TNK, saturation,
+/// tracer amount or concentration, well component or surface rate or cumulative total is not finite,
+/// naming the step, the block (or well) and the quantity.
 void check_state_finite();
 /// Halves the step after an indefinite Hessian of the previous step (HALVE = 1, MDT = 1).
 void halve_step();

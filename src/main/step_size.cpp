@@ -14,8 +14,6 @@ namespace {
 
 /// Tolerance of the print-time, segment-end and injection tests.
 constexpr double EPS10 = 1e-10;
-/// Tolerance of the segment-end test at the start of a segment: 1e-12 in single precision.
-const double END_TOLERANCE = sp(1e-12);
 /// STB per lb-mole of water: the single-precision constant 0.0513721 as the system holds it, widened
 /// (the float next above the nearest float to 0.0513721).
 constexpr double STB_PER_LBMOLE_WATER = 0.05137210339307785;
@@ -173,7 +171,7 @@ int segment_end_test() {
   const auto& RC = RUNCONTROL;
   // An end record (TM <= 0 or DT <= 0), or the segment end already reached under the time criterion.
   if (RC.TM <= 0.0 || RC.DT <= 0.0) return 1;
-  if (table_clock() + END_TOLERANCE > RC.TM && (GRID.INUG == 0 || RC.IESOCF == 0)) return 1;
+  if (table_clock() + SEGMENT_END_TOLERANCE > RC.TM && (GRID.INUG == 0 || RC.IESOCF == 0)) return 1;
   if (RC.HCLIM <= 0.0 && RC.IESOCF == 1) return 2;
   if (RC.H2OLIM <= 0.0 && RC.IESOCF == 2) return 3;
   return 0;

@@ -174,10 +174,11 @@ void scan_recurrent_data() {
       readtq_require_range("IESOCF", IESOCF, 0, 2, where);
       if (IESOCF == 1) readtq_require_range("IHCLIM", IHCLIM, 1, COMPONENTS.NC, where);
     }
-    // A segment that ends by its time must end after it starts; one that ends by an injected amount
-    // leaves the start of the next unknown.
+    // A segment that ends by its time must end after it starts, by more than the tolerance of the
+    // segment-end test (within it the segment would end the run before its first step); one that ends
+    // by an injected amount leaves the start of the next unknown.
     if (IESOCF == TIME_CRITERION) {
-      if (!(TM > start)) {
+      if (!(TM > start + SEGMENT_END_TOLERANCE)) {
         const std::string allowed = seg == 1 ? "ABOVE THE INITIAL TIME " + value_text(start)
                                              : "ABOVE TM OF SEGMENT " + std::to_string(seg - 1) + " = " + value_text(start);
         refuse_deck_value("READTQ", "TM" + of, TM, allowed, segment_place);

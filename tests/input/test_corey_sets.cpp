@@ -172,5 +172,51 @@ TEST_F(CoreySets, JerauldRecords) {
   EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 8), head);
 }
 
+// An exponent below 0 would turn a curve upside down (kr above its end point, infinite at the
+// residual): refused in the data file and in the Jerauld records, with the file and line of the value.
+TEST_F(CoreySets, NegativeExponentsAreRefusedWhereTheyAreRead) {
+  struct Case {
+    const char* name;
+    std::function<void()> read;
+    std::vector<std::string> block;
+    std::string file;
+    long value;  ///< the refused value's position in its record
+    int line;
+  };
+  const auto impossible = [](const std::string& item, const std::string& value) {
+    return std::vector<std::string>{"", " ***** ERROR *****",
+                                    " PROGRAM STOPPED IN SUBROUTINE READRS DUE TO AN IMPOSSIBLE VALUE OF " + item,
+                                    " " + item + " = " + value + "   (ALLOWED: 0 OR ABOVE)"};
+  };
+  const Case cases[] = {
+      {"E1W of block 2 in the file EW",
+       [&] {
+         write_file(dir / "SRW", "h\n2*0.1\nh\n2*0.1\nh\n2*0.1\nh\n2*0.1\n");
+         write_file(dir / "PRW", "h\n2*1\nh\n2*1\nh\n2*1\n");
+         write_file(dir / "EW", "h\n2.0\n-0.2\nh\n2*2\nh\n2*2\nh\n2*2\n");
+         ParamForms in = forms(deck(NEXT), LISTS_IN_FILE);
+         read_corey_sets(in);
+       },
+       impossible("E1W(2)", "-0.200000"), "EW", 1, 3},
+      {"Jerauld CWO4",
+       [&] {
+         read_jerauld_records(deck(rec("0.15 0.1 0.2 0.25 0.12 0.3") + rec("1 -2 3 4 5 6") + NEXT));
+       },
+       impossible("CWO4", "-2"), "INPUT.DAT", 1, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh_process();
+    grid(2, 1, 1);
+    EXPECT_THROW(c.read(), RunStopped);
+    const auto lines = echo();
+    ASSERT_GE(lines.size(), c.block.size());
+    EXPECT_EQ(std::vector<std::string>(lines.end() - long(c.block.size()), lines.end()), c.block);
+    const InputPlace at = last_read_place(c.value);
+    EXPECT_EQ(at.file, c.file);
+    EXPECT_EQ(at.first_line, c.line);
+  }
+}
+
 }  // namespace
 }  // namespace mrx::test::rockfluid

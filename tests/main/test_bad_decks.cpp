@@ -210,6 +210,13 @@ TEST_F(BadDeck, ImpossibleValuesStopBeforeTheFirstStep) {
        impossible("READRS", "DENSWS", "-3.46700", "ABOVE 0")},
       {"water viscosity 0", "   18.0    0.7", "   18.0    0.0", "   18.0    0.0",
        impossible("READRS", "VISCW", "0", "ABOVE 0")},
+      // Reference pressures are absolute pressures.
+      {"negative porosity reference pressure", "OF THE POROSITY\nCC\n   14.7", "OF THE POROSITY\nCC\n   -14.7", "   -14.7",
+       impossible("READRS", "PF", "-14.7000", "ABOVE 0")},
+      {"water reference pressure 0", "  3.0E-6   14.7   3.467", "  3.0E-6   0.0   3.467", "  3.0E-6   0.0",
+       impossible("READRS", "PW", "0", "ABOVE 0")},
+      {"negative Corey exponent", "    2.0    2.0    2.0    2.0", "   -1.0    2.0    2.0    2.0", "   -1.0    2.0",
+       impossible("READRS", "E1W", "-1", "0 OR ABOVE")},
       {"temperature below absolute zero", "  160.0\nCC", "  -500.0\nCC", "  -500.0",
        impossible("READRS", "TEMPF", "-500", "ABOVE -459.67 (ABSOLUTE ZERO)")},
       {"residual saturation 2", "   0.20   0.20   0.10   0.05", "   2.0   0.20   0.10   0.05", "   2.0   0.20",
@@ -221,6 +228,11 @@ TEST_F(BadDeck, ImpossibleValuesStopBeforeTheFirstStep) {
        impossible("READRS", "P2RW", "2", "0 TO 1")},
       {"initial water saturation 1.5", "CC   INITIAL WATER SATURATION\nCC\n   0.25",
        "CC   INITIAL WATER SATURATION\nCC\n   1.5", "   1.5", impossible("READIC", "SAT", "1.50000", "0 TO 1")},
+      // The run would step some 2e9 days to reach its first segment.
+      {"initial time -2147483648", "TIME (DAYS)\nCC\n   0.0", "TIME (DAYS)\nCC\n   -2147483648", "   -2147483648",
+       impossible("READIC", "TIME", "-2147483648", "0 OR ABOVE")},
+      {"initial pressure 0", "INITIAL PRESSURE (PSIA)\nCC\n   3500.0", "INITIAL PRESSURE (PSIA)\nCC\n   0.000", "   0.000",
+       impossible("READIC", "PRES", "0", "ABOVE 0")},
       {"initial mole fractions summing to 1.1", "NC4 NC6 NC10\nCC\n   0.40", "NC4 NC6 NC10\nCC\n   0.50",
        "   0.50  0.08", impossible("READIC", "THE SUM OF OMFR", "1.10000", "1 WITHIN 1E-6")},
       {"negative salinity", "   0.0    0\nCC   PCRIT", "   -1.0    0\nCC   PCRIT", "   -1.0    0",
@@ -235,6 +247,10 @@ TEST_F(BadDeck, ImpossibleValuesStopBeforeTheFirstStep) {
       // The gas injection would have been dropped without a word.
       {"segment ending before it starts", "  730.0    1.0    1", "  300.0    1.0    1", "  300.0",
        impossible("READTQ", "TM OF SEGMENT 2", "300", "ABOVE TM OF SEGMENT 1 = 365")},
+      // 1.1e-13 days after the first: within the tolerance of the segment-end test, the segment would
+      // end the run before its first step.
+      {"segment ending where it starts", "  730.0    1.0    1", "  365.0000000000001    1.0    1",
+       "  365.0000000000001", impossible("READTQ", "TM OF SEGMENT 2", "365.000", "ABOVE TM OF SEGMENT 1 = 365")},
       {"initial time after the first TM", "TIME (DAYS)\nCC\n   0.0", "TIME (DAYS)\nCC\n   400.0", "  365.0    1.0",
        impossible("READTQ", "TM OF SEGMENT 1", "365", "ABOVE THE INITIAL TIME 400")},
       {"negative bottom-hole pressure", "  -50.0    1    1500.0", "  -50.0    1    -1500.0", "  -50.0    1    -1500.0",
@@ -306,8 +322,8 @@ TEST_F(BadDeck, ImpossibleValuesStopBeforeTheFirstStep) {
 
 // Faults found after the readers, at start-up, still name the deck value that caused them and its line:
 // a well radius wider than the equivalent radius of its blocks (the well index), a water residual at its
-// critical saturation, which leaves the Land constant of the hysteresis set-up without a range, and a
-// reservoir too hot for the gas-solubility tables.
+// critical saturation, which leaves the Land constant of the hysteresis set-up without a range, a cell
+// size beyond any reservoir, and a reservoir too hot for the gas-solubility tables.
 TEST_F(BadDeck, StartUpStopsNameTheDeckValueThatCausedThem) {
   struct Case {
     const char* name;
@@ -335,6 +351,15 @@ TEST_F(BadDeck, StartUpStopsNameTheDeckValueThatCausedThem) {
         "         0.20000"},
        "SR1W3",
        "   0.15  0.20  0.25"},
+      // Cells of 1e300 ft along x: every measure still finite, but the first steps would overflow.
+      {"cell size 1e300",
+       "CC   DX(FT)\nCC\n   50.0",
+       "CC   DX(FT)\nCC\n   1.0E300",
+       {},
+       {" ***** ERROR *****", " PROGRAM STOPPED AFTER THE SET-UP DUE TO AN IMPOSSIBLE CELL SIZE DX MADE BY DX",
+        " BLOCK 1 (I,J,K) = (1,1,1): CELL SIZE DX = 0.100000+301   (ALLOWED: ABOVE 0 AND AT MOST 1E+100)"},
+       "DX",
+       "   1.0E300"},
       // Gas solubility in water at 710 F (649.8 K), above the critical temperature of water, 647.3 K.
       {"gas solubility above the critical temperature of water",
        "  160.0\nCC",
@@ -386,6 +411,37 @@ TEST_F(BadDeck, GasTracerInMeqPerMlInTheSecondSegment) {
   EXPECT_EQ(console.back(), place);
   EXPECT_EQ(echo_tail(2), (std::vector<std::string>{" CANNOT USE IUNIT=3 (meq/ml.) FOR GAS TRACER", place}));
   EXPECT_EQ(std::count_if(console.begin(), console.end(), is_step_row), 0) << r.console;
+}
+
+// Diffusion cannot run backwards: a tracer diffusivity of -1e300 (which made NaN of every tracer
+// report) and a negative component diffusivity are refused at their lines in the tracer deck.
+TEST_F(BadDeck, NegativeDiffusivitiesInTheTracerDeck) {
+  struct Case {
+    const char* name;
+    std::string from, to, at;
+    std::vector<std::string> block;
+  };
+  const Case CASES[] = {
+      {"tracer 2 in phase 2", "   0.0  0.0  0.0  3.0E-5", "   0.0  -1.0E300  0.0  3.0E-5", "   0.0  -1.0E300",
+       impossible("READHC", "DIFFT(2,2)", "-0.100000+301", "0 OR ABOVE")},
+      {"component 2 in phase 2", " 0.0 0.0 0.0\n 0.01 0.01 0.01", " 0.0 0.0 0.0\n 0.01 -0.01 0.01", " 0.01 -0.01",
+       impossible("READRS", "DIFFM(2)", "-0.100000E-01", "0 OR ABOVE")},
+  };
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(c.name);
+    deck = test::read_file(fs::path(MRX_SOURCE_DIR) / "tests" / "decks" / "tracers" / "INPUT.DAT");
+    deck = test::edited(deck, {{c.from, c.to}});
+    test::write_file(dir / "INPUT.DAT", deck);
+    const test::RunResult r = test::run_mrx(dir.path);
+    EXPECT_EQ(r.exit_code, 1);
+    std::vector<std::string> block = c.block;
+    block.push_back(" *** VALUE IN ERROR: FILE INPUT.DAT, LINE " + std::to_string(line_of(c.at)));
+    const std::vector<std::string> console = lines_of(r.console);
+    ASSERT_GE(console.size(), block.size());
+    EXPECT_EQ(std::vector<std::string>(console.end() - long(block.size()), console.end()), block);
+    EXPECT_EQ(echo_tail(block.size()), block);
+    EXPECT_EQ(std::count_if(console.begin(), console.end(), is_step_row), 0) << r.console;
+  }
 }
 
 // The recurrent data without its end record stops before the first step at the end of the file.

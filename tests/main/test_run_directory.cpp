@@ -129,6 +129,25 @@ TEST(RunDirectory, OneRunAtATime) {
   EXPECT_FALSE(fs::exists(dir / RUN_LOCK_FILE));
 }
 
+// The lock file of a run of another host (a directory shared between machines) is not taken over:
+// this host cannot tell whether that run still goes on. The run stops naming the holder and how to
+// clear the lock, and touches no file, the lock file included.
+TEST(RunDirectory, LockOfAnotherHostStopsTheRun) {
+  test::TempDir dir;
+  test::copy_deck("start", dir.path);
+  test::write_file(dir / "TEST.TAB", "earlier run\n");
+  const std::string other = host_name() + "-other";
+  test::write_file(dir / RUN_LOCK_FILE, "4242 " + other + "\n");
+  const test::RunResult r = test::run_mrx(dir.path);
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.console, " *** THE LOCK FILE TEST.LCK IS HELD BY PROCESS 4242 ON " + other +
+                           ", ANOTHER HOST, WHOSE RUN MAY STILL USE THIS DIRECTORY\n"
+                           " *** REMOVE TEST.LCK ONCE NO RUN USES THIS DIRECTORY, THEN START THE RUN AGAIN\n");
+  EXPECT_EQ(test::read_file(dir / RUN_LOCK_FILE), "4242 " + other + "\n");
+  EXPECT_EQ(test::read_file(dir / "TEST.TAB"), "earlier run\n");
+  EXPECT_FALSE(fs::exists(dir / "TEST.ECH"));
+}
+
 // A run in a directory that holds a finished run's files leaves none of them behind when it stops at
 // its grid line: each result file is the new run's echo or empty, or gone; the restart file stays.
 TEST(RunDirectory, NoResultFileOfAnEarlierRunIsLeft) {
@@ -222,11 +241,12 @@ TEST(RunDirectory, ReportsAfterAFatalStop) {
 }
 
 // The console, sent to a pipe, shows each line as it is written. The run's first line here is the
-// warning of a stale lock; the run then waits on its deck, a named pipe the test has not opened yet,
-// so the line can only have come while the run is still going.
+// warning of a stale lock (one naming no host, as a run that did not record its host leaves it); the
+// run then waits on its deck, a named pipe the test has not opened yet, so the line can only have
+// come while the run is still going.
 TEST(RunDirectory, ConsoleThroughAPipeShowsItsFirstLineAtOnce) {
   test::TempDir dir;
-  test::write_file(dir / RUN_LOCK_FILE, "1 elsewhere\n");
+  test::write_file(dir / RUN_LOCK_FILE, "1\n");
   ASSERT_EQ(::mkfifo((dir / "INPUT.DAT").c_str(), 0644), 0);
   int out[2];
   ASSERT_EQ(::pipe(out), 0);
@@ -268,7 +288,7 @@ TEST(RunDirectory, ConsoleThroughAPipeShowsItsFirstLineAtOnce) {
   if (still_running) ::waitpid(run, &status, 0);
 
   EXPECT_EQ(first.substr(0, first.find('\n')),
-            " *** WARNING: LOCK FILE TEST.LCK OF PROCESS 1 ON elsewhere, NO LONGER RUNNING, TAKEN OVER");
+            " *** WARNING: LOCK FILE TEST.LCK OF PROCESS 1, NO LONGER RUNNING, TAKEN OVER");
   EXPECT_TRUE(still_running) << "the first line came only when the run had ended";
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << first + rest;
 }

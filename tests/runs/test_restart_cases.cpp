@@ -78,15 +78,7 @@ BaseDeck corner_point_base() {
     const double top = 5000.0 + 0.05 * x;
     return CpVec{x, y, top + 10.0 * (K - 1)};
   };
-  std::string deck = test::edited(example_base().text,
-                                  {{"     10   10    3    3    6    0    2    1      0        0\n",
-                                    test::cp_limits("      5    5    3    3    6    0    2    1", 75)},
-                                   {"   18.0    0.7\n", test::cp_water_record("   18.0    0.7")},
-                                   {"\n     2     1     1    1.0\n", "\n     1     1     1    1.0\n"}});
-  deck = test::replaced_between(deck, "CC   IGEOM: GRID TYPE", "CC   CW(1/PSI)",
-                                test::cp_reservoir_records("     1     1     3     1     3\n     5     5     3     3     3",
-                                                           0.2, 100.0, 100.0, 10.0, 5.0e-6));
-  return {deck, test::mesh_layout1(5, 5, 3, node)};
+  return {test::example_on_corner_point_lattice(example_base().text), test::mesh_layout1(5, 5, 3, node)};
 }
 
 /// The example as a vertical cross-section (grid type 23, 10 x 1 x 3 blocks) whose width grows from
