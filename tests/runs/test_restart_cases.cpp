@@ -695,7 +695,7 @@ TEST(RunRestartCases, DamagedRestartFilesStopBeforeTheFirstStep) {
                       " THE FILE ENDS AFTER LINE " + std::to_string(i) +
                           ", BEFORE ITS HEADING: THE STORE FILE WAS CUT SHORT"}});
   }
-  ASSERT_EQ(cases.size(), 15u + 6u) << "the example's store: five carried sections and the end record";
+  ASSERT_EQ(cases.size(), 15u + 7u) << "the example's store: six carried sections and the end record";
 
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + ": " + c.expect.front());
