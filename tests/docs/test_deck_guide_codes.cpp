@@ -176,6 +176,26 @@ std::string hysteresis_groups(int water, int oil, int gas) {
   return s + group("S1C S2C S3C", "0.10  0.10  0.02");
 }
 
+/// The combinations the refusal of IHYSTPH `code` lists on the console, "0 0 0" and so on.
+std::set<std::string> listed_in_message(const std::string& console, const std::string& code) {
+  std::set<std::string> listed;
+  const std::string head = " IHYSTPH = " + code + " IS NOT ONE OF THE ACCEPTED COMBINATIONS (WATER OIL GAS):\n";
+  std::size_t at = console.find(head);
+  if (at == std::string::npos) return listed;
+  at += head.size();
+  // The list lines follow, each opening with two blanks; the place line ends the block.
+  while (console.compare(at, 2, "  ") == 0) {
+    const std::size_t end = console.find('\n', at);
+    std::stringstream line(console.substr(at, end - at));
+    for (std::string item; std::getline(line, item, ',');) {
+      const std::size_t a = item.find_first_not_of(' ');
+      if (a != std::string::npos) listed.insert(item.substr(a, item.find_last_not_of(' ') - a + 1));
+    }
+    at = end + 1;
+  }
+  return listed;
+}
+
 TEST_F(DeckGuideCodes, TheReaderAcceptsExactlyTheHysteresisCombinationsOfTheGuideWithTheirRecords) {
   std::set<std::string> listed;
   for (const auto& row : guide_table("IHYSTPH")) listed.insert(row[0]);
@@ -196,6 +216,11 @@ TEST_F(DeckGuideCodes, TheReaderAcceptsExactlyTheHysteresisCombinationsOfTheGuid
         if (!accepted) {
           const ReservoirRead r = read_to_reservoir_end();
           EXPECT_NE(r.status, 0) << "a combination the guide does not list is read";
+          // Models that exist for their phase (Fayers for the oil only, Larsen and Skauge for the water
+          // and the gas only) in no accepted combination: the message lists the guide's combinations.
+          if (water != 2 && oil != 3 && gas != 2) {
+            EXPECT_EQ(listed_in_message(r.console, code), listed) << r.console;
+          }
           continue;
         }
         test::SectionEnds ends;

@@ -10,6 +10,7 @@
 #include "geomech/geomech.hpp"
 #include "geomech/poroe_fixture.hpp"
 #include "support/cell_order.hpp"
+#include "support/deck_start.hpp"
 
 namespace mrx {
 namespace {
@@ -402,7 +403,7 @@ TEST_F(PoroeRefused, ImpossibleMaterialValues) {
     Lines tail = c.block;
     const long line = std::count(deck.begin(), deck.begin() + long(at), '\n') + 4;
     tail.push_back(" *** VALUE IN ERROR: FILE INPUT.DAT, LINE " + std::to_string(line));
-    test::expect_tail(echo(), tail);
+    test::expect_tail_and_record_line(echo(), tail, int(line));
   }
 }
 
