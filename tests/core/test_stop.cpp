@@ -182,6 +182,18 @@ TEST_F(Stop, PlaceOfTheRefusedValue) {
   EXPECT_EQ(R.value_place(3).first_line, 5);
   EXPECT_EQ(last_read_place(-1).first_line, 5);
   EXPECT_EQ(last_read_place(-1).file, "INPUT.DAT");
+
+  // A comment line of the deck, and a value of a data file, were read as no record of the deck: the
+  // place stands alone.
+  EXPECT_EQ(console_of([] { stop_at(InputPlace{"INPUT.DAT", 4, 4}, " *** A STOP TEXT"); }),
+            " *** A STOP TEXT\n *** VALUE IN ERROR: FILE INPUT.DAT, LINE 4\n");
+  write_file(dir / "POR", "HEADER\n0.2\n");
+  ListReader data("POR", "POR");
+  double por = 0.0;
+  data.skip_lines(1);
+  data.read("POR", por);
+  EXPECT_EQ(console_of([] { stop_at_last_read(" *** A STOP TEXT"); }),
+            " *** A STOP TEXT\n *** VALUE IN ERROR: FILE POR, LINE 2\n");
 }
 
 // An integer too wide for its field prints as asterisks in the result layouts, but in full in the lines

@@ -291,7 +291,9 @@ TEST_F(PoroeVariants, ArraysAreSizedByTheCountsInUseAndHoldZeroUntilWritten) {
     SCOPED_TRACE(arrays[i].name);
     EXPECT_EQ(arrays[i].extents, extents[i]);
     const bool is_filled = std::find(filled.begin(), filled.end(), arrays[i].name) != filled.end();
-    if (!is_filled) EXPECT_EQ(arrays[i].largest(), 0.0);
+    if (!is_filled) {
+      EXPECT_EQ(arrays[i].largest(), 0.0);
+    }
   }
   EXPECT_EQ(GEOMECH.MPREDISP(3), 1);
   EXPECT_EQ(GEOMECH.MPRESTRS(2), 0);
