@@ -20,6 +20,9 @@ constexpr std::size_t BUFFER_BYTES = 1 << 16;
 
 /// The reader that read the last record (none before the first, or once it is gone).
 const ListReader* last_reader = nullptr;
+/// The reader of the deck, which keeps the item names of its records for the messages.
+const ListReader* deck_reader = nullptr;
+constexpr std::string_view DECK_FILE = "INPUT.DAT";
 
 /// A value as a message shows it: non-printable bytes escaped, long values cut.
 std::string shown_value(std::string_view v) {
@@ -88,10 +91,15 @@ ListReader::ListReader(const std::string& path, std::string name) : name_(std::m
     stop_run(" *** INPUT ERROR: FILE " + name_ + ": FILE IS A DIRECTORY");
   }
   std::setvbuf(f_, nullptr, _IOFBF, BUFFER_BYTES);
+  if (name_ == DECK_FILE) {
+    keeps_names_ = true;
+    deck_reader = this;
+  }
 }
 
 ListReader::~ListReader() {
   if (last_reader == this) last_reader = nullptr;
+  if (deck_reader == this) deck_reader = nullptr;
   if (f_) std::fclose(f_);
   std::free(raw_);
 }
@@ -126,13 +134,35 @@ InputPlace last_read_place(long k) {
   return k < 0 ? last_reader->record_place() : last_reader->value_place(k);
 }
 
+std::string ListReader::record_names_at(const InputPlace& where) const {
+  if (!keeps_names_ || where.file != name_) return {};
+  // The records lie in the order of their lines: the last one that starts on or before the place.
+  const auto it = std::upper_bound(named_records_.begin(), named_records_.end(), where.first_line,
+                                   [](int line, const NamedRecord& r) { return line < r.first_line; });
+  if (it == named_records_.begin()) return {};
+  // A place over several records (the fractions of a stream, one a record) is named by its first.
+  const NamedRecord& r = *std::prev(it);
+  return where.first_line <= r.last_line ? r.names : std::string();
+}
+
+std::string deck_record_read_at(const InputPlace& where) {
+  return deck_reader ? deck_reader->record_names_at(where) : std::string();
+}
+
 void stop_at_last_read(std::string_view text) {
   if (!last_reader) stop_run(text);
   stop_at(last_reader->record_place(), text);
 }
 
 void ListReader::fail(std::string_view what) const {
-  stop_run(" *** INPUT ERROR: FILE " + name_ + ", LINE " + std::to_string(line_) + ": " + std::string(what));
+  std::string text = " *** INPUT ERROR: FILE " + name_ + ", LINE " + std::to_string(line_) + ": " + std::string(what);
+  // The hint is for a list that ended early: the end of the file, or a word (a comment line) where a
+  // number should stand.
+  const std::size_t found = what.find("FOUND '");
+  const bool word = found != std::string_view::npos && found + 7 < what.size() &&
+                    ((what[found + 7] >= 'A' && what[found + 7] <= 'Z') || (what[found + 7] >= 'a' && what[found + 7] <= 'z'));
+  if (!fault_hint_.empty() && (word || what.starts_with("END OF FILE"))) text += "\n *** " + fault_hint_;
+  stop_run(text);
 }
 
 bool ListReader::next_line(std::string& out) {
@@ -413,6 +443,7 @@ void ListReader::read_items(std::string_view names, std::span<const ReadTarget> 
   rec.run();
   record_last_ = line_;
   record_first_ = value_lines_.empty() ? record_last_ : value_lines_.front().second;
+  if (keeps_names_) named_records_.push_back({record_first_, record_last_, std::string(names)});
   remember_scalar_items(names, targets);
 }
 

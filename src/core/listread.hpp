@@ -94,6 +94,12 @@ class ListReader {
 
   /// The file and the lines of the last record read.
   InputPlace record_place() const;
+  /// A line that every fault of this reader adds after its message while it is set (empty: none), for
+  /// the lists whose length a count of the file gave: "THE COUNTS OF THE HEADER OF MESH.TXT ...".
+  void set_fault_hint(std::string hint) { fault_hint_ = std::move(hint); }
+  /// The item names of the record that holds the first line of `where` (empty when none does, or when
+  /// this reader keeps no record names: only the reader of the deck INPUT.DAT keeps them).
+  std::string record_names_at(const InputPlace& where) const;
   /// The file and the line of value k (0-based, counting the values of every target in turn, each
   /// element of a Values target one value) of the last record read; a value the record did not reach
   /// (after a slash) is placed on the line of the last value it took.
@@ -156,6 +162,14 @@ class ListReader {
   std::size_t raw_cap_ = 0;
   int record_first_ = 0;  ///< first line of the last record
   int record_last_ = 0;   ///< last line of the last record
+  /// The records read so far with their item names, in the order read (the deck's reader only).
+  struct NamedRecord {
+    int first_line, last_line;
+    std::string names;
+  };
+  std::vector<NamedRecord> named_records_;
+  bool keeps_names_ = false;
+  std::string fault_hint_;    ///< the line added to every fault while set
   /// Where the values of the last record stand: (index of the first value on a line, that line), one
   /// entry per line that gave values, in order.
   std::vector<std::pair<long, int>> value_lines_;
@@ -164,5 +178,10 @@ class ListReader {
 /// The place of the last record read by any list reader (k < 0), or of its value k; an empty place
 /// (no file, line 0) before any read.
 InputPlace last_read_place(long k = -1);
+
+/// The item names of the deck record that a refused value at `where` was read with ("S1RW S2RW1 S2RW2
+/// S3RW"), when `where` lies in a record the reader of the deck INPUT.DAT has read; empty otherwise (a
+/// data file, a title, name or comment line).
+std::string deck_record_read_at(const InputPlace& where);
 
 }  // namespace mrx

@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "core/listread.hpp"
 #include "core/units.hpp"
 
 namespace mrx {
@@ -70,6 +71,15 @@ std::string place_line(const InputPlace& p) {
   return " *** VALUE IN ERROR: " + place_text(p);
 }
 
+/// The line after the place of a refused deck value: the record the reader took it for, so that a deck
+/// whose lines have shifted (a line missing or extra above) shows where the reading went out of step.
+void record_line(const InputPlace& p) {
+  const std::string names = deck_record_read_at(p);
+  if (names.empty()) return;
+  write_console_and_echo(" *** READ AS THE RECORD " + names + ": IF LINE " + std::to_string(p.first_line) +
+                         " HOLDS ANOTHER RECORD, A LINE ABOVE IT IS MISSING OR EXTRA (SEE docs/deck.md)");
+}
+
 [[noreturn]] void stop_with(std::string_view text, const InputPlace* where, int exit_code,
                             std::string_view cause = {}) {
   StopState& s = state();
@@ -86,7 +96,10 @@ std::string place_line(const InputPlace& p) {
     const std::vector<std::string> lines = std::move(s.file_block.lines);
     for (const std::string& line : lines) write_console(line);
   }
-  if (where && cause.empty()) write_console_and_echo(place_line(*where));
+  if (where && cause.empty()) {
+    write_console_and_echo(place_line(*where));
+    record_line(*where);
+  }
   if (where && !cause.empty())
     write_console_and_echo(" *** CAUSED BY " + std::string(cause) + ": " + place_text(*where));
   stop_watch::input_read();

@@ -14,6 +14,7 @@
 #include "data/groups.hpp"
 #include "grids/cp_cell.hpp"
 #include "grids/grids.hpp"
+#include "grids/mesh_counts.hpp"
 
 namespace mrx {
 
@@ -130,6 +131,8 @@ void READ_CP_MESH() {
   }
   R.skip_lines(1);
   R.read("NX NY NZ", G.NX, G.NY, G.NZ);
+  R.set_fault_hint(mesh_counts_hint("NX NY NZ = " + std::to_string(G.NX) + " " + std::to_string(G.NY) + " " +
+                                    std::to_string(G.NZ) + " (LINE " + std::to_string(R.line()) + ")"));
   require_lattice_fits();
   // The reservoir reader checks its cell map against the lattice.
   remember_place("NX NY NZ", R.record_place());

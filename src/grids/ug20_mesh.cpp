@@ -19,6 +19,7 @@
 #include "data/sizes.hpp"
 #include "data/ugrid.hpp"
 #include "grids/grids.hpp"
+#include "grids/mesh_counts.hpp"
 #include "grids/mesh_arrays.hpp"
 
 namespace mrx {
@@ -138,10 +139,13 @@ void READ_UG20_MESH() {
 
   R.skip_lines(3);
   R.read("NOE", U.NOE);
+  const int noe_line = R.line();
   require_positive_count("NOE", U.NOE);
   require_count_fits("NOE", U.NOE, "THE EXTENT OF CF", long(G.CF.size()));
   R.skip_lines(1);
   R.read("NOV", U.NOV);
+  R.set_fault_hint(mesh_counts_hint("NOE = " + std::to_string(U.NOE) + " (LINE " + std::to_string(noe_line) +
+                                    ") AND NOV = " + std::to_string(U.NOV) + " (LINE " + std::to_string(R.line()) + ")"));
   require_positive_count("NOV", U.NOV);
   require_count_fits("NOV", U.NOV, "NBM", SIZES.NBM);
   SIZES.NBM = U.NOV;
@@ -169,6 +173,7 @@ void READ_UG20_MESH() {
   }
   R.skip_lines(5);
   for (int e = 1; e <= U.NOE; ++e) read_element(R, e);
+  R.set_fault_hint({});
   close_unit(MESH_UNIT);
   require_every_vertex_used("READ_UG20_MESH");
 

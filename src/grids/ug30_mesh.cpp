@@ -27,6 +27,7 @@
 #include "data/sizes.hpp"
 #include "data/ugrid.hpp"
 #include "grids/grids.hpp"
+#include "grids/mesh_counts.hpp"
 #include "grids/mesh_arrays.hpp"
 #include "grids/ug30_elements.hpp"
 
@@ -184,6 +185,10 @@ void READ_UG30_MESH() {
   int header = 0;
   R.read("THE HEADER NUMBER", header);
   R.read("NOV NTET NPRISM NHEX NPYR", U.NOV, U.NTET, U.NPRISM, U.NHEX, U.NPYR);
+  R.set_fault_hint(mesh_counts_hint("NOV NTET NPRISM NHEX NPYR = " + std::to_string(U.NOV) + " " +
+                                    std::to_string(U.NTET) + " " + std::to_string(U.NPRISM) + " " +
+                                    std::to_string(U.NHEX) + " " + std::to_string(U.NPYR) + " (LINE " +
+                                    std::to_string(R.line()) + ")"));
   const int counts[5] = {U.NOV, U.NTET, U.NPRISM, U.NHEX, U.NPYR};
   static const char* const count_names[5] = {"NOV", "NTET", "NPRISM", "NHEX", "NPYR"};
   for (int k = 0; k < 5; ++k) {
@@ -222,6 +227,7 @@ void READ_UG30_MESH() {
   const int first_prism = U.NTET + 1, first_hex = first_prism + U.NPRISM, first_pyr = first_hex + U.NHEX;
   for (int e = 1; e <= U.NOE; ++e) U.NVEN(e) = e < first_prism ? 4 : e < first_hex ? 6 : e < first_pyr ? 8 : 5;
   for (int e = 1; e <= U.NOE; ++e) read_element(R, e);
+  R.set_fault_hint({});
   require_every_vertex_used("READ_UG30_MESH");
 }
 

@@ -2,10 +2,12 @@
 // codes and is announced on the echo file; the reversal tolerance and the Land option; the Land
 // constants when they are read; the model parameters the digits need.
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "core/format.hpp"
 #include "core/stop.hpp"
+#include "core/units.hpp"
 #include "input/block_input.hpp"
 #include "input/readrs_stretches.hpp"
 #include "input/rock_fluid_records.hpp"
@@ -78,6 +80,26 @@ constexpr PhaseDigits PHASE_DIGITS[3] = {{"IHYSTPH1", {true, true, false, true, 
 
 constexpr std::string_view LAND_FORMAT = "/ 7X 'CLAND1' 4X 'CLAND2' 4X 'CLAND3' / 1X 3(1X F9.2)";
 
+/// The combinations a refused IHYSTPH may take instead, as the deck gives them (three integers), ten a
+/// line.
+void write_accepted_codes() {
+  write_fmt(ECHO_UNIT, "1X 'IHYSTPH =' 3I2 ' IS NOT ONE OF THE ACCEPTED COMBINATIONS (WATER OIL GAS):'",
+            RELPERM.IHYSTPH);
+  constexpr int PER_LINE = 10;
+  std::string line;
+  int on_line = 0;
+  for (const HystCode& c : HYST_CODES) {
+    line += (on_line == 0 ? "  " : ", ") + std::to_string(c.code / 100) + " " + std::to_string(c.code / 10 % 10) + " " +
+            std::to_string(c.code % 10);
+    if (++on_line == PER_LINE) {
+      write_line(ECHO_UNIT, line);
+      line.clear();
+      on_line = 0;
+    }
+  }
+  if (on_line > 0) write_line(ECHO_UNIT, line);
+}
+
 /// Refuses a digit its phase does not allow, then a combination outside the code table; announces an
 /// accepted code.
 void check_and_announce_code(const RockFluidLayout& layout) {
@@ -96,6 +118,7 @@ void check_and_announce_code(const RockFluidLayout& layout) {
   write_fmt(ECHO_UNIT,
             "1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE RELPM20 DUE TO' 1X "
             "'IMPROPER IHYSTPH DEFINITION' /");
+  write_accepted_codes();
   stop_at_last_read();
 }
 

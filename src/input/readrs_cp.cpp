@@ -90,7 +90,8 @@ void read_cell_rock(ListReader& deck, ReadrsWork& w) {
 void READRS_CP() {
   ListReader& deck = reader(DECK_UNIT);
   auto& G = GRID;
-  ReadrsWork w{&READRS_CORNER_POINT};
+  ReadrsWork w;
+  w.variant = &READRS_CORNER_POINT;
   const long ncell = long(SIZES.NXM) * SIZES.NYM * SIZES.NZM;
 
   readrs_allocate_or_stop([&] {

@@ -192,7 +192,8 @@ void read_element_rock(ListReader& deck, int N) {
 void READRS_UG() {
   ListReader& deck = reader(DECK_UNIT);
   auto& G = GRID;
-  ReadrsWork w{&READRS_UNSTRUCTURED};
+  ReadrsWork w;
+  w.variant = &READRS_UNSTRUCTURED;
   const int NOE = UGRID.NOE;
   // The blocks of the flow equations are the control volumes of the mesh. The element grids have no
   // lattice: NX, NY, NZ hold 0, so no per-layer loop and no grid table runs over a cell map they lack.

@@ -156,16 +156,22 @@ TEST_F(Stop, PlaceOfTheRefusedValue) {
   int a = 0, b = 0, c = 0;
   R.skip_lines(1);
   R.read("A B C", a, b, c);
+  // A value of the deck: after the place, the record it was read as and the hint of a shifted deck.
+  const std::string read_as =
+      " *** READ AS THE RECORD A B C: IF LINE 2 HOLDS ANOTHER RECORD, A LINE ABOVE IT IS MISSING OR EXTRA (SEE "
+      "docs/deck.md)\n";
   EXPECT_EQ(console_of([] {
               write_line(ECHO, " ***** ERROR *****");
               write_line(ECHO, " A REASON");
               stop_at_last_read();
             }),
-            " ***** ERROR *****\n A REASON\n *** VALUE IN ERROR: FILE INPUT.DAT, LINES 2 TO 3\n");
+            " ***** ERROR *****\n A REASON\n *** VALUE IN ERROR: FILE INPUT.DAT, LINES 2 TO 3\n" + read_as);
   EXPECT_EQ(file("TEST.ECH"),
-            " ***** ERROR *****\n A REASON\n *** VALUE IN ERROR: FILE INPUT.DAT, LINES 2 TO 3\n");
+            " ***** ERROR *****\n A REASON\n *** VALUE IN ERROR: FILE INPUT.DAT, LINES 2 TO 3\n" + read_as);
   EXPECT_EQ(console_of([&] { stop_at(R.value_place(2), " *** A STOP TEXT"); }),
-            " *** A STOP TEXT\n *** VALUE IN ERROR: FILE INPUT.DAT, LINE 3\n");
+            " *** A STOP TEXT\n *** VALUE IN ERROR: FILE INPUT.DAT, LINE 3\n"
+            " *** READ AS THE RECORD A B C: IF LINE 3 HOLDS ANOTHER RECORD, A LINE ABOVE IT IS MISSING OR EXTRA (SEE "
+            "docs/deck.md)\n");
 
   // Values of a Values target, one at a time; a repeat count covers several values.
   int v[4] = {};
@@ -176,6 +182,18 @@ TEST_F(Stop, PlaceOfTheRefusedValue) {
   EXPECT_EQ(R.value_place(3).first_line, 5);
   EXPECT_EQ(last_read_place(-1).first_line, 5);
   EXPECT_EQ(last_read_place(-1).file, "INPUT.DAT");
+
+  // A comment line of the deck, and a value of a data file, were read as no record of the deck: the
+  // place stands alone.
+  EXPECT_EQ(console_of([] { stop_at(InputPlace{"INPUT.DAT", 4, 4}, " *** A STOP TEXT"); }),
+            " *** A STOP TEXT\n *** VALUE IN ERROR: FILE INPUT.DAT, LINE 4\n");
+  write_file(dir / "POR", "HEADER\n0.2\n");
+  ListReader data("POR", "POR");
+  double por = 0.0;
+  data.skip_lines(1);
+  data.read("POR", por);
+  EXPECT_EQ(console_of([] { stop_at_last_read(" *** A STOP TEXT"); }),
+            " *** A STOP TEXT\n *** VALUE IN ERROR: FILE POR, LINE 2\n");
 }
 
 // An integer too wide for its field prints as asterisks in the result layouts, but in full in the lines

@@ -7,6 +7,7 @@
 #include "core/units.hpp"
 #include "data/groups.hpp"
 #include "data/readdim.hpp"
+#include "support/deck_start.hpp"
 #include "support/test_support.hpp"
 
 namespace mrx {
@@ -289,9 +290,13 @@ TEST_F(ReadDim, RefusedSizesStopWithTheReasonAndTheValue) {
     test::write_file(dir / "INPUT.DAT", deck_head() + c.body);
     const test::RunResult r = test::run_mrx(dir.path);
     EXPECT_EQ(r.exit_code, 1);
-    EXPECT_EQ(r.console, std::string(" ***** ERROR *****\n PROGRAM STOPPED IN SUBROUTINE READDIM DUE TO\n") +
-                             c.reason + "\n *** VALUE IN ERROR: FILE INPUT.DAT, LINE " +
-                             std::to_string(c.line) + "\n");
+    // The block, the place, and last the record the refused value was read as.
+    const std::string block = std::string(" ***** ERROR *****\n PROGRAM STOPPED IN SUBROUTINE READDIM DUE TO\n") +
+                              c.reason + "\n *** VALUE IN ERROR: FILE INPUT.DAT, LINE " + std::to_string(c.line) + "\n";
+    ASSERT_TRUE(r.console.starts_with(block)) << r.console;
+    const std::string rest = r.console.substr(block.size());
+    EXPECT_EQ(rest.find('\n'), rest.size() - 1) << r.console;
+    EXPECT_TRUE(test::is_record_line(rest.substr(0, rest.size() - 1), c.line)) << r.console;
   }
 }
 

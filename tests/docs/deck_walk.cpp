@@ -105,6 +105,26 @@ void trapping(DeckWalk& w, const DeckCounts& d) {
   w.group("T31 T32 ...", d.NP <= 3 ? 2 : 6);
 }
 
+/// The hysteresis records: the three model integers, then the groups they and the model bring in.
+void hysteresis_records(DeckWalk& w, const DeckCounts& d, int IPERM, int IRPERM) {
+  const auto m = w.group("IHYSTPH", 3);
+  const int water = I(w, m, 0, "IHYSTPH"), oil = I(w, m, 1, "IHYSTPH"), gas = I(w, m, 2, "IHYSTPH");
+  const int ILAND = I(w, w.group("SATTOLHYST ILAND"), 1, "ILAND");
+  if (ILAND == 1) param_set(w, d, IRPERM, "CLAND1 CLAND2 CLAND3", 3);
+  w.group("HYSTB", 3);
+  if (water == 4 || oil == 4 || gas == 3 || gas == 4) w.group("HYSTA", 3);
+  if (water == 3) {
+    if (IPERM <= 5)
+      w.group("PR12P3P E12P3P");
+    else if (IPERM == 7)
+      w.group("PR12P3P C112P3P C212P3P");
+    else
+      w.skip(3, "the three-phase water curve");
+  }
+  if (oil == 2) w.group("HYSTWET2");
+  if (IPERM != 7) w.group("S1C S2C S3C");
+}
+
 /// The model record and what it brings in.
 void relative_permeability(DeckWalk& w, const DeckCounts& d, Build b) {
   const bool irtype = b != Build::Element;
@@ -142,7 +162,7 @@ void relative_permeability(DeckWalk& w, const DeckCounts& d, Build b) {
     w.fail("the QVKR3P records (IPERM = 7) are not walked");
   }
   const bool hysteresis = b == Build::Natural ? IHYST != 0 : IHYST >= 1;
-  if (hysteresis) w.fail("the hysteresis records (IHYST not 0) are not walked");
+  if (hysteresis) hysteresis_records(w, d, IPERM, IRPERM);
 }
 
 /// From CW PW DENSWS to the solver records: the records every build shares.
@@ -524,6 +544,7 @@ SectionEnds walk_deck(const std::filesystem::path& dir, bool whole) {
   ends.output = w.consumed();
   if (!whole) {
     if (!w.at_end()) w.fail("lines follow the output control of a deck that ends there");
+    ends.records = w.record_lines();
     return ends;
   }
   walk_reservoir(w, d);
@@ -535,6 +556,7 @@ SectionEnds walk_deck(const std::filesystem::path& dir, bool whole) {
   walk_recurrent(w, d);
   ends.recurrent = w.consumed();
   if (!w.at_end()) w.fail("lines follow the end record of the recurrent well data");
+  ends.records = w.record_lines();
   return ends;
 }
 

@@ -8,6 +8,7 @@
 // The lists below are the guide's tables written as code, section by section; a switch the walk does
 // not follow (the guide describes it, no walked deck uses it) stops the walk, naming it.
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -37,6 +38,8 @@ class DeckWalk {
   /// copies of v, r* r null values, a slash ends the record; the rest of its last line is not read.
   /// Null values come back empty.
   std::vector<std::string> record(std::string_view what, int n);
+  /// The line (1-based) on which the first record of each name began.
+  const std::map<std::string, int, std::less<>>& record_lines() const { return record_lines_; }
   /// A record of one value per item name.
   std::vector<std::string> record(std::string_view items) { return record(items, count_items(items)); }
   /// A record group: three comment lines, then the record.
@@ -85,10 +88,12 @@ class DeckWalk {
   std::string name_;
   std::vector<std::string> lines_;
   int next_ = 0;
+  std::map<std::string, int, std::less<>> record_lines_;
 };
 
 inline std::vector<std::string> DeckWalk::record(std::string_view what, int n) {
   std::vector<std::string> v;
+  record_lines_.emplace(std::string(what), next_ + 1);
   bool after_value = false;  // a comma after a value separates; one after a separator is a null value
   while (int(v.size()) < n) {
     need(1, what);
@@ -180,6 +185,8 @@ struct DeckCounts {
 struct SectionEnds {
   int dimensions = 0, components = 0, output = 0, reservoir = 0, initial_state = 0, poroelastic = 0,
       recurrent = 0;
+  /// The line of INPUT.DAT on which the first record of each name began ("IPRESS IPREC METHSL OMEGA").
+  std::map<std::string, int, std::less<>> records;
 };
 
 // Sections of INPUT.DAT, in reading order.

@@ -16,6 +16,7 @@
 #include "core/units.hpp"
 #include "data/groups.hpp"
 #include "docs/deck_walk.hpp"
+#include "docs/guide_readers.hpp"
 #include "geomech/geomech.hpp"
 #include "grids/grids.hpp"
 #include "input/input.hpp"
@@ -51,12 +52,6 @@ const OptionDeck OPTION_DECKS[] = {{"tracers", true},
                                    {"aquifer", false},
                                    {"three_components", false}};
 
-/// Every file of `from` but README.md into `to`, as `make run` copies an example.
-void copy_example(const fs::path& from, const fs::path& to) {
-  for (const auto& e : fs::directory_iterator(from))
-    if (e.path().filename() != "README.md") fs::copy_file(e.path(), to / e.path().filename());
-}
-
 /// The guide's walk of the deck in dir; a walk that parts from the files is a failure naming the place.
 bool walk(const fs::path& dir, test::SectionEnds& ends, bool whole = true) {
   try {
@@ -74,7 +69,7 @@ TEST_F(DeckGuide, EveryExampleDeckFollowsTheRecordListsAndTheRunReadsItToTheEndR
   for (const char* name : EXAMPLES) {
     SCOPED_TRACE(name);
     restart();
-    copy_example(SOURCE / "examples" / name, dir.path);
+    test::copy_example(SOURCE / "examples" / name, dir.path);
     test::SectionEnds ends;
     if (!walk(dir.path, ends)) continue;
 
@@ -105,7 +100,7 @@ TEST_F(DeckGuide, TheReadersEndEachStaticSectionWhereTheRecordListsDo) {
     const fs::path from = example ? SOURCE / "examples" / deck.name : SOURCE / "tests" / "decks" / deck.name;
     SCOPED_TRACE(from.string());
     restart();
-    copy_example(from, dir.path);
+    test::copy_example(from, dir.path);
     test::SectionEnds ends;
     if (!walk(dir.path, ends, deck.whole)) continue;
     const int status = run_with_stop_handler([&] {
@@ -117,16 +112,7 @@ TEST_F(DeckGuide, TheReadersEndEachStaticSectionWhereTheRecordListsDo) {
       READDIM();
       EXPECT_EQ(SIZES.dimension_lines, ends.dimensions)
           << "the readers and the guide part in the dimension section";
-      ALLOC_ARRAYS();
-      ALLOC_WORK_ARRAYS();
-      ALLOC_NODE_GRID();
-      const int IGEOM = GRID.IGEOM;
-      if (IGEOM == 20) READ_UG20_MESH();
-      if (IGEOM == 30) READ_UG30_MESH();
-      if (IGEOM == 50) READ_CP_MESH();
-      open_unit(1, "INPUT.DAT", Status::Old);
-      open_unit(2, "TEST.ECH", Status::Unknown);
-      SIZES.IUAUX = 300;
+      test::allocate_and_open_deck();
       READHC();
       expect_end("component section", ends.components);
       INIT_IDMAT();
@@ -134,14 +120,7 @@ TEST_F(DeckGuide, TheReadersEndEachStaticSectionWhereTheRecordListsDo) {
       expect_end("output control", ends.output);
       if (!deck.whole) return;
       const bool block_order = SIZES.IRDVAR != 1;
-      if (IGEOM == 20 || IGEOM == 30)
-        READRS_UG();
-      else if (IGEOM == 50)
-        READRS_CP();
-      else if (block_order)
-        READRS_BLOCKORD();
-      else
-        READRS();
+      test::read_reservoir_of_grid();
       expect_end("reservoir section", ends.reservoir);
       if (RUNCONTROL.ISTART > 0) block_order ? READIC_BLOCKORD() : READIC();
       if (TRACERS.IFLAGT == 1 && RUNCONTROL.ISTART > 0) block_order ? READTRINIT_ALT() : READTRINIT();
@@ -279,7 +258,7 @@ TEST(DeckGuideExamples, EachMeshGridExampleRunsToItsEndAsMakeRunRunsIt) {
   for (const char* name : MESH_EXAMPLES) {
     SCOPED_TRACE(name);
     test::TempDir dir;
-    copy_example(SOURCE / "examples" / name, dir.path);
+    test::copy_example(SOURCE / "examples" / name, dir.path);
     ASSERT_TRUE(fs::exists(dir / "MESH.TXT"));
     const test::RunResult r = test::run_mrx(dir.path);
     EXPECT_EQ(r.exit_code, 0) << r.console;

@@ -75,7 +75,9 @@ TEST_F(PtFlash, StableFeedsAreOnePhase) {
     EXPECT_EQ(f.V, 1.0);
     EXPECT_EQ(f.x, f.z);
     EXPECT_EQ(f.y, f.z);
-    if (c.z[2] == 0.0) EXPECT_EQ(f.z[2], 1e-15);  // normalised in place, zeros made 1e-15 of the sum
+    if (c.z[2] == 0.0) {  // normalised in place, zeros made 1e-15 of the sum
+      EXPECT_EQ(f.z[2], 1e-15);
+    }
     double zref = 0;
     ref.ln_phi(zn, c.P, &zref);
     EXPECT_NEAR(f.props[0], zref, 1e-7);

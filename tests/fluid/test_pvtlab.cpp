@@ -205,7 +205,7 @@ TEST_F(Lab, ReportLayouts) {
                         "            VOLUME   =     0.1220 M3/KMOL", ""};
   Lines expect = {"", "", "          ***** SATURATION POINT PROPERTIES *****", ""};
   expect.insert(expect.end(), values.begin(), values.end());
-  for (const std::string& l : {"", "", "          ***** BUBBLE POINT PROPERTIES *****", ""}) expect.push_back(l);
+  for (const char* l : {"", "", "          ***** BUBBLE POINT PROPERTIES *****", ""}) expect.push_back(l);
   expect.insert(expect.end(), values.begin(), values.end());
   expect.insert(expect.end(), values.begin(), values.end());
   EXPECT_EQ(file("fort.17"), expect);

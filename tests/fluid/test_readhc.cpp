@@ -848,7 +848,7 @@ TEST_F(Readhc, Refusals) {
     const long line = 1 + std::count(text.begin(), text.begin() + long(at), '\n') + c.at_offset;
     auto tail = c.tail;
     tail.push_back(" *** VALUE IN ERROR: FILE INPUT.DAT, LINE " + std::to_string(line));
-    expect_tail(lines, tail);
+    test::expect_tail_and_record_line(lines, tail, int(line));
   }
 }
 

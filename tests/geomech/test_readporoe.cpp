@@ -10,6 +10,7 @@
 #include "geomech/geomech.hpp"
 #include "geomech/poroe_fixture.hpp"
 #include "support/cell_order.hpp"
+#include "support/deck_start.hpp"
 
 namespace mrx {
 namespace {
@@ -290,7 +291,9 @@ TEST_F(PoroeVariants, ArraysAreSizedByTheCountsInUseAndHoldZeroUntilWritten) {
     SCOPED_TRACE(arrays[i].name);
     EXPECT_EQ(arrays[i].extents, extents[i]);
     const bool is_filled = std::find(filled.begin(), filled.end(), arrays[i].name) != filled.end();
-    if (!is_filled) EXPECT_EQ(arrays[i].largest(), 0.0);
+    if (!is_filled) {
+      EXPECT_EQ(arrays[i].largest(), 0.0);
+    }
   }
   EXPECT_EQ(GEOMECH.MPREDISP(3), 1);
   EXPECT_EQ(GEOMECH.MPRESTRS(2), 0);
@@ -402,7 +405,7 @@ TEST_F(PoroeRefused, ImpossibleMaterialValues) {
     Lines tail = c.block;
     const long line = std::count(deck.begin(), deck.begin() + long(at), '\n') + 4;
     tail.push_back(" *** VALUE IN ERROR: FILE INPUT.DAT, LINE " + std::to_string(line));
-    test::expect_tail(echo(), tail);
+    test::expect_tail_and_record_line(echo(), tail, int(line));
   }
 }
 

@@ -123,6 +123,11 @@ TEST(CpMeshRefusals, EachStopsOnTheConsoleBeforeAnyResultFile) {
     return p;
   };
   const std::string head = " PROGRAM STOPPED IN SUBROUTINE READ_CP_MESH DUE TO ";
+  // A list that ends early (a word or the end of the file where a value should stand) names the counts
+  // of the file's head.
+  const std::string MESH_COUNTS =
+      " *** THE LISTS OF MESH.TXT FOLLOW THE COUNTS OF ITS HEAD, NX NY NZ = 1 1 1 (LINE 4): A LIST THAT ENDS BEFORE "
+      "ITS COUNT MEANS THAT A COUNT DOES NOT MATCH THE MESH";
   const std::vector<Refusal> cases = {
       {"layout", with_line(one, 2, "2"),
        {" ***** ERROR *****", head + "IMPROPER VALUE OF ICPTYPE IN MESH.TXT", " ICPTYPE =     2   (ALLOWED: 0 OR 1)",
@@ -144,11 +149,11 @@ TEST(CpMeshRefusals, EachStopsOnTheConsoleBeforeAnyResultFile) {
         "          4         4         4", " NX*NY*NZ =           5   NBM =          64",
         " *** VALUE IN ERROR: FILE MESH.TXT, LINE 4"}},
       {"unreadable", with_line(one, 9, "0 0 abc 7 0"),
-       {" *** INPUT ERROR: FILE MESH.TXT, LINE 9: EXPECTED A REAL NUMBER FOR Y(3), FOUND 'abc'"}},
+       {" *** INPUT ERROR: FILE MESH.TXT, LINE 9: EXPECTED A REAL NUMBER FOR Y(3), FOUND 'abc'", MESH_COUNTS}},
       {"overflow", with_line(one, 6, "1e999 10 0 10 0"),
        {" *** INPUT ERROR: FILE MESH.TXT, LINE 6: EXPECTED A REAL NUMBER FOR X(1), FOUND '1e999'"}},
       {"early end", first_lines(one, 12),
-       {" *** INPUT ERROR: FILE MESH.TXT, LINE 12: END OF FILE WHILE READING Z(6)"}},
+       {" *** INPUT ERROR: FILE MESH.TXT, LINE 12: END OF FILE WHILE READING Z(6)", MESH_COUNTS}},
       // 16 nodes, five a line: the z list starts on line 16, where node 2 stands.
       {"inverted cell", test::mesh_layout1(3, 1, 1, crossed),
        {" ***** ERROR *****", head + "AN INVERTED CELL IN MESH.TXT",

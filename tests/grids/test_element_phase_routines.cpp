@@ -101,7 +101,9 @@ TEST_F(ElementPhaseRoutines, TracingPicksTheUpstreamSideAndMobilityFollowsIt) {
         const double i = e - 1;
         for (int k = 1; k <= 4; ++k) {
           EXPECT_NEAR(U.PMOBEL(e, k, 1), 1.0 + i, 1e-14);
-          if (e != 1) EXPECT_NEAR(U.PMOBEL(e, k, 2), 2.0 + i, 1e-14);
+          if (e != 1) {
+            EXPECT_NEAR(U.PMOBEL(e, k, 2), 2.0 + i, 1e-14);
+          }
         }
       }
     }

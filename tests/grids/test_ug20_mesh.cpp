@@ -143,7 +143,15 @@ TEST_F(MeshReader, RefusesABadMesh) {
       {"a vertex in no element", {{"2 3 6 9", "2 6 5"}},
        {banner, head, " A VERTEX OF MESH.TXT IN NO ELEMENT", " VERTEX         3"}},
       {"a truncated file", {{"2 6 5\n", ""}},
-       {" *** INPUT ERROR: FILE MESH.TXT, LINE 40: END OF FILE WHILE READING NVE(1,3)"}},
+       {" *** INPUT ERROR: FILE MESH.TXT, LINE 40: END OF FILE WHILE READING NVE(1,3)",
+        " *** THE LISTS OF MESH.TXT FOLLOW THE COUNTS OF ITS HEAD, NOE = 3 (LINE 4) AND NOV = 6 (LINE 6): A LIST THAT "
+        "ENDS BEFORE ITS COUNT MEANS THAT A COUNT DOES NOT MATCH THE MESH"}},
+      // One element more in the head than in the lists: the vertex counts run into the comment lines of
+      // the vertex lists.
+      {"an element count one above the lists", {{"3\nC vertices", "4\nC vertices"}},
+       {" *** INPUT ERROR: FILE MESH.TXT, LINE 33: EXPECTED AN INTEGER FOR NVEN(4), FOUND 'C'",
+        " *** THE LISTS OF MESH.TXT FOLLOW THE COUNTS OF ITS HEAD, NOE = 4 (LINE 4) AND NOV = 6 (LINE 6): A LIST THAT "
+        "ENDS BEFORE ITS COUNT MEANS THAT A COUNT DOES NOT MATCH THE MESH"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -196,7 +196,9 @@ TEST_F(Ug30Dispatch, EdgeAndNodeTablesAgreeWithTheGeometryCopies) {
       const double own = UG_SHAPE_BY_TYPE(k, e, r[0], r[1], r[2]);
       EXPECT_GT(own, 0.0);
       for (int i = 1; i <= n; ++i)
-        if (i != k) EXPECT_GT(own, UG_SHAPE_BY_TYPE(i, e, r[0], r[1], r[2])) << k << " " << i;
+        if (i != k) {
+          EXPECT_GT(own, UG_SHAPE_BY_TYPE(i, e, r[0], r[1], r[2])) << k << " " << i;
+        }
     }
   }
 }

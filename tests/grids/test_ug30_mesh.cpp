@@ -126,7 +126,9 @@ TEST_F(Ug30Mesh, RefusesABadMesh) {
       {"a vertex in no element", {{"23 1 1 1 1", "23 0 1 1 1"}, {"9 10 11 12\n", ""}},
        {banner, head, " A VERTEX OF MESH.TXT IN NO ELEMENT", " VERTEX         9"}},
       {"a truncated file", {{"19 20 21 22 23\n", ""}},
-       {" *** INPUT ERROR: FILE MESH.TXT, LINE 29: END OF FILE WHILE READING NVE(1,4)"}},
+       {" *** INPUT ERROR: FILE MESH.TXT, LINE 29: END OF FILE WHILE READING NVE(1,4)",
+        " *** THE LISTS OF MESH.TXT FOLLOW THE COUNTS OF ITS HEAD, NOV NTET NPRISM NHEX NPYR = 23 1 1 1 1 (LINE 2): A "
+        "LIST THAT ENDS BEFORE ITS COUNT MEANS THAT A COUNT DOES NOT MATCH THE MESH"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

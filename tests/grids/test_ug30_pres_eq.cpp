@@ -71,7 +71,9 @@ TEST_F(Ug30PressureEquation, HydrostaticLinearFieldIsExact) {
       for (int j = 1; j <= U.NNBRV(i); ++j) scale = std::max(scale, std::abs(SOLVER.PCOEF(i, j)));
     ASSERT_GT(scale, 0.0);
     for (int i = 1; i <= m.nov(); ++i)
-      if (interior(m, i)) EXPECT_NEAR(row_times(i, p) - SOLVER.PRHS(i), 0.0, 1e-12 * scale * 2000) << i;
+      if (interior(m, i)) {
+        EXPECT_NEAR(row_times(i, p) - SOLVER.PRHS(i), 0.0, 1e-12 * scale * 2000) << i;
+      }
     for (int i = 1; i <= m.nov(); ++i) {
       if (interior(m, i)) continue;
       for (int j = 1; j <= U.NNBRV(i); ++j) SOLVER.PCOEF(i, j) = 0.0;

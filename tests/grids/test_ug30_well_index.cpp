@@ -108,7 +108,9 @@ TEST_F(Ug30WellIndex, SectorOfACornerASideAndAnInsideNode) {
     W.RW(1) = 0.25;
     WELL_INDEX_UG30();
     const double r0 = c.mesh == 0 ? sp(0.28) * std::sqrt(50.0) / 2.0 : W.REQW(1, 1);
-    if (c.mesh == 0) EXPECT_NEAR(W.REQW(1, 1), r0, 1e-12);
+    if (c.mesh == 0) {
+      EXPECT_NEAR(W.REQW(1, 1), r0, 1e-12);
+    }
     EXPECT_DOUBLE_EQ(W.HWCL(1, 1), 15.0);
     const double full = 100.0 * sp(0.07952) * 15.0 / (2.0 * std::log(r0 / 0.25));
     EXPECT_NEAR(W.WI(1, 1), c.theta / (2 * PI) * full, 1e-12 * full);

@@ -6,6 +6,7 @@
 
 #include "input/rock_fluid_records.hpp"
 #include "rock_fluid_fixture.hpp"
+#include "support/deck_start.hpp"
 
 namespace mrx::test::rockfluid {
 namespace {
@@ -174,8 +175,6 @@ TEST_F(HysteresisRecords, TheBlockOrderBuildReportsEachCodeOnTheLinesOfItsRow) {
 }
 
 TEST_F(HysteresisRecords, RefusedCodesAndLandOptionStopWithTheirErrorBlocks) {
-  const std::vector<std::string> table_refusal = {
-      " ***** ERROR *****", " PROGRAM STOPPED IN SUBROUTINE RELPM20 DUE TO IMPROPER IHYSTPH DEFINITION", ""};
   auto digit_refusal = [](const char* name, const char* value, const char* allowed) {
     return std::vector<std::string>{" ***** ERROR *****",
                                     std::string(" PROGRAM STOPPED IN SUBROUTINE READRS DUE TO IMPROPER VALUE OF ") + name,
@@ -188,9 +187,9 @@ TEST_F(HysteresisRecords, RefusedCodesAndLandOptionStopWithTheirErrorBlocks) {
     std::vector<std::string> expect;
   };
   const Case cases[] = {
-      {"20: digits allowed, combination not", rec("0 2 0"), 3, table_refusal},
-      {"110", rec("1 1 0"), 3, table_refusal},
-      {"300", rec("3 0 0"), 3, table_refusal},
+      {"20: digits allowed, combination not", rec("0 2 0"), 3, test::ihystph_refusal("0 2 0")},
+      {"110", rec("1 1 0"), 3, test::ihystph_refusal("1 1 0")},
+      {"300", rec("3 0 0"), 3, test::ihystph_refusal("3 0 0")},
       {"gas digit 10 (the combined code 10 would be accepted)", rec("0 0 10"), 3,
        digit_refusal("IHYSTPH3", "    10", "0, 1, 3 OR 4")},
       {"water digit 2", rec("2 0 0"), 3, digit_refusal("IHYSTPH1", "     2", "0, 1, 3 OR 4")},

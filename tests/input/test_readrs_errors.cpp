@@ -4,6 +4,7 @@
 #include <string>
 
 #include "input/readrs_fixture.hpp"
+#include "support/deck_start.hpp"
 
 namespace mrx {
 namespace {
@@ -59,7 +60,7 @@ struct ReadrsErrors : test::ReadrsRun {
       ASSERT_GT(line, 0) << c.at;
       auto tail = block && !c.block_tail.empty() ? c.block_tail : c.tail;
       tail.push_back(" *** VALUE IN ERROR: FILE INPUT.DAT, LINE " + std::to_string(line));
-      EXPECT_EQ(echo_tail(tail.size()), tail);
+      EXPECT_EQ(test::without_record_line(echo_tail(tail.size() + 1), line), tail);
     }
   }
 };
@@ -278,7 +279,6 @@ TEST_F(ReadrsErrors, RelativePermeabilityCodesAndRegions) {
   // QVKR3P with one record per set and no high sets: the four two-phase sets, S1C, BSR, then the codes.
   const std::string qvkr3p = rg("7 0 0 0 0 0") + rg("0.1 0.2 0.3 0.4 0.5 0.05") + rg("0.1 0.2 0.3 0.4 0.5 0.6") +
                              rg("1 2 3 4 5 6") + rg("1 2 3 4 5 6") + rg("0.1 0.2 0.3") + rg("1 2 3 1 0");
-  const std::string digits_at = " PROGRAM STOPPED IN SUBROUTINE RELPM20 DUE TO IMPROPER IHYSTPH DEFINITION";
   const ErrorCase CASES[] = {
       {"endpoint code above 111",
        [&](Deck& d) { d.relperm = qvkr3p + rg("112 0 0"); },
@@ -305,9 +305,9 @@ TEST_F(ReadrsErrors, RelativePermeabilityCodesAndRegions) {
        [&](Deck& d) { d.relperm = rg("9 0 0 0 0 1") + rg("0 0 2"); },
        {HEAD, DUE_TO + " IMPROPER VALUE OF IHYSTPH3", " IHYSTPH3 =     2   (ALLOWED: 0, 1, 3 OR 4)"},
        "0 0 2"},
-      {"code 011", [&](Deck& d) { d.relperm = rg("9 0 0 0 0 1") + rg("0 1 1"); }, {HEAD, digits_at, ""}, "0 1 1"},
-      {"code 110", [&](Deck& d) { d.relperm = rg("9 0 0 0 0 1") + rg("1 1 0"); }, {HEAD, digits_at, ""}, "1 1 0"},
-      {"code 301", [&](Deck& d) { d.relperm = rg("9 0 0 0 0 1") + rg("3 0 1"); }, {HEAD, digits_at, ""}, "3 0 1"},
+      {"code 011", [&](Deck& d) { d.relperm = rg("9 0 0 0 0 1") + rg("0 1 1"); }, test::ihystph_refusal("0 1 1"), "0 1 1"},
+      {"code 110", [&](Deck& d) { d.relperm = rg("9 0 0 0 0 1") + rg("1 1 0"); }, test::ihystph_refusal("1 1 0"), "1 1 0"},
+      {"code 301", [&](Deck& d) { d.relperm = rg("9 0 0 0 0 1") + rg("3 0 1"); }, test::ihystph_refusal("3 0 1"), "3 0 1"},
       {"Land option 2",
        [&](Deck& d) { d.relperm = rg("9 0 0 0 0 1") + rg("1 2 1") + rg("0.001 2"); },
        {HEAD, DUE_TO + " IMPROPER VALUE OF ILAND", " ILAND =     2   (ALLOWED: 0 OR 1)"},

@@ -464,8 +464,6 @@ TEST_F(MeshReaderRun, EachAcceptedHysteresisCodeIsAnnouncedOnItsLines) {
 TEST_F(MeshReaderRun, BadRelativePermeabilityInputIsRefusedWithItsBlock) {
   const std::string HEAD = " ***** ERROR *****";
   const std::string WHY = " PROGRAM STOPPED IN SUBROUTINE READRS DUE TO ";
-  const std::vector<std::string> RELPM20 = {
-      HEAD, " PROGRAM STOPPED IN SUBROUTINE RELPM20 DUE TO IMPROPER IHYSTPH DEFINITION", ""};
   // Deck lines: the lattice head ends at line 121, the model record of a branch deck is line 125, the
   // hysteresis digits of iperm8 line 129, the three-phase codes of qvkr3p line 173.
   const struct {
@@ -480,8 +478,8 @@ TEST_F(MeshReaderRun, BadRelativePermeabilityInputIsRefusedWithItsBlock) {
        {{"8 0 0 0 0 1", "8 0 0 0 0 -1"}},
        {HEAD, WHY + "IMPROPER VALUE OF IHYST", " IHYST =    -1   (ALLOWED: 0 OR ABOVE)"},
        125},
-      {"code 110", "iperm8", {{"\n0 2 1\n", "\n1 1 0\n"}}, RELPM20, 129},
-      {"code 300", "iperm8", {{"\n0 2 1\n", "\n3 0 0\n"}}, RELPM20, 129},
+      {"code 110", "iperm8", {{"\n0 2 1\n", "\n1 1 0\n"}}, test::ihystph_refusal("1 1 0"), 129},
+      {"code 300", "iperm8", {{"\n0 2 1\n", "\n3 0 0\n"}}, test::ihystph_refusal("3 0 0"), 129},
       {"a gas digit 2",
        "iperm8",
        {{"\n0 2 1\n", "\n0 0 2\n"}},
@@ -510,7 +508,7 @@ TEST_F(MeshReaderRun, BadRelativePermeabilityInputIsRefusedWithItsBlock) {
     EXPECT_NE(run_branch(c.deck, c.edits), 0);
     auto tail = c.block;
     tail.push_back(" *** VALUE IN ERROR: FILE INPUT.DAT, LINE " + std::to_string(c.line));
-    test::expect_tail(echo(), tail);
+    test::expect_tail_and_record_line(echo(), tail, c.line);
   }
 }
 
@@ -723,8 +721,12 @@ TEST_F(MeshReaderRun, BadInputIsRefusedWithItsBlock) {
       start_cp();
     EXPECT_NE(run(c.ug ? "ug_grid30" : "cp_lattice", c.ug, c.edits), 0);
     auto tail = c.block;
-    if (c.line > 0) tail.push_back(" *** VALUE IN ERROR: FILE INPUT.DAT, LINE " + std::to_string(c.line));
-    test::expect_tail(echo(), tail);
+    if (c.line <= 0) {
+      test::expect_tail(echo(), tail);
+      continue;
+    }
+    tail.push_back(" *** VALUE IN ERROR: FILE INPUT.DAT, LINE " + std::to_string(c.line));
+    test::expect_tail_and_record_line(echo(), tail, c.line);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runs/hysteresis_runs.hpp"
+#include "support/deck_start.hpp"
 #include "support/test_support.hpp"
 
 namespace mrx {
@@ -68,7 +69,9 @@ TEST_F(BadDeck, NoComponents) {
       "  NUMBER OF COMPONENTS NC MUST BE AT LEAST 1.",
       "            NC",
       "             0",
-      " *** VALUE IN ERROR: FILE INPUT.DAT, LINE " + std::to_string(line_of("0\nCC\nCC   COMPONENT NAMES"))};
+      " *** VALUE IN ERROR: FILE INPUT.DAT, LINE " + std::to_string(line_of("0\nCC\nCC   COMPONENT NAMES")),
+      " *** READ AS THE RECORD NC: IF LINE " + std::to_string(line_of("0\nCC\nCC   COMPONENT NAMES")) +
+          " HOLDS ANOTHER RECORD, A LINE ABOVE IT IS MISSING OR EXTRA (SEE docs/deck.md)"};
   // The console shows the block from its banner on.
   EXPECT_EQ(lines_of(r.console), std::vector<std::string>(block.begin() + 1, block.end()));
   EXPECT_EQ(echo_tail(block.size()), block);
@@ -313,9 +316,8 @@ TEST_F(BadDeck, ImpossibleValuesStopBeforeTheFirstStep) {
                                                   std::to_string(line + c.last_line_offset)
                                             : "LINE " + std::to_string(line)));
     const std::vector<std::string> console = lines_of(r.console);
-    ASSERT_GE(console.size(), block.size());
-    EXPECT_EQ(std::vector<std::string>(console.end() - long(block.size()), console.end()), block);
-    EXPECT_EQ(echo_tail(block.size()), block);
+    test::expect_tail_and_record_line(console, block, line);
+    test::expect_tail_and_record_line(echo_tail(block.size() + 1), block, line);
     EXPECT_EQ(std::count_if(console.begin(), console.end(), is_step_row), 0) << r.console;
   }
 }
@@ -408,8 +410,9 @@ TEST_F(BadDeck, GasTracerInMeqPerMlInTheSecondSegment) {
   const std::string place = " *** VALUE IN ERROR: FILE INPUT.DAT, LINE " + std::to_string(line_of("    1    0.01"));
   const std::vector<std::string> console = lines_of(r.console);
   ASSERT_FALSE(console.empty());
-  EXPECT_EQ(console.back(), place);
-  EXPECT_EQ(echo_tail(2), (std::vector<std::string>{" CANNOT USE IUNIT=3 (meq/ml.) FOR GAS TRACER", place}));
+  test::expect_tail_and_record_line(console, {place}, line_of("    1    0.01"));
+  test::expect_tail_and_record_line(echo_tail(3), {" CANNOT USE IUNIT=3 (meq/ml.) FOR GAS TRACER", place},
+                                    line_of("    1    0.01"));
   EXPECT_EQ(std::count_if(console.begin(), console.end(), is_step_row), 0) << r.console;
 }
 
@@ -435,13 +438,29 @@ TEST_F(BadDeck, NegativeDiffusivitiesInTheTracerDeck) {
     const test::RunResult r = test::run_mrx(dir.path);
     EXPECT_EQ(r.exit_code, 1);
     std::vector<std::string> block = c.block;
-    block.push_back(" *** VALUE IN ERROR: FILE INPUT.DAT, LINE " + std::to_string(line_of(c.at)));
+    const int line = line_of(c.at);
+    block.push_back(" *** VALUE IN ERROR: FILE INPUT.DAT, LINE " + std::to_string(line));
     const std::vector<std::string> console = lines_of(r.console);
-    ASSERT_GE(console.size(), block.size());
-    EXPECT_EQ(std::vector<std::string>(console.end() - long(block.size()), console.end()), block);
-    EXPECT_EQ(echo_tail(block.size()), block);
+    test::expect_tail_and_record_line(console, block, line);
+    test::expect_tail_and_record_line(echo_tail(block.size() + 1), block, line);
     EXPECT_EQ(std::count_if(console.begin(), console.end(), is_step_row), 0) << r.console;
   }
+}
+
+// A deck whose end-point group is missing: the reader takes the exponents for the end points and refuses
+// the first, 2.0; the stop names the record it read the line as, so the user sees that the exponents'
+// line was read as the end points and the deck has shifted there.
+TEST_F(BadDeck, AShiftedRockFluidDeckNamesTheRecordItReadTheLineAs) {
+  example_with("CC\nCC   P1RW P2RW P3RW: END-POINT RELATIVE PERMEABILITIES\nCC\n   0.40   0.90   0.90\n", "");
+  const test::RunResult r = test::run_mrx(dir.path);
+  EXPECT_EQ(r.exit_code, 1);
+  const int line = line_of("    2.0    2.0    2.0    2.0");
+  const std::vector<std::string> tail = {
+      " P1RW = 2   (ALLOWED: 0 TO 1)", " *** VALUE IN ERROR: FILE INPUT.DAT, LINE " + std::to_string(line),
+      " *** READ AS THE RECORD P1RW P2RW P3RW: IF LINE " + std::to_string(line) +
+          " HOLDS ANOTHER RECORD, A LINE ABOVE IT IS MISSING OR EXTRA (SEE docs/deck.md)"};
+  test::expect_tail(lines_of(r.console), tail);
+  EXPECT_EQ(echo_tail(tail.size()), tail);
 }
 
 // The recurrent data without its end record stops before the first step at the end of the file.

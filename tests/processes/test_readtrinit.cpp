@@ -110,7 +110,7 @@ TEST_F(ReadTrinit, RefusesATracerOutsideTheTracersAndAnUnknownMode) {
     std::vector<std::string> tail = {"", " ***** ERROR *****", " PROGRAM STOPPED IN SUBROUTINE READTRINIT DUE TO:"};
     tail.insert(tail.end(), c.tail.begin(), c.tail.end());
     tail.push_back(" *** VALUE IN ERROR: FILE INPUT.DAT, LINE 8");
-    test::expect_tail(echo(), tail);
+    test::expect_tail_and_record_line(echo(), tail, 8);
   }
 }
 

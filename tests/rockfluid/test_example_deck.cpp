@@ -222,7 +222,7 @@ TEST(ExampleDeckRuns, Qvkr3pRecordsRefusedWithTheirErrorBlocks) {
       {"oil digit 3", DIGITS + "4  2  3\n", DIGITS + "4  3  3\n",
        {" ***** ERROR *****", READRS + "IMPROPER VALUE OF IHYSTPH2", " IHYSTPH2 =     3   (ALLOWED: 0, 1, 2 OR 4)"}},
       {"digits of no accepted combination", DIGITS + "4  2  3\n", DIGITS + "0  2  0\n",
-       {" ***** ERROR *****", " PROGRAM STOPPED IN SUBROUTINE RELPM20 DUE TO IMPROPER IHYSTPH DEFINITION", ""}},
+       test::ihystph_refusal("0 2 0")},
       {"a Land option 2", TOLERANCE + "0.001  0\n", TOLERANCE + "0.001  2\n",
        {" ***** ERROR *****", READRS + "IMPROPER VALUE OF ILAND", " ILAND =     2   (ALLOWED: 0 OR 1)"}},
   };
@@ -241,12 +241,14 @@ TEST(ExampleDeckRuns, Qvkr3pRecordsRefusedWithTheirErrorBlocks) {
     block.push_back(" *** VALUE IN ERROR: FILE INPUT.DAT, LINE " + std::to_string(line));
     const auto r = test::run_mrx(dir.path);
     EXPECT_NE(r.exit_code, 0);
+    // The echo file and the console end with the block, the place and the record read there.
+    test::expect_tail_and_record_line(test::read_lines(dir / "TEST.ECH"), block, int(line));
     std::string tail;
     for (const auto& l : block) tail += l + "\n";
-    EXPECT_TRUE(r.console.ends_with(tail)) << r.console;
-    const auto echo = test::read_lines(dir / "TEST.ECH");
-    ASSERT_GE(echo.size(), block.size());
-    EXPECT_EQ(std::vector<std::string>(echo.end() - long(block.size()), echo.end()), block);
+    const std::size_t cut = r.console.rfind('\n', r.console.size() - 2);
+    ASSERT_NE(cut, std::string::npos) << r.console;
+    EXPECT_TRUE(test::is_record_line(r.console.substr(cut + 1, r.console.size() - cut - 2), int(line))) << r.console;
+    EXPECT_TRUE(r.console.substr(0, cut + 1).ends_with(tail)) << r.console;
   }
 }
 

@@ -166,7 +166,9 @@ TEST(IlukSymbolic, LevelsZeroToTwoMatchTheDenseRule) {
       for (int i = 1; i <= N; ++i) {
         // L rows come out ascending from ascending matrix rows, without a sort.
         EXPECT_EQ(factor_row(f.lrow, f.lcol, i), lower[i - 1]) << "L row " << i;
-        if (i < N) EXPECT_EQ(factor_row(f.urow, f.ucol, i), upper[i - 1]) << "U row " << i;
+        if (i < N) {
+          EXPECT_EQ(factor_row(f.urow, f.ucol, i), upper[i - 1]) << "U row " << i;
+        }
         nl += int(lower[i - 1].size());
       }
       EXPECT_EQ(f.lrow[N], nl + 1);

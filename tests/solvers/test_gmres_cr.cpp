@@ -211,7 +211,9 @@ TEST(GmresCr, FatalConditionsStopWithTheirLines) {
     ASSERT_GE(out.size(), c.tail.size()) << out;
     EXPECT_EQ(out.substr(out.size() - c.tail.size()), c.tail) << out;
     // A failed factorisation stops before the opening lines.
-    if (c.tail.find("ILU_CR -") == 1) EXPECT_EQ(out.find("PMGMRES_ILU_CR"), std::string::npos);
+    if (c.tail.find("ILU_CR -") == 1) {
+      EXPECT_EQ(out.find("PMGMRES_ILU_CR"), std::string::npos);
+    }
     EXPECT_EQ(x, (Vec{0.0, 0.0}));
   }
 }

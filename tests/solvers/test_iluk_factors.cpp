@@ -55,8 +55,9 @@ TEST(IlukFactors, CompleteFillEqualsDenseLuAndSolves) {
     for (int i = 0; i < N; ++i) {
       EXPECT_EQ(dinv[i], 1.0 / u[i][i]) << i;
       for (int q = lrow[i]; q < lrow[i + 1]; ++q) EXPECT_EQ(lval[q - 1], -l[i][lcol[q - 1] - 1]);
-      if (i < N - 1)
+      if (i < N - 1) {
         for (int v = urow[i]; v < urow[i + 1]; ++v) EXPECT_EQ(uval[v - 1], -u[i][ucol[v - 1] - 1]);
+      }
     }
 
     // Substitution: x = U^-1 L^-1 b by the dense factors, and A x = b to the single-precision rounding of

@@ -107,6 +107,46 @@ inline void expect_tail(const std::vector<std::string>& lines, const std::vector
   EXPECT_EQ(last, tail);
 }
 
+/// The line a stop writes after the place of a refused value of the deck: the record the reader took
+/// the value for (" *** READ AS THE RECORD NW IWMODEL: IF LINE 19 HOLDS ANOTHER RECORD, ...").
+inline bool is_record_line(const std::string& s, int line) {
+  const std::string head = " *** READ AS THE RECORD ";
+  const std::string at = ": IF LINE " + std::to_string(line) + " HOLDS ANOTHER RECORD, A LINE ABOVE IT IS MISSING OR EXTRA";
+  return s.compare(0, head.size(), head) == 0 && s.find(at) != std::string::npos;
+}
+
+/// `lines` without their last line, which must be the record line of a deck value refused on `line`.
+inline std::vector<std::string> without_record_line(std::vector<std::string> lines, int line) {
+  if (lines.empty() || !is_record_line(lines.back(), line)) {
+    ADD_FAILURE() << "the stop names no record read from line " << line << ": \""
+                  << (lines.empty() ? std::string() : lines.back()) << "\"";
+    return lines;
+  }
+  lines.pop_back();
+  return lines;
+}
+
+/// Expects `lines` to end with `tail` and then the record line of a deck value refused on `line`.
+inline void expect_tail_and_record_line(const std::vector<std::string>& lines, const std::vector<std::string>& tail,
+                                        int line) {
+  ASSERT_GT(lines.size(), tail.size());
+  expect_tail(without_record_line(std::vector<std::string>(lines.end() - long(tail.size() + 1), lines.end()), line),
+              tail);
+}
+
+/// The error block of hysteresis digits `digits` ("1 1 0") that form no accepted combination: the
+/// banner and reason line, an empty line, then the combinations the reader accepts (its code table:
+/// water, oil, gas), ten a line.
+inline std::vector<std::string> ihystph_refusal(const std::string& digits) {
+  return {" ***** ERROR *****",
+          " PROGRAM STOPPED IN SUBROUTINE RELPM20 DUE TO IMPROPER IHYSTPH DEFINITION",
+          "",
+          " IHYSTPH = " + digits + " IS NOT ONE OF THE ACCEPTED COMBINATIONS (WATER OIL GAS):",
+          "  0 0 0, 0 0 1, 0 0 3, 0 0 4, 0 1 0, 0 2 1, 0 2 3, 0 2 4, 0 4 0, 1 0 0",
+          "  1 0 1, 1 0 4, 1 2 1, 1 2 3, 1 2 4, 3 1 1, 3 1 3, 3 1 4, 3 2 1, 3 2 3",
+          "  3 2 4, 3 4 1, 3 4 3, 3 4 4, 4 0 1, 4 0 3, 4 0 4, 4 2 1, 4 2 3, 4 2 4"};
+}
+
 /// A test that runs in a fresh process state and its own directory.
 struct DeckTest : ::testing::Test {
   TempDir dir;

@@ -117,7 +117,9 @@ TEST_F(DispCoef, TensorAgainstTheMatrixForm) {
           EXPECT_EQ((*row[b])(n, 2), SENTINEL);
           nonzero += expected[b] != 0.0;
         }
-        if (c.ny == 1 && c.nz == 1 && a == 0) EXPECT_NEAR(D.DSP11(n, 1), aL * std::abs(D.DVELX(n, 1)), TOL);
+        if (c.ny == 1 && c.nz == 1 && a == 0) {
+          EXPECT_NEAR(D.DSP11(n, 1), aL * std::abs(D.DVELX(n, 1)), TOL);
+        }
       }
     }
     EXPECT_EQ(nonzero > 0, !c.at_rest);
@@ -173,7 +175,9 @@ TEST_F(DispCoef, ScaledDispersivitiesOnALine) {
       EXPECT_NEAR(D.DISPEL(n, 1), eL, 1e-12);
       EXPECT_NEAR(D.DISPET(n, 1), eT, 1e-12);
       // The tensor of the 1-D faces takes the block's own scaled dispersivity.
-      if (n < 5) EXPECT_NEAR(D.DSP11(n, 1), eL * std::abs(D.DVELX(n, 1)), 1e-12);
+      if (n < 5) {
+        EXPECT_NEAR(D.DSP11(n, 1), eL * std::abs(D.DVELX(n, 1)), 1e-12);
+      }
     }
   }
 }
@@ -334,7 +338,9 @@ TEST_F(DispCoef, HydrocarbonDispersionConservesOnUnequalCrossSections) {
       for (int n = 1; n <= GRID.NB; ++n) {
         sum += D.DISPFLX(n, k);
         size += std::abs(D.DISPFLX(n, k));
-        if (uniform) EXPECT_EQ(D.DISPFLX(n, k), 0.0);
+        if (uniform) {
+          EXPECT_EQ(D.DISPFLX(n, k), 0.0);
+        }
       }
       if (!uniform) {
         EXPECT_GT(size, 0.0);

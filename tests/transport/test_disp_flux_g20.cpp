@@ -66,12 +66,13 @@ TEST_F(DispersiveRates, LinearCompositionUnderAUniformTensor) {
     for (int v = 1; v <= mesh.nov(); ++v) {
       const int i = (v - 1) % (nx + 1), jrow = (v - 1) / (nx + 1);
       const bool corner = (i == 0 || i == nx) && (jrow == 0 || jrow == ny);
-      if (i > 0 && i < nx && jrow > 0 && jrow < ny)
+      if (i > 0 && i < nx && jrow > 0 && jrow < ny) {
         EXPECT_NEAR(D.DISPFLX(v, k), 0.0, 1e-13 * scale) << "interior vertex " << v;
-      else if (i == 0 && !corner)
+      } else if (i == 0 && !corner) {
         EXPECT_NEAR(D.DISPFLX(v, k), left, 1e-12 * scale) << "vertex " << v << " on x = 0";
-      else if (jrow == 0 && !corner)
+      } else if (jrow == 0 && !corner) {
         EXPECT_NEAR(D.DISPFLX(v, k), bottom, 1e-12 * scale) << "vertex " << v << " on y = 0";
+      }
     }
   }
 }

@@ -206,9 +206,10 @@ TEST_F(OneElement, MobilitiesTakeTheUpstreamVertex) {
       EXPECT_EQ(M(i, 3, 2, 1), 0.0);
       EXPECT_EQ(M(i, 3, 3, 1), 0.0);
     }
-    if (c.n == 3)
+    if (c.n == 3) {
       for (int k = 1; k <= 3; ++k)
         for (int p = 1; p <= 3; ++p) EXPECT_EQ(M(4, k, p, 1), 0.0);
+    }
     // Interface 2 takes the second vertex, 3: phase 3 there, 4.0 x 0.9 / 0.7 x 0.5.
     EXPECT_DOUBLE_EQ(M(2, 1, 3, 1), 4.0 * 0.9 / 0.7 * 0.5);
     test::fresh_process();
