@@ -339,7 +339,9 @@ TEST_F(Store, FormsOfARealField) {
     const Lines e = echo();
     EXPECT_EQ(std::count_if(e.begin(), e.end(), [](const std::string& l) { return l.starts_with(" *** WARNING"); }),
               implied ? 1 : 0);
-    if (implied) EXPECT_NE(std::find(e.begin(), e.end(), note), e.end());
+    if (implied) {
+      EXPECT_NE(std::find(e.begin(), e.end(), note), e.end());
+    }
   }
 }
 

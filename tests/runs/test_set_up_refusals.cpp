@@ -110,9 +110,16 @@ TEST(SetUpRefusals, ImpossibleValuesOnEveryGridType) {
       }
       return lines;
     }();
-    ASSERT_GE(console.size(), block.size()) << r.console;
-    EXPECT_EQ(std::vector<std::string>(console.end() - long(block.size()), console.end()), block) << r.console;
-    test::expect_tail(test::read_lines(dir / "TEST.ECH"), block);
+    // A value the reader of the deck refuses is followed by the record the reader took its line for.
+    if (c.place == "VALUE IN ERROR" && c.file == "INPUT.DAT") {
+      const int line = line_of(dir / c.file, c.at);
+      test::expect_tail_and_record_line(console, block, line);
+      test::expect_tail_and_record_line(test::read_lines(dir / "TEST.ECH"), block, line);
+    } else {
+      ASSERT_GE(console.size(), block.size()) << r.console;
+      EXPECT_EQ(std::vector<std::string>(console.end() - long(block.size()), console.end()), block) << r.console;
+      test::expect_tail(test::read_lines(dir / "TEST.ECH"), block);
+    }
     EXPECT_EQ(std::count_if(console.begin(), console.end(), is_step_row), 0) << r.console;
   }
 }
