@@ -15,6 +15,7 @@
 
 #include "example_oil.hpp"
 #include "phase/phase.hpp"
+#include "phase/pvtlab.hpp"
 
 namespace mrx {
 namespace {

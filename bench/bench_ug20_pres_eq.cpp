@@ -12,6 +12,7 @@
 #include "example_oil.hpp"
 #include "mesh_state.hpp"
 #include "grids/grids.hpp"
+#include "pressure/pressure.hpp"
 #include "grids/mesh_arrays.hpp"
 #include "ug20_bench_mesh.hpp"
 

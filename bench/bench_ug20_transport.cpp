@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "grids/grids.hpp"
+#include "pressure/pressure.hpp"
 #include "mesh_state.hpp"
 #include "transport/transport.hpp"
 #include "ug20_bench_mesh.hpp"

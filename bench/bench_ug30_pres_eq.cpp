@@ -10,6 +10,7 @@
 #include "../tests/support/allocation_counter.hpp"
 #include "core/units.hpp"
 #include "grids/grids.hpp"
+#include "pressure/pressure.hpp"
 #include "ug30_bench_mesh.hpp"
 
 namespace mrx {

@@ -14,6 +14,7 @@
 #include "core/units.hpp"
 #include "example_oil.hpp"
 #include "grids/grids.hpp"
+#include "pressure/pressure.hpp"
 #include "mesh_state.hpp"
 
 namespace mrx::bench {

@@ -7,7 +7,8 @@ namespace mrx {
 /// The arrays of the main data groups, their start values, NTIMER and the timer names.
 void ALLOC_ARRAYS();
 /// The flash, stability and derivative work arrays, the per-block scratch vectors and the process,
-/// well-stream, print and solver arrays, all zero; a stretch of work scalars set to zero.
+/// well-stream, print and solver arrays, all zero (the work scalars start at zero where their groups
+/// declare them).
 void ALLOC_WORK_ARRAYS();
 /// The workspace WKSP of the iterative pressure solve, sized by the method IPRESS and (ORTHOMIN) NS1 of
 /// the reservoir section: called once at start-up after the deck is read.

@@ -241,114 +241,6 @@ void alloc_process_work_arrays() {
   SV.ckconv_history.allocate(S.NDIM_A20);
 }
 
-/// The stretch of work scalars that stays zero until a reader or a routine sets it.
-void zero_work_scalars() {
-  FlashCtlGroup& F = FLASHCTL;
-  F.TLABLAST = 0.0;
-  F.RLAB = 0.0;
-  F.NCLAB = 0;
-  F.IPINIT = 0;
-  F.IZINIT = 0;
-  F.IRRDROP = 0;
-  F.IRRFAIL = 0;
-  F.NCFL = 0;
-  F.NPFL = 0;
-  F.JREF = 0;
-  F.JOTHER = 0;
-  F.IESTGV = 0;
-  F.JPFIRST = 0;
-  F.JPLAST = 0;
-  F.JDFIRST = 0;
-  F.JDLAST = 0;
-  F.IGE = 0;
-  F.IS0 = 0;
-  F.IS1 = 0;
-  F.HDIAGMAX = 0.0;
-  F.HOFFMAX = 0.0;
-  F.G1SCAL = 0.0;
-  F.G1START = 0.0;
-
-  SolverGroup& SV = SOLVER;
-  SV.IPREC = 0;
-  SV.METHSL = 0;
-  SV.ITMAX = 0;
-  SV.LEVLIT = 0;
-  SV.IDGTS = 0;
-  SV.NS1 = 0;
-  SV.NS2 = 0;
-  SV.ZETAIT = 0.0;
-  SV.OMEGA = 0.0;
-
-  IftSurfGroup& I = IFTSURF;
-  I.IFT = 0;
-  I.NOSWT = 0;
-  I.DENSS = 0.0;
-  I.CS = 0.0;
-  I.PS = 0.0;
-  I.SCMC = 0.0;
-  I.G21 = 0.0;
-  I.G22 = 0.0;
-  I.G23 = 0.0;
-  I.CHUH = 0.0;
-
-  TracersGroup& T = TRACERS;
-  T.NTRCAT1 = 0;
-  T.NTRCAT2 = 0;
-  T.BETASE = 0.0;
-  T.CSE1 = 0.0;
-
-  PolymerGroup& P = POLYMER;
-  P.AP1 = 0.0;
-  P.AP2 = 0.0;
-  P.AP3 = 0.0;
-  P.BRK = 0.0;
-  P.CRK = 0.0;
-  P.GAMMAC = 0.0;
-  P.GAMHF = 0.0;
-  P.POWN = 0.0;
-  P.SSLOPE = 0.0;
-
-  DispersionGroup& D = DISPERSION;
-  D.BETAL = 0.0;
-  D.BETAT = 0.0;
-  D.ALMAX = 0.0;
-  D.ATMAX = 0.0;
-
-  WELLS.IWCUR = 0;
-  FoamGroup& FM = FOAM;
-  FM.IFOAMX = 0;
-  FM.NQUA = 0;
-  FM.NCON = 0;
-  FM.NVEL = 0;
-  FM.SOLIM = 0.0;
-  FM.SWLIM = 0.0;
-  FM.SGLIM = 0.0;
-  FM.CSLIM = 0.0;
-  FM.VGLIM = 0.0;
-  FM.RMOBMI = 0.0;
-  FM.CSTAR = 0.0;
-  FM.SOSTAR = 0.0;
-  FM.SWSTAR = 0.0;
-  FM.EPXLO = 0.0;
-  FM.RFMAX = 0.0;
-  FM.VELGR = 0.0;
-  FM.SHRTN = 0.0;
-
-  // PVT-laboratory and Henry scalars.
-  F.PLAB = 0.0;
-  ROCKFLUID.TEMPK = 0.0;
-  F.TLABK = 0.0;
-  F.KIEQA = 0.0;
-  F.KIEQB = 0.0;
-  F.KIEQC = 0.0;
-  F.KIEQD = 0.0;
-  F.VSATLAB = 0.0;
-  F.KIFIT = 0;
-  F.NCUBEOS = 0;
-  F.IDNLAB = 0;
-  F.NPLAB = 0;
-}
-
 /// Workspace entries the iterative method of IPRESS needs on NBM blocks: 5 NBM for BCG, 6 NBM for BCGS,
 /// 2 (NBM + NS1 (NBM + 1)) for ORTHOMIN; none for the other methods.
 long iter_workspace_need() {
@@ -380,7 +272,6 @@ void ALLOC_WORK_ARRAYS() {
     alloc_flash_workspace();
     alloc_scratch_and_packed_arrays();
     alloc_process_work_arrays();
-    zero_work_scalars();
   });
 }
 

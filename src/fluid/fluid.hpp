@@ -18,11 +18,6 @@ void PURE_PR_VOLUME(const double& P, const double& PC, const double& TC, const d
 /// Real roots of x^3 + A1 x^2 + A2 x + A3 = 0 into X: three (returns 3; a triple root in all three) or
 /// one (returns 1, only X[0] written) (no other routine calls it).
 int CUBIC_ROOTS(double A1, double A2, double A3, double X[3]);
-/// PVT laboratory report on the fluid of block 1 (KI = 1); it fits the K-value equation.
-void PVTLAB();
-/// K-value y/x of the K-value equation fitted by the PVT laboratory at P [atm] for a component with
-/// factor fni: exp((KIEQA + KIEQB P) + (KIEQC + KIEQD P) fni) / P.
-double lab_kvalue(double P, double fni);
 
 /// ln phi, the chosen cubic root and the (volume-shifted) Z of the phase slots JPFIRST..JPLAST of the
 /// sample in the flash workspace. ISTD 0: reservoir-temperature tables, 1: standard-temperature tables.
@@ -74,8 +69,6 @@ extern long ch4_unbracketed_densities;
 void HENRY_PRINT();
 /// Initial aqueous solubility of the soluble components.
 void HENRY_SOLUB();
-/// Aqueous solubility at the new block pressures, every step.
-void HENRY_REFLASH();
 /// Initial aqueous quantities of the oil-dissolution option.
 void OSW_INIT();
 /// Aqueous concentrations of the dissolved oil components, every step.

@@ -31,16 +31,8 @@ void UG_SETUP_CONNECTIONS();
 void UG_ELEM_DENSITY();
 /// Porosity and pore volume of grid types 20 and 30.
 void PORVOL_MESH();
-/// Pressure equation of grid type 20.
-void PRES_EQ_UG20();
-/// Element flux coefficients ELCOEF, ELCOEFW of grid type 20 from G1, G2 and UPMOBEL (PRES_EQ_UG20).
-void UG20_ELEM_COEF();
 /// Dispersion coefficients DG1, DG2 of grid type 20 from the element tensors (DISPERSION_G20).
 void UG20_DISP_ELEM();
-/// Pressure equation of grid type 30.
-void PRES_EQ_UG30();
-/// Element flux coefficients ELCOEF, ELCOEFW of grid type 30 from G1, G2, G3 and UPMOBEL (PRES_EQ_UG30).
-void UG30_ELEM_COEF();
 /// The edge at position p (1..3) of the three bounding the sub-control volume of local node k of
 /// grid-type-30 element e; 0 for an element of another vertex count.
 int UG_NODE_EDGE(int e, int k, int p);
@@ -59,7 +51,5 @@ void UG30_NODE_PHASE_VEL();
 /// The Darcy velocity u [ft/day] of phase p at the interface point of edge m of grid-type-30 element e,
 /// as UG30_NODE_PHASE_VEL forms it before the mean.
 void ug30_edge_phase_velocity(int e, int p, int m, double u[3]);
-/// Pressure equation of grid type 50.
-void PRES_EQ_CP50();
 
 }  // namespace mrx

@@ -13,6 +13,7 @@
 #include "core/stop.hpp"
 #include "core/units.hpp"
 #include "fluid/fluid.hpp"
+#include "phase/pvtlab.hpp"
 #include "input/input.hpp"
 #include "data/deck_check.hpp"
 #include "data/groups.hpp"

@@ -133,35 +133,6 @@ void write_report(int n, int ISTD) {
   }
 }
 
-/// Compacted component l of the workspace is component i: its data and critical constants.
-void keep_component(int l, int i) {
-  auto& F = FLASHCTL;
-  const auto& C = COMPONENTS;
-  F.ICFL(l) = i;
-  F.PCFL(l) = C.PCRIT(i);
-  F.TCFL(l) = C.TCRIT(i);
-  F.ACENFL(l) = C.ACEN(i);
-  F.BFL(l) = C.BEOS(i);
-  F.CSHFL(l) = C.CSHIFT(i);
-}
-
-/// The interaction tables of the NCFL components listed in ICFL.
-void compact_tables() {
-  auto& F = FLASHCTL;
-  const auto& C = COMPONENTS;
-  const int l = F.NCFL;
-  for (int m = 1; m <= l; ++m) {
-    const int im = F.ICFL(m);
-    for (int k = 1; k <= l; ++k) {
-      const int ik = F.ICFL(k);
-      F.AIJFL(k, m) = C.AIJ(ik, im);
-      F.AIJSFL(k, m) = C.AIJSTD(ik, im);
-      F.AIJDFL(k, m) = C.AIJD(ik, im);
-      F.AIJDSFL(k, m) = C.AIJDSTD(ik, im);
-    }
-  }
-}
-
 /// Compacts the components of block n present at 1e-10 or more into the flash workspace.
 void compact(int n) {
   auto& F = FLASHCTL;
@@ -190,6 +161,33 @@ void compact(int n) {
 }
 
 }  // namespace
+
+void keep_component(int l, int i) {
+  auto& F = FLASHCTL;
+  const auto& C = COMPONENTS;
+  F.ICFL(l) = i;
+  F.PCFL(l) = C.PCRIT(i);
+  F.TCFL(l) = C.TCRIT(i);
+  F.ACENFL(l) = C.ACEN(i);
+  F.BFL(l) = C.BEOS(i);
+  F.CSHFL(l) = C.CSHIFT(i);
+}
+
+void compact_tables() {
+  auto& F = FLASHCTL;
+  const auto& C = COMPONENTS;
+  const int l = F.NCFL;
+  for (int m = 1; m <= l; ++m) {
+    const int im = F.ICFL(m);
+    for (int k = 1; k <= l; ++k) {
+      const int ik = F.ICFL(k);
+      F.AIJFL(k, m) = C.AIJ(ik, im);
+      F.AIJSFL(k, m) = C.AIJSTD(ik, im);
+      F.AIJDFL(k, m) = C.AIJD(ik, im);
+      F.AIJDSFL(k, m) = C.AIJDSTD(ik, im);
+    }
+  }
+}
 
 void flash_workspace_all_components() {
   const int NC = COMPONENTS.NC;

@@ -7,6 +7,7 @@
 // SPLIT_INIT.
 #include "core/sp.hpp"
 #include "fluid/fluid.hpp"
+#include "phase/pvtlab.hpp"
 #include "data/groups.hpp"
 #include "phase/flash_steps.hpp"
 #include "phase/flash_util.hpp"

@@ -21,6 +21,12 @@ inline double slot_gibbs(int j) {
   return g;
 }
 
+/// Compacted component l of the flash workspace is component i: ICFL(l) and its critical constants,
+/// acentric factor, covolume and volume shift.
+void keep_component(int l, int i);
+/// The interaction tables of the NCFL components listed in ICFL.
+void compact_tables();
+
 /// The flash workspace set for all NC components in their order (NCFL = NC, ICFL the identity), with
 /// their data and interaction tables: the kernels then evaluate a composition of every component.
 void flash_workspace_all_components();

@@ -169,23 +169,11 @@ void compact(int w) {
     if (!(WELLS.ZWFEED(w, k) > PRESENT)) continue;
     ++l;
     F.ZFEED(l) = WELLS.ZWFEED(w, k);
-    F.ICFL(l) = k;
-    F.PCFL(l) = C.PCRIT(k);
-    F.TCFL(l) = C.TCRIT(k);
-    F.ACENFL(l) = C.ACEN(k);
-    F.BFL(l) = C.BEOS(k);
-    F.CSHFL(l) = C.CSHIFT(k);
+    keep_component(l, k);
     F.CMWFL(l) = C.CMW(k);
   }
   F.NCFL = l;
-  for (int m = 1; m <= l; ++m)
-    for (int i = 1; i <= l; ++i) {
-      const int ki = F.ICFL(i), km = F.ICFL(m);
-      F.AIJFL(i, m) = C.AIJ(ki, km);
-      F.AIJSFL(i, m) = C.AIJSTD(ki, km);
-      F.AIJDFL(i, m) = C.AIJD(ki, km);
-      F.AIJDSFL(i, m) = C.AIJDSTD(ki, km);
-    }
+  compact_tables();
 }
 
 }  // namespace

@@ -123,4 +123,8 @@ void RR_TWO(int N, Array<double, 1>& x, Array<double, 1>& y, const Array<double,
 /// counted over the run.
 extern long rr_two_pass_limits;
 
+/// Aqueous solubility at the new block pressures, every step: the aqueous and hydrocarbon stores of
+/// each block back at Henry's-law equilibrium and the hydrocarbon feed flashed again.
+void HENRY_REFLASH();
+
 }  // namespace mrx

@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "data/groups.hpp"
-#include "pressure/batched_llt.hpp"
+#include "solvers/batched_llt.hpp"
 #include "pressure/pressure.hpp"
 
 namespace mrx {

@@ -131,4 +131,16 @@ inline Array<double, 1>& WDVDP = FLASHCTL.SWORK9;    ///< dVw/dP of block n when
 inline Array<double, 1>& SDVDP = FLASHCTL.SWORK13;   ///< dVp/dP at fixed phase moles of one-hydrocarbon-phase slot s [ft3/psi]
 inline Array<double, 1>& DVHCDP = FLASHCTL.SWORK14;  ///< hydrocarbon part of dVT/dP of entry b [ft3/psi]
 
+// The pressure equations of the mesh grids.
+/// Pressure equation of grid type 20.
+void PRES_EQ_UG20();
+/// Element flux coefficients ELCOEF, ELCOEFW of grid type 20 from G1, G2 and UPMOBEL (PRES_EQ_UG20).
+void UG20_ELEM_COEF();
+/// Pressure equation of grid type 30.
+void PRES_EQ_UG30();
+/// Element flux coefficients ELCOEF, ELCOEFW of grid type 30 from G1, G2, G3 and UPMOBEL (PRES_EQ_UG30).
+void UG30_ELEM_COEF();
+/// Pressure equation of grid type 50.
+void PRES_EQ_CP50();
+
 }  // namespace mrx

@@ -6,7 +6,7 @@
 
 #include "core/format.hpp"
 #include "data/groups.hpp"
-#include "pressure/batched_llt.hpp"
+#include "solvers/batched_llt.hpp"
 #include "data/unit_numbers.hpp"
 #include "pressure/pressure.hpp"
 

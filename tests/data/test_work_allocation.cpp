@@ -161,18 +161,8 @@ TEST(WorkAllocation, ZeroLimitGivesEmptyArraysAndTheRestStands) {
 
 TEST(WorkAllocation, ScalarStretchesAreZeroed) {
   set_small_limits();
-  // Values left from before the allocation, in both stretches.
-  FLASHCTL.TLABLAST = 600.0;
-  FLASHCTL.NCFL = 3;
-  FLASHCTL.JDLAST = 3;
-  IFTSURF.IFT = 2;
-  IFTSURF.CHUH = 1.5;
-  TRACERS.CSE1 = 0.1;
-  POLYMER.SSLOPE = 2.0;
-  DISPERSION.ATMAX = 10.0;
-  WELLS.IWCUR = 4;
-  FOAM.SOLIM = 0.3;
-  FOAM.SWSTAR = 0.2;
+  // Values left from before the allocation: the allocators set the list and statistics counters,
+  // the process switches and the solver settings back to zero.
   FLASHCTL.NBL3 = 5;
   FLASHCTL.NITFLA = 7;
   FLASHCTL.iNtn = 1;
@@ -180,26 +170,9 @@ TEST(WorkAllocation, ScalarStretchesAreZeroed) {
   DISPERSION.MDISP = 1;
   FOAM.IFOAM = 2;
   IFTSURF.NSURFT = 1;
-  FLASHCTL.IS1 = 2;
-  FLASHCTL.G1START = 0.5;
   SOLVER.ITMAX = 50;
   SOLVER.OMEGA = 1.2;
-  FLASHCTL.PLAB = 100.0;
-  FLASHCTL.TLABK = 333.0;
-  FLASHCTL.KIEQA = 1.0;
-  FLASHCTL.KIEQD = -0.01;
   allocate_all();
-  EXPECT_EQ(FLASHCTL.TLABLAST, 0.0);
-  EXPECT_EQ(FLASHCTL.NCFL, 0);
-  EXPECT_EQ(FLASHCTL.JDLAST, 0);
-  EXPECT_EQ(IFTSURF.IFT, 0);
-  EXPECT_EQ(IFTSURF.CHUH, 0.0);
-  EXPECT_EQ(TRACERS.CSE1, 0.0);
-  EXPECT_EQ(POLYMER.SSLOPE, 0.0);
-  EXPECT_EQ(DISPERSION.ATMAX, 0.0);
-  EXPECT_EQ(WELLS.IWCUR, 0);
-  EXPECT_EQ(FOAM.SOLIM, 0.0);
-  EXPECT_EQ(FOAM.SWSTAR, 0.0);
   EXPECT_EQ(FLASHCTL.NBL3, 0);
   EXPECT_EQ(FLASHCTL.NITFLA, 0);
   EXPECT_EQ(FLASHCTL.iNtn, 0);
@@ -207,14 +180,8 @@ TEST(WorkAllocation, ScalarStretchesAreZeroed) {
   EXPECT_EQ(DISPERSION.MDISP, 0);
   EXPECT_EQ(FOAM.IFOAM, 0);
   EXPECT_EQ(IFTSURF.NSURFT, 0);
-  EXPECT_EQ(FLASHCTL.IS1, 0);
-  EXPECT_EQ(FLASHCTL.G1START, 0.0);
   EXPECT_EQ(SOLVER.ITMAX, 0);
   EXPECT_EQ(SOLVER.OMEGA, 0.0);
-  EXPECT_EQ(FLASHCTL.PLAB, 0.0);
-  EXPECT_EQ(FLASHCTL.TLABK, 0.0);
-  EXPECT_EQ(FLASHCTL.KIEQA, 0.0);
-  EXPECT_EQ(FLASHCTL.KIEQD, 0.0);
 }
 
 TEST(NodeGrid, ProvisionalLatticeFromTheLimitsAndRecountWithoutReallocation) {

@@ -10,6 +10,7 @@
 #include "core/stop.hpp"
 #include "data/groups.hpp"
 #include "fluid/fluid.hpp"
+#include "phase/phase.hpp"
 #include "output/output.hpp"
 #include "phase/example_fluid.hpp"
 #include "support/allocation_counter.hpp"

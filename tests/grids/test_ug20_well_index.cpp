@@ -12,6 +12,7 @@
 #include "core/stop.hpp"
 #include "core/units.hpp"
 #include "data/unit_numbers.hpp"
+#include "pressure/pressure.hpp"
 #include "support/mesh_file.hpp"
 #include "wells/wells.hpp"
 

@@ -1,9 +1,12 @@
-// The layers of the source tree: core includes nothing of ours, data includes core only, a subsystem
-// folder includes core, data and other subsystems' headers, and only app includes main. A subsystem that
-// includes another's header must also link it (MRX_CALLS_<folder> in CMakeLists.txt), so that the link
-// order follows the calls.
+// The layers of the source tree: core includes nothing of ours, data includes core only, and the
+// subsystem folders keep the order solvers < grids < pressure < fluid < phase < rockfluid < input <
+// output < transport < wells < processes < geomech < main < app: a folder includes core, data and the
+// headers of the folders below it, never above. A subsystem that includes another's header must also link
+// it (MRX_CALLS_<folder> in CMakeLists.txt), and links only the folders below it, so that the link order
+// follows the calls and has no cycle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -13,13 +16,28 @@
 #include <string>
 #include <vector>
 
+#include "support/test_support.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::set<std::string> SUBSYSTEMS = {"input",     "fluid",  "phase",     "rockfluid",
-                                          "wells",     "pressure", "solvers", "transport",
-                                          "output",    "processes", "geomech", "grids"};
+/// The folders of src/ from the bottom layer up.
+const std::vector<std::string> ORDER = {"core",      "data",  "solvers",   "grids",     "pressure",
+                                        "fluid",     "phase", "rockfluid", "input",     "output",
+                                        "transport", "wells", "processes", "geomech",   "main",
+                                        "app"};
+
+/// The place of a folder in ORDER, or -1 for a folder that is not in it.
+int rank_of(const std::string& folder) {
+  const auto it = std::find(ORDER.begin(), ORDER.end(), folder);
+  return it == ORDER.end() ? -1 : static_cast<int>(it - ORDER.begin());
+}
+
+bool is_subsystem(const std::string& folder) {
+  const int r = rank_of(folder);
+  return r > rank_of("data") && r < rank_of("main");
+}
 
 struct Include {
   std::string file;    ///< path below src/
@@ -50,14 +68,29 @@ std::vector<Include> project_includes(const fs::path& src) {
 
 std::string folder_of(const std::string& path) { return path.substr(0, path.find('/')); }
 
-/// Whether a file of folder `from` may include a header of folder `to`.
+/// Whether a file of folder `from` may include a header of folder `to`: its own folder, or one below it
+/// (core includes nothing of ours but itself).
 bool allowed(const std::string& from, const std::string& to) {
   if (from == to) return true;
   if (from == "core") return false;
-  if (from == "data") return to == "core";
-  if (SUBSYSTEMS.count(from)) return to == "core" || to == "data" || SUBSYSTEMS.count(to) > 0;
-  if (from == "main") return to != "app";
-  return from == "app";
+  const int f = rank_of(from), t = rank_of(to);
+  return f >= 0 && t >= 0 && t < f;
+}
+
+/// Every include of the tree below `src` that breaks the layers, as "file:line includes ...".
+std::vector<std::string> layer_faults(const fs::path& src) {
+  std::vector<std::string> out;
+  for (const auto& inc : project_includes(src)) {
+    const std::string where = "src/" + inc.file + ":" + std::to_string(inc.line) + " includes \"" + inc.target + "\"";
+    if (inc.target.find('/') == std::string::npos) {
+      out.push_back(where + " without its folder");
+    } else if (inc.target.find(".cpp") != std::string::npos) {
+      out.push_back(where + ", a source file");
+    } else if (!allowed(folder_of(inc.file), folder_of(inc.target))) {
+      out.push_back(where + ": folder " + folder_of(inc.file) + " may not include " + folder_of(inc.target));
+    }
+  }
+  return out;
 }
 
 /// The MRX_CALLS_<folder> lists of CMakeLists.txt.
@@ -78,21 +111,31 @@ std::map<std::string, std::set<std::string>> declared_calls(const fs::path& cmak
 
 TEST(IncludeLayers, EveryIncludeRespectsTheLayers) {
   const fs::path root = MRX_SOURCE_DIR;
-  const auto includes = project_includes(root / "src");
-  ASSERT_FALSE(includes.empty());
-  for (const auto& inc : includes) {
-    if (inc.target.find('/') == std::string::npos) {
-      ADD_FAILURE() << "src/" << inc.file << ":" << inc.line << " includes \"" << inc.target
-                    << "\" without its folder";
-      continue;
-    }
-    const std::string from = folder_of(inc.file);
-    const std::string to = folder_of(inc.target);
-    EXPECT_TRUE(allowed(from, to)) << "src/" << inc.file << ":" << inc.line << " includes \""
-                                   << inc.target << "\": folder " << from << " may not include " << to;
-    EXPECT_EQ(inc.target.find(".cpp"), std::string::npos)
-        << "src/" << inc.file << ":" << inc.line << " includes a source file";
-  }
+  ASSERT_FALSE(project_includes(root / "src").empty());
+  for (const auto& fault : layer_faults(root / "src")) ADD_FAILURE() << fault;
+}
+
+// The check itself finds an include up the order, one across a layer of its own and one of a source file.
+TEST(IncludeLayers, AnIncludeUpTheOrderIsFound) {
+  const mrx::test::TempDir dir;
+  const fs::path src = dir / "src";
+  const auto write = [&](const std::string& file, const std::string& text) {
+    fs::create_directories((src / file).parent_path());
+    mrx::test::write_file(src / file, text);
+  };
+  write("fluid/lab.cpp", "#include \"data/groups.hpp\"\n#include \"phase/phase.hpp\"\n");
+  write("grids/eq.cpp", "#include \"solvers/solvers.hpp\"\n#include \"pressure/pressure.hpp\"\n");
+  write("core/x.cpp", "#include \"data/groups.hpp\"\n");
+  write("wells/y.cpp", "#include \"output/write.cpp\"\n");
+  auto faults = layer_faults(src);
+  std::sort(faults.begin(), faults.end());
+  const std::vector<std::string> expect = {
+      "src/core/x.cpp:1 includes \"data/groups.hpp\": folder core may not include data",
+      "src/fluid/lab.cpp:2 includes \"phase/phase.hpp\": folder fluid may not include phase",
+      "src/grids/eq.cpp:2 includes \"pressure/pressure.hpp\": folder grids may not include pressure",
+      "src/wells/y.cpp:1 includes \"output/write.cpp\", a source file",
+  };
+  EXPECT_EQ(faults, expect);
 }
 
 TEST(IncludeLayers, EverySubsystemLinksTheSubsystemsItIncludes) {
@@ -101,12 +144,37 @@ TEST(IncludeLayers, EverySubsystemLinksTheSubsystemsItIncludes) {
   for (const auto& inc : project_includes(root / "src")) {
     const std::string from = folder_of(inc.file);
     const std::string to = folder_of(inc.target);
-    if (from == to || !SUBSYSTEMS.count(from) || !SUBSYSTEMS.count(to)) continue;
+    if (from == to || !is_subsystem(from) || !is_subsystem(to)) continue;
     const auto it = calls.find(from);
     EXPECT_TRUE(it != calls.end() && it->second.count(to))
         << "src/" << inc.file << ":" << inc.line << " includes \"" << inc.target
         << "\" but CMakeLists.txt does not list " << to << " in MRX_CALLS_" << from;
   }
+}
+
+// The libraries link downward only: every folder a subsystem links lies below it, so the link has no
+// cycle, and the subsystem list of CMakeLists.txt keeps the order.
+TEST(IncludeLayers, EverySubsystemLinksOnlyDownward) {
+  const fs::path root = MRX_SOURCE_DIR;
+  for (const auto& [from, callees] : declared_calls(root / "CMakeLists.txt")) {
+    EXPECT_TRUE(is_subsystem(from)) << "MRX_CALLS_" << from << " names no subsystem folder";
+    for (const auto& to : callees) {
+      EXPECT_TRUE(is_subsystem(to) && rank_of(to) < rank_of(from))
+          << "MRX_CALLS_" << from << " links " << to << ", which is not below it";
+    }
+  }
+  std::ifstream in(root / "CMakeLists.txt");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::smatch m;
+  const std::string s = text.str();
+  ASSERT_TRUE(std::regex_search(s, m, std::regex(R"(set\(MRX_SUBSYSTEMS([^)]*)\))")));
+  std::istringstream names(m[1].str());
+  std::vector<std::string> listed, expect;
+  for (std::string name; names >> name;) listed.push_back(name);
+  for (const auto& f : ORDER)
+    if (is_subsystem(f)) expect.push_back(f);
+  EXPECT_EQ(listed, expect);
 }
 
 // The rule itself, on the pairs that matter.
@@ -117,10 +185,12 @@ TEST(IncludeLayers, RuleTable) {
     bool ok;
   };
   const Case CASES[] = {
-      {"core", "core", true},      {"core", "data", false},     {"data", "core", true},
-      {"data", "fluid", false},    {"data", "main", false},     {"fluid", "data", true},
-      {"fluid", "phase", true},    {"fluid", "main", false},    {"input", "app", false},
-      {"main", "wells", true},     {"main", "app", false},      {"app", "main", true},
+      {"core", "core", true},       {"core", "data", false},     {"data", "core", true},
+      {"data", "fluid", false},     {"data", "main", false},     {"fluid", "data", true},
+      {"fluid", "phase", false},    {"phase", "fluid", true},    {"grids", "pressure", false},
+      {"pressure", "grids", true},  {"solvers", "grids", false}, {"fluid", "main", false},
+      {"input", "app", false},      {"main", "wells", true},     {"main", "app", false},
+      {"app", "main", true},        {"wells", "extra", false},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(std::string(c.from) + " -> " + c.to);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "grids/grids.hpp"
+#include "pressure/pressure.hpp"
 #include "transport/transport.hpp"
 #include "transport/transport_fixture.hpp"
 #include "transport/ug20_strip.hpp"

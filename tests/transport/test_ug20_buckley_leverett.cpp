@@ -13,6 +13,7 @@
 
 #include "data/groups.hpp"
 #include "grids/grids.hpp"
+#include "pressure/pressure.hpp"
 #include "solvers/solvers.hpp"
 #include "support/mesh_file.hpp"
 #include "transport/buckley_leverett_closed_form.hpp"

@@ -12,6 +12,7 @@
 
 #include "data/groups.hpp"
 #include "grids/grids.hpp"
+#include "pressure/pressure.hpp"
 #include "support/mesh_file.hpp"
 #include "transport/transport.hpp"
 #include "transport/ug20_strip.hpp"

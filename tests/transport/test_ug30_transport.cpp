@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "grids/grids.hpp"
+#include "pressure/pressure.hpp"
 #include "support/mesh_file.hpp"
 #include "transport/transport.hpp"
 

@@ -11,7 +11,7 @@
 #include "core/units.hpp"
 #include "data/groups.hpp"
 #include "data/kernels.hpp"
-#include "fluid/pvtlab.hpp"
+#include "phase/pvtlab.hpp"
 #include "phase/phase.hpp"
 
 namespace mrx {

@@ -9,7 +9,7 @@
 #include "data/groups.hpp"
 #include "data/lab_stage_pressures.hpp"
 #include "fluid/fluid.hpp"
-#include "fluid/pvtlab.hpp"
+#include "phase/pvtlab.hpp"
 #include "phase/phase.hpp"
 
 namespace mrx {

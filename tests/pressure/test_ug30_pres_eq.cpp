@@ -13,6 +13,7 @@
 
 #include "core/sp.hpp"
 #include "core/units.hpp"
+#include "pressure/pressure.hpp"
 #include "support/mesh_file.hpp"
 
 namespace mrx {

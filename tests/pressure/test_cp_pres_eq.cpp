@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "pressure/pressure.hpp"
 #include "support/cp_mesh.hpp"
 #include "support/run_limits.hpp"
 #include "transport/transport.hpp"

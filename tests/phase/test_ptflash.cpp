@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "fluid/lab_fixture.hpp"
-#include "fluid/pvtlab.hpp"
+#include "phase/lab_fixture.hpp"
+#include "phase/pvtlab.hpp"
 
 namespace mrx {
 namespace {

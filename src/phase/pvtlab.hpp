@@ -15,6 +15,12 @@
 
 namespace mrx {
 
+/// PVT laboratory report on the fluid of block 1 (KI = 1); it fits the K-value equation.
+void PVTLAB();
+/// K-value y/x of the K-value equation fitted by the PVT laboratory at P [atm] for a component with
+/// factor fni: exp((KIEQA + KIEQB P) + (KIEQC + KIEQD P) fni) / P.
+double lab_kvalue(double P, double fni);
+
 /// Columns of the property table of an expansion stage.
 constexpr int LAB_TAB_COLUMNS = 12;
 /// Elements of the property vector of PTFLASH (the first 9 are filled).

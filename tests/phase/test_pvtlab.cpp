@@ -1,4 +1,4 @@
-// The PVT laboratory: its report layouts (expected lines from gfortran, tests/fluid/pvtlab_oracle.f90),
+// The PVT laboratory: its report layouts (expected lines from gfortran, tests/phase/pvtlab_oracle.f90),
 // the stage lists, the least-squares line, the saturation search and the fit with their stops, the
 // expansion with the K-value equation, and the whole report on the example deck's oil against the
 // independent Peng-Robinson fluid of tests/phase/pr_reference.hpp with the laboratory's constants.
@@ -12,8 +12,8 @@
 
 #include "core/stop.hpp"
 #include "core/units.hpp"
-#include "fluid/lab_fixture.hpp"
-#include "fluid/pvtlab.hpp"
+#include "phase/lab_fixture.hpp"
+#include "phase/pvtlab.hpp"
 #include "phase/phase.hpp"
 #include "support/deck_start.hpp"
 #include "support/test_support.hpp"

@@ -11,7 +11,7 @@
 #include "data/groups.hpp"
 #include "data/unit_numbers.hpp"
 #include "fluid/fluid.hpp"
-#include "fluid/pvtlab.hpp"
+#include "phase/pvtlab.hpp"
 
 namespace mrx {
 

@@ -20,6 +20,7 @@
 #include "data/unit_numbers.hpp"
 #include "data/wells.hpp"
 #include "grids/grids.hpp"
+#include "pressure/pressure.hpp"
 #include "grids/mesh_arrays.hpp"
 
 namespace mrx {

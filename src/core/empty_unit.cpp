@@ -1,1 +1,0 @@
-// A translation unit for a folder that has no routine yet, so that its library target exists.

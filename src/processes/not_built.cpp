@@ -1,1 +1,0 @@
-// Routines of this folder that are called but not built yet: none at present.
