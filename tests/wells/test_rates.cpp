@@ -182,7 +182,9 @@ TEST_F(Rates, RateInjectorAtItsLimitInjectsAtItsLimitUntilItsTargetCanBeMetAgain
       EXPECT_NEAR(W.WCOMPF(1, 1, 4), s.QTW, 1e-9);
       EXPECT_EQ(W.QT(1), 400.0);
       EXPECT_EQ(W.H2OFRAC(1), 1.0);
-      if (s.code == 2) EXPECT_EQ(W.PWCL(1, 1), 3030.0);
+      if (s.code == 2) {
+        EXPECT_EQ(W.PWCL(1, 1), 3030.0);
+      }
     }
   }
 }
@@ -238,7 +240,9 @@ TEST_F(Rates, GasRateCapLimitsTheRateOfTheStreamAndNeverItsComposition) {
       EXPECT_NEAR(W.QWCOMP(1, 1), 0.9 * (1.0 - c.fw) * q, 1e-9 * q);
       EXPECT_NEAR(W.QWCOMP(1, 2), 0.1 * (1.0 - c.fw) * q, 1e-9 * q);
       EXPECT_EQ(W.QWCOMP(1, 3), 0.0);
-      if (c.code == 4) EXPECT_NEAR((W.QWCOMP(1, 1) + W.QWCOMP(1, 2)) / MOLES_PER_MSCF, c.RATESC, 1e-9);
+      if (c.code == 4) {
+        EXPECT_NEAR((W.QWCOMP(1, 1) + W.QWCOMP(1, 2)) / MOLES_PER_MSCF, c.RATESC, 1e-9);
+      }
     }
   }
 }
