@@ -152,13 +152,15 @@ void caution_record(double hpmax, double delmax) {
   write_fmt(MES_UNIT, "1X 'DELMAX:' E20.12", delmax);
 }
 
-}  // namespace
+/// What the substitution stage leaves: a finished split (converged, unconverged or failed, as IERRFL
+/// and NPFL say), or a split for the Newton stage.
+enum class SubstitutionEnd { Finished, ToNewton };
 
-void PHAFLA(int ISTD) {
-  split_phases(ISTD, 2);
-}
-
-void split_phases(int ISTD, int jfresh) {
+/// 1. Successive substitution with Rachford-Rice solutions from the estimate in the workspace, taken
+/// again from the start after a phase was dropped. Slots 2 .. jfresh - 1 hold their evaluation on the
+/// first pass; count gathers the substitution iterations, evaluated tells whether every slot's ln phi and
+/// Z are those of its current composition.
+SubstitutionEnd substitution_stage(int ISTD, int jfresh, int& count, bool& evaluated) {
   auto& F = FLASHCTL;
   auto& XFL = F.XFL;
   auto& BETAFL = F.BETAFL;
@@ -166,12 +168,7 @@ void split_phases(int ISTD, int jfresh) {
   const int ncfl = F.NCFL;
   const EosOptsGroup& O = EOSOPTS;
   const bool newton_allowed = O.IPEM == 1;
-
-  F.IERRFL = 0;
-  int count = 1;
-  // True while every slot's ln phi and Z in the workspace are those of its current composition.
-  bool evaluated = false;
-  for (;;) {  // start of the substitution stage; taken again after a phase was dropped
+  for (;;) {
     F.IRRDROP = 0;
     set_slots();
     const int jplast = F.JPLAST;
@@ -181,7 +178,7 @@ void split_phases(int ISTD, int jfresh) {
         if (!(XFL(j, i) > 0.0) || !(XFL(2, i) > 0.0)) {
           ++F.NNEGPCMP;
           F.IERRFL = 2;
-          return;
+          return SubstitutionEnd::Finished;
         }
         KFL(j, i) = XFL(2, i) / XFL(j, i);
       }
@@ -192,7 +189,7 @@ void split_phases(int ISTD, int jfresh) {
     keep_k();
     substitute();
     RR_MULTI(ISTD);
-    if (F.IERRFL > 0) return;
+    if (F.IERRFL > 0) return SubstitutionEnd::Finished;
     if (F.IRRDROP == 1) {
       PHASE_GIBBS(ISTD);
       continue;
@@ -203,7 +200,7 @@ void split_phases(int ISTD, int jfresh) {
     double gold = split_gibbs();
     double e = residuals();
     keep_k();
-    if (e <= O.SWIPCC && newton_allowed) break;
+    if (e <= O.SWIPCC && newton_allowed) return SubstitutionEnd::ToNewton;
 
     bool restart = false;
     bool converged = false;
@@ -220,7 +217,7 @@ void split_phases(int ISTD, int jfresh) {
       for (int j = 3; j <= jplast; ++j) F.pf_beta0(j) = BETAFL(j);
       substitute();
       RR_MULTI(ISTD);
-      if (F.IERRFL > 0) return;
+      if (F.IERRFL > 0) return SubstitutionEnd::Finished;
       if (F.IRRDROP == 1) {
         PHASE_GIBBS(ISTD);
         restart = true;
@@ -236,7 +233,7 @@ void split_phases(int ISTD, int jfresh) {
         for (int j = 3; j <= jplast; ++j) BETAFL(j) = F.pf_beta0(j);
         substitute();
         RR_MULTI(ISTD);
-        if (F.IERRFL > 0) return;
+        if (F.IERRFL > 0) return SubstitutionEnd::Finished;
         if (F.IRRDROP == 0) {
           FUGACITY(ISTD);
           gnew = split_gibbs();
@@ -266,7 +263,7 @@ void split_phases(int ISTD, int jfresh) {
     if (restart) continue;
     if (converged) {
       F.NITFLA += count;
-      return;
+      return SubstitutionEnd::Finished;
     }
     // A substitution that ends unconverged (at its limit, or no longer making progress) hands its
     // last split, the lowest G of the pass, to the Newton stage when that stage is allowed. Close to
@@ -277,13 +274,13 @@ void split_phases(int ISTD, int jfresh) {
     if (!check_amounts) {
       F.NPFL = -F.NPFL;
       F.NITFLA += count;
-      return;
+      return SubstitutionEnd::Finished;
     }
     // Check before the Newton stage: a negative amount drops a phase.
     bool negative = false;
     for (int j = F.JPFIRST; j <= jplast; ++j)
       if (BETAFL(j) < NEGATIVE_AMOUNT) negative = true;
-    if (!negative) break;
+    if (!negative) return SubstitutionEnd::ToNewton;
     if (F.NPFL == 3) {
       PHASE_GIBBS(ISTD);
       continue;
@@ -292,10 +289,18 @@ void split_phases(int ISTD, int jfresh) {
     ++F.kernel_fallbacks;
     F.IERRFL = 1;
     F.NPFL = 1;
-    return;
+    return SubstitutionEnd::Finished;
   }
+}
 
-  // Newton minimisation of G in the mole numbers of the non-reference slots.
+/// 2. Newton minimisation of G in the mole numbers of the non-reference slots, from the split the
+/// substitution stage left; count is its iteration count, evaluated as there.
+void newton_stage(int ISTD, int count, bool evaluated) {
+  auto& F = FLASHCTL;
+  auto& XFL = F.XFL;
+  auto& BETAFL = F.BETAFL;
+  const int ncfl = F.NCFL;
+  const EosOptsGroup& O = EOSOPTS;
   const int jplast = F.JPLAST;
   const int n = (F.NPFL - 1) * ncfl;
   F.NXMIN = n;
@@ -376,6 +381,23 @@ void split_phases(int ISTD, int jfresh) {
   caution_record(hpmax, delmax);
   F.NITFLM += nit;
   F.NPFL = -F.NPFL;
+}
+
+}  // namespace
+
+void PHAFLA(int ISTD) {
+  split_phases(ISTD, 2);
+}
+
+void split_phases(int ISTD, int jfresh) {
+  FLASHCTL.IERRFL = 0;
+  int count = 1;
+  // True while every slot's ln phi and Z in the workspace are those of its current composition.
+  bool evaluated = false;
+  // 1. Successive substitution, which may finish the split.
+  if (substitution_stage(ISTD, jfresh, count, evaluated) == SubstitutionEnd::Finished) return;
+  // 2. The Newton stage from the substitution's last split.
+  newton_stage(ISTD, count, evaluated);
 }
 
 }  // namespace mrx
