@@ -79,6 +79,9 @@ Values<T> values(Array<T, R>& a, int n) {
   return {a.data(), n};
 }
 
+/// Comment lines that open every record group of the deck and of its data files.
+constexpr int RECORD_COMMENT_LINES = 3;
+
 class ListReader {
  public:
   /// Opens path for reading; `name` is how messages name the file. A missing file stops the run.
@@ -107,6 +110,8 @@ class ListReader {
 
   /// Passes over n whole lines (comment lines); an early end of file stops the run.
   void skip_lines(int n);
+  /// Passes over the comment lines that open every record group of the deck and of its data files.
+  void skip_comments() { skip_lines(RECORD_COMMENT_LINES); }
   /// Reads one line and returns its first 70 characters, padded with blanks.
   FixedString<70> read_title();
   /// Reads one whole line as it stands (without its line end).

@@ -6,6 +6,7 @@
 #include "core/format.hpp"
 #include "core/sp.hpp"
 #include "core/stop.hpp"
+#include "data/flags.hpp"
 #include "data/groups.hpp"
 #include "data/unit_numbers.hpp"
 #include "fluid/fluid.hpp"
@@ -59,7 +60,7 @@ void aqueous_balance_totals() {
 
 bool henry_hydrocarbon_present(int i) {
   const auto& IPHASE = BLOCKSTATE.IPHASE;
-  return (IPHASE(i, 2) & 1) != 0 || (COMPONENTS.NP >= 3 && (IPHASE(i, 3) & 1) != 0);
+  return is_set(IPHASE(i, 2)) || (COMPONENTS.NP >= 3 && is_set(IPHASE(i, 3)));
 }
 
 void henry_constants_at_pressure(int i) {
@@ -249,7 +250,7 @@ void AQ_PROP_MIX() {
   // dissolved oil mixes with the oil density. A block whose reference slot holds no phase (density 0)
   // keeps its pure-water properties, which is what the mixing gives at XWAQ = 1, instead of the 0/0.
   auto partner = [&](int I) {
-    if ((IPHASE(I, 1) & 1) == 0 || (soluble && (IPHASE(I, 3) & 1) == 0)) return 0.0;
+    if (!is_set(IPHASE(I, 1)) || (soluble && !is_set(IPHASE(I, 3)))) return 0.0;
     return soluble && DENM(I, 3) > 1e-8 ? DENM(I, 3) : DENM(I, 2);
   };
   for (int I = 1; I <= NB; ++I) {
@@ -277,7 +278,7 @@ void AQ_VISC_MIX() {
   // viscosity of a phase, so the water viscosity stands.
   for (int I = 1; I <= NB; ++I) {
     VISCPH(I, 1) = VISCW;
-    if ((IPHASE(I, 1) & 1) != 0 && (IPHASE(I, 3) & 1) != 0)
+    if (is_set(IPHASE(I, 1)) && is_set(IPHASE(I, 3)))
       VISCPH(I, 1) = XWAQ(I) * VISCW + (1.0 - XWAQ(I)) * VISCPH(I, 3);
   }
 }

@@ -9,6 +9,7 @@
 #include "core/format.hpp"
 #include "core/sp.hpp"
 #include "core/stop.hpp"
+#include "data/flags.hpp"
 #include "data/groups.hpp"
 #include "data/unit_numbers.hpp"
 #include "fluid/fluid.hpp"
@@ -401,7 +402,7 @@ void OSW_INIT() {
   for (int i = 1; i <= NB; ++i) partition_coefficients(i);
   // Equilibrium with the oil of the initial split, x_aq = K x_oil, normalised with the water fraction.
   for (int i = 1; i <= NB; ++i) {
-    const bool oil = (S.IPHASE(i, 2) & 1) != 0;
+    const bool oil = is_set(S.IPHASE(i, 2));
     double xw = 1.0;
     if (oil)
       for (int k = 1; k <= NC; ++k) {

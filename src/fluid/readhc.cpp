@@ -222,12 +222,12 @@ void readhc_head(ListReader& R, ReadhcHead& head) {
   R.skip_lines(S.dimension_lines - TITLE_BLOCK_LINES);
 
   // 4. Run title.
-  skip_comments(R);
+  R.skip_comments();
   RUNCONTROL.TITLE = R.read_title().view();
   write_line(2, " " + RUNCONTROL.TITLE.str());
 
   // 5. Number of components.
-  skip_comments(R);
+  R.skip_comments();
   R.read("NC", C.NC);
   write_fmt(2, "/ 9X 'NC' / 9X I2", C.NC);
   C.NC1 = C.NC + 1;
@@ -243,11 +243,11 @@ void readhc_head(ListReader& R, ReadhcHead& head) {
   const int NC = C.NC;
 
   // 6. Component names.
-  skip_comments(R);
+  R.skip_comments();
   for (int i = 1; i <= NC; ++i) read_name_line(R, C.CNAME(i, 1), C.CNAME(i, 2));
 
   // 7. Salinity and the aquifer option.
-  skip_comments(R);
+  R.skip_comments();
   R.read("SLNTY IAQUIF", AQ.SLNTY, AQ.IAQUIF);
   write_fmt(2, "6X 'SLNTY' 4X 'IAQUIF' / 1X F10.3 I10", AQ.SLNTY, AQ.IAQUIF);
   check_read_value("READHC", "SLNTY", AQ.SLNTY, NON_NEGATIVE);
@@ -280,7 +280,7 @@ void readhc_head(ListReader& R, ReadhcHead& head) {
   }
 
   // 8, 9. Critical data, component by component, and the first table.
-  skip_comments(R);
+  R.skip_comments();
   {
     RecordItems rec;
     for (int i = 1; i <= NC; ++i)
@@ -308,7 +308,7 @@ void readhc_head(ListReader& R, ReadhcHead& head) {
   }
 
   // 11, 12. Omega coefficients and the full table.
-  skip_comments(R);
+  R.skip_comments();
   {
     RecordItems rec;
     for (int i = 1; i <= NC; ++i) rec.add("OMEGAA", i, C.OMEGAA(i)).add("OMEGAB", i, C.OMEGAB(i));
@@ -328,7 +328,7 @@ void readhc_head(ListReader& R, ReadhcHead& head) {
 
   // 14, 15. First binary table; with the aquifer option the water-CO2 entry corrected for salinity,
   //         CIJ(2,1) = 2e-7 S - 0.0802, and the table written again.
-  skip_comments(R);
+  R.skip_comments();
   read_coefficient_table(R, "/ 1X 'BINARY INTERACTION COEFFICIENTS: CIJ'", "CIJ", C.CIJ);
   if (AQ.IAQUIF == 1) {
     C.CIJ(2, 1) = sp(2e-7) * AQ.SLNTY - sp(0.0802);
@@ -339,7 +339,7 @@ void readhc_head(ListReader& R, ReadhcHead& head) {
   }
 
   // 16. Second binary table.
-  skip_comments(R);
+  R.skip_comments();
   read_coefficient_table(R, "/ 1X 'BINARY INTERACTION COEFFICIENTS: DIJ'", "DIJ", C.DIJ);
 
   // 17. Symmetric completion and the laboratory copy of CIJ.

@@ -50,7 +50,7 @@ void readhc_options(ListReader& R, const ReadhcHead& head) {
   const int NC = C.NC;
 
   // 1. Phases, viscosity model, single-phase flash option, Henry's-law solubility.
-  skip_comments(R);
+  R.skip_comments();
   R.read("NP IVISC IVISC_COEF ISINGL ISOLU", C.NP, RP.IVISC, RP.IVISC_COEF, RUNCONTROL.ISINGL, AQUEOUS.ISOLU);
   write_fmt(2, "/ 9X 'NP' 4X 'ISINGL' 5X 'IVISC' 5X 'IVISC_COEF' 5X 'ISOLU' / 1X 5I10", C.NP,
             RUNCONTROL.ISINGL, RP.IVISC, RP.IVISC_COEF, AQUEOUS.ISOLU);
@@ -68,7 +68,7 @@ void readhc_options(ListReader& R, const ReadhcHead& head) {
   // 2. Viscosity inputs. The brine-corrected critical volume of water serves only the LBC model.
   if (AQUEOUS.IAQUIF == 1 && RP.IVISC >= 2) C.VCRIT(2) = head.vcrit2_as_read;
   if (RP.IVISC == 1 && RP.IVISC_COEF == 1) {
-    skip_comments(R);
+    R.skip_comments();
     double c[5];
     R.read("C1 C2 C3 C4 C5", c[0], c[1], c[2], c[3], c[4]);
     write_fmt(
@@ -95,7 +95,7 @@ void readhc_options(ListReader& R, const ReadhcHead& head) {
   }
 
   // 4. Equation of state and flash options.
-  skip_comments(R);
+  R.skip_comments();
   R.read("IEOS IPEM ISTAM IEST IVSP KI", E.IEOS, E.IPEM, E.ISTAM, E.IEST, E.IVSP, E.KI);
   write_eos_options();
   if (E.IEOS < 1 || E.IEOS > 3) readhc_refuse("EQUATION OF STATE IEOS MUST BE 1, 2 OR 3.", "  IEOS", E.IEOS);
@@ -127,7 +127,7 @@ void readhc_options(ListReader& R, const ReadhcHead& head) {
 
   // 6. Normal boiling points, given in deg R, kept in K.
   if (E.KI == 1) {
-    skip_comments(R);
+    R.skip_comments();
     auto& TBOIL = FLASHCTL.TBOIL;
     R.read("TBOIL", values(TBOIL, NC));
     write_fmt(2, "/ 7X ' BOILING POINT (K) ' /");
@@ -140,20 +140,20 @@ void readhc_options(ListReader& R, const ReadhcHead& head) {
   }
 
   // 7. Tolerances.
-  skip_comments(R);
+  R.skip_comments();
   R.read("TOLFLA TOLFLM TOLPD TOLSAM TOLSAS TOLSUM", E.TOLFLA, E.TOLFLM, E.TOLPD, E.TOLSAM, E.TOLSAS,
          E.TOLSUM);
   write_fmt(2, "/ 1X 4X 'TOLFLA' 4X 'TOLFLM' 5X 'TOLPD' 4X 'TOLSAM' 4X 'TOLSAS' 4X 'TOLSUM' / 1X 6E10.3",
             E.TOLFLA, E.TOLFLM, E.TOLPD, E.TOLSAM, E.TOLSAS, E.TOLSUM);
 
   // 8. Iteration limits.
-  skip_comments(R);
+  R.skip_comments();
   R.read("MAXFLA MAXFLM MAXPD MAXSAM MAXSAS", E.MAXFLA, E.MAXFLM, E.MAXPD, E.MAXSAM, E.MAXSAS);
   write_fmt(2, "/ 1X 4X 'MAXFLA' 4X 'MAXFLM' 5X 'MAXPD' 4X 'MAXSAM' 4X 'MAXSAS' 4X 'MAXSANR' / 1X 6I10",
             E.MAXFLA, E.MAXFLM, E.MAXPD, E.MAXSAM, E.MAXSAS);
 
   // 9. Vectorised two-phase flash.
-  skip_comments(R);
+  R.skip_comments();
   R.read("IVECFL TOLVFL MAXVFL", E.IVECFL, E.TOLVFL, E.MAXVFL);
   write_fmt(2, "/ 1X 4X 'IVECFL' 4X 'TOLVFL' 4X 'MAXVFL' / 1X I10 E10.3 I10", E.IVECFL, E.TOLVFL, E.MAXVFL);
   if (AQUEOUS.ISOLU == 1 && E.IVECFL == 1) echo_list_line("FOR HC SOLUBILITY, SELECT SCALAR FLASH IVECFL=0");
@@ -172,12 +172,12 @@ void readhc_options(ListReader& R, const ReadhcHead& head) {
   }
 
   // 10. Switch criteria from successive substitution to Newton.
-  skip_comments(R);
+  R.skip_comments();
   R.read("SWIPCC SWIPSA", E.SWIPCC, E.SWIPSA);
   write_fmt(2, "/ 1X 4X 'SWIPCC' 4X 'SWIPSA' / 1X 2E10.3", E.SWIPCC, E.SWIPSA);
 
   // 11. Oil-phase identification and phase tracking.
-  skip_comments(R);
+  R.skip_comments();
   R.read("IOIL ITRK DMSLIM", E.IOIL, E.ITRK, E.DMSLIM);
   write_fmt(2, "/ 1X 6X 'IOIL' 6X 'ITRK' 4X 'DMSLIM' / 1X 2I10 E10.2", E.IOIL, E.ITRK, E.DMSLIM);
   // The phase identification and tracking read the tracked component's mole fractions.

@@ -76,7 +76,7 @@ void read_tracer_definitions(ListReader& R) {
   auto& T = TRACERS;
   const int NP = COMPONENTS.NP;
 
-  skip_comments(R);
+  R.skip_comments();
   R.read("NCTR", T.NCTR);
   write_fmt(2, "/ 7X 'NCTR' / 1X I10", T.NCTR);
   if (SIZES.NCMT < T.NCTR) {
@@ -91,7 +91,7 @@ void read_tracer_definitions(ListReader& R) {
     readhc_refuse("NUMBER OF TRACERS NCTR MUST BE AT LEAST 1 WITH TRACERS ON.", "  NCTR", T.NCTR);
   const int NCTR = T.NCTR;
 
-  skip_comments(R);
+  R.skip_comments();
   for (int t = 1; t <= NCTR; ++t) {
     FixedString<4> first, second;
     read_name_line(R, first, second);
@@ -100,7 +100,7 @@ void read_tracer_definitions(ListReader& R) {
   write_fmt(2, "/ 6X 'NAMET'");
   for (int t = 1; t <= NCTR; ++t) write_fmt(2, "3X A4 A4", tracer_name(t, 1), tracer_name(t, 2));
 
-  skip_comments(R);
+  R.skip_comments();
   {
     RecordItems rec;
     for (int t = 1; t <= NCTR; ++t)
@@ -121,7 +121,7 @@ void read_tracer_definitions(ListReader& R) {
   }
 
   // Molecular diffusivities, one record per phase; none below 0.
-  skip_comments(R);
+  R.skip_comments();
   const auto names = tracer_name_halves();
   write_fmt(2, "/ 1X 'MOLECULAR DIFFUSIVITIES FOR TRACERS:' / 2X 'PHASE NO.' 1X 'TRACER NAME'");
   write_fmt(2, "12X 10(2X A4 A4)", std::span<const FixedString<4>>(names));
@@ -137,7 +137,7 @@ void read_tracer_definitions(ListReader& R) {
   }
 
   // Flowing fractions and mass-transfer coefficients, one record per phase.
-  skip_comments(R);
+  R.skip_comments();
   write_fmt(
       2,
       "/ 1X 'FLOWING FRACTIONS:  LOWER    UPPER ,    MASS' ' TRANSFER COEFFICENTS' / 2X 'PHASE NO.' 30X "
@@ -156,7 +156,7 @@ void read_tracer_definitions(ListReader& R) {
   }
 
   // Effective salinity of the adsorption.
-  skip_comments(R);
+  R.skip_comments();
   R.read("NTRCAT1 NTRCAT2 BETASE CSE1", T.NTRCAT1, T.NTRCAT2, T.BETASE, T.CSE1);
   check_cation_number("NTRCAT1", T.NTRCAT1, R.value_place(0));
   check_cation_number("NTRCAT2", T.NTRCAT2, R.value_place(1));
@@ -167,7 +167,7 @@ void read_tracer_definitions(ListReader& R) {
             tracer_name(T.NTRCAT2, 1), tracer_name(T.NTRCAT2, 2), T.BETASE, T.CSE1);
 
   // Adsorption, tracer by tracer.
-  skip_comments(R);
+  R.skip_comments();
   {
     RecordItems rec;
     for (int t = 1; t <= NCTR; ++t)
@@ -199,7 +199,7 @@ void read_tracer_definitions(ListReader& R) {
 /// Step 10: the polymer option; a polymer tracer that is not a water tracer switches it off.
 void read_polymer(ListReader& R) {
   auto& P = POLYMER;
-  skip_comments(R);
+  R.skip_comments();
   R.read("IFPLYT", P.IFPLYT);
   if (P.IFPLYT != 1) {
     write_fmt(2, "/ 5X 'IFPLYT' / 9X I2 / 1X 'POLYMER OPTION IS NOT SELECTED'", P.IFPLYT);
@@ -211,18 +211,18 @@ void read_polymer(ListReader& R) {
   if (AQUEOUS.ISOLU == 1)
     readhc_refuse("THE POLYMER OPTION (IFPLYT = 1) CANNOT BE USED WITH GAS SOLUBILITY (ISOLU = 1).", "  IFPLYT",
                   P.IFPLYT);
-  skip_comments(R);
+  R.skip_comments();
   R.read("NPOLYT", P.NPOLYT);
   check_tracer_number("NPOLYT", P.NPOLYT);
   write_fmt(2, "1X 'TRACER NO' I5 '( ' A4 A4 ' ) IS A POLYMER '", P.NPOLYT, tracer_name(P.NPOLYT, 1),
             tracer_name(P.NPOLYT, 2));
-  skip_comments(R);
+  R.skip_comments();
   R.read("AP1 AP2 AP3 SSLOPE", P.AP1, P.AP2, P.AP3, P.SSLOPE);
   write_fmt(2, "1X 7X 'AP1' 7X 'AP2' 7X 'AP3' 4X 'SSLOPE' / 1X 4E10.3", P.AP1, P.AP2, P.AP3, P.SSLOPE);
-  skip_comments(R);
+  R.skip_comments();
   R.read("GAMMAC GAMHF POWN", P.GAMMAC, P.GAMHF, P.POWN);
   write_fmt(2, "1X 4X 'GAMMAC' 4X ' GAMHF' 4X '  POWN' / 1X 2E10.3 F10.3", P.GAMMAC, P.GAMHF, P.POWN);
-  skip_comments(R);
+  R.skip_comments();
   R.read("EPRPLY BRK CRK", P.EPRPLY, P.BRK, P.CRK);
   write_fmt(2, "1X 4X 'EPRPLY' 4X '   BRK' 4X '   CRK' / 1X F10.3 2E10.3", P.EPRPLY, P.BRK, P.CRK);
   if (TRACERS.ITYPET(P.NPOLYT) != 1) {
@@ -240,7 +240,7 @@ void read_oil_dissolution(ListReader& R) {
   auto& IS = IFTSURF;
   const auto& C = COMPONENTS;
   const int NC = C.NC;
-  skip_comments(R);
+  R.skip_comments();
   R.read("IFOSW", AQ.IFOSW);
   if (AQ.IFOSW != 1) {
     write_fmt(2, "/ 6X 'IFOSW' / 9X I2 / 1X 'OIL DISSOLUTION OPTION IS NOT' ' SELECTED'", AQ.IFOSW);
@@ -248,13 +248,13 @@ void read_oil_dissolution(ListReader& R) {
   }
   write_fmt(2, "/ 6X 'IFOSW' / 9X I2 / 1X 'OIL DISSOLUTION OPTION IS ON'", AQ.IFOSW);
 
-  skip_comments(R);
+  R.skip_comments();
   R.read("NSURFT", IS.NSURFT);
   check_tracer_number("NSURFT", IS.NSURFT);
   write_fmt(2, "3X 'TRACER NO' I5 '( ' A4 A4 ' ) IS A SURFACTANT '", IS.NSURFT, tracer_name(IS.NSURFT, 1),
             tracer_name(IS.NSURFT, 2));
 
-  skip_comments(R);
+  R.skip_comments();
   R.read("NOSWT", IS.NOSWT);
   write_fmt(2, "5X 'EQ. OIL DISSOLUTION TABLE: ROSWT' / 7X 'NOSWT' / 8X I2", IS.NOSWT);
   if (SIZES.NOSWTM < IS.NOSWT) {
@@ -267,7 +267,7 @@ void read_oil_dissolution(ListReader& R) {
   }
   const int NOSWT = IS.NOSWT;
   if (NOSWT > 0) {
-    skip_comments(R);
+    R.skip_comments();
     std::vector<FixedString<4>> names = {tracer_name(IS.NSURFT, 1), tracer_name(IS.NSURFT, 2)};
     for (const auto& h : component_name_halves()) names.push_back(h);
     write_fmt(2, "1X 'SURF. CONC.' 1X 'PART. COEFF.' / 1X '    SRFT   ' 1X 'ROSWT(COMPONENT)'");
@@ -299,16 +299,16 @@ void read_oil_dissolution(ListReader& R) {
     }
   }
 
-  skip_comments(R);
+  R.skip_comments();
   R.read("RATEM", values(AQ.RATEM, NC));
   write_fmt(2, "5X 'LIMITED MASS TRANSFER RATES: RATEM(K)'");
   const auto cnames = component_name_halves();
   write_fmt(2, "3X 11(2X A4 A4)", std::span<const FixedString<4>>(cnames));
   write_fmt(2, "3X 11F10.6", items(AQ.RATEM, NC));
 
-  skip_comments(R);
+  R.skip_comments();
   R.read("IFT G21 G22 G23 CHUH", IS.IFT, IS.G21, IS.G22, IS.G23, IS.CHUH);
-  skip_comments(R);
+  R.skip_comments();
   R.read("CS PS DENSS SCMC", IS.CS, IS.PS, IS.DENSS, IS.SCMC);
   write_fmt(
       2,
@@ -321,7 +321,7 @@ void read_oil_dissolution(ListReader& R) {
 void read_foam_tracer(ListReader& R) {
   auto& F = FOAM;
   const auto& T = TRACERS;
-  skip_comments(R);
+  R.skip_comments();
   R.read("NFOAMT", F.NFOAMT);
   check_tracer_number("NFOAMT", F.NFOAMT);
   write_fmt(2, "/ 3X 'TRACER NO.' I2 ' (' A4 A4 ') IS FOAM.'", F.NFOAMT, tracer_name(F.NFOAMT, 1),
@@ -348,7 +348,7 @@ void read_foam_tracer(ListReader& R) {
 void read_foam_table_model(ListReader& R) {
   auto& F = FOAM;
   const double PPM = CONSTANTS.PPM;
-  skip_comments(R);
+  R.skip_comments();
   R.read("CSLIM SOLIM SWLIM SGLIM VGLIM RMOBMI", F.CSLIM, F.SOLIM, F.SWLIM, F.SGLIM, F.VGLIM, F.RMOBMI);
   write_fmt(
       2,
@@ -361,7 +361,7 @@ void read_foam_table_model(ListReader& R) {
                            F.RMOBMI);
   F.CSLIM = F.CSLIM / PPM;
 
-  skip_comments(R);
+  R.skip_comments();
   R.read("NQUA NCON NVEL", F.NQUA, F.NCON, F.NVEL);
   write_fmt(2, "/ 5X 'NQUA' 5X 'NCON' 5X 'NVEL' / 3(5X I4)", F.NQUA, F.NCON, F.NVEL);
   const auto& S = SIZES;
@@ -385,17 +385,17 @@ void read_foam_table_model(ListReader& R) {
     readhc_refuse("FOAM TABLE CONCENTRATIONS NCON MUST BE AT LEAST 1.", "  NCON", F.NCON);
   const int NCON = F.NCON;
   for (int IQ = 1; IQ <= F.NQUA; ++IQ) {
-    skip_comments(R);
+    R.skip_comments();
     R.read("TQUA", F.TQUA(IQ));
     write_fmt(2, "/ 5X 'FOAM RESISTANCE FACTOR TABLE #' I2 / 11X 'TQUA (%)' / 10X F5.1", IQ, F.TQUA(IQ));
 
-    skip_comments(R);
+    R.skip_comments();
     R.read("TCON", values(&F.TCON(1, IQ), NCON));
     write_fmt(2, "/ 17X 'TCON (PPM)'");
     write_fmt(2, "10X 6(5X F6.1)", items(&F.TCON(1, IQ), NCON));
     for (int ic = 1; ic <= NCON; ++ic) F.TCON(ic, IQ) = F.TCON(ic, IQ) / PPM;
 
-    skip_comments(R);
+    R.skip_comments();
     write_fmt(2, "/ 1X 'TVEL (FT/D)' 5X 'TRES'");
     for (int IV = 1; IV <= F.NVEL; ++IV) {
       RecordItems rec;
@@ -420,7 +420,7 @@ void read_foam_table_model(ListReader& R) {
 /// Foam model 2: the mobility-reduction-factor parameters.
 void read_foam_mrf_model(ListReader& R) {
   auto& F = FOAM;
-  skip_comments(R);
+  R.skip_comments();
   R.read("CSTAR SOSTAR RFMAX VELGR SHRTN EPXLO", F.CSTAR, F.SOSTAR, F.RFMAX, F.VELGR, F.SHRTN, F.EPXLO);
   write_fmt(2, "/ 1X 'CSTAR (PPM)' 6X 'SOSTAR' 7X 'RFMAX' 7X 'VELGR' 7X 'SHRTN' 7X 'EPXLO' / 6(1X F11.4)",
             F.CSTAR, F.SOSTAR, F.RFMAX, F.VELGR, F.SHRTN, F.EPXLO);
@@ -431,7 +431,7 @@ void read_foam_mrf_model(ListReader& R) {
     readhc_refuse_value_at(R.value_place(5), "HALF-WIDTH EPXLO OF THE WATER-SATURATION BAND MUST BE ABOVE 0.",
                            "  EPXLO", F.EPXLO);
   F.CSTAR = F.CSTAR / CONSTANTS.PPM;
-  skip_comments(R);
+  R.skip_comments();
   R.read("SWSTAR", F.SWSTAR);
   write_fmt(2, "/ 5X ' SWSTAR ' / 1(5X F7.4)", F.SWSTAR);
   for (int n = 1; n <= GRID.NB; ++n) F.IFOAMTRK(n) = 0;
@@ -442,12 +442,12 @@ void read_foam_mrf_model(ListReader& R) {
 void read_foam_population_model(ListReader& R) {
   auto& F = FOAM;
   F.IFO3TRC = 0;
-  skip_comments(R);
+  R.skip_comments();
   // PCSM (psia) is the fifth value, CF3SR (ppm, a concentration like the surfactant it is compared with)
   // the sixth; only CF3SR is held as a mass fraction.
   R.read("AKFP0 AKFM0 AKFM20 ANFS PCSM CF3SR ALPHF XTRPF SOLIM", F.AKFP0, F.AKFM0, F.AKFM20, F.ANFS, F.PCSM,
          F.CF3SR, F.ALPHF, F.XTRPF, F.SOLIM);
-  skip_comments(R);
+  R.skip_comments();
   R.read("IFO3LE BETAF", F.IFO3LE, F.BETAF);
   write_fmt(
       2,
@@ -464,7 +464,7 @@ void read_foam_population_model(ListReader& R) {
 /// Steps 12, 13: the foam option and the data of the chosen model.
 void read_foam(ListReader& R) {
   auto& F = FOAM;
-  skip_comments(R);
+  R.skip_comments();
   R.read("IFOAM", F.IFOAM);
   write_fmt(2, "/ 6X 'IFOAM' / 9X I2", F.IFOAM);
   if (F.IFOAM <= 0) {
@@ -492,7 +492,7 @@ void read_foam(ListReader& R) {
 
 void readhc_processes(ListReader& R) {
   auto& T = TRACERS;
-  skip_comments(R);
+  R.skip_comments();
   R.read("IFLAGT", T.IFLAGT);
   if (T.IFLAGT == 0) {
     write_fmt(2, "/ 5X 'IFLAGT' / 9X I2 / 1X 'TRACER OPTION IS NOT SELECTED'", T.IFLAGT);

@@ -20,11 +20,6 @@ void readhc_head(ListReader& R, ReadhcHead& head);
 void readhc_options(ListReader& R, const ReadhcHead& head);
 void readhc_processes(ListReader& R);
 
-/// The three comment lines before every record group.
-inline void skip_comments(ListReader& R) {
-  R.skip_lines(3);
-}
-
 /// A name line: column 1 ignored, columns 2 to 9 the 8-character name, kept as two 4-character halves.
 void read_name_line(ListReader& R, FixedString<4>& first, FixedString<4>& second);
 

@@ -1,5 +1,5 @@
 // SATURATIONS and FLUID_VOLUME: the volumetric quantities of every block after the phase behaviour.
-#include "fluid/flags.hpp"
+#include "data/flags.hpp"
 #include "fluid/fluid.hpp"
 #include "data/groups.hpp"
 

@@ -11,7 +11,7 @@
 #include <cmath>
 
 #include "core/units.hpp"
-#include "fluid/flags.hpp"
+#include "data/flags.hpp"
 #include "fluid/fluid.hpp"
 #include "data/groups.hpp"
 

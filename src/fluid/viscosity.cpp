@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "fluid/flags.hpp"
+#include "data/flags.hpp"
 #include "fluid/fluid.hpp"
 #include "data/groups.hpp"
 

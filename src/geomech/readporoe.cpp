@@ -122,7 +122,7 @@ struct PoroeReader {
   /// A switch in a group of its own, echoed as its flag line.
   int read_flag(const char* name) {
     int value = 0;
-    skip_comments(deck);
+    deck.skip_comments();
     deck.read(name, value);
     write_fmt(ECHO_UNIT, FLAG_LINE, name, value);
     return value;
@@ -145,7 +145,7 @@ struct PoroeReader {
       read_block_list(deck, p.name, blocks, WORK, block_values(value));
       list = {WORK.data(), std::size_t(NB)};
     } else {
-      skip_comments(deck);
+      deck.skip_comments();
       deck.read(p.name, values(value, NB));
       list = {value.data(), std::size_t(NB)};
     }
@@ -165,7 +165,7 @@ struct PoroeReader {
       write_fmt(ECHO_UNIT, VALUE_BLOCK, label, entry[0]);
       return;
     }
-    skip_comments(deck);
+    deck.skip_comments();
     if (order == DeckOrder::Natural && f <= 4) {
       // Given with the first in-plane index (x) fastest: value a + (b-1) Na goes to its face entry.
       deck.read("EBCON", values(WORK, N));
@@ -214,7 +214,7 @@ void PoroeReader::read_section() {
   // 1-3. Header lines and the switch.
   for (int i = 0; i < 3; ++i) write_line(ECHO_UNIT, "");
   for (int i = 0; i < HEADER_LINES; ++i) write_fmt(ECHO_UNIT, "1X A70", deck.read_title());
-  skip_comments(deck);
+  deck.skip_comments();
   deck.read("POROEON", M.POROEON);
   write_fmt(ECHO_UNIT, SWITCH_ECHO, "POROEON", M.POROEON);
   if (M.POROEON == 0) return;
@@ -226,21 +226,21 @@ void PoroeReader::read_section() {
 
   // 7-8. Print flags of the table-print times.
   for (auto [name, flags] : {std::pair{"MPREDISP", &M.MPREDISP}, std::pair{"MPRESTRS", &M.MPRESTRS}}) {
-    skip_comments(deck);
+    deck.skip_comments();
     deck.read(name, values(*flags, O.NPR));
     write_fmt(ECHO_UNIT, "9X 'TPR(DAY)' 4X A", name);
     for (int i = 1; i <= O.NPR; ++i) write_fmt(ECHO_UNIT, PRINT_FLAG_ROW, O.TPR(i), (*flags)(i));
   }
 
   // 9-11. Displacement unit, solver and its controls.
-  skip_comments(deck);
+  deck.skip_comments();
   deck.read("DISPUNIT", M.DISPUNIT);
   write_fmt(ECHO_UNIT, SWITCH_ECHO, "DISPUNIT", M.DISPUNIT);
-  skip_comments(deck);
+  deck.skip_comments();
   deck.read("PESOLVER", M.PESOLVER);
   write_fmt(ECHO_UNIT, SWITCH_ECHO, "PESOLVER", M.PESOLVER);
   if (M.PESOLVER == 1) {
-    skip_comments(deck);
+    deck.skip_comments();
     deck.read("PEGMRESMAXIT PEGMRESMR PEGMRESTOL_ABS PEGMRESTOL_REL", M.PEGMRESMAXIT, M.PEGMRESMR,
               M.PEGMRESTOL_ABS, M.PEGMRESTOL_REL);
     write_fmt(ECHO_UNIT,
@@ -248,7 +248,7 @@ void PoroeReader::read_section() {
               "10X I4 13X I4 8X ES13.4E4 5X ES13.4E4",
               M.PEGMRESMAXIT, M.PEGMRESMR, M.PEGMRESTOL_ABS, M.PEGMRESTOL_REL);
   } else if (M.PESOLVER == 2) {
-    skip_comments(deck);
+    deck.skip_comments();
     deck.read("HYPREID HYPRETOL HYPREMAXIT", M.HYPREID, M.HYPRETOL, M.HYPREMAXIT);
     write_fmt(ECHO_UNIT, "/ 9X 'HYPREID' 8X 'HYPRETOL' 8X 'HYPREMAXIT' / 10X I4 11X ES13.4E4 5X I4", M.HYPREID,
               M.HYPRETOL, M.HYPREMAXIT);
@@ -257,7 +257,7 @@ void PoroeReader::read_section() {
   // 12-13. Boundary types, face by face, x, y, z on each; then the boundary-value array.
   M.ITYPE_BOUNDARY.allocate(6, 3);
   std::array<int, 18> types{};
-  skip_comments(deck);
+  deck.skip_comments();
   deck.read("ITYPE_BOUNDARY", values(types.data(), 18));
   for (int f = 1; f <= 6; ++f) {
     for (int d = 1; d <= 3; ++d) M.ITYPE_BOUNDARY(f, d) = types[std::size_t(3 * (f - 1) + d - 1)];
@@ -289,13 +289,13 @@ void PoroeReader::read_section() {
   // 16. Initial stresses: reference stresses and gradients, or the three stress lists.
   M.MINITSTR = read_flag("MINITSTR");
   if (M.MINITSTR == 0) {
-    skip_comments(deck);
+    deck.skip_comments();
     deck.read("STRXX_REF STRYY_REF STRZZ_REF STR_DEPTH", M.STRXX_REF, M.STRYY_REF, M.STRZZ_REF, M.STR_DEPTH);
     write_fmt(ECHO_UNIT,
               "/ 3X 'STRXX_REF' 13X 'STRYY_REF' 13X 'STRZZ_REF' 13X 'STR_DEPTH' / "
               "1X F11.4 12X F11.4 12X F11.4 12X F11.4",
               M.STRXX_REF, M.STRYY_REF, M.STRZZ_REF, M.STR_DEPTH);
-    skip_comments(deck);
+    deck.skip_comments();
     deck.read("STRXX_GRAD STRYY_GRAD STRZZ_GRAD", M.STRXX_GRAD, M.STRYY_GRAD, M.STRZZ_GRAD);
     write_fmt(ECHO_UNIT,
               "/ 3X 'STRXX_GRAD' 13X 'STRYY_GRAD' 13X 'STRZZ_GRAD' / 1X F12.4 12X F12.4 12X F12.4",

@@ -2,6 +2,7 @@
 // on the vertices. PORVOL_MESH gives each element the porosity at its volume-weighted mean pressure and
 // sums the pore volumes of the element corners onto the control volumes; UG_ELEM_DENSITY gives each
 // element and phase the volume-weighted mass density of the vertices that hold the phase.
+#include "data/flags.hpp"
 #include "data/blockstate.hpp"
 #include "data/components.hpp"
 #include "data/grid.hpp"
@@ -54,7 +55,7 @@ void UG_ELEM_DENSITY() {
       double num = 0.0, den = 0.0;
       for (int k = 1; k <= U.NVEN(e); ++k) {
         const int v = U.NVE(k, e);
-        if ((B.IPHASE(v, p) & 1) == 0) continue;
+        if (!is_set(B.IPHASE(v, p))) continue;
         num += B.DENMAS(v, p) * U.SCVVOL(k, e);
         den += U.SCVVOL(k, e);
       }

@@ -6,6 +6,7 @@
 // interpolation at the crossing.
 #include <cmath>
 
+#include "data/flags.hpp"
 #include "data/blockstate.hpp"
 #include "data/components.hpp"
 #include "data/constants.hpp"
@@ -25,7 +26,7 @@ inline int corner_count(int e) { return UGRID.NVEN(e) == 3 ? 3 : 4; }
 /// viscosity is not above 1e-10.
 inline double volumetric_mobility(int v, int p) {
   const auto& B = BLOCKSTATE;
-  if ((B.IPHASE(v, p) & 1) == 0 || !(B.VISCPH(v, p) > CONSTANTS.EPS10)) return 0.0;
+  if (!is_set(B.IPHASE(v, p)) || !(B.VISCPH(v, p) > CONSTANTS.EPS10)) return 0.0;
   return B.RELPRM(v, p) / B.VISCPH(v, p);
 }
 

@@ -4,6 +4,7 @@
 // tensor and the relative mobility kr/mu weighted by the edge's upstream weights IUPEL; the element's
 // phase velocity is the plain mean over its edges, x in PVEL3, y in PVEL2, z in PVEL1.
 #include "core/sp.hpp"
+#include "data/flags.hpp"
 #include "data/blockstate.hpp"
 #include "data/components.hpp"
 #include "data/constants.hpp"
@@ -27,7 +28,7 @@ void ug30_edge_phase_velocity(int e, int p, int m, double u[3]) {
     g[2] += U.DNDZ(e, l, m) * phi;
     // Relative mobility of the vertex: 0 where the phase is absent or has no viscosity.
     const double w = U.IUPEL(m, l, p, e);
-    if (w != 0.0 && (B.IPHASE(v, p) & 1) != 0 && B.VISCPH(v, p) > CONSTANTS.EPS10)
+    if (w != 0.0 && is_set(B.IPHASE(v, p)) && B.VISCPH(v, p) > CONSTANTS.EPS10)
       lam += w * B.RELPRM(v, p) / B.VISCPH(v, p);
   }
   const double K[3][3] = {{G.PERMX(e), G.PERMXY(e), G.PERMXZ(e)},

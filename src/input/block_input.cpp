@@ -9,7 +9,7 @@ namespace mrx {
 
 void read_per_layer(ListReader& deck, std::string_view name, const BlockOrder& order,
                     Array<double, 1>& LAYVAL, std::span<double> value) {
-  skip_comments(deck);
+  deck.skip_comments();
   deck.read(name, values(LAYVAL, order.NZ));
   const auto& IBLK = *order.IBLK;
   for (int K = 1; K <= order.NZ; ++K)

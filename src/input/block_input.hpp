@@ -60,15 +60,10 @@ void store_by_block(const BlockOrder& order, const Array<T, 1>& WORK, std::span<
       for (int I = 1; I <= order.NX; ++I) value[IBLK(I, J, K) - 1] = WORK(INAT(I, J, K));
 }
 
-/// Skips the three comment lines that open a record group.
-inline void skip_comments(ListReader& deck) {
-  deck.skip_lines(3);
-}
-
 /// One-value form: a record group with one value, stored in element 1 and copied to elements 2..n.
 template <class T>
 void read_one_value(ListReader& deck, std::string_view name, std::span<T> value, int n) {
-  skip_comments(deck);
+  deck.skip_comments();
   deck.read(name, value[0]);
   for (int i = 1; i < n; ++i) value[i] = value[0];
 }
@@ -89,7 +84,7 @@ void read_natural_values(ListReader& r, std::string_view name, const BlockOrder&
 template <class T>
 void read_block_list(ListReader& deck, std::string_view name, const BlockOrder& order, Array<T, 1>& WORK,
                      std::span<T> value) {
-  skip_comments(deck);
+  deck.skip_comments();
   read_natural_values(deck, name, order, WORK, value);
 }
 

@@ -136,14 +136,14 @@ void read_hysteresis_records(ParamForms& in, const RockFluidLayout& layout) {
   auto& R = RELPERM;
   ListReader& deck = in.deck;
 
-  skip_comments(deck);
+  deck.skip_comments();
   deck.read("IHYSTPH", values(R.IHYSTPH, 3));
   // The start-up refuses digits a model does not evaluate.
   remember_place("IHYSTPH", deck.record_place());
   write_fmt(ECHO_UNIT, layout.digit_echo, R.IHYSTPH);
   check_and_announce_code(layout);
 
-  skip_comments(deck);
+  deck.skip_comments();
   deck.read("SATTOLHYST ILAND", R.SATTOLHYST, R.ILAND);
   write_fmt(ECHO_UNIT, layout.tolerance_echo, R.SATTOLHYST, R.ILAND);
   if (R.ILAND != 0 && R.ILAND != 1) readrs_refuse_value("ILAND", R.ILAND, "0 OR 1");
@@ -157,19 +157,19 @@ void read_hysteresis_records(ParamForms& in, const RockFluidLayout& layout) {
     READ_BLOCK_PARAMS(in, land);
   }
 
-  skip_comments(deck);
+  deck.skip_comments();
   deck.read("HYSTB", values(R.HYSTB, 3));
   write_fmt(ECHO_UNIT, "/ 7X 'HYSTB1' 4X 'HYSTB2' 4X 'HYSTB3' / 1X 3(1X F9.2)", R.HYSTB);
 
   if (R.IHYSTPH(1) == 4 || R.IHYSTPH(2) == 4 || R.IHYSTPH(3) == 3 || R.IHYSTPH(3) == 4) {
-    skip_comments(deck);
+    deck.skip_comments();
     deck.read("HYSTA", values(R.HYSTA, 3));
     write_fmt(ECHO_UNIT, "/ 7X 'HYSTA1' 4X 'HYSTA2' 4X 'HYSTA3' / 1X 3(1X F9.2)", R.HYSTA);
   }
 
   // Three-phase water curve of the Larsen and Skauge water model; its record depends on the model.
   if (R.IHYSTPH(1) == 3) {
-    skip_comments(deck);
+    deck.skip_comments();
     if (R.IPERM <= 5) {
       deck.read("PR12P3P E12P3P", R.PR12P3P, R.E12P3P);
       check_read_value("READRS", "PR12P3P", R.PR12P3P, FRACTION);
@@ -184,14 +184,14 @@ void read_hysteresis_records(ParamForms& in, const RockFluidLayout& layout) {
   }
 
   if (R.IHYSTPH(2) == 2) {
-    skip_comments(deck);
+    deck.skip_comments();
     deck.read("HYSTWET2", R.HYSTWET2);
     write_fmt(ECHO_UNIT, "/ 1X 'HYSTWET2' / 1X F9.3", R.HYSTWET2);
   }
 
   // The QVKR3P block carries the critical saturations itself.
   if (R.IPERM != 7) {
-    skip_comments(deck);
+    deck.skip_comments();
     deck.read("S1C S2C S3C", values(R.SC, 3));
     check_critical_saturations();
     write_fmt(ECHO_UNIT, "/ 7X 'S1C' 7X 'S2C' 7X 'S3C' / 1X 3(1X F9.2)", R.SC);

@@ -74,14 +74,14 @@ bool READ_BLOCK_PARAMS(ParamForms& in, const ParamSet& set) {
   double v[MAX_SET_ARRAYS] = {};
   switch (in.IRPERM) {
     case ONE_RECORD:
-      skip_comments(in.deck);
+      in.deck.skip_comments();
       read_record(in.deck, set, v);
       echo_param_values(set, v);
       for (int m = 0; m < set.k; ++m)
         for (int n = 1; n <= nb; ++n) set.column[m][n - 1] = v[m];
       return true;
     case RECORD_PER_LAYER: {
-      skip_comments(in.deck);
+      in.deck.skip_comments();
       const auto& IBLK = *order.IBLK;
       for (int K = 1; K <= order.NZ; ++K) {
         read_record(in.deck, set, v);
@@ -93,7 +93,7 @@ bool READ_BLOCK_PARAMS(ParamForms& in, const ParamSet& set) {
       return true;
     }
     case LISTS_IN_DECK:
-      skip_comments(in.deck);
+      in.deck.skip_comments();
       for (int m = 0; m < set.k; ++m) read_list(in.deck, set, m, order, in.WORK);
       read_options_after_lines(in.deck, set);
       echo_every_block(set, nb);

@@ -171,7 +171,7 @@ void read_qvkr3p_records(ParamForms& in, const RockFluidLayout& layout) {
     if (READ_BLOCK_PARAMS(in, set) && s <= 1) check_pair_residual_sums(t, in.order.nb());
   }
 
-  skip_comments(deck);
+  deck.skip_comments();
   deck.read("S1C S2C S3C", values(P.SC, 3));
   check_critical_saturations();
   write_fmt(ECHO_UNIT, "/ 7X 'S1C' 7X 'S2C' 7X 'S3C' / 1X 3(1X F9.2)", P.SC);
@@ -184,7 +184,7 @@ void read_qvkr3p_records(ParamForms& in, const RockFluidLayout& layout) {
   bsr.options_in_file = layout.bsr_switches_in_file;
   READ_BLOCK_PARAMS(in, bsr);
 
-  skip_comments(deck);
+  deck.skip_comments();
   deck.read("IPR3P IC13P IC23P", P.IPR3P, P.IC13P, P.IC23P);
   write_fmt(ECHO_UNIT, "/ 7X 'IPR3P' 5X 'IC13P' 5X 'IC23P' / 1X 3(6X I3)", P.IPR3P, P.IC13P, P.IC23P);
   // The sets of one quantity are read before the code of the next is checked.
@@ -192,7 +192,7 @@ void read_qvkr3p_records(ParamForms& in, const RockFluidLayout& layout) {
   for (int i = 0; i < 3; ++i) read_three_phase_quantity(in, THREE_PHASE[i], code_places[i]);
 
   if (high_sets) {
-    skip_comments(deck);
+    deck.skip_comments();
     deck.read("T1 TAU1 T2 TAU2 T3 TAU3", P.T11, P.T12, P.T2, P.TAU2, P.T31, P.T32);
     // A negative T would take the trapping weight 1 / (1 + T N^Tau) outside 0..1 (or through a pole).
     check_read_value("READRS", "T1", P.T11, NON_NEGATIVE, 0);

@@ -123,24 +123,24 @@ void read_initial_state(const ReadicVariant& v) {
   const std::vector<int> block_of = v.order();
 
   // 1. Start time.
-  R.skip_lines(3);
+  R.skip_comments();
   R.read("TIME", RUNCONTROL.TIME);
   check_read_value("READIC", "TIME", RUNCONTROL.TIME, NON_NEGATIVE);
   write_fmt(2, "/ 1X 'INIT. TIME(D)' / 1X F10.4", RUNCONTROL.TIME);
 
   // 2, 3. Initial pressure, an absolute pressure.
-  R.skip_lines(3);
+  R.skip_comments();
   R.read("IPINIT", L.IPINIT);
   check_mode("IPINIT", "PRESSURE", L.IPINIT);
   if (L.IPINIT == 0) {
-    R.skip_lines(3);
+    R.skip_comments();
     R.read("PRES", B.PRES(1));
     check_read_value("READIC", "PRES", B.PRES(1), POSITIVE);
     write_fmt(2, "/ 1X 'INIT. PRES(PSIA)' / 1X F10.3", B.PRES(1));
     for (int n = 2; n <= NB; ++n) B.PRES(n) = B.PRES(1);
   } else {
     if (L.IPINIT == 1) {
-      R.skip_lines(3);
+      R.skip_comments();
       read_natural(R, "PRES", block_of, B.PRES.data(), &POSITIVE);
     } else {
       read_natural(open_state_file("PRES"), "PRES", block_of, B.PRES.data(), &POSITIVE);
@@ -161,19 +161,19 @@ void read_initial_state(const ReadicVariant& v) {
   }
 
   // 5, 6. Initial water saturation, the phase-1 column of SAT.
-  R.skip_lines(3);
+  R.skip_comments();
   int ISWINIT = 0;
   R.read("ISWINIT", ISWINIT);
   check_mode("ISWINIT", "WATER SATURATION", ISWINIT);
   double* SW = &B.SAT(1, 1);
   if (ISWINIT == 0) {
-    R.skip_lines(3);
+    R.skip_comments();
     R.read("SAT", SW[0]);
     check_read_value("READIC", "SAT", SW[0], FRACTION);
     write_fmt(2, "/ 3X 'INIT. SW(FRAC.)' / 1X F10.5", SW[0]);
     for (int n = 2; n <= NB; ++n) SW[n - 1] = SW[0];
   } else if (ISWINIT == 1) {
-    R.skip_lines(3);
+    R.skip_comments();
     read_natural(R, "SAT", block_of, SW, &FRACTION);
     write_fmt(2, "/ 3X 'INIT. SW(FRAC.)' /");
     PRINT_ARRAY3D_COL(2, B.SAT, 1);
@@ -205,12 +205,12 @@ void read_initial_state(const ReadicVariant& v) {
   }
 
   // 10, 11. Overall composition of the hydrocarbon components, stored as read.
-  R.skip_lines(3);
+  R.skip_comments();
   R.read("IZINIT", L.IZINIT);
   check_mode("IZINIT", "COMPOSITION", L.IZINIT);
   auto& OMFR = B.OMFR;
   if (L.IZINIT == 0) {
-    R.skip_lines(3);
+    R.skip_comments();
     std::vector<double> z(NC);
     R.read("OMFR", values(z.data(), NC));
     check_mole_fractions("READIC", "OMFR", z);
@@ -219,7 +219,7 @@ void read_initial_state(const ReadicVariant& v) {
     for (int c = 1; c <= NC; ++c)
       for (int n = 1; n <= NB; ++n) OMFR(n, c) = z[c - 1];
   } else if (L.IZINIT == 1) {
-    R.skip_lines(3);
+    R.skip_comments();
     write_fmt(2, "/ 1X 'INIT. OMFR(FRAC.)'");
     read_compositions(R, block_of);
   } else {

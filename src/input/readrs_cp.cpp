@@ -67,7 +67,7 @@ void read_cell_rock(ListReader& deck, ReadrsWork& w) {
   int* const form[7] = {&G.KPOR, &G.KPERMX, &G.KPERMY, &G.KPERMZ, &G.MPERMXY, &G.MPERMXZ, &G.MPERMYZ};
   Array<double, 1>* const A[7] = {&G.POR, &G.PERMX, &G.PERMY, &G.PERMZ, &G.PERMXY, &G.PERMXZ, &G.PERMYZ};
   for (int a = 0; a < 7; ++a) {
-    skip_comments(deck);
+    deck.skip_comments();
     deck.read(FORM_NAMES[a], *form[a]);
     readrs_require_range(FORM_NAMES[a], *form[a], ONE_VALUE, BLOCK_LIST);
     read_block_array(deck, CELL_ARRAYS[a], *form[a], w.order, w.forms(), *A[a]);

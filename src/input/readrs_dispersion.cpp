@@ -22,13 +22,13 @@ constexpr std::string_view PHASE_LINE_FORMAT = "10X I1 10( 1X F9.4 )";
 void readrs_dispersion(ListReader& deck, ReadrsWork&) {
   auto& D = DISPERSION;
   const int NP = COMPONENTS.NP, NC = COMPONENTS.NC;
-  skip_comments(deck);
+  deck.skip_comments();
   deck.read("MDISP", D.MDISP);
   write_fmt(ECHO_UNIT, "/ 6X 'MDISP' / 10X I1", D.MDISP);
   if (D.MDISP == 0) return;
 
   // Molecular diffusivities, one record per phase, echoed as read; none below 0.
-  skip_comments(deck);
+  deck.skip_comments();
   std::vector<FixedString<4>> names;
   for (int i = 1; i <= NC; ++i) {
     names.push_back(COMPONENTS.CNAME(i, 1));
@@ -45,7 +45,7 @@ void readrs_dispersion(ListReader& deck, ReadrsWork&) {
     write_fmt(ECHO_UNIT, PHASE_LINE_FORMAT, i, items(row.data(), NC));
   }
 
-  skip_comments(deck);
+  deck.skip_comments();
   deck.read("TAU", GRID.TAU);
   write_fmt(ECHO_UNIT, "/ 8X 'TAU' / 1X F10.3", GRID.TAU);
   if (!(GRID.TAU > 0.0)) {
@@ -56,7 +56,7 @@ void readrs_dispersion(ListReader& deck, ReadrsWork&) {
     for (int j = 1; j <= NC; ++j) D.DIFFM(i, j) = D.DIFFM(i, j) / GRID.TAU;
 
   // Dispersivities, one record per phase; none below 0.
-  skip_comments(deck);
+  deck.skip_comments();
   write_fmt(ECHO_UNIT, "/ 1X 'PHYSICAL DISPERSIVITIES:' / 2X 'PHASE NO.' 4X 'ALPHAL' 4X 'ALPHAT'");
   for (int i = 1; i <= NP; ++i) {
     deck.read("ALPHAL ALPHAT", D.ALPHAL(i), D.ALPHAT(i));
@@ -65,7 +65,7 @@ void readrs_dispersion(ListReader& deck, ReadrsWork&) {
     write_fmt(ECHO_UNIT, PHASE_LINE_FORMAT, i, D.ALPHAL(i), D.ALPHAT(i));
   }
 
-  skip_comments(deck);
+  deck.skip_comments();
   deck.read("BETAL BETAT ALMAX ATMAX", D.BETAL, D.BETAT, D.ALMAX, D.ATMAX);
   write_fmt(ECHO_UNIT, "/ 6X 'BETAL' 5X 'BETAT' 5X 'ALMAX' 5X 'ATMAX' / 1X F10.4 3( 1X F9.4 )", D.BETAL,
             D.BETAT, D.ALMAX, D.ATMAX);

@@ -69,7 +69,7 @@ bool grid_type_fits(int IGEOM, int NX, int NY, int NZ) {
 /// Reads the record group of a size switch (KDX, KDY, KDZ), refused outside 0 and 1.
 int read_size_form(ListReader& deck, std::string_view name) {
   int form = 0;
-  skip_comments(deck);
+  deck.skip_comments();
   deck.read(name, form);
   readrs_require_range(name, form, 0, 1);
   return form;
@@ -82,7 +82,7 @@ void read_cell_sizes(ListReader& deck, std::string_view name, int form, int n, A
     read_one_value(deck, name, block_values(D), n);
     write_fmt(ECHO_UNIT, fmt, D(1));
   } else {
-    skip_comments(deck);
+    deck.skip_comments();
     deck.read(name, values(D, n));
     write_fmt(ECHO_UNIT, fmt, items(D, n));
   }
@@ -159,7 +159,7 @@ void readrs_set_counts_and_strides() {
 void readrs_mesh_grid_type(ListReader& deck) {
   auto& G = GRID;
   const int IGEOM_DIM = G.IGEOM;
-  skip_comments(deck);
+  deck.skip_comments();
   deck.read("IGEOM INUG", G.IGEOM, G.INUG);
   write_fmt(ECHO_UNIT, "/ 6X 'IGEOM' 6X 'INUG' / 8X I3 7X I3", G.IGEOM, G.INUG);
   readrs_require_range("INUG", G.INUG, 0, 1);
@@ -174,7 +174,7 @@ void readrs_mesh_grid_type(ListReader& deck) {
 
 void readrs_grid_type_and_size(ListReader& deck, ReadrsWork& w) {
   auto& G = GRID;
-  skip_comments(deck);
+  deck.skip_comments();
   deck.read("IGEOM INUG", G.IGEOM, G.INUG);
   const InputPlace type_record = deck.record_place();
   write_fmt(ECHO_UNIT, "/ 6X 'IGEOM' 6X 'INUG' / 8X I3 7X I3", G.IGEOM, G.INUG);
@@ -194,7 +194,7 @@ void readrs_grid_type_and_size(ListReader& deck, ReadrsWork& w) {
               "1X '****  PROFILE PRINTING WAS IGNORED  *****' / 1X '      (NOT A 1-D CASE, IGEOM =' I3 ')'",
               G.IGEOM);
 
-  skip_comments(deck);
+  deck.skip_comments();
   deck.read("NX NY NZ", G.NX, G.NY, G.NZ);
   write_fmt(ECHO_UNIT, "/ 9X 'NX' 8X 'NY' 8X 'NZ' / 7X I4 6X I4 6X I4", G.NX, G.NY, G.NZ);
   if (G.NX > SIZES.NXM || G.NY > SIZES.NYM || G.NZ > SIZES.NZM) {
@@ -256,7 +256,7 @@ void readrs_block_sizes_and_depths(ListReader& deck, ReadrsWork& w) {
                 G.INUG, G.KDY);
       stop_at_last_read();
     }
-    skip_comments(deck);
+    deck.skip_comments();
     deck.read("WIDTH", values(w.WIDTH, G.NX));
     write_fmt(ECHO_UNIT, DY_FORMAT, items(w.WIDTH, G.NX));
     require_positive_sizes("WIDTH", w.WIDTH, G.NX);
@@ -286,7 +286,7 @@ void readrs_block_sizes_and_depths(ListReader& deck, ReadrsWork& w) {
       }
 
   // Depths.
-  skip_comments(deck);
+  deck.skip_comments();
   deck.read("MD", G.MD);
   write_fmt(ECHO_UNIT, "/ 10X 'MD' / 9X I2", G.MD);
   readrs_require_range("MD", G.MD, 0, 5);
@@ -294,7 +294,7 @@ void readrs_block_sizes_and_depths(ListReader& deck, ReadrsWork& w) {
   switch (G.MD) {
     case 0: {
       double D = 0.0;
-      skip_comments(deck);
+      deck.skip_comments();
       deck.read("D", D);
       write_fmt(ECHO_UNIT, TOP_DEPTH_FORMAT, D);
       depths_from_top([D](int, int) { return D; });
@@ -305,7 +305,7 @@ void readrs_block_sizes_and_depths(ListReader& deck, ReadrsWork& w) {
       break;
     case 2: {
       double D = 0.0, THETAX = 0.0, THETAY = 0.0;
-      skip_comments(deck);
+      deck.skip_comments();
       deck.read("D THETAX THETAY", D, THETAX, THETAY);
       write_fmt(ECHO_UNIT, TOP_DEPTH_FORMAT, D);
       write_fmt(ECHO_UNIT, "5X 'THETAX' 4X 'THETAY IN DEGREES' / 2X F9.4 1X F9.4", THETAX, THETAY);
@@ -315,7 +315,7 @@ void readrs_block_sizes_and_depths(ListReader& deck, ReadrsWork& w) {
     case 3:
     case 5: {
       if (G.MD == 3) {
-        skip_comments(deck);
+        deck.skip_comments();
         deck.read("DEPTH", values(WORK, G.NX * G.NY));
       } else {
         ListReader& file = reader(open_block_file("DEPTH"));

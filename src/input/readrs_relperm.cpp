@@ -38,7 +38,7 @@ void readrs_relperm_section(ListReader& deck, ReadrsWork& w) {
 void readrs_model_records(ListReader& deck, ReadrsWork& w) {
   auto& RP = RELPERM;
   const ReadrsVariant& v = *w.variant;
-  skip_comments(deck);
+  deck.skip_comments();
   if (v.reads_IRTYPE) {
     deck.read("IPERM ICPRES ICAP IRPERM IRTYPE IHYST", RP.IPERM, RP.ICPRES, RP.ICAP, w.IRPERM, w.IRTYPE,
               RP.IHYST);
@@ -58,13 +58,13 @@ void readrs_model_records(ListReader& deck, ReadrsWork& w) {
       write_fmt(ECHO_UNIT, "/ 2X '----  NO CAPILLARY PRESSURE IS CHOSEN  -----'");
   }
   if (RP.ICPRES == 1) {
-    skip_comments(deck);
+    deck.skip_comments();
     write_fmt(ECHO_UNIT, "/ 2X '-----               J-FUNCTION CAPILLARY PRESSURE IS CHOSEN  ----'");
     deck.read("EPC CPC", RP.EPC, RP.CPC);
     write_fmt(ECHO_UNIT, "/ 8X 'EPC' 7X 'CPC' / 1X 2(1X F9.5)", RP.EPC, RP.CPC);
   }
   if (RP.ICPRES != 0 || RP.ICAP != 0) {
-    skip_comments(deck);
+    deck.skip_comments();
     if (COMPONENTS.NP <= THREE_PHASES) {
       deck.read("RIFTWO RIFTWG", RP.RIFTWO, RP.RIFTWG);
       write_fmt(ECHO_UNIT, "/ 8X 'RIFTWO' 4X 'RIFTWG' / 1X 2(1X F9.5)", RP.RIFTWO, RP.RIFTWG);
@@ -102,11 +102,11 @@ void readrs_model_parameters(ListReader& deck, ReadrsWork& w) {
 
 void readrs_trapping_parameters(ListReader& deck) {
   auto& RP = RELPERM;
-  skip_comments(deck);
+  deck.skip_comments();
   deck.read("T11 T12 T211 T221 T212 T222", RP.T11, RP.T12, RP.T211, RP.T221, RP.T212, RP.T222);
   write_fmt(ECHO_UNIT, "/ 8X 'T11' 7X 'T12' 6X 'T211' 6X 'T221' 6X 'T212' 6X 'T222' / 1X 6(1X E9.2)", RP.T11,
             RP.T12, RP.T211, RP.T221, RP.T212, RP.T222);
-  skip_comments(deck);
+  deck.skip_comments();
   if (COMPONENTS.NP <= THREE_PHASES) {
     deck.read("T31 T32", RP.T31, RP.T32);
     write_fmt(ECHO_UNIT, "/ 8X 'T31' 7X 'T32' / 1X 2(1X E9.2)", RP.T31, RP.T32);

@@ -40,12 +40,12 @@ void read_unechoed_file(std::string_view file, ReadrsWork& w, std::span<double> 
 /// Reads a permeability switch and the array it selects; form 4 scales the X permeability.
 void read_permeability(ListReader& deck, ReadrsWork& w, std::string_view switch_name, int& form,
                        const BlockArrayInput& in, Array<double, 1>& PERM, int max_form) {
-  skip_comments(deck);
+  deck.skip_comments();
   deck.read(switch_name, form);
   readrs_require_range(switch_name, form, 0, max_form);
   if (form == PERM_RATIO) {
     double PRATIO = 0.0;
-    skip_comments(deck);
+    deck.skip_comments();
     deck.read("PRATIO", PRATIO);
     check_read_value("READRS", "PRATIO", PRATIO, NON_NEGATIVE);
     for (int n = 1; n <= GRID.NB; ++n) PERM(n) = PRATIO * GRID.PERMX(n);
@@ -82,7 +82,7 @@ void readrs_require_block_range(int form, const ReadrsWork& w, const Array<doubl
 void readrs_rock_properties(ListReader& deck, ReadrsWork& w) {
   auto& G = GRID;
   int INTG = 0, IZONE = 0;
-  skip_comments(deck);
+  deck.skip_comments();
   deck.read("KPOR INTG ITMULT IZONE IACTNUM", G.KPOR, INTG, G.ITMULT, IZONE, SIZES.IACTNUM);
   readrs_require_range("KPOR", G.KPOR, 0, 3);
   readrs_require_range("ITMULT", G.ITMULT, 0, 1);

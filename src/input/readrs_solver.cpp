@@ -60,7 +60,7 @@ void check_solver_method(int IPRESS) {
 
 void readrs_solver_controls(ListReader& deck) {
   auto& S = SOLVER;
-  skip_comments(deck);
+  deck.skip_comments();
   deck.read("IPRESS IPREC METHSL OMEGA", S.IPRESS, S.IPREC, S.METHSL, S.OMEGA);
   write_fmt(ECHO_UNIT, "/ 5X 'IPRESS' 6X 'IPREC' 5X 'METHSL' 6X 'OMEGA' / 3( 9X I2 ) 7X F4.1", S.IPRESS,
             S.IPREC, S.METHSL, S.OMEGA);
@@ -82,7 +82,7 @@ void readrs_solver_controls(ListReader& deck) {
   } while (sum > ONE);
   S.SRELPR = TWO * SRELPR;
 
-  skip_comments(deck);
+  deck.skip_comments();
   deck.read("ITMAX LEVLIT IDGTS NS1 NS2 ZETAIT", S.ITMAX, S.LEVLIT, S.IDGTS, S.NS1, S.NS2, S.ZETAIT);
   write_fmt(ECHO_UNIT,
             "/ 6X 'ITMAX' 5X 'LEVLIT' 6X 'IDGTS' 8X 'NS1' 8X 'NS2' 5X 'ZETAIT' 5X 'SRELPR' / "

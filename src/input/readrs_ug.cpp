@@ -51,7 +51,7 @@ constexpr int ELEMENT_FILE = 3;
 /// Reads the form switch of an array; refused outside 0, 1 and, with the file form, 3.
 int read_element_form(ListReader& deck, std::string_view name, bool file_form) {
   int form = 0;
-  skip_comments(deck);
+  deck.skip_comments();
   deck.read(name, form);
   if (form == ONE_VALUE || form == BLOCK_LIST || (file_form && form == ELEMENT_FILE)) return form;
   readrs_refuse_value(name, form, file_form ? "0, 1 OR 3" : "0 OR 1");
@@ -67,7 +67,7 @@ void read_element_array(ListReader& deck, const ElementArray& a, int form, int N
     return;
   }
   if (form == BLOCK_LIST) {
-    skip_comments(deck);
+    deck.skip_comments();
     deck.read(a.name, values(A, N));
   } else {
     // The rock files sit on fixed units and hold the values from their first line on.
@@ -112,7 +112,7 @@ void read_wells_by_control_volume(ListReader& deck, int IGEOM, int NB) {
   auto& IWCV = UGRID.IWCV;
   readrs_well_count(deck);
   write_fmt(ECHO_UNIT, "/ 9X 'NW' 1X 'WELL MODEL' / 8X I3 7X I3", W.NW, W.IWMODEL);
-  skip_comments(deck);
+  deck.skip_comments();
   deck.read("RW", values(W.RW, W.NW));
   // A radius of 0 is left to the well index, which needs one only for radial inflow.
   check_read_values("READRS", "RW", std::span<const double>(W.RW.data(), std::size_t(W.NW)), NON_NEGATIVE);
@@ -120,7 +120,7 @@ void read_wells_by_control_volume(ListReader& deck, int IGEOM, int NB) {
   for (int L = 1; L <= W.NW; ++L) remember_place(well_item("RW", L), deck.value_place(L - 1));
 
   std::vector<int> cv(W.NW > 0 ? std::size_t(W.NW) : 0);
-  skip_comments(deck);
+  deck.skip_comments();
   if (IGEOM == 20) {
     deck.read("IWCV", values(cv.data(), W.NW));
     for (int L = 1; L <= W.NW; ++L) {
@@ -135,7 +135,7 @@ void read_wells_by_control_volume(ListReader& deck, int IGEOM, int NB) {
   }
   deck.read("LZLAST", values(W.LZLAST, W.NW));
   for (int L = 1; L <= W.NW; ++L) require_completion_count(L, W.LZLAST(L), L - 1);
-  skip_comments(deck);
+  deck.skip_comments();
   for (int L = 1; L <= W.NW; ++L) {
     const int count = W.LZLAST(L);
     cv.assign(std::size_t(count), 0);
@@ -180,7 +180,7 @@ void read_element_rock(ListReader& deck, int N) {
       read_one_value(deck, o.name, block_values(*o.A), N);
       write_fmt(ECHO_UNIT, std::string(PERM_X_HEADING) + " / " + std::string(PERM_VALUE), (*o.A)(1));
     } else {
-      skip_comments(deck);
+      deck.skip_comments();
       deck.read(o.name, values(*o.A, N));
       write_fmt(ECHO_UNIT, PERM_X_HEADING);
     }

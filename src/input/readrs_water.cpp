@@ -37,7 +37,7 @@ void readrs_rock_water_and_switches(ListReader& deck, ReadrsWork& w) {
     case CompressibilityRecord::FORM_SWITCH: {
       // One value for all blocks, or NB values in block order; then PF.
       int MCF = 0;
-      skip_comments(deck);
+      deck.skip_comments();
       deck.read("MCF", MCF);
       write_fmt(ECHO_UNIT, "/ 9X 'MCF' / 5X I4", MCF);
       if (MCF == 0) {
@@ -45,13 +45,13 @@ void readrs_rock_water_and_switches(ListReader& deck, ReadrsWork& w) {
         check_read_value("READRS", "CF", G.CF(1), NON_NEGATIVE);
         write_fmt(ECHO_UNIT, CF_FORMAT, G.CF(1));
       } else {
-        skip_comments(deck);
+        deck.skip_comments();
         deck.read("CF", values(G.CF, G.NB));
         remember_place("CF", deck.record_place());
         check_read_values("READRS", "CF", cf_values(G.NB), NON_NEGATIVE);
         write_fmt(ECHO_UNIT, CF_FORMAT, items(G.CF, G.NB));
       }
-      skip_comments(deck);
+      deck.skip_comments();
       deck.read("PF", G.PF);
       check_read_value("READRS", "PF", G.PF, POSITIVE);
       write_fmt(ECHO_UNIT, "/ 9X 'PF' / 1X E10.3", G.PF);
@@ -59,7 +59,7 @@ void readrs_rock_water_and_switches(ListReader& deck, ReadrsWork& w) {
     }
     case CompressibilityRecord::EVERY_BLOCK:
       // CF of every allocated block, then PF, echoed two a line under a repeated heading.
-      skip_comments(deck);
+      deck.skip_comments();
       deck.read("CF PF", values(G.CF, NBM), G.PF);
       // The set-up names the list when the pore volumes it makes are out of range.
       remember_place("CF", deck.record_place());
@@ -68,7 +68,7 @@ void readrs_rock_water_and_switches(ListReader& deck, ReadrsWork& w) {
       write_fmt(ECHO_UNIT, CF_PF_FORMAT, items(G.CF, NBM), G.PF);
       break;
     case CompressibilityRecord::ONE_VALUE:
-      skip_comments(deck);
+      deck.skip_comments();
       deck.read("CF PF", G.CF(1), G.PF);
       check_read_value("READRS", "CF", G.CF(1), NON_NEGATIVE);
       check_read_value("READRS", "PF", G.PF, POSITIVE, 1);
@@ -79,12 +79,12 @@ void readrs_rock_water_and_switches(ListReader& deck, ReadrsWork& w) {
 
   // Water, and with it the constant viscosities and densities of the other phases where a build
   // reads them.
-  skip_comments(deck);
+  deck.skip_comments();
   deck.read("CW PW DENSWS", RF.CW, RF.PW, RF.DENSWS);
   // Reference pressures are absolute pressures.
   check_read_value("READRS", "PW", RF.PW, POSITIVE, 1);
   check_read_value("READRS", "DENSWS", RF.DENSWS, POSITIVE, 2);
-  skip_comments(deck);
+  deck.skip_comments();
   if (w.variant->fluid_constants)
     deck.read("MW VISCW VISCG VISCO DENG DENO", RF.MW, RF.VISCW, RF.VISCG, RF.VISCO, RF.DENG, RF.DENO);
   else
@@ -102,32 +102,32 @@ void readrs_rock_water_and_switches(ListReader& deck, ReadrsWork& w) {
     write_list(ECHO_UNIT, "VISCG,VISCO,DENG,DENO:", RF.VISCG, RF.VISCO, RF.DENG, RF.DENO);
 
   // Reservoir temperature and what the equation of state derives from it.
-  skip_comments(deck);
+  deck.skip_comments();
   deck.read("TEMPF", RF.TEMPF);
   check_read_value("READRS", "TEMPF", RF.TEMPF, ABOVE_ABSOLUTE_ZERO_F);
   write_fmt(ECHO_UNIT, "6X 'TEMPF(F)' / 1X F10.3", RF.TEMPF);
   derive_reservoir_temperature();
 
   // Standard conditions.
-  skip_comments(deck);
+  deck.skip_comments();
   deck.read("TFSTD PSTD", RF.TFSTD, RF.PSTD);
   check_read_value("READRS", "TFSTD", RF.TFSTD, ABOVE_ABSOLUTE_ZERO_F);
   write_fmt(ECHO_UNIT, "6X 'TFSTD(F)' 3X 'PSTD(PSI)' / 1X 2F10.3", RF.TFSTD, RF.PSTD);
   derive_standard_temperature();
 
   // Run switches.
-  skip_comments(deck);
+  deck.skip_comments();
   deck.read("IUPSTW", RC.IUPSTW);
   write_fmt(ECHO_UNIT, "/ 5X 'IUPSTW' / 8X I3", RC.IUPSTW);
-  skip_comments(deck);
+  deck.skip_comments();
   deck.read("ITC", RC.ITC);
   write_fmt(ECHO_UNIT, "/ 8X 'ITC' / 8X I3", RC.ITC);
-  skip_comments(deck);
+  deck.skip_comments();
   deck.read("ISTART ISTORE", RC.ISTART, RC.ISTORE);
   write_fmt(ECHO_UNIT, "/ 5X 'ISTART' 4X 'ISTORE' / 10X I1 9X I1", RC.ISTART, RC.ISTORE);
   readrs_require_range("ISTART", RC.ISTART, 0, 2);
   readrs_require_range("ISTORE", RC.ISTORE, 0, 1);
-  skip_comments(deck);
+  deck.skip_comments();
   deck.read("MDT", RC.MDT);
   write_fmt(ECHO_UNIT, "/ 8X 'MDT' / 10X I1", RC.MDT);
   readrs_require_range("MDT", RC.MDT, 0, 1);

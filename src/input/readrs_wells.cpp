@@ -27,7 +27,7 @@ bool in_range(int i, int n) {
 /// with the build's row format.
 void read_completion_table(ListReader& deck, int L, std::string_view row_echo) {
   auto& W = WELLS;
-  skip_comments(deck);
+  deck.skip_comments();
   deck.read("NWCOMPL", W.NWCOMPL(L));
   if (W.NWCOMPL(L) < 0 || W.NWCOMPL(L) > SIZES.NBM) {
     readrs_error_head(W.NWCOMPL(L) < 0 ? "A NEGATIVE NUMBER OF WELL COMPLETIONS"
@@ -35,7 +35,7 @@ void read_completion_table(ListReader& deck, int L, std::string_view row_echo) {
     write_fmt(ECHO_UNIT, "9X 'LW' 3X 'NWCOMPL' 7X 'NBM' / 7X I4 6X I4 6X I4", L, W.NWCOMPL(L), SIZES.NBM);
     stop_at_last_read();
   }
-  skip_comments(deck);
+  deck.skip_comments();
   write_fmt(ECHO_UNIT, "/ 7X 'LW' 3X 'IWB' 6X 'IWC' 9X 'JWC' 9X 'KWC' 9X 'PIMULT'");
   for (int m = 1; m <= W.NWCOMPL(L); ++m) {
     deck.read("IWC JWC KWC PIMULT", W.IWC(L, m), W.JWC(L, m), W.KWC(L, m), W.PIMULT(L, m));
@@ -89,7 +89,7 @@ void readrs_check_well_location(int L, int max_IDIR) {
 
 void readrs_well_count(ListReader& deck) {
   auto& W = WELLS;
-  skip_comments(deck);
+  deck.skip_comments();
   deck.read("NW IWMODEL", W.NW, W.IWMODEL);
   if (W.NW > SIZES.NWM) {
     write_fmt(ECHO_UNIT,
@@ -111,7 +111,7 @@ void readrs_wells(ListReader& deck, ReadrsWork& w) {
   // A build without completion tables takes the directions 1 to 3 only.
   const int max_IDIR = w.variant->completion_echo.empty() ? 3 : 4;
 
-  skip_comments(deck);
+  deck.skip_comments();
   deck.read("RW", values(W.RW, W.NW));
   // A radius of 0 is left to the well index, which needs one only for radial inflow.
   check_read_values("READRS", "RW", std::span<const double>(W.RW.data(), std::size_t(W.NW)), NON_NEGATIVE);
@@ -121,7 +121,7 @@ void readrs_wells(ListReader& deck, ReadrsWork& w) {
             W.IWMODEL, items(W.RW, W.NW));
 
   write_fmt(ECHO_UNIT, "/ 1X 'WELL LOCATIONS:' / 9X 'LX' 8X 'LY' 6X 'IDIR' 3X 'LZ(FIRST)' 2X 'LZ(LAST)'");
-  skip_comments(deck);
+  deck.skip_comments();
   for (int L = 1; L <= W.NW; ++L) {
     deck.read("LX LY IDIR LZFIRST LZLAST", W.LX(L), W.LY(L), W.IDIR(L), W.LZFIRST(L), W.LZLAST(L));
     write_fmt(ECHO_UNIT, "7X I4 6X I4 6X I4 6X I4 6X I4", W.LX(L), W.LY(L), W.IDIR(L), W.LZFIRST(L),
@@ -131,7 +131,7 @@ void readrs_wells(ListReader& deck, ReadrsWork& w) {
     if (W.IDIR(L) == 4) {
       read_completion_table(deck, L, w.variant->completion_echo);
       // Three comment lines separate a table from the next well's location record.
-      if (L < W.NW) skip_comments(deck);
+      if (L < W.NW) deck.skip_comments();
     }
   }
 }

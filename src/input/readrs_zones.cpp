@@ -40,7 +40,7 @@ bool bounds_in_grid(int lo, int hi, int n) {
 
 void readrs_zones(ListReader& deck, ReadrsWork& w) {
   int flags[5] = {};
-  skip_comments(deck);
+  deck.skip_comments();
   deck.read("IMPOR IMKX IMKY IMKZ IMSW", flags[0], flags[1], flags[2], flags[3], flags[4]);
   write_fmt(ECHO_UNIT, "/ 5X 'IMPOR = ' I1 2X 'IMKX = ' I1 2X 'IMKY = ' I1 2X 'IMKZ = ' I1 2X 'IMSW = ' I1",
             flags[0], flags[1], flags[2], flags[3], flags[4]);
@@ -50,9 +50,9 @@ void readrs_zones(ListReader& deck, ReadrsWork& w) {
     if (flags[t] != 1) continue;
     const ZoneType& type = ZONE_TYPES[t];
     int NZONES = 0;
-    skip_comments(deck);
+    deck.skip_comments();
     deck.read("NZONES", NZONES);
-    skip_comments(deck);
+    deck.skip_comments();
     for (int z = 1; z <= NZONES; ++z) {
       int IMIN = 0, IMAX = 0, JMIN = 0, JMAX = 0, KMIN = 0, KMAX = 0, IFACT = 0;
       double FACTX = 0.0;

@@ -52,7 +52,7 @@ std::string region_item(const CoreyRecord& rec, int m, int region) {
 void read_region_records(ListReader& deck, const BlockOrder& order, RegionTables t) {
   const bool high_sets = RELPERM.ICAP != 0;
   int NREGION = 0;
-  skip_comments(deck);
+  deck.skip_comments();
   deck.read("NREGION", NREGION);
   write_fmt(ECHO_UNIT, "/ 5X 'NREGION = ' I3", NREGION);
   readrs_require_range("NREGION", NREGION, 1, int(t.table[0].size()));
@@ -76,7 +76,7 @@ void read_region_records(ListReader& deck, const BlockOrder& order, RegionTables
   for (const Row& row : rows) {
     if (!row.present) continue;
     const ParamSet set = corey_set(*row.record);
-    skip_comments(deck);
+    deck.skip_comments();
     for (int r = 1; r <= NREGION; ++r) {
       ReadTarget targets[MAX_SET_ARRAYS];
       for (int m = 0; m < set.k; ++m) targets[m] = {ReadTarget::Real, &t.table[m][r - 1], 1};

@@ -4,6 +4,7 @@
 
 #include "core/format.hpp"
 #include "core/units.hpp"
+#include "data/flags.hpp"
 #include "data/groups.hpp"
 #include "main/run_control.hpp"
 #include "output/output.hpp"
@@ -24,7 +25,7 @@ double table_clock() {
 /// Phase p present in block n (flag bit 0); phases beyond the phase limit are absent.
 bool present(int n, int p) {
   const auto& IPHASE = BLOCKSTATE.IPHASE;
-  return p <= IPHASE.extent(2) && (IPHASE(n, p) & 1) != 0;
+  return p <= IPHASE.extent(2) && is_set(IPHASE(n, p));
 }
 
 /// Store file with the history files that go with it.

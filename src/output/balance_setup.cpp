@@ -3,6 +3,7 @@
 // conditions, and the oil and gas dissolved in the aqueous phase with the in-place table on TEST.ECH.
 #include "core/format.hpp"
 #include "core/sp.hpp"
+#include "data/flags.hpp"
 #include "data/groups.hpp"
 #include "data/unit_numbers.hpp"
 #include "output/output.hpp"
@@ -120,7 +121,7 @@ void PRINT_OOIP() {
   const double RTs = (ROCKFLUID.TFSTD + RANKINE_OFFSET) * RGAS_SP;
   double Vo = 0.0, Vg = 0.0, Nd = 0.0;
   for (int i = 1; i <= NB; ++i) {
-    if (!((B.IPHASE(i, 2) & 1) || (B.IPHASE(i, 3) & 1))) continue;
+    if (!(is_set(B.IPHASE(i, 2)) || is_set(B.IPHASE(i, 3)))) continue;
     clear_stream_slot();
     const double n = AQUEOUS.AQDISS(i);  // moles of the components dissolved in the aqueous phase
     Nd += n;

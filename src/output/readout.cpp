@@ -108,7 +108,7 @@ void READOUT() {
   for (int line = 1; line <= 7; ++line) write_line(2, " " + R.read_title().str());
 
   // 3 to 5. History and store cadences, unit of the print times, and the post-processor line.
-  R.skip_lines(3);
+  R.skip_comments();
   R.read("NHSSKIP NSTSKIP IPV", O.NHSSKIP, RC.NSTSKIP, O.IPV);
   if (O.IRESTYP == 0) {
     write_line(2, "");
@@ -124,7 +124,7 @@ void READOUT() {
       S.NHSM, O.NHSSKIP, RC.NSTSKIP, O.IPV);
 
   // 6. Reference concentrations, kept as their reciprocals.
-  R.skip_lines(3);
+  R.skip_comments();
   R.read("CREF", values(O.CREF, C.NC));
   write_fmt(2, "/, 4X, \"REFERENCE CONCENTRATIONS:\"");
   for (int k = 1; k <= C.NC; ++k)
@@ -139,13 +139,13 @@ void READOUT() {
   for (int k = 1; k <= C.NC; ++k) O.CREF(k) = 1.0 / O.CREF(k);
 
   // 7. TABLE times.
-  R.skip_lines(3);
+  R.skip_comments();
   R.read("NPR", O.NPR);
   write_fmt(2,
             "/, 8X, \"NPR: FOR <<TABLE>> PRINTING (ALSO FOR TRAPPING\", \" & ASPHALTENE DATA)\", /, 8X, I3",
             O.NPR);
   if (O.NPR > 0) {
-    R.skip_lines(3);
+    R.skip_comments();
     write_fmt(
         2,
         "9X, \"TPR(DAY)\", 1X, \"MPRP\", 4X, \"MPRSAT\", 3X, \"MPRIND\", 3X, \"MPROMFR\", 3X, \"MPRPMFR\", "
@@ -162,14 +162,14 @@ void READOUT() {
   }
 
   // 8. PROFILE times.
-  R.skip_lines(3);
+  R.skip_comments();
   R.read("NPF", O.NPF);
   write_fmt(2,
             "/, 8X, \"NPF: FOR 1-D <<PROFILE>> PRINTING\", \" FLAGS WILL BE IGNORED IF NOT A 1-D CASE "
             "(IGEOM>20)\", /, 8X, I3",
             O.NPF);
   if (O.NPF > 0) {
-    R.skip_lines(3);
+    R.skip_comments();
     write_fmt(2, "9X, \"TPF(D)\", 1X, \"MPFSAT\", 3X, \"MPFOMFR\", 3X, \"MPFPMFR\", 3X, \"MPFPROP\"");
     const auto rows = read_rows(R, O.NPF, S.NPFM, true, 4, PROFILE_ITEMS, "PARAMETER", [&](int i) {
       Row r;
@@ -182,11 +182,11 @@ void READOUT() {
   }
 
   // 9. CONTOUR times.
-  R.skip_lines(3);
+  R.skip_comments();
   R.read("NCT", O.NCT);
   write_fmt(2, "/, 8X, \"NCT: FOR  <<CONTOUR>> PRINTING\", /, 8X, I3", O.NCT);
   if (O.NCT > 0) {
-    R.skip_lines(3);
+    R.skip_comments();
     write_fmt(
         2, "9X, \"TCT(D)\", 3X, \"MCTP\", 4X, \"MCTSAT\", 3X, \"MCTOMFR\", 3X, \"MCTPMFR\", 4X, \"MCTPRO\"");
     const auto rows = read_rows(R, O.NCT, S.NCTM, true, 5, CONTOUR_ITEMS, "PARAMETER", [&](int i) {
@@ -200,11 +200,11 @@ void READOUT() {
   }
 
   // 10. Relative-permeability monitor rows.
-  R.skip_lines(3);
+  R.skip_comments();
   R.read("NPRPERM", O.NPRPERM);
   write_fmt(2, "/, 8X, \"NPRPERM: FOR  REL PERM PRINTING\", /, 18X, I3", O.NPRPERM);
   if (O.NPRPERM < 1) return;
-  R.skip_lines(3);
+  R.skip_comments();
   write_fmt(2, "/, 9X, \"IPRPERMG\", 3X, \"IPRPERMPH\"");
   const auto rows = read_rows(R, O.NPRPERM, S.NPRPERMM, false, 2, MONITOR_ITEMS, "MODULEPARA", [&](int i) {
     Row r;

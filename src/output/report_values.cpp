@@ -1,5 +1,6 @@
 // Values that several reports compute the same way just before they print them: tracer
 // concentrations in their output units, the phase-state codes, the CO2 amounts of the aquifer option.
+#include "data/flags.hpp"
 #include "data/groups.hpp"
 #include "output/reports.hpp"
 
@@ -42,10 +43,10 @@ void rebuild_phase_codes() {
   auto& IPHIND = BLOCKSTATE.IPHIND;
   const int NB = GRID.NB, NP = COMPONENTS.NP;
   for (int n = 1; n <= NB; ++n) {
-    int code = (IPHASE(n, 1) & 1) ? 1 : 0;
+    int code = is_set(IPHASE(n, 1)) ? 1 : 0;
     for (int p = 2; p <= 3 && p <= NP; ++p)
-      if (IPHASE(n, p) & 1) code = 10 * code + p;
-    if (NP >= 4 && (IPHASE(n, NP) & 1)) code = 10 * code + 4;
+      if (is_set(IPHASE(n, p))) code = 10 * code + p;
+    if (NP >= 4 && is_set(IPHASE(n, NP))) code = 10 * code + 4;
     IPHIND(n) = code;
   }
 }

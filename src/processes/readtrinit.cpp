@@ -38,13 +38,13 @@ void read_initial_tracers() {
   const int NB = GRID.NB;
   ListReader& R = reader(1);
 
-  R.skip_lines(3);
+  R.skip_comments();
   R.read("NTRINIT", T.NTRINIT);
   write_fmt(2, "/ 1X I3 ' TRACERS INITIALLY PRESENTED IN THE RESERVOIR'", T.NTRINIT);
   for (int entry = 1; entry <= T.NTRINIT; ++entry) {
     int ITRNUM = 0;
     int ITRINIT = 0;
-    R.skip_lines(3);
+    R.skip_comments();
     R.read("ITRNUM ITRINIT", ITRNUM, ITRINIT);
     // The tracer number picks a column of TRTOT; a mode without a value record would read the rest of
     // the section out of step.
@@ -52,7 +52,7 @@ void read_initial_tracers() {
       refuse_entry(R, entry, 0, "THE TRACER NUMBER MUST BE ONE OF THE TRACERS 1 TO NCTR.", "ITRNUM =", ITRNUM);
     if (ITRINIT != 0 && ITRINIT != 1)
       refuse_entry(R, entry, 1, "THE INPUT MODE OF AN INITIAL TRACER MUST BE 0 OR 1.", "ITRINIT =", ITRINIT);
-    R.skip_lines(3);
+    R.skip_comments();
     if (ITRINIT == 0) {
       double value = 0.0;
       R.read("TRTOT", value);

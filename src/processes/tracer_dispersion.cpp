@@ -3,6 +3,7 @@
 // two cross entries driven by the gradients along the face at its upstream block. Each face's flux is
 // weighted by the area of the block that owns the face on both of its sides, so the rates conserve
 // tracer whatever the block sizes.
+#include "data/flags.hpp"
 #include "data/groups.hpp"
 #include "processes/tracer_stages.hpp"
 #include "transport/dispersion_model.hpp"
@@ -27,7 +28,7 @@ TracerAxis tracer_axis(int a) {
   return {3, 4, 2, G.DZB, D.DFLUXZ};
 }
 
-bool present(int n, int p) { return (BLOCKSTATE.IPHASE(n, p) & 1) != 0; }
+bool present(int n, int p) { return is_set(BLOCKSTATE.IPHASE(n, p)); }
 
 /// The gradient of the tracer concentration C along axis e at block u, through the neighbours that
 /// hold phase p.

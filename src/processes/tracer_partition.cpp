@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/flags.hpp"
 #include "data/groups.hpp"
 #include "processes/processes.hpp"
 #include "processes/tracer_display.hpp"
@@ -14,7 +15,7 @@ namespace mrx {
 
 namespace {
 
-bool present(int n, int p) { return (BLOCKSTATE.IPHASE(n, p) & 1) != 0; }
+bool present(int n, int p) { return is_set(BLOCKSTATE.IPHASE(n, p)); }
 
 /// The two-phase split of amount per volume A between the tracer's phase a and the partner phase o
 /// (oil), with K the concentration ratio by mass (IUNIT 1) or per unit phase volume (other units).

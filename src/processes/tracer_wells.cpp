@@ -4,6 +4,7 @@
 // are those the well model left in IWCBLK.
 #include <algorithm>
 
+#include "data/flags.hpp"
 #include "data/groups.hpp"
 #include "processes/tracer_stages.hpp"
 
@@ -11,7 +12,7 @@ namespace mrx {
 
 namespace {
 
-bool present(int n, int p) { return (BLOCKSTATE.IPHASE(n, p) & 1) != 0; }
+bool present(int n, int p) { return is_set(BLOCKSTATE.IPHASE(n, p)); }
 
 /// First and last completion of well w.
 void completion_range(int w, int& first, int& last) {

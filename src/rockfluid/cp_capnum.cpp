@@ -11,7 +11,7 @@
 #include "core/sp.hpp"
 #include "data/cp_lattice.hpp"
 #include "data/groups.hpp"
-#include "fluid/flags.hpp"
+#include "data/flags.hpp"
 #include "rockfluid/relperm_steps.hpp"
 #include "rockfluid/rockfluid.hpp"
 

@@ -15,7 +15,7 @@
 
 #include "core/units.hpp"
 #include "data/groups.hpp"
-#include "fluid/flags.hpp"
+#include "data/flags.hpp"
 
 namespace mrx {
 

@@ -10,7 +10,7 @@
 
 #include "core/sp.hpp"
 #include "data/groups.hpp"
-#include "fluid/flags.hpp"
+#include "data/flags.hpp"
 #include "rockfluid/relperm_steps.hpp"
 #include "rockfluid/rockfluid.hpp"
 

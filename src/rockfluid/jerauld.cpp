@@ -13,7 +13,7 @@
 #include <cmath>
 
 #include "data/groups.hpp"
-#include "fluid/flags.hpp"
+#include "data/flags.hpp"
 #include "rockfluid/relperm_steps.hpp"
 #include "rockfluid/rockfluid.hpp"
 

@@ -16,7 +16,7 @@
 
 #include "core/units.hpp"
 #include "data/groups.hpp"
-#include "fluid/flags.hpp"
+#include "data/flags.hpp"
 #include "rockfluid/hysteresis_rules.hpp"
 #include "rockfluid/qvkr3p_curve.hpp"
 #include "rockfluid/relperm_steps.hpp"

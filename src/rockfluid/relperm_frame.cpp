@@ -4,7 +4,7 @@
 
 #include "core/sp.hpp"
 #include "data/groups.hpp"
-#include "fluid/flags.hpp"
+#include "data/flags.hpp"
 #include "rockfluid/relperm_steps.hpp"
 #include "rockfluid/rockfluid.hpp"
 

@@ -4,7 +4,7 @@
 #include "core/format.hpp"
 #include "data/groups.hpp"
 #include "data/unit_numbers.hpp"
-#include "fluid/flags.hpp"
+#include "data/flags.hpp"
 #include "rockfluid/rockfluid.hpp"
 
 namespace mrx {

@@ -3,6 +3,7 @@
 // density of each interface (upstream-weighted like the mobilities) is folded into the element
 // coefficients DG1, DG2 (ELDFLX); per control volume, the element rows of the vertex are gathered over
 // its connection lists and applied to the mole fractions of the vertices holding the phase.
+#include "data/flags.hpp"
 #include "data/groups.hpp"
 #include "transport/transport.hpp"
 
@@ -69,7 +70,7 @@ void DISP_FLUX_G20() {
         const int r = U.ISCVCON(u, self, U.IPELEM(u, c, l));
         const int m = U.NVE(q, e);
         for (int j = 2; j <= NP; ++j) {
-          if ((B.IPHASE(m, j) & 1) == 0) continue;
+          if (!is_set(B.IPHASE(m, j))) continue;
           for (int k = 1; k <= NC; ++k) DISPFLX(u, k) += F(k, j, r, q, e) * B.XPH(m, j, k);
         }
       }

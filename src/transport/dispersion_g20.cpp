@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/flags.hpp"
 #include "data/groups.hpp"
 #include "grids/grids.hpp"
 #include "transport/transport.hpp"
@@ -14,7 +15,7 @@ namespace mrx {
 
 bool ANY_FLAG(const Array<int, 2>& flags, int n, const int* list, int j) {
   for (int a = 0; a < n; ++a)
-    if ((flags(list[a], j) & 1) != 0) return true;
+    if (is_set(flags(list[a], j))) return true;
   return false;
 }
 

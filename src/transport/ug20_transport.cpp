@@ -10,6 +10,7 @@
 // of every component from the element coefficients and the new potentials (an interface at rest when
 // the weights were set carrying what leaves the vertex the step's flow leaves), the completion rates
 // and the dispersive rates.
+#include "data/flags.hpp"
 #include "data/blockstate.hpp"
 #include "data/components.hpp"
 #include "data/constants.hpp"
@@ -48,7 +49,7 @@ double ug20_rest_mobility(int i, int p, int e, double q, int& leaving) {
   const int chosen = U.IUPEL(i, i, p, e) != 0.0 ? first : second;
   leaving = q < 0.0 ? first : second;
   if (leaving == chosen) return -1.0;
-  if (!(B.IPHASE(first, p) & 1) || !(B.IPHASE(second, p) & 1)) return 0.0;
+  if (!is_set(B.IPHASE(first, p)) || !is_set(B.IPHASE(second, p))) return 0.0;
   return B.RELPRM(chosen, p) / B.VISCPH(chosen, p) * B.DENM(leaving, p);
 }
 
@@ -107,7 +108,7 @@ void UG20_ELEM_MOBILITY() {
       V[v - 1] = U.NVE(v, e);
       for (int p = 1; p <= NP; ++p) {
         const int b = V[v - 1];
-        if (B.IPHASE(b, p) & 1) lambda[v - 1][p - 1] = B.RELPRM(b, p) * B.DENM(b, p) / B.VISCPH(b, p);
+        if (is_set(B.IPHASE(b, p))) lambda[v - 1][p - 1] = B.RELPRM(b, p) * B.DENM(b, p) / B.VISCPH(b, p);
       }
     }
     for (int i = 1; i <= n; ++i) {

@@ -7,6 +7,7 @@
 // leaves the end vertex the step's flow leaves), adding every well completion and the dispersive rates.
 #include <algorithm>
 
+#include "data/flags.hpp"
 #include "data/blockstate.hpp"
 #include "data/components.hpp"
 #include "data/dispersion.hpp"
@@ -22,7 +23,7 @@ namespace {
 /// Molar mobility kr xi / mu of phase p in block v [lb-mole/(ft3 cp)]; 0 where the phase is absent.
 inline double molar_mobility(int v, int p) {
   const auto& B = BLOCKSTATE;
-  if ((B.IPHASE(v, p) & 1) == 0) return 0.0;
+  if (!is_set(B.IPHASE(v, p))) return 0.0;
   return B.RELPRM(v, p) * B.DENM(v, p) / B.VISCPH(v, p);
 }
 
@@ -182,7 +183,7 @@ void COMP_UPDATE_G30() {
         const int a = U.NVE(al, e), b = U.NVE(U.IEDGND(2, j, e), e);
         const int chosen = U.IUPEL(j, al, p, e) > 0.0 ? a : b, leaving = q > 0.0 ? b : a;
         if (leaving == chosen) continue;
-        const bool both = (B.IPHASE(a, p) & 1) && (B.IPHASE(b, p) & 1);
+        const bool both = is_set(B.IPHASE(a, p)) && is_set(B.IPHASE(b, p));
         const double m = both ? B.RELPRM(chosen, p) / B.VISCPH(chosen, p) * B.DENM(leaving, p) : 0.0;
         if (p == 1) {
           const double d = (m - U.UPMOBEL(j, NC1, 1, e)) * q;

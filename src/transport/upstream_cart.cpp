@@ -4,6 +4,7 @@
 // table was set (upstream_of_faces_at_rest, after the solve).
 #include <utility>
 
+#include "data/flags.hpp"
 #include "data/groups.hpp"
 #include "transport/face_directions.hpp"
 #include "transport/transport.hpp"
@@ -53,7 +54,7 @@ void upstream_of_faces_at_rest(bool corner_point) {
         if (!rest(n) || !(flow(n) > 0.0) || up(n) == n) continue;
         up(n) = n;
         // A phase that block n does not hold cannot leave it.
-        if (!(B.IPHASE(n, p) & 1)) {
+        if (!is_set(B.IPHASE(n, p))) {
           if (corner_point)
             facev(n) = 0.0;
           else

@@ -2,6 +2,7 @@
 // composition, and the well factor of the variable-width grids.
 #include <cmath>
 
+#include "data/flags.hpp"
 #include "data/aqueous.hpp"
 #include "data/blockstate.hpp"
 #include "data/components.hpp"
@@ -12,7 +13,7 @@ namespace mrx {
 namespace {
 
 bool present(int n, int p) {
-  return (BLOCKSTATE.IPHASE(n, p) & 1) != 0;
+  return is_set(BLOCKSTATE.IPHASE(n, p));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/flags.hpp"
 #include "data/groups.hpp"
 #include "data/kernels.hpp"
 #include "wells/rates_steps.hpp"
@@ -223,7 +224,7 @@ void pressure_injector_rates(const V& c) {
     if constexpr (!V::mesh)
       for (int p = 1; p <= NP; ++p) W.QVCLPH(w, l, p) = 0.0;
     for (int p = 1; p <= NP; ++p) {
-      if ((B.IPHASE(n, p) & 1) == 0) continue;
+      if (!is_set(B.IPHASE(n, p))) continue;
       if (!injects(W.PWCLEQ(w, l), B.PRES(n) - B.DPRES(n), B.PCAP(n, p))) continue;
       double q = std::max(0.0, -c.index(l) * B.RELPRM(n, p) * (B.PRES(n) - W.PWCL(w, l) + B.PCAP(n, p)) /
                                    B.VISCPH(n, p));

@@ -11,6 +11,7 @@
 #include <type_traits>
 
 #include "core/sp.hpp"
+#include "data/flags.hpp"
 #include "data/groups.hpp"
 #include "wells/rates_steps.hpp"
 
@@ -29,7 +30,7 @@ double entering_density(int n) {
   const int NP = COMPONENTS.NP;
   double rho = 0.0, lambda = 0.0, rho_s = 0.0, s = 0.0;
   for (int p = 1; p <= NP; ++p) {
-    if ((B.IPHASE(n, p) & 1) == 0) continue;
+    if (!is_set(B.IPHASE(n, p))) continue;
     const double mobility = B.RELPRM(n, p) / B.VISCPH(n, p);
     rho += B.DENMAS(n, p) * mobility;
     lambda += mobility;
@@ -160,7 +161,7 @@ void oil_producer_split(const V& c, const RateRoutine& r) {
       // Per unit hydrocarbon mobility g, the aqueous phase its water, the others their components.
       const double g = A::r4(A::inv(a) * qh);
       W.WCOMPF(w, l, NC1) =
-          (B.IPHASE(n, 1) & 1) != 0 ? B.RELPRM(n, 1) * B.DENM(n, 1) * g / B.VISCPH(n, 1) : 0.0;
+          is_set(B.IPHASE(n, 1)) ? B.RELPRM(n, 1) * B.DENM(n, 1) * g / B.VISCPH(n, 1) : 0.0;
       W.QWCL(w, l) = qh + W.WCOMPF(w, l, NC1);
       for (int k = 1; k <= NC; ++k) W.WCOMPF(w, l, k) = g * component_mobility<A>(n, k);
       for (int k = 1; k <= NC1; ++k) W.QWCOMP(w, k) += W.WCOMPF(w, l, k);
@@ -169,7 +170,7 @@ void oil_producer_split(const V& c, const RateRoutine& r) {
     const double qa = qh * aqueous_mobility(n) / a;
     W.WCOMPF(w, l, NC1) = water_fraction(r, n) * qa;
     double d = 0.0;
-    if (r.dissolved && (B.IPHASE(n, 1) & 1) != 0) {
+    if (r.dissolved && is_set(B.IPHASE(n, 1))) {
       for (int k = 1; k <= NC; ++k) {
         W.WCOMPFAQ(w, l, k) = B.XPH(n, 1, k) * qa;
         d += W.WCOMPFAQ(w, l, k);
@@ -291,12 +292,12 @@ void pressure_producer_rates(const V& c, const RateRoutine& r) {
     const double J = variable_width ? c.index(l) * variable_width_factor(w, n) : A::r4(c.index(l));
     for (int p = 1; p <= NP; ++p)
       drawdown[p] = A::r4(std::max(0.0, (B.PRES(n) + B.PCAP(n, p) - W.PWCL(w, l)) * J));
-    const bool aqueous = (B.IPHASE(n, 1) & 1) != 0;
+    const bool aqueous = is_set(B.IPHASE(n, 1));
     const double qa = aqueous ? -B.DENM(n, 1) * B.RELPRM(n, 1) * drawdown[1] / B.VISCPH(n, 1) : 0.0;
     W.WCOMPF(w, l, NC1) = aqueous ? water_fraction(r, n) * qa : 0.0;
     for (int k = 1; k <= NC; ++k) W.WCOMPF(w, l, k) = aqueous ? dissolved_fraction(r, n, k) * qa : 0.0;
     for (int p = 2; p <= NP; ++p) {
-      if ((B.IPHASE(n, p) & 1) == 0) continue;
+      if (!is_set(B.IPHASE(n, p))) continue;
       for (int k = 1; k <= NC; ++k)
         W.WCOMPF(w, l, k) -= drawdown[p] * B.RELPRM(n, p) * B.DENM(n, p) * B.XPH(n, p, k) / B.VISCPH(n, p);
     }

@@ -9,7 +9,7 @@
 
 #include "data/alloc.hpp"
 #include "data/groups.hpp"
-#include "fluid/flags.hpp"
+#include "data/flags.hpp"
 #include "support/test_support.hpp"
 
 namespace mrx::test {

@@ -13,7 +13,7 @@
 
 #include "core/units.hpp"
 #include "data/groups.hpp"
-#include "fluid/flags.hpp"
+#include "data/flags.hpp"
 #include "fluid/fluid.hpp"
 #include "phase/phase.hpp"
 #include "rockfluid/rockfluid.hpp"
