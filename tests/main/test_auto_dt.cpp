@@ -7,6 +7,7 @@
 #include "core/units.hpp"
 #include "data/groups.hpp"
 #include "data/porvol.hpp"
+#include "fluid/flags.hpp"
 #include "main/main.hpp"
 #include "rockfluid/rockfluid.hpp"
 #include "rockfluid/rockfluid_fixture.hpp"
@@ -294,6 +295,42 @@ TEST_F(AutoDt, DetailLineHasSevenOrEightFields) {
   EXPECT_EQ(lines[1],
             "   0.2000E+01   0.5000E+00   0.1000E-02   0.1250E+01   0.4000E+01   0.5000E+02   0.1000E-02"
             "   0.1235E+02");
+}
+
+// Stone II with the Carlson rule on water and oil and the Larsen-Skauge rule on the gas: the probes step
+// the saturations up and down, and a rising gas takes the highest saturation it meets as its turning
+// point; the probes leave the path, the relative permeabilities and the capillary pressures as they
+// found them, so that the next call of the model gives what it gave before.
+TEST_F(StabilityLimit, ProbesHoldTheHysteresisPathWhereItStands) {
+  low_number_set();
+  auto& R = RELPERM;
+  auto& B = BLOCKSTATE;
+  R.IPERM = 2;
+  R.IHYST = 1;
+  R.IHYSTPH(1) = R.IHYSTPH(2) = 1;
+  R.IHYSTPH(3) = 3;
+  R.IHYSTDIR(1, 3) = FLAG_TRUE;  // the gas rising on its drainage curve
+  R.LSFACT(1) = 1.0;
+  saturations(1, {0.3, 0.4, 0.3});
+  RELPERM_STONE2_HYST();
+  double turn[3], kr[3];
+  for (int p = 1; p <= 3; ++p) {
+    turn[p - 1] = R.SATTURN(1, p);
+    kr[p - 1] = B.RELPRM(1, p);
+  }
+  const double gas_turn = R.SGTURN(1), gas_last = R.KRGLAST(1);
+  ASSERT_EQ(gas_turn, 0.3);
+  const double limit = stable_step();
+  EXPECT_TRUE(std::isfinite(limit) && limit > 0.0 && limit < 1e30);
+  EXPECT_EQ(R.SGTURN(1), gas_turn);
+  EXPECT_EQ(R.KRGLAST(1), gas_last);
+  for (int p = 1; p <= 3; ++p) {
+    SCOPED_TRACE(p);
+    EXPECT_EQ(R.SATTURN(1, p), turn[p - 1]);
+    EXPECT_EQ(B.RELPRM(1, p), kr[p - 1]);
+  }
+  RELPERM_STONE2_HYST();
+  for (int p = 1; p <= 3; ++p) EXPECT_EQ(B.RELPRM(1, p), kr[p - 1]) << "phase " << p;
 }
 
 struct PoreVolume : ::testing::Test {
