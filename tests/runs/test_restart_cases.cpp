@@ -345,9 +345,14 @@ std::vector<RestartCase> restart_cases() {
       foam_case("foam population-balance model", POPBAL_RECORDS, {}),
       example_case("hysteresis model 2, splits converged to 1e-14", joined(hysteresis_on(2), {TOLERANCES_14}),
                    StorePoint::MidThird, "HYSTERESIS PATH STATE"),
-      example_case("gas solubility, the single-phase blocks settled by the phase lists", solubility,
-                   StorePoint::MidGas, "HYDROCARBON FUGACITIES OF THE LAST FLASH"),
   };
+  // The store six steps before the end of the gas segment: blocks there that the phase lists settle as
+  // single-phase take their split from the stored fugacities (at the halfway store of the steps the
+  // stability limit now allows, the run without them ends within 3e-12 of the continuous one).
+  RestartCase solubility_case = example_case("gas solubility, the single-phase blocks settled by the phase lists",
+                                             solubility, StorePoint::MidGas, "HYDROCARBON FUGACITIES OF THE LAST FLASH");
+  solubility_case.steps_after = 6;
+  cases.push_back(solubility_case);
   for (const auto& m : test::hysteresis_model_runs())
     if (std::string(m.name).rfind("model 4", 0) != 0)
       cases.push_back(example_case(m.name, m.model, StorePoint::MidThird, "HYSTERESIS PATH STATE"));
