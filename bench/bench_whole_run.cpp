@@ -1,7 +1,9 @@
-// A whole run of a 30 x 30 x 10 Cartesian deck: the bundled example (six-component oil, water then gas
+// Whole runs: a 30 x 30 x 10 Cartesian deck, the bundled example (six-component oil, water then gas
 // injection, 730 days) on 9000 blocks with ten layers, the wells completed through all of them and
-// the pressure equation solved iteratively. Reports the wall time per block-step and the share of
-// each timer slot of the run's CPU time. Run from the top of the source tree (make bench).
+// the pressure equation solved iteratively; and the three-phase water-alternating-gas test deck on
+// 7 x 7 x 3 blocks. Each reports its steps, the steps the stability limit set, the wall time per
+// block-step and the share of each timer slot of the run's CPU time. Run from the top of the source
+// tree (make bench).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -43,13 +45,16 @@ std::string whole_run_deck(const fs::path& example) {
   return bench::edited_deck(bench::read_deck(example), edits);
 }
 
-void BM_WholeRun(benchmark::State& state) {
+/// Runs the deck text whole in a fresh directory (one iteration) and reports its blocks, steps, the
+/// steps the stability limit set, the wall time per block-step and the share of each timer slot of the
+/// run's CPU time.
+void run_deck(benchmark::State& state, const std::string& deck, const char* name) {
   const fs::path top = fs::current_path();
-  const fs::path dir = fs::temp_directory_path() / ("mrx-bench-whole-run-" + std::to_string(getpid()));
+  const fs::path dir = fs::temp_directory_path() / (std::string(name) + "-" + std::to_string(getpid()));
   fs::create_directories(dir);
   {
     std::ofstream out(dir / "INPUT.DAT");
-    out << whole_run_deck(top / "examples" / "example" / "INPUT.DAT");
+    out << deck;
   }
   fs::current_path(dir);
   double wall = 0.0;
@@ -71,6 +76,8 @@ void BM_WholeRun(benchmark::State& state) {
   const int NB = GRID.NB, steps = RUNCONTROL.NSTEP;
   state.counters["blocks"] = NB;
   state.counters["steps"] = steps;
+  state.counters["stability_limited"] = RUNCONTROL.stable_limited_steps;
+  state.counters["end_day"] = RUNCONTROL.TIME;
   state.counters["us_per_block_step"] = 1e6 * wall / (double(NB) * steps);
   // Slot 1 holds the CPU time of the whole run; the others its parts.
   const double total = T.TIMER(1);
@@ -85,7 +92,24 @@ void BM_WholeRun(benchmark::State& state) {
   }
   fs::remove_all(dir);
 }
+
+void BM_WholeRun(benchmark::State& state) {
+  run_deck(state, whole_run_deck(fs::current_path() / "examples" / "example" / "INPUT.DAT"), "mrx-bench-whole-run");
+}
 BENCHMARK(BM_WholeRun)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+/// The test deck of a three-phase water-alternating-gas flood on 7 x 7 x 3 blocks (six components,
+/// twenty years of yearly water and gas cycles, Stone II three-phase oil), whole: its steps are set by
+/// the stability limit of three-phase blocks and by the near-critical feeds of the flash.
+void BM_WagFlood(benchmark::State& state) {
+  const fs::path deck = fs::current_path() / "tests" / "decks" / "spe5_wag" / "INPUT.DAT";
+  if (!fs::exists(deck)) {
+    state.SkipWithError(("no deck " + deck.string()).c_str());
+    return;
+  }
+  run_deck(state, bench::read_deck(deck), "mrx-bench-wag");
+}
+BENCHMARK(BM_WagFlood)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 }  // namespace mrx

@@ -122,6 +122,12 @@ void alloc_scratch_and_packed_arrays() {
   B.BWORK5.allocate(S.NBB);
   B.PWORK1.allocate(S.NBM, S.NPM);
   B.PWORK2.allocate(S.NBM, S.NPM);
+  B.kr_slope.allocate(S.NBM, S.NPM, S.NPM);
+  B.slope_width.allocate(S.NBM, S.NPM, 2);
+  B.probe_sat.allocate(S.NBM, S.NPM);
+  B.probe_relprm.allocate(S.NBM, S.NPM);
+  B.probe_pcap.allocate(S.NBM, S.NPM);
+  B.probe_ref.allocate(S.NBM);
   B.vol_out.allocate(S.NBM);
   RunControlGroup& RC = RUNCONTROL;
   RC.start_pres.allocate(S.NBM);

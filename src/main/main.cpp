@@ -40,17 +40,7 @@ namespace {
 
 /// Relative permeabilities and capillary pressures by the model code (start-up and every step).
 void relative_permeabilities(const MainLocalState& L) {
-  const int IPERM = RELPERM.IPERM;
-  if (L.CARTFLAG) {
-    if (IPERM == 1) RELPERM_COREY();
-    if (IPERM == 2) RELPERM_STONE2_HYST();
-    if (IPERM == 3) RELPERM_FM_HYST();
-    if (IPERM == 4) RELPERM_BURDINE_HYST();
-    if (IPERM == 6) RELPERM_JERAULD();
-    if (IPERM == 7) RELPERM_QVKR3P();
-  } else {
-    if (IPERM < 6) RELPERM_UNSTR();
-  }
+  relative_permeability_model(L.CARTFLAG);
 }
 
 /// Phase viscosities by the viscosity model code (start-up and every step).

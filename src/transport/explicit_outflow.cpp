@@ -58,7 +58,8 @@ void corner_point_faces(Array<double, 1>& out) {
       const auto force = column(*f.force, p), mobility = column(*f.mobility, p);
       for (int n = 1; n <= NB; ++n) {
         const int m = INBR(n, f.plus);
-        if (m > 0 && VOL(n) > 0.0) add_flow(out, n, m, -mobility(n) * force(n));
+        // The driving force is positive for flow from the cell to its + neighbour.
+        if (m > 0 && VOL(n) > 0.0) add_flow(out, n, m, mobility(n) * force(n));
       }
     }
   }

@@ -109,8 +109,10 @@ struct PlaneMeshView {
   int layer(int l) const { return l; }
   double thickness(int) const { return 0.0; }
   bool several() const { return false; }
-  /// The share (1/(WI lam)) WI lam in 4 bytes: 1 within single-precision rounding.
-  static double share(double S, double wi, double lam) { return sp(Arith::inv(S) * wi * lam); }
+  /// The share of the one completion: the whole of the well's rate. (Formed as (1/(WI lam)) WI lam in
+  /// 4 bytes it came within 3 x 2^-24 of 1, and the completion took that much less or more than the
+  /// cumulative totals booked, step after step: the balance of what the well injected drifted.)
+  static double share(double, double, double) { return 1.0; }
   static double split(double q, double S, double wi, double lam) { return q * share(S, wi, lam); }
 };
 

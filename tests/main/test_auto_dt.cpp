@@ -7,8 +7,10 @@
 #include "core/units.hpp"
 #include "data/groups.hpp"
 #include "data/porvol.hpp"
+#include "fluid/flags.hpp"
 #include "main/main.hpp"
-#include "runs/buckley_leverett.hpp"
+#include "rockfluid/rockfluid.hpp"
+#include "rockfluid/rockfluid_fixture.hpp"
 #include "support/test_support.hpp"
 
 namespace mrx {
@@ -38,11 +40,6 @@ struct AutoDt : ::testing::Test {
     B.BWORK3.allocate(2);
     B.BWORK4.allocate(2);
     B.vol_out.allocate(2);
-    B.SAT.allocate(2, 3);
-    B.RELPRM.allocate(2, 3);
-    B.VISCPH.allocate(2, 3);
-    RELPERM.RPEXP.allocate(2, 3, 2);
-    RELPERM.SRESID.allocate(2, 3, 2);
     TRACERS.TRTOT.allocate(2, 1);
     TRACERS.DTRTOT.allocate(2, 1);
     for (int i = 1; i <= 2; ++i) {
@@ -114,13 +111,44 @@ TEST_F(AutoDt, EachCriterionLimitsTheStep) {
   }
 }
 
-// The stability limit of the explicit step: stable_bound / (vol_out F' / PV) with F' the slope of the
-// water fractional flow, against an independent central difference of the closed-form Corey fractional
-// flow of runs/buckley_leverett.hpp (Swc = Sor = 0.2, kr end points 0.3 and 0.9, exponents 2, water
-// 0.5 cp, oil 2 cp): block 1 passes 10 ft3/day of its 100 ft3 pore volume.
-TEST_F(AutoDt, StabilityLimitFollowsTheSlopeOfTheFractionalFlow) {
-  using test::SWC;
-  using test::SOR;
+// Nothing flows: no stability limit, and the model is not probed.
+TEST_F(AutoDt, NoFlowSetsNoStabilityLimit) {
+  EXPECT_GE(stable_step(), 1e30);
+}
+
+// The stability limit of the explicit step, stable_bound PV / (vol_out rho(J)), on one block of the
+// Corey model (IPERM 1): 10 ft3/day leave its 100 ft3 pore volume; water 0.5 cp, oil 2 cp, gas 0.02 cp.
+struct StabilityLimit : test::RockFluidTest {
+  void SetUp() override {
+    grid(1, 1, 1, 3);
+    RELPERM.IPERM = 1;
+    BLOCKSTATE.PV(1) = 100.0;
+    BLOCKSTATE.vol_out(1) = 10.0;
+    BLOCKSTATE.VISCPH(1, 1) = MU[0];
+    BLOCKSTATE.VISCPH(1, 2) = MU[1];
+    BLOCKSTATE.VISCPH(1, 3) = MU[2];
+  }
+  static constexpr double MU[3] = {0.5, 2.0, 0.02};
+  /// The block at saturations s with the model's relative permeabilities of that state, as a step
+  /// leaves it.
+  static void at(std::initializer_list<double> s) {
+    saturations(1, s);
+    RELPERM_COREY();
+  }
+  /// The spectral radius of a two-by-two matrix.
+  static double spectral_radius(const double J[2][2]) {
+    const double tr = J[0][0] + J[1][1], det = J[0][0] * J[1][1] - J[0][1] * J[1][0];
+    const double disc = tr * tr - 4.0 * det;
+    if (disc < 0.0) return std::sqrt(det);
+    return std::max(std::fabs(tr + std::sqrt(disc)), std::fabs(tr - std::sqrt(disc))) / 2.0;
+  }
+};
+
+// Two phases: the slope of the Buckley-Leverett fractional flow in closed form. Water and oil on the
+// mobile range 1 - Swc - Sor = 0.6 (Swc = Sor = 0.2), end points 0.3 and 0.9, exponents 2:
+// fw = lw / (lw + lo), lw = 0.3 s^2 / 0.5, lo = 0.9 (1 - s)^2 / 2, s = (Sw - 0.2) / 0.6, so
+// dfw/dSw = (lw' lo - lw lo') / (lw + lo)^2 with lw' = 1.2 s / 0.6, lo' = -0.9 (1 - s) / 0.6.
+TEST_F(StabilityLimit, TwoPhaseCoreyPairFollowsTheClosedForm) {
   struct Case {
     const char* name;
     double sw, bound;
@@ -128,33 +156,93 @@ TEST_F(AutoDt, StabilityLimitFollowsTheSlopeOfTheFractionalFlow) {
   const Case cases[] = {{"middle of the mobile range", 0.5, 1.0},
                         {"near the shock", 0.45, 1.0},
                         {"high water saturation", 0.75, 1.0},
+                        {"low water saturation", 0.25, 1.0},
                         {"bound of one half", 0.5, 0.5}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
-    auto& B = BLOCKSTATE;
     auto& R = RELPERM;
-    const double sn = (c.sw - SWC) / (1.0 - SWC - SOR);
-    B.SAT(1, 1) = c.sw;
-    B.SAT(1, 2) = 1.0 - c.sw;
-    B.RELPRM(1, 1) = test::KRW0 * sn * sn;
-    B.RELPRM(1, 2) = test::KRO0 * (1.0 - sn) * (1.0 - sn);
-    B.VISCPH(1, 1) = test::MUW;
-    B.VISCPH(1, 2) = test::MUO;
-    B.VISCPH(1, 3) = 0.02;
-    R.RPEXP(1, 1, 1) = R.RPEXP(1, 2, 1) = 2.0;
-    R.SRESID(1, 1, 1) = SWC;
-    R.SRESID(1, 2, 1) = SOR;
-    B.vol_out(1) = 10.0;
+    R.S1RW.fill(0.2);
+    R.S2RW1.fill(0.2);
+    R.P1RW.fill(0.3);
+    R.P2RW.fill(0.9);
+    R.E1W.fill(2.0);
+    R.E2W1.fill(2.0);
+    at({c.sw, 1.0 - c.sw, 0.0});
+    const double s = (c.sw - 0.2) / 0.6;
+    const double lw = 0.3 * s * s / 0.5, lo = 0.9 * (1 - s) * (1 - s) / 2.0;
+    const double dlw = 1.2 * s / 0.6, dlo = -0.9 * (1 - s) / 0.6;
+    const double slope = (dlw * lo - lw * dlo) / ((lw + lo) * (lw + lo));
     RUNCONTROL.stable_bound = c.bound;
-    const double expect = c.bound * 100.0 / (10.0 * test::dfw(c.sw));
+    const double expect = c.bound * 100.0 / (10.0 * slope);
     EXPECT_NEAR(stable_step(), expect, 1e-6 * expect);
-    AUTO_DT();
-    EXPECT_NEAR(RUNCONTROL.DTSUGG, std::min(50.0, expect), 1e-6 * expect);
   }
-  // Nothing flows: no limit.
-  SetUp();
-  EXPECT_GE(stable_step(), 1e30);
+}
+
+// Three phases (code 123) against a central difference of the block's own fractional flows in closed
+// form: water on 1 - Swr - Sorw, gas on 1 - Swr - Sorg - Sgr, the oil's two curves weighted by the
+// mobile water and gas (as the closed-form tests of the model write them); the reference phase is the
+// oil, the independent saturations water and gas. The case So = 0.2 lies below the oil's residual to
+// water (0.3): nothing flows on the oil's curve against water, the oil flows on its curve against gas.
+TEST_F(StabilityLimit, ThreePhaseBlockFollowsTheJacobianOfItsFractionalFlows) {
+  struct Case {
+    const char* name;
+    double sorw, sw, so;
+  };
+  const Case cases[] = {{"all three mobile", 0.25, 0.3, 0.4},
+                        {"oil below its residual to water", 0.3, 0.45, 0.2},
+                        {"little gas", 0.25, 0.35, 0.55}};
+  constexpr double SWR = 0.2, SORG = 0.1, SGR = 0.05;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    low_number_set();
+    RELPERM.S2RW1.fill(c.sorw);
+    // kr of the three phases at (Sw, Sg), So = 1 - Sw - Sg.
+    // Every residual is held to its phase's saturation: below 0.3 the oil's residual to water is the
+    // oil saturation, and the water's mobile range 1 - Swr - So follows the oil.
+    const auto kr = [&](double Sw, double Sg, double k[3]) {
+      const double So = 1.0 - Sw - Sg;
+      const double swr = std::min(Sw, SWR), sorw = std::min(So, c.sorw), sorg = std::min(So, SORG);
+      const double sgr = std::min(Sg, SGR);
+      const auto curve = [](double kr0, double S, double Sr, double range, double n) {
+        return S > Sr ? corey(kr0, std::min(S, Sr + range), Sr, range, n) : 0.0;
+      };
+      k[0] = curve(0.4, Sw, swr, 1.0 - swr - sorw, 2.0);
+      k[2] = curve(0.7, Sg, sgr, 1.0 - swr - sorg - sgr, 2.5);
+      const double k1 = curve(0.9, So, sorw, 1.0 - swr - sorw, 3.0);
+      const double k2 = curve(0.9, So, sorg, 1.0 - swr - sorg - sgr, 1.5);
+      const double a = Sw - swr, b = Sg - sgr;
+      k[1] = (k1 * a + k2 * b) / (a + b);
+    };
+    // Fractional flows of water and gas.
+    const auto F = [&](double Sw, double Sg, double f[2]) {
+      double k[3];
+      kr(Sw, Sg, k);
+      const double L[3] = {k[0] / MU[0], k[1] / MU[1], k[2] / MU[2]};
+      const double total = L[0] + L[1] + L[2];
+      f[0] = L[0] / total;
+      f[1] = L[2] / total;
+    };
+    const double sg = 1.0 - c.sw - c.so, h = 1e-6;
+    double J[2][2];
+    for (int b = 0; b < 2; ++b) {
+      double up[2], down[2];
+      F(c.sw + (b == 0 ? h : 0.0), sg + (b == 1 ? h : 0.0), up);
+      F(c.sw - (b == 0 ? h : 0.0), sg - (b == 1 ? h : 0.0), down);
+      for (int a = 0; a < 2; ++a) J[a][b] = (up[a] - down[a]) / (2 * h);
+    }
+    const double rho = spectral_radius(J);
+    ASSERT_TRUE(std::isfinite(rho) && rho > 0.0);
+    at({c.sw, c.so, sg});
+    const double before[3] = {BLOCKSTATE.RELPRM(1, 1), BLOCKSTATE.RELPRM(1, 2), BLOCKSTATE.RELPRM(1, 3)};
+    const double expect = 100.0 / (10.0 * rho);
+    EXPECT_NEAR(stable_step(), expect, 1e-5 * expect);
+    // The probes leave the block's saturations and relative permeabilities as they found them.
+    EXPECT_EQ(BLOCKSTATE.SAT(1, 1), c.sw);
+    EXPECT_EQ(BLOCKSTATE.SAT(1, 2), c.so);
+    for (int p = 1; p <= 3; ++p) EXPECT_EQ(BLOCKSTATE.RELPRM(1, p), before[p - 1]) << "phase " << p;
+  }
 }
 
 TEST_F(AutoDt, BlocksWithoutPressureOrPoreVolumeAreSkipped) {
@@ -207,6 +295,42 @@ TEST_F(AutoDt, DetailLineHasSevenOrEightFields) {
   EXPECT_EQ(lines[1],
             "   0.2000E+01   0.5000E+00   0.1000E-02   0.1250E+01   0.4000E+01   0.5000E+02   0.1000E-02"
             "   0.1235E+02");
+}
+
+// Stone II with the Carlson rule on water and oil and the Larsen-Skauge rule on the gas: the probes step
+// the saturations up and down, and a rising gas takes the highest saturation it meets as its turning
+// point; the probes leave the path, the relative permeabilities and the capillary pressures as they
+// found them, so that the next call of the model gives what it gave before.
+TEST_F(StabilityLimit, ProbesHoldTheHysteresisPathWhereItStands) {
+  low_number_set();
+  auto& R = RELPERM;
+  auto& B = BLOCKSTATE;
+  R.IPERM = 2;
+  R.IHYST = 1;
+  R.IHYSTPH(1) = R.IHYSTPH(2) = 1;
+  R.IHYSTPH(3) = 3;
+  R.IHYSTDIR(1, 3) = FLAG_TRUE;  // the gas rising on its drainage curve
+  R.LSFACT(1) = 1.0;
+  saturations(1, {0.3, 0.4, 0.3});
+  RELPERM_STONE2_HYST();
+  double turn[3], kr[3];
+  for (int p = 1; p <= 3; ++p) {
+    turn[p - 1] = R.SATTURN(1, p);
+    kr[p - 1] = B.RELPRM(1, p);
+  }
+  const double gas_turn = R.SGTURN(1), gas_last = R.KRGLAST(1);
+  ASSERT_EQ(gas_turn, 0.3);
+  const double limit = stable_step();
+  EXPECT_TRUE(std::isfinite(limit) && limit > 0.0 && limit < 1e30);
+  EXPECT_EQ(R.SGTURN(1), gas_turn);
+  EXPECT_EQ(R.KRGLAST(1), gas_last);
+  for (int p = 1; p <= 3; ++p) {
+    SCOPED_TRACE(p);
+    EXPECT_EQ(R.SATTURN(1, p), turn[p - 1]);
+    EXPECT_EQ(B.RELPRM(1, p), kr[p - 1]);
+  }
+  RELPERM_STONE2_HYST();
+  for (int p = 1; p <= 3; ++p) EXPECT_EQ(B.RELPRM(1, p), kr[p - 1]) << "phase " << p;
 }
 
 struct PoreVolume : ::testing::Test {

@@ -10,8 +10,11 @@
 #include <utility>
 #include <vector>
 
+#include "data/groups.hpp"
 #include "runs/corner_point_deck.hpp"
+#include "runs/grid30_deck.hpp"
 #include "runs/result_reader.hpp"
+#include "support/cell_order.hpp"
 #include "support/cp_mesh.hpp"
 #include "support/deck_start.hpp"
 #include "support/test_support.hpp"
@@ -42,35 +45,45 @@ std::vector<Report> read_reports(const fs::path& tab) {
   return out;
 }
 
-TEST(RunCornerPoint, WaterfloodMatchesTheCartesianRunAtEveryReport) {
-  // The waterflood deck on 25 x 2 x 2 cells of 10 ft cubes, the injector over both layers of column
-  // (1,1), the producer over both of (25,2); no rock compressibility, no capillary pressure, water at
-  // its connate saturation and oil in every cell. The corner-point lattice of the same cells has the
-  // Cartesian transmissibilities, well indices and heads, so both runs take the same steps to the
-  // same state; they part only by the solvers, banded on the Cartesian grid and iterative (residual
-  // 1e-8) on the lattice.
+// The waterflood deck on 25 x 2 x 2 cells of 10 ft cubes, the injector over both layers of column
+// (1,1), the producer over both of (25,2); no rock compressibility, no capillary pressure, water at its
+// connate saturation and oil in every cell: the Cartesian deck, the corner-point deck and its mesh
+// file. The corner-point lattice of the same cells has the Cartesian transmissibilities, well indices
+// and heads, so both runs take the same steps to the same state; they part only by the solvers, banded
+// on the Cartesian grid and iterative (residual 1e-8) on the lattice.
+struct WaterfloodPair {
+  std::string cartesian, lattice, mesh;
+};
+WaterfloodPair waterflood_pair(const test::Edits& more = {}) {
   const auto src = fs::path(MRX_SOURCE_DIR) / "examples" / "waterflood-1d" / "INPUT.DAT";
   const std::string WELLS = "     1     1     3     1     2\n    25     2     3     1     2\n";
-  const std::string deck = test::edited(test::read_file(src), {{"  5.0E-6\n", "  0.0\n"},
-                                                               {"\n    100    1    1    3", "\n     25    2    2    3"},
-                                                               {"\n      7      10    10", "\n     61      10    10"}});
-  test::TempDir cart_dir, cp_dir;
-  test::write_file(cart_dir / "INPUT.DAT",
-                   test::edited(deck, {{"\n    12     0\n", "\n    31     0\n"},
-                                       {"\n   100     1     1\n", "\n    25     2     2\n"},
-                                       {"     1     1     3     1     1\n   100     1     3     1     1\n", WELLS},
-                                       {"\n 1000.0\n", "\n 1000.0 1000.0\n"},
-                                       {"\n     1     1     1    1.0\n", "\n     2     1     1    1.0\n"}}));
-  const auto rc = test::run_mrx(cart_dir.path);
-  ASSERT_EQ(rc.exit_code, 0) << rc.console;
-
+  const std::string deck = test::edited(test::edited(test::read_file(src), more),
+                                        {{"  5.0E-6\n", "  0.0\n"},
+                                         {"\n    100    1    1    3", "\n     25    2    2    3"},
+                                         {"\n      7      10    10", "\n     61      10    10"}});
+  WaterfloodPair w;
+  w.cartesian = test::edited(deck, {{"\n    12     0\n", "\n    31     0\n"},
+                                    {"\n   100     1     1\n", "\n    25     2     2\n"},
+                                    {"     1     1     3     1     1\n   100     1     3     1     1\n", WELLS},
+                                    {"\n 1000.0\n", "\n 1000.0 1000.0\n"},
+                                    {"\n     1     1     1    1.0\n", "\n     2     1     1    1.0\n"}});
   std::string g = test::edited(deck, {{"     25    2    2    3    2    0    2    1      0        0\n",
                                        cp_limits("     25    2    2    3    2    0    2    1", 100)},
                                       {"   18.0    0.5\n", cp_water_record("   18.0    0.5")}});
-  g = replaced_between(g, "CC   IGEOM: GRID TYPE", "CC   CW(1/PSI)",
-                       cp_reservoir_records(WELLS, 0.2, 1000.0, 1000.0, 100.0, 0.0));
-  test::write_file(cp_dir / "INPUT.DAT", g);
-  test::write_file(cp_dir / "MESH.TXT", test::mesh_layout1(25, 2, 2, test::box_lattice(10, 10, 10, 0, 0, 4995)));
+  w.lattice = replaced_between(g, "CC   IGEOM: GRID TYPE", "CC   CW(1/PSI)",
+                               cp_reservoir_records(WELLS, 0.2, 1000.0, 1000.0, 100.0, 0.0));
+  w.mesh = test::mesh_layout1(25, 2, 2, test::box_lattice(10, 10, 10, 0, 0, 4995));
+  return w;
+}
+
+TEST(RunCornerPoint, WaterfloodMatchesTheCartesianRunAtEveryReport) {
+  const WaterfloodPair w = waterflood_pair();
+  test::TempDir cart_dir, cp_dir;
+  test::write_file(cart_dir / "INPUT.DAT", w.cartesian);
+  const auto rc = test::run_mrx(cart_dir.path);
+  ASSERT_EQ(rc.exit_code, 0) << rc.console;
+  test::write_file(cp_dir / "INPUT.DAT", w.lattice);
+  test::write_file(cp_dir / "MESH.TXT", w.mesh);
   const auto rg = test::run_mrx(cp_dir.path);
   ASSERT_EQ(rg.exit_code, 0) << rg.console;
 
@@ -101,6 +114,38 @@ TEST(RunCornerPoint, WaterfloodMatchesTheCartesianRunAtEveryReport) {
       EXPECT_LE(std::abs(a.percent_error), 1e-6);
     }
   }
+}
+
+struct CornerPointOutflow : test::DeckTest {
+  /// Runs INPUT.DAT (and MESH.TXT) of the working directory whole, in-process, and returns the volume
+  /// each cell (I, J, K) passed per day in its last step, in natural order.
+  std::vector<double> outflow_of_run(bool lattice) {
+    restart();
+    const WaterfloodPair w = waterflood_pair({{"  200.0    0.1    2    0.0    0.0\n", "   20.0    0.1    2    0.0    0.0\n"}});
+    test::write_file(dir / "INPUT.DAT", lattice ? w.lattice : w.cartesian);
+    if (lattice) test::write_file(dir / "MESH.TXT", w.mesh);
+    test::run_in_process_to_end(20.0);
+    // Cartesian block j + (k-1) NY + (i-1) NY NZ; corner-point cell i + (j-1) NX + (k-1) NX NY.
+    return test::cells_in_order(false, 25, 2, 2, [&](int I, int J, int K) {
+      return BLOCKSTATE.vol_out(lattice ? I + 25 * (J - 1) + 50 * (K - 1) : J + 2 * (K - 1) + 4 * (I - 1));
+    });
+  }
+};
+
+// The volume that leaves each cell per day, which sets the stability limit of the next step, is the
+// same on the corner-point copy of the waterflood as on the Cartesian grid, cell by cell, after 20 days
+// of the same steps; the injector's cells pass water out, the producer's cells pass what the producer
+// takes and nothing out through their faces but what flows on to their neighbours.
+TEST_F(CornerPointOutflow, EachCellCountsWhatLeavesItAsOnTheCartesianGrid) {
+  const std::vector<double> c = outflow_of_run(false);
+  if (HasFailure()) return;
+  const std::vector<double> p = outflow_of_run(true);
+  if (HasFailure()) return;
+  ASSERT_EQ(p.size(), c.size());
+  const double largest = *std::max_element(c.begin(), c.end());
+  ASSERT_GT(largest, 0.0);
+  EXPECT_GT(c[0], 0.5 * largest);  // cell (1,1,1) of the injector passes on what it takes in
+  for (std::size_t n = 0; n < c.size(); ++n) EXPECT_NEAR(p[n], c[n], 1e-6 * largest) << "cell " << n + 1;
 }
 
 TEST(RunCornerPoint, GasInjectionIntoATiltedPinchedOutLatticeRunsToItsEndAndClosesItsBalance) {

@@ -98,11 +98,9 @@ struct FiveSpotGrid20 : test::DeckTest {
     EXPECT_NEAR(BALANCE.PVINIT, initial_pore_volume(), 1e-6 * initial_pore_volume());
     // The run's own count of pore volumes injected takes the water at the injector's density.
     EXPECT_NEAR(RUNCONTROL.PVINJ, PVI[2], 2e-3);
-    // On grid type 20 a rate injector's one completion takes its well's rate times a share of 1 formed
-    // in single precision (a sum, a reciprocal and a product, each rounded once: within 3 x 2^-24 of 1),
-    // while the cumulative totals book the well's rate: the water balance may open by that part of the
-    // water injected.
-    test::expect_molar_balance_closes(mesh ? 3.0 * std::ldexp(1.0, -24) : 0.0);
+    // On both grids a rate injector's completions take the whole of the rate the cumulative totals
+    // book (on grid type 20 its one completion all of it), so the water balance closes to rounding.
+    test::expect_molar_balance_closes();
 
     // Breakthrough: the water cut at the producer, interpolated between the steps.
     const auto rows = test::read_history_table(dir / "TEST.HIS", " SURFACE RATES FOR WELL NUMBER:   2");

@@ -391,8 +391,6 @@ std::vector<RestartCase> restart_cases() {
       foam_case("foam population-balance model", POPBAL_RECORDS, {}),
       example_case("hysteresis model 2, splits converged to 1e-14", joined(hysteresis_on(2), {TOLERANCES_14}),
                    StorePoint::MidThird, "HYSTERESIS PATH STATE"),
-      example_case("gas solubility, the single-phase blocks settled by the phase lists", solubility,
-                   StorePoint::MidGas, "HYDROCARBON FUGACITIES OF THE LAST FLASH"),
       example_case("producer shut by its gas-oil ratio limit before the store", shut_by_gor, StorePoint::MidGas,
                    "WELL CONTROLS AND RATES IN FORCE"),
       all_digits(polymer_case("polymer flood with a producer, shear thinning, store to all digits", true)),
@@ -404,6 +402,13 @@ std::vector<RestartCase> restart_cases() {
       all_digits(example_case("corner-point grid (grid type 50), store to all digits", {}, StorePoint::MidGas,
                               "POROSITY AND PORE VOLUMES OF THE LAST STEP", corner_point_base())),
   };
+  // The store six steps before the end of the gas segment: blocks there that the phase lists settle as
+  // single-phase take their split from the stored fugacities (at the halfway store of the steps the
+  // stability limit now allows, the run without them ends within 3e-12 of the continuous one).
+  RestartCase solubility_case = example_case("gas solubility, the single-phase blocks settled by the phase lists",
+                                             solubility, StorePoint::MidGas, "HYDROCARBON FUGACITIES OF THE LAST FLASH");
+  solubility_case.steps_after = 6;
+  cases.push_back(solubility_case);
   for (const auto& m : test::hysteresis_model_runs())
     if (std::string(m.name).rfind("model 4", 0) != 0)
       cases.push_back(example_case(m.name, m.model, StorePoint::MidThird, "HYSTERESIS PATH STATE"));

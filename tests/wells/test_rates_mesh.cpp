@@ -159,9 +159,10 @@ TEST_F(MeshRates, OneCompletionMatchesTheBlockGridRoutine) {
     }
   }
   {
-    SCOPED_TRACE("the 4-byte share of a water injector");
+    SCOPED_TRACE("the one completion of a water injector takes the whole rate");
     // Water alone, kr 0.37 over 0.83 cp, WI 3.3: lambda, WI lambda and 1/(WI lambda) in single
-    // precision give a share f = (1/(lambda WI)) WI lambda one unit in the last place below 1.
+    // precision would give a share f = (1/(lambda WI)) WI lambda one unit in the last place below 1,
+    // and the completion would take less than the rate the cumulative totals book.
     const auto f4 = [](double x) { return double(float(x)); };
     const double lambda = f4(0.37 / 0.83), T = f4(lambda * 3.3);
     const double f = f4(double(1.0f / float(T)) * 3.3 * lambda);
@@ -174,7 +175,7 @@ TEST_F(MeshRates, OneCompletionMatchesTheBlockGridRoutine) {
       water_injector(1, 100.0, 1e9);
       mesh_stage(0);
       if (IGEOM == 20)
-        EXPECT_EQ(WELLS.QWCL(1, 1), f4(100.0 * f));
+        EXPECT_EQ(WELLS.QWCL(1, 1), 100.0);
       else
         EXPECT_NEAR(WELLS.QWCL(1, 1), 100.0, 1e-12);
     }
