@@ -8,7 +8,7 @@
 #include "core/format.hpp"
 #include "core/sp.hpp"
 #include "data/groups.hpp"
-#include "fluid/flags.hpp"
+#include "data/flags.hpp"
 #include "main/main.hpp"
 #include "rockfluid/rockfluid.hpp"
 #include "data/unit_numbers.hpp"

@@ -7,7 +7,7 @@
 #include "core/units.hpp"
 #include "data/groups.hpp"
 #include "data/porvol.hpp"
-#include "fluid/flags.hpp"
+#include "data/flags.hpp"
 #include "main/main.hpp"
 #include "rockfluid/rockfluid.hpp"
 #include "rockfluid/rockfluid_fixture.hpp"
