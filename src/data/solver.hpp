@@ -120,8 +120,7 @@ struct SolverGroup {
   int last_ier = 0;          ///< IER of the last ITER_SOLVE: 0 converged, 1 at the iteration limit, -2 broken down, -3 stagnated
   int last_iterations = 0;   ///< iterations of the last ITER_SOLVE
   double last_relres = 0.0;  ///< relative residual at the end of the last ITER_SOLVE
-  int carry_limit = 0;       ///< when above 0: the next ITER_SOLVE runs to this iteration limit, from carry_iterate when carry_from_iterate, then it is cleared (MAIN)
-  bool carry_from_iterate = false;  ///< the carried-on solve starts from carry_iterate (false: from PRES, the iterate having been non-finite) (MAIN)
+  int carry_limit = 0;       ///< when above 0: the next ITER_SOLVE starts from carry_iterate with this iteration limit, then it is cleared (MAIN)
   Array<double, 1> carry_iterate;  ///< the pressures of the last ITER_SOLVE that ended unconverged [psia], (NBM), ITER_SOLVE
 
   // Report, history and mole-update work arrays.

@@ -655,11 +655,10 @@ StepEnd time_step(MainLocalState& L) {
     if (unconverged) solves.add({DT_TRIED, S.last_method, S.last_iterations, S.last_ier, S.last_relres});
     if (finite) finite = pressures_finite();
 
-    // What a failure of this attempt leads to: a non-finite pressure counts as an unconverged solve when
-    // the iterative solve did not end (the thrown check leaves no outcome).
-    const bool solve_unfinished = unconverged || (!finite && iterative && S.last_method == 0);
+    // What a failure of this attempt leads to. A solve that ended non-finite is not carried on: started
+    // again from the same pressures it would take the same iterations.
     const int carry_on_limit = CARRY_ON_ITMAX_FACTOR * S.ITMAX - iterations_at_size;
-    const bool may_carry_on = may_carry && solve_unfinished && carry_on_limit > 0;
+    const bool may_carry_on = may_carry && unconverged && finite && carry_on_limit > 0;
     const bool may_redo = may_carry_on || may_halve;
 
     // 8-9. Well rates after the solve, porosity and component transport. A failed check of the component
@@ -690,7 +689,6 @@ StepEnd time_step(MainLocalState& L) {
       RC.DT = DT_TRIED;
       RC.TIME = TIME_TRIED;
       S.carry_limit = carry_on_limit;
-      S.carry_from_iterate = finite;
       carried_at_size = true;
       RC.carried_solves += 1;
       write_fmt(ECHO_UNIT, SOLVE_CARRIED_ON, TIME_TRIED - DT_TRIED, iterations_at_size, carry_on_limit);

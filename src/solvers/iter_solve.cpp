@@ -62,10 +62,10 @@ void ITER_SOLVE(int N, int METHOD) {
   fill_solver_records(IPARM, RPARM);
   int IER = 0;
   if (METHOD == NO_SOLVE) return;
-  // A solve of the same system carried on beyond ITMAX, from the iterate of the unconverged solve when
-  // that was finite: PREP takes its initial guess from PRES.
+  // A solve of the same system carried on beyond ITMAX from the iterate of the unconverged solve: PREP
+  // takes its initial guess from PRES.
   if (S.carry_limit > 0) {
-    if (S.carry_from_iterate) std::copy_n(S.carry_iterate.data(), N, BLOCKSTATE.PRES.data());
+    std::copy_n(S.carry_iterate.data(), N, BLOCKSTATE.PRES.data());
     IPARM(1) = S.carry_limit;
     S.carry_limit = 0;
   }
