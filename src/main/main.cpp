@@ -418,11 +418,7 @@ void allocate_like(const Array<T, R>& from, Array<T, R>& to) {
   }(std::make_index_sequence<R>{});
 }
 
-/// The scalars of the step control and the flash switch that a failed attempt of a step may change.
-struct StepStartScalars {
-  int HALVE, KIFLAG, KI, IVECFL;
-  double TIME, DT;
-};
+}  // namespace
 
 StepStartScalars save_step_start() {
   // The copies are made at the first step, when every state array has its final shape.
@@ -443,6 +439,8 @@ void restore_step_start(const StepStartScalars& v) {
   RC.TIME = v.TIME;
   RC.DT = v.DT;
 }
+
+namespace {
 
 /// False when a block pressure of the solve is not a finite number (x * 0 is 0 only for a finite x).
 bool pressures_finite() {
