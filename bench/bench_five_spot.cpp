@@ -91,7 +91,7 @@ RunFigures run_child() {
   f.blocks = GRID.NB;
   f.steps = RUNCONTROL.NSTEP;
   f.limited = RUNCONTROL.stable_limited_steps;
-  f.halved = RUNCONTROL.halved_first_steps;
+  f.halved = RUNCONTROL.halved_steps;
   f.days = RUNCONTROL.TIME;
   for (int k = 1; k <= COMPONENTS.NC1; ++k) {
     double in_place = 0.0;

@@ -30,6 +30,10 @@ struct RunStopped {
   std::string message;  ///< the stop text written to the console, empty for none
 };
 
+/// A failure inside a time step that the step control takes the step again for: thrown in place of a
+/// stop, with nothing written, only while the main program has armed the redo of the step.
+struct StepFailed {};
+
 /// Where a value stands in an input file: the file as messages name it and its lines.
 struct InputPlace {
   std::string file;

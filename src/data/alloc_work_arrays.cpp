@@ -129,14 +129,6 @@ void alloc_scratch_and_packed_arrays() {
   B.probe_pcap.allocate(S.NBM, S.NPM);
   B.probe_ref.allocate(S.NBM);
   B.vol_out.allocate(S.NBM);
-  RunControlGroup& RC = RUNCONTROL;
-  RC.start_pres.allocate(S.NBM);
-  RC.start_porp.allocate(S.NNODM);
-  RC.start_pv.allocate(S.NBM);
-  RC.start_tnk.allocate(S.NBM, S.NCM1);
-  RC.start_omfr.allocate(S.NBM, S.NCM);
-  RC.start_floor.allocate(S.NCM1);
-  RC.start_iwtype.allocate(S.NWM);
 
   FlashCtlGroup& F = FLASHCTL;
   F.IBSLOT.allocate(S.NBPM1);
@@ -262,7 +254,10 @@ long iter_workspace_need() {
 }  // namespace
 
 void alloc_iter_workspace() {
-  run_allocator("ALLOC_WORK_ARRAYS", [] { SOLVER.WKSP.allocate(iter_workspace_need()); });
+  run_allocator("ALLOC_WORK_ARRAYS", [] {
+    SOLVER.WKSP.allocate(iter_workspace_need());
+    SOLVER.carry_iterate.allocate(SOLVER.WKSP.size() > 0 ? SIZES.NBM : 0);
+  });
 }
 
 void alloc_disp_flux_g20() {

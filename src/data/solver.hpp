@@ -114,6 +114,14 @@ struct SolverGroup {
   int iter_unconverged = 0;  ///< solves of the run stopped at ITMAX iterations (IER 1), ITER_SOLVE
   int iter_breakdowns = 0;   ///< solves of the run stopped by a zero denominator (IER -2), ITER_SOLVE
   int iter_stagnations = 0;  ///< solves of the run stopped by stagnation (IER -3), ITER_SOLVE
+  // The outcome of the last iterative solve, and the carrying on of an unconverged one when its step is
+  // taken again at the same size.
+  int last_method = 0;       ///< method code of the last ITER_SOLVE (1 BCG, 2 BCGS, 3 ORTHOMIN), 0 when none since MAIN cleared it
+  int last_ier = 0;          ///< IER of the last ITER_SOLVE: 0 converged, 1 at the iteration limit, -2 broken down, -3 stagnated
+  int last_iterations = 0;   ///< iterations of the last ITER_SOLVE
+  double last_relres = 0.0;  ///< relative residual at the end of the last ITER_SOLVE
+  int carry_limit = 0;       ///< when above 0: the next ITER_SOLVE starts from carry_iterate with this iteration limit, then it is cleared (MAIN)
+  Array<double, 1> carry_iterate;  ///< the pressures of the last ITER_SOLVE that ended unconverged [psia], (NBM), ITER_SOLVE
 
   // Report, history and mole-update work arrays.
   Array<double, 2> PRTBUF;    ///< per-block print buffer of a phase or phase-pair quantity, (NBM, NPM), set by PRINT_TABLE, PRINT_CONTOUR

@@ -3,7 +3,9 @@
 #include "main/main.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <span>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "input/input.hpp"
 #include "data/alloc.hpp"
 #include "data/alloc_check.hpp"
+#include "data/deck_check.hpp"
 #include "data/porvol.hpp"
 #include "data/print_array3d.hpp"
 #include "data/groups.hpp"
@@ -354,23 +357,24 @@ void component_transport() {
   explicit_outflow();
 }
 
-/// The note of a first step of a segment taken again at half its size after its component update
-/// failed: the start of the step and the new step size.
-constexpr const char* FIRST_STEP_HALVED =
-    "1X 'FIRST STEP OF THE SEGMENT AT ' F12.4 ' DAYS HALVED TO ' E12.4 ' DAYS AND TAKEN AGAIN'";
+/// The notes of a step taken again: at half its size after its component update failed or its
+/// pressures came out non-finite (the start of the step, the new size, the cause), and at the same size
+/// with its unconverged pressure solve carried on (the start of the step, the iterations so far, the
+/// new limit).
+constexpr const char* STEP_HALVED = "1X 'STEP AT ' F12.4 ' DAYS HALVED TO ' E12.4 ' DAYS AND TAKEN AGAIN: ' A";
+constexpr const char* SOLVE_CARRIED_ON =
+    "1X 'STEP AT ' F12.4 ' DAYS TAKEN AGAIN, ITS PRESSURE SOLVE CARRIED ON AFTER ' I6 ' ITERATIONS FOR AT MOST ' "
+    "I6 ' MORE'";
 
-/// Times a failed first step of a segment is halved and redone before its failure stops the run.
-constexpr int MAX_FIRST_STEP_HALVINGS = 4;
-
-/// A first step of a segment under automatic step control may be halved and redone when its
-/// component update fails; the aqueous stores of oil dissolution and gas solubility are not kept
-/// for a redo, so those runs stop as before.
-bool first_step_may_be_redone(const MainLocalState& L) {
-  return L.NEWSEG && RUNCONTROL.MDT == 1 && AQUEOUS.IFOSW != 1 && AQUEOUS.ISOLU != 1;
-}
+/// Times a failed step is halved and redone before its failure stops the run.
+constexpr int MAX_STEP_HALVINGS = 4;
+/// An unconverged pressure solve of a failed step is carried on to this many times ITMAX in all.
+constexpr int CARRY_ON_ITMAX_FACTOR = 10;
 
 /// The state a step changes before and in its component update: pressures, porosity and pore
-/// volumes, moles, overall mole fractions, the floor's moles and the well controls.
+/// volumes, moles, overall mole fractions, the moles the floor and the aqueous clip added and the well
+/// controls; with oil dissolution or gas solubility also the aqueous moles, concentrations and
+/// compositions that the mole update advances.
 template <class Copy>
 void step_start_state(Copy&& copy) {
   auto& RC = RUNCONTROL;
@@ -381,21 +385,130 @@ void step_start_state(Copy&& copy) {
   copy(B.TNK, RC.start_tnk);
   copy(B.OMFR, RC.start_omfr);
   copy(BALANCE.floor_moles, RC.start_floor);
+  copy(BALANCE.clip_moles, RC.start_clip);
   copy(WELLS.IWTYPE, RC.start_iwtype);
+  auto& A = AQUEOUS;
+  if (A.IFOSW != 1 && A.ISOLU != 1) return;
+  copy(A.TNKW, RC.start_tnkw);
+  copy(A.AQCONC, RC.start_aqconc);
+  copy(A.XAQOLD, RC.start_xaqold);
+  copy(A.XWAQ, RC.start_xwaq);
+  copy(A.AQDISS, RC.start_aqdiss);
+  copy(A.AQWMOL, RC.start_aqwmol);
+  copy(B.XPH, RC.start_xph);
 }
 
-/// The whole of an array into another of the same shape (both allocated at start-up).
+/// The whole of an array into another of the same shape.
 template <class A>
 void copy_array(const A& from, A& to) {
   std::copy_n(from.data(), from.size(), to.data());
 }
 
-void save_step_start() {
-  step_start_state([](auto& state, auto& saved) { copy_array(state, saved); });
+/// An array shaped as another: the state arrays of the mesh grids are sized by the mesh reader (by
+/// control volume or by element), after the work arrays.
+template <class T, int R>
+void allocate_like(const Array<T, R>& from, Array<T, R>& to) {
+  [&]<std::size_t... d>(std::index_sequence<d...>) {
+    to.allocate(from.extent(int(d) + 1)...);
+  }(std::make_index_sequence<R>{});
 }
 
-void restore_step_start() {
+}  // namespace
+
+StepStartScalars save_step_start() {
+  // The copies are made at the first step, when every state array has its final shape.
+  if (!RUNCONTROL.start_pres.allocated())
+    run_allocator("MAIN", [] { step_start_state([](auto& state, auto& saved) { allocate_like(state, saved); }); });
+  step_start_state([](auto& state, auto& saved) { copy_array(state, saved); });
+  const auto& RC = RUNCONTROL;
+  return {RC.HALVE, RC.KIFLAG, EOSOPTS.KI, EOSOPTS.IVECFL, RC.TIME, RC.DT};
+}
+
+void restore_step_start(const StepStartScalars& v) {
   step_start_state([](auto& state, auto& saved) { copy_array(saved, state); });
+  auto& RC = RUNCONTROL;
+  RC.HALVE = v.HALVE;
+  RC.KIFLAG = v.KIFLAG;
+  EOSOPTS.KI = v.KI;
+  EOSOPTS.IVECFL = v.IVECFL;
+  RC.TIME = v.TIME;
+  RC.DT = v.DT;
+}
+
+namespace {
+
+/// False when a block pressure of the solve is not a finite number (x * 0 is 0 only for a finite x).
+bool pressures_finite() {
+  const auto& PRES = BLOCKSTATE.PRES;
+  double sum = 0.0;
+  for (int I = 1, NB = GRID.NB; I <= NB; ++I) sum += PRES(I) * 0.0;
+  return sum == 0.0;
+}
+
+/// The first block whose pressure is not finite, 0 for none.
+int first_non_finite_pressure() {
+  for (int I = 1, NB = GRID.NB; I <= NB; ++I)
+    if (!std::isfinite(BLOCKSTATE.PRES(I))) return I;
+  return 0;
+}
+
+/// An iterative pressure solve of a step that ended without convergence.
+struct UnconvergedSolve {
+  double DT;
+  int method, iterations, ier;
+  double relres;
+};
+
+/// The pressure solves of the attempts of one step that ended unconverged; a fixed room, so that a
+/// step allocates nothing.
+struct StepSolves {
+  static constexpr int ROOM = 2 * (MAX_STEP_HALVINGS + 1);
+  UnconvergedSolve solve[ROOM] = {};
+  int count = 0;
+  void add(const UnconvergedSolve& s) {
+    if (count < ROOM) solve[count++] = s;
+  }
+};
+
+/// The lines that name why a step could not be carried: its unconverged pressure solves with their
+/// residuals and what to change in the deck, or the halvings that did not carry it.
+std::vector<std::string> step_failure_cause(const StepSolves& solves, int halvings) {
+  const auto& S = SOLVER;
+  std::vector<std::string> lines;
+  if (solves.count > 0) {
+    lines.push_back(" THE PRESSURE SOLVES OF THIS STEP THAT DID NOT CONVERGE:");
+    lines.push_back("     DT(DAYS)  METHOD  IPREC  ITERATIONS  RELATIVE RESIDUAL  OUTCOME");
+    for (int k = 0; k < solves.count; ++k) {
+      const UnconvergedSolve& u = solves.solve[k];
+      lines.push_back(format_text("1X E12.4 4X A4 I7 I12 E19.6 2X A", u.DT, iter_method_name(u.method), S.IPREC,
+                                  u.iterations, u.relres, u.ier == 1 ? "AT ITMAX" : "BROKEN DOWN"));
+    }
+    lines.push_back(" THE STEP NEEDS A CONVERGED PRESSURE SOLVE: RAISE ITMAX (NOW " + std::to_string(S.ITMAX) +
+                    ") OR CHOOSE ANOTHER PRECONDITIONER IPREC (NOW " + std::to_string(S.IPREC) + ")");
+  }
+  if (halvings > 0)
+    lines.push_back(" THE STEP WAS HALVED " + std::to_string(halvings) + " TIMES, TO " + value_text(RUNCONTROL.DT) +
+                    " DAYS (DTMIN " + value_text(RUNCONTROL.DTMIN) + "), WITHOUT CARRYING IT");
+  return lines;
+}
+
+void write_console_and_echo(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
+    write_line(CONSOLE, line);
+    write_line(ECHO_UNIT, line);
+  }
+}
+
+/// The stop of a step whose pressure solve gave a non-finite pressure and that cannot be taken again.
+[[noreturn]] void stop_non_finite_pressure(const StepSolves& solves, int halvings) {
+  const int I = first_non_finite_pressure();
+  write_line(ECHO_UNIT, "");
+  write_line(ECHO_UNIT, " ***** ERROR *****");
+  write_line(ECHO_UNIT, " PROGRAM STOPPED AT TIME STEP " + std::to_string(RUNCONTROL.NSTEP + 1) + ", TIME " +
+                            value_text(RUNCONTROL.TIME) + ": THE PRESSURE SOLVE GAVE A NON-FINITE PRESSURE");
+  write_line(ECHO_UNIT, " BLOCK " + std::to_string(I) + ": PRESSURE = " + value_text(BLOCKSTATE.PRES(I)));
+  for (const std::string& line : step_failure_cause(solves, halvings)) write_line(ECHO_UNIT, line);
+  stop_run();
 }
 
 /// Phase properties after the flash.
@@ -457,11 +570,18 @@ StepEnd time_step(MainLocalState& L) {
     add_cpu_time(8, t0);
   }
 
-  // 3-9, once, or again at half the step when the component update of a segment's first step fails.
-  const bool may_redo = first_step_may_be_redone(L);
-  if (may_redo) save_step_start();
-  for (int halvings = 0;; ++halvings) {
+  // 3-9, once, or again when the component update fails or the pressures come out non-finite: the
+  //    start state comes back and the step is taken again, first at the same size with its
+  //    unconverged pressure solve carried on from its last iterate, otherwise at half the size.
+  auto& S = SOLVER;
+  const StepStartScalars start = save_step_start();
+  StepSolves solves;
+  int halvings = 0;
+  int iterations_at_size = 0;  // iterations of the pressure solves of the attempts at this size
+  bool carried_at_size = false;
+  for (;;) {
     const double DT_TRIED = RC.DT;
+    const double TIME_TRIED = RC.TIME;
 
     // 3. Volume derivatives.
     t0 = cpu_time_sp();
@@ -492,40 +612,91 @@ StepEnd time_step(MainLocalState& L) {
     add_cpu_time(6, t0);
 
     // 7. Linear solve.
+    //    A non-finite pressure is taken again while the step may still be halved or its iterative
+    //    solve carried on.
+    const bool may_halve = RC.MDT == 1 && halvings < MAX_STEP_HALVINGS && 0.5 * DT_TRIED >= RC.DTMIN;
+    const bool iterative = IGEOM != 20 && IGEOM != 30 && S.IPRESS >= 3 && S.IPRESS <= 5;
+    const int carry_limit = CARRY_ON_ITMAX_FACTOR * S.ITMAX - iterations_at_size;
+    const bool may_carry = iterative && !carried_at_size && carry_limit > S.ITMAX;
     t0 = cpu_time_sp();
     T.SOLVESTART = cpu_time();
-    if (IGEOM == 20 || IGEOM == 30)
-      PRES_SOLVE_UG();
-    else if (IGEOM == 50 && SOLVER.IPRESS == 1)
-      PRES_SOLVE_G50();
-    else
-      PRES_SOLVE_CART();
+    S.last_method = 0;
+    bool finite = true;
+    RC.step_redo_armed = may_halve || may_carry;
+    try {
+      if (IGEOM == 20 || IGEOM == 30)
+        PRES_SOLVE_UG();
+      else if (IGEOM == 50 && SOLVER.IPRESS == 1)
+        PRES_SOLVE_G50();
+      else
+        PRES_SOLVE_CART();
+    } catch (const StepFailed&) {
+      finite = false;
+    } catch (const RunStopped&) {
+      RC.step_redo_armed = false;
+      if (S.last_method != 0 && (S.last_ier == 1 || S.last_ier == -2))
+        solves.add({DT_TRIED, S.last_method, S.last_iterations, S.last_ier, S.last_relres});
+      if (halvings > 0 || solves.count > 0) write_console_and_echo(step_failure_cause(solves, halvings));
+      throw;
+    }
+    RC.step_redo_armed = false;
     T.SOLVEEND = cpu_time();
     T.SOLVETIME += T.SOLVEEND - T.SOLVESTART;
     add_cpu_time(3, t0);
+    const bool unconverged = S.last_method != 0 && (S.last_ier == 1 || S.last_ier == -2);
+    if (S.last_method != 0) iterations_at_size += S.last_iterations;
+    if (unconverged) solves.add({DT_TRIED, S.last_method, S.last_iterations, S.last_ier, S.last_relres});
+    if (finite) finite = pressures_finite();
 
-    // 8. Well rates after the solve.
-    if (well_rates(1)) return StepEnd::EndOfRun;
+    // What a failure of this attempt leads to. A solve that ended non-finite is not carried on: started
+    // again from the same pressures it would take the same iterations.
+    const int carry_on_limit = CARRY_ON_ITMAX_FACTOR * S.ITMAX - iterations_at_size;
+    const bool may_carry_on = may_carry && unconverged && finite && carry_on_limit > 0;
+    const bool may_redo = may_carry_on || may_halve;
 
-    // 9. Porosity and component transport. A failure of the component update stops the run, unless
-    //    this is a first step of a segment that may still be halved: its start state comes back and
-    //    it is taken again at half the size.
-    t0 = cpu_time_sp();
-    bool failed = false;
-    try {
-      component_transport();
-    } catch (const RunStopped&) {
-      if (!may_redo || halvings >= MAX_FIRST_STEP_HALVINGS) throw;
-      failed = true;
+    // 8-9. Well rates after the solve, porosity and component transport. A failed check of the component
+    //      update stops the run with its report when the step cannot be taken again, followed by the
+    //      cause.
+    bool failed = !finite;
+    if (!finite && !may_redo) stop_non_finite_pressure(solves, halvings);
+    if (finite) {
+      if (well_rates(1)) return StepEnd::EndOfRun;
+      t0 = cpu_time_sp();
+      RC.step_redo_armed = may_redo;
+      try {
+        component_transport();
+      } catch (const StepFailed&) {
+        failed = true;
+      } catch (const RunStopped&) {
+        RC.step_redo_armed = false;
+        if (halvings > 0 || solves.count > 0) write_console_and_echo(step_failure_cause(solves, halvings));
+        throw;
+      }
+      RC.step_redo_armed = false;
+      add_cpu_time(12, t0);
     }
-    add_cpu_time(12, t0);
     if (!failed) break;
-    restore_step_start();
+
+    restore_step_start(start);
+    if (may_carry_on) {
+      RC.DT = DT_TRIED;
+      RC.TIME = TIME_TRIED;
+      S.carry_limit = carry_on_limit;
+      carried_at_size = true;
+      RC.carried_solves += 1;
+      write_fmt(ECHO_UNIT, SOLVE_CARRIED_ON, TIME_TRIED - DT_TRIED, iterations_at_size, carry_on_limit);
+      write_fmt(CONSOLE, SOLVE_CARRIED_ON, TIME_TRIED - DT_TRIED, iterations_at_size, carry_on_limit);
+      continue;
+    }
+    const char* cause = finite ? "THE COMPONENT UPDATE FAILED" : "A NON-FINITE PRESSURE";
     RC.DT = 0.5 * DT_TRIED;
     RC.TIME = T0 + RC.DT;
-    RC.halved_first_steps += 1;
-    write_fmt(ECHO_UNIT, FIRST_STEP_HALVED, RC.TIME - RC.DT, RC.DT);
-    write_fmt(CONSOLE, FIRST_STEP_HALVED, RC.TIME - RC.DT, RC.DT);
+    halvings += 1;
+    iterations_at_size = 0;
+    carried_at_size = false;
+    RC.halved_steps += 1;
+    write_fmt(ECHO_UNIT, STEP_HALVED, T0, RC.DT, cause);
+    write_fmt(CONSOLE, STEP_HALVED, T0, RC.DT, cause);
   }
 
   // 10. Geomechanics.

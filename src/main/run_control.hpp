@@ -84,6 +84,19 @@ void check_set_up_values();
 /// tracer amount or concentration, well component or surface rate or cumulative total is not finite,
 /// naming the step, the block (or well) and the quantity.
 void check_state_finite();
+/// The scalars of the step control and the flash switch that a failed attempt of a step may change.
+struct StepStartScalars {
+  int HALVE, KIFLAG, KI, IVECFL;
+  double TIME, DT;
+};
+/// Saves the state a step changes before and in its component update, for a redo of the step: the
+/// block pressures, porosities, pore volumes, moles and overall mole fractions, the moles the floor and
+/// the aqueous clip added, the well types and, with oil dissolution or gas solubility, the aqueous moles,
+/// concentrations and compositions; each copy is shaped, at the first call, as the array it saves.
+/// Returns the scalars.
+StepStartScalars save_step_start();
+/// Puts back the state and the scalars of save_step_start.
+void restore_step_start(const StepStartScalars& v);
 /// Halves the step after an indefinite Hessian of the previous step (HALVE = 1, MDT = 1).
 void halve_step();
 /// End tests at the start of a segment: 0 when the run goes on, else the END OF SIMULATION number.

@@ -4,6 +4,7 @@
 // A solve that solved nothing (a zero pivot, a short workspace) stops the run; one that stopped at the
 // iteration limit, by a breakdown or by stagnation keeps its iterate and is counted, and the end of the
 // run names the counts.
+#include <algorithm>
 #include <string>
 
 #include "core/format.hpp"
@@ -20,7 +21,18 @@ namespace {
 
 constexpr int NO_SOLVE = 99;
 
-const char* method_name(int METHOD) {
+/// The error block of a solve that left the old pressures, on the console and "TEST.ECH", then the stop.
+[[noreturn]] void stop_unsolved(int METHOD, int IER) {
+  const char* reason = IER == -1 ? "INSUFFICIENT WORKSPACE" : "ZERO PIVOT IN FACTOR";
+  stop_run(format_text("1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE ITER_SOLVE DUE TO' / "
+                       "1X A ': THE PRESSURE EQUATION IS NOT SOLVED' / "
+                       "5X 'METHOD' 6X 'IPREC' 7X 'STEP' 4X 'TIME(DAYS)' / 7X A4 I11 I11 1X E13.6",
+                       reason, iter_method_name(METHOD), SOLVER.IPREC, RUNCONTROL.NSTEP + 1, RUNCONTROL.TIME));
+}
+
+}  // namespace
+
+const char* iter_method_name(int METHOD) {
   switch (METHOD) {
     case 1: return "BCG";
     case 2: return "BCGS";
@@ -28,17 +40,6 @@ const char* method_name(int METHOD) {
     default: return "NONE";
   }
 }
-
-/// The error block of a solve that left the old pressures, on the console and "TEST.ECH", then the stop.
-[[noreturn]] void stop_unsolved(int METHOD, int IER) {
-  const char* reason = IER == -1 ? "INSUFFICIENT WORKSPACE" : "ZERO PIVOT IN FACTOR";
-  stop_run(format_text("1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE ITER_SOLVE DUE TO' / "
-                       "1X A ': THE PRESSURE EQUATION IS NOT SOLVED' / "
-                       "5X 'METHOD' 6X 'IPREC' 7X 'STEP' 4X 'TIME(DAYS)' / 7X A4 I11 I11 1X E13.6",
-                       reason, method_name(METHOD), SOLVER.IPREC, RUNCONTROL.NSTEP + 1, RUNCONTROL.TIME));
-}
-
-}  // namespace
 
 void fill_solver_records(Array<int, 1>& IPARM, Array<double, 1>& RPARM) {
   const auto& S = SOLVER;
@@ -61,6 +62,13 @@ void ITER_SOLVE(int N, int METHOD) {
   fill_solver_records(IPARM, RPARM);
   int IER = 0;
   if (METHOD == NO_SOLVE) return;
+  // A solve of the same system carried on beyond ITMAX from the iterate of the unconverged solve: PREP
+  // takes its initial guess from PRES.
+  if (S.carry_limit > 0) {
+    std::copy_n(S.carry_iterate.data(), N, BLOCKSTATE.PRES.data());
+    IPARM(1) = S.carry_limit;
+    S.carry_limit = 0;
+  }
 
   // The messages of the preparation follow the output level of this solve, the first one included.
   S.LEVEL = IPARM(2);
@@ -75,6 +83,13 @@ void ITER_SOLVE(int N, int METHOD) {
   if (IER == -1) stop_unsolved(METHOD, IER);
 
   SOLVE_BACKTRANS(N);
+  S.last_method = METHOD;
+  S.last_ier = IER;
+  S.last_iterations = IPARM(1);
+  S.last_relres = S.RELRES;
+  // The iterate of a solve that did not converge, for a redo of its step that carries it on.
+  if ((IER == 1 || IER == -2) && S.carry_iterate.size() >= std::size_t(N))
+    std::copy_n(BLOCKSTATE.PRES.data(), N, S.carry_iterate.data());
   if (IER == 1) ++S.iter_unconverged;
   if (IER == -2) ++S.iter_breakdowns;
   if (IER == -3) ++S.iter_stagnations;

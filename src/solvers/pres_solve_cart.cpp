@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/stop.hpp"
 #include "data/groups.hpp"
 #include "solvers/pressure_fault.hpp"
 #include "solvers/solvers.hpp"
@@ -155,10 +156,14 @@ void PRES_SOLVE_CART() {
     solver_to_cell_order(DPRES);
   }
 
-  // A pressure that is not a finite number would spread through every later stage of the step.
-  for (int n = 1; n <= NB; ++n)
-    if (!std::isfinite(PRES(n))) stop_pressure_fault("PRES_SOLVE_CART", "A NON-FINITE PRESSURE", n, PRES(n),
-                          IGEOM == 50 ? BlockOrder::Cell : BlockOrder::Solver);
+  // A pressure that is not a finite number would spread through every later stage of the step. While
+  // the main program can take the step again at a smaller size, it does so instead of stopping.
+  for (int n = 1; n <= NB; ++n) {
+    if (std::isfinite(PRES(n))) continue;
+    if (RUNCONTROL.step_redo_armed) throw StepFailed{};
+    stop_pressure_fault("PRES_SOLVE_CART", "A NON-FINITE PRESSURE", n, PRES(n),
+                        IGEOM == 50 ? BlockOrder::Cell : BlockOrder::Solver);
+  }
 }
 
 }  // namespace mrx

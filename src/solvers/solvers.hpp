@@ -115,6 +115,8 @@ void ITER_SOLVE(int N, int METHOD);
 /// at the iteration limit, by a breakdown or by stagnation, and one naming the compressed-row solves that
 /// missed their targets; nothing for either when there were none.
 void write_iter_failure_counts();
+/// The name of a method code of the iterative package: BCG (1), BCGS (2), OMIN (3), NONE otherwise.
+const char* iter_method_name(int METHOD);
 
 /// Restarted GMRES, left-preconditioned by ILU(0), on the N x N compressed-row system of IA, JA, A (indices
 /// from 1, every row holding its diagonal): X the initial guess in, the last update out; RHS unchanged; at

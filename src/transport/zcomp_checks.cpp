@@ -1,4 +1,5 @@
-// The fatal checks of ZCOMP and their reports, and its warning for negative aqueous amounts.
+// The fatal checks of ZCOMP and their reports, and its warning for negative aqueous amounts. While the
+// main program can take the step again, a failed check throws StepFailed and writes nothing.
 #include "transport/zcomp_checks.hpp"
 
 #include <cmath>
@@ -51,6 +52,7 @@ void check_provisional_amounts(int k, const Array<double, 1>& amount, bool aqueo
   for (int i = 1; i <= NB; ++i)
     if (amount(i) < -TNKTOL) I = i;
   if (I == 0) return;
+  if (RUNCONTROL.step_redo_armed) throw StepFailed{};
 
   // The reported amounts are those of the start of the step: nothing is updated yet.
   const auto& N = aqueous ? AQUEOUS.TNKW : BLOCKSTATE.TNK;
@@ -73,6 +75,7 @@ void check_hydrocarbon_totals(const Array<double, 1>& H) {
   for (int i = 1; i <= NB; ++i)
     if (std::fabs(H(i)) < EPS10) I = i;
   if (I == 0) return;
+  if (RUNCONTROL.step_redo_armed) throw StepFailed{};
   write_fmt(ECHO_UNIT, FMT_BANNER);
   write_fmt(ECHO_UNIT, "1X 'TOTAL HYDROCARBON MOLES AT BLOCK ' I4 ' = ' E20.10", I, H(I));
   write_fmt(ECHO_UNIT, FMT_STOP_LINE);
@@ -93,6 +96,7 @@ void check_mole_fractions() {
     }
   }
   if (I == 0) return;
+  if (RUNCONTROL.step_redo_armed) throw StepFailed{};
   write_fmt(ECHO_UNIT, FMT_BANNER);
   write_fmt(ECHO_UNIT, "1X 'Z(' I4 ' , ' I2 ') = ' E20.10", I, K, OMFR(I, K));
   write_fmt(ECHO_UNIT, FMT_STOP_LINE);

@@ -92,17 +92,11 @@ void report_previous_segment(bool last, double last_dt) {
   }
 }
 
-/// The segment's DT may not pass the first print time of a report. Print times in pore volumes
-/// (IPV = 1) are not comparable with a step in days and are not checked.
+/// The segment's first step may not pass the next print time still to come.
 void check_print_times() {
-  const auto& O = OUTPUTCTL;
-  const double DT = RUNCONTROL.DT;
-  if (O.IPV != 0) return;
-  const bool beyond = (O.NPR > 0 && DT > O.TPR(1)) || (O.NPF > 0 && DT > O.TPF(1)) ||
-                      (O.NCT > 0 && DT > O.TCT(1));
-  if (!beyond) return;
+  if (!first_step_passes_print_time(RUNCONTROL.TIME, RUNCONTROL.DT)) return;
   write_fmt(ECHO_UNIT, "/ 1X '***** ERROR *****' / 1X ' TABLE TIMES ARE BEYOND SIMULATION TIMES'");
-  // The segment record was read last: its DT passes the first print time.
+  // The segment record was read last: its DT passes the next print time.
   stop_at(last_read_place(1));
 }
 

@@ -12,6 +12,7 @@
 
 #include "core/format.hpp"
 #include "core/listread.hpp"
+#include "core/stop.hpp"
 #include "core/units.hpp"
 #include "data/deck_check.hpp"
 #include "data/groups.hpp"
@@ -139,7 +140,22 @@ void scan_well_record(ListReader& r, int seg) {
   if (code > 0 && TRACERS.IFLAGT >= 1) scan_tracers(r, w, code);
 }
 
+/// The first of times(1..count) after `start`; +infinity for none. The rows are in increasing order.
+double next_row_after(double start, int count, const Array<double, 1>& times) {
+  for (int i = 1; i <= count; ++i)
+    if (times(i) > start) return times(i);
+  return std::numeric_limits<double>::infinity();
+}
+
 }  // namespace
+
+bool first_step_passes_print_time(double start, double DT) {
+  const auto& O = OUTPUTCTL;
+  if (O.IPV != 0) return false;
+  const double end = start + DT;
+  return end > next_row_after(start, O.NPR, O.TPR) || end > next_row_after(start, O.NPF, O.TPF) ||
+         end > next_row_after(start, O.NCT, O.TCT);
+}
 
 void scan_recurrent_data() {
   const auto& RC = RUNCONTROL;
@@ -173,6 +189,13 @@ void scan_recurrent_data() {
       const std::string where = "THE END-CRITERION RECORD" + of;
       readtq_require_range("IESOCF", IESOCF, 0, 2, where);
       if (IESOCF == 1) readtq_require_range("IHCLIM", IHCLIM, 1, COMPONENTS.NC, where);
+    }
+    // The first step of the segment may not pass the next print time (READTQ stops there too); a
+    // segment whose start is unknown (after one that ends by an injected amount, or on a restart) is
+    // checked when READTQ reaches it.
+    if (std::isfinite(start) && first_step_passes_print_time(start, DT)) {
+      write_fmt(ECHO_UNIT, "/ 1X '***** ERROR *****' / 1X ' TABLE TIMES ARE BEYOND SIMULATION TIMES'");
+      stop_at(segment_place);
     }
     // A segment that ends by its time must end after it starts, by more than the tolerance of the
     // segment-end test (within it the segment would end the run before its first step); one that ends

@@ -41,6 +41,12 @@ SurfaceRateStream surface_rate_stream(double QW, double QG);
 /// be formed: a gas tracer in meq/ml (IUNIT 3).
 void require_rate_tracer_unit(int t);
 
+/// Whether the first step of a segment that starts at `start` [days] with step DT would end past the
+/// next print time still to come, the first TABLE, PROFILE or CONTOUR time after `start`: the first
+/// step of a segment is not cut to the print times. False when the print times count pore volumes
+/// (IPV = 1), which a step in days cannot be compared with.
+bool first_step_passes_print_time(double start, double DT);
+
 /// First completion of well w: 1 for a completion table (IDIR 4), else LZFIRST.
 int first_completion(int w);
 
