@@ -55,12 +55,9 @@ void viscosities() {
   if (IVISC == 5) VISC_CSP();
 }
 
-void start_up(MainLocalState& L) {
-  auto& RC = RUNCONTROL;
-  auto& G = GRID;
-  auto& T = TIMERS;
-
-  // 1-3. Size limits of the deck, then every shared array, once the machine is known to hold them.
+/// 1-3. Size limits of the deck, then every shared array, once the machine is known to hold them;
+/// returns the grid type of the dimension section.
+int allocate_from_the_limits() {
   // Stop texts go on the echo file as well from the moment it is open.
   set_stop_echo_unit(ECHO_UNIT);
   GEOMECH.POROEON = 0;
@@ -69,9 +66,12 @@ void start_up(MainLocalState& L) {
   ALLOC_ARRAYS();
   ALLOC_WORK_ARRAYS();
   ALLOC_NODE_GRID();
-  const int IGEOM_DIM = G.IGEOM;
+  return GRID.IGEOM;
+}
 
-  // 4. Mesh of the non-Cartesian grid types.
+/// 4. Mesh of the non-Cartesian grid types.
+void read_mesh(MainLocalState& L) {
+  auto& G = GRID;
   if (G.IGEOM == 20) READ_UG20_MESH();
   if (G.IGEOM == 30) READ_UG30_MESH();
   if (G.IGEOM == 50) {
@@ -79,16 +79,23 @@ void start_up(MainLocalState& L) {
     CP_GEOMETRY();
   }
   L.CARTFLAG = !(G.IGEOM == 20 || G.IGEOM == 30);
+}
 
-  // 5-8. Solver clocks, the version tag, the result files.
+/// 5-8. Solver clocks, the version tag, the result files.
+void open_run_files() {
+  auto& RC = RUNCONTROL;
+  auto& T = TIMERS;
   T.SOLVETIME = 0.0;
   T.SOLVESTART = 0.0;
   T.SOLVEEND = 0.0;
   RC.BANNER = "-v2013_12";
   open_result_files();
   SIZES.IUAUX = 300;
+}
 
-  // 9-13. Components, equation of state and process options; output control.
+/// 9-13. Components, equation of state and process options; output control.
+void read_fluid_and_output_control(MainLocalState& L) {
+  auto& RC = RUNCONTROL;
   L.CPUSTART = cpu_time_sp();
   READHC();
   RC.KIFLAG = 2;
@@ -98,8 +105,12 @@ void start_up(MainLocalState& L) {
   }
   INIT_IDMAT();
   READOUT();
+}
 
-  // 14. Reservoir section, by the grid type of the dimension section.
+/// 14. Reservoir section, by the grid type of the dimension section, and the work arrays its
+/// options size.
+void read_reservoir(int IGEOM_DIM) {
+  auto& G = GRID;
   if (G.IGEOM == 20 || G.IGEOM == 30) {
     READRS_UG();
   } else if (G.IGEOM == 50) {
@@ -115,8 +126,11 @@ void start_up(MainLocalState& L) {
   alloc_iter_workspace();
   alloc_disp_flux_g20();
   alloc_completion_history();
+}
 
-  // 15. Connectivity, by the grid type just read.
+/// 15. Connectivity, by the grid type just read.
+void build_connectivity() {
+  auto& G = GRID;
   if (G.IGEOM == 50) {
     if (SOLVER.IPRESS == 1) CSR_SETUP_G50();
   } else if (G.IGEOM == 20 || G.IGEOM == 30) {
@@ -128,8 +142,11 @@ void start_up(MainLocalState& L) {
   } else {
     NEIGHBOURS_CART();
   }
+}
 
-  // 16-19. Initial state, initial tracers, poroelastic section, restart file.
+/// 16-19. Initial state, initial tracers, poroelastic section, restart file.
+void read_initial_state() {
+  auto& RC = RUNCONTROL;
   if (RC.ISTART > 0) {
     if (SIZES.IRDVAR == 1)
       READIC();
@@ -151,17 +168,25 @@ void start_up(MainLocalState& L) {
     add_cpu_time(13, 14, t0);
   }
   if (RC.ISTART == 2) READ_RESTART();
+}
 
-  // 20-21. The restart point; print rows at or before it count as printed.
+/// 20-21. The restart point; print rows at or before it count as printed.
+void mark_restart_point(MainLocalState& L) {
+  auto& RC = RUNCONTROL;
   L.RESTIME = float(RC.TIME);
   L.RESPV = float(RC.PVINJ);
   if (RC.ISTART == 2) skip_print_rows_before_restart(L.RESTIME, L.RESPV);
+}
 
-  // 22-23. Report headers.
+/// 22-23. Report headers.
+void write_headers() {
   PRINT_CON_HEADER();
   write_report_headers();
+}
 
-  // 24-26. Equation-of-state constants, transmissibilities and pore volumes, well indices.
+/// 24-26. Equation-of-state constants, transmissibilities and pore volumes, well indices, checked.
+void grid_terms(MainLocalState& L) {
+  auto& G = GRID;
   AIBI();
   if (RELPERM.IVISC == 1) VISC_STIEL_THODOS();
   if (G.IGEOM != 20) HO_WEIGHTS();
@@ -177,8 +202,11 @@ void start_up(MainLocalState& L) {
   }
   // Measures, pore volumes and coefficients out of a reservoir's range stop the run here.
   check_set_up_values();
+}
 
-  // 27-29. Initial flash of a new run, first saturations, poroelastic initialisation.
+/// 27-29. Initial flash of a new run, first saturations, poroelastic initialisation.
+void initial_phase_state() {
+  auto& RC = RUNCONTROL;
   if (RC.ISTART == 1) {
     FLASH_INIT_ALL();
     DENS();
@@ -190,11 +218,11 @@ void start_up(MainLocalState& L) {
     PE_INIT();
     add_cpu_time(13, 14, t0);
   }
+}
 
-  // 30. Headers of the per-step files.
-  write_step_file_headers();
-
-  // 31-37. Balances, solubility, amounts in place, fluid volumes, tracer amounts, dissolved oil.
+/// 31-37. Balances, solubility, amounts in place, fluid volumes, tracer amounts, dissolved oil.
+void initial_amounts() {
+  auto& RC = RUNCONTROL;
   INIT_BALANCE();
   if (AQUEOUS.ISOLU == 1) {
     HENRY_PRINT();
@@ -205,8 +233,11 @@ void start_up(MainLocalState& L) {
   FLUID_VOLUME();
   if (TRACERS.IFLAGT == 1 && TRACERS.NTRINIT > 0 && RC.ISTART == 1) TRACER_INIT_AMOUNTS();
   if (RC.ISTART == 1 && AQUEOUS.IFOSW == 1) OSW_INIT();
+}
 
-  // 38-41. Phase properties of the initial state.
+/// 38-41. Phase properties of the initial state.
+void initial_phase_properties(MainLocalState& L) {
+  auto& RC = RUNCONTROL;
   EOS_MIX_SUMS();
   viscosities();
   if (POLYMER.IFPLYT == 1) POLYMER_PROPS();
@@ -221,8 +252,13 @@ void start_up(MainLocalState& L) {
     if (RC.ISTART == 2) restart_after_hysteresis_set_up();
   }
   relative_permeabilities(L);
+}
 
-  // 42-44. Banners, element terms of the three-dimensional element grid, foam viscosity after a restart.
+/// 42-44. Banners, element terms of the three-dimensional element grid, foam viscosity after a
+/// restart, and the carried state the start-up has rebuilt.
+void last_start_up_terms() {
+  auto& RC = RUNCONTROL;
+  auto& G = GRID;
   write_trp_sol_banners();
   if (G.IGEOM == 30) {
     UG_ELEM_DENSITY();
@@ -232,7 +268,41 @@ void start_up(MainLocalState& L) {
   if (FOAM.IFOAM == 1 && RC.ISTART == 2) FOAM_VISC_RESTART();
   // The state the store carried that the start-up has just rebuilt fresh.
   if (RC.ISTART == 2) restart_after_start_up();
+}
 
+void start_up(MainLocalState& L) {
+  auto& RC = RUNCONTROL;
+  auto& T = TIMERS;
+  // 1-3. Size limits and shared arrays.
+  const int IGEOM_DIM = allocate_from_the_limits();
+  // 4. Mesh of the non-Cartesian grid types.
+  read_mesh(L);
+  // 5-8. Clocks, version tag, result files.
+  open_run_files();
+  // 9-13. Fluid, process options and output control.
+  read_fluid_and_output_control(L);
+  // 14. Reservoir section.
+  read_reservoir(IGEOM_DIM);
+  // 15. Connectivity.
+  build_connectivity();
+  // 16-19. Initial state, tracers, poroelastic section, restart file.
+  read_initial_state();
+  // 20-21. The restart point.
+  mark_restart_point(L);
+  // 22-23. Report headers.
+  write_headers();
+  // 24-26. Grid terms and well indices.
+  grid_terms(L);
+  // 27-29. Initial phase state.
+  initial_phase_state();
+  // 30. Headers of the per-step files.
+  write_step_file_headers();
+  // 31-37. Amounts in place.
+  initial_amounts();
+  // 38-41. Phase properties of the initial state.
+  initial_phase_properties(L);
+  // 42-44. The last start-up terms.
+  last_start_up_terms();
   // 45-46. Header of the recurrent data, start-up time. The whole recurrent section is read once for
   // its form and values before the first segment is applied.
   copy_recurrent_header();

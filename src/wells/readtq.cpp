@@ -31,7 +31,6 @@ namespace mrx {
 
 namespace {
 
-constexpr int COMMENT_LINES = 3;
 const double FT3_PER_STB = sp(5.615);          // water, stock-tank barrels to cubic feet
 const double MOLES_PER_MSCF = sp(2.6357408);  // gas, thousand standard cubic feet to lb-moles
 
@@ -102,7 +101,7 @@ void check_print_times() {
 
 void read_end_criterion(ListReader& deck) {
   auto& RC = RUNCONTROL;
-  deck.skip_lines(COMMENT_LINES);
+  deck.skip_comments();
   deck.read("IESOCF IHCLIM HCLIM H2OLIM", RC.IESOCF, RC.IHCLIM, RC.HCLIM, RC.H2OLIM);
   write_fmt(ECHO_UNIT, END_CRITERION_ECHO, RC.IESOCF, RC.IHCLIM, RC.HCLIM, RC.H2OLIM);
   const std::string where = of_segment("THE END-CRITERION RECORD");
@@ -112,7 +111,7 @@ void read_end_criterion(ListReader& deck) {
 
 void read_step_controls(ListReader& deck) {
   auto& RC = RUNCONTROL;
-  deck.skip_lines(COMMENT_LINES);
+  deck.skip_comments();
   deck.read("DTMAX DTMIN DSLIM DPLIM DVLIM DMFACT", RC.DTMAX, RC.DTMIN, RC.DSLIM, RC.DPLIM, RC.DVLIM, RC.DMFACT);
   write_fmt(ECHO_UNIT, STEP_CONTROL_ECHO, RC.DTMAX, RC.DTMIN, RC.DSLIM, RC.DPLIM, RC.DVLIM, RC.DMFACT);
 }
@@ -162,7 +161,7 @@ void read_type_record(ListReader& deck, WellRecord& r) {
   const int NC1 = COMPONENTS.NC1;
   const bool angle = GRID.INUG == 1;
   if (r.code == 0) return;
-  deck.skip_lines(COMMENT_LINES);
+  deck.skip_comments();
   switch (r.code) {
     case 1:
       deck.read("QT H2OFRAC NCOMP ISWITCH PBH", W.QT(w), W.H2OFRAC(w), r.NCOMP, W.ISWITCH(w), W.PBH(w));
@@ -243,7 +242,7 @@ void read_numbered_line(ListReader& deck, std::string_view item, std::string_vie
 void read_composition(ListReader& deck, const WellRecord& r) {
   auto& W = WELLS;
   const auto& C = COMPONENTS;
-  deck.skip_lines(COMMENT_LINES);
+  deck.skip_comments();
   write_fmt(ECHO_UNIT, "2X 'COMP. NO.' 1X 'COMP. NAME' 1X 'MOLE FRAC'");
   for (int l = 1; l <= r.NCOMP; ++l) {
     int k = 0;
@@ -258,12 +257,12 @@ void read_composition(ListReader& deck, const WellRecord& r) {
 /// The tracer concentrations of an injector's stream and, for a rate injector, the tracer rates.
 void read_tracers(ListReader& deck, const WellRecord& r) {
   auto& T = TRACERS;
-  deck.skip_lines(COMMENT_LINES);
+  deck.skip_comments();
   deck.read("NCOMPT", T.NCOMPT);
   write_fmt(ECHO_UNIT, "4X 'NCOMPT' / 9X I2", T.NCOMPT);
   readtq_require_range("NCOMPT", T.NCOMPT, 0, T.NCTR, of_well("THE TRACER COUNT", r.w));
   if (T.NCOMPT <= 0) return;
-  deck.skip_lines(COMMENT_LINES);
+  deck.skip_comments();
   write_fmt(ECHO_UNIT, "1X 'TRACER NO.' 1X 'TRACER NAME' 5X 'CONCENTRATION'");
   for (int l = 1; l <= T.NCOMPT; ++l) {
     int t = 0;
@@ -279,7 +278,7 @@ void read_tracers(ListReader& deck, const WellRecord& r) {
 void read_well_record(ListReader& deck) {
   auto& W = WELLS;
   WellRecord r;
-  deck.skip_lines(COMMENT_LINES);
+  deck.skip_comments();
   deck.read("WELL IWTYPE", r.w, r.code);
   const std::string where = of_segment("A WELL RECORD");
   readtq_require_range("WELL NO.", r.w, 1, W.NW, where);
@@ -358,7 +357,7 @@ void READTQ() {
   // The segment record.
   int NWELLS = 0;
   const double last_dt = RC.DT;
-  deck.skip_lines(COMMENT_LINES);
+  deck.skip_comments();
   deck.read("TM DT NWELLS GORLIM WORLIM", RC.TM, RC.DT, NWELLS, W.GORLIM, W.WORLIM);
   write_fmt(ECHO_UNIT, SEGMENT_ECHO, RC.TM, RC.DT, NWELLS, W.GORLIM, W.WORLIM);
 

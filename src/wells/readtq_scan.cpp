@@ -24,7 +24,6 @@ namespace mrx {
 
 namespace {
 
-constexpr int COMMENT_LINES = 3;
 /// The end criterion that ends a segment by its time (INUG = 1 reads others).
 constexpr int TIME_CRITERION = 0;
 
@@ -43,7 +42,7 @@ int scan_type_record(ListReader& r, int w, int code, bool angle) {
   double QT = 0.0, H2OFRAC = 0.0, PBH = 0.0, RATESC = 0.0, ANG = 0.0, QW = 0.0, QG = 0.0;
   long pbh_at = 0;  // value index of the bottom-hole pressure in the record
   const std::string of = " OF WELL " + std::to_string(w);
-  r.skip_lines(COMMENT_LINES);
+  r.skip_comments();
   switch (code) {
     case 1:
       r.read("QT H2OFRAC NCOMP ISWITCH PBH", QT, H2OFRAC, NCOMP, ISWITCH, PBH);
@@ -88,7 +87,7 @@ int scan_type_record(ListReader& r, int w, int code, bool angle) {
 
 /// The composition lines of an injector: components in range, fractions in 0..1 summing to 1.
 void scan_composition(ListReader& r, int w, int NCOMP) {
-  r.skip_lines(COMMENT_LINES);
+  r.skip_comments();
   const std::string of = " OF WELL " + std::to_string(w);
   double sum = 0.0;
   InputPlace lines;
@@ -111,11 +110,11 @@ void scan_composition(ListReader& r, int w, int NCOMP) {
 void scan_tracers(ListReader& r, int w, int code) {
   const int NCTR = TRACERS.NCTR;
   int NCOMPT = 0;
-  r.skip_lines(COMMENT_LINES);
+  r.skip_comments();
   r.read("NCOMPT", NCOMPT);
   readtq_require_range("NCOMPT", NCOMPT, 0, NCTR, of_well("THE TRACER COUNT", w));
   if (NCOMPT <= 0) return;
-  r.skip_lines(COMMENT_LINES);
+  r.skip_comments();
   for (int l = 1; l <= NCOMPT; ++l) {
     int t = 0;
     double conc = 0.0;
@@ -128,7 +127,7 @@ void scan_tracers(ListReader& r, int w, int code) {
 /// One well record of segment seg.
 void scan_well_record(ListReader& r, int seg) {
   int w = 0, code = 0;
-  r.skip_lines(COMMENT_LINES);
+  r.skip_comments();
   r.read("WELL IWTYPE", w, code);
   readtq_require_range("WELL NO.", w, 1, WELLS.NW, "A WELL RECORD" + segment_text(seg));
   readtq_require_range("IWTYPE", code, -4, 4, of_well("THE WELL RECORD", w));
@@ -171,7 +170,7 @@ void scan_recurrent_data() {
   for (int seg = 1;; ++seg) {
     double TM = 0.0, DT = 0.0, GORLIM = 0.0, WORLIM = 0.0;
     int NWELLS = 0;
-    r.skip_lines(COMMENT_LINES);
+    r.skip_comments();
     r.read("TM DT NWELLS GORLIM WORLIM", TM, DT, NWELLS, GORLIM, WORLIM);
     const std::string of = segment_text(seg);
     // TM = 0 is the end record; nothing after it is read.
@@ -184,7 +183,7 @@ void scan_recurrent_data() {
     if (GRID.INUG == 1) {
       int IHCLIM = 0;
       double HCLIM = 0.0, H2OLIM = 0.0;
-      r.skip_lines(COMMENT_LINES);
+      r.skip_comments();
       r.read("IESOCF IHCLIM HCLIM H2OLIM", IESOCF, IHCLIM, HCLIM, H2OLIM);
       const std::string where = "THE END-CRITERION RECORD" + of;
       readtq_require_range("IESOCF", IESOCF, 0, 2, where);
@@ -212,7 +211,7 @@ void scan_recurrent_data() {
     }
 
     double DTMAX = 0.0, DTMIN = 0.0, DSLIM = 0.0, DPLIM = 0.0, DVLIM = 0.0, DMFACT = 0.0;
-    r.skip_lines(COMMENT_LINES);
+    r.skip_comments();
     r.read("DTMAX DTMIN DSLIM DPLIM DVLIM DMFACT", DTMAX, DTMIN, DSLIM, DPLIM, DVLIM, DMFACT);
     // The automatic step control works between DTMIN and DTMAX; fixed steps use neither.
     if (RC.MDT == 1) {
