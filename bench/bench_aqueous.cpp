@@ -133,7 +133,8 @@ void OilDissolution(benchmark::State& state) {
   const auto saved = [&] {
     std::vector<double> v;
     for (int n = 1; n <= NBLOCKS; ++n) {
-      for (int p = 1; p <= 3; ++p) v.insert(v.end(), {B.SAT(n, p), B.PMOLES(n, p), B.DENM(n, p), B.PHMFR(n, p)});
+      for (int p = 1; p <= 3; ++p)
+        v.insert(v.end(), {B.SAT(n, p), B.PMOLES(n, p), B.DENM(n, p), B.PHMFR(n, p)});
       for (int k = 1; k <= NC1; ++k) v.insert(v.end(), {B.TNK(n, k), A.TNKW(n, k)});
       for (int k = 1; k <= NC; ++k) v.insert(v.end(), {B.XPH(n, 1, k), B.XPH(n, 2, k)});
       v.insert(v.end(), {A.XWAQ(n), A.AQXW(n), B.DENMAS(n, 1)});

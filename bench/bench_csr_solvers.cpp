@@ -37,7 +37,10 @@ void system(int n, double acc, int level) {
         const int nb[6] = {k > 0 ? id(i, j, k - 1) : 0,     j > 0 ? id(i, j - 1, k) : 0,
                            i > 0 ? id(i - 1, j, k) : 0,     i < n - 1 ? id(i + 1, j, k) : 0,
                            j < n - 1 ? id(i, j + 1, k) : 0, k < n - 1 ? id(i, j, k + 1) : 0};
-        const double layer = (k % 3 == 0 ? 80.0 : k % 3 == 1 ? 20.0 : 200.0) * (1.0 + 0.5 * std::sin(0.3 * b));
+        const double layer = (k % 3 == 0   ? 80.0
+                              : k % 3 == 1 ? 20.0
+                                           : 200.0) *
+                             (1.0 + 0.5 * std::sin(0.3 * b));
         double diag = 0;
         std::vector<std::pair<int, double>> row;
         for (int c = 0; c < 6; ++c) {
@@ -73,8 +76,9 @@ void per_iteration(benchmark::State& st, int its) {
   const double N = double(st.range(0)) * st.range(0) * st.range(0);
   st.counters["iterations"] = its;
   // Reported as time / count: the count in units of 1e9 unknown-iterations gives nanoseconds.
-  st.counters["ns_per_unknown_iteration"] = benchmark::Counter(
-      double(st.iterations()) * N * std::max(its, 1) * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  st.counters["ns_per_unknown_iteration"] =
+      benchmark::Counter(double(st.iterations()) * N * std::max(its, 1) * 1e-9,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_BicgstabIluk(benchmark::State& st) {
@@ -87,9 +91,7 @@ void BM_BicgstabIluk(benchmark::State& st) {
   }
   per_iteration(st, SOLVER.bicgstab_iterations);
 }
-BENCHMARK(BM_BicgstabIluk)
-    ->ArgsProduct({{10, 20, 40}, {1, 0}, {0, 1, 2}})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BicgstabIluk)->ArgsProduct({{10, 20, 40}, {1, 0}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
 
 void BM_IlukSymbolic(benchmark::State& st) {
   system(int(st.range(0)), accumulation(st), 1);

@@ -87,10 +87,14 @@ void derivative_kernels(benchmark::State& state, bool two_phase) {
       benchmark::Counter(double(NBLOCKS), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void OnePhaseBlocks(benchmark::State& state) { derivative_kernels(state, false); }
+void OnePhaseBlocks(benchmark::State& state) {
+  derivative_kernels(state, false);
+}
 BENCHMARK(OnePhaseBlocks)->Unit(benchmark::kMillisecond);
 
-void TwoPhaseBlocks(benchmark::State& state) { derivative_kernels(state, true); }
+void TwoPhaseBlocks(benchmark::State& state) {
+  derivative_kernels(state, true);
+}
 BENCHMARK(TwoPhaseBlocks)->Unit(benchmark::kMillisecond);
 
 /// The step's derivative sequence; KI is set again before every pass, so that a fall-back of the
@@ -111,13 +115,21 @@ void step_derivatives(benchmark::State& state, bool two_phase, int ki) {
       benchmark::Counter(double(NBLOCKS), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void StepDerivativesOnePhaseKI0(benchmark::State& state) { step_derivatives(state, false, 0); }
+void StepDerivativesOnePhaseKI0(benchmark::State& state) {
+  step_derivatives(state, false, 0);
+}
 BENCHMARK(StepDerivativesOnePhaseKI0)->Unit(benchmark::kMillisecond);
-void StepDerivativesOnePhaseKI2(benchmark::State& state) { step_derivatives(state, false, 2); }
+void StepDerivativesOnePhaseKI2(benchmark::State& state) {
+  step_derivatives(state, false, 2);
+}
 BENCHMARK(StepDerivativesOnePhaseKI2)->Unit(benchmark::kMillisecond);
-void StepDerivativesTwoPhaseKI0(benchmark::State& state) { step_derivatives(state, true, 0); }
+void StepDerivativesTwoPhaseKI0(benchmark::State& state) {
+  step_derivatives(state, true, 0);
+}
 BENCHMARK(StepDerivativesTwoPhaseKI0)->Unit(benchmark::kMillisecond);
-void StepDerivativesTwoPhaseKI2(benchmark::State& state) { step_derivatives(state, true, 2); }
+void StepDerivativesTwoPhaseKI2(benchmark::State& state) {
+  step_derivatives(state, true, 2);
+}
 BENCHMARK(StepDerivativesTwoPhaseKI2)->Unit(benchmark::kMillisecond);
 
 /// Copies the Gibbs-energy Hessians of the two-phase blocks into the batch arrays.

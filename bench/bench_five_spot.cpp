@@ -9,7 +9,6 @@
 // the components of |in place - initial - injected + produced - floor| / initial). Run from the top of
 // the source tree (make bench).
 #include <benchmark/benchmark.h>
-
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,12 +24,12 @@
 #include <utility>
 #include <vector>
 
-#include "deck_edits.hpp"
 #include "core/clock.hpp"
 #include "core/stop.hpp"
 #include "core/units.hpp"
 #include "data/alloc.hpp"
 #include "data/groups.hpp"
+#include "deck_edits.hpp"
 #include "main/main.hpp"
 
 namespace mrx {
@@ -55,12 +54,15 @@ std::string five_spot_deck(const fs::path& example, int n, int nz) {
   for (int k = 0; k < nz; ++k) perm += " 1000.0";
   const std::vector<std::pair<std::string, std::string>> edits = {
       {"\n    100    1    1    3", "\n    " + N + "   " + N + "   " + NZ + "    3"},
-      {"\n      7      10    10    10    2000    1       1000\n", "\n     61      10    10    10    5000    1       1000\n"},
+      {"\n      7      10    10    10    2000    1       1000\n",
+       "\n     61      10    10    10    5000    1       1000\n"},
       {"\n   1  10  0\n", "\n  20  10  0\n"},
       {"   200.0  1  1  0  0  0  0  1\n", "   " + fixed(days) + "  1  1  0  0  0  0  1\n"},
-      {"   2\nCC\nCC   TPF MPFSAT MPFOMFR MPFPMFR MPFPROP\nCC\n   100.0  1  0  0  0\n   200.0  1  0  0  0\n", "   0\n"},
+      {"   2\nCC\nCC   TPF MPFSAT MPFOMFR MPFPMFR MPFPROP\nCC\n   100.0  1  0  0  0\n   200.0  1  0  0  0\n",
+       "   0\n"},
       {"  200.0    0.1    2    0.0    0.0\n", "  " + fixed(days) + "    0.1    2    0.0    0.0\n"},
-      {"   140.0    1.0    0    1    6000.0\n", "  " + fixed(QW * nz, "%.1f") + "    1.0    0    1    6000.0\n"},
+      {"   140.0    1.0    0    1    6000.0\n",
+       "  " + fixed(QW * nz, "%.1f") + "    1.0    0    1    6000.0\n"},
       {"\n    12     0\n", "\n    " + std::string(nz > 1 ? "31" : "21") + "     0\n"},
       {"\n   100     1     1\n", "\n    " + N + "    " + N + "    " + NZ + "\n"},
       {"\n     1     1     3     1     1\n   100     1     3     1     1\n",

@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "fluid/fluid.hpp"
 #include "data/groups.hpp"
+#include "fluid/fluid.hpp"
 #include "phase/phase.hpp"
 
 namespace mrx {

@@ -89,17 +89,28 @@ void history_writes(benchmark::State& st, bool rewrite_every_store) {
   const int records = int(st.range(0));
   setup(records);
   for (auto _ : st) run(records, rewrite_every_store);
-  st.counters["per_record"] =
-      benchmark::Counter(double(records), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  st.counters["per_record"] = benchmark::Counter(
+      double(records), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void BM_HistoryWritesAsStored(benchmark::State& st) { history_writes(st, false); }
-void BM_HistoryRewrittenAtEveryStore(benchmark::State& st) { history_writes(st, true); }
+void BM_HistoryWritesAsStored(benchmark::State& st) {
+  history_writes(st, false);
+}
+void BM_HistoryRewrittenAtEveryStore(benchmark::State& st) {
+  history_writes(st, true);
+}
 
-BENCHMARK(BM_HistoryWritesAsStored)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HistoryRewrittenAtEveryStore)->Arg(2500)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_HistoryWritesAsStored)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistoryRewrittenAtEveryStore)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 }  // namespace mrx
-
-

@@ -142,8 +142,8 @@ void BM_IterSolve(benchmark::State& st, int n, int method, int iprec, int methsl
   }
   const double iterations = S.IPARM(1);
   st.counters["iterations"] = iterations;
-  st.counters["time_per_block"] =
-      benchmark::Counter(double(NB), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  st.counters["time_per_block"] = benchmark::Counter(
+      double(NB), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   st.counters["time_per_block_iteration"] = benchmark::Counter(
       double(NB) * iterations, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   st.counters["unconverged"] = S.iter_unconverged + S.iter_breakdowns + S.iter_stagnations;

@@ -26,7 +26,8 @@ void setup(int IGEOM, int ncompl, const int* codes) {
   RF.CW = 3e-6;
   RF.DENSWS = 3.467;
   auto& B = BLOCKSTATE;
-  const double kr[] = {0.2, 0.5, 0.1}, mu[] = {0.5, 0.8, 0.02}, den[] = {3.4, 0.4, 0.1}, mass[] = {62.4, 45.0, 8.0};
+  const double kr[] = {0.2, 0.5, 0.1}, mu[] = {0.5, 0.8, 0.02}, den[] = {3.4, 0.4, 0.1},
+               mass[] = {62.4, 45.0, 8.0};
   for (int n = 1; n <= NBLOCKS; ++n) {
     B.PRES(n) = 3000.0 + 0.1 * n;
     for (int p = 1; p <= 3; ++p) {

@@ -73,8 +73,8 @@ void PhaseStep(benchmark::State& state, bool two_phase, Path path) {
     setup(2120.0, 200.0);
   auto& B = BLOCKSTATE;
   auto& F = FLASHCTL;
-  const Saved s{copy_of(B.XPH),    copy_of(B.PHMFR),  copy_of(B.ZFACT), copy_of(B.OMFR),
-                copy_of(F.XEX),    copy_of(B.NPHBLK), copy_of(F.NPHBLKO), copy_of(B.IFLASH)};
+  const Saved s{copy_of(B.XPH), copy_of(B.PHMFR),  copy_of(B.ZFACT),   copy_of(B.OMFR),
+                copy_of(F.XEX), copy_of(B.NPHBLK), copy_of(F.NPHBLKO), copy_of(B.IFLASH)};
   EOSOPTS.IVECFL = path == Path::Scalar ? 0 : 1;
   EOSOPTS.KI = path == Path::ListUpdate ? 2 : 0;
   for (auto _ : state) {

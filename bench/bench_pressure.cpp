@@ -92,8 +92,8 @@ void BM_TridiagSolve(benchmark::State& st) {
     TRIDIAG_SOLVE(A.data(), X.data(), B.data(), N, N);
     benchmark::DoNotOptimize(X.data());
   }
-  st.counters["ns_per_block"] =
-      benchmark::Counter(double(N), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  st.counters["ns_per_block"] = benchmark::Counter(
+      double(N), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_TridiagSolve)->Arg(1000)->Arg(8000)->Arg(64000);
 
@@ -123,8 +123,8 @@ void BM_BandLuSolve(benchmark::State& st) {
     BAND_LU_SOLVE(band.data(), X.data(), B.data(), FLAG, N, N, IBW);
     benchmark::DoNotOptimize(X.data());
   }
-  st.counters["ns_per_block"] =
-      benchmark::Counter(double(N), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  st.counters["ns_per_block"] = benchmark::Counter(
+      double(N), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BandLuSolve)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
 

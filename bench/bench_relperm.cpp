@@ -3,12 +3,12 @@
 // numbers (ICAP = ICPRES = 0). "CapillaryNumbers": capillary pressure and capillary numbers
 // (ICAP = ICPRES = 1), so that every call also forms the tensions and the gradient magnitudes.
 // The hysteresis models 2, 3 and 4 over the same 10,000 blocks without capillary pressure, hysteresis
-// digits 0 0 0 (model 4 without hysteresis), 1 1 3 (Carlson water and oil, Larsen-Skauge gas) or 3 0 3 (Larsen-Skauge water and gas):
-// the water saturation moves by 0.02 against the last hydrocarbon phase from one call to the next, so
-// that the paths turn and the scanning curves are evaluated. The Jerauld model (6) over the same
-// blocks and saturations, gas digit 0 or 1. The QVKR3P model (7) over the same blocks and saturations,
-// hysteresis digits 0 0 0 or 4 2 3 (QVHYST water, Fayers oil, Larsen-Skauge gas), with ICAP 0 or 2
-// (trapping numbers and the blended sets of every call).
+// digits 0 0 0 (model 4 without hysteresis), 1 1 3 (Carlson water and oil, Larsen-Skauge gas) or 3 0 3
+// (Larsen-Skauge water and gas): the water saturation moves by 0.02 against the last hydrocarbon phase from
+// one call to the next, so that the paths turn and the scanning curves are evaluated. The Jerauld model (6)
+// over the same blocks and saturations, gas digit 0 or 1. The QVKR3P model (7) over the same blocks and
+// saturations, hysteresis digits 0 0 0 or 4 2 3 (QVHYST water, Fayers oil, Larsen-Skauge gas), with ICAP 0 or
+// 2 (trapping numbers and the blended sets of every call).
 #include <benchmark/benchmark.h>
 
 #include <utility>

@@ -145,9 +145,7 @@ void BM_FaceValuesHigherOrder(benchmark::State& st) {
   }
   per_block(st);
 }
-BENCHMARK(BM_FaceValuesHigherOrder)
-    ->ArgsProduct({{10, 20, 40}, {3, 4}})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FaceValuesHigherOrder)->ArgsProduct({{10, 20, 40}, {3, 4}})->Unit(benchmark::kMillisecond);
 
 void BM_DispersionCart(benchmark::State& st) {
   cube_state(int(st.range(0)));

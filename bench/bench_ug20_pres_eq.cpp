@@ -10,10 +10,10 @@
 
 #include "core/units.hpp"
 #include "example_oil.hpp"
-#include "mesh_state.hpp"
 #include "grids/grids.hpp"
-#include "pressure/pressure.hpp"
 #include "grids/mesh_arrays.hpp"
+#include "mesh_state.hpp"
+#include "pressure/pressure.hpp"
 #include "ug20_bench_mesh.hpp"
 
 namespace mrx {

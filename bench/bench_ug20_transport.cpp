@@ -8,8 +8,8 @@
 #include <benchmark/benchmark.h>
 
 #include "grids/grids.hpp"
-#include "pressure/pressure.hpp"
 #include "mesh_state.hpp"
+#include "pressure/pressure.hpp"
 #include "transport/transport.hpp"
 #include "ug20_bench_mesh.hpp"
 

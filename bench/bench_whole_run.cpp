@@ -5,6 +5,7 @@
 // block-step and the share of each timer slot of the run's CPU time. Run from the top of the source
 // tree (make bench).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -13,15 +14,14 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
-#include "deck_edits.hpp"
 #include "core/stop.hpp"
 #include "core/units.hpp"
 #include "data/alloc.hpp"
 #include "data/groups.hpp"
+#include "deck_edits.hpp"
 #include "main/main.hpp"
 
 namespace mrx {
@@ -94,7 +94,8 @@ void run_deck(benchmark::State& state, const std::string& deck, const char* name
 }
 
 void BM_WholeRun(benchmark::State& state) {
-  run_deck(state, whole_run_deck(fs::current_path() / "examples" / "example" / "INPUT.DAT"), "mrx-bench-whole-run");
+  run_deck(state, whole_run_deck(fs::current_path() / "examples" / "example" / "INPUT.DAT"),
+           "mrx-bench-whole-run");
 }
 BENCHMARK(BM_WholeRun)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 

@@ -14,8 +14,8 @@
 #include "core/units.hpp"
 #include "example_oil.hpp"
 #include "grids/grids.hpp"
-#include "pressure/pressure.hpp"
 #include "mesh_state.hpp"
+#include "pressure/pressure.hpp"
 
 namespace mrx::bench {
 
@@ -42,7 +42,8 @@ inline double tet_det(const Lattice& L, const int (*p)[3]) {
     e[r][1] = L.y(b[0], b[1], b[2]) - L.y(a[0], a[1], a[2]);
     e[r][2] = L.z(b[0], b[1], b[2]) - L.z(a[0], a[1], a[2]);
   }
-  return e[0][0] * (e[1][1] * e[2][2] - e[1][2] * e[2][1]) - e[0][1] * (e[1][0] * e[2][2] - e[1][2] * e[2][0]) +
+  return e[0][0] * (e[1][1] * e[2][2] - e[1][2] * e[2][1]) -
+         e[0][1] * (e[1][0] * e[2][2] - e[1][2] * e[2][0]) +
          e[0][2] * (e[1][0] * e[2][1] - e[1][1] * e[2][0]);
 }
 
@@ -50,14 +51,15 @@ inline double tet_det(const Lattice& L, const int (*p)[3]) {
 /// last two nodes of each four-node face reversed), or six positively numbered tetrahedra a box.
 inline std::string ug30_mesh_text(const Lattice& L, bool tetrahedra) {
   const int n = L.n, nov = (n + 1) * (n + 1) * (n + 1), boxes = n * n * n;
-  std::string t = "30 benchmark mesh\n" + std::to_string(nov) + " " + std::to_string(tetrahedra ? 6 * boxes : 0) +
-                  " 0 " + std::to_string(tetrahedra ? 0 : boxes) + " 0\n";
+  std::string t = "30 benchmark mesh\n" + std::to_string(nov) + " " +
+                  std::to_string(tetrahedra ? 6 * boxes : 0) + " 0 " +
+                  std::to_string(tetrahedra ? 0 : boxes) + " 0\n";
   for (int k = 0; k <= n; ++k)
     for (int j = 0; j <= n; ++j)
       for (int i = 0; i <= n; ++i)
-        t += std::to_string(L.x(i, j, k)) + " " + std::to_string(L.y(i, j, k)) + " " + std::to_string(L.z(i, j, k)) +
-             "\n";
-  auto put = [&](const int (*p)[3], int count) {
+        t += std::to_string(L.x(i, j, k)) + " " + std::to_string(L.y(i, j, k)) + " " +
+             std::to_string(L.z(i, j, k)) + "\n";
+  auto put = [&](const int(*p)[3], int count) {
     for (int a = 0; a < count; ++a) t += " " + std::to_string(L.v(p[a][0], p[a][1], p[a][2]));
     t += "\n";
   };
@@ -72,7 +74,9 @@ inline std::string ug30_mesh_text(const Lattice& L, bool tetrahedra) {
           continue;
         }
         // Corner b of the box by its (x, y, z) bits; each tetrahedron walks from corner 0 to corner 7.
-        auto corner = [&](int b, int* c) { c[0] = i + (b & 1), c[1] = j + (b >> 1 & 1), c[2] = k + (b >> 2 & 1); };
+        auto corner = [&](int b, int* c) {
+          c[0] = i + (b & 1), c[1] = j + (b >> 1 & 1), c[2] = k + (b >> 2 & 1);
+        };
         for (const auto& a : axes) {
           int p[4][3];
           corner(0, p[0]), corner(a[0], p[1]), corner(a[0] + a[1], p[2]), corner(7, p[3]);

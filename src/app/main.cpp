@@ -1,9 +1,10 @@
 // mrx: reads INPUT.DAT from the working directory and writes its result files there.
+#include "main/main.hpp"
+
 #include <cstdio>
 #include <string_view>
 
 #include "core/stop.hpp"
-#include "main/main.hpp"
 
 namespace {
 

@@ -5,7 +5,9 @@
 namespace mrx {
 
 namespace {
-double seconds(const timeval& t) { return double(t.tv_sec) + 1e-6 * double(t.tv_usec); }
+double seconds(const timeval& t) {
+  return double(t.tv_sec) + 1e-6 * double(t.tv_usec);
+}
 }  // namespace
 
 double cpu_time() {

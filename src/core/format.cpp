@@ -27,7 +27,9 @@ struct Value {
   double x = 0.0;
   bool b = false;
   std::string_view s;
-  bool is_integer() const { return type == ValueType::Int || type == ValueType::Long || type == ValueType::LongLong; }
+  bool is_integer() const {
+    return type == ValueType::Int || type == ValueType::Long || type == ValueType::LongLong;
+  }
   bool is_real() const { return type == ValueType::Double || type == ValueType::Float; }
   bool is_text() const {
     return type == ValueType::CStr || type == ValueType::String || type == ValueType::StringView ||
@@ -46,20 +48,38 @@ class Cursor {
     Value v;
     v.type = r.type;
     switch (r.type) {
-      case ValueType::Int: v.i = static_cast<const int*>(r.p)[k]; break;
-      case ValueType::Long: v.i = static_cast<const long*>(r.p)[k]; break;
-      case ValueType::LongLong: v.i = static_cast<const long long*>(r.p)[k]; break;
-      case ValueType::Double: v.x = static_cast<const double*>(r.p)[k]; break;
-      case ValueType::Float: v.x = static_cast<const float*>(r.p)[k]; break;
-      case ValueType::Bool: v.b = static_cast<const bool*>(r.p)[k]; break;
+      case ValueType::Int:
+        v.i = static_cast<const int*>(r.p)[k];
+        break;
+      case ValueType::Long:
+        v.i = static_cast<const long*>(r.p)[k];
+        break;
+      case ValueType::LongLong:
+        v.i = static_cast<const long long*>(r.p)[k];
+        break;
+      case ValueType::Double:
+        v.x = static_cast<const double*>(r.p)[k];
+        break;
+      case ValueType::Float:
+        v.x = static_cast<const float*>(r.p)[k];
+        break;
+      case ValueType::Bool:
+        v.b = static_cast<const bool*>(r.p)[k];
+        break;
       case ValueType::CStr: {
         const char* c = static_cast<const char* const*>(r.p)[k];
         v.s = c ? std::string_view(c) : std::string_view();
         break;
       }
-      case ValueType::String: v.s = static_cast<const std::string*>(r.p)[k]; break;
-      case ValueType::StringView: v.s = static_cast<const std::string_view*>(r.p)[k]; break;
-      case ValueType::Chars: v.s = std::string_view(static_cast<const char*>(r.p) + k * r.width, r.width); break;
+      case ValueType::String:
+        v.s = static_cast<const std::string*>(r.p)[k];
+        break;
+      case ValueType::StringView:
+        v.s = static_cast<const std::string_view*>(r.p)[k];
+        break;
+      case ValueType::Chars:
+        v.s = std::string_view(static_cast<const char*>(r.p) + k * r.width, r.width);
+        break;
     }
     if (++k_ == r.n) {
       ++runs_;
@@ -81,7 +101,9 @@ class Cursor {
 // ---------------------------------------------------------------------------------------------------
 // Fields. Each appends its field to out: w characters (A without a width: the text at its length).
 
-void stars(std::string& out, int w) { out.append(static_cast<std::size_t>(w), '*'); }
+void stars(std::string& out, int w) {
+  out.append(static_cast<std::size_t>(w), '*');
+}
 
 /// Right-aligns text in w columns, or w asterisks when it does not fit.
 void right(std::string& out, int w, std::string_view text) {
@@ -132,7 +154,8 @@ int significant_digits(char* digits, double a, int n) {
 /// columns as it needs.
 void integer_field(std::string& out, int w, int m, long long v, bool full = false) {
   char buf[32];
-  const unsigned long long u = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+  const unsigned long long u =
+      v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
   char* b = buf + 1;  // room for the sign
   char* e = std::to_chars(b, buf + sizeof buf, u).ptr;
   std::string_view digits(b, static_cast<std::size_t>(e - b));
@@ -207,8 +230,10 @@ void exponent_field(std::string& out, int w, int d, int e, bool scientific, doub
   int len = (neg ? 1 : 0) + mantissa + elen;
   bool zero = !scientific;
   if (zero) {
-    if (len + 1 <= w) ++len;
-    else zero = false;
+    if (len + 1 <= w)
+      ++len;
+    else
+      zero = false;
   }
   if (len > w) return stars(out, w);
   out.append(static_cast<std::size_t>(w - len), ' ');
@@ -308,9 +333,9 @@ enum class Op : unsigned char { Label, Slash, Skip, Tab, I, F, E, ES, G, A, L };
 
 struct Item {
   Op op;
-  int w = 0;   ///< field width; Skip: blanks; Tab: column; A: 0 for the text's own length
-  int d = 0;   ///< decimals or significant digits; I: minimum digits m, -1 when not given
-  int e = 0;   ///< exponent digits, 0 when not given
+  int w = 0;  ///< field width; Skip: blanks; Tab: column; A: 0 for the text's own length
+  int d = 0;  ///< decimals or significant digits; I: minimum digits m, -1 when not given
+  int e = 0;  ///< exponent digits, 0 when not given
   std::uint32_t label = 0, label_len = 0;  ///< Label: its characters in ParsedFormat::labels
   bool takes_value() const { return op >= Op::I; }
 };
@@ -319,9 +344,9 @@ struct Item {
 struct ParsedFormat {
   std::vector<Item> items;
   std::string labels;
-  std::size_t revert = 0;          ///< where output goes on when values remain at the end
-  bool revert_takes_value = false; ///< the items from `revert` on include a value item
-  bool message = false;            ///< a label opens with a message word: integers print in full
+  std::size_t revert = 0;           ///< where output goes on when values remain at the end
+  bool revert_takes_value = false;  ///< the items from `revert` on include a value item
+  bool message = false;             ///< a label opens with a message word: integers print in full
 };
 
 constexpr long MAX_REPEAT = 100000;
@@ -684,7 +709,8 @@ void run_format(std::string_view fmt, const ValueRun* runs, std::size_t nruns, i
   while (more) {
     if (k == f.items.size()) {
       if (values.done()) break;
-      if (!f.revert_takes_value) throw std::invalid_argument("format \"" + std::string(fmt) + "\": more values than items");
+      if (!f.revert_takes_value)
+        throw std::invalid_argument("format \"" + std::string(fmt) + "\": more values than items");
       emit(rec.text());
       rec.clear();
       k = f.revert;
@@ -692,20 +718,27 @@ void run_format(std::string_view fmt, const ValueRun* runs, std::size_t nruns, i
     }
     const Item& it = f.items[k++];
     switch (it.op) {
-      case Op::Label: rec.put(std::string_view(f.labels).substr(it.label, it.label_len)); break;
+      case Op::Label:
+        rec.put(std::string_view(f.labels).substr(it.label, it.label_len));
+        break;
       case Op::Slash:
         emit(rec.text());
         rec.clear();
         break;
-      case Op::Skip: rec.skip(it.w); break;
-      case Op::Tab: rec.tab(it.w); break;
+      case Op::Skip:
+        rec.skip(it.w);
+        break;
+      case Op::Tab:
+        rec.tab(it.w);
+        break;
       default:
         if (values.done()) {  // output stops before a value item left without a value
           more = false;
           break;
         }
         field_buf.clear();
-        field(field_buf, it, values.next(), fmt, f.message || (unit >= 0 && stop_watch::in_error_block(unit)));
+        field(field_buf, it, values.next(), fmt,
+              f.message || (unit >= 0 && stop_watch::in_error_block(unit)));
         rec.put(field_buf);
     }
   }
@@ -726,19 +759,25 @@ void list_real(std::string& out, double x, bool single, int w, int n, int blanks
   out.append(static_cast<std::size_t>(blanks), ' ');
 }
 
-constexpr int LIST_INT_WIDTH = 11;      // integer(4)
-constexpr int LIST_INT8_WIDTH = 20;     // integer(8)
+constexpr int LIST_INT_WIDTH = 11;   // integer(4)
+constexpr int LIST_INT8_WIDTH = 20;  // integer(8)
 
 void list_value(std::string& out, const Value& v) {
   switch (v.type) {
-    case ValueType::Int: return integer_field(out, LIST_INT_WIDTH, -1, v.i);
+    case ValueType::Int:
+      return integer_field(out, LIST_INT_WIDTH, -1, v.i);
     case ValueType::Long:
       return integer_field(out, sizeof(long) == 8 ? LIST_INT8_WIDTH : LIST_INT_WIDTH, -1, v.i);
-    case ValueType::LongLong: return integer_field(out, LIST_INT8_WIDTH, -1, v.i);
-    case ValueType::Double: return list_real(out, v.x, false, 25, 17, 5, 3);  // real(8)
-    case ValueType::Float: return list_real(out, v.x, true, 16, 9, 4, 2);     // real(4)
-    case ValueType::Bool: return void(out.push_back(v.b ? 'T' : 'F'));
-    default: return void(out.append(v.s));
+    case ValueType::LongLong:
+      return integer_field(out, LIST_INT8_WIDTH, -1, v.i);
+    case ValueType::Double:
+      return list_real(out, v.x, false, 25, 17, 5, 3);  // real(8)
+    case ValueType::Float:
+      return list_real(out, v.x, true, 16, 9, 4, 2);  // real(4)
+    case ValueType::Bool:
+      return void(out.push_back(v.b ? 'T' : 'F'));
+    default:
+      return void(out.append(v.s));
   }
 }
 
@@ -791,6 +830,8 @@ std::string list_text_runs(const ValueRun* runs, std::size_t nruns) {
 
 }  // namespace format_detail
 
-std::size_t format_parse_count() { return format_detail::cache().parses; }
+std::size_t format_parse_count() {
+  return format_detail::cache().parses;
+}
 
 }  // namespace mrx

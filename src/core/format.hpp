@@ -67,7 +67,18 @@ Items<T> items(const Array<T, R>& a, int n) {
 
 namespace format_detail {
 
-enum class ValueType : unsigned char { Int, Long, LongLong, Double, Float, Bool, CStr, String, StringView, Chars };
+enum class ValueType : unsigned char {
+  Int,
+  Long,
+  LongLong,
+  Double,
+  Float,
+  Bool,
+  CStr,
+  String,
+  StringView,
+  Chars
+};
 
 /// A run of n values of one type stored from p on. Chars: texts of `width` characters laid end to end.
 struct ValueRun {
@@ -92,19 +103,30 @@ constexpr bool is_value_type =
 /// The run of n values of type T stored from p on.
 template <class T>
 ValueRun run_of(const T* p, std::size_t n) {
-  static_assert(is_value_type<T>,
-                "write_fmt/write_list take int, long, long long, double, float, bool, texts, or runs of them");
-  if constexpr (std::is_same_v<T, int>) return {p, n, ValueType::Int, 0};
-  else if constexpr (std::is_same_v<T, long>) return {p, n, ValueType::Long, 0};
-  else if constexpr (std::is_same_v<T, long long>) return {p, n, ValueType::LongLong, 0};
-  else if constexpr (std::is_same_v<T, double>) return {p, n, ValueType::Double, 0};
-  else if constexpr (std::is_same_v<T, float>) return {p, n, ValueType::Float, 0};
-  else if constexpr (std::is_same_v<T, bool>) return {p, n, ValueType::Bool, 0};
-  else if constexpr (std::is_same_v<T, const char*> || std::is_same_v<T, char*>) return {p, n, ValueType::CStr, 0};
-  else if constexpr (std::is_same_v<T, std::string>) return {p, n, ValueType::String, 0};
-  else if constexpr (std::is_same_v<T, std::string_view>) return {p, n, ValueType::StringView, 0};
+  static_assert(
+      is_value_type<T>,
+      "write_fmt/write_list take int, long, long long, double, float, bool, texts, or runs of them");
+  if constexpr (std::is_same_v<T, int>)
+    return {p, n, ValueType::Int, 0};
+  else if constexpr (std::is_same_v<T, long>)
+    return {p, n, ValueType::Long, 0};
+  else if constexpr (std::is_same_v<T, long long>)
+    return {p, n, ValueType::LongLong, 0};
+  else if constexpr (std::is_same_v<T, double>)
+    return {p, n, ValueType::Double, 0};
+  else if constexpr (std::is_same_v<T, float>)
+    return {p, n, ValueType::Float, 0};
+  else if constexpr (std::is_same_v<T, bool>)
+    return {p, n, ValueType::Bool, 0};
+  else if constexpr (std::is_same_v<T, const char*> || std::is_same_v<T, char*>)
+    return {p, n, ValueType::CStr, 0};
+  else if constexpr (std::is_same_v<T, std::string>)
+    return {p, n, ValueType::String, 0};
+  else if constexpr (std::is_same_v<T, std::string_view>)
+    return {p, n, ValueType::StringView, 0};
   else {
-    static_assert(sizeof(T) == static_cast<std::size_t>(T::length()), "FixedString holds its characters only");
+    static_assert(sizeof(T) == static_cast<std::size_t>(T::length()),
+                  "FixedString holds its characters only");
     return {p, n, ValueType::Chars, static_cast<std::size_t>(T::length())};
   }
 }

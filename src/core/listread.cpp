@@ -155,12 +155,14 @@ void stop_at_last_read(std::string_view text) {
 }
 
 void ListReader::fail(std::string_view what) const {
-  std::string text = " *** INPUT ERROR: FILE " + name_ + ", LINE " + std::to_string(line_) + ": " + std::string(what);
+  std::string text =
+      " *** INPUT ERROR: FILE " + name_ + ", LINE " + std::to_string(line_) + ": " + std::string(what);
   // The hint is for a list that ended early: the end of the file, or a word (a comment line) where a
   // number should stand.
   const std::size_t found = what.find("FOUND '");
   const bool word = found != std::string_view::npos && found + 7 < what.size() &&
-                    ((what[found + 7] >= 'A' && what[found + 7] <= 'Z') || (what[found + 7] >= 'a' && what[found + 7] <= 'z'));
+                    ((what[found + 7] >= 'A' && what[found + 7] <= 'Z') ||
+                     (what[found + 7] >= 'a' && what[found + 7] <= 'z'));
   if (!fault_hint_.empty() && (word || what.starts_with("END OF FILE"))) text += "\n *** " + fault_hint_;
   stop_run(text);
 }
@@ -455,7 +457,8 @@ void ListReader::remember_scalar_items(std::string_view names, std::span<const R
     if (pos == std::string_view::npos) return;
     const std::size_t end = std::min(names.find(' ', pos), names.size());
     const std::string_view name = names.substr(pos, end - pos);
-    if (t.count == 1 && !t.indexed && name.find('(') == std::string_view::npos) remember_place(name, value_place(k));
+    if (t.count == 1 && !t.indexed && name.find('(') == std::string_view::npos)
+      remember_place(name, value_place(k));
     k += std::max(t.count, 0);
     pos = end;
   }

@@ -174,7 +174,7 @@ class ListReader {
   };
   std::vector<NamedRecord> named_records_;
   bool keeps_names_ = false;
-  std::string fault_hint_;    ///< the line added to every fault while set
+  std::string fault_hint_;  ///< the line added to every fault while set
   /// Where the values of the last record stand: (index of the first value on a line, that line), one
   /// entry per line that gave values, in order.
   std::vector<std::pair<long, int>> value_lines_;

@@ -124,10 +124,14 @@ MachineMemory machine_memory(const MemorySources& sources) {
 
 const char* bound_text(MemoryBound bound) {
   switch (bound) {
-    case MemoryBound::AddressSpace: return "ADDRESS-SPACE LIMIT";
-    case MemoryBound::DataSize: return "DATA-SIZE LIMIT";
-    case MemoryBound::ControlGroup: return "CONTROL-GROUP LIMIT";
-    case MemoryBound::Available: break;
+    case MemoryBound::AddressSpace:
+      return "ADDRESS-SPACE LIMIT";
+    case MemoryBound::DataSize:
+      return "DATA-SIZE LIMIT";
+    case MemoryBound::ControlGroup:
+      return "CONTROL-GROUP LIMIT";
+    case MemoryBound::Available:
+      break;
   }
   return "MEMORY AVAILABLE";
 }

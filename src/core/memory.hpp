@@ -13,15 +13,15 @@ enum class MemoryBound {
 };
 
 struct MachineMemory {
-  double bytes = 0;                               ///< the smallest of the bounds below [bytes]
-  MemoryBound bound = MemoryBound::Available;     ///< which bound that is
+  double bytes = 0;                            ///< the smallest of the bounds below [bytes]
+  MemoryBound bound = MemoryBound::Available;  ///< which bound that is
 };
 
 /// Where machine_memory reads the kernel's figures (other roots for tests).
 struct MemorySources {
-  std::string meminfo = "/proc/meminfo";        ///< holds "MemAvailable: <n> kB"
+  std::string meminfo = "/proc/meminfo";          ///< holds "MemAvailable: <n> kB"
   std::string self_cgroup = "/proc/self/cgroup";  ///< the control groups of the process
-  std::string cgroup_root = "/sys/fs/cgroup";   ///< where the control-group tree is mounted
+  std::string cgroup_root = "/sys/fs/cgroup";     ///< where the control-group tree is mounted
 };
 
 /// The memory the process can take now: the machine's available memory (the free pages when the

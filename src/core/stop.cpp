@@ -210,7 +210,9 @@ void stop_for_item(std::string_view item, std::string_view text, int exit_code) 
   stop_with(text, &where, exit_code, item);
 }
 
-void end_run() { throw RunStopped{0, {}}; }
+void end_run() {
+  throw RunStopped{0, {}};
+}
 
 int run_with_stop_handler(const std::function<void()>& body) {
   int status = 0;

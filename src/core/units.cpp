@@ -23,11 +23,11 @@ struct Unit {
   std::string name;
   Status status = Status::Unknown;
   Form form = Form::Formatted;
-  std::FILE* out = nullptr;                ///< open once the unit has been written
-  bool append_next = false;                ///< the next write goes on after the file's contents
-  bool replacing = false;                  ///< `out` writes the temporary file of a replacement
-  std::FILE* bin_in = nullptr;             ///< unformatted reading
-  std::unique_ptr<ListReader> list_in;     ///< formatted (list-directed) reading
+  std::FILE* out = nullptr;             ///< open once the unit has been written
+  bool append_next = false;             ///< the next write goes on after the file's contents
+  bool replacing = false;               ///< `out` writes the temporary file of a replacement
+  std::FILE* bin_in = nullptr;          ///< unformatted reading
+  std::unique_ptr<ListReader> list_in;  ///< formatted (list-directed) reading
 };
 
 std::map<int, Unit>& table() {
@@ -54,7 +54,9 @@ void close_streams(Unit& u) {
   u.list_in.reset();
 }
 
-bool file_exists(const std::string& name) { return ::access(name.c_str(), F_OK) == 0; }
+bool file_exists(const std::string& name) {
+  return ::access(name.c_str(), F_OK) == 0;
+}
 
 [[noreturn]] void file_fault(int n, const std::string& name, std::string_view what) {
   flush_all_units();
@@ -142,11 +144,17 @@ void rewind_unit(int n) {
   if (auto it = t.find(n); it != t.end()) close_streams(it->second);
 }
 
-bool unit_is_open(int n) { return n == CONSOLE || table().count(n) != 0; }
+bool unit_is_open(int n) {
+  return n == CONSOLE || table().count(n) != 0;
+}
 
-std::string unit_file_name(int n) { return n == CONSOLE ? std::string("(console)") : unit(n).name; }
+std::string unit_file_name(int n) {
+  return n == CONSOLE ? std::string("(console)") : unit(n).name;
+}
 
-std::string replacement_name(std::string_view name) { return std::string(name) + ".tmp"; }
+std::string replacement_name(std::string_view name) {
+  return std::string(name) + ".tmp";
+}
 
 void begin_replacement(int n) {
   if (n == CONSOLE) return;
@@ -210,7 +218,8 @@ void write_record(int n, const void* data, std::size_t bytes) {
   std::FILE* f = output_stream(n);
   const std::uint32_t len = static_cast<std::uint32_t>(bytes);
   const unsigned char marker[4] = {static_cast<unsigned char>(len), static_cast<unsigned char>(len >> 8),
-                                   static_cast<unsigned char>(len >> 16), static_cast<unsigned char>(len >> 24)};
+                                   static_cast<unsigned char>(len >> 16),
+                                   static_cast<unsigned char>(len >> 24)};
   std::fwrite(marker, 1, 4, f);
   if (bytes) std::fwrite(data, 1, bytes, f);
   std::fwrite(marker, 1, 4, f);
@@ -227,13 +236,15 @@ std::vector<char> read_record(int n) {
   auto read_marker = [&](std::uint32_t& len) {
     unsigned char m[4];
     if (std::fread(m, 1, 4, u.bin_in) != 4) return false;
-    len = std::uint32_t(m[0]) | std::uint32_t(m[1]) << 8 | std::uint32_t(m[2]) << 16 | std::uint32_t(m[3]) << 24;
+    len = std::uint32_t(m[0]) | std::uint32_t(m[1]) << 8 | std::uint32_t(m[2]) << 16 |
+          std::uint32_t(m[3]) << 24;
     return true;
   };
   std::uint32_t len = 0, trailer = 0;
   if (!read_marker(len)) file_fault(n, u.name, "END OF FILE");
   std::vector<char> payload(len);
-  if (len && std::fread(payload.data(), 1, len, u.bin_in) != len) file_fault(n, u.name, "END OF FILE INSIDE A RECORD");
+  if (len && std::fread(payload.data(), 1, len, u.bin_in) != len)
+    file_fault(n, u.name, "END OF FILE INSIDE A RECORD");
   if (!read_marker(trailer) || trailer != len) file_fault(n, u.name, "DAMAGED RECORD MARKER");
   return payload;
 }

@@ -82,9 +82,8 @@ void check_storage_fits(const MachineMemory& machine) {
       " ***** ERROR *****\n PROGRAM STOPPED IN MAIN DUE TO\n"
       " INSUFFICIENT MEMORY FOR THE SIZE LIMITS OF THE DIMENSION SECTION\n"
       " THE SHARED ARRAYS TAKE " +
-      bytes_text(size.total) + " BYTES, THE MACHINE GIVES " + bytes_text(machine.bytes) + " BYTES " +
-      "(" + bound_text(machine.bound) + ")" + "\n" + limits_text() +
-      "\n LARGEST GROUPS:";
+      bytes_text(size.total) + " BYTES, THE MACHINE GIVES " + bytes_text(machine.bytes) + " BYTES " + "(" +
+      bound_text(machine.bound) + ")" + "\n" + limits_text() + "\n LARGEST GROUPS:";
   for (std::size_t i = 0; i < std::min(LARGEST_GROUPS, size.groups.size()); ++i) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "   %-12s%20s BYTES", std::string(size.groups[i].first).c_str(),

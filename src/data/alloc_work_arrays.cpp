@@ -244,10 +244,14 @@ void alloc_process_work_arrays() {
 long iter_workspace_need() {
   const long NBM = SIZES.NBM;
   switch (SOLVER.IPRESS) {
-    case 3: return 5 * NBM;
-    case 4: return 6 * NBM;
-    case 5: return 2 * (NBM + long(SOLVER.NS1) * (NBM + 1));
-    default: return 0;
+    case 3:
+      return 5 * NBM;
+    case 4:
+      return 6 * NBM;
+    case 5:
+      return 2 * (NBM + long(SOLVER.NS1) * (NBM + 1));
+    default:
+      return 0;
   }
 }
 
@@ -262,9 +266,8 @@ void alloc_iter_workspace() {
 
 void alloc_disp_flux_g20() {
   if (GRID.IGEOM != 20 || DISPERSION.MDISP <= 0) return;
-  run_allocator("ALLOC_WORK_ARRAYS", [] {
-    DISPERSION.ELDFLX.allocate(COMPONENTS.NC, COMPONENTS.NP, 4, 4, UGRID.NOE);
-  });
+  run_allocator("ALLOC_WORK_ARRAYS",
+                [] { DISPERSION.ELDFLX.allocate(COMPONENTS.NC, COMPONENTS.NP, 4, 4, UGRID.NOE); });
 }
 
 void ALLOC_WORK_ARRAYS() {

@@ -22,9 +22,13 @@ struct BalanceGroup {
   // Moles the component-mole update adds beyond the transport, so that the mole balance closes: in
   // place = initial + injected - produced + floor_moles + clip_moles. PRINT_MOLBAL books them in its
   // error; the store file carries them.
-  Array<double, 1> floor_rate;   ///< rate the floor of the amounts added this step, summed over blocks [lb-mole/day], (NCM1), ZCOMP
-  Array<double, 1> floor_moles;  ///< moles added by the floor of the amounts since the start of the run (none for water with an aqueous option, whose water column is rebuilt) [lb-mole], (NCM1), ZCOMP
-  Array<double, 1> clip_moles;   ///< moles added by setting negative aqueous amounts to 0 since the start of the run [lb-mole], (NCM1), ZCOMP
+  Array<double, 1> floor_rate;  ///< rate the floor of the amounts added this step, summed over blocks
+                                ///< [lb-mole/day], (NCM1), ZCOMP
+  Array<double, 1>
+      floor_moles;  ///< moles added by the floor of the amounts since the start of the run (none for water
+                    ///< with an aqueous option, whose water column is rebuilt) [lb-mole], (NCM1), ZCOMP
+  Array<double, 1> clip_moles;  ///< moles added by setting negative aqueous amounts to 0 since the start of
+                                ///< the run [lb-mole], (NCM1), ZCOMP
 };
 
 extern BalanceGroup BALANCE;

@@ -32,7 +32,9 @@ struct BlockStateGroup {
   Array<double, 2> IFTPH;   ///< interfacial tension by phase pair [dynes/cm], (NBM,NPM), IFT routines
   Array<double, 2> PCAP;  ///< capillary pressure by phase pair [psi] (column 2: print buffer), (NBM,NPM), PC
   Array<int, 3> IUPW;     ///< upstream block of the +y, +z, +x faces (1, 2, 3), (NBM,NPM,3), upstream
-  Array<int, 3> face_at_rest;  ///< 1 where the face's potential difference (grid type 50: driving force) was exactly 0 when IUPW was set, else 0, (NBM,NPM,3), UPSTREAM_CLEAR, UPSTREAM_G50
+  Array<int, 3>
+      face_at_rest;  ///< 1 where the face's potential difference (grid type 50: driving force) was exactly 0
+                     ///< when IUPW was set, else 0, (NBM,NPM,3), UPSTREAM_CLEAR, UPSTREAM_G50
 
   // Pressure, pore volume and pressure system.
   Array<double, 1> PRES;   ///< block pressure of the oleic phase [psia], (NBM), initial state, linear solver
@@ -87,20 +89,31 @@ struct BlockStateGroup {
   Array<double, 1> BWORK2;   ///< general per-block scratch vector, (NBM), written by its users
   Array<double, 1> BWORK3;   ///< general per-block scratch vector, (NBM), written by its users
   Array<double, 1> BWORK4;   ///< general per-block scratch vector, (NBM), written by its users
-  Array<double, 1> BWORKRP;  ///< scratch of the relative-permeability, capillary-pressure, IFT, polymer and potential routines, (NBB), written by its users
-  Array<double, 1> BWORK5;   ///< scratch of the polymer, pressure-solve, IFT, vector-flash, viscosity and solubility routines, (NBB), written by its users
-  Array<double, 2> PWORK1;   ///< per-block, per-phase scratch (IFT, capillary number, dispersion, foam velocities, viscosity), (NBM, NPM), written by its users
-  Array<double, 2> PWORK2;   ///< per-block, per-phase scratch of the relative-permeability models and the dispersion routines, (NBM, NPM), written by its users
+  Array<double, 1> BWORKRP;  ///< scratch of the relative-permeability, capillary-pressure, IFT, polymer and
+                             ///< potential routines, (NBB), written by its users
+  Array<double, 1> BWORK5;   ///< scratch of the polymer, pressure-solve, IFT, vector-flash, viscosity and
+                             ///< solubility routines, (NBB), written by its users
+  Array<double, 2> PWORK1;   ///< per-block, per-phase scratch (IFT, capillary number, dispersion, foam
+                             ///< velocities, viscosity), (NBM, NPM), written by its users
+  Array<double, 2> PWORK2;   ///< per-block, per-phase scratch of the relative-permeability models and the
+                             ///< dispersion routines, (NBM, NPM), written by its users
   // The slopes of the relative-permeability model that the stability limit of the explicit step reads,
   // and the storage of its probes of the model, stable_step.
-  Array<double, 3> kr_slope;      ///< d RELPRM(i,p) / d SAT(i,q), the reference phase giving up what q gains [-], (NBM,NPM,NPM), stable_step
-  Array<double, 3> slope_width;   ///< saturation step of the probe of phase q above (1) and below (2) its saturation [-], (NBM,NPM,2), stable_step
-  Array<double, 2> probe_sat;     ///< saturations of the block as the probes found them [-], (NBM,NPM), stable_step
-  Array<double, 2> probe_relprm;  ///< relative permeabilities as the probes found them [-], (NBM,NPM), stable_step
-  Array<double, 2> probe_pcap;    ///< capillary pressures as the probes found them [psi], (NBM,NPM), stable_step
-  Array<double, 1> probe_path;    ///< the hysteresis path state as the probes found it, its bytes (sized at the first probe), stable_step
-  Array<int, 1> probe_ref;        ///< reference phase of each block in its probes (0: none), (NBM), stable_step
-  Array<double, 1> vol_out;  ///< fluid volume leaving each block per day through its faces and producing completions in the last step [ft3/day], (NBM), explicit_outflow
+  Array<double, 3> kr_slope;  ///< d RELPRM(i,p) / d SAT(i,q), the reference phase giving up what q gains [-],
+                              ///< (NBM,NPM,NPM), stable_step
+  Array<double, 3> slope_width;  ///< saturation step of the probe of phase q above (1) and below (2) its
+                                 ///< saturation [-], (NBM,NPM,2), stable_step
+  Array<double, 2>
+      probe_sat;  ///< saturations of the block as the probes found them [-], (NBM,NPM), stable_step
+  Array<double, 2>
+      probe_relprm;  ///< relative permeabilities as the probes found them [-], (NBM,NPM), stable_step
+  Array<double, 2>
+      probe_pcap;  ///< capillary pressures as the probes found them [psi], (NBM,NPM), stable_step
+  Array<double, 1> probe_path;  ///< the hysteresis path state as the probes found it, its bytes (sized at the
+                                ///< first probe), stable_step
+  Array<int, 1> probe_ref;      ///< reference phase of each block in its probes (0: none), (NBM), stable_step
+  Array<double, 1> vol_out;     ///< fluid volume leaving each block per day through its faces and producing
+                                ///< completions in the last step [ft3/day], (NBM), explicit_outflow
 };
 
 extern BlockStateGroup BLOCKSTATE;

@@ -7,9 +7,9 @@ namespace mrx {
 
 struct ComponentsGroup {
   // Component and equation-of-state data.
-  int NP = 0;                        ///< number of phases in use ("NP"), READHC
-  int NC = 0;                        ///< number of hydrocarbon components in use ("NC"), READHC
-  int NC1 = 0;                       ///< NC+1, the water slot, READHC
+  int NP = 0;      ///< number of phases in use ("NP"), READHC
+  int NC = 0;      ///< number of hydrocarbon components in use ("NC"), READHC
+  int NC1 = 0;     ///< NC+1, the water slot, READHC
   int NCDIST = 0;  ///< 1 when all components are indistinguishable (no phase split), else NC, READHC
   Array<FixedString<14>, 1> PHNAME;  ///< phase names for report headings, (4), READHC
   Array<FixedString<4>, 2> CNAME;    ///< component names as two 4-character halves, (NCM1,2), READHC

@@ -16,24 +16,26 @@ std::string indexed(std::string_view item, std::size_t i) {
 
 }  // namespace
 
-void refuse_deck_value(std::string_view routine, std::string_view item, double value, std::string_view allowed,
-                       const InputPlace& where) {
+void refuse_deck_value(std::string_view routine, std::string_view item, double value,
+                       std::string_view allowed, const InputPlace& where) {
   write_line(ECHO_UNIT, "");
   write_line(ECHO_UNIT, " ***** ERROR *****");
-  write_line(ECHO_UNIT, " PROGRAM STOPPED IN SUBROUTINE " + std::string(routine) + " DUE TO AN IMPOSSIBLE VALUE OF " +
-                            std::string(item));
-  write_line(ECHO_UNIT, " " + std::string(item) + " = " + value_text(value) + "   (ALLOWED: " + std::string(allowed) + ")");
+  write_line(ECHO_UNIT, " PROGRAM STOPPED IN SUBROUTINE " + std::string(routine) +
+                            " DUE TO AN IMPOSSIBLE VALUE OF " + std::string(item));
+  write_line(ECHO_UNIT, " " + std::string(item) + " = " + value_text(value) +
+                            "   (ALLOWED: " + std::string(allowed) + ")");
   stop_at(where);
 }
 
 void check_read_values(std::string_view routine, std::string_view item, std::span<const double> v,
                        const ValueRange& r, long first) {
   for (std::size_t i = 0; i < v.size(); ++i)
-    if (!in_range(v[i], r)) refuse_deck_value(routine, indexed(item, i + 1), v[i], r.text, last_read_place(first + long(i)));
+    if (!in_range(v[i], r))
+      refuse_deck_value(routine, indexed(item, i + 1), v[i], r.text, last_read_place(first + long(i)));
 }
 
-void check_mole_fractions(std::string_view routine, std::string_view item, std::span<const double> z, long first,
-                          std::string_view of) {
+void check_mole_fractions(std::string_view routine, std::string_view item, std::span<const double> z,
+                          long first, std::string_view of) {
   double sum = 0.0;
   for (std::size_t i = 0; i < z.size(); ++i) {
     if (!in_range(z[i], FRACTION))
@@ -45,7 +47,8 @@ void check_mole_fractions(std::string_view routine, std::string_view item, std::
   // The place of the fractions: from the first to the last.
   InputPlace where = last_read_place(first);
   where.last_line = last_read_place(first + long(z.size()) - 1).last_line;
-  refuse_deck_value(routine, "THE SUM OF " + std::string(item) + std::string(of), sum, "1 WITHIN 1E-6", where);
+  refuse_deck_value(routine, "THE SUM OF " + std::string(item) + std::string(of), sum, "1 WITHIN 1E-6",
+                    where);
 }
 
 std::string value_text(double v) {
@@ -58,7 +61,8 @@ std::string value_text(double v) {
 }
 
 std::string block_item(std::string_view item, int I, int J, int K) {
-  return std::string(item) + " OF BLOCK (" + std::to_string(I) + "," + std::to_string(J) + "," + std::to_string(K) + ")";
+  return std::string(item) + " OF BLOCK (" + std::to_string(I) + "," + std::to_string(J) + "," +
+         std::to_string(K) + ")";
 }
 
 std::string well_item(std::string_view item, int w) {

@@ -43,7 +43,8 @@ inline constexpr ValueRange FIRST_INDEX{1.0, NO_BOUND, false, false, "1 OR ABOVE
 /// Sum of mole fractions: 1 within this tolerance.
 constexpr double MOLE_FRACTION_SUM_TOLERANCE = 1e-6;
 /// Temperatures in degrees Fahrenheit that lie above absolute zero.
-inline constexpr ValueRange ABOVE_ABSOLUTE_ZERO_F{-459.67, NO_BOUND, true, false, "ABOVE -459.67 (ABSOLUTE ZERO)"};
+inline constexpr ValueRange ABOVE_ABSOLUTE_ZERO_F{-459.67, NO_BOUND, true, false,
+                                                  "ABOVE -459.67 (ABSOLUTE ZERO)"};
 
 /// lo <(=) v <(=) hi; a value that is not a number lies in no range.
 inline bool in_range(double v, const ValueRange& r) {
@@ -58,14 +59,14 @@ inline bool in_range(double v, const ValueRange& r) {
                                     std::string_view allowed, const InputPlace& where);
 
 /// The value of `item` at `where` must lie in r.
-inline void check_deck_value(std::string_view routine, std::string_view item, double value, const ValueRange& r,
-                             const InputPlace& where) {
+inline void check_deck_value(std::string_view routine, std::string_view item, double value,
+                             const ValueRange& r, const InputPlace& where) {
   if (!in_range(value, r)) refuse_deck_value(routine, item, value, r.text, where);
 }
 
 /// Value k (0-based) of the record the last reader read must lie in r.
-inline void check_read_value(std::string_view routine, std::string_view item, double value, const ValueRange& r,
-                             long k = 0) {
+inline void check_read_value(std::string_view routine, std::string_view item, double value,
+                             const ValueRange& r, long k = 0) {
   if (!in_range(value, r)) refuse_deck_value(routine, item, value, r.text, last_read_place(k));
 }
 

@@ -36,7 +36,8 @@ struct EosOptsGroup {
   double TOLVFL = 0;  ///< tolerance of the vectorised flash, READHC
   int MAXVFL = 0;     ///< iteration limit of the vectorised flash, READHC
   int IVECFL = 0;     ///< 1 = vectorised flash, 0 = scalar flash, READHC
-  int IPHNORM = 0;    ///< kernel of the two-phase list under KI = 2: 0 TWOPH_UPDATE_LIST, 1 NORM_PHASE_COMP; READHC sets 0
+  int IPHNORM = 0;    ///< kernel of the two-phase list under KI = 2: 0 TWOPH_UPDATE_LIST, 1 NORM_PHASE_COMP;
+                      ///< READHC sets 0
 };
 
 extern EosOptsGroup EOSOPTS;

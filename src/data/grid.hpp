@@ -70,15 +70,22 @@ struct GridGroup {
   Array<double, 1> TZ;  ///< transmissibility, +z face [ft3 cp/(day psi)], (NBM), TRANS_SETUP
 
   // Face factors and block coordinates.
-  Array<double, 1> FACEG1;  ///< z-direction higher-order weight of block n toward its +z partner n + NY [-], (NBM), set by HO_WEIGHTS
-  Array<double, 1> FACEG2;  ///< y-direction weight of block n toward its +y partner n + 1 [-], (NBM), set by HO_WEIGHTS
-  Array<double, 1> FACEG3;  ///< x-direction weight of block n toward its +x partner n + NYNZ [-], (NBM), set by HO_WEIGHTS
-  Array<double, 1> FACEG4;  ///< z-direction weight of block n toward its -z partner n - NY [-], (NBM), set by HO_WEIGHTS
-  Array<double, 1> FACEG5;  ///< y-direction weight of block n toward its -y partner n - 1 [-], (NBM), set by HO_WEIGHTS
-  Array<double, 1> FACEG6;  ///< x-direction weight of block n toward its -x partner n - NYNZ [-], (NBM), set by HO_WEIGHTS
-  Array<double, 1> XGP;     ///< x coordinate of a vertex (grid types 20, 30) or of a completion block's centre (Cartesian) [ft], (NBM), set by the mesh readers, WELL_INDEX_CART
-  Array<double, 1> YGP;     ///< y coordinate, likewise [ft], (NBM), set by the mesh readers, WELL_INDEX_CART
-  Array<double, 1> ZGP;     ///< z coordinate, likewise [ft], (NBM), set by the mesh readers, WELL_INDEX_CART
+  Array<double, 1> FACEG1;  ///< z-direction higher-order weight of block n toward its +z partner n + NY [-],
+                            ///< (NBM), set by HO_WEIGHTS
+  Array<double, 1>
+      FACEG2;  ///< y-direction weight of block n toward its +y partner n + 1 [-], (NBM), set by HO_WEIGHTS
+  Array<double, 1>
+      FACEG3;  ///< x-direction weight of block n toward its +x partner n + NYNZ [-], (NBM), set by HO_WEIGHTS
+  Array<double, 1>
+      FACEG4;  ///< z-direction weight of block n toward its -z partner n - NY [-], (NBM), set by HO_WEIGHTS
+  Array<double, 1>
+      FACEG5;  ///< y-direction weight of block n toward its -y partner n - 1 [-], (NBM), set by HO_WEIGHTS
+  Array<double, 1>
+      FACEG6;  ///< x-direction weight of block n toward its -x partner n - NYNZ [-], (NBM), set by HO_WEIGHTS
+  Array<double, 1> XGP;  ///< x coordinate of a vertex (grid types 20, 30) or of a completion block's centre
+                         ///< (Cartesian) [ft], (NBM), set by the mesh readers, WELL_INDEX_CART
+  Array<double, 1> YGP;  ///< y coordinate, likewise [ft], (NBM), set by the mesh readers, WELL_INDEX_CART
+  Array<double, 1> ZGP;  ///< z coordinate, likewise [ft], (NBM), set by the mesh readers, WELL_INDEX_CART
 };
 
 extern GridGroup GRID;

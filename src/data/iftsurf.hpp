@@ -19,8 +19,10 @@ struct IftSurfGroup {
   double CHUH = 0.0;   ///< coefficient of the other IFT correlation option, set by READHC
   int NSURFT = 0;      ///< tracer that is the surfactant, set by READHC
   // Work lists of the surfactant tension, allocated once; nothing is carried from one call to the next.
-  Array<int, 1> sf_away;  ///< 1 where the aqueous make-up lies 1e-5 or more from pure oil, (NBM), IFT_SURFACTANT
-  Array<int, 1> sf_list;  ///< blocks whose surfactant fraction reaches SCMC, in block order, (NBM), IFT_SURFACTANT
+  Array<int, 1>
+      sf_away;  ///< 1 where the aqueous make-up lies 1e-5 or more from pure oil, (NBM), IFT_SURFACTANT
+  Array<int, 1>
+      sf_list;  ///< blocks whose surfactant fraction reaches SCMC, in block order, (NBM), IFT_SURFACTANT
 };
 
 extern IftSurfGroup IFTSURF;

@@ -16,6 +16,8 @@ void LU_DENSE(int LDA, int N, double* A, double* B, int MODE);
 /// True when a pressure injector's completion at pressure PW injects into a phase at block pressure P
 /// and capillary pressure PC: PW - P - PC > 0. The pressure equation and the rates after the solve
 /// both judge it at the pressure of the start of the step, so that they admit the same phases.
-inline bool injects(double PW, double P, double PC) { return PW - P - PC > 0.0; }
+inline bool injects(double PW, double P, double PC) {
+  return PW - P - PC > 0.0;
+}
 
 }  // namespace mrx

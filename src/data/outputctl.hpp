@@ -26,8 +26,10 @@ struct CompletionHistory {
 
 struct OutputCtlGroup {
   // Post-processor choice (set by READDIM).
-  int IRESTYP = 0;  ///< 2 = write the S3GRAPH files, any other value none; a positive deck value becomes 2 (READDIM)
-  int IS3INIT = 0;  ///< S3GRAPH table writer: 0 before its first call, 1 while it writes the catalogue, 2 after (READDIM, S3_WRITE_TABLE)
+  int IRESTYP =
+      0;  ///< 2 = write the S3GRAPH files, any other value none; a positive deck value becomes 2 (READDIM)
+  int IS3INIT = 0;  ///< S3GRAPH table writer: 0 before its first call, 1 while it writes the catalogue, 2
+                    ///< after (READDIM, S3_WRITE_TABLE)
 
   // Print-time tables and output control.
   // Print times are days (IPV 0) or pore volumes injected (IPV 1). READOUT fills the counts and rows once;
@@ -87,7 +89,8 @@ struct OutputCtlGroup {
                               ///< after the reservoir section by alloc_completion_history, HIST_RECORD
   Array<double, 2> HTRCUMI;   ///< cumulative tracer injected [tracer amount], (NCMT,NHSM), HIST_RECORD
   Array<double, 2> HTRCUMP;   ///< cumulative tracer produced [tracer amount], (NCMT,NHSM), HIST_RECORD
-  Array<double, 2> HTRSPARE;  ///< spare tracer history table, allocated and zeroed, never written or read, (NCMT,NHSM)
+  Array<double, 2>
+      HTRSPARE;  ///< spare tracer history table, allocated and zeroed, never written or read, (NCMT,NHSM)
   Array<double, 3> HTRCONC1;  ///< tracer concentration in produced water, (NWM,NCMT,NHSM), HIST_RECORD
   Array<double, 3> HTRCONC2;  ///< tracer concentration in produced oil, (NWM,NCMT,NHSM), HIST_RECORD
   Array<double, 3> HTRCONC3;  ///< tracer concentration in produced gas, (NWM,NCMT,NHSM), HIST_RECORD

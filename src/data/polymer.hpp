@@ -21,10 +21,13 @@ struct PolymerGroup {
   double EPRPLY = 0.0;  ///< parameter used by the tracer transport of the polymer tracer, set by READHC
 
   // Polymer arrays.
-  Array<double, 1> RKPOLY;  ///< polymer permeability-reduction factor per block [-], 1 at allocation, (NBM), set by POLYMER_PROPS, READ_RESTART
+  Array<double, 1> RKPOLY;  ///< polymer permeability-reduction factor per block [-], 1 at allocation, (NBM),
+                            ///< set by POLYMER_PROPS, READ_RESTART
   // Workspace of POLYMER_PROPS, carrying nothing between calls.
-  Array<double, 1> SALEFF;  ///< effective salinity of each block [cation display unit], (NBM), set by POLYMER_PROPS
-  Array<int, 1> IPSKIP;     ///< block skipped by the reduction, then by the shear-thinning steps, (NBM), set by POLYMER_PROPS
+  Array<double, 1>
+      SALEFF;  ///< effective salinity of each block [cation display unit], (NBM), set by POLYMER_PROPS
+  Array<int, 1> IPSKIP;  ///< block skipped by the reduction, then by the shear-thinning steps, (NBM), set by
+                         ///< POLYMER_PROPS
 };
 
 extern PolymerGroup POLYMER;

@@ -1,6 +1,7 @@
 // Porosity and pore volume of the block grids after the pressure solve.
-#include "data/groups.hpp"
 #include "data/porvol.hpp"
+
+#include "data/groups.hpp"
 
 namespace mrx {
 

@@ -1,10 +1,11 @@
 // Grid tables of per-block arrays: per layer one row per x index with the values along y (grid type
 // 23: one row per x index with the values along z), ten values to a line, column numbers above.
+#include "data/print_array3d.hpp"
+
 #include <algorithm>
 
 #include "core/format.hpp"
 #include "data/groups.hpp"
-#include "data/print_array3d.hpp"
 
 namespace mrx {
 

@@ -159,7 +159,6 @@ void set_constants() {
   K.FT3PERBBL = sp(5.6146);
 }
 
-
 void READDIM() {
   auto& S = SIZES;
   int& IGEOM = GRID.IGEOM;

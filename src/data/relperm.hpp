@@ -58,10 +58,14 @@ struct RelPermGroup {
   Array<double, 3> KRPAIR;   ///< rel. permeability on the curve of slot s [-], (NBM,NPM,2), models
   // Work storage of the capillary- and trapping-number routines, allocated once; nothing is carried from
   // one call to the next. Direction columns d: 1 y, 2 z, 3 x.
-  Array<int, 2> IPAIRPH;        ///< partner phase whose gradient drives phase p (0 none), (NBM,NPM), IFT_CAPNUM_CART
-  Array<double, 2> grad_dist;   ///< inverse centre distance to the + neighbour along d [1/ft], (NBM,3), IFT_CAPNUM_CART
-  Array<double, 2> grad_face;   ///< |potential gradient| across the + face along d [psi/ft], (NBM,3), IFT_CAPNUM_CART
-  Array<double, 2> grad_cell;   ///< permeability-weighted cell gradient along d [md psi/ft], (NBM,3), IFT_CAPNUM_CART
+  Array<int, 2>
+      IPAIRPH;  ///< partner phase whose gradient drives phase p (0 none), (NBM,NPM), IFT_CAPNUM_CART
+  Array<double, 2>
+      grad_dist;  ///< inverse centre distance to the + neighbour along d [1/ft], (NBM,3), IFT_CAPNUM_CART
+  Array<double, 2>
+      grad_face;  ///< |potential gradient| across the + face along d [psi/ft], (NBM,3), IFT_CAPNUM_CART
+  Array<double, 2>
+      grad_cell;  ///< permeability-weighted cell gradient along d [md psi/ft], (NBM,3), IFT_CAPNUM_CART
 
   // Relative-permeability scalars.
   // Selectors and switches, deck readers (IVISC and IVISC_COEF: READHC).
@@ -70,16 +74,17 @@ struct RelPermGroup {
   int ICAP = 0;        ///< residuals follow: 0 nothing, 1 capillary number, 2 trapping number, deck
   int IVISC = 0;       ///< viscosity: 1 LBC, 2 linear mixing, 3 constant, 5 corresponding states, READHC
   int IVISC_COEF = 0;  ///< 1: the LBC coefficients are read with IVISC = 1, READHC
-  Array<double, 1> LBCCOEF;  ///< Lohrenz-Bray-Clark coefficients as stored, ten times the deck values, (5), READHC
-  int IHYST = 0;       ///< hysteresis: non-zero calls HYSTINIT before the first model call, deck
-  int IHYSTCODE = 0;   ///< 100 IHYSTPH(1) + 10 IHYSTPH(2) + IHYSTPH(3), picks the banner, deck
-  int ILAND = 0;       ///< Land constants: 0 computed by HYSTINIT, 1 read (file "CLAND"), deck
-  int IPR3P = 0;       ///< three-digit code of the three-phase end-point sets given, deck
-  int IC13P = 0;       ///< three-digit code of the first three-phase coefficient sets given, deck
-  int IC23P = 0;       ///< three-digit code of the second three-phase coefficient sets given, deck
-  int ISR2P = 0;       ///< QVKR3P two-phase residual option, deck
-  int ISR3P = 0;       ///< QVKR3P three-phase residual bound option, deck
-  int IRPMROW = 0;     ///< running row of the monitor table in "TEST.RPM" (start 1), models
+  Array<double, 1>
+      LBCCOEF;        ///< Lohrenz-Bray-Clark coefficients as stored, ten times the deck values, (5), READHC
+  int IHYST = 0;      ///< hysteresis: non-zero calls HYSTINIT before the first model call, deck
+  int IHYSTCODE = 0;  ///< 100 IHYSTPH(1) + 10 IHYSTPH(2) + IHYSTPH(3), picks the banner, deck
+  int ILAND = 0;      ///< Land constants: 0 computed by HYSTINIT, 1 read (file "CLAND"), deck
+  int IPR3P = 0;      ///< three-digit code of the three-phase end-point sets given, deck
+  int IC13P = 0;      ///< three-digit code of the first three-phase coefficient sets given, deck
+  int IC23P = 0;      ///< three-digit code of the second three-phase coefficient sets given, deck
+  int ISR2P = 0;      ///< QVKR3P two-phase residual option, deck
+  int ISR3P = 0;      ///< QVKR3P three-phase residual bound option, deck
+  int IRPMROW = 0;    ///< running row of the monitor table in "TEST.RPM" (start 1), models
   // Trapping parameters: Sr = SrC + (SrW - SrC) T1 (CAPNUM + T2), slope T1 and shift T2 per phase and slot.
   double T11 = 0.0;   ///< aqueous slope (IPERM 7: T1 of phase 1) [-], deck
   double T12 = 0.0;   ///< aqueous shift (IPERM 7: Tau1 of phase 1) [-], deck

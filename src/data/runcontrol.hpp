@@ -49,30 +49,35 @@ struct RunControlGroup {
 
   // Stability of the explicit composition step, and the redo of a step that fails in the component
   // update or whose pressures come out non-finite.
-  double stable_bound = 1.0;   ///< largest fractional-flow-weighted share of a pore volume a block may pass in one step [-]
-  double dt_stable = 0.0;      ///< step at which the last step's flows reach stable_bound, 1e30 when nothing flows [days], (AUTO_DT, MAIN)
+  double stable_bound =
+      1.0;  ///< largest fractional-flow-weighted share of a pore volume a block may pass in one step [-]
+  double dt_stable = 0.0;  ///< step at which the last step's flows reach stable_bound, 1e30 when nothing
+                           ///< flows [days], (AUTO_DT, MAIN)
   int stable_limited_steps = 0;  ///< steps whose size the stability limit set below the other limits (MAIN)
   int halved_steps = 0;          ///< failed steps taken again at half their size (MAIN)
-  int carried_solves = 0;        ///< failed steps taken again at the same size with their unconverged pressure solve carried on (MAIN)
-  bool step_redo_armed = false;  ///< a failure of the component update will be redone: its checks throw StepFailed without a report (MAIN, ZCOMP)
+  int carried_solves = 0;  ///< failed steps taken again at the same size with their unconverged pressure
+                           ///< solve carried on (MAIN)
+  bool step_redo_armed = false;  ///< a failure of the component update will be redone: its checks throw
+                                 ///< StepFailed without a report (MAIN, ZCOMP)
   // The state at the start of the step, each copy shaped as the array it saves once the grid is read
   // (control volumes or elements on the mesh grids); the aqueous copies only with oil dissolution or
   // gas solubility.
-  Array<double, 1> start_pres;   ///< PRES at the start of the step [psia], MAIN
-  Array<double, 1> start_porp;   ///< PORP at the start of the step [-], MAIN
-  Array<double, 1> start_pv;     ///< PV at the start of the step [ft3], MAIN
-  Array<double, 2> start_tnk;    ///< TNK at the start of the step [lb-mole], MAIN
-  Array<double, 2> start_omfr;   ///< OMFR at the start of the step [-], MAIN
-  Array<double, 1> start_floor;  ///< BALANCE.floor_moles at the start of the step [lb-mole], MAIN
-  Array<double, 1> start_clip;   ///< BALANCE.clip_moles at the start of the step [lb-mole], MAIN
-  Array<int, 1> start_iwtype;    ///< IWTYPE at the start of the step, MAIN
-  Array<double, 2> start_tnkw;   ///< AQUEOUS.TNKW at the start of the step [lb-mole], MAIN
-  Array<double, 2> start_aqconc; ///< AQUEOUS.AQCONC at the start of the step, MAIN
-  Array<double, 2> start_xaqold; ///< AQUEOUS.XAQOLD at the start of the step [-], MAIN
-  Array<double, 1> start_xwaq;   ///< AQUEOUS.XWAQ at the start of the step [-], MAIN
-  Array<double, 1> start_aqdiss; ///< AQUEOUS.AQDISS at the start of the step [lb-mole], MAIN
-  Array<double, 1> start_aqwmol; ///< AQUEOUS.AQWMOL at the start of the step [lb-mole], MAIN
-  Array<double, 3> start_xph;    ///< XPH at the start of the step (its aqueous compositions change in ZCOMP) [-], MAIN
+  Array<double, 1> start_pres;    ///< PRES at the start of the step [psia], MAIN
+  Array<double, 1> start_porp;    ///< PORP at the start of the step [-], MAIN
+  Array<double, 1> start_pv;      ///< PV at the start of the step [ft3], MAIN
+  Array<double, 2> start_tnk;     ///< TNK at the start of the step [lb-mole], MAIN
+  Array<double, 2> start_omfr;    ///< OMFR at the start of the step [-], MAIN
+  Array<double, 1> start_floor;   ///< BALANCE.floor_moles at the start of the step [lb-mole], MAIN
+  Array<double, 1> start_clip;    ///< BALANCE.clip_moles at the start of the step [lb-mole], MAIN
+  Array<int, 1> start_iwtype;     ///< IWTYPE at the start of the step, MAIN
+  Array<double, 2> start_tnkw;    ///< AQUEOUS.TNKW at the start of the step [lb-mole], MAIN
+  Array<double, 2> start_aqconc;  ///< AQUEOUS.AQCONC at the start of the step, MAIN
+  Array<double, 2> start_xaqold;  ///< AQUEOUS.XAQOLD at the start of the step [-], MAIN
+  Array<double, 1> start_xwaq;    ///< AQUEOUS.XWAQ at the start of the step [-], MAIN
+  Array<double, 1> start_aqdiss;  ///< AQUEOUS.AQDISS at the start of the step [lb-mole], MAIN
+  Array<double, 1> start_aqwmol;  ///< AQUEOUS.AQWMOL at the start of the step [lb-mole], MAIN
+  Array<double, 3>
+      start_xph;  ///< XPH at the start of the step (its aqueous compositions change in ZCOMP) [-], MAIN
 };
 
 extern RunControlGroup RUNCONTROL;

@@ -49,20 +49,20 @@ struct WellsGroup {
   Array<double, 2> PHFINJ;   ///< phase mole fraction of the injected-fluid flash [-], (NWM,NPM), READTQ
   Array<double, 1> RHOINJ;   ///< mass density of the injected fluid [lbm/ft3], (NWM), READTQ
   // Per-step results of the rate routines, kept until the next computation.
-  Array<double, 1> QTW;     ///< total molar rate now imposed [lb-mole/day], (NWM), rate routines
-  Array<double, 1> H2OFW;   ///< water mole fraction of the stream now imposed [-], (NWM), rate routines
-  Array<double, 2> QWCOMP;  ///< molar rate of each component [lb-mole/day], (NWM,NCM1), rate routines
-  Array<double, 3> WCOMPF;  ///< completion component rate [lb-mole/day], (NWM,NLAYM,NCM1), rates
-  Array<double, 2> QWCL;    ///< total molar rate of completion l [lb-mole/day], (NWM,NLAYM), rates
-  Array<double, 2> PWCL;    ///< flowing wellbore pressure at completion l [psia], (NWM,NLAYM), rates
-  Array<double, 2> PWCLEQ;  ///< completion pressure of the well terms [psia], (NWM,NLAYM), rates
-  Array<double, 2> QWPH;    ///< surface rate: water, oil [STB/day], gas [SCF/day], (NWM,NPM), rates
-  Array<double, 1> GORW;    ///< producing gas-oil ratio [MSCF/STB], (NWM), rate routines
-  Array<double, 1> WORW;    ///< producing water-oil ratio [STB/STB], (NWM), rate routines
-  Array<double, 3> QVCLPH;  ///< injector volume rate of completion l, phase p [ft3/day], (NWM,NLAYM,NPM)
-  Array<double, 2> QVCL;    ///< sum of QVCLPH over phases [ft3/day], (NWM,NLAYM), rate routines
-  Array<double, 2> QVPH;    ///< sum of QVCLPH over completions [ft3/day], (NWM,NPM), rate routines
-  Array<double, 1> QWTOT;   ///< total reservoir-volume rate of an injector [ft3/day], (NWM), rates
+  Array<double, 1> QTW;       ///< total molar rate now imposed [lb-mole/day], (NWM), rate routines
+  Array<double, 1> H2OFW;     ///< water mole fraction of the stream now imposed [-], (NWM), rate routines
+  Array<double, 2> QWCOMP;    ///< molar rate of each component [lb-mole/day], (NWM,NCM1), rate routines
+  Array<double, 3> WCOMPF;    ///< completion component rate [lb-mole/day], (NWM,NLAYM,NCM1), rates
+  Array<double, 2> QWCL;      ///< total molar rate of completion l [lb-mole/day], (NWM,NLAYM), rates
+  Array<double, 2> PWCL;      ///< flowing wellbore pressure at completion l [psia], (NWM,NLAYM), rates
+  Array<double, 2> PWCLEQ;    ///< completion pressure of the well terms [psia], (NWM,NLAYM), rates
+  Array<double, 2> QWPH;      ///< surface rate: water, oil [STB/day], gas [SCF/day], (NWM,NPM), rates
+  Array<double, 1> GORW;      ///< producing gas-oil ratio [MSCF/STB], (NWM), rate routines
+  Array<double, 1> WORW;      ///< producing water-oil ratio [STB/STB], (NWM), rate routines
+  Array<double, 3> QVCLPH;    ///< injector volume rate of completion l, phase p [ft3/day], (NWM,NLAYM,NPM)
+  Array<double, 2> QVCL;      ///< sum of QVCLPH over phases [ft3/day], (NWM,NLAYM), rate routines
+  Array<double, 2> QVPH;      ///< sum of QVCLPH over completions [ft3/day], (NWM,NPM), rate routines
+  Array<double, 1> QWTOT;     ///< total reservoir-volume rate of an injector [ft3/day], (NWM), rates
   Array<double, 3> WCOMPFAQ;  ///< components dissolved in the water an oil-rate producer's completion makes
                               ///< [lb-mole/day], (NWM,NLAYM,NCM), HENRATES stage 0; no value outlives a call
 
@@ -79,11 +79,16 @@ struct WellsGroup {
                               ///< gas rate of the surface flash [SCF/day], (NWM,NPM), RATES, HENRATES
 
   // Well-stream arrays.
-  int IWCUR = 0;                ///< well whose stream FLASHS flashes, set by the callers of FLASHS
-  Array<double, 2> ZWFEED;      ///< overall composition of each well's stream, the feed of the surface flash [-], (NWM, NCM), set by RATES, RATES_UG20, RATES_UG30, HENRATES, INIT_OIP, PRINT_OOIP
-  Array<double, 3> XWELL;       ///< phase compositions of each well's stream at surface conditions [-], (NWM, NPM, NCM), set by FLASHS
-  Array<double, 2> PHMFRW;      ///< amount of each surface phase of each well's stream as a fraction of the stream [-], (NWM, NPM), set by FLASHS
-  Array<double, 2> ZFACTW;      ///< compressibility factor of each surface phase of each well's stream [-], (NWM, NPM), set by FLASHS
+  int IWCUR = 0;  ///< well whose stream FLASHS flashes, set by the callers of FLASHS
+  Array<double, 2>
+      ZWFEED;  ///< overall composition of each well's stream, the feed of the surface flash [-], (NWM, NCM),
+               ///< set by RATES, RATES_UG20, RATES_UG30, HENRATES, INIT_OIP, PRINT_OOIP
+  Array<double, 3> XWELL;  ///< phase compositions of each well's stream at surface conditions [-], (NWM, NPM,
+                           ///< NCM), set by FLASHS
+  Array<double, 2> PHMFRW;  ///< amount of each surface phase of each well's stream as a fraction of the
+                            ///< stream [-], (NWM, NPM), set by FLASHS
+  Array<double, 2> ZFACTW;  ///< compressibility factor of each surface phase of each well's stream [-], (NWM,
+                            ///< NPM), set by FLASHS
 };
 
 extern WellsGroup WELLS;

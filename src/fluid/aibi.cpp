@@ -5,8 +5,8 @@
 
 #include "core/format.hpp"
 #include "core/sp.hpp"
-#include "fluid/fluid.hpp"
 #include "data/groups.hpp"
+#include "fluid/fluid.hpp"
 
 namespace mrx {
 

@@ -1,6 +1,6 @@
 // DENS: molar and mass densities of every phase slot of every block.
-#include "fluid/fluid.hpp"
 #include "data/groups.hpp"
+#include "fluid/fluid.hpp"
 
 namespace mrx {
 

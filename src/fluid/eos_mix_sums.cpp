@@ -2,8 +2,8 @@
 // block pressure and the reservoir temperature, kept for the next step's volume derivatives.
 #include <algorithm>
 
-#include "fluid/fluid.hpp"
 #include "data/groups.hpp"
+#include "fluid/fluid.hpp"
 
 namespace mrx {
 

@@ -14,7 +14,8 @@ void AIBI();
 /// Peng-Robinson molar volume V [ft3/lb-mole] of a pure component of critical pressure PC, critical
 /// temperature TC and acentric factor W at pressure P and TEMPR (the largest root, Newton from Z = 1 to
 /// a relative change of 1e-5), and the constant C = 10.3 (no other routine calls it).
-void PURE_PR_VOLUME(const double& P, const double& PC, const double& TC, const double& W, double& V, double& C);
+void PURE_PR_VOLUME(const double& P, const double& PC, const double& TC, const double& W, double& V,
+                    double& C);
 /// Real roots of x^3 + A1 x^2 + A2 x + A3 = 0 into X: three (returns 3; a triple root in all three) or
 /// one (returns 1, only X[0] written) (no other routine calls it).
 int CUBIC_ROOTS(double A1, double A2, double A3, double X[3]);

@@ -9,8 +9,8 @@
 #include <limits>
 #include <vector>
 
-#include "fluid/fluid.hpp"
 #include "data/groups.hpp"
+#include "fluid/fluid.hpp"
 
 namespace mrx {
 

@@ -1,5 +1,7 @@
 // Henry's-law solubility of the hydrocarbon components in the aqueous phase: the low-pressure Henry
 // constants and their table, and the phase-1 properties of an aqueous phase holding dissolved components.
+#include "fluid/henry.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,7 +12,6 @@
 #include "data/groups.hpp"
 #include "data/unit_numbers.hpp"
 #include "fluid/fluid.hpp"
-#include "fluid/henry.hpp"
 
 namespace mrx {
 
@@ -18,8 +19,8 @@ namespace {
 
 constexpr double RGAS_ATM = 0.0820597;  // gas constant [litre atm/(mole K)]
 constexpr double PSI_PER_ATM = 14.696;
-constexpr double HEAVY_MW = 145.0;      // molar mass from which a component is held insoluble
-constexpr double INSOLUBLE_H = 1e12;    // Henry constant of an insoluble component [atm]
+constexpr double HEAVY_MW = 145.0;    // molar mass from which a component is held insoluble
+constexpr double INSOLUBLE_H = 1e12;  // Henry constant of an insoluble component [atm]
 
 /// The cell (I,J,K) of block i, or (i,0,0) on a grid without a cell index.
 void block_cell(int i, int& I, int& J, int& K) {
@@ -40,10 +41,11 @@ void block_cell(int i, int& I, int& J, int& K) {
 [[noreturn]] void stop_no_water(int i, double sum) {
   int I = 0, J = 0, K = 0;
   block_cell(i, I, J, K);
-  write_fmt(ECHO_UNIT,
-            "/ 1X '***** ERROR *****' / 1X 'GAS SOLUBILITY IN WATER: THE AQUEOUS MOLE FRACTIONS OF BLOCK ' I6 "
-            "' (I,J,K) = (' I4 ',' I4 ',' I4 ')' / 1X 'SUM TO ' E14.6 ', LEAVING NO WATER IN THE AQUEOUS PHASE'",
-            i, I, J, K, sum);
+  write_fmt(
+      ECHO_UNIT,
+      "/ 1X '***** ERROR *****' / 1X 'GAS SOLUBILITY IN WATER: THE AQUEOUS MOLE FRACTIONS OF BLOCK ' I6 "
+      "' (I,J,K) = (' I4 ',' I4 ',' I4 ')' / 1X 'SUM TO ' E14.6 ', LEAVING NO WATER IN THE AQUEOUS PHASE'",
+      i, I, J, K, sum);
   stop_run();
 }
 
@@ -130,7 +132,8 @@ WaterAtTemperature water_at_temperature(double TEMPF) {
   return W;
 }
 
-HenryConstant henry_constant(double TCRIT, double PCRIT, double CMW, double SLNTY, const WaterAtTemperature& W) {
+HenryConstant henry_constant(double TCRIT, double PCRIT, double CMW, double SLNTY,
+                             const WaterAtTemperature& W) {
   const double T = W.T;
   const double TCK = TCRIT / sp(1.8), PCA = PCRIT / sp(14.696);
   HenryConstant H;
@@ -169,19 +172,24 @@ void HENRY_PRINT() {
   const WaterAtTemperature W = water_at_temperature(TEMPF);
   if (!(W.T < CONSTANTS.TCWATER)) {
     // At or above water's critical point there is no saturated liquid to dissolve in.
-    write_fmt(2, "/ 1X '***** ERROR *****' / 1X 'GAS SOLUBILITY IN WATER (ISOLU = 1) NEEDS A RESERVOIR' "
-                 "/ 1X 'TEMPERATURE BELOW THE CRITICAL TEMPERATURE OF WATER, 647.3 K' "
-                 "/ 1X 'RESERVOIR TEMPERATURE: ' F10.2 ' F = ' F10.2 ' K'",
+    write_fmt(2,
+              "/ 1X '***** ERROR *****' / 1X 'GAS SOLUBILITY IN WATER (ISOLU = 1) NEEDS A RESERVOIR' "
+              "/ 1X 'TEMPERATURE BELOW THE CRITICAL TEMPERATURE OF WATER, 647.3 K' "
+              "/ 1X 'RESERVOIR TEMPERATURE: ' F10.2 ' F = ' F10.2 ' K'",
               TEMPF, W.T);
     stop_for_item("TEMPF");
   }
   const double RT = RGAS_ATM * W.T;
-  write_fmt(2,
-            "/ 1X 'Gas Solubility in water from Henrys law' / / 1X '  Fuga(i) = x(i) * H(i,w)' / / 1X ' where' "
-            "/ 1X ' Fuga(i) - fugacity of component i in water' / 1X ' x(i)    - mol frac. of component i in water' "
-            "/ 1X ' H(i,w)  - Henrys constant for component i' / / 1X '  Ln[H(i)/H(i,0)] = v8(i) * (P-P0)/(RT)' / / "
-            "1X ' where' / 1X ' H(i,0)  - Henrys constant at low pressure, P0' "
-            "/ 1X ' V8(i)   - partial molar volume of component i' / 1X '         at water at infinite dilution' /");
+  write_fmt(
+      2,
+      "/ 1X 'Gas Solubility in water from Henrys law' / / 1X '  Fuga(i) = x(i) * H(i,w)' / / 1X ' where' "
+      "/ 1X ' Fuga(i) - fugacity of component i in water' / 1X ' x(i)    - mol frac. of component i in "
+      "water' "
+      "/ 1X ' H(i,w)  - Henrys constant for component i' / / 1X '  Ln[H(i)/H(i,0)] = v8(i) * (P-P0)/(RT)' / "
+      "/ "
+      "1X ' where' / 1X ' H(i,0)  - Henrys constant at low pressure, P0' "
+      "/ 1X ' V8(i)   - partial molar volume of component i' / 1X '         at water at infinite dilution' "
+      "/");
   write_fmt(2, "'    NAME      TC(R)    PC(psi)      MW' '        V8(m3/g-mol)    H(i,0)(atm)' /");
   for (int I = 1; I <= NC; ++I) {
     const HenryConstant H = henry_constant(C.TCRIT(I), C.PCRIT(I), C.CMW(I), AQ.SLNTY, W);

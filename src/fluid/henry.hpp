@@ -26,7 +26,8 @@ WaterAtTemperature water_at_temperature(double TEMPF);
 /// The Henry constant of a component of critical temperature TCRIT [deg R], critical pressure PCRIT
 /// [psia] and molar mass CMW, in water of salinity SLNTY [ppm]; CO2, N2 and H2S are recognised by their
 /// critical data and molar mass, any other component is a hydrocarbon.
-HenryConstant henry_constant(double TCRIT, double PCRIT, double CMW, double SLNTY, const WaterAtTemperature& W);
+HenryConstant henry_constant(double TCRIT, double PCRIT, double CMW, double SLNTY,
+                             const WaterAtTemperature& W);
 
 /// The balance totals after the initial dissolved moles are booked in CUMORIG: CUMINPL = CUMORIG
 /// and the mole tolerance TNKTOL = CUMORIG 0.001 / NB of every component and water.

@@ -51,9 +51,11 @@ constexpr int PASS_LIMIT = 100;
 void report_head(bool rate) {
   write_fmt(ECHO_UNIT, "1X 'STOP AT SUBROUTINE OSLBW -- '");
   if (rate)
-    write_fmt(ECHO_UNIT, "9X 'THE NON-EQ. AQUEOUS PHASE CONCENTRATIONS DID NOT ' 'CONVERGE AFTER 100 ITERATIONS.'");
+    write_fmt(ECHO_UNIT,
+              "9X 'THE NON-EQ. AQUEOUS PHASE CONCENTRATIONS DID NOT ' 'CONVERGE AFTER 100 ITERATIONS.'");
   else
-    write_fmt(ECHO_UNIT, "9X 'THE EQ. AQUEOUS PHASE CONCENTRATIONS DID NOT ' 'CONVERGE AFTER 100 ITERATIONS.'");
+    write_fmt(ECHO_UNIT,
+              "9X 'THE EQ. AQUEOUS PHASE CONCENTRATIONS DID NOT ' 'CONVERGE AFTER 100 ITERATIONS.'");
   write_fmt(ECHO_UNIT, "9X 'GRID NUMBER  AQUEOUS PHASE CONCENTRATIONS'");
 }
 
@@ -146,7 +148,8 @@ void single_component(int i) {
     const double xc = A.AQCONC(i, 1) / (A.AQCONC(i, NC1) + A.AQCONC(i, 1));
     A.XAQOLD(i, 1) = xc;
     if (std::fabs(xc - xe) > EPS10) {
-      const double DT = RUNCONTROL.DT, a = RATE * DT, WB = A.AQCONC(i, NC1), Ca = A.AQCONC(i, 1), U = T * PORP;
+      const double DT = RUNCONTROL.DT, a = RATE * DT, WB = A.AQCONC(i, NC1), Ca = A.AQCONC(i, 1),
+                   U = T * PORP;
       SAT(i, 1) += SAT(i, 2);
       // Ca' = Ca + a (x_e - y) with y = Ca' / (W + Ca'): the smaller root of y^2 - b y + d = 0.
       const double d = Ca / a + xe, b = d + 1.0 + (WB / RATE) / DT;

@@ -10,10 +10,10 @@
 #include "core/sp.hpp"
 #include "core/stop.hpp"
 #include "core/units.hpp"
-#include "fluid/fluid.hpp"
-#include "fluid/readhc_steps.hpp"
 #include "data/deck_check.hpp"
 #include "data/groups.hpp"
+#include "fluid/fluid.hpp"
+#include "fluid/readhc_steps.hpp"
 
 namespace mrx {
 
@@ -201,8 +201,8 @@ void check_critical_data(const ListReader& R) {
   stop_at(place);
 }
 
-[[noreturn]] void readhc_refuse_value_at(const InputPlace& place, std::string_view reason, std::string_view label,
-                                         double value) {
+[[noreturn]] void readhc_refuse_value_at(const InputPlace& place, std::string_view reason,
+                                         std::string_view label, double value) {
   write_refusal_head(reason, label);
   write_fmt(2, "1X F16.4", value);
   stop_at(place);

@@ -8,8 +8,8 @@
 #include "core/record.hpp"
 #include "core/stop.hpp"
 #include "core/units.hpp"
-#include "fluid/readhc_steps.hpp"
 #include "data/groups.hpp"
+#include "fluid/readhc_steps.hpp"
 
 namespace mrx {
 
@@ -60,7 +60,8 @@ void readhc_options(ListReader& R, const ReadhcHead& head) {
   if (C.NP < 1) readhc_refuse("NUMBER OF PHASES NP MUST BE AT LEAST 1.", "  NP", C.NP);
   // The first saturations give the last phase the rest of the pore space: besides the water there must
   // be a hydrocarbon phase. Refused here, where the line of NP is known, rather than at SATINIT.
-  if (C.NP < 2) readhc_refuse("NUMBER OF PHASES NP MUST BE AT LEAST 2 (WATER AND A HYDROCARBON PHASE).", "  NP", C.NP);
+  if (C.NP < 2)
+    readhc_refuse("NUMBER OF PHASES NP MUST BE AT LEAST 2 (WATER AND A HYDROCARBON PHASE).", "  NP", C.NP);
   // Only 0 and 1 choose a pressure equation and the well rates before it.
   if (AQUEOUS.ISOLU != 0 && AQUEOUS.ISOLU != 1)
     readhc_refuse("GAS SOLUBILITY ISOLU MUST BE 0 OR 1.", " ISOLU", AQUEOUS.ISOLU);
@@ -167,8 +168,9 @@ void readhc_options(ListReader& R, const ReadhcHead& head) {
       readhc_refuse_at(isingl_place, "SINGLE-PHASE OPTION ISINGL MUST BE 0 OR 1 WITH THE VECTORISED FLASH.",
                        "ISINGL", ISINGL);
     if (E.MAXVFL < 1)
-      readhc_refuse_at(R.value_place(2), "ITERATION LIMIT MAXVFL MUST BE AT LEAST 1 WITH THE VECTORISED FLASH.",
-                       "MAXVFL", E.MAXVFL);
+      readhc_refuse_at(R.value_place(2),
+                       "ITERATION LIMIT MAXVFL MUST BE AT LEAST 1 WITH THE VECTORISED FLASH.", "MAXVFL",
+                       E.MAXVFL);
   }
 
   // 10. Switch criteria from successive substitution to Newton.

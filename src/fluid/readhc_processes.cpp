@@ -10,9 +10,9 @@
 #include "core/record.hpp"
 #include "core/stop.hpp"
 #include "core/units.hpp"
-#include "fluid/readhc_steps.hpp"
 #include "data/deck_check.hpp"
 #include "data/groups.hpp"
+#include "fluid/readhc_steps.hpp"
 
 namespace mrx {
 
@@ -209,8 +209,8 @@ void read_polymer(ListReader& R) {
   // The aqueous viscosity mixing of the gas-solubility option would overwrite the polymer solution
   // viscosity every step.
   if (AQUEOUS.ISOLU == 1)
-    readhc_refuse("THE POLYMER OPTION (IFPLYT = 1) CANNOT BE USED WITH GAS SOLUBILITY (ISOLU = 1).", "  IFPLYT",
-                  P.IFPLYT);
+    readhc_refuse("THE POLYMER OPTION (IFPLYT = 1) CANNOT BE USED WITH GAS SOLUBILITY (ISOLU = 1).",
+                  "  IFPLYT", P.IFPLYT);
   R.skip_comments();
   R.read("NPOLYT", P.NPOLYT);
   check_tracer_number("NPOLYT", P.NPOLYT);
@@ -426,7 +426,8 @@ void read_foam_mrf_model(ListReader& R) {
             F.CSTAR, F.SOSTAR, F.RFMAX, F.VELGR, F.SHRTN, F.EPXLO);
   // The thinned factor divides by VELGR and the band formula by EPXLO.
   if (F.VELGR <= 0.0)
-    readhc_refuse_value_at(R.value_place(3), "REFERENCE GAS VELOCITY VELGR MUST BE ABOVE 0.", "  VELGR", F.VELGR);
+    readhc_refuse_value_at(R.value_place(3), "REFERENCE GAS VELOCITY VELGR MUST BE ABOVE 0.", "  VELGR",
+                           F.VELGR);
   if (F.EPXLO <= 0.0)
     readhc_refuse_value_at(R.value_place(5), "HALF-WIDTH EPXLO OF THE WATER-SATURATION BAND MUST BE ABOVE 0.",
                            "  EPXLO", F.EPXLO);

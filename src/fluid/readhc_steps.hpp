@@ -36,7 +36,7 @@ void echo_list_line(std::string_view text);
 [[noreturn]] void readhc_refuse_at(const InputPlace& place, std::string_view reason, std::string_view label,
                                    int value);
 /// The same error block with a real value (F16.4), stopping at the place of the value.
-[[noreturn]] void readhc_refuse_value_at(const InputPlace& place, std::string_view reason, std::string_view label,
-                                         double value);
+[[noreturn]] void readhc_refuse_value_at(const InputPlace& place, std::string_view reason,
+                                         std::string_view label, double value);
 
 }  // namespace mrx

@@ -1,7 +1,7 @@
 // SATURATIONS and FLUID_VOLUME: the volumetric quantities of every block after the phase behaviour.
 #include "data/flags.hpp"
-#include "fluid/fluid.hpp"
 #include "data/groups.hpp"
+#include "fluid/fluid.hpp"
 
 namespace mrx {
 

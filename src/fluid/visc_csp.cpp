@@ -12,8 +12,8 @@
 
 #include "core/units.hpp"
 #include "data/flags.hpp"
-#include "fluid/fluid.hpp"
 #include "data/groups.hpp"
+#include "fluid/fluid.hpp"
 
 namespace mrx {
 

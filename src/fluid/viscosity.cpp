@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "data/flags.hpp"
-#include "fluid/fluid.hpp"
 #include "data/groups.hpp"
+#include "fluid/fluid.hpp"
 
 namespace mrx {
 

@@ -1,7 +1,7 @@
 // Elastic constants of the brick cells and the pore compressibility they give the flow model.
+#include "data/blockstate.hpp"
 #include "data/geomech.hpp"
 #include "data/grid.hpp"
-#include "data/blockstate.hpp"
 #include "geomech/geomech.hpp"
 
 namespace mrx {

@@ -10,12 +10,18 @@ namespace mrx {
 namespace {
 
 /// Position (x, y, z) of corner a = 1..8 of the unit cell: x toggles first, then y, then z.
-constexpr int corner_x(int a) { return (a - 1) & 1; }
-constexpr int corner_y(int a) { return ((a - 1) >> 1) & 1; }
-constexpr int corner_z(int a) { return ((a - 1) >> 2) & 1; }
+constexpr int corner_x(int a) {
+  return (a - 1) & 1;
+}
+constexpr int corner_y(int a) {
+  return ((a - 1) >> 1) & 1;
+}
+constexpr int corner_z(int a) {
+  return ((a - 1) >> 2) & 1;
+}
 
 /// Direction (dx, dy, dz) of the 13 slots.
-constexpr int SLOT_DIR[13][3] = {{1, 1, 1},  {1, 0, 1},  {1, -1, 1}, {1, 1, 0},  {1, 0, 0},
+constexpr int SLOT_DIR[13][3] = {{1, 1, 1},  {1, 0, 1},  {1, -1, 1}, {1, 1, 0},   {1, 0, 0},
                                  {1, -1, 0}, {1, 1, -1}, {1, 0, -1}, {1, -1, -1}, {0, 1, 1},
                                  {0, 0, 1},  {0, -1, 1}, {0, 1, 0}};
 
@@ -40,7 +46,8 @@ void PE_LOCAL_TABLES() {
     M.NODPAIR(a, a) = corner_x(a) * S + corner_z(a) * ny1 + corner_y(a);
     for (int b = 1; b <= 8; ++b) {
       if (b == a) continue;
-      const int dx = corner_x(a) - corner_x(b), dy = corner_y(a) - corner_y(b), dz = corner_z(a) - corner_z(b);
+      const int dx = corner_x(a) - corner_x(b), dy = corner_y(a) - corner_y(b),
+                dz = corner_z(a) - corner_z(b);
       for (int s = 1; s <= 13; ++s) {
         const int* d = SLOT_DIR[s - 1];
         if (d[0] == dx && d[1] == dy && d[2] == dz) M.NODPAIR(a, b) = s;

@@ -25,7 +25,8 @@ void add_face_quarters(int i, int j, int k, int f, int d, double f4) {
   const int a[3] = {f <= 4 ? 1 : 0, f >= 5 ? 1 : 0, 0};
   const int b[3] = {0, f == 3 || f == 4 ? 1 : 0, f <= 2 || f >= 5 ? 1 : 0};
   for (int u = 0; u <= 1; ++u)
-    for (int v = 0; v <= 1; ++v) F(node_of(i + u * a[0] + v * b[0], j + u * a[1] + v * b[1], k + u * a[2] + v * b[2]), d) += f4;
+    for (int v = 0; v <= 1; ++v)
+      F(node_of(i + u * a[0] + v * b[0], j + u * a[1] + v * b[1], k + u * a[2] + v * b[2]), d) += f4;
 }
 
 }  // namespace

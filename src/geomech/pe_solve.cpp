@@ -60,7 +60,8 @@ void GETCOLS(int I, int J, int K, int* ICOL, double* VAL, int* NCOL) {
     for (int s = 1; s <= 13; ++s) {
       const int m = n + M.NODOFF(s);
       if (m <= nnod)
-        append(m, M.STIFFO(3 * (d - 1) + 1, s, m), M.STIFFO(3 * (d - 1) + 2, s, m), M.STIFFO(3 * (d - 1) + 3, s, m));
+        append(m, M.STIFFO(3 * (d - 1) + 1, s, m), M.STIFFO(3 * (d - 1) + 2, s, m),
+               M.STIFFO(3 * (d - 1) + 3, s, m));
     }
     NCOL[d - 1] = pos - start;
   }

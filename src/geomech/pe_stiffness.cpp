@@ -51,10 +51,10 @@ void reference_tables(ReferenceTables& T) {
 
 /// The 12 cell coefficients: (lambda+2G)V/h_p^2, G V/h_p^2, lambda V/(h_p h_q), G V/(h_p h_q).
 struct CellCoefficients {
-  double normal[3];    ///< (lambda + 2G) V / h_p^2
-  double shear[3];     ///< G V / h_p^2
-  double lam[3][3];    ///< lambda V / (h_p h_q), p != q
-  double shearx[3][3]; ///< G V / (h_p h_q), p != q
+  double normal[3];     ///< (lambda + 2G) V / h_p^2
+  double shear[3];      ///< G V / h_p^2
+  double lam[3][3];     ///< lambda V / (h_p h_q), p != q
+  double shearx[3][3];  ///< G V / (h_p h_q), p != q
 };
 
 /// Block K(a p, b q), p and q 0-based, from the reference tables (ka = KA[a][b]).

@@ -56,9 +56,13 @@ void cell_means(const Array<double, 2>& U) {
 
 }  // namespace
 
-void PE_CELL_DISP() { cell_means(GEOMECH.DISP); }
+void PE_CELL_DISP() {
+  cell_means(GEOMECH.DISP);
+}
 
-void PE_CELL_DISP0() { cell_means(GEOMECH.DISP0); }
+void PE_CELL_DISP0() {
+  cell_means(GEOMECH.DISP0);
+}
 
 void PE_NODE_ELEM_COUNT() {
   auto& M = GEOMECH;
@@ -93,8 +97,12 @@ void PE_CELL_STRESS() {
         }
         const double h[3] = {G.DXB(n) / M.FTPERIN, G.DYB(n) / M.FTPERIN, G.DZB(n) / M.FTPERIN};
         auto grad = [&](int r, int a) { return diff[r][a] / (4.0 * h[r]); };  // d u_a / d x_r
-        const double e[6] = {grad(0, 0), grad(1, 1), grad(2, 2), grad(1, 0) + grad(0, 1),
-                             grad(2, 0) + grad(0, 2), grad(2, 1) + grad(1, 2)};
+        const double e[6] = {grad(0, 0),
+                             grad(1, 1),
+                             grad(2, 2),
+                             grad(1, 0) + grad(0, 1),
+                             grad(2, 0) + grad(0, 2),
+                             grad(2, 1) + grad(1, 2)};
         double s[6];
         hooke(e, M.EMODUL(n), M.EPOISS(n), s);
         for (int c = 0; c < 6; ++c) M.STRCELL(n, c + 1) = s[c];

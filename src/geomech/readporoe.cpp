@@ -96,10 +96,10 @@ enum class DeckOrder {
 struct PoroeReader {
   ListReader& deck;
   DeckOrder order;
-  const char* routine;     ///< the reader's name, for its error blocks
-  Array<double, 1> WORK;   ///< a list as the deck gives it, (NNOD), natural order only
-  Array<int, 3> INAT;      ///< natural position i + (j-1) NX + (k-1) NX NY of each cell, (NX, NY, NZ)
-  BlockOrder blocks;       ///< natural position and block number of each cell
+  const char* routine;    ///< the reader's name, for its error blocks
+  Array<double, 1> WORK;  ///< a list as the deck gives it, (NNOD), natural order only
+  Array<int, 3> INAT;     ///< natural position i + (j-1) NX + (k-1) NX NY of each cell, (NX, NY, NZ)
+  BlockOrder blocks;      ///< natural position and block number of each cell
 
   PoroeReader(DeckOrder o, const char* name) : deck(reader(DECK_UNIT)), order(o), routine(name) {}
 
@@ -197,8 +197,10 @@ struct PoroeReader {
                   "1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE ' A "
                   "' DUE TO IMPROPER VALUE OF ITYPE_BOUNDARY'",
                   routine);
-        write_fmt(ECHO_UNIT, "1X 'ITYPE_BOUNDARY(' I1 ',' I1 ') =' I6 3X '(FACE ' A ', DIRECTION ' A '; ALLOWED: 1 OR 2)'",
-                  f, d, type, FACE_NAME[f - 1], DIRECTION_NAME[d - 1]);
+        write_fmt(
+            ECHO_UNIT,
+            "1X 'ITYPE_BOUNDARY(' I1 ',' I1 ') =' I6 3X '(FACE ' A ', DIRECTION ' A '; ALLOWED: 1 OR 2)'", f,
+            d, type, FACE_NAME[f - 1], DIRECTION_NAME[d - 1]);
         // The types were read in one record, three to a face.
         stop_at(last_read_place(3L * (f - 1) + d - 1), {}, POROE_STOP_CODE);
       }
@@ -250,8 +252,8 @@ void PoroeReader::read_section() {
   } else if (M.PESOLVER == 2) {
     deck.skip_comments();
     deck.read("HYPREID HYPRETOL HYPREMAXIT", M.HYPREID, M.HYPRETOL, M.HYPREMAXIT);
-    write_fmt(ECHO_UNIT, "/ 9X 'HYPREID' 8X 'HYPRETOL' 8X 'HYPREMAXIT' / 10X I4 11X ES13.4E4 5X I4", M.HYPREID,
-              M.HYPRETOL, M.HYPREMAXIT);
+    write_fmt(ECHO_UNIT, "/ 9X 'HYPREID' 8X 'HYPRETOL' 8X 'HYPREMAXIT' / 10X I4 11X ES13.4E4 5X I4",
+              M.HYPREID, M.HYPRETOL, M.HYPREMAXIT);
   }
 
   // 12-13. Boundary types, face by face, x, y, z on each; then the boundary-value array.
@@ -297,8 +299,7 @@ void PoroeReader::read_section() {
               M.STRXX_REF, M.STRYY_REF, M.STRZZ_REF, M.STR_DEPTH);
     deck.skip_comments();
     deck.read("STRXX_GRAD STRYY_GRAD STRZZ_GRAD", M.STRXX_GRAD, M.STRYY_GRAD, M.STRZZ_GRAD);
-    write_fmt(ECHO_UNIT,
-              "/ 3X 'STRXX_GRAD' 13X 'STRYY_GRAD' 13X 'STRZZ_GRAD' / 1X F12.4 12X F12.4 12X F12.4",
+    write_fmt(ECHO_UNIT, "/ 3X 'STRXX_GRAD' 13X 'STRYY_GRAD' 13X 'STRZZ_GRAD' / 1X F12.4 12X F12.4 12X F12.4",
               M.STRXX_GRAD, M.STRYY_GRAD, M.STRZZ_GRAD);
   } else {
     for (const BlockProperty& p : INITIAL_STRESSES) {

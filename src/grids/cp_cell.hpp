@@ -42,9 +42,12 @@ enum CpAxis { CP_I = 0, CP_J = 1, CP_K = 2 };
 /// the order of increasing axis (for CP_I: J then K; for CP_J: I then K; for CP_K: I then J).
 inline CpVec cp_plane_node(CpAxis axis, int I, int J, int K, int u, int v) {
   switch (axis) {
-    case CP_I: return cp_node(I, J + u, K + v);
-    case CP_J: return cp_node(I + u, J, K + v);
-    default: return cp_node(I + u, J + v, K);
+    case CP_I:
+      return cp_node(I, J + u, K + v);
+    case CP_J:
+      return cp_node(I + u, J, K + v);
+    default:
+      return cp_node(I + u, J + v, K);
   }
 }
 

@@ -8,8 +8,8 @@ namespace mrx {
 
 struct CpDirection {
   CpAxis axis;
-  int plus;   ///< INBR column of the + neighbour: 6 x, 2 y, 4 z
-  int minus;  ///< INBR column of the - neighbour: 5 x, 1 y, 3 z
+  int plus;                   ///< INBR column of the + neighbour: 6 x, 2 y, 4 z
+  int minus;                  ///< INBR column of the - neighbour: 5 x, 1 y, 3 z
   Array<double, 1>* rdet;     ///< CPJX, CPJY, CPJZ
   Array<double, 1>* grad[9];  ///< CPGd1 .. CPGd9: component c of the gradient of local m at 3(m-1)+c
   /// Cells along the direction and the number step to the next one.
@@ -21,11 +21,23 @@ inline CpDirection cp_direction(CpAxis axis) {
   auto& C = CPGRID;
   switch (axis) {
     case CP_I:
-      return {CP_I, 6, 5, &C.CPJX, {&C.CPGX1, &C.CPGX2, &C.CPGX3, &C.CPGX4, &C.CPGX5, &C.CPGX6, &C.CPGX7, &C.CPGX8, &C.CPGX9}};
+      return {CP_I,
+              6,
+              5,
+              &C.CPJX,
+              {&C.CPGX1, &C.CPGX2, &C.CPGX3, &C.CPGX4, &C.CPGX5, &C.CPGX6, &C.CPGX7, &C.CPGX8, &C.CPGX9}};
     case CP_J:
-      return {CP_J, 2, 1, &C.CPJY, {&C.CPGY1, &C.CPGY2, &C.CPGY3, &C.CPGY4, &C.CPGY5, &C.CPGY6, &C.CPGY7, &C.CPGY8, &C.CPGY9}};
+      return {CP_J,
+              2,
+              1,
+              &C.CPJY,
+              {&C.CPGY1, &C.CPGY2, &C.CPGY3, &C.CPGY4, &C.CPGY5, &C.CPGY6, &C.CPGY7, &C.CPGY8, &C.CPGY9}};
     default:
-      return {CP_K, 4, 3, &C.CPJZ, {&C.CPGZ1, &C.CPGZ2, &C.CPGZ3, &C.CPGZ4, &C.CPGZ5, &C.CPGZ6, &C.CPGZ7, &C.CPGZ8, &C.CPGZ9}};
+      return {CP_K,
+              4,
+              3,
+              &C.CPJZ,
+              {&C.CPGZ1, &C.CPGZ2, &C.CPGZ3, &C.CPGZ4, &C.CPGZ5, &C.CPGZ6, &C.CPGZ7, &C.CPGZ8, &C.CPGZ9}};
   }
 }
 

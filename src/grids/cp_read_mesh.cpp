@@ -32,11 +32,13 @@ void require_lattice_fits() {
   const auto& G = GRID;
   const auto& S = SIZES;
   const long ncell = long(G.NX) * G.NY * G.NZ;
-  if (G.NX >= 1 && G.NX <= S.NXM && G.NY >= 1 && G.NY <= S.NYM && G.NZ >= 1 && G.NZ <= S.NZM && ncell <= S.NBM)
+  if (G.NX >= 1 && G.NX <= S.NXM && G.NY >= 1 && G.NY <= S.NYM && G.NZ >= 1 && G.NZ <= S.NZM &&
+      ncell <= S.NBM)
     return;
   mesh_error_head("CELL COUNTS OF MESH.TXT OUTSIDE 1 TO THE ARRAY SIZES");
-  write_fmt(CONSOLE, "9X 'NX' 8X 'NY' 8X 'NZ' / 7X I4 6X I4 6X I4 / 8X 'NXM' 7X 'NYM' 7X 'NZM' / 7X I4 2(6X I4)",
-            G.NX, G.NY, G.NZ, S.NXM, S.NYM, S.NZM);
+  write_fmt(CONSOLE,
+            "9X 'NX' 8X 'NY' 8X 'NZ' / 7X I4 6X I4 6X I4 / 8X 'NXM' 7X 'NYM' 7X 'NZM' / 7X I4 2(6X I4)", G.NX,
+            G.NY, G.NZ, S.NXM, S.NYM, S.NZM);
   write_fmt(CONSOLE, "1X 'NX*NY*NZ =' I12 3X 'NBM =' I12", ncell, S.NBM);
   stop_at_last_read();
 }
@@ -99,10 +101,11 @@ void require_one_handed(const Place& place_of_cell) {
         const double v = cp_signed_volume(i, j, k);
         if (std::abs(v) < small || (v > 0.0) == (sum > 0.0)) continue;
         mesh_error_head("AN INVERTED CELL IN MESH.TXT");
-        write_fmt(CONSOLE,
-                  "1X 'CELL (' I4 ',' I4 ',' I4 ')' 1X 'HAS SIGNED VOLUME' 1X ES12.4E2 1X 'AGAINST' 1X ES12.4E2 "
-                  "1X 'OF THE GRID' / 1X 'ITS DEPTH AT NODE (' I4 ',' I4 ',' I4 ') IS ON THE LINE NAMED BELOW'",
-                  i, j, k, v, sum, i, j, k);
+        write_fmt(
+            CONSOLE,
+            "1X 'CELL (' I4 ',' I4 ',' I4 ')' 1X 'HAS SIGNED VOLUME' 1X ES12.4E2 1X 'AGAINST' 1X ES12.4E2 "
+            "1X 'OF THE GRID' / 1X 'ITS DEPTH AT NODE (' I4 ',' I4 ',' I4 ') IS ON THE LINE NAMED BELOW'",
+            i, j, k, v, sum, i, j, k);
         stop_at(place_of_cell(i, j, k));
       }
 }

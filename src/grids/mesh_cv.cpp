@@ -46,9 +46,11 @@ int capacity_needed(int v) {
 
 /// Refuses a mesh whose lists at vertex v outrun MAXNBR (= MAXNZM of the dimension section).
 [[noreturn]] void refuse_capacity(int v) {
-  write_fmt(ECHO_UNIT, "1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE UG_BUILD_CV DUE TO' / "
+  write_fmt(ECHO_UNIT,
+            "1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE UG_BUILD_CV DUE TO' / "
             "1X 'A CONTROL VOLUME WITH MORE CONNECTIONS THAN MAXNZM'");
-  write_fmt(ECHO_UNIT, "1X 'VERTEX' I10 ' NEEDS MAXNZM =' I6 ', MAXNZM =' I6", v, capacity_needed(v), UGRID.MAXNBR);
+  write_fmt(ECHO_UNIT, "1X 'VERTEX' I10 ' NEEDS MAXNZM =' I6 ', MAXNZM =' I6", v, capacity_needed(v),
+            UGRID.MAXNBR);
   stop_for_item("MAXNZM");
 }
 

@@ -2,9 +2,9 @@
 // on the vertices. PORVOL_MESH gives each element the porosity at its volume-weighted mean pressure and
 // sums the pore volumes of the element corners onto the control volumes; UG_ELEM_DENSITY gives each
 // element and phase the volume-weighted mass density of the vertices that hold the phase.
-#include "data/flags.hpp"
 #include "data/blockstate.hpp"
 #include "data/components.hpp"
+#include "data/flags.hpp"
 #include "data/grid.hpp"
 #include "data/solver.hpp"
 #include "data/ugrid.hpp"

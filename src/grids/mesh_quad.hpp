@@ -18,21 +18,31 @@ inline double QUAD_XI_DERIV(double c1, double c2, double c3, double c4, double t
 /// dN_a/dxi at eta = t; 0 for a outside 1..4.
 inline double QUAD_DN_DXI(double t, int a) {
   switch (a) {
-    case 1: return (1.0 + t) / 4.0;
-    case 2: return -(1.0 + t) / 4.0;
-    case 3: return -(1.0 - t) / 4.0;
-    case 4: return (1.0 - t) / 4.0;
-    default: return 0.0;
+    case 1:
+      return (1.0 + t) / 4.0;
+    case 2:
+      return -(1.0 + t) / 4.0;
+    case 3:
+      return -(1.0 - t) / 4.0;
+    case 4:
+      return (1.0 - t) / 4.0;
+    default:
+      return 0.0;
   }
 }
 /// dN_a/deta at xi = t; 0 for a outside 1..4.
 inline double QUAD_DN_DETA(double t, int a) {
   switch (a) {
-    case 1: return (1.0 + t) / 4.0;
-    case 2: return (1.0 - t) / 4.0;
-    case 3: return -(1.0 - t) / 4.0;
-    case 4: return -(1.0 + t) / 4.0;
-    default: return 0.0;
+    case 1:
+      return (1.0 + t) / 4.0;
+    case 2:
+      return (1.0 - t) / 4.0;
+    case 3:
+      return -(1.0 - t) / 4.0;
+    case 4:
+      return -(1.0 + t) / 4.0;
+    default:
+      return 0.0;
   }
 }
 /// Absolute determinant of the Jacobian [[dx/dxi, dx/deta], [dy/dxi, dy/deta]].

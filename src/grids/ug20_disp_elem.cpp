@@ -25,7 +25,8 @@ void element_coefficients(int e, int n, const double gx[4][4], const double gy[4
   const int NP = COMPONENTS.NP, NC = COMPONENTS.NC;
   for (int k = 1; k <= NC; ++k)
     for (int p = 2; p <= NP; ++p) {
-      const double dxx = D.DXXEL(e, p, k), dxy = D.DXYEL(e, p, k), dyx = D.DYXEL(e, p, k), dyy = D.DYYEL(e, p, k);
+      const double dxx = D.DXXEL(e, p, k), dxy = D.DXYEL(e, p, k), dyx = D.DYXEL(e, p, k),
+                   dyy = D.DYYEL(e, p, k);
       for (int b = 0; b < n; ++b) {
         const int before = (b + n - 1) % n;
         for (int a = 0; a < n; ++a) {

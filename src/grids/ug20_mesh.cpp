@@ -19,8 +19,8 @@
 #include "data/sizes.hpp"
 #include "data/ugrid.hpp"
 #include "grids/grids.hpp"
-#include "grids/mesh_counts.hpp"
 #include "grids/mesh_arrays.hpp"
+#include "grids/mesh_counts.hpp"
 
 namespace mrx {
 
@@ -31,7 +31,8 @@ constexpr int CONFIRM_UNIT = 206;
 
 /// The banner and the reason of a refused mesh, on the console.
 void mesh_error_head(const std::string& reason) {
-  write_fmt(CONSOLE, "1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE READ_UG20_MESH DUE TO' / 1X A",
+  write_fmt(CONSOLE,
+            "1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE READ_UG20_MESH DUE TO' / 1X A",
             reason);
 }
 
@@ -104,7 +105,8 @@ void read_element(ListReader& R, int e) {
   }
   const Shape shape = element_shape(e);
   if (shape == Shape::Fine) return;
-  mesh_error_head(shape == Shape::ZeroArea ? "AN ELEMENT OF MESH.TXT OF ZERO AREA" : "A FOLDED ELEMENT OF MESH.TXT");
+  mesh_error_head(shape == Shape::ZeroArea ? "AN ELEMENT OF MESH.TXT OF ZERO AREA"
+                                           : "A FOLDED ELEMENT OF MESH.TXT");
   write_fmt(CONSOLE, "1X 'ELEMENT' I10", e);
   stop_at(R.record_place());
 }
@@ -145,7 +147,8 @@ void READ_UG20_MESH() {
   R.skip_lines(1);
   R.read("NOV", U.NOV);
   R.set_fault_hint(mesh_counts_hint("NOE = " + std::to_string(U.NOE) + " (LINE " + std::to_string(noe_line) +
-                                    ") AND NOV = " + std::to_string(U.NOV) + " (LINE " + std::to_string(R.line()) + ")"));
+                                    ") AND NOV = " + std::to_string(U.NOV) + " (LINE " +
+                                    std::to_string(R.line()) + ")"));
   require_positive_count("NOV", U.NOV);
   require_count_fits("NOV", U.NOV, "NBM", SIZES.NBM);
   SIZES.NBM = U.NOV;

@@ -6,10 +6,10 @@
 // interpolation at the crossing.
 #include <cmath>
 
-#include "data/flags.hpp"
 #include "data/blockstate.hpp"
 #include "data/components.hpp"
 #include "data/constants.hpp"
+#include "data/flags.hpp"
 #include "data/grid.hpp"
 #include "data/ugrid.hpp"
 #include "grids/grids.hpp"
@@ -20,7 +20,9 @@ namespace mrx {
 namespace {
 
 /// The vertex count of element e that these routines use: 3 for a triangle, else 4.
-inline int corner_count(int e) { return UGRID.NVEN(e) == 3 ? 3 : 4; }
+inline int corner_count(int e) {
+  return UGRID.NVEN(e) == 3 ? 3 : 4;
+}
 
 /// Volumetric mobility kr/mu of phase p at vertex v [1/cp]; 0 where the phase is absent or its
 /// viscosity is not above 1e-10.

@@ -17,65 +17,139 @@ constexpr double T1 = 1.0 / 36.0;
 constexpr double H = 0.5;
 
 constexpr Ug30Type TET = {
-    4, 6,
+    4,
+    6,
     {{0, 0}, {1, 2}, {2, 3}, {3, 1}, {1, 4}, {2, 4}, {3, 4}},
     {{0, 0, 0}, {1, 3, 4}, {2, 1, 5}, {3, 2, 6}, {4, 5, 6}},
     {{0, 0, 0}, {1, -1, -1}, {1, -1, -1}, {1, -1, -1}, {1, 1, 1}},
-    {{0, 0, 0}, {13 * T1, 5 * T1, 5 * T1}, {13 * T1, 13 * T1, 5 * T1}, {5 * T1, 13 * T1, 5 * T1},
-     {5 * T1, 5 * T1, 13 * T1}, {13 * T1, 5 * T1, 13 * T1}, {5 * T1, 13 * T1, 13 * T1}},
-    {{0, 0, 0}, {23.0 / 144, 23.0 / 144, 23.0 / 144}, {25.0 / 48, 23.0 / 144, 23.0 / 144},
-     {23.0 / 144, 25.0 / 48, 23.0 / 144}, {23.0 / 144, 23.0 / 144, 25.0 / 48}},
+    {{0, 0, 0},
+     {13 * T1, 5 * T1, 5 * T1},
+     {13 * T1, 13 * T1, 5 * T1},
+     {5 * T1, 13 * T1, 5 * T1},
+     {5 * T1, 5 * T1, 13 * T1},
+     {13 * T1, 5 * T1, 13 * T1},
+     {5 * T1, 13 * T1, 13 * T1}},
+    {{0, 0, 0},
+     {23.0 / 144, 23.0 / 144, 23.0 / 144},
+     {25.0 / 48, 23.0 / 144, 23.0 / 144},
+     {23.0 / 144, 25.0 / 48, 23.0 / 144},
+     {23.0 / 144, 23.0 / 144, 25.0 / 48}},
     {0, 1.0 / 24, 1.0 / 24, 1.0 / 24, 1.0 / 24},
     {{0, 0, 0}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
 };
 
 constexpr Ug30Type PYR = {
-    5, 8,
+    5,
+    8,
     {{0, 0}, {1, 2}, {2, 3}, {3, 4}, {4, 1}, {1, 5}, {2, 5}, {3, 5}, {4, 5}},
     {{0, 0, 0}, {1, 4, 5}, {2, 1, 6}, {3, 2, 7}, {4, 3, 8}, {5, 6, 7}},
     {{0, 0, 0}, {1, -1, 1}, {1, -1, 1}, {1, -1, 1}, {1, -1, 1}, {-1, -1, -1}},
-    {{0, 0, 0}, {0, -5.0 / 9, 1.0 / 9}, {5.0 / 9, 0, 1.0 / 9}, {0, 5.0 / 9, 1.0 / 9}, {-5.0 / 9, 0, 1.0 / 9},
-     {-5.0 / 18, -5.0 / 18, 5.0 / 18}, {5.0 / 18, -5.0 / 18, 5.0 / 18}, {5.0 / 18, 5.0 / 18, 5.0 / 18},
+    {{0, 0, 0},
+     {0, -5.0 / 9, 1.0 / 9},
+     {5.0 / 9, 0, 1.0 / 9},
+     {0, 5.0 / 9, 1.0 / 9},
+     {-5.0 / 9, 0, 1.0 / 9},
+     {-5.0 / 18, -5.0 / 18, 5.0 / 18},
+     {5.0 / 18, -5.0 / 18, 5.0 / 18},
+     {5.0 / 18, 5.0 / 18, 5.0 / 18},
      {-5.0 / 18, 5.0 / 18, 5.0 / 18}},
-    {{0, 0, 0}, {-11.0 / 24, -11.0 / 24, 7.0 / 48}, {11.0 / 24, -11.0 / 24, 7.0 / 48}, {11.0 / 24, 11.0 / 24, 7.0 / 48},
-     {-11.0 / 24, 11.0 / 24, 7.0 / 48}, {0, 0, 11.0 / 24}},
+    {{0, 0, 0},
+     {-11.0 / 24, -11.0 / 24, 7.0 / 48},
+     {11.0 / 24, -11.0 / 24, 7.0 / 48},
+     {11.0 / 24, 11.0 / 24, 7.0 / 48},
+     {-11.0 / 24, 11.0 / 24, 7.0 / 48},
+     {0, 0, 11.0 / 24}},
     {0, 2.0 / 9, 2.0 / 9, 2.0 / 9, 2.0 / 9, 4.0 / 9},
     {{0, 0, 0}, {-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}, {0, 0, 1}},
 };
 
 constexpr Ug30Type PRISM = {
-    6, 9,
+    6,
+    9,
     {{0, 0}, {1, 2}, {2, 3}, {3, 1}, {4, 5}, {5, 6}, {6, 4}, {1, 4}, {2, 5}, {3, 6}},
     {{0, 0, 0}, {1, 3, 7}, {2, 1, 8}, {3, 2, 9}, {4, 6, 7}, {5, 4, 8}, {6, 5, 9}},
     {{0, 0, 0}, {1, -1, 1}, {1, -1, 1}, {1, -1, 1}, {1, -1, -1}, {1, -1, -1}, {1, -1, -1}},
-    {{0, 0, 0}, {5.0 / 12, 1.0 / 6, 0.25}, {5.0 / 12, 5.0 / 12, 0.25}, {1.0 / 6, 5.0 / 12, 0.25},
-     {5.0 / 12, 1.0 / 6, 0.75}, {5.0 / 12, 5.0 / 12, 0.75}, {1.0 / 6, 5.0 / 12, 0.75}, {7 * T1, 7 * T1, 0.5},
-     {22 * T1, 7 * T1, 0.5}, {7 * T1, 22 * T1, 0.5}},
-    {{0, 0, 0}, {5.0 / 24, 5.0 / 24, 0.25}, {7.0 / 12, 5.0 / 24, 0.25}, {5.0 / 24, 7.0 / 12, 0.25},
-     {5.0 / 24, 5.0 / 24, 0.75}, {7.0 / 12, 5.0 / 24, 0.75}, {5.0 / 24, 7.0 / 12, 0.75}},
+    {{0, 0, 0},
+     {5.0 / 12, 1.0 / 6, 0.25},
+     {5.0 / 12, 5.0 / 12, 0.25},
+     {1.0 / 6, 5.0 / 12, 0.25},
+     {5.0 / 12, 1.0 / 6, 0.75},
+     {5.0 / 12, 5.0 / 12, 0.75},
+     {1.0 / 6, 5.0 / 12, 0.75},
+     {7 * T1, 7 * T1, 0.5},
+     {22 * T1, 7 * T1, 0.5},
+     {7 * T1, 22 * T1, 0.5}},
+    {{0, 0, 0},
+     {5.0 / 24, 5.0 / 24, 0.25},
+     {7.0 / 12, 5.0 / 24, 0.25},
+     {5.0 / 24, 7.0 / 12, 0.25},
+     {5.0 / 24, 5.0 / 24, 0.75},
+     {7.0 / 12, 5.0 / 24, 0.75},
+     {5.0 / 24, 7.0 / 12, 0.75}},
     {0, 1.0 / 12, 1.0 / 12, 1.0 / 12, 1.0 / 12, 1.0 / 12, 1.0 / 12},
     {{0, 0, 0}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}},
 };
 
 constexpr Ug30Type HEX = {
-    8, 12,
+    8,
+    12,
     {{0, 0}, {1, 2}, {2, 3}, {3, 4}, {4, 1}, {5, 6}, {6, 7}, {7, 8}, {8, 5}, {1, 5}, {2, 6}, {3, 7}, {4, 8}},
     {{0, 0, 0}, {1, 4, 9}, {2, 1, 10}, {3, 2, 11}, {4, 3, 12}, {5, 8, 9}, {6, 5, 10}, {7, 6, 11}, {8, 7, 12}},
-    {{0, 0, 0}, {-1, 1, -1}, {1, 1, -1}, {1, -1, -1}, {-1, -1, -1}, {-1, 1, 1}, {1, 1, 1}, {1, -1, 1}, {-1, -1, 1}},
-    {{0, 0, 0}, {0, -H, H}, {-H, 0, H}, {0, H, H}, {H, 0, H}, {0, -H, -H}, {-H, 0, -H}, {0, H, -H}, {H, 0, -H},
-     {H, -H, 0}, {-H, -H, 0}, {-H, H, 0}, {H, H, 0}},
-    {{0, 0, 0}, {H, -H, H}, {-H, -H, H}, {-H, H, H}, {H, H, H}, {H, -H, -H}, {-H, -H, -H}, {-H, H, -H}, {H, H, -H}},
+    {{0, 0, 0},
+     {-1, 1, -1},
+     {1, 1, -1},
+     {1, -1, -1},
+     {-1, -1, -1},
+     {-1, 1, 1},
+     {1, 1, 1},
+     {1, -1, 1},
+     {-1, -1, 1}},
+    {{0, 0, 0},
+     {0, -H, H},
+     {-H, 0, H},
+     {0, H, H},
+     {H, 0, H},
+     {0, -H, -H},
+     {-H, 0, -H},
+     {0, H, -H},
+     {H, 0, -H},
+     {H, -H, 0},
+     {-H, -H, 0},
+     {-H, H, 0},
+     {H, H, 0}},
+    {{0, 0, 0},
+     {H, -H, H},
+     {-H, -H, H},
+     {-H, H, H},
+     {H, H, H},
+     {H, -H, -H},
+     {-H, -H, -H},
+     {-H, H, -H},
+     {H, H, -H}},
     {0, 1, 1, 1, 1, 1, 1, 1, 1},
-    {{0, 0, 0}, {1, -1, 1}, {-1, -1, 1}, {-1, 1, 1}, {1, 1, 1}, {1, -1, -1}, {-1, -1, -1}, {-1, 1, -1}, {1, 1, -1}},
+    {{0, 0, 0},
+     {1, -1, 1},
+     {-1, -1, 1},
+     {-1, 1, 1},
+     {1, 1, 1},
+     {1, -1, -1},
+     {-1, -1, -1},
+     {-1, 1, -1},
+     {1, 1, -1}},
 };
 
 const Ug30Type* type_of_count(int n) {
   switch (n) {
-    case 4: return &TET;
-    case 5: return &PYR;
-    case 6: return &PRISM;
-    case 8: return &HEX;
-    default: return nullptr;
+    case 4:
+      return &TET;
+    case 5:
+      return &PYR;
+    case 6:
+      return &PRISM;
+    case 8:
+      return &HEX;
+    default:
+      return nullptr;
   }
 }
 
@@ -85,33 +159,51 @@ double shape(int n, int i, double xi, double eta, double zeta) {
   switch (n) {
     case 4:
       switch (i) {
-        case 1: return 1.0 - xi - eta - zeta;
-        case 2: return xi;
-        case 3: return eta;
-        case 4: return zeta;
-        default: return 0.0;
+        case 1:
+          return 1.0 - xi - eta - zeta;
+        case 2:
+          return xi;
+        case 3:
+          return eta;
+        case 4:
+          return zeta;
+        default:
+          return 0.0;
       }
     case 5: {
       const double r = xi * eta * zeta / (1.0 - zeta);
       switch (i) {
-        case 1: return ((1.0 - xi) * (1.0 - eta) - zeta + r) / 4.0;
-        case 2: return ((1.0 + xi) * (1.0 - eta) - zeta - r) / 4.0;
-        case 3: return ((1.0 + xi) * (1.0 + eta) - zeta + r) / 4.0;
-        case 4: return ((1.0 - xi) * (1.0 + eta) - zeta - r) / 4.0;
-        case 5: return zeta;
-        default: return 0.0;
+        case 1:
+          return ((1.0 - xi) * (1.0 - eta) - zeta + r) / 4.0;
+        case 2:
+          return ((1.0 + xi) * (1.0 - eta) - zeta - r) / 4.0;
+        case 3:
+          return ((1.0 + xi) * (1.0 + eta) - zeta + r) / 4.0;
+        case 4:
+          return ((1.0 - xi) * (1.0 + eta) - zeta - r) / 4.0;
+        case 5:
+          return zeta;
+        default:
+          return 0.0;
       }
     }
     case 6: {
       const double a = 1.0 - xi - eta;
       switch (i) {
-        case 1: return a * (1.0 - zeta);
-        case 2: return xi * (1.0 - zeta);
-        case 3: return eta * (1.0 - zeta);
-        case 4: return a * zeta;
-        case 5: return xi * zeta;
-        case 6: return eta * zeta;
-        default: return 0.0;
+        case 1:
+          return a * (1.0 - zeta);
+        case 2:
+          return xi * (1.0 - zeta);
+        case 3:
+          return eta * (1.0 - zeta);
+        case 4:
+          return a * zeta;
+        case 5:
+          return xi * zeta;
+        case 6:
+          return eta * zeta;
+        default:
+          return 0.0;
       }
     }
     case 8: {
@@ -119,7 +211,8 @@ double shape(int n, int i, double xi, double eta, double zeta) {
       const double* c = HEX.node[i];
       return (1.0 + xi * c[0]) * (1.0 + eta * c[1]) * (1.0 + zeta * c[2]) / 8.0;
     }
-    default: return 0.0;
+    default:
+      return 0.0;
   }
 }
 
@@ -128,7 +221,8 @@ void local_derivatives(int n, int i, double xi, double eta, double zeta, double 
   d[0] = d[1] = d[2] = 0.0;
   switch (n) {
     case 4: {
-      static constexpr double dxi[5] = {0, -1, 1, 0, 0}, deta[5] = {0, -1, 0, 1, 0}, dzeta[5] = {0, -1, 0, 0, 1};
+      static constexpr double dxi[5] = {0, -1, 1, 0, 0}, deta[5] = {0, -1, 0, 1, 0},
+                              dzeta[5] = {0, -1, 0, 0, 1};
       if (i < 1 || i > 4) return;
       d[0] = dxi[i], d[1] = deta[i], d[2] = dzeta[i];
       return;
@@ -137,23 +231,47 @@ void local_derivatives(int n, int i, double xi, double eta, double zeta, double 
       const double w = 1.0 - zeta;
       const double s = eta * zeta / w, t = xi * zeta / w, u = xi * eta / (w * w);
       switch (i) {
-        case 1: d[0] = (eta - 1.0 + s) / 4.0, d[1] = (xi - 1.0 + t) / 4.0, d[2] = (u - 1.0) / 4.0; return;
-        case 2: d[0] = (1.0 - eta - s) / 4.0, d[1] = (-1.0 - xi - t) / 4.0, d[2] = (-1.0 - u) / 4.0; return;
-        case 3: d[0] = (1.0 + eta + s) / 4.0, d[1] = (1.0 + xi + t) / 4.0, d[2] = (u - 1.0) / 4.0; return;
-        case 4: d[0] = (-1.0 - eta - s) / 4.0, d[1] = (1.0 - xi - t) / 4.0, d[2] = (-1.0 - u) / 4.0; return;
-        case 5: d[2] = 1.0; return;
-        default: return;
+        case 1:
+          d[0] = (eta - 1.0 + s) / 4.0, d[1] = (xi - 1.0 + t) / 4.0, d[2] = (u - 1.0) / 4.0;
+          return;
+        case 2:
+          d[0] = (1.0 - eta - s) / 4.0, d[1] = (-1.0 - xi - t) / 4.0, d[2] = (-1.0 - u) / 4.0;
+          return;
+        case 3:
+          d[0] = (1.0 + eta + s) / 4.0, d[1] = (1.0 + xi + t) / 4.0, d[2] = (u - 1.0) / 4.0;
+          return;
+        case 4:
+          d[0] = (-1.0 - eta - s) / 4.0, d[1] = (1.0 - xi - t) / 4.0, d[2] = (-1.0 - u) / 4.0;
+          return;
+        case 5:
+          d[2] = 1.0;
+          return;
+        default:
+          return;
       }
     }
     case 6:
       switch (i) {
-        case 1: d[0] = zeta - 1.0, d[1] = zeta - 1.0, d[2] = xi + eta - 1.0; return;
-        case 2: d[0] = 1.0 - zeta, d[2] = -xi; return;
-        case 3: d[1] = 1.0 - zeta, d[2] = -eta; return;
-        case 4: d[0] = -zeta, d[1] = -zeta, d[2] = 1.0 - xi - eta; return;
-        case 5: d[0] = zeta, d[2] = xi; return;
-        case 6: d[1] = zeta, d[2] = eta; return;
-        default: return;
+        case 1:
+          d[0] = zeta - 1.0, d[1] = zeta - 1.0, d[2] = xi + eta - 1.0;
+          return;
+        case 2:
+          d[0] = 1.0 - zeta, d[2] = -xi;
+          return;
+        case 3:
+          d[1] = 1.0 - zeta, d[2] = -eta;
+          return;
+        case 4:
+          d[0] = -zeta, d[1] = -zeta, d[2] = 1.0 - xi - eta;
+          return;
+        case 5:
+          d[0] = zeta, d[2] = xi;
+          return;
+        case 6:
+          d[1] = zeta, d[2] = eta;
+          return;
+        default:
+          return;
       }
     case 8: {
       if (i < 1 || i > 8) return;
@@ -162,7 +280,8 @@ void local_derivatives(int n, int i, double xi, double eta, double zeta, double 
       d[0] = c[0] * b * g / 8.0, d[1] = c[1] * a * g / 8.0, d[2] = c[2] * a * b / 8.0;
       return;
     }
-    default: return;
+    default:
+      return;
   }
 }
 
@@ -273,7 +392,8 @@ void diff(const double a[3], const double b[3], double c[3]) {
 }
 
 /// 0.5 (a - b) x (c - d).
-void half_cross_of_diffs(const double a[3], const double b[3], const double c[3], const double d[3], double out[3]) {
+void half_cross_of_diffs(const double a[3], const double b[3], const double c[3], const double d[3],
+                         double out[3]) {
   double u[3], w[3];
   diff(a, b, u);
   diff(c, d, w);
@@ -286,7 +406,8 @@ constexpr int AREAS_UNIT = 111;
 /// The records of "areas.txt" for the edge at (q, r) of tetrahedron e, when (q, r) is one of the six
 /// pairs that name the edges 1 to 6 in turn.
 void write_tet_areas(int e, int q, int r, const double A[3]) {
-  static constexpr int pair_edge[5][4] = {{0, 0, 0, 0}, {0, 1, 0, 0}, {0, 2, 0, 0}, {0, 3, 0, 0}, {0, 4, 5, 6}};
+  static constexpr int pair_edge[5][4] = {
+      {0, 0, 0, 0}, {0, 1, 0, 0}, {0, 2, 0, 0}, {0, 3, 0, 0}, {0, 4, 5, 6}};
   if (q < 1 || q > 4 || r < 1 || r > 3) return;
   const int N = pair_edge[q][r];
   if (N == 0) return;
@@ -317,8 +438,8 @@ void write_tet_areas(int e, int q, int r, const double A[3]) {
 
 struct Ug30Faces {
   int count;
-  int nodes[7];     ///< node count of face f (slot 0 unused)
-  int node[7][4];   ///< local nodes of face f
+  int nodes[7];    ///< node count of face f (slot 0 unused)
+  int node[7][4];  ///< local nodes of face f
 };
 constexpr Ug30Faces TET_FACES = {4, {0, 3, 3, 3, 3}, {{}, {1, 3, 2}, {1, 2, 4}, {1, 4, 3}, {2, 3, 4}}};
 constexpr Ug30Faces PYR_FACES = {
@@ -332,11 +453,16 @@ constexpr Ug30Faces HEX_FACES = {
 
 const Ug30Faces* faces_of(int e) {
   switch (UGRID.NVEN(e)) {
-    case 4: return &TET_FACES;
-    case 5: return &PYR_FACES;
-    case 6: return &PRISM_FACES;
-    case 8: return &HEX_FACES;
-    default: return nullptr;
+    case 4:
+      return &TET_FACES;
+    case 5:
+      return &PYR_FACES;
+    case 6:
+      return &PRISM_FACES;
+    case 8:
+      return &HEX_FACES;
+    default:
+      return nullptr;
   }
 }
 
@@ -361,7 +487,9 @@ double tet_diff(int e, int k, int c) {
 
 }  // namespace
 
-const Ug30Type* ug30_type(int e) { return type_of_count(UGRID.NVEN(e)); }
+const Ug30Type* ug30_type(int e) {
+  return type_of_count(UGRID.NVEN(e));
+}
 
 int UG_EDGE_COUNT(int e) {
   const Ug30Type* t = ug30_type(e);
@@ -413,47 +541,102 @@ double UG_SCV_VOLUME(int e, int k) {
   return std::abs(jacobian(t->nodes, e, s[0], s[1], s[2]).det()) * t->scv_weight[k];
 }
 
-double UG_GRAD_X_BY_TYPE(int i, int e, double xi, double eta, double zeta) { return grad_by_type(0, i, e, xi, eta, zeta); }
-double UG_GRAD_Y_BY_TYPE(int i, int e, double xi, double eta, double zeta) { return grad_by_type(1, i, e, xi, eta, zeta); }
-double UG_GRAD_Z_BY_TYPE(int i, int e, double xi, double eta, double zeta) { return grad_by_type(2, i, e, xi, eta, zeta); }
+double UG_GRAD_X_BY_TYPE(int i, int e, double xi, double eta, double zeta) {
+  return grad_by_type(0, i, e, xi, eta, zeta);
+}
+double UG_GRAD_Y_BY_TYPE(int i, int e, double xi, double eta, double zeta) {
+  return grad_by_type(1, i, e, xi, eta, zeta);
+}
+double UG_GRAD_Z_BY_TYPE(int i, int e, double xi, double eta, double zeta) {
+  return grad_by_type(2, i, e, xi, eta, zeta);
+}
 
 void UG_SCV_AREAS_BY_TYPE(int e, int k, int p, double& ax, double& ay, double& az) {
   switch (UGRID.NVEN(e)) {
-    case 4: TET_SCV_AREAS(e, k, p, ax, ay, az); return;
-    case 5: PYR_SCV_AREAS(e, k, p, ax, ay, az); return;
-    case 6: PRISM_SCV_AREAS(e, k, p, ax, ay, az); return;
-    case 8: HEX_SCV_AREAS(e, k, p, ax, ay, az); return;
-    default: return;
+    case 4:
+      TET_SCV_AREAS(e, k, p, ax, ay, az);
+      return;
+    case 5:
+      PYR_SCV_AREAS(e, k, p, ax, ay, az);
+      return;
+    case 6:
+      PRISM_SCV_AREAS(e, k, p, ax, ay, az);
+      return;
+    case 8:
+      HEX_SCV_AREAS(e, k, p, ax, ay, az);
+      return;
+    default:
+      return;
   }
 }
 
-double TET_SHAPE(int i, double xi, double eta, double zeta) { return shape(4, i, xi, eta, zeta); }
-double PYR_SHAPE(int i, double xi, double eta, double zeta) { return shape(5, i, xi, eta, zeta); }
-double PRISM_SHAPE(int i, double xi, double eta, double zeta) { return shape(6, i, xi, eta, zeta); }
-double HEX_SHAPE(int i, double xi, double eta, double zeta) { return shape(8, i, xi, eta, zeta); }
+double TET_SHAPE(int i, double xi, double eta, double zeta) {
+  return shape(4, i, xi, eta, zeta);
+}
+double PYR_SHAPE(int i, double xi, double eta, double zeta) {
+  return shape(5, i, xi, eta, zeta);
+}
+double PRISM_SHAPE(int i, double xi, double eta, double zeta) {
+  return shape(6, i, xi, eta, zeta);
+}
+double HEX_SHAPE(int i, double xi, double eta, double zeta) {
+  return shape(8, i, xi, eta, zeta);
+}
 double HEX_DN_DETA(int i, double xi, double zeta) {
   double d[3];
   local_derivatives(8, i, xi, 0.0, zeta, d);
   return d[1];
 }
 
-double TET_JAC_DET(int e, double, double, double) { return std::abs(jacobian(4, e, 0, 0, 0).det()); }
-double PYR_JAC_DET(int e, double xi, double eta, double zeta) { return std::abs(jacobian(5, e, xi, eta, zeta).det()); }
-double PRISM_JAC_DET(int e, double xi, double eta, double zeta) { return std::abs(jacobian(6, e, xi, eta, zeta).det()); }
-double HEX_JAC_DET(int e, double xi, double eta, double zeta) { return std::abs(jacobian(8, e, xi, eta, zeta).det()); }
+double TET_JAC_DET(int e, double, double, double) {
+  return std::abs(jacobian(4, e, 0, 0, 0).det());
+}
+double PYR_JAC_DET(int e, double xi, double eta, double zeta) {
+  return std::abs(jacobian(5, e, xi, eta, zeta).det());
+}
+double PRISM_JAC_DET(int e, double xi, double eta, double zeta) {
+  return std::abs(jacobian(6, e, xi, eta, zeta).det());
+}
+double HEX_JAC_DET(int e, double xi, double eta, double zeta) {
+  return std::abs(jacobian(8, e, xi, eta, zeta).det());
+}
 
-double TET_GRAD_X(int i, int e, double, double, double) { return gradient(4, 0, i, e, 0, 0, 0); }
-double TET_GRAD_Y(int i, int e, double, double, double) { return gradient(4, 1, i, e, 0, 0, 0); }
-double TET_GRAD_Z(int i, int e, double, double, double) { return gradient(4, 2, i, e, 0, 0, 0); }
-double PYR_GRAD_X(int i, int e, double xi, double eta, double zeta) { return gradient(5, 0, i, e, xi, eta, zeta); }
-double PYR_GRAD_Y(int i, int e, double xi, double eta, double zeta) { return gradient(5, 1, i, e, xi, eta, zeta); }
-double PYR_GRAD_Z(int i, int e, double xi, double eta, double zeta) { return gradient(5, 2, i, e, xi, eta, zeta); }
-double PRISM_GRAD_X(int i, int e, double xi, double eta, double zeta) { return gradient(6, 0, i, e, xi, eta, zeta); }
-double PRISM_GRAD_Y(int i, int e, double xi, double eta, double zeta) { return gradient(6, 1, i, e, xi, eta, zeta); }
-double PRISM_GRAD_Z(int i, int e, double xi, double eta, double zeta) { return gradient(6, 2, i, e, xi, eta, zeta); }
-double HEX_GRAD_X(int i, int e, double xi, double eta, double zeta) { return gradient(8, 0, i, e, xi, eta, zeta); }
-double HEX_GRAD_Y(int i, int e, double xi, double eta, double zeta) { return gradient(8, 1, i, e, xi, eta, zeta); }
-double HEX_GRAD_Z(int i, int e, double xi, double eta, double zeta) { return gradient(8, 2, i, e, xi, eta, zeta); }
+double TET_GRAD_X(int i, int e, double, double, double) {
+  return gradient(4, 0, i, e, 0, 0, 0);
+}
+double TET_GRAD_Y(int i, int e, double, double, double) {
+  return gradient(4, 1, i, e, 0, 0, 0);
+}
+double TET_GRAD_Z(int i, int e, double, double, double) {
+  return gradient(4, 2, i, e, 0, 0, 0);
+}
+double PYR_GRAD_X(int i, int e, double xi, double eta, double zeta) {
+  return gradient(5, 0, i, e, xi, eta, zeta);
+}
+double PYR_GRAD_Y(int i, int e, double xi, double eta, double zeta) {
+  return gradient(5, 1, i, e, xi, eta, zeta);
+}
+double PYR_GRAD_Z(int i, int e, double xi, double eta, double zeta) {
+  return gradient(5, 2, i, e, xi, eta, zeta);
+}
+double PRISM_GRAD_X(int i, int e, double xi, double eta, double zeta) {
+  return gradient(6, 0, i, e, xi, eta, zeta);
+}
+double PRISM_GRAD_Y(int i, int e, double xi, double eta, double zeta) {
+  return gradient(6, 1, i, e, xi, eta, zeta);
+}
+double PRISM_GRAD_Z(int i, int e, double xi, double eta, double zeta) {
+  return gradient(6, 2, i, e, xi, eta, zeta);
+}
+double HEX_GRAD_X(int i, int e, double xi, double eta, double zeta) {
+  return gradient(8, 0, i, e, xi, eta, zeta);
+}
+double HEX_GRAD_Y(int i, int e, double xi, double eta, double zeta) {
+  return gradient(8, 1, i, e, xi, eta, zeta);
+}
+double HEX_GRAD_Z(int i, int e, double xi, double eta, double zeta) {
+  return gradient(8, 2, i, e, xi, eta, zeta);
+}
 
 double ug30_signed_det(int e, double xi, double eta, double zeta) {
   const Ug30Type* t = ug30_type(e);
@@ -536,15 +719,33 @@ double UG_SHAPE_BY_TYPE(int i, int e, double xi, double eta, double zeta) {
   return shape(UGRID.NVEN(e), i, xi, eta, zeta);
 }
 
-double UG_JAC_X_XI(int e, double eta, double zeta) { return jac_entry_by_type(e, 0, 0, 0.0, eta, zeta); }
-double UG_JAC_Y_XI(int e, double eta, double zeta) { return jac_entry_by_type(e, 1, 0, 0.0, eta, zeta); }
-double UG_JAC_Z_XI(int e, double eta, double zeta) { return jac_entry_by_type(e, 2, 0, 0.0, eta, zeta); }
-double UG_JAC_X_ETA(int e, double xi, double zeta) { return jac_entry_by_type(e, 0, 1, xi, 0.0, zeta); }
-double UG_JAC_Y_ETA(int e, double xi, double zeta) { return jac_entry_by_type(e, 1, 1, xi, 0.0, zeta); }
-double UG_JAC_Z_ETA(int e, double xi, double zeta) { return jac_entry_by_type(e, 2, 1, xi, 0.0, zeta); }
-double UG_JAC_X_ZETA(int e, double xi, double eta, double zeta) { return jac_entry_by_type(e, 0, 2, xi, eta, zeta); }
-double UG_JAC_Y_ZETA(int e, double xi, double eta, double zeta) { return jac_entry_by_type(e, 1, 2, xi, eta, zeta); }
-double UG_JAC_Z_ZETA(int e, double xi, double eta, double zeta) { return jac_entry_by_type(e, 2, 2, xi, eta, zeta); }
+double UG_JAC_X_XI(int e, double eta, double zeta) {
+  return jac_entry_by_type(e, 0, 0, 0.0, eta, zeta);
+}
+double UG_JAC_Y_XI(int e, double eta, double zeta) {
+  return jac_entry_by_type(e, 1, 0, 0.0, eta, zeta);
+}
+double UG_JAC_Z_XI(int e, double eta, double zeta) {
+  return jac_entry_by_type(e, 2, 0, 0.0, eta, zeta);
+}
+double UG_JAC_X_ETA(int e, double xi, double zeta) {
+  return jac_entry_by_type(e, 0, 1, xi, 0.0, zeta);
+}
+double UG_JAC_Y_ETA(int e, double xi, double zeta) {
+  return jac_entry_by_type(e, 1, 1, xi, 0.0, zeta);
+}
+double UG_JAC_Z_ETA(int e, double xi, double zeta) {
+  return jac_entry_by_type(e, 2, 1, xi, 0.0, zeta);
+}
+double UG_JAC_X_ZETA(int e, double xi, double eta, double zeta) {
+  return jac_entry_by_type(e, 0, 2, xi, eta, zeta);
+}
+double UG_JAC_Y_ZETA(int e, double xi, double eta, double zeta) {
+  return jac_entry_by_type(e, 1, 2, xi, eta, zeta);
+}
+double UG_JAC_Z_ZETA(int e, double xi, double eta, double zeta) {
+  return jac_entry_by_type(e, 2, 2, xi, eta, zeta);
+}
 
 double UG_JAC_DET(int e, double xi, double eta, double zeta) {
   // The determinant of the nine entries, each taken with the coordinates its dispatcher passes on.
@@ -557,54 +758,148 @@ double UG_JAC_DET(int e, double xi, double eta, double zeta) {
   return std::abs(r[0][0] * c[0] + r[0][1] * c[1] + r[0][2] * c[2]);
 }
 
-double HEX_DN_DXI(int i, double eta, double zeta) { return local_derivative(8, 0, i, 0.0, eta, zeta); }
-double HEX_DN_DZETA(int i, double xi, double eta) { return local_derivative(8, 2, i, xi, eta, 0.0); }
-double TET_DN_DXI(int i, double, double) { return local_derivative(4, 0, i, 0.0, 0.0, 0.0); }
-double TET_DN_DETA(int i, double, double) { return local_derivative(4, 1, i, 0.0, 0.0, 0.0); }
-double TET_DN_DZETA(int i, double, double, double) { return local_derivative(4, 2, i, 0.0, 0.0, 0.0); }
-double PYR_DN_DXI(int i, double eta, double zeta) { return local_derivative(5, 0, i, 0.0, eta, zeta); }
-double PYR_DN_DETA(int i, double xi, double zeta) { return local_derivative(5, 1, i, xi, 0.0, zeta); }
-double PYR_DN_DZETA(int i, double xi, double eta, double zeta) { return local_derivative(5, 2, i, xi, eta, zeta); }
-double PRISM_DN_DXI(int i, double, double zeta) { return local_derivative(6, 0, i, 0.0, 0.0, zeta); }
-double PRISM_DN_DETA(int i, double, double zeta) { return local_derivative(6, 1, i, 0.0, 0.0, zeta); }
-double PRISM_DN_DZETA(int i, double xi, double eta) { return local_derivative(6, 2, i, xi, eta, 0.0); }
+double HEX_DN_DXI(int i, double eta, double zeta) {
+  return local_derivative(8, 0, i, 0.0, eta, zeta);
+}
+double HEX_DN_DZETA(int i, double xi, double eta) {
+  return local_derivative(8, 2, i, xi, eta, 0.0);
+}
+double TET_DN_DXI(int i, double, double) {
+  return local_derivative(4, 0, i, 0.0, 0.0, 0.0);
+}
+double TET_DN_DETA(int i, double, double) {
+  return local_derivative(4, 1, i, 0.0, 0.0, 0.0);
+}
+double TET_DN_DZETA(int i, double, double, double) {
+  return local_derivative(4, 2, i, 0.0, 0.0, 0.0);
+}
+double PYR_DN_DXI(int i, double eta, double zeta) {
+  return local_derivative(5, 0, i, 0.0, eta, zeta);
+}
+double PYR_DN_DETA(int i, double xi, double zeta) {
+  return local_derivative(5, 1, i, xi, 0.0, zeta);
+}
+double PYR_DN_DZETA(int i, double xi, double eta, double zeta) {
+  return local_derivative(5, 2, i, xi, eta, zeta);
+}
+double PRISM_DN_DXI(int i, double, double zeta) {
+  return local_derivative(6, 0, i, 0.0, 0.0, zeta);
+}
+double PRISM_DN_DETA(int i, double, double zeta) {
+  return local_derivative(6, 1, i, 0.0, 0.0, zeta);
+}
+double PRISM_DN_DZETA(int i, double xi, double eta) {
+  return local_derivative(6, 2, i, xi, eta, 0.0);
+}
 
-double HEX_JAC_X_XI(int e, double eta, double zeta) { return jacobian(8, e, 0.0, eta, zeta).r[0][0]; }
-double HEX_JAC_Y_XI(int e, double eta, double zeta) { return jacobian(8, e, 0.0, eta, zeta).r[0][1]; }
-double HEX_JAC_Z_XI(int e, double eta, double zeta) { return jacobian(8, e, 0.0, eta, zeta).r[0][2]; }
-double HEX_JAC_X_ETA(int e, double xi, double zeta) { return jacobian(8, e, xi, 0.0, zeta).r[1][0]; }
-double HEX_JAC_Y_ETA(int e, double xi, double zeta) { return jacobian(8, e, xi, 0.0, zeta).r[1][1]; }
-double HEX_JAC_Z_ETA(int e, double xi, double zeta) { return jacobian(8, e, xi, 0.0, zeta).r[1][2]; }
-double HEX_JAC_X_ZETA(int e, double xi, double eta) { return jacobian(8, e, xi, eta, 0.0).r[2][0]; }
-double HEX_JAC_Y_ZETA(int e, double xi, double eta) { return jacobian(8, e, xi, eta, 0.0).r[2][1]; }
-double HEX_JAC_Z_ZETA(int e, double xi, double eta) { return jacobian(8, e, xi, eta, 0.0).r[2][2]; }
-double PYR_JAC_X_XI(int e, double eta, double zeta) { return jacobian(5, e, 0.0, eta, zeta).r[0][0]; }
-double PYR_JAC_Y_XI(int e, double eta, double zeta) { return jacobian(5, e, 0.0, eta, zeta).r[0][1]; }
-double PYR_JAC_Z_XI(int e, double eta, double zeta) { return jacobian(5, e, 0.0, eta, zeta).r[0][2]; }
-double PYR_JAC_X_ETA(int e, double xi, double zeta) { return jacobian(5, e, xi, 0.0, zeta).r[1][0]; }
-double PYR_JAC_Y_ETA(int e, double xi, double zeta) { return jacobian(5, e, xi, 0.0, zeta).r[1][1]; }
-double PYR_JAC_Z_ETA(int e, double xi, double zeta) { return jacobian(5, e, xi, 0.0, zeta).r[1][2]; }
-double PYR_JAC_X_ZETA(int e, double xi, double eta, double zeta) { return jacobian(5, e, xi, eta, zeta).r[2][0]; }
-double PYR_JAC_Y_ZETA(int e, double xi, double eta, double zeta) { return jacobian(5, e, xi, eta, zeta).r[2][1]; }
-double PYR_JAC_Z_ZETA(int e, double xi, double eta, double zeta) { return jacobian(5, e, xi, eta, zeta).r[2][2]; }
-double PRISM_JAC_X_XI(int e, double, double zeta) { return jacobian(6, e, 0.0, 0.0, zeta).r[0][0]; }
-double PRISM_JAC_Y_XI(int e, double, double zeta) { return jacobian(6, e, 0.0, 0.0, zeta).r[0][1]; }
-double PRISM_JAC_Z_XI(int e, double, double zeta) { return jacobian(6, e, 0.0, 0.0, zeta).r[0][2]; }
-double PRISM_JAC_X_ETA(int e, double, double zeta) { return jacobian(6, e, 0.0, 0.0, zeta).r[1][0]; }
-double PRISM_JAC_Y_ETA(int e, double, double zeta) { return jacobian(6, e, 0.0, 0.0, zeta).r[1][1]; }
-double PRISM_JAC_Z_ETA(int e, double, double zeta) { return jacobian(6, e, 0.0, 0.0, zeta).r[1][2]; }
-double PRISM_JAC_X_ZETA(int e, double xi, double eta) { return jacobian(6, e, xi, eta, 0.0).r[2][0]; }
-double PRISM_JAC_Y_ZETA(int e, double xi, double eta) { return jacobian(6, e, xi, eta, 0.0).r[2][1]; }
-double PRISM_JAC_Z_ZETA(int e, double xi, double eta) { return jacobian(6, e, xi, eta, 0.0).r[2][2]; }
-double TET_DX21(int e) { return tet_diff(e, 2, 0); }
-double TET_DX31(int e) { return tet_diff(e, 3, 0); }
-double TET_DX41(int e) { return tet_diff(e, 4, 0); }
-double TET_DY21(int e) { return tet_diff(e, 2, 1); }
-double TET_DY31(int e) { return tet_diff(e, 3, 1); }
-double TET_DY41(int e) { return tet_diff(e, 4, 1); }
-double TET_DZ21(int e) { return tet_diff(e, 2, 2); }
-double TET_DZ31(int e) { return tet_diff(e, 3, 2); }
-double TET_DZ41(int e) { return tet_diff(e, 4, 2); }
+double HEX_JAC_X_XI(int e, double eta, double zeta) {
+  return jacobian(8, e, 0.0, eta, zeta).r[0][0];
+}
+double HEX_JAC_Y_XI(int e, double eta, double zeta) {
+  return jacobian(8, e, 0.0, eta, zeta).r[0][1];
+}
+double HEX_JAC_Z_XI(int e, double eta, double zeta) {
+  return jacobian(8, e, 0.0, eta, zeta).r[0][2];
+}
+double HEX_JAC_X_ETA(int e, double xi, double zeta) {
+  return jacobian(8, e, xi, 0.0, zeta).r[1][0];
+}
+double HEX_JAC_Y_ETA(int e, double xi, double zeta) {
+  return jacobian(8, e, xi, 0.0, zeta).r[1][1];
+}
+double HEX_JAC_Z_ETA(int e, double xi, double zeta) {
+  return jacobian(8, e, xi, 0.0, zeta).r[1][2];
+}
+double HEX_JAC_X_ZETA(int e, double xi, double eta) {
+  return jacobian(8, e, xi, eta, 0.0).r[2][0];
+}
+double HEX_JAC_Y_ZETA(int e, double xi, double eta) {
+  return jacobian(8, e, xi, eta, 0.0).r[2][1];
+}
+double HEX_JAC_Z_ZETA(int e, double xi, double eta) {
+  return jacobian(8, e, xi, eta, 0.0).r[2][2];
+}
+double PYR_JAC_X_XI(int e, double eta, double zeta) {
+  return jacobian(5, e, 0.0, eta, zeta).r[0][0];
+}
+double PYR_JAC_Y_XI(int e, double eta, double zeta) {
+  return jacobian(5, e, 0.0, eta, zeta).r[0][1];
+}
+double PYR_JAC_Z_XI(int e, double eta, double zeta) {
+  return jacobian(5, e, 0.0, eta, zeta).r[0][2];
+}
+double PYR_JAC_X_ETA(int e, double xi, double zeta) {
+  return jacobian(5, e, xi, 0.0, zeta).r[1][0];
+}
+double PYR_JAC_Y_ETA(int e, double xi, double zeta) {
+  return jacobian(5, e, xi, 0.0, zeta).r[1][1];
+}
+double PYR_JAC_Z_ETA(int e, double xi, double zeta) {
+  return jacobian(5, e, xi, 0.0, zeta).r[1][2];
+}
+double PYR_JAC_X_ZETA(int e, double xi, double eta, double zeta) {
+  return jacobian(5, e, xi, eta, zeta).r[2][0];
+}
+double PYR_JAC_Y_ZETA(int e, double xi, double eta, double zeta) {
+  return jacobian(5, e, xi, eta, zeta).r[2][1];
+}
+double PYR_JAC_Z_ZETA(int e, double xi, double eta, double zeta) {
+  return jacobian(5, e, xi, eta, zeta).r[2][2];
+}
+double PRISM_JAC_X_XI(int e, double, double zeta) {
+  return jacobian(6, e, 0.0, 0.0, zeta).r[0][0];
+}
+double PRISM_JAC_Y_XI(int e, double, double zeta) {
+  return jacobian(6, e, 0.0, 0.0, zeta).r[0][1];
+}
+double PRISM_JAC_Z_XI(int e, double, double zeta) {
+  return jacobian(6, e, 0.0, 0.0, zeta).r[0][2];
+}
+double PRISM_JAC_X_ETA(int e, double, double zeta) {
+  return jacobian(6, e, 0.0, 0.0, zeta).r[1][0];
+}
+double PRISM_JAC_Y_ETA(int e, double, double zeta) {
+  return jacobian(6, e, 0.0, 0.0, zeta).r[1][1];
+}
+double PRISM_JAC_Z_ETA(int e, double, double zeta) {
+  return jacobian(6, e, 0.0, 0.0, zeta).r[1][2];
+}
+double PRISM_JAC_X_ZETA(int e, double xi, double eta) {
+  return jacobian(6, e, xi, eta, 0.0).r[2][0];
+}
+double PRISM_JAC_Y_ZETA(int e, double xi, double eta) {
+  return jacobian(6, e, xi, eta, 0.0).r[2][1];
+}
+double PRISM_JAC_Z_ZETA(int e, double xi, double eta) {
+  return jacobian(6, e, xi, eta, 0.0).r[2][2];
+}
+double TET_DX21(int e) {
+  return tet_diff(e, 2, 0);
+}
+double TET_DX31(int e) {
+  return tet_diff(e, 3, 0);
+}
+double TET_DX41(int e) {
+  return tet_diff(e, 4, 0);
+}
+double TET_DY21(int e) {
+  return tet_diff(e, 2, 1);
+}
+double TET_DY31(int e) {
+  return tet_diff(e, 3, 1);
+}
+double TET_DY41(int e) {
+  return tet_diff(e, 4, 1);
+}
+double TET_DZ21(int e) {
+  return tet_diff(e, 2, 2);
+}
+double TET_DZ31(int e) {
+  return tet_diff(e, 3, 2);
+}
+double TET_DZ41(int e) {
+  return tet_diff(e, 4, 2);
+}
 
 int ug30_face_count(int e) {
   const Ug30Faces* f = faces_of(e);

@@ -17,15 +17,15 @@ namespace mrx {
 
 /// One element type's reference data, local nodes and edges numbered from 1 (slot 0 unused).
 struct Ug30Type {
-  int nodes;                ///< vertex count NVEN
-  int edges;                ///< edge (= interface) count
-  int edge[13][2];          ///< first and second end node of edge m
-  int node_edge[9][3];      ///< the edges at positions 1..3 of node k
-  int node_sign[9][3];      ///< +1 where that edge's area vector points out of node k's sub-control volume
-  double iface[13][3];      ///< reference point of the interface of edge m
-  double scv[9][3];         ///< reference point of node k's sub-control volume
-  double scv_weight[9];     ///< reference volume of node k's sub-control volume
-  double node[9][3];        ///< reference coordinates of node k
+  int nodes;             ///< vertex count NVEN
+  int edges;             ///< edge (= interface) count
+  int edge[13][2];       ///< first and second end node of edge m
+  int node_edge[9][3];   ///< the edges at positions 1..3 of node k
+  int node_sign[9][3];   ///< +1 where that edge's area vector points out of node k's sub-control volume
+  double iface[13][3];   ///< reference point of the interface of edge m
+  double scv[9][3];      ///< reference point of node k's sub-control volume
+  double scv_weight[9];  ///< reference volume of node k's sub-control volume
+  double node[9][3];     ///< reference coordinates of node k
 };
 
 /// The type of element e (by NVEN), or nullptr for any other vertex count.

@@ -40,9 +40,10 @@ void flux_coefficients(int e) {
       UG_SCV_AREAS_BY_TYPE(e, i, p, ax, ay, az);
       for (int j = 1; j <= n; ++j) {
         const double gx = U.DNDX(e, j, m), gy = U.DNDY(e, j, m), gz = U.DNDZ(e, j, m);
-        (*out[p - 1])(i, j, e) = ((kxx * gx + kxy * gy + kxz * gz) * ax + (kxy * gx + kyy * gy + kyz * gz) * ay +
-                                  (kxz * gx + kyz * gy + kzz * gz) * az) *
-                                 (unit * sign[p - 1]);
+        (*out[p - 1])(i, j, e) =
+            ((kxx * gx + kxy * gy + kxz * gz) * ax + (kxy * gx + kyy * gy + kyz * gz) * ay +
+             (kxz * gx + kyz * gy + kzz * gz) * az) *
+            (unit * sign[p - 1]);
       }
     }
   }

@@ -27,8 +27,8 @@
 #include "data/sizes.hpp"
 #include "data/ugrid.hpp"
 #include "grids/grids.hpp"
-#include "grids/mesh_counts.hpp"
 #include "grids/mesh_arrays.hpp"
+#include "grids/mesh_counts.hpp"
 #include "grids/ug30_elements.hpp"
 
 namespace mrx {
@@ -87,16 +87,21 @@ void ALLOC_UG30() {
 
 /// The banner and the reason of a refused mesh, on the console.
 void mesh_error_head(const std::string& reason) {
-  write_fmt(CONSOLE, "1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE READ_UG30_MESH DUE TO' / 1X A",
+  write_fmt(CONSOLE,
+            "1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE READ_UG30_MESH DUE TO' / 1X A",
             reason);
 }
 
 const char* type_name(int n) {
   switch (n) {
-    case 4: return "TETRAHEDRON";
-    case 5: return "PYRAMID";
-    case 6: return "PRISM";
-    default: return "HEXAHEDRON";
+    case 4:
+      return "TETRAHEDRON";
+    case 5:
+      return "PYRAMID";
+    case 6:
+      return "PRISM";
+    default:
+      return "HEXAHEDRON";
   }
 }
 
@@ -143,17 +148,25 @@ void read_element(ListReader& R, int e) {
   for (int a = 1; a <= n; ++a) names += "NVE(" + std::to_string(a) + "," + std::to_string(e) + ") ";
   auto v = [&](int a) -> int& { return U.NVE(a, e); };
   switch (n) {
-    case 4: R.read(names, v(1), v(2), v(3), v(4)); break;
-    case 5: R.read(names, v(1), v(2), v(3), v(4), v(5)); break;
-    case 6: R.read(names, v(1), v(2), v(3), v(4), v(5), v(6)); break;
-    default: R.read(names, v(1), v(2), v(3), v(4), v(5), v(6), v(7), v(8)); break;
+    case 4:
+      R.read(names, v(1), v(2), v(3), v(4));
+      break;
+    case 5:
+      R.read(names, v(1), v(2), v(3), v(4), v(5));
+      break;
+    case 6:
+      R.read(names, v(1), v(2), v(3), v(4), v(5), v(6));
+      break;
+    default:
+      R.read(names, v(1), v(2), v(3), v(4), v(5), v(6), v(7), v(8));
+      break;
   }
   for (int a = 1; a <= n; ++a) {
     const int v = U.NVE(a, e);
     if (v < 1 || v > U.NOV) {
       mesh_error_head("A VERTEX NUMBER OF MESH.TXT OUTSIDE 1 TO NOV");
-      write_fmt(CONSOLE, "1X 'ELEMENT' I10 ', ' A ', VERTEX' I2 ' =' I10 ', NOV =' I10", e, type_name(n), a, v,
-                U.NOV);
+      write_fmt(CONSOLE, "1X 'ELEMENT' I10 ', ' A ', VERTEX' I2 ' =' I10 ', NOV =' I10", e, type_name(n), a,
+                v, U.NOV);
       stop_at(R.value_place(a - 1));
     }
     for (int b = 1; b < a; ++b) {
@@ -169,7 +182,8 @@ void read_element(ListReader& R, int e) {
   }
   const Shape shape = element_shape(e);
   if (shape == Shape::Fine) return;
-  mesh_error_head(shape == Shape::ZeroVolume ? "AN ELEMENT OF MESH.TXT OF ZERO VOLUME" : "A FOLDED ELEMENT OF MESH.TXT");
+  mesh_error_head(shape == Shape::ZeroVolume ? "AN ELEMENT OF MESH.TXT OF ZERO VOLUME"
+                                             : "A FOLDED ELEMENT OF MESH.TXT");
   write_fmt(CONSOLE, "1X 'ELEMENT' I10 ', ' A", e, type_name(n));
   stop_at(R.record_place());
 }
@@ -194,7 +208,8 @@ void READ_UG30_MESH() {
   for (int k = 0; k < 5; ++k) {
     const bool bad = k == 0 ? counts[k] < 1 : counts[k] < 0;
     if (!bad) continue;
-    mesh_error_head(std::string(count_names[k]) + (k == 0 ? " OF MESH.TXT LESS THAN 1" : " OF MESH.TXT NEGATIVE"));
+    mesh_error_head(std::string(count_names[k]) +
+                    (k == 0 ? " OF MESH.TXT LESS THAN 1" : " OF MESH.TXT NEGATIVE"));
     write_fmt(CONSOLE, "1X A ' =' I10", count_names[k], counts[k]);
     stop_at(R.value_place(k));
   }
@@ -225,7 +240,8 @@ void READ_UG30_MESH() {
   U.NVEN.fill(0);
   U.NVE.fill(0);
   const int first_prism = U.NTET + 1, first_hex = first_prism + U.NPRISM, first_pyr = first_hex + U.NHEX;
-  for (int e = 1; e <= U.NOE; ++e) U.NVEN(e) = e < first_prism ? 4 : e < first_hex ? 6 : e < first_pyr ? 8 : 5;
+  for (int e = 1; e <= U.NOE; ++e)
+    U.NVEN(e) = e < first_prism ? 4 : e < first_hex ? 6 : e < first_pyr ? 8 : 5;
   for (int e = 1; e <= U.NOE; ++e) read_element(R, e);
   R.set_fault_hint({});
   require_every_vertex_used("READ_UG30_MESH");

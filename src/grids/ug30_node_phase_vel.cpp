@@ -4,10 +4,10 @@
 // tensor and the relative mobility kr/mu weighted by the edge's upstream weights IUPEL; the element's
 // phase velocity is the plain mean over its edges, x in PVEL3, y in PVEL2, z in PVEL1.
 #include "core/sp.hpp"
-#include "data/flags.hpp"
 #include "data/blockstate.hpp"
 #include "data/components.hpp"
 #include "data/constants.hpp"
+#include "data/flags.hpp"
 #include "data/grid.hpp"
 #include "data/ugrid.hpp"
 #include "grids/grids.hpp"

@@ -2,8 +2,8 @@
 
 #include "core/format.hpp"
 #include "core/units.hpp"
-#include "data/sizes.hpp"
 #include "data/print_array3d.hpp"
+#include "data/sizes.hpp"
 
 namespace mrx {
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <string_view>
 
-#include "input/param_sets.hpp"
 #include "data/relperm.hpp"
+#include "input/param_sets.hpp"
 
 namespace mrx {
 

@@ -8,10 +8,10 @@
 #include "core/format.hpp"
 #include "core/stop.hpp"
 #include "core/units.hpp"
+#include "data/relperm.hpp"
 #include "input/block_input.hpp"
 #include "input/readrs_stretches.hpp"
 #include "input/rock_fluid_records.hpp"
-#include "data/relperm.hpp"
 
 namespace mrx {
 
@@ -89,8 +89,8 @@ void write_accepted_codes() {
   std::string line;
   int on_line = 0;
   for (const HystCode& c : HYST_CODES) {
-    line += (on_line == 0 ? "  " : ", ") + std::to_string(c.code / 100) + " " + std::to_string(c.code / 10 % 10) + " " +
-            std::to_string(c.code % 10);
+    line += (on_line == 0 ? "  " : ", ") + std::to_string(c.code / 100) + " " +
+            std::to_string(c.code / 10 % 10) + " " + std::to_string(c.code % 10);
     if (++on_line == PER_LINE) {
       write_line(ECHO_UNIT, line);
       line.clear();
@@ -107,7 +107,8 @@ void check_and_announce_code(const RockFluidLayout& layout) {
   for (int p = 1; p <= 3; ++p) {
     const PhaseDigits& d = PHASE_DIGITS[p - 1];
     const int digit = R.IHYSTPH(p);
-    if (digit < 0 || digit >= int(d.allowed.size()) || !d.allowed[digit]) readrs_refuse_value(d.name, digit, d.text);
+    if (digit < 0 || digit >= int(d.allowed.size()) || !d.allowed[digit])
+      readrs_refuse_value(d.name, digit, d.text);
   }
   R.IHYSTCODE = 100 * R.IHYSTPH(1) + 10 * R.IHYSTPH(2) + R.IHYSTPH(3);
   for (const HystCode& c : HYST_CODES) {
@@ -178,8 +179,8 @@ void read_hysteresis_records(ParamForms& in, const RockFluidLayout& layout) {
     } else if (R.IPERM == 7) {
       deck.read("PR12P3P C112P3P C212P3P", R.PR12P3P, R.C112P3P, R.C212P3P);
       check_read_value("READRS", "PR12P3P", R.PR12P3P, FRACTION);
-      write_fmt(ECHO_UNIT, "/ 1X 'PR12P3P' 5X 'C112P3P' 5X 'C212P3P' / 1X F9.3 2(5X F9.3)", R.PR12P3P, R.C112P3P,
-                R.C212P3P);
+      write_fmt(ECHO_UNIT, "/ 1X 'PR12P3P' 5X 'C112P3P' 5X 'C212P3P' / 1X F9.3 2(5X F9.3)", R.PR12P3P,
+                R.C112P3P, R.C212P3P);
     }
   }
 

@@ -18,7 +18,8 @@ void read_record(ListReader& r, const ParamSet& set, double* v) {
   for (int o = 0; o < set.nopt; ++o) t[n++] = {ReadTarget::Int, set.option[o], 1};
   r.read_items(set.names, std::span<const ReadTarget>(t, n));
   if (set.allowed)
-    for (int m = 0; m < set.k; ++m) check_read_value("READRS", item_name(set.names, m), v[m], *set.allowed, m);
+    for (int m = 0; m < set.k; ++m)
+      check_read_value("READRS", item_name(set.names, m), v[m], *set.allowed, m);
   for (int m = 0; m < set.k; ++m) remember_place(item_name(set.names, m), r.value_place(m));
 }
 

@@ -15,8 +15,8 @@
 
 #include "core/array.hpp"
 #include "core/listread.hpp"
-#include "input/block_input.hpp"
 #include "data/deck_check.hpp"
+#include "input/block_input.hpp"
 
 namespace mrx {
 

@@ -5,11 +5,11 @@
 
 #include "core/format.hpp"
 #include "core/stop.hpp"
-#include "input/readrs_stretches.hpp"
-#include "input/rock_fluid_records.hpp"
 #include "data/components.hpp"
 #include "data/deck_check.hpp"
 #include "data/relperm.hpp"
+#include "input/readrs_stretches.hpp"
+#include "input/rock_fluid_records.hpp"
 
 namespace mrx {
 
@@ -34,29 +34,29 @@ struct TwoPhaseSet {
 // may be anything: one at or below 1e-8 selects the power law.
 constexpr TwoPhaseSet TWO_PHASE_SETS[8] = {
     {"SR1W2 SR1W3 SR2W1 SR2W3 SR3W1 SR3W2",
-     "/ 7X 'SR1W2' 5X 'SR1W3' 5X 'SR2W1' 5X 'SR2W3' 5X 'SR3W1' 5X 'SR3W2' / 1X 6(1X F9.2)",
-     &R::SRW2P, false, &FRACTION},
+     "/ 7X 'SR1W2' 5X 'SR1W3' 5X 'SR2W1' 5X 'SR2W3' 5X 'SR3W1' 5X 'SR3W2' / 1X 6(1X F9.2)", &R::SRW2P, false,
+     &FRACTION},
     {"SR1C2 SR1C3 SR2C1 SR2C3 SR3C1 SR3C2",
-     "/ 7X 'SR1C2' 5X 'SR1C3' 5X 'SR2C1' 5X 'SR2C3' 5X 'SR3C1' 5X 'SR3C2' / 1X 6(1X F9.2)",
-     &R::SRC2P, true, &FRACTION},
+     "/ 7X 'SR1C2' 5X 'SR1C3' 5X 'SR2C1' 5X 'SR2C3' 5X 'SR3C1' 5X 'SR3C2' / 1X 6(1X F9.2)", &R::SRC2P, true,
+     &FRACTION},
     {"PR1W2 PR1W3 PR2W1 PR2W3 PR3W1 PR3W2",
-     "/ 7X 'PR1W2' 5X 'PR1W3' 5X 'PR2W1' 5X 'PR2W3' 5X 'PR3W1' 5X 'PR3W2' / 1X 6(1X F9.2)",
-     &R::PRW2P, false, &FRACTION},
+     "/ 7X 'PR1W2' 5X 'PR1W3' 5X 'PR2W1' 5X 'PR2W3' 5X 'PR3W1' 5X 'PR3W2' / 1X 6(1X F9.2)", &R::PRW2P, false,
+     &FRACTION},
     {"PR1C2 PR1C3 PR2C1 PR2C3 PR3C1 PR3C2",
-     "/ 7X 'PR1C2' 5X 'PR1C3' 5X 'PR2C1' 5X 'PR2C3' 5X 'PR3C1' 5X 'PR3C2' / 1X 6(1X F9.2)",
-     &R::PRC2P, true, &FRACTION},
+     "/ 7X 'PR1C2' 5X 'PR1C3' 5X 'PR2C1' 5X 'PR2C3' 5X 'PR3C1' 5X 'PR3C2' / 1X 6(1X F9.2)", &R::PRC2P, true,
+     &FRACTION},
     {"C11W2 C11W3 C12W1 C12W3 C13W1 C13W2",
-     "/ 7X 'C11W2' 5X 'C11W3' 5X 'C12W1' 5X 'C12W3' 5X 'C13W1' 5X 'C13W2' / 1X 6(1X F9.2)",
-     &R::C1W2P, false, &NON_NEGATIVE},
+     "/ 7X 'C11W2' 5X 'C11W3' 5X 'C12W1' 5X 'C12W3' 5X 'C13W1' 5X 'C13W2' / 1X 6(1X F9.2)", &R::C1W2P, false,
+     &NON_NEGATIVE},
     {"C11C2 C11C3 C12C1 C12C3 C13C1 C13C2",
-     "/ 7X 'C11C2' 5X 'C11C3' 5X 'C12C1' 5X 'C12C3' 5X 'C13C1' 5X 'C13C2' / 1X 6(1X F9.2)",
-     &R::C1C2P, true, &NON_NEGATIVE},
+     "/ 7X 'C11C2' 5X 'C11C3' 5X 'C12C1' 5X 'C12C3' 5X 'C13C1' 5X 'C13C2' / 1X 6(1X F9.2)", &R::C1C2P, true,
+     &NON_NEGATIVE},
     {"C21W2 C21W3 C22W1 C22W3 C23W1 C23W2",
-     "/ 7X 'C21W2' 5X 'C21W3' 5X 'C22W1' 5X 'C22W3' 5X 'C23W1' 5X 'C23W2' / 1X 6(1X F9.2)",
-     &R::C2W2P, false, nullptr},
+     "/ 7X 'C21W2' 5X 'C21W3' 5X 'C22W1' 5X 'C22W3' 5X 'C23W1' 5X 'C23W2' / 1X 6(1X F9.2)", &R::C2W2P, false,
+     nullptr},
     {"C21C2 C21C3 C22C1 C22C3 C23C1 C23C2",
-     "/ 7X 'C21C2' 5X 'C21C3' 5X 'C22C1' 5X 'C22C3' 5X 'C23C1' 5X 'C23C2' / 1X 6(1X F9.2)",
-     &R::C2C2P, true, nullptr},
+     "/ 7X 'C21C2' 5X 'C21C3' 5X 'C22C1' 5X 'C22C3' 5X 'C23C1' 5X 'C23C2' / 1X 6(1X F9.2)", &R::C2C2P, true,
+     nullptr},
 };
 
 /// A three-phase quantity: its code, its flags, its W and C arrays, and per phase the labels and files.
@@ -73,21 +73,36 @@ struct ThreePhaseQuantity {
 };
 
 const ThreePhaseQuantity THREE_PHASE[3] = {
-    {"IPR3P", &FRACTION, &R::IPR3P, &R::IPR3PD, &R::PRW3P, &R::PRC3P,
+    {"IPR3P",
+     &FRACTION,
+     &R::IPR3P,
+     &R::IPR3PD,
+     &R::PRW3P,
+     &R::PRC3P,
      {"/ 7X 'PR1W3P' / 1X 6(1X F9.2)", "/ 7X 'PR2W3P' / 1X 6(1X F9.2)", "/ 7X 'PR3W3P' / 1X 6(1X F9.2)"},
      {"/ 7X 'PR1C3P' / 1X 6(1X F9.2)", "/ 7X 'PR2C3P' / 1X 6(1X F9.2)", "/ 7X 'PR3C3P' / 1X 6(1X F9.2)"},
      {"PR1W3P", "PR2W3P", "PR3W3P"},
      {"PR1C3P", "PR2C3P", "PR3C3P"},
      {"PR3PWATERLOW", "PR3POILLOW", "PR3PGASLOW"},
      {"PR3PWATERHIGH", "PR3POILHIGH", "PR3PGASHIGH"}},
-    {"IC13P", &NON_NEGATIVE, &R::IC13P, &R::IC13PD, &R::CW3P, &R::C1C3P,
+    {"IC13P",
+     &NON_NEGATIVE,
+     &R::IC13P,
+     &R::IC13PD,
+     &R::CW3P,
+     &R::C1C3P,
      {"/ 7X 'C11W3P' / 1X 6(1X F9.2)", "/ 7X 'C12W3P' / 1X 6(1X F9.2)", "/ 7X 'C13W3P' / 1X 6(1X F9.2)"},
      {"/ 7X 'C11C3P' / 1X 6(1X F9.2)", "/ 7X 'C12C3P' / 1X 6(1X F9.2)", "/ 7X 'C13C3P' / 1X 6(1X F9.2)"},
      {"C11W3P", "C12W3P", "C13W3P"},
      {"C11C3P", "C12C3P", "C13C3P"},
      {"C13PWATERLOW", "C13POILLOW", "C13PGASLOW"},
      {"C13PWATERHIGH", "C13POILHIGH", "C13PGASHIGH"}},
-    {"IC23P", nullptr, &R::IC23P, &R::IC23PD, &R::C2W3P, &R::C2C3P,
+    {"IC23P",
+     nullptr,
+     &R::IC23P,
+     &R::IC23PD,
+     &R::C2W3P,
+     &R::C2C3P,
      {"/ 7X 'C21W3P' / 1X 6(1X F9.2)", "/ 7X 'C22W3P' / 1X 6(1X F9.2)", "/ 7X 'C23W3P' / 1X 6(1X F9.2)"},
      {"/ 7X 'C21C3P' / 1X 6(1X F9.2)", "/ 7X 'C22C3P' / 1X 6(1X F9.2)", "/ 7X 'C23C3P' / 1X 6(1X F9.2)"},
      {"C21W3P", "C22W3P", "C23W3P"},
@@ -145,8 +160,8 @@ void check_pair_residual_sums(const TwoPhaseSet& t, int nb) {
     for (int n = 1; n <= nb; ++n) {
       const double sum = S(n, i, j) + S(n, j, i);
       if (sum < 1.0) continue;
-      const std::string item = std::string(item_name(t.names, m)) + " + " + std::string(item_name(t.names, back)) +
-                               " OF BLOCK " + std::to_string(n);
+      const std::string item = std::string(item_name(t.names, m)) + " + " +
+                               std::string(item_name(t.names, back)) + " OF BLOCK " + std::to_string(n);
       refuse_deck_value("READRS", item, sum, "BELOW 1, OR NO PHASE MOVES", last_read_place());
     }
   }
@@ -177,7 +192,8 @@ void read_qvkr3p_records(ParamForms& in, const RockFluidLayout& layout) {
   write_fmt(ECHO_UNIT, "/ 7X 'S1C' 7X 'S2C' 7X 'S3C' / 1X 3(1X F9.2)", P.SC);
 
   ParamSet bsr{"BSR1 BSR2 BSR3 ISR2P ISR3P",
-               "/ 7X 'BSR1' 6X 'BSR2' 6X 'BSR3' 7X 'ISR2P' 7X 'ISR3P' / 1X 3(1X F9.2) 9X I1 9X I1", files.bsr, 3};
+               "/ 7X 'BSR1' 6X 'BSR2' 6X 'BSR3' 7X 'ISR2P' 7X 'ISR3P' / 1X 3(1X F9.2) 9X I1 9X I1", files.bsr,
+               3};
   for (int p = 1; p <= 3; ++p) bsr.column[p - 1] = block_values(P.BSR, p);
   bsr.nopt = 2;
   bsr.option = {&P.ISR2P, &P.ISR3P};
@@ -198,8 +214,8 @@ void read_qvkr3p_records(ParamForms& in, const RockFluidLayout& layout) {
     check_read_value("READRS", "T1", P.T11, NON_NEGATIVE, 0);
     check_read_value("READRS", "T2", P.T2, NON_NEGATIVE, 2);
     check_read_value("READRS", "T3", P.T31, NON_NEGATIVE, 4);
-    write_fmt(ECHO_UNIT, "/ 8X 'T1' 6X 'Tau1' 6X 'T2' 6X 'Tau2' 6X 'T3' 6X 'Tau3' / 1X 6(1X F9.1)", P.T11, P.T12,
-              P.T2, P.TAU2, P.T31, P.T32);
+    write_fmt(ECHO_UNIT, "/ 8X 'T1' 6X 'Tau1' 6X 'T2' 6X 'Tau2' 6X 'T3' 6X 'Tau3' / 1X 6(1X F9.1)", P.T11,
+              P.T12, P.T2, P.TAU2, P.T31, P.T32);
   }
 }
 

@@ -12,12 +12,12 @@
 #include "core/sp.hpp"
 #include "core/stop.hpp"
 #include "core/units.hpp"
-#include "fluid/fluid.hpp"
-#include "phase/pvtlab.hpp"
-#include "input/input.hpp"
 #include "data/deck_check.hpp"
 #include "data/groups.hpp"
 #include "data/print_array3d.hpp"
+#include "fluid/fluid.hpp"
+#include "input/input.hpp"
+#include "phase/pvtlab.hpp"
 
 namespace mrx {
 
@@ -47,13 +47,14 @@ std::vector<int> natural_to_block() {
   std::vector<int> block_of(std::size_t(G.NX) * G.NY * G.NZ);
   for (int k = 1; k <= G.NZ; ++k)
     for (int j = 1; j <= G.NY; ++j)
-      for (int i = 1; i <= G.NX; ++i) block_of[(i - 1) + G.NX * (j - 1) + G.NX * G.NY * (k - 1)] = G.IBLK(i, j, k);
+      for (int i = 1; i <= G.NX; ++i)
+        block_of[(i - 1) + G.NX * (j - 1) + G.NX * G.NY * (k - 1)] = G.IBLK(i, j, k);
   return block_of;
 }
 
 /// What sets the two builds apart.
 struct ReadicVariant {
-  std::vector<int> (*order)();  ///< the block number of each list position
+  std::vector<int> (*order)();   ///< the block number of each list position
   bool heads_file_compositions;  ///< the compositions from "MOLFR" are headed like those of the deck
   long active_cells;             ///< entries of the active-cell flags (at least NB)
 };
@@ -74,7 +75,8 @@ void read_natural(ListReader& R, const char* name, const std::vector<int>& block
   const int NB = GRID.NB;
   std::vector<double> work(std::max<std::size_t>(std::size_t(NB), block_of.size()));
   R.read(name, values(work.data(), NB));
-  if (allowed) check_read_values("READIC", name, std::span<const double>(work.data(), std::size_t(NB)), *allowed);
+  if (allowed)
+    check_read_values("READIC", name, std::span<const double>(work.data(), std::size_t(NB)), *allowed);
   for (std::size_t n = 0; n < block_of.size(); ++n)
     if (block_of[n] <= NB) column[block_of[n] - 1] = work[n];
 }
@@ -103,8 +105,9 @@ void read_compositions(ListReader& R, const std::vector<int>& block_of) {
   R.read("OMFR", values(work.data(), NB * NC));
   // The composition of each entry of the list is a set of mole fractions.
   for (int n = 0; n < NB; ++n)
-    check_mole_fractions("READIC", "OMFR", std::span<const double>(&work[std::size_t(n) * NC], std::size_t(NC)),
-                         long(n) * NC, " OF ENTRY " + std::to_string(n + 1));
+    check_mole_fractions("READIC", "OMFR",
+                         std::span<const double>(&work[std::size_t(n) * NC], std::size_t(NC)), long(n) * NC,
+                         " OF ENTRY " + std::to_string(n + 1));
   for (std::size_t n = 0; n < block_of.size(); ++n) {
     if (block_of[n] > NB) continue;
     for (int c = 1; c <= NC; ++c) OMFR(block_of[n], c) = work[n * NC + c - 1];

@@ -8,13 +8,13 @@
 #include "core/format.hpp"
 #include "core/stop.hpp"
 #include "core/units.hpp"
-#include "input/corey_records.hpp"
-#include "input/input.hpp"
-#include "input/readrs_stretches.hpp"
 #include "data/grid.hpp"
 #include "data/relperm.hpp"
 #include "data/sizes.hpp"
 #include "data/unit_numbers.hpp"
+#include "input/corey_records.hpp"
+#include "input/input.hpp"
+#include "input/readrs_stretches.hpp"
 
 namespace mrx {
 
@@ -61,8 +61,9 @@ const RockFluidLayout BLOCK_ROCK_FLUID = {
 // The corner-point build writes the block-order records, record 4 of the Jerauld model under its two
 // labels.
 const RockFluidLayout CORNER_POINT_ROCK_FLUID = {
-    BLOCK_ROCK_FLUID.jerauld_banner,       BLOCK_ROCK_FLUID.reads_BJER3, BLOCK_ROCK_FLUID.qvkr3p_files,
-    BLOCK_ROCK_FLUID.bsr_switches_in_file, BLOCK_ROCK_FLUID.digit_echo, BLOCK_ROCK_FLUID.tolerance_echo,
+    BLOCK_ROCK_FLUID.jerauld_banner,  BLOCK_ROCK_FLUID.reads_BJER3,
+    BLOCK_ROCK_FLUID.qvkr3p_files,    BLOCK_ROCK_FLUID.bsr_switches_in_file,
+    BLOCK_ROCK_FLUID.digit_echo,      BLOCK_ROCK_FLUID.tolerance_echo,
     BLOCK_ROCK_FLUID.report_by_lines, true};
 
 void readrs_allocate_multipliers() {
@@ -84,8 +85,11 @@ const ReadrsVariant READRS_NATURAL = {
     ListOrder::NATURAL, "6X 2(I3 2X) 4X I3 9X I3 9X I3 2X F16.6", COREY_E_C3_ECHO, false, false,
     &NATURAL_ROCK_FLUID};
 // The block-order build writes "E3C" straight after "E2C2" in the high three-phase exponent heading.
-const ReadrsVariant READRS_BLOCK = {ListOrder::BLOCK, "6X 2(I3 2X) 4X I3 9X I3 9X I3 2X E11.4",
-                                    "/ 8X 'E1C' 6X 'E2C1' 6X 'E2C2' 'E3C' / 1X 4(1X F9.5)", true, true,
+const ReadrsVariant READRS_BLOCK = {ListOrder::BLOCK,
+                                    "6X 2(I3 2X) 4X I3 9X I3 9X I3 2X E11.4",
+                                    "/ 8X 'E1C' 6X 'E2C1' 6X 'E2C2' 'E3C' / 1X 4(1X F9.5)",
+                                    true,
+                                    true,
                                     &BLOCK_ROCK_FLUID};
 
 // The unstructured build: the block-order rock-fluid records, with the high exponent heading of the
@@ -105,21 +109,22 @@ const ReadrsVariant READRS_UNSTRUCTURED = {ListOrder::BLOCK,
                                            false};
 // The corner-point build: CF and PF in one record, the fluid constants with the water, the model record
 // with its values seven blanks apart, no region records, no negative IHYST.
-const ReadrsVariant READRS_CORNER_POINT = {ListOrder::NATURAL,
-                                           "",
-                                           COREY_E_C3_ECHO,
-                                           true,
-                                           true,
-                                           &CORNER_POINT_ROCK_FLUID,
-                                           CompressibilityRecord::ONE_VALUE,
-                                           true,
-                                           true,
-                                           "/ 6X 'IPERM' 4X 'ICPRES' 6X 'ICAP' 4X 'IRPERM' 4X 'IRTYPE' 4X 'IHYST' / "
-                                           "9X I2 5(7X I2)",
-                                           false,
-                                           true,
-                                           false,
-                                           true};
+const ReadrsVariant READRS_CORNER_POINT = {
+    ListOrder::NATURAL,
+    "",
+    COREY_E_C3_ECHO,
+    true,
+    true,
+    &CORNER_POINT_ROCK_FLUID,
+    CompressibilityRecord::ONE_VALUE,
+    true,
+    true,
+    "/ 6X 'IPERM' 4X 'ICPRES' 6X 'ICAP' 4X 'IRPERM' 4X 'IRTYPE' 4X 'IHYST' / "
+    "9X I2 5(7X I2)",
+    false,
+    true,
+    false,
+    true};
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include "core/sp.hpp"
 #include "core/stop.hpp"
 #include "core/units.hpp"
-#include "input/input.hpp"
-#include "input/readrs_stretches.hpp"
 #include "data/grid.hpp"
 #include "data/outputctl.hpp"
 #include "data/relperm.hpp"
 #include "data/sizes.hpp"
 #include "data/unit_numbers.hpp"
+#include "input/input.hpp"
+#include "input/readrs_stretches.hpp"
 
 namespace mrx {
 
@@ -30,7 +30,8 @@ constexpr BlockArrayInput CELL_ARRAYS[7] = {
     {"PERMXY", "", PERM_Z_ECHO, ""},
     {"PERMXZ", "", PERM_Z_ECHO, ""},
     {"PERMYZ", "", PERM_Z_ECHO, ""}};
-constexpr std::string_view FORM_NAMES[7] = {"KPOR", "KPERMX", "KPERMY", "KPERMZ", "MPERMXY", "MPERMXZ", "MPERMYZ"};
+constexpr std::string_view FORM_NAMES[7] = {"KPOR",    "KPERMX",  "KPERMY", "KPERMZ",
+                                            "MPERMXY", "MPERMXZ", "MPERMYZ"};
 
 constexpr double POR_FLOOR = 0.01;
 constexpr double PERM_FLOOR = 1e-5;
@@ -43,8 +44,9 @@ void require_lattice_fits() {
   if (G.NX >= 1 && G.NX <= SIZES.NXM && G.NY >= 1 && G.NY <= SIZES.NYM && G.NZ >= 1 && G.NZ <= SIZES.NZM)
     return;
   readrs_error_head("A CORNER-POINT LATTICE OUTSIDE THE ARRAY SIZES");
-  write_fmt(ECHO_UNIT, "9X 'NX' 8X 'NY' 8X 'NZ' / 7X I4 6X I4 6X I4 / 8X 'NXM' 7X 'NYM' 7X 'NZM' / 7X I4 2(6X I4)",
-            G.NX, G.NY, G.NZ, SIZES.NXM, SIZES.NYM, SIZES.NZM);
+  write_fmt(ECHO_UNIT,
+            "9X 'NX' 8X 'NY' 8X 'NZ' / 7X I4 6X I4 6X I4 / 8X 'NXM' 7X 'NYM' 7X 'NZM' / 7X I4 2(6X I4)", G.NX,
+            G.NY, G.NZ, SIZES.NXM, SIZES.NYM, SIZES.NZM);
   stop_for_item("NX NY NZ");
 }
 
@@ -78,7 +80,8 @@ void read_cell_rock(ListReader& deck, ReadrsWork& w) {
   for (int n = 1; n <= G.NB; ++n) {
     if (G.POR(n) <= POR_FLOOR) {
       G.POR(n) = POR_FLOOR;
-      for (Array<double, 1>* p : {&G.PERMX, &G.PERMY, &G.PERMZ, &G.PERMXY, &G.PERMXZ, &G.PERMYZ}) (*p)(n) = PERM_FLOOR;
+      for (Array<double, 1>* p : {&G.PERMX, &G.PERMY, &G.PERMZ, &G.PERMXY, &G.PERMXZ, &G.PERMYZ})
+        (*p)(n) = PERM_FLOOR;
     }
     for (Array<double, 1>* p : {&G.PERMX, &G.PERMY, &G.PERMZ})
       if ((*p)(n) <= PERM_FLOOR_TEST) (*p)(n) = PERM_FLOOR;

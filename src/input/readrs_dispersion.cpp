@@ -5,11 +5,11 @@
 #include "core/fixed_string.hpp"
 #include "core/format.hpp"
 #include "core/stop.hpp"
-#include "input/readrs_stretches.hpp"
-#include "data/deck_check.hpp"
 #include "data/components.hpp"
+#include "data/deck_check.hpp"
 #include "data/dispersion.hpp"
 #include "data/grid.hpp"
+#include "input/readrs_stretches.hpp"
 
 namespace mrx {
 

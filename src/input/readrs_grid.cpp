@@ -7,11 +7,11 @@
 #include "core/sp.hpp"
 #include "core/stop.hpp"
 #include "core/units.hpp"
-#include "input/readrs_stretches.hpp"
 #include "data/grid.hpp"
 #include "data/outputctl.hpp"
-#include "data/sizes.hpp"
 #include "data/print_array3d.hpp"
+#include "data/sizes.hpp"
+#include "input/readrs_stretches.hpp"
 
 namespace mrx {
 
@@ -188,7 +188,8 @@ void readrs_grid_type_and_size(ListReader& deck, ReadrsWork& w) {
   }
   // Any other number names no grid: its neighbours, volumes and flow terms would be built for none.
   if (!is_cartesian_grid_type(G.IGEOM))
-    readrs_refuse_value("IGEOM", G.IGEOM, "11, 12, 13, 21, 22, 23 OR 31 (20, 30 AND 50 WITH THEIR MESH FILES)");
+    readrs_refuse_value("IGEOM", G.IGEOM,
+                        "11, 12, 13, 21, 22, 23 OR 31 (20, 30 AND 50 WITH THEIR MESH FILES)");
   if (G.IGEOM > 20 && OUTPUTCTL.NPF > 0)
     write_fmt(ECHO_UNIT,
               "1X '****  PROFILE PRINTING WAS IGNORED  *****' / 1X '      (NOT A 1-D CASE, IGEOM =' I3 ')'",
@@ -219,7 +220,8 @@ void readrs_grid_type_and_size(ListReader& deck, ReadrsWork& w) {
         w.BLOCKMAP(I, J, K) = J + G.NY * (K - 1) + G.NY * G.NZ * (I - 1);
       }
   const ListOrder lists = w.variant->lists;
-  w.order = BlockOrder{G.NX, G.NY, G.NZ, lists == ListOrder::NATURAL ? &w.INAT : &w.BLOCKMAP, &w.BLOCKMAP, lists};
+  w.order =
+      BlockOrder{G.NX, G.NY, G.NZ, lists == ListOrder::NATURAL ? &w.INAT : &w.BLOCKMAP, &w.BLOCKMAP, lists};
 
   if (G.INUG == 1 && G.IGEOM != 23 && G.IGEOM != 12) {
     write_fmt(ECHO_UNIT, GRID_TYPE_ERROR_HEAD);

@@ -2,11 +2,11 @@
 // interfacial-tension records, the aquifer banner, the dispatch to the parameter records of the chosen
 // model, hysteresis and regions, and the trapping-parameter records.
 #include "core/format.hpp"
-#include "input/param_sets.hpp"
-#include "input/readrs_stretches.hpp"
 #include "data/aqueous.hpp"
 #include "data/components.hpp"
 #include "data/relperm.hpp"
+#include "input/param_sets.hpp"
+#include "input/readrs_stretches.hpp"
 
 namespace mrx {
 

@@ -8,7 +8,9 @@ namespace mrx {
 
 namespace {
 
-ParamForms forms_of(ListReader& deck, ReadrsWork& w) { return {deck, w.order, w.WORK, w.IRPERM}; }
+ParamForms forms_of(ListReader& deck, ReadrsWork& w) {
+  return {deck, w.order, w.WORK, w.IRPERM};
+}
 
 }  // namespace
 

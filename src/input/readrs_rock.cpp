@@ -7,10 +7,10 @@
 #include "core/sp.hpp"
 #include "core/stop.hpp"
 #include "core/units.hpp"
-#include "input/readrs_stretches.hpp"
 #include "data/deck_check.hpp"
 #include "data/grid.hpp"
 #include "data/sizes.hpp"
+#include "input/readrs_stretches.hpp"
 
 namespace mrx {
 
@@ -59,8 +59,8 @@ void read_permeability(ListReader& deck, ReadrsWork& w, std::string_view switch_
 
 /// A per-block array as read must lie in `allowed`: the first cell in the deck's order whose value does
 /// not stops the run, naming the cell and the line of its value.
-void readrs_require_block_range(int form, const ReadrsWork& w, const Array<double, 1>& A, std::string_view name,
-                         const ValueRange& allowed) {
+void readrs_require_block_range(int form, const ReadrsWork& w, const Array<double, 1>& A,
+                                std::string_view name, const ValueRange& allowed) {
   const BlockOrder& order = w.order;
   const auto& INAT = *order.INAT;
   const auto& IBLK = *order.IBLK;

@@ -2,13 +2,13 @@
 // the iteration record of the iterative package.
 #include "core/format.hpp"
 #include "core/stop.hpp"
-#include "input/readrs_stretches.hpp"
 #include "data/band_width.hpp"
 #include "data/constants.hpp"
 #include "data/grid.hpp"
 #include "data/sizes.hpp"
 #include "data/solver.hpp"
 #include "data/unit_numbers.hpp"
+#include "input/readrs_stretches.hpp"
 
 namespace mrx {
 
@@ -40,7 +40,8 @@ void check_solver_method(int IPRESS) {
   // run would go on with the wells and flows of its initial pressures. One block is solved by a
   // division whatever the method.
   if (IPRESS == 6 && GRID.NB > 1)
-    refuse_solver_for_grid(IPRESS, IGEOM, "IPRESS = 6 SOLVES NO PRESSURE EQUATION: CHOOSE 3, 4 OR 5 (ITERATIVE)");
+    refuse_solver_for_grid(IPRESS, IGEOM,
+                           "IPRESS = 6 SOLVES NO PRESSURE EQUATION: CHOOSE 3, 4 OR 5 (ITERATIVE)");
   // On the corner-point grid IPRESS = 1 is the compressed-row solver of that grid.
   if (IPRESS == 1 && IGEOM != 50 && !(IGEOM >= 11 && IGEOM <= 13))
     refuse_solver_for_grid(IPRESS, IGEOM, "IPRESS = 1 (TRIDIAGONAL) NEEDS IGEOM = 11, 12 OR 13");
@@ -50,7 +51,8 @@ void check_solver_method(int IPRESS) {
   const int IBW = cartesian_band_width(IGEOM, GRID.NY, GRID.NZ);
   if (SIZES.MAXNZM < IBW) {
     readrs_error_head("INSUFFICIENT ARRAY SIZE FOR THE BANDED PRESSURE SOLVE");
-    write_fmt(ECHO_UNIT, "5X 'MAXNZM' 8X 'IBW' / 6X I5 6X I5 / 1X 'MAXNZM MUST BE AT LEAST THE BAND WIDTH IBW'",
+    write_fmt(ECHO_UNIT,
+              "5X 'MAXNZM' 8X 'IBW' / 6X I5 6X I5 / 1X 'MAXNZM MUST BE AT LEAST THE BAND WIDTH IBW'",
               SIZES.MAXNZM, IBW);
     stop_at_last_read();
   }

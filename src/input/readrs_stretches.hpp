@@ -8,17 +8,17 @@
 #include "core/fixed_string.hpp"
 #include "core/listread.hpp"
 #include "core/stop.hpp"
+#include "data/deck_check.hpp"
 #include "input/block_input.hpp"
 #include "input/rock_fluid_records.hpp"
-#include "data/deck_check.hpp"
 
 namespace mrx {
 
 /// How a build reads the rock compressibility: under its form switch MCF, or in one record with PF.
 enum class CompressibilityRecord {
-  FORM_SWITCH,    ///< MCF, then one value or NB values, then PF on its own record
-  EVERY_BLOCK,    ///< one record: CF of all NBM blocks, then PF (unstructured grids)
-  ONE_VALUE,      ///< one record: CF of every block, then PF (corner-point grid)
+  FORM_SWITCH,  ///< MCF, then one value or NB values, then PF on its own record
+  EVERY_BLOCK,  ///< one record: CF of all NBM blocks, then PF (unstructured grids)
+  ONE_VALUE,    ///< one record: CF of every block, then PF (corner-point grid)
 };
 
 /// What sets the builds of the reservoir reader apart: READRS takes the per-block lists in natural order,
@@ -33,9 +33,10 @@ struct ReadrsVariant {
   bool clears_IHYSTCODE;                 ///< IHYSTCODE set to 0 on entry
   const RockFluidLayout* rock_fluid;     ///< echoes, files and record forms of the rock-fluid records
   CompressibilityRecord compressibility = CompressibilityRecord::FORM_SWITCH;
-  bool fluid_constants = false;   ///< MW VISCW is followed by VISCG VISCO DENG DENO on its record
-  bool reads_IRTYPE = true;       ///< the options record holds IRTYPE (six values; otherwise five)
-  std::string_view options_echo = "/ 6X 'IPERM' 4X 'ICPRES' 6X 'ICAP' 4X 'IRPERM' 4X 'IRTYPE' 4X 'IHYST' / 9X 6(I2 8X)";
+  bool fluid_constants = false;  ///< MW VISCW is followed by VISCG VISCO DENG DENO on its record
+  bool reads_IRTYPE = true;      ///< the options record holds IRTYPE (six values; otherwise five)
+  std::string_view options_echo =
+      "/ 6X 'IPERM' 4X 'ICPRES' 6X 'ICAP' 4X 'IRPERM' 4X 'IRTYPE' 4X 'IHYST' / 9X 6(I2 8X)";
   bool capillary_heading_alone = false;  ///< ICPRES 0 writes the empty EPC heading, not the banner
   bool layers = true;                    ///< the grid has layers: IRPERM 1 is a form of this build
   bool region_records = true;            ///< IRTYPE 1 brings in the region records (otherwise IRTYPE is
@@ -142,7 +143,7 @@ void readrs_error_head(std::string_view reason);
 void readrs_require_range(std::string_view name, int value, int lo, int hi);
 /// A per-block array just read in the form `form` must lie in `allowed`: the first cell in the deck's
 /// order whose value does not is refused, with the cell and the line of its value.
-void readrs_require_block_range(int form, const ReadrsWork& w, const Array<double, 1>& A, std::string_view name,
-                                const ValueRange& allowed);
+void readrs_require_block_range(int form, const ReadrsWork& w, const Array<double, 1>& A,
+                                std::string_view name, const ValueRange& allowed);
 
 }  // namespace mrx

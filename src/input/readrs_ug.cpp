@@ -12,8 +12,6 @@
 #include "core/format.hpp"
 #include "core/stop.hpp"
 #include "core/units.hpp"
-#include "input/input.hpp"
-#include "input/readrs_stretches.hpp"
 #include "data/deck_check.hpp"
 #include "data/grid.hpp"
 #include "data/print_array3d.hpp"
@@ -22,6 +20,8 @@
 #include "data/ugrid.hpp"
 #include "data/unit_numbers.hpp"
 #include "data/wells.hpp"
+#include "input/input.hpp"
+#include "input/readrs_stretches.hpp"
 
 namespace mrx {
 
@@ -29,11 +29,11 @@ namespace {
 
 /// One per-element array of the rock records: its name, its data file and fixed unit, its echo.
 struct ElementArray {
-  std::string_view name;     ///< item name ("POR")
-  std::string_view file;     ///< data file of form 3
-  int unit;                  ///< the fixed unit of the data file
-  std::string_view heading;  ///< echo heading; with the one value its line follows
-  std::string_view value;    ///< echo of the one value
+  std::string_view name;      ///< item name ("POR")
+  std::string_view file;      ///< data file of form 3
+  int unit;                   ///< the fixed unit of the data file
+  std::string_view heading;   ///< echo heading; with the one value its line follows
+  std::string_view value;     ///< echo of the one value
   const ValueRange* allowed;  ///< what the values may be
 };
 
@@ -75,7 +75,8 @@ void read_element_array(ListReader& deck, const ElementArray& a, int form, int N
     reader(a.unit).read(a.name, values(A, N));
   }
   // Element e is value e of the list.
-  check_read_values("READRS", a.name, std::span<const double>(A.data(), std::size_t(std::max(N, 0))), *a.allowed);
+  check_read_values("READRS", a.name, std::span<const double>(A.data(), std::size_t(std::max(N, 0))),
+                    *a.allowed);
   write_fmt(ECHO_UNIT, a.heading);
   PRINT_ARRAY3D(ECHO_UNIT, A);
 }
@@ -171,9 +172,10 @@ void read_element_rock(ListReader& deck, int N) {
     int* form;
     Array<double, 1>* A;
   };
-  const OffDiagonal off[6] = {{"MPERMXY", "PERMXY", &G.MPERMXY, &G.PERMXY}, {"MPERMXZ", "PERMXZ", &G.MPERMXZ, &G.PERMXZ},
-                              {"MPERMYX", "PERMYX", &G.MPERMYX, &G.PERMYX}, {"MPERMYZ", "PERMYZ", &G.MPERMYZ, &G.PERMYZ},
-                              {"MPERMZX", "PERMZX", &G.MPERMZX, &G.PERMZX}, {"MPERMZY", "PERMZY", &G.MPERMZY, &G.PERMZY}};
+  const OffDiagonal off[6] = {
+      {"MPERMXY", "PERMXY", &G.MPERMXY, &G.PERMXY}, {"MPERMXZ", "PERMXZ", &G.MPERMXZ, &G.PERMXZ},
+      {"MPERMYX", "PERMYX", &G.MPERMYX, &G.PERMYX}, {"MPERMYZ", "PERMYZ", &G.MPERMYZ, &G.PERMYZ},
+      {"MPERMZX", "PERMZX", &G.MPERMZX, &G.PERMZX}, {"MPERMZY", "PERMZY", &G.MPERMZY, &G.PERMZY}};
   for (const OffDiagonal& o : off) {
     *o.form = read_element_form(deck, o.form_name, false);
     if (*o.form == ONE_VALUE) {

@@ -4,13 +4,13 @@
 #include <span>
 
 #include "core/format.hpp"
-#include "input/readrs_stretches.hpp"
 #include "data/deck_check.hpp"
 #include "data/grid.hpp"
 #include "data/rockfluid.hpp"
 #include "data/runcontrol.hpp"
 #include "data/sizes.hpp"
 #include "data/temperatures.hpp"
+#include "input/readrs_stretches.hpp"
 
 namespace mrx {
 

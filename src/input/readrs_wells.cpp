@@ -6,11 +6,11 @@
 #include "core/format.hpp"
 #include "core/stop.hpp"
 #include "core/units.hpp"
-#include "input/readrs_stretches.hpp"
 #include "data/deck_check.hpp"
 #include "data/grid.hpp"
 #include "data/sizes.hpp"
 #include "data/wells.hpp"
+#include "input/readrs_stretches.hpp"
 
 namespace mrx {
 
@@ -52,9 +52,9 @@ void read_completion_table(ListReader& deck, int L, std::string_view row_echo) {
 
 }  // namespace
 
-/// Checks the location record of well L (IDIR 1 to max_IDIR) against the grid: the in-plane indices LX, LY and the completed
-/// range along the well's axis (x for IDIR 1, y for 2, z for 3). The table wells (IDIR 4) are checked
-/// completion by completion.
+/// Checks the location record of well L (IDIR 1 to max_IDIR) against the grid: the in-plane indices LX, LY
+/// and the completed range along the well's axis (x for IDIR 1, y for 2, z for 3). The table wells (IDIR 4)
+/// are checked completion by completion.
 void readrs_check_well_location(int L, int max_IDIR) {
   const auto& W = WELLS;
   const int NX = GRID.NX, NY = GRID.NY, NZ = GRID.NZ;

@@ -2,10 +2,10 @@
 // water saturation is replaced, multiplied or raised by a factor, row by row in deck order.
 #include "core/format.hpp"
 #include "core/stop.hpp"
-#include "input/readrs_stretches.hpp"
 #include "data/blockstate.hpp"
 #include "data/deck_check.hpp"
 #include "data/grid.hpp"
+#include "input/readrs_stretches.hpp"
 
 namespace mrx {
 
@@ -17,16 +17,20 @@ using ZoneTarget = double& (*)(int n);
 struct ZoneType {
   const char* heading;
   ZoneTarget target;
-  const char* item;          ///< the value's name in messages
+  const char* item;           ///< the value's name in messages
   const ValueRange* allowed;  ///< what the modified value may be
 };
 
 const ZoneType ZONE_TYPES[] = {
     {"ZONES WITH MODIFIED POROSITY:", [](int n) -> double& { return GRID.POR(n); }, "POR", &FRACTION},
-    {"ZONES WITH MODIFIED X-PERMEABILITY:", [](int n) -> double& { return GRID.PERMX(n); }, "PERMX", &NON_NEGATIVE},
-    {"ZONES WITH MODIFIED Y-PERMEABILITY:", [](int n) -> double& { return GRID.PERMY(n); }, "PERMY", &NON_NEGATIVE},
-    {"ZONES WITH MODIFIED Z-PERMEABILITY:", [](int n) -> double& { return GRID.PERMZ(n); }, "PERMZ", &NON_NEGATIVE},
-    {"ZONES WITH MODIFIED INITIAL WATER SATURATION:", [](int n) -> double& { return BLOCKSTATE.SAT(n, 1); }, "SW", &FRACTION},
+    {"ZONES WITH MODIFIED X-PERMEABILITY:", [](int n) -> double& { return GRID.PERMX(n); }, "PERMX",
+     &NON_NEGATIVE},
+    {"ZONES WITH MODIFIED Y-PERMEABILITY:", [](int n) -> double& { return GRID.PERMY(n); }, "PERMY",
+     &NON_NEGATIVE},
+    {"ZONES WITH MODIFIED Z-PERMEABILITY:", [](int n) -> double& { return GRID.PERMZ(n); }, "PERMZ",
+     &NON_NEGATIVE},
+    {"ZONES WITH MODIFIED INITIAL WATER SATURATION:", [](int n) -> double& { return BLOCKSTATE.SAT(n, 1); },
+     "SW", &FRACTION},
 };
 
 enum ZoneAction { REPLACE = 1, MULTIPLY = 2, ADD = 3 };

@@ -6,10 +6,10 @@
 #include "core/format.hpp"
 #include "core/stop.hpp"
 #include "core/units.hpp"
+#include "data/relperm.hpp"
 #include "input/corey_records.hpp"
 #include "input/readrs_stretches.hpp"
 #include "input/rock_fluid_records.hpp"
-#include "data/relperm.hpp"
 
 namespace mrx {
 
@@ -35,7 +35,8 @@ void check_region_numbers(const BlockOrder& order, std::span<const int> number, 
       }
   if (first == 0) return;
   readrs_error_head("IMPROPER REGION NUMBER IN FILE PVTNUM");
-  const std::string cell = "(" + std::to_string(fi) + "," + std::to_string(fj) + "," + std::to_string(fk) + ")";
+  const std::string cell =
+      "(" + std::to_string(fi) + "," + std::to_string(fj) + "," + std::to_string(fk) + ")";
   const std::string allowed = "1 TO " + std::to_string(NREGION);
   write_fmt(ECHO_UNIT, "1X 'BLOCK (I,J,K) = ' A 3X 'REGION NUMBER =' I6 3X '(ALLOWED: ' A ')'", cell,
             number[first - 1], allowed);
@@ -68,8 +69,8 @@ void read_region_records(ListReader& deck, const BlockOrder& order, RegionTables
     int heading;
     bool present;
   };
-  const Row rows[] = {{&COREY_S_W4, 0, true}, {&COREY_S_C4, 0, high_sets}, {&COREY_P_W4, 1, true},
-                      {&COREY_P_C4, 1, high_sets}, {&COREY_E_W4, 2, true}, {&COREY_E_C4, 2, high_sets}};
+  const Row rows[] = {{&COREY_S_W4, 0, true},      {&COREY_S_C4, 0, high_sets}, {&COREY_P_W4, 1, true},
+                      {&COREY_P_C4, 1, high_sets}, {&COREY_E_W4, 2, true},      {&COREY_E_C4, 2, high_sets}};
   double v[MAX_SET_ARRAYS];
   const auto& INAT = *order.INAT;
   const auto& IBLK = *order.IBLK;

@@ -26,7 +26,7 @@ void complete_corey_high_sets(int nb);
 /// Work storage of the region records: the region number of every cell in the reader's order, and one
 /// table per array of a set holding the values of each region.
 struct RegionTables {
-  std::span<int> number;                               ///< region number of each cell (NB used)
+  std::span<int> number;                                ///< region number of each cell (NB used)
   std::array<std::span<double>, MAX_SET_ARRAYS> table;  ///< per array, the value of region r at r-1
 };
 

@@ -2,13 +2,13 @@
 // phase, component and component-in-phase presence flags of every block.
 #include "core/format.hpp"
 #include "core/stop.hpp"
-#include "input/input.hpp"
 #include "data/blockstate.hpp"
 #include "data/components.hpp"
 #include "data/constants.hpp"
 #include "data/grid.hpp"
 #include "data/runcontrol.hpp"
 #include "data/unit_numbers.hpp"
+#include "input/input.hpp"
 
 namespace mrx {
 

@@ -7,11 +7,11 @@
 
 #include "core/format.hpp"
 #include "core/sp.hpp"
-#include "data/groups.hpp"
 #include "data/flags.hpp"
+#include "data/groups.hpp"
+#include "data/unit_numbers.hpp"
 #include "main/main.hpp"
 #include "rockfluid/rockfluid.hpp"
-#include "data/unit_numbers.hpp"
 
 namespace mrx {
 
@@ -31,8 +31,8 @@ double max_of(const Array<double, 1>& v, int n) {
 
 /// DMFACT times the shortest time in which a block would run out of an amount at its rate of
 /// change; blocks whose rate is at or below EPS10, or whose amount is below `least`, do not limit it.
-double exhaustion_limit(const Array<double, 2>& amount, const Array<double, 2>& rate, int count,
-                        double limit, double least) {
+double exhaustion_limit(const Array<double, 2>& amount, const Array<double, 2>& rate, int count, double limit,
+                        double least) {
   const auto& RC = RUNCONTROL;
   const int NB = GRID.NB;
   for (int k = 1; k <= count; ++k)
@@ -281,7 +281,8 @@ double fractional_flow_slope(int i) {
     return std::max(std::fabs(0.5 * tr + root), std::fabs(0.5 * tr - root));
   }
   double norm = 0.0;
-  for (int a = 0; a < n; ++a) norm = std::max(norm, std::fabs(J[a][0]) + std::fabs(J[a][1]) + std::fabs(J[a][2]));
+  for (int a = 0; a < n; ++a)
+    norm = std::max(norm, std::fabs(J[a][0]) + std::fabs(J[a][1]) + std::fabs(J[a][2]));
   return norm;
 }
 

@@ -6,8 +6,8 @@
 #include "core/format.hpp"
 #include "core/units.hpp"
 #include "data/groups.hpp"
-#include "main/run_control.hpp"
 #include "data/unit_numbers.hpp"
+#include "main/run_control.hpp"
 
 namespace mrx {
 
@@ -31,7 +31,8 @@ void write_report(int unit, float T_tot, float T_user, float dt_avg, float c_avg
   // The steps the stability limit of the explicit step shortened, and the failed steps taken again at
   // half their size or at the same size with their pressure solve carried on, on runs that had any.
   const auto& RC = RUNCONTROL;
-  if (RC.stable_limited_steps > 0) write_fmt(unit, REPORT_COUNT, "STABILITY-LIMITED STEPS  = ", RC.stable_limited_steps);
+  if (RC.stable_limited_steps > 0)
+    write_fmt(unit, REPORT_COUNT, "STABILITY-LIMITED STEPS  = ", RC.stable_limited_steps);
   if (RC.halved_steps > 0) write_fmt(unit, REPORT_COUNT, "STEPS HALVED AND REDONE  = ", RC.halved_steps);
   if (RC.carried_solves > 0) write_fmt(unit, REPORT_COUNT, "STEPS REDONE, SOLVE ON   = ", RC.carried_solves);
 }

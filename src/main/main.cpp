@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/clock.hpp"
@@ -14,18 +14,19 @@
 #include "core/sp.hpp"
 #include "core/stop.hpp"
 #include "core/units.hpp"
+#include "data/alloc.hpp"
+#include "data/alloc_check.hpp"
+#include "data/deck_check.hpp"
+#include "data/groups.hpp"
+#include "data/ho_weights.hpp"
+#include "data/porvol.hpp"
+#include "data/print_array3d.hpp"
+#include "data/readdim.hpp"
+#include "data/unit_numbers.hpp"
 #include "fluid/fluid.hpp"
 #include "geomech/geomech.hpp"
 #include "grids/grids.hpp"
 #include "input/input.hpp"
-#include "data/alloc.hpp"
-#include "data/alloc_check.hpp"
-#include "data/deck_check.hpp"
-#include "data/porvol.hpp"
-#include "data/print_array3d.hpp"
-#include "data/groups.hpp"
-#include "data/ho_weights.hpp"
-#include "data/readdim.hpp"
 #include "main/run_control.hpp"
 #include "output/output.hpp"
 #include "phase/phase.hpp"
@@ -35,7 +36,6 @@
 #include "solvers/solvers.hpp"
 #include "transport/transport.hpp"
 #include "wells/wells.hpp"
-#include "data/unit_numbers.hpp"
 
 namespace mrx {
 
@@ -431,9 +431,11 @@ void component_transport() {
 /// pressures came out non-finite (the start of the step, the new size, the cause), and at the same size
 /// with its unconverged pressure solve carried on (the start of the step, the iterations so far, the
 /// new limit).
-constexpr const char* STEP_HALVED = "1X 'STEP AT ' F12.4 ' DAYS HALVED TO ' E12.4 ' DAYS AND TAKEN AGAIN: ' A";
+constexpr const char* STEP_HALVED =
+    "1X 'STEP AT ' F12.4 ' DAYS HALVED TO ' E12.4 ' DAYS AND TAKEN AGAIN: ' A";
 constexpr const char* SOLVE_CARRIED_ON =
-    "1X 'STEP AT ' F12.4 ' DAYS TAKEN AGAIN, ITS PRESSURE SOLVE CARRIED ON AFTER ' I6 ' ITERATIONS FOR AT MOST ' "
+    "1X 'STEP AT ' F12.4 ' DAYS TAKEN AGAIN, ITS PRESSURE SOLVE CARRIED ON AFTER ' I6 ' ITERATIONS FOR AT "
+    "MOST ' "
     "I6 ' MORE'";
 
 /// Times a failed step is halved and redone before its failure stops the run.
@@ -480,7 +482,8 @@ template <class T, int R>
 void allocate_like(const Array<T, R>& from, Array<T, R>& to) {
   [&]<std::size_t... d>(std::index_sequence<d...>) {
     to.allocate(from.extent(int(d) + 1)...);
-  }(std::make_index_sequence<R>{});
+  }
+  (std::make_index_sequence<R>{});
 }
 
 }  // namespace
@@ -488,7 +491,8 @@ void allocate_like(const Array<T, R>& from, Array<T, R>& to) {
 StepStartScalars save_step_start() {
   // The copies are made at the first step, when every state array has its final shape.
   if (!RUNCONTROL.start_pres.allocated())
-    run_allocator("MAIN", [] { step_start_state([](auto& state, auto& saved) { allocate_like(state, saved); }); });
+    run_allocator("MAIN",
+                  [] { step_start_state([](auto& state, auto& saved) { allocate_like(state, saved); }); });
   step_start_state([](auto& state, auto& saved) { copy_array(state, saved); });
   const auto& RC = RUNCONTROL;
   return {RC.HALVE, RC.KIFLAG, EOSOPTS.KI, EOSOPTS.IVECFL, RC.TIME, RC.DT};
@@ -550,15 +554,17 @@ std::vector<std::string> step_failure_cause(const StepSolves& solves, int halvin
     lines.push_back("     DT(DAYS)  METHOD  IPREC  ITERATIONS  RELATIVE RESIDUAL  OUTCOME");
     for (int k = 0; k < solves.count; ++k) {
       const UnconvergedSolve& u = solves.solve[k];
-      lines.push_back(format_text("1X E12.4 4X A4 I7 I12 E19.6 2X A", u.DT, iter_method_name(u.method), S.IPREC,
-                                  u.iterations, u.relres, u.ier == 1 ? "AT ITMAX" : "BROKEN DOWN"));
+      lines.push_back(format_text("1X E12.4 4X A4 I7 I12 E19.6 2X A", u.DT, iter_method_name(u.method),
+                                  S.IPREC, u.iterations, u.relres, u.ier == 1 ? "AT ITMAX" : "BROKEN DOWN"));
     }
-    lines.push_back(" THE STEP NEEDS A CONVERGED PRESSURE SOLVE: RAISE ITMAX (NOW " + std::to_string(S.ITMAX) +
-                    ") OR CHOOSE ANOTHER PRECONDITIONER IPREC (NOW " + std::to_string(S.IPREC) + ")");
+    lines.push_back(" THE STEP NEEDS A CONVERGED PRESSURE SOLVE: RAISE ITMAX (NOW " +
+                    std::to_string(S.ITMAX) + ") OR CHOOSE ANOTHER PRECONDITIONER IPREC (NOW " +
+                    std::to_string(S.IPREC) + ")");
   }
   if (halvings > 0)
-    lines.push_back(" THE STEP WAS HALVED " + std::to_string(halvings) + " TIMES, TO " + value_text(RUNCONTROL.DT) +
-                    " DAYS (DTMIN " + value_text(RUNCONTROL.DTMIN) + "), WITHOUT CARRYING IT");
+    lines.push_back(" THE STEP WAS HALVED " + std::to_string(halvings) + " TIMES, TO " +
+                    value_text(RUNCONTROL.DT) + " DAYS (DTMIN " + value_text(RUNCONTROL.DTMIN) +
+                    "), WITHOUT CARRYING IT");
   return lines;
 }
 
@@ -886,9 +892,9 @@ void end_of_run(MainLocalState& L) {
 
 /// After a fatal stop once this run has taken steps (steps_taken of them): the history report and the
 /// other files of the end of a run, so that the run keeps what it computed up to the stop, then a line
-/// on the console and the echo file that sends the reader back to the error. A second fault while they are written ends this
-/// writing only: the stop that ended the run stays the one it reports, and its text is written again
-/// after the second one's.
+/// on the console and the echo file that sends the reader back to the error. A second fault while they are
+/// written ends this writing only: the stop that ended the run stays the one it reports, and its text is
+/// written again after the second one's.
 void end_of_run_after_stop(MainLocalState& L, const RunStopped& stop, int steps_taken) {
   bool second_fault = false;
   try {
@@ -903,7 +909,8 @@ void end_of_run_after_stop(MainLocalState& L, const RunStopped& stop, int steps_
       lines.push_back(" *** RUN STOPPED BY THE ERROR ABOVE AFTER " + steps +
                       "; THE HISTORY AND END-OF-RUN REPORTS ARE WRITTEN");
     } else {
-      lines.push_back(" *** A SECOND FAULT STOPPED THE WRITING OF THE END-OF-RUN REPORTS: THEY ARE INCOMPLETE");
+      lines.push_back(
+          " *** A SECOND FAULT STOPPED THE WRITING OF THE END-OF-RUN REPORTS: THEY ARE INCOMPLETE");
       if (stop.message.empty()) {
         lines.push_back(" *** THE RUN STOPPED AFTER " + steps + " ON THE FIRST ERROR ABOVE");
       } else {

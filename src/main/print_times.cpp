@@ -6,9 +6,9 @@
 #include "core/units.hpp"
 #include "data/flags.hpp"
 #include "data/groups.hpp"
+#include "data/unit_numbers.hpp"
 #include "main/run_control.hpp"
 #include "output/output.hpp"
-#include "data/unit_numbers.hpp"
 
 namespace mrx {
 

@@ -18,14 +18,13 @@
 #include "core/stop.hpp"
 #include "core/units.hpp"
 #include "data/groups.hpp"
-#include "main/run_control.hpp"
 #include "data/unit_numbers.hpp"
+#include "main/run_control.hpp"
 #include "output/s3_records.hpp"
 
 namespace mrx {
 
 namespace {
-
 
 /// The formatted result files in the order they are opened.
 struct ResultFile {
@@ -134,7 +133,8 @@ constexpr const char* OTHER_RESULT_FILES[] = {"TEST.CPUTIME", "MESHCONFIRM.DAT",
 bool unit_file(const std::string& name) {
   constexpr std::string_view PREFIX = "fort.";
   if (name.size() <= PREFIX.size() || name.compare(0, PREFIX.size(), PREFIX) != 0) return false;
-  return std::all_of(name.begin() + long(PREFIX.size()), name.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return std::all_of(name.begin() + long(PREFIX.size()), name.end(),
+                     [](char c) { return c >= '0' && c <= '9'; });
 }
 
 /// The lock file's descriptor while this process holds the lock.
@@ -187,7 +187,8 @@ void lock_run_directory() {
     }
     // The file may have been removed by the run that held it between our open and our lock: then
     // the lock is on a file no other run will see, and the lock is taken again on the file in place.
-    struct stat held {}, named {};
+    struct stat held {
+    }, named{};
     if (::fstat(fd, &held) != 0 || ::stat(RUN_LOCK_FILE, &named) != 0 || held.st_ino != named.st_ino ||
         held.st_dev != named.st_dev) {
       ::close(fd);
@@ -202,7 +203,8 @@ void lock_run_directory() {
       const LockText held_by = lock_text(fd);
       if (!held_by.host.empty() && held_by.host != "(UNKNOWN)" && held_by.host != host) {
         ::close(fd);
-        stop_run(std::string(" *** THE LOCK FILE ") + RUN_LOCK_FILE + " IS HELD BY PROCESS " + lock_holder(held_by) +
+        stop_run(std::string(" *** THE LOCK FILE ") + RUN_LOCK_FILE + " IS HELD BY PROCESS " +
+                 lock_holder(held_by) +
                  ", ANOTHER HOST, WHOSE RUN MAY STILL USE THIS DIRECTORY\n *** REMOVE " + RUN_LOCK_FILE +
                  " ONCE NO RUN USES THIS DIRECTORY, THEN START THE RUN AGAIN");
       }
@@ -329,9 +331,8 @@ std::string jerauld_fault(std::string& item) {
     return std::string(what) + " = " + real_text(v) + " WITH IPERM = 6: IT MUST BE POSITIVE";
   };
   const double Cw0 = 1.0 / R.SORW - 1.0, Somax = 1.0 - R.SWMIN;
-  const double Swx = R.SORW > 0.0 && R.SORW < 1.0
-                         ? 1.0 - Somax / (Cw0 * std::pow(Somax, 1.0 / (1.0 - R.SORW)) + 1.0)
-                         : 0.0;
+  const double Swx =
+      R.SORW > 0.0 && R.SORW < 1.0 ? 1.0 - Somax / (Cw0 * std::pow(Somax, 1.0 / (1.0 - R.SORW)) + 1.0) : 0.0;
   const double s0 = R.SORW < 1.0 ? (Swx - R.SWMIN) / (1.0 - R.SORW) : 0.0;
   const double kro0 = R.EKOCW * std::pow(s0, R.COW4) * (1.0 + R.COW2) / (R.COW2 * std::pow(s0, R.COW6) + 1.0);
   const double q = std::pow(R.SWMIN, R.CWO1);
@@ -409,7 +410,8 @@ std::string rock_fluid_fault(std::string& item) {
   // The QVKR3P model keeps three phase slots in every one of its arrays: a fourth phase has none.
   item = "NP";
   if (!mesh && IPERM == 7 && COMPONENTS.NP > 3)
-    return "NP = " + std::to_string(COMPONENTS.NP) + ": THE QVKR3P MODEL (IPERM = 7) HOLDS AT MOST THREE PHASES";
+    return "NP = " + std::to_string(COMPONENTS.NP) +
+           ": THE QVKR3P MODEL (IPERM = 7) HOLDS AT MOST THREE PHASES";
   if (AQUEOUS.IFOSW != 1 || (RP.ICAP == 0 && RP.ICPRES != 1)) return {};
   item = "SCMC";
   if (IS.SCMC <= 0.0)
@@ -481,8 +483,8 @@ void check_static_options(int IGEOM_DIM) {
     // The element grids choose their upstream vertices and mobilities with single-point weighting
     // only: under any other value the mobilities would keep their start-up values (none at all on grid
     // type 20) for the whole run.
-    reason = "IUPSTW = " + std::to_string(RC.IUPSTW) + " IS NOT AVAILABLE ON GRID TYPE IGEOM = " +
-             std::to_string(IGEOM) + " (ALLOWED: 1)";
+    reason = "IUPSTW = " + std::to_string(RC.IUPSTW) +
+             " IS NOT AVAILABLE ON GRID TYPE IGEOM = " + std::to_string(IGEOM) + " (ALLOWED: 1)";
   } else if (IGEOM == 50 && !(SOLVER.IPRESS == 1 || (SOLVER.IPRESS >= 3 && SOLVER.IPRESS <= 6))) {
     item = "IPRESS";
     // Grid type 50 has no band layout, and its other methods take the rows in the Cartesian order.
@@ -497,7 +499,8 @@ void check_static_options(int IGEOM_DIM) {
   } else if (IGEOM == 50 && DISPERSION.MDISP > 0) {
     item = "MDISP";
     // The corner-point component balance moves no dispersive moles.
-    reason = "MDISP = " + std::to_string(DISPERSION.MDISP) + " (DISPERSION) IS NOT AVAILABLE ON GRID TYPE IGEOM = 50";
+    reason = "MDISP = " + std::to_string(DISPERSION.MDISP) +
+             " (DISPERSION) IS NOT AVAILABLE ON GRID TYPE IGEOM = 50";
   } else if (IGEOM == 50 && AQUEOUS.IFOSW == 1) {
     item = "IFOSW";
     // Nor does it move the components dissolved in water.
@@ -505,7 +508,8 @@ void check_static_options(int IGEOM_DIM) {
   } else if (IGEOM == 30 && DISPERSION.MDISP > 0) {
     item = "MDISP";
     // Nothing on grid type 30 computes dispersive rates: the dispersion asked for would be absent.
-    reason = "MDISP = " + std::to_string(DISPERSION.MDISP) + " (DISPERSION) IS NOT AVAILABLE ON GRID TYPE IGEOM = 30";
+    reason = "MDISP = " + std::to_string(DISPERSION.MDISP) +
+             " (DISPERSION) IS NOT AVAILABLE ON GRID TYPE IGEOM = 30";
   } else if (IGEOM == 30 && AQUEOUS.IFOSW == 1) {
     item = "IFOSW";
     // Nor moves the components dissolved in water.

@@ -29,7 +29,8 @@ std::string block_text(int n) {
     for (int J = 1; J <= G.NY; ++J)
       for (int I = 1; I <= G.NX; ++I)
         if (G.IBLK(I, J, K) == n)
-          return s + " (I,J,K) = (" + std::to_string(I) + "," + std::to_string(J) + "," + std::to_string(K) + ")";
+          return s + " (I,J,K) = (" + std::to_string(I) + "," + std::to_string(J) + "," + std::to_string(K) +
+                 ")";
   return s;
 }
 
@@ -50,9 +51,10 @@ constexpr ValueRange SET_UP_COEFFICIENT{-LARGEST_SET_UP_VALUE, LARGEST_SET_UP_VA
                                 const ValueRange& allowed, const std::string& item) {
   write_line(ECHO_UNIT, "");
   write_line(ECHO_UNIT, " ***** ERROR *****");
-  write_line(ECHO_UNIT, " PROGRAM STOPPED AFTER THE SET-UP DUE TO AN IMPOSSIBLE " + quantity + " MADE BY " + item);
-  write_line(ECHO_UNIT, " " + where + ": " + quantity + " = " + value_text(value) + "   (ALLOWED: " +
-                            std::string(allowed.text) + ")");
+  write_line(ECHO_UNIT,
+             " PROGRAM STOPPED AFTER THE SET-UP DUE TO AN IMPOSSIBLE " + quantity + " MADE BY " + item);
+  write_line(ECHO_UNIT, " " + where + ": " + quantity + " = " + value_text(value) +
+                            "   (ALLOWED: " + std::string(allowed.text) + ")");
   stop_for_item(item);
 }
 
@@ -82,7 +84,8 @@ void check_geometry() {
     for (int n = 1; n <= NB; ++n) {
       for (int d = 0; d < 3; ++d)
         if (!in_range((*sizes[d])(n), SET_UP_MEASURE))
-          refuse_set_up(std::string("CELL SIZE ") + items[d], block_text(n), (*sizes[d])(n), SET_UP_MEASURE, items[d]);
+          refuse_set_up(std::string("CELL SIZE ") + items[d], block_text(n), (*sizes[d])(n), SET_UP_MEASURE,
+                        items[d]);
       if (in_range(G.VB(n), SET_UP_MEASURE)) continue;
       int largest = 0;
       for (int d = 1; d < 3; ++d)
@@ -131,15 +134,15 @@ void check_coefficients() {
     for (int d = 0; d < 3; ++d)
       for (int n = 1; n <= G.NB; ++n)
         if (!in_range((*T[d])(n), SET_UP_COEFFICIENT))
-          refuse_set_up(std::string("TRANSMISSIBILITY ") + names[d], block_text(n), (*T[d])(n), SET_UP_COEFFICIENT,
-                        items[d]);
+          refuse_set_up(std::string("TRANSMISSIBILITY ") + names[d], block_text(n), (*T[d])(n),
+                        SET_UP_COEFFICIENT, items[d]);
   }
   const auto& WI = WELLS.WI;
   for (int l = 1; l <= SIZES.NLAYM; ++l)
     for (int w = 1; w <= WELLS.NW; ++w)
       if (!in_range(WI(w, l), SET_UP_COEFFICIENT))
-        refuse_set_up("WELL INDEX", "COMPLETION " + std::to_string(l) + " OF WELL " + std::to_string(w), WI(w, l),
-                      SET_UP_COEFFICIENT, "PERMX");
+        refuse_set_up("WELL INDEX", "COMPLETION " + std::to_string(l) + " OF WELL " + std::to_string(w),
+                      WI(w, l), SET_UP_COEFFICIENT, "PERMX");
 }
 
 [[noreturn]] void refuse_state(const std::string& quantity, const std::string& where, double value) {
@@ -211,7 +214,8 @@ void check_state_finite() {
   for (int K = 1; K <= NC1; ++K) {
     const std::string component = "COMPONENT " + std::to_string(K);
     if (!std::isfinite(BALANCE.CUMINJ(K))) refuse_state("CUMULATIVE INJECTION", component, BALANCE.CUMINJ(K));
-    if (!std::isfinite(BALANCE.CUMPRO(K))) refuse_state("CUMULATIVE PRODUCTION", component, BALANCE.CUMPRO(K));
+    if (!std::isfinite(BALANCE.CUMPRO(K)))
+      refuse_state("CUMULATIVE PRODUCTION", component, BALANCE.CUMPRO(K));
   }
   for (int t = 1; t <= NCTR; ++t) {
     const std::string tracer = " OF TRACER " + std::to_string(t);

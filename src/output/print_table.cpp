@@ -26,9 +26,15 @@ void write_block_values(const double* a) {
     print_layer_tables(IU, a);
 }
 
-void write_block_values(const Array<double, 1>& A) { write_block_values(A.data()); }
-void write_block_values(const Array<double, 2>& A, int J) { write_block_values(column_of(A, J)); }
-void write_block_values(const Array<double, 3>& A, int J, int K) { write_block_values(slice_of(A, J, K)); }
+void write_block_values(const Array<double, 1>& A) {
+  write_block_values(A.data());
+}
+void write_block_values(const Array<double, 2>& A, int J) {
+  write_block_values(column_of(A, J));
+}
+void write_block_values(const Array<double, 3>& A, int J, int K) {
+  write_block_values(slice_of(A, J, K));
+}
 
 void write_time_header() {
   const auto& RC = RUNCONTROL;

@@ -295,7 +295,8 @@ class RestartReader {
         if (implied && !implied_noted_) note_implied_point(item_name(r, at), field, reals_[std::size_t(v)]);
         if (got != Field::Ok) {
           // Blanks to the end of the line and a label after it: the section holds fewer values.
-          if (got == Field::Blank && blank_from(col) && !(peek_line() && numbers_line(*peeked_))) fewer_values();
+          if (got == Field::Blank && blank_from(col) && !(peek_line() && numbers_line(*peeked_)))
+            fewer_values();
           field_fault(got, item_name(r, at), int(col), L.width, field, integer);
         }
         if (r.allowed != nullptr) {
@@ -349,8 +350,8 @@ class RestartReader {
       where.first_line = section_lines_.at(std::size_t(i - 1));
       where.last_line = section_lines_.at(std::size_t((n - 1) * NB + i - 1));
       refuse_deck_value("READ_RESTART",
-                        "THE SUM OF " + std::string(name) + "(" + std::to_string(i) + ",1 TO " + std::to_string(n) +
-                            ") IN SECTION \"" + section_ + "\"",
+                        "THE SUM OF " + std::string(name) + "(" + std::to_string(i) + ",1 TO " +
+                            std::to_string(n) + ") IN SECTION \"" + section_ + "\"",
                         sum, "1 WITHIN 1E-6", where);
     }
   }
@@ -430,7 +431,8 @@ class RestartReader {
       return;
     }
     if (what != nullptr && lo == hi) other_deck(got, what, name, lo);
-    const std::string allowed = lo == hi ? std::to_string(lo) : std::to_string(lo) + " TO " + std::to_string(hi);
+    const std::string allowed =
+        lo == hi ? std::to_string(lo) : std::to_string(lo) + " TO " + std::to_string(hi);
     write_block({"LINE " + std::to_string(place_.first_line) + ", ITEM " + std::string(name) + " = " +
                  std::to_string(got) + ": THE RUN ALLOWS " + allowed});
     stop_at(place_);
@@ -522,8 +524,8 @@ class RestartReader {
     std::string shown(field);
     const std::size_t a = shown.find_first_not_of(' '), b = shown.find_last_not_of(' ');
     shown = escape_unprintable(shown.substr(a, b - a + 1));
-    warn_deck_value(place_text(place_) + ", ITEM " + item + " IN SECTION \"" + section_ + "\": THE FIELD \"" + shown +
-                    "\" HOLDS NO DECIMAL POINT AND IS READ WITH AN IMPLIED ONE AS " + value_text(x) +
+    warn_deck_value(place_text(place_) + ", ITEM " + item + " IN SECTION \"" + section_ + "\": THE FIELD \"" +
+                    shown + "\" HOLDS NO DECIMAL POINT AND IS READ WITH AN IMPLIED ONE AS " + value_text(x) +
                     "; SO IS EVERY OTHER FIELD WITHOUT A POINT");
   }
 
@@ -545,10 +547,11 @@ class RestartReader {
     stop_run();
   }
 
-  [[noreturn]] void field_fault(Field got, const std::string& item, int col, int width, std::string_view field,
-                                bool integer) {
+  [[noreturn]] void field_fault(Field got, const std::string& item, int col, int width,
+                                std::string_view field, bool integer) {
     const std::string where = "LINE " + std::to_string(place_.first_line) + ", COLUMNS " +
-                              std::to_string(col + 1) + " TO " + std::to_string(col + width) + ", ITEM " + item;
+                              std::to_string(col + 1) + " TO " + std::to_string(col + width) + ", ITEM " +
+                              item;
     std::string padded(field);
     padded.resize(std::size_t(width), ' ');
     const std::string shown = escape_unprintable(padded);
@@ -578,13 +581,13 @@ class RestartReader {
   InputPlace peeked_place_;
   HeldSection* capture_ = nullptr;  ///< the carried section whose values are kept
   std::vector<const char*> missing_;
-  StoredExtent extent_;        ///< the deck count the values under the current label follow
-  long group_values_ = 0;      ///< values read under the current label
+  StoredExtent extent_;             ///< the deck count the values under the current label follow
+  long group_values_ = 0;           ///< values read under the current label
   std::vector<int> section_lines_;  ///< the line of each value read under the current label
-  bool implied_noted_ = false;  ///< a real field without a decimal point has been said
-  bool marked_ = false;        ///< the file holds the layout record
-  bool any_carried_ = false;   ///< the file holds a carried section
-  const char* cut_at_ = nullptr;  ///< the first carried section before which the file ends
+  bool implied_noted_ = false;      ///< a real field without a decimal point has been said
+  bool marked_ = false;             ///< the file holds the layout record
+  bool any_carried_ = false;        ///< the file holds a carried section
+  const char* cut_at_ = nullptr;    ///< the first carried section before which the file ends
 };
 
 /// The walk over the carried sections of one stage, each value taken from the section as it was read.
@@ -637,7 +640,8 @@ void note_missing(const std::vector<const char*>& missing, const std::string& fi
   if (missing.empty()) return;
   for (int unit : {MES_UNIT, CONSOLE}) {
     write_line(unit, " ***** NOTE *****");
-    write_line(unit, " THE RESTART FILE " + file + " HOLDS NO SECTION OF THE FOLLOWING STATE, WHICH STARTS FRESH:");
+    write_line(unit,
+               " THE RESTART FILE " + file + " HOLDS NO SECTION OF THE FOLLOWING STATE, WHICH STARTS FRESH:");
     for (const char* h : missing) write_line(unit, "   " + std::string(h));
   }
 }

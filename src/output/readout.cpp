@@ -213,7 +213,8 @@ void READOUT() {
     return r;
   });
   // The start-up checks the rows against the grid and the phases once those are read.
-  for (std::size_t i = 0; i < rows.size(); ++i) remember_place("MONITOR ROW " + std::to_string(i + 1), rows[i]);
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    remember_place("MONITOR ROW " + std::to_string(i + 1), rows[i]);
 }
 
 }  // namespace mrx

@@ -76,7 +76,8 @@ void PRINT_LAYERS_E11_C(int IU, Array<double, 2>& A, int K) {
   if (!A.allocated()) A.allocate(SIZES.NBM, 1);
   if (K < 1 || K > A.extent(2) || A.extent(1) < GRID.NB) {
     write_line(CONSOLE, " PRINT_LAYERS_E11_C: COLUMN " + std::to_string(K) + " OUTSIDE THE ARRAY OF " +
-                            std::to_string(A.extent(1)) + " ROWS AND " + std::to_string(A.extent(2)) + " COLUMNS");
+                            std::to_string(A.extent(1)) + " ROWS AND " + std::to_string(A.extent(2)) +
+                            " COLUMNS");
     stop_run();
   }
   print_layer_tables(IU, column_of(A, K));

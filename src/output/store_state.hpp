@@ -72,7 +72,7 @@ struct StoredRun {
   int column = 0;   ///< second index, 0 for none
   int column2 = 0;  ///< third index, 0 for none
   int nodes = 0;    ///< > 0: a nodal array of that many nodes, stored component by component
-  int lead = 0;     ///< > 0: an index named before the running one, NAME(lead, first + i[, column[, column2]])
+  int lead = 0;  ///< > 0: an index named before the running one, NAME(lead, first + i[, column[, column2]])
   const ValueRange* allowed = nullptr;  ///< the range of every value, nullptr for any finite value
 
   /// Where value i (0-based, in file order) is stored, counted from the start of the run.
@@ -82,10 +82,12 @@ struct StoredRun {
 inline StoredRun scalar(double& v, std::string_view name, const ValueRange* allowed = nullptr) {
   return {&v, nullptr, 1, name, 0, 0, 0, 0, 0, allowed};
 }
-inline StoredRun per_block(Array<double, 1>& A, std::string_view name, int NB, const ValueRange* allowed = nullptr) {
+inline StoredRun per_block(Array<double, 1>& A, std::string_view name, int NB,
+                           const ValueRange* allowed = nullptr) {
   return {A.data(), nullptr, NB, name, 1, 0, 0, 0, 0, allowed};
 }
-inline StoredRun per_block(Array<int, 1>& A, std::string_view name, int NB, const ValueRange* allowed = nullptr) {
+inline StoredRun per_block(Array<int, 1>& A, std::string_view name, int NB,
+                           const ValueRange* allowed = nullptr) {
   return {nullptr, A.data(), NB, name, 1, 0, 0, 0, 0, allowed};
 }
 inline StoredRun column(Array<double, 2>& A, int c, std::string_view name, int NB,
@@ -109,7 +111,8 @@ inline StoredRun nodal(Array<double, 2>& D, int nodes, std::string_view name) {
   return {D.data(), nullptr, 3 * nodes, name, 1, 0, 0, nodes};
 }
 /// One value named NAME(lead, index[, column[, column2]]).
-inline StoredRun element(double& v, std::string_view name, int lead, int index, int column = 0, int column2 = 0) {
+inline StoredRun element(double& v, std::string_view name, int lead, int index, int column = 0,
+                         int column2 = 0) {
   return {&v, nullptr, 1, name, index, column, column2, 0, lead};
 }
 
@@ -315,11 +318,11 @@ void walk_stored_state(Op& op) {
 
 /// When a restart puts a carried section back in place.
 enum class CarriedStage {
-  AtRead,                  ///< when the restart file is read
+  AtRead,                   ///< when the restart file is read
   AfterStartUpViscosities,  ///< after the start-up viscosities, before the first relative permeabilities
-  AfterHysteresisSetUp,    ///< after the hysteresis set-up of the start-up has built a fresh path
-  AfterStartUpProperties,  ///< at the end of the start-up, after the phase properties are rebuilt
-  SegmentReadAgain,        ///< when the recurrent-data segment of the store has been read again
+  AfterHysteresisSetUp,     ///< after the hysteresis set-up of the start-up has built a fresh path
+  AfterStartUpProperties,   ///< at the end of the start-up, after the phase properties are rebuilt
+  SegmentReadAgain,         ///< when the recurrent-data segment of the store has been read again
 };
 
 /// Counts of the carried sections, six to a line.
@@ -338,10 +341,10 @@ inline constexpr const char* VISCOSITY_HEADING = "AQUEOUS VISCOSITY OF THE LAST 
 inline constexpr const char* SURFACE_FLASH_HEADING = "SURFACE PHASES OF EACH WELL STREAM";
 inline constexpr const char* POROSITY_HEADING = "POROSITY AND PORE VOLUMES OF THE LAST STEP";
 /// The carried headings in file order.
-inline constexpr const char* CARRIED_HEADINGS[] = {STEP_HEADING,   CHANGES_HEADING,    POTENTIALS_HEADING,
-                                                   BALANCE_HEADING, HENRY_HEADING,     HYSTERESIS_HEADING,
-                                                   FOAM_HEADING,    WELLS_HEADING,     HISTORY_HEADING,
-                                                   VISCOSITY_HEADING, SURFACE_FLASH_HEADING, POROSITY_HEADING};
+inline constexpr const char* CARRIED_HEADINGS[] = {
+    STEP_HEADING,    CHANGES_HEADING,    POTENTIALS_HEADING,    BALANCE_HEADING,
+    HENRY_HEADING,   HYSTERESIS_HEADING, FOAM_HEADING,          WELLS_HEADING,
+    HISTORY_HEADING, VISCOSITY_HEADING,  SURFACE_FLASH_HEADING, POROSITY_HEADING};
 
 /// The time-step state: the step size the automatic proposal grows from, the step count of the flash
 /// switch, the halving request, the pore volumes of the last step, and where in the recurrent data the
@@ -367,7 +370,8 @@ void walk_carried_steps(Op& op) {
       // The volumes leaving each block, from which the stability limit of the explicit step is taken.
       op.values(REAL_BLOCK, {per_block(B.vol_out, "VOLOUT", NB)});
       if (TRACERS.IFLAGT == 1)
-        for (int t = 1; t <= TRACERS.NCTR; ++t) op.values(REAL_BLOCK, {column(TRACERS.DTRTOT, t, "DTRTOT", NB)});
+        for (int t = 1; t <= TRACERS.NCTR; ++t)
+          op.values(REAL_BLOCK, {column(TRACERS.DTRTOT, t, "DTRTOT", NB)});
     });
   }
 }
@@ -440,7 +444,8 @@ void walk_carried_hysteresis(Op& op) {
          {PerBlock{&R.SFREE, "SFREE"}, PerBlock{&R.SGTURN, "SGTURN"}, PerBlock{&R.SWTURN, "SWTURN"},
           PerBlock{&R.SGTRAP, "SGTRAP"}, PerBlock{&R.SGTRAP0, "SGTRAP0"}, PerBlock{&R.CLANDSCAN, "CLANDSCAN"},
           PerBlock{&R.LSFACT, "LSFACT"}, PerBlock{&R.KRGREV, "KRGREV"}, PerBlock{&R.KRGSTART, "KRGSTART"},
-          PerBlock{&R.KRGLAST, "KRGLAST"}, PerBlock{&R.SGTURNW, "SGTURNW"}, PerBlock{&R.SGTURNW0, "SGTURNW0"}})
+          PerBlock{&R.KRGLAST, "KRGLAST"}, PerBlock{&R.SGTURNW, "SGTURNW"},
+          PerBlock{&R.SGTURNW0, "SGTURNW0"}})
       op.values(REAL_BLOCK, {per_block(*a.A, a.name, NB)});
     op.values(REAL_BLOCK, {scalar(R.SNORMD, "SNORMD")});
     if (R.IPERM != 7) return;
@@ -448,10 +453,10 @@ void walk_carried_hysteresis(Op& op) {
       Array<double, 2>* A;
       const char* name;
     };
-    for (const PerPhase& a : {PerPhase{&R.QVSREV, "QVSREV"}, PerPhase{&R.QVSEXT, "QVSEXT"},
-                              PerPhase{&R.QVSOTH, "QVSOTH"}, PerPhase{&R.QVSRBASE, "QVSRBASE"},
-                              PerPhase{&R.QVSREFF, "QVSREFF"}, PerPhase{&R.QVTRAPD, "QVTRAPD"},
-                              PerPhase{&R.QVTRAPF, "QVTRAPF"}, PerPhase{&R.KRREV, "KRREV"}})
+    for (const PerPhase& a :
+         {PerPhase{&R.QVSREV, "QVSREV"}, PerPhase{&R.QVSEXT, "QVSEXT"}, PerPhase{&R.QVSOTH, "QVSOTH"},
+          PerPhase{&R.QVSRBASE, "QVSRBASE"}, PerPhase{&R.QVSREFF, "QVSREFF"}, PerPhase{&R.QVTRAPD, "QVTRAPD"},
+          PerPhase{&R.QVTRAPF, "QVTRAPF"}, PerPhase{&R.KRREV, "KRREV"}})
       for (int p = 1; p <= 3; ++p) op.values(REAL_BLOCK, {column(*a.A, p, a.name, NB)});
   });
 }
@@ -627,9 +632,8 @@ void walk_carried_history(Op& op) {
 template <class Op>
 void walk_carried_viscosity(Op& op) {
   if (POLYMER.IFPLYT != 1) return;
-  op.carried(CarriedStage::AfterStartUpViscosities, VISCOSITY_HEADING, [&] {
-    op.values(REAL_BLOCK, {column(BLOCKSTATE.VISCPH, 1, "VISCPH", GRID.NB, &POSITIVE)});
-  });
+  op.carried(CarriedStage::AfterStartUpViscosities, VISCOSITY_HEADING,
+             [&] { op.values(REAL_BLOCK, {column(BLOCKSTATE.VISCPH, 1, "VISCPH", GRID.NB, &POSITIVE)}); });
 }
 
 /// The surface oil and gas of each well's stream as the last step's surface flash left them: the next

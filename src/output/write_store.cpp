@@ -73,7 +73,6 @@ class StoreWriter {
     values(CARRIED_COUNTS, {StoredRun{nullptr, &v, 1, name}});
   }
 
-
  private:
   std::vector<double> reals_;  ///< the values of a record gathered from several runs or a nodal array
   std::vector<int> ints_;      ///< the integers of a record gathered from several runs

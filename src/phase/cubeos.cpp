@@ -19,8 +19,8 @@ long zroot_newton_limits = 0;
 
 namespace {
 
-constexpr int KIJ_UNIT = 11;           // never opened: the table goes to "fort.11"
-constexpr double ROOT_TOL = 1e-9;      // Newton ends when both the step and the cubic are this small
+constexpr int KIJ_UNIT = 11;       // never opened: the table goes to "fort.11"
+constexpr double ROOT_TOL = 1e-9;  // Newton ends when both the step and the cubic are this small
 constexpr int ROOT_MAX_ITERATIONS = 100;
 constexpr double C1_FACTOR = 0.1878258108644562;     // (1 + sqrt 2) 0.0778
 constexpr double C2_FACTOR = -0.032225814416893046;  // (1 - sqrt 2) 0.0778
@@ -36,8 +36,9 @@ void CUBEOS_TPARAM(double T) {
   const double HEAVY = sp(0.49);
   for (int i = 1; i <= L.NCLAB; ++i) {
     const double w = L.OMLAB(i);
-    const double m = w <= HEAVY ? sp(0.37464) + sp(1.54226) * w - sp(0.26992) * w * w
-                                : sp(0.37964) + sp(1.48503) * w - sp(0.164423) * w * w + sp(0.0166668) * w * w * w;
+    const double m = w <= HEAVY
+                         ? sp(0.37464) + sp(1.54226) * w - sp(0.26992) * w * w
+                         : sp(0.37964) + sp(1.48503) * w - sp(0.164423) * w * w + sp(0.0166668) * w * w * w;
     const double s = 1.0 + m * (1.0 - std::sqrt(T / L.TCLAB(i)));
     const double alpha = s * s;
     const double G = L.RLAB * L.TCLAB(i) / L.PCLAB(i);
@@ -83,7 +84,8 @@ void BINARY_KIJ(const Array<double, 1>& x, Array<double, 1>& xn, Array<double, 2
   }
 }
 
-void ZROOT_NEWTON(int IPH, double A, double B, double C, double D, double K2, double K1, double K0, double& Z) {
+void ZROOT_NEWTON(int IPH, double A, double B, double C, double D, double K2, double K1, double K0,
+                  double& Z) {
   auto cubic = [&](double t) { return ((t + K2) * t + K1) * t + K0; };
   const double zf = -K2 / 3.0;  // inflection point
   double t = (IPH == -1 || cubic(zf) < 0.0 || B > zf) ? B + 1.0 : B;
@@ -196,8 +198,8 @@ void CUBEOS(int IPH, double T, double P, double& Z, const Array<double, 1>& x, A
       const double gj = g1 * c1j + g2 * c2j;
       const double gij = g11 * c1i * c1j + g12 * (c1i * c2j + c2i * c1j) + g22 * c2i * c2j;
       const double Pj = RT / vb + RT * bj / (vb * vb) - S(j) / q12 + a * (c1j / q1 + c2j / q2) / q12;
-      const double Fij = (bi + bj) / vb + bi * bj / (vb * vb) -
-                         (2.0 * aij(i, j) * g + S(i) * gj + S(j) * gi + a * gij) / RT;
+      const double Fij =
+          (bi + bj) / vb + bi * bj / (vb * vb) - (2.0 * aij(i, j) * g + S(i) * gj + S(j) * gi + a * gij) / RT;
       DLNPHIDN(i, j) = DLNPHIDN(j, i) = Fij + 1.0 + Pi * Pj / (RT * PV);
     }
   }

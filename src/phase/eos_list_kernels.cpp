@@ -125,7 +125,8 @@ void LNPHI_LIST(int s) {
       ra[k] = 1.0 / a[k];
       zm1[k] = Z[k] - 1.0;
       lzb[k] = std::log(Z[k] - B[k]);
-      T[k] = A[k] / (B[k] * SQRT2 * 2.0) * std::log((Z[k] + (1.0 + SQRT2) * B[k]) / (Z[k] + (1.0 - SQRT2) * B[k]));
+      T[k] = A[k] / (B[k] * SQRT2 * 2.0) *
+             std::log((Z[k] + (1.0 + SQRT2) * B[k]) / (Z[k] + (1.0 - SQRT2) * B[k]));
     }
   }
   for (int i = 1; i <= NC; ++i) {
@@ -237,8 +238,8 @@ void VEC_EOS_TERMS(int s, int ISTD) {
       const double* __restrict fj = FI.ptr(1, j);
       double* __restrict out = F.DLNPHIP.ptr(1, i, j);
       for (int k = 0; k < n; ++k) {
-        const double dF =
-            two_ra[k] * rbeta[k] * (a_ij + psi_j[k] - psi_i[k] * psi_j[k] * two_ra[k]) + db[k] * bj * rb[k] * rb[k];
+        const double dF = two_ra[k] * rbeta[k] * (a_ij + psi_j[k] - psi_i[k] * psi_j[k] * two_ra[k]) +
+                          db[k] * bj * rb[k] * rb[k];
         out[k] = t1[k] * bj + t2[k] - t34[k] * fj[k] - ql[k] * dF;
       }
     }

@@ -9,9 +9,9 @@
 #include <cmath>
 
 #include "core/format.hpp"
-#include "fluid/fluid.hpp"
 #include "data/groups.hpp"
 #include "data/unit_numbers.hpp"
+#include "fluid/fluid.hpp"
 #include "phase/flash_report.hpp"
 #include "phase/flash_steps.hpp"
 #include "phase/flash_util.hpp"
@@ -21,7 +21,7 @@ namespace mrx {
 
 namespace {
 
-constexpr double PRESENT = 1e-10;      // a component or phase amount at or above (phase: above) this is kept
+constexpr double PRESENT = 1e-10;  // a component or phase amount at or above (phase: above) this is kept
 
 /// The workspace slot whose evaluation the Henry copy of the block being flashed takes: the feed's
 /// slot of a one-phase result, a phase of a split, 0 when the block kept its previous result.

@@ -6,12 +6,12 @@
 // state it competes with is handed to PHAFLA as its start, in place of the stability test and
 // SPLIT_INIT.
 #include "core/sp.hpp"
-#include "fluid/fluid.hpp"
-#include "phase/pvtlab.hpp"
 #include "data/groups.hpp"
+#include "fluid/fluid.hpp"
 #include "phase/flash_steps.hpp"
 #include "phase/flash_util.hpp"
 #include "phase/phase.hpp"
+#include "phase/pvtlab.hpp"
 
 namespace mrx {
 

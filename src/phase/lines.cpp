@@ -6,11 +6,11 @@
 
 #include "core/format.hpp"
 #include "core/sp.hpp"
-#include "fluid/fluid.hpp"
 #include "data/flashctl.hpp"
+#include "data/unit_numbers.hpp"
+#include "fluid/fluid.hpp"
 #include "phase/flash_util.hpp"
 #include "phase/phase.hpp"
-#include "data/unit_numbers.hpp"
 
 namespace mrx {
 

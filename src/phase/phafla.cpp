@@ -5,12 +5,12 @@
 #include <limits>
 
 #include "core/format.hpp"
-#include "fluid/fluid.hpp"
 #include "data/eosopts.hpp"
 #include "data/flashctl.hpp"
+#include "data/unit_numbers.hpp"
+#include "fluid/fluid.hpp"
 #include "phase/flash_util.hpp"
 #include "phase/phase.hpp"
-#include "data/unit_numbers.hpp"
 
 namespace mrx {
 

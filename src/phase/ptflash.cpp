@@ -11,26 +11,26 @@
 #include "core/units.hpp"
 #include "data/groups.hpp"
 #include "data/kernels.hpp"
-#include "phase/pvtlab.hpp"
 #include "phase/phase.hpp"
+#include "phase/pvtlab.hpp"
 
 namespace mrx {
 
 namespace {
 
-constexpr double LN_ZERO = -30.0;           // ln z taken for a zero mole fraction
-constexpr int STABILITY_ITERATIONS = 15;    // quasi-Newton iterations of each trial
-constexpr double STEP_CONVERGED = 1e-10;    // sum of squared steps ending a trial
-constexpr double TM_TRIVIAL = 0.001;        // below this (and above 0) the trial may be near the feed
-constexpr double TM_UNSTABLE = -1e-8;       // a trial below this makes the fluid unstable
-constexpr int CYCLES = 2;                   // substitution cycles before Newton
-constexpr int CYCLE_STEPS = 5;              // substitution steps per cycle
-constexpr int HISTORY = 4;                  // ln K vectors extrapolated per cycle
-constexpr int EXTRAPOLATION_LDA = 6;        // leading dimension of the extrapolation system
+constexpr double LN_ZERO = -30.0;         // ln z taken for a zero mole fraction
+constexpr int STABILITY_ITERATIONS = 15;  // quasi-Newton iterations of each trial
+constexpr double STEP_CONVERGED = 1e-10;  // sum of squared steps ending a trial
+constexpr double TM_TRIVIAL = 0.001;      // below this (and above 0) the trial may be near the feed
+constexpr double TM_UNSTABLE = -1e-8;     // a trial below this makes the fluid unstable
+constexpr int CYCLES = 2;                 // substitution cycles before Newton
+constexpr int CYCLE_STEPS = 5;            // substitution steps per cycle
+constexpr int HISTORY = 4;                // ln K vectors extrapolated per cycle
+constexpr int EXTRAPOLATION_LDA = 6;      // leading dimension of the extrapolation system
 constexpr double NEWTON_START_ERROR = 1e10;
-constexpr double REFACTOR_RATIO = 1e-4;     // refactor while the error falls by less than this factor
+constexpr double REFACTOR_RATIO = 1e-4;  // refactor while the error falls by less than this factor
 constexpr int NEWTON_ITERATIONS = 100;
-constexpr double TINY_FRACTION = 1e-20;     // a phase fraction at or below this gets a huge weight
+constexpr double TINY_FRACTION = 1e-20;  // a phase fraction at or below this gets a huge weight
 constexpr double HUGE_WEIGHT = 1e25;
 constexpr double ZERO_REPLACEMENT = 1e-15;  // VSUM: a zero entry becomes this share of the sum
 

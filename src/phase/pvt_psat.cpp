@@ -17,11 +17,11 @@ namespace mrx {
 
 namespace {
 
-constexpr int KTAB_UNIT = 11;          // never opened: the tables go to "fort.11"
-constexpr int SATPOINT_FLASHES = 50;   // flashes of the bisection
-constexpr double NO_STAGE = 1e6;       // start of the search for the lowest one-phase stage [atm]
-constexpr double BRACKET_WIDTH = 50.0; // one-phase side above the highest two-phase stage [atm]
-constexpr int STAGES = 6;              // stages of the list below the saturation pressure
+constexpr int KTAB_UNIT = 11;           // never opened: the tables go to "fort.11"
+constexpr int SATPOINT_FLASHES = 50;    // flashes of the bisection
+constexpr double NO_STAGE = 1e6;        // start of the search for the lowest one-phase stage [atm]
+constexpr double BRACKET_WIDTH = 50.0;  // one-phase side above the highest two-phase stage [atm]
+constexpr int STAGES = 6;               // stages of the list below the saturation pressure
 constexpr double BAR_PER_ATM = 1.01325;
 constexpr int KIND_UNDETERMINED = -1;
 

@@ -1,5 +1,7 @@
 // PVTLAB: the PVT laboratory report on the fluid of block 1, run once at start-up when KI = 1, with its
 // constant-mass expansions (PVT_CME, PVT_CME_STEP) and the phase properties (LAB_PHASE_DENS).
+#include "phase/pvtlab.hpp"
+
 #include <cmath>
 #include <string>
 
@@ -9,7 +11,6 @@
 #include "data/groups.hpp"
 #include "data/lab_stage_pressures.hpp"
 #include "fluid/fluid.hpp"
-#include "phase/pvtlab.hpp"
 #include "phase/phase.hpp"
 
 namespace mrx {
@@ -68,7 +69,8 @@ void lab_split_properties(const LabPhase& L, const LabPhase& G, double V, double
   for (int k = 0; k < 9; ++k) out[k] = values[k];
 }
 
-void LAB_PHASE_DENS(const Array<double, 1>& x, double Z, double T, double P, double& RHO, double& M, double& V) {
+void LAB_PHASE_DENS(const Array<double, 1>& x, double Z, double T, double P, double& RHO, double& M,
+                    double& V) {
   const auto& L = FLASHCTL;
   M = 0.0;
   for (int i = 1; i <= L.NCLAB; ++i) M += x(i) * L.MWLAB(i);

@@ -69,7 +69,8 @@ void PVT_CME(Array<double, 1>& z);
 void PVT_CME_STEP(const Array<double, 1>& z, double T, int n, LabStages& st);
 /// Molar mass M [g/mol], molar volume V = RLAB Z T / P [cm3/mol] and mass density RHO [kg/m3] of a phase
 /// of composition x with compressibility factor Z at T [K] and P [atm].
-void LAB_PHASE_DENS(const Array<double, 1>& x, double Z, double T, double P, double& RHO, double& M, double& V);
+void LAB_PHASE_DENS(const Array<double, 1>& x, double Z, double T, double P, double& RHO, double& M,
+                    double& V);
 
 // Saturation pressure and K-value tables.
 /// Brackets and finds the saturation pressure PSAT [atm] (KIND 0 bubble point, 1 saturation point,
@@ -103,7 +104,8 @@ void BINARY_KIJ(const Array<double, 1>& x, Array<double, 1>& xn, Array<double, 2
                 double& A, double& B, double& C1, double& C2);
 /// One root Z of Z^3 + k2 Z^2 + k1 Z + k0 = 0 for the reduced parameters A, B, C, D of a phase, chosen by
 /// IPH as in CUBEOS.
-void ZROOT_NEWTON(int IPH, double A, double B, double C, double D, double K2, double K1, double K0, double& Z);
+void ZROOT_NEWTON(int IPH, double A, double B, double C, double D, double K2, double K1, double K0,
+                  double& Z);
 /// Calls of ZROOT_NEWTON whose Newton iteration reached its limit and went on with the last iterate.
 extern long zroot_newton_limits;
 

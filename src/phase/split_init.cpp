@@ -1,7 +1,7 @@
 // SPLIT_INIT and PHASE_GIBBS: set up the phase slots when the number of hydrocarbon phases changes.
-#include "fluid/fluid.hpp"
 #include "data/components.hpp"
 #include "data/flashctl.hpp"
+#include "fluid/fluid.hpp"
 #include "phase/flash_util.hpp"
 #include "phase/phase.hpp"
 

@@ -14,9 +14,9 @@
 
 #include "core/format.hpp"
 #include "core/sp.hpp"
-#include "fluid/fluid.hpp"
 #include "data/groups.hpp"
 #include "data/unit_numbers.hpp"
+#include "fluid/fluid.hpp"
 #include "phase/flash_report.hpp"
 #include "phase/flash_util.hpp"
 #include "phase/phase.hpp"

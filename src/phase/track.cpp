@@ -29,7 +29,8 @@ constexpr const char* WARNING_HEAD =
     "SINGLE HC-PHASE' / 1X 'AT THE N-TH TIME AND THE (N+1)-TH TIME.' / 1X 'THIS MESSAGE IS PRINTED FROM "
     "SUBROUTINE TRACK.' / 1X 'GRID BLOCK NO. ' I5 / 1X 'PERSCHKE ALGORITHM SAYS IT IS PHASE ' I2 / 1X 'IT IS "
     "CHANGED TO PHASE ' I2";
-constexpr const char* WARNING_OLD = "1X 'TRACKED COMPONENT, XEX(IN,J), J = 2, NP, ' / 1X 'AT THE N-TH TIME' / (1X 3E20.10)";
+constexpr const char* WARNING_OLD =
+    "1X 'TRACKED COMPONENT, XEX(IN,J), J = 2, NP, ' / 1X 'AT THE N-TH TIME' / (1X 3E20.10)";
 constexpr const char* WARNING_NEW = "1X 'TRACKED COMPONENT COMPOSITION AT THE (N+1)-TH TIME' / 1X E20.10";
 
 /// The tracked component's overall mole fraction floored at 1e-8, the others divided by 0.99999999.

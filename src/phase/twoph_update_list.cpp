@@ -6,9 +6,9 @@
 // The reference phase S1 and the second phase S2 of the present slot pairs (2,3), (2,4), (3,4) are
 // (2,3), (2,4), (4,3), as in the derivative step.
 #include "data/groups.hpp"
+#include "fluid/fluid.hpp"
 #include "phase/flash_util.hpp"
 #include "phase/phase.hpp"
-#include "fluid/fluid.hpp"
 
 namespace mrx {
 

@@ -7,8 +7,8 @@
 // without convergence or when a step gives a phase mole fraction below -1e-10.
 //
 // Work: BWORK1 per block and BWORK2 .. BWORK4 per entry hold flags; ISLOTL lists old positions of the
-// entries that stay; vf_step holds per-entry sums of a pass; the per-entry state (vf_moles, vf_iter, vf_emod) moves with its entry when the
-// list shrinks.
+// entries that stay; vf_step holds per-entry sums of a pass; the per-entry state (vf_moles, vf_iter, vf_emod)
+// moves with its entry when the list shrinks.
 #include <algorithm>
 #include <cmath>
 
@@ -108,10 +108,10 @@ void VFLASH(int ISTD) {
   const double SRELPR = SOLVER.SRELPR;
   auto& XPACK = F.XPACK;
   auto& PHFRP = F.PHFRP;
-  auto& G = F.DRHSB;     // gradient of each entry
-  auto& H = F.DHESSB;    // Hessian of each entry
-  auto& H1 = F.DHESSV;   // the first phase's Jacobian, kept while the second is evaluated
-  auto& D = F.MCRHS;     // Newton direction
+  auto& G = F.DRHSB;    // gradient of each entry
+  auto& H = F.DHESSB;   // Hessian of each entry
+  auto& H1 = F.DHESSV;  // the first phase's Jacobian, kept while the second is evaluated
+  auto& D = F.MCRHS;    // Newton direction
   auto& active_block = B.BWORK1;
   auto& converged = B.BWORK2;
   auto& marked = B.BWORK3;
@@ -143,8 +143,8 @@ void VFLASH(int ISTD) {
     // 3, 4. Gradient mu_1 - mu_2 and Hessian of the Gibbs energy (upper triangle).
     for (int i = 1; i <= NC; ++i)
       for (int k = 1; k <= N; ++k) {
-        const double g = (std::log(XPACK(k, 1, i)) + F.LNPHIP(k, 1, i)) -
-                         (std::log(XPACK(k, 2, i)) + F.LNPHIP(k, 2, i));
+        const double g =
+            (std::log(XPACK(k, 1, i)) + F.LNPHIP(k, 1, i)) - (std::log(XPACK(k, 2, i)) + F.LNPHIP(k, 2, i));
         G(k, i) = g;
         F.vf_gnorm(k) = std::max(F.vf_gnorm(k), std::abs(g));
       }
@@ -178,7 +178,8 @@ void VFLASH(int ISTD) {
     for (int k = 1; k <= N; ++k) step(k, 1) = 1.0;
     for (int i = 1; i <= NC; ++i)
       for (int k = 1; k <= N; ++k)
-        step(k, 1) = std::min(step(k, 1), std::abs((B.OMFR(F.LBL3(k), i) - EPS10 * step(k, 2)) / moles(k, i)));
+        step(k, 1) =
+            std::min(step(k, 1), std::abs((B.OMFR(F.LBL3(k), i) - EPS10 * step(k, 2)) / moles(k, i)));
     for (int k = 1; k <= N; ++k) step(k, 2) = 0.0;
     for (int i = 1; i <= NC; ++i)
       for (int k = 1; k <= N; ++k) {

@@ -30,9 +30,12 @@ FaceTerms face_terms(CpAxis axis) {
   const auto& G = GRID;
   const auto& B = BLOCKSTATE;
   switch (axis) {
-    case CP_I: return {CP_I, 6, 3, 5, 3, &G.TX, &B.FACEVX, &B.DPHIX, &B.XUPX};
-    case CP_J: return {CP_J, 2, 1, 6, 2, &G.TY, &B.FACEVY, &B.DPHIY, &B.XUPY};
-    default: return {CP_K, 4, 2, 7, 1, &G.TZ, &B.FACEVZ, &B.DPHIZ, &B.XUPZ};
+    case CP_I:
+      return {CP_I, 6, 3, 5, 3, &G.TX, &B.FACEVX, &B.DPHIX, &B.XUPX};
+    case CP_J:
+      return {CP_J, 2, 1, 6, 2, &G.TY, &B.FACEVY, &B.DPHIY, &B.XUPY};
+    default:
+      return {CP_K, 4, 2, 7, 1, &G.TZ, &B.FACEVZ, &B.DPHIZ, &B.XUPZ};
   }
 }
 

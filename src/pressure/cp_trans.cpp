@@ -51,8 +51,10 @@ void face_set(const FaceSet& F, int axis) {
         if (phi == 0.0 || N < 1) continue;
         const double lL = len(L), lN = len(N);
         const double kxx = face_component(G.PERMX, L, N, lL, lN), kyy = face_component(G.PERMY, L, N, lL, lN),
-                     kzz = face_component(G.PERMZ, L, N, lL, lN), kxy = face_component(G.PERMXY, L, N, lL, lN),
-                     kxz = face_component(G.PERMXZ, L, N, lL, lN), kyz = face_component(G.PERMYZ, L, N, lL, lN);
+                     kzz = face_component(G.PERMZ, L, N, lL, lN),
+                     kxy = face_component(G.PERMXY, L, N, lL, lN),
+                     kxz = face_component(G.PERMXZ, L, N, lL, lN),
+                     kyz = face_component(G.PERMYZ, L, N, lL, lN);
         const double p1 = (*F.p[0])(L), p2 = (*F.p[1])(L), p3 = (*F.p[2])(L);
         // K p, then its dot products with p, q and r.
         const double Kp1 = kxx * p1 + kxy * p2 + kxz * p3;
@@ -73,12 +75,33 @@ void TRANS_CP() {
   auto& G = GRID;
   auto& C = CPGRID;
   C.NXYCP = G.NX * G.NY;
-  const FaceSet x{6, &C.CPLX, &C.CPJX, {&C.CPGX1, &C.CPGX2, &C.CPGX3}, {&C.CPGX4, &C.CPGX5, &C.CPGX6},
-                  {&C.CPGX7, &C.CPGX8, &C.CPGX9}, &G.TX, &C.CPXT1, &C.CPXT2};
-  const FaceSet y{2, &C.CPLY, &C.CPJY, {&C.CPGY4, &C.CPGY5, &C.CPGY6}, {&C.CPGY1, &C.CPGY2, &C.CPGY3},
-                  {&C.CPGY7, &C.CPGY8, &C.CPGY9}, &G.TY, &C.CPXT3, &C.CPXT4};
-  const FaceSet z{4, &C.CPLZ, &C.CPJZ, {&C.CPGZ7, &C.CPGZ8, &C.CPGZ9}, {&C.CPGZ1, &C.CPGZ2, &C.CPGZ3},
-                  {&C.CPGZ4, &C.CPGZ5, &C.CPGZ6}, &G.TZ, &C.CPXT5, &C.CPXT6};
+  const FaceSet x{6,
+                  &C.CPLX,
+                  &C.CPJX,
+                  {&C.CPGX1, &C.CPGX2, &C.CPGX3},
+                  {&C.CPGX4, &C.CPGX5, &C.CPGX6},
+                  {&C.CPGX7, &C.CPGX8, &C.CPGX9},
+                  &G.TX,
+                  &C.CPXT1,
+                  &C.CPXT2};
+  const FaceSet y{2,
+                  &C.CPLY,
+                  &C.CPJY,
+                  {&C.CPGY4, &C.CPGY5, &C.CPGY6},
+                  {&C.CPGY1, &C.CPGY2, &C.CPGY3},
+                  {&C.CPGY7, &C.CPGY8, &C.CPGY9},
+                  &G.TY,
+                  &C.CPXT3,
+                  &C.CPXT4};
+  const FaceSet z{4,
+                  &C.CPLZ,
+                  &C.CPJZ,
+                  {&C.CPGZ7, &C.CPGZ8, &C.CPGZ9},
+                  {&C.CPGZ1, &C.CPGZ2, &C.CPGZ3},
+                  {&C.CPGZ4, &C.CPGZ5, &C.CPGZ6},
+                  &G.TZ,
+                  &C.CPXT5,
+                  &C.CPXT6};
   face_set(x, 0);
   face_set(y, 1);
   face_set(z, 2);

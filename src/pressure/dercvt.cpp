@@ -31,7 +31,8 @@ constexpr const char* TWO_PHASE_CAUTION =
     "1X '********** CAUTION **********' / 1X 'FROM    : SUBROUTINE DERCVT' / 1X 'HESSIAN MATRIX IS NOT SPD '";
 constexpr const char* THREE_PHASE_CAUTION =
     "1X '********** CAUTION **********' / 1X 'FROM    : SUBROUTINE DERCVT' / "
-    "1X 'HESSIAN MATRIX IS NOT SPD FOR' I2 1X '-HYDROCARBON PHASE GRID BLOCK(S)' / 1X 'GRID BLOCK INDEX(ES):'";
+    "1X 'HESSIAN MATRIX IS NOT SPD FOR' I2 1X '-HYDROCARBON PHASE GRID BLOCK(S)' / 1X 'GRID BLOCK "
+    "INDEX(ES):'";
 constexpr const char* BLOCK_NUMBERS = "1X (15I5)";
 
 /// Columns 1..COLS of A over rows 1..N set to zero.
@@ -284,7 +285,8 @@ void two_phase_blocks(int& KI_COPY) {
   for (int b = 1; b <= NBL3; ++b) {
     const int s1 = NBL2 + 2 * b - 1, s2 = s1 + 1;
     DVHCDP(b) += RT * VPINV(s1) *
-                 (VPMOLES(s1) * (VDZDP(s1) - VZFACT(s1) * VPINV(s1)) + VPMOLES(s2) * (VDZDP(s2) - VZFACT(s2) * VPINV(s2)));
+                 (VPMOLES(s1) * (VDZDP(s1) - VZFACT(s1) * VPINV(s1)) +
+                  VPMOLES(s2) * (VDZDP(s2) - VZFACT(s2) * VPINV(s2)));
   }
   // 12. Results at the list positions, with the water terms.
   for (int k = 1; k <= NC; ++k)
@@ -429,9 +431,10 @@ void three_phase_blocks() {
   for (int b = 1; b <= NBL4; ++b) {
     const int s2 = S0 + 3 * b - 2, s3 = s2 + 1, s4 = s2 + 2;
     const double pinv = VPINV(s4);
-    DVHCDP(b) += RT * pinv *
-                 (VPMOLES(s2) * (VDZDP(s2) - VZFACT(s2) * pinv) + VPMOLES(s3) * (VDZDP(s3) - VZFACT(s3) * pinv) +
-                  VPMOLES(s4) * (VDZDP(s4) - VZFACT(s4) * pinv));
+    DVHCDP(b) +=
+        RT * pinv *
+        (VPMOLES(s2) * (VDZDP(s2) - VZFACT(s2) * pinv) + VPMOLES(s3) * (VDZDP(s3) - VZFACT(s3) * pinv) +
+         VPMOLES(s4) * (VDZDP(s4) - VZFACT(s4) * pinv));
   }
   // 15. Water terms.
   for (int b = 1; b <= NBL4; ++b) {
@@ -487,11 +490,11 @@ void DERCVT() {
   }
   int KI_COPY = EOSOPTS.KI;
 
-  water_terms();                 // D2
-  one_phase_blocks();            // D3
-  two_phase_blocks(KI_COPY);     // D4
-  three_phase_blocks();          // D5
-  scatter_to_blocks();           // D6
+  water_terms();              // D2
+  one_phase_blocks();         // D3
+  two_phase_blocks(KI_COPY);  // D4
+  three_phase_blocks();       // D5
+  scatter_to_blocks();        // D6
 }
 
 }  // namespace mrx

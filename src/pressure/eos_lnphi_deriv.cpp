@@ -26,7 +26,8 @@ void scatter_pair(int i, int j) {
   if (NBL3 + NBL4 < 1) return;
   const double* __restrict v = VDLFWK.data();
   const int* __restrict ph = LSLPH.data();
-  double* const by_phase[] = {nullptr, nullptr, DLFDN2.ptr(1, i, j), DLFDN3.ptr(1, i, j), DLFDN4.ptr(1, i, j)};
+  double* const by_phase[] = {nullptr, nullptr, DLFDN2.ptr(1, i, j), DLFDN3.ptr(1, i, j),
+                              DLFDN4.ptr(1, i, j)};
   // Two-phase entry m (q = NBL2 + m): slots NBL2 + 2m - 1 and NBL2 + 2m, at index t and t + 1.
   for (int m = 1; m <= NBL3; ++m) {
     const int t = NBL2 + 2 * m - 2, q = NBL2 + m - 1;
@@ -102,9 +103,10 @@ void peng_robinson(int S1, int NPHSLT, int NC, const Array<double, 1>& ZU) {
       const double* __restrict Sj = VASUM.ptr(1, j);
       for (int t = t0; t < NPHSLT; ++t) {
         const double wi = twoa[t] * Si[t];
-        out[t] = (clb[t] * (dA[t] - aob[t] * dB[t]) + fzinv[t] * (Zu[t] * dB[t] - B[t] * dZ[t])) * (ri[t] - wi) -
-                 ninv[t] - (dZ[t] - dB[t]) * bmz[t] + (dZ[t] - zm1n[t] * (rj[t] - ONE)) * ri[t] -
-                 calb[t] * (ri[t] * ninv[t] * (rj[t] - ONE) + (Si[t] + aij - wi * Sj[t]) * twoan[t]);
+        out[t] =
+            (clb[t] * (dA[t] - aob[t] * dB[t]) + fzinv[t] * (Zu[t] * dB[t] - B[t] * dZ[t])) * (ri[t] - wi) -
+            ninv[t] - (dZ[t] - dB[t]) * bmz[t] + (dZ[t] - zm1n[t] * (rj[t] - ONE)) * ri[t] -
+            calb[t] * (ri[t] * ninv[t] * (rj[t] - ONE) + (Si[t] + aij - wi * Sj[t]) * twoan[t]);
       }
       if (i == j)
         for (int t = t0; t < NPHSLT; ++t) out[t] += ninv[t] / xi[t];
@@ -151,15 +153,17 @@ void redlich_kwong(int S1, int NPHSLT, int NC, const Array<double, 1>& ZU) {
         const double dB = (VASUMD(s, j) - B) * r2n;
         const double beta = rB * TWO * Di - ONE;
         // Derivative of beta_i (Zu - 1), using dD_i/d n_j = (P b_ij - D_i)/n.
-        const double t2 = (Zu - ONE) * (-rB * (ONE + beta) * dB + r2n * h * (-(ONE + beta) + rB * TWO * bij * P)) +
-                          beta * dZ;
+        const double t2 =
+            (Zu - ONE) * (-rB * (ONE + beta) * dB + r2n * h * (-(ONE + beta) + rB * TWO * bij * P)) +
+            beta * dZ;
         // Derivative of ln x_i - ln(Zu - B).
         double t1 = -(dZ - dB) / (Zu - B) - r2n * h;
         if (i == j) t1 += r2n * h / VXPH(s, i);
         // -Lam dG_i/d n_j, using dS_i/d n_j = (P a_ij - S_i)/n.
-        const double t3 = -Lam * rB *
-                          (rB * ((B - TWO * Di) * dA - A * r2n * (bij * P - Di * (TWO * n * rB * dB + ONE)) - A * dB) +
-                           r2n * (aij * P - Si * (n * rB * dB + ONE)));
+        const double t3 =
+            -Lam * rB *
+            (rB * ((B - TWO * Di) * dA - A * r2n * (bij * P - Di * (TWO * n * rB * dB + ONE)) - A * dB) +
+             r2n * (aij * P - Si * (n * rB * dB + ONE)));
         // -G_i dLam/d n_j.
         const double t4 = -TWO * rB * ((h - rB * Di) * A + Si) * (dB - dZ * B / Zu) / (Zu + B);
         VDLFWK(s) = t1 + t2 + t3 + t4;
@@ -236,7 +240,8 @@ void three_parameter(int S1, int NPHSLT, int NC, const Array<double, 1>& ZU) {
       const double dom = (wj - om(s)) * ej * ninv / wsum(s);
       const double du = 3.0 * dom, dw = -3.0 * dom;
       const double dd2 = 2.0 * u * du - 4.0 * dw, dd = dd2 / (2.0 * d);
-      const double dL = (2.0 * dZ + (du + dd) * B + (u + d) * dB) / Np - (2.0 * dZ + (du - dd) * B + (u - d) * dB) / Nm;
+      const double dL =
+          (2.0 * dZ + (du + dd) * B + (u + d) * dB) / Np - (2.0 * dZ + (du - dd) * B + (u - d) * dB) / Nm;
       DT1(s) = (dA * LOGT(s) + A * dL) / (d * B) - T1(s) * (dd / d + dB / B);
       const double G = 3.0 * (B + 1.0 - Z) * VBMZ(s) / d2, H = (2.0 * w + u) * B + (2.0 + u) * Z;
       const double dG = 3.0 * VBMZ(s) / d2 * ((dB - dZ) - (B + 1.0 - Z) * (dd2 / d2 + (dZ - dB) * VBMZ(s)));
@@ -258,7 +263,8 @@ void three_parameter(int S1, int NPHSLT, int NC, const Array<double, 1>& ZU) {
         const double dDi = -ei / S * (dom + (wi - om(s)) * dS / S);
         const double Qi = bb - 2.0 * psi / a + T3(s) * Di;
         const double dpsi = (aij - psi) * ninv;
-        const double dQi = -bi * db / (b * b) - 2.0 * dpsi / a + 2.0 * psi * da / (a * a) + dT3 * Di + T3(s) * dDi;
+        const double dQi =
+            -bi * db / (b * b) - 2.0 * dpsi / a + 2.0 * psi * da / (a * a) + dT3 * Di + T3(s) * dDi;
         VDLFWK(s) = bb * (dZ - (Z - 1.0) * db / b) - (dZ - dB) * VBMZ(s) + DT1(s) * Qi + T1(s) * dQi -
                     DT2(s) * Di - T2(s) * dDi - ninv;
       }

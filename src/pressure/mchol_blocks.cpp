@@ -9,8 +9,8 @@
 #include <cmath>
 
 #include "data/groups.hpp"
-#include "solvers/batched_llt.hpp"
 #include "pressure/pressure.hpp"
+#include "solvers/batched_llt.hpp"
 
 namespace mrx {
 

@@ -168,8 +168,8 @@ void pack_slots() {
   const struct {
     Array<double, 1>& to;
     const Array<double, 2>& from;
-  } phase_values[] = {{VAAM, B.AAM},     {VBBM, B.BBM},   {VZFACT, B.ZFACT}, {VPMOLES, B.PMOLES},
-                      {VAMIX, B.AMIX},   {VBMIX, B.BMIX}, {VCMIX, B.CMIX},   {VDENM, B.DENM}};
+  } phase_values[] = {{VAAM, B.AAM},   {VBBM, B.BBM},   {VZFACT, B.ZFACT}, {VPMOLES, B.PMOLES},
+                      {VAMIX, B.AMIX}, {VBMIX, B.BMIX}, {VCMIX, B.CMIX},   {VDENM, B.DENM}};
   for (const auto& v : phase_values) {
     double* __restrict to = v.to.data();
     const double* __restrict from = v.from.data();

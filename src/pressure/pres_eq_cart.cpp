@@ -17,12 +17,12 @@ constexpr int ROW_WIDTH = 7;
 
 /// One interblock pass: the rows it runs over, where their face is stored and where its terms go.
 struct Pass {
-  int lo = 0, hi = 0;    ///< rows i = lo..hi
-  int back = 0;          ///< the face of row i is stored at block f = i - back (0 in a + pass)
-  int column = 0;        ///< PCOEF column of the neighbour
-  bool plus = false;     ///< + pass: PRHS += c D; - pass: PRHS -= c D
-  int clear_from = 0;    ///< y passes: rows clear_from, clear_from + NY, ... have no neighbour
-  int inbr_column = 0;   ///< z passes: rows with INBR(i, inbr_column) = 0 have no neighbour
+  int lo = 0, hi = 0;   ///< rows i = lo..hi
+  int back = 0;         ///< the face of row i is stored at block f = i - back (0 in a + pass)
+  int column = 0;       ///< PCOEF column of the neighbour
+  bool plus = false;    ///< + pass: PRHS += c D; - pass: PRHS -= c D
+  int clear_from = 0;   ///< y passes: rows clear_from, clear_from + NY, ... have no neighbour
+  int inbr_column = 0;  ///< z passes: rows with INBR(i, inbr_column) = 0 have no neighbour
 };
 
 /// The face arrays of one direction, indexed by the lower-numbered block of the face.
@@ -164,12 +164,15 @@ void assemble_cartesian_pressure(const AqueousForms& forms) {
   const Faces z{B.TFACEZ, B.XUPZ, B.DPOTZ};
   const Faces x{B.TFACEX, B.XUPX, B.DPOTX};
   if (NY >= 2) {
-    interblock_pass({.lo = 2, .hi = NB, .back = 1, .column = 3, .plus = false, .clear_from = 1 + NY}, y, forms);
+    interblock_pass({.lo = 2, .hi = NB, .back = 1, .column = 3, .plus = false, .clear_from = 1 + NY}, y,
+                    forms);
     interblock_pass({.lo = 1, .hi = G.NB1, .back = 0, .column = 5, .plus = true, .clear_from = NY}, y, forms);
   }
   if (G.NZ >= 2) {
-    interblock_pass({.lo = G.NY1, .hi = NB, .back = NY, .column = 2, .plus = false, .inbr_column = 3}, z, forms);
-    interblock_pass({.lo = 1, .hi = G.NBNY, .back = 0, .column = 6, .plus = true, .inbr_column = 4}, z, forms);
+    interblock_pass({.lo = G.NY1, .hi = NB, .back = NY, .column = 2, .plus = false, .inbr_column = 3}, z,
+                    forms);
+    interblock_pass({.lo = 1, .hi = G.NBNY, .back = 0, .column = 6, .plus = true, .inbr_column = 4}, z,
+                    forms);
   }
   if (G.NX >= 2) {
     interblock_pass({.lo = G.NYNZ1, .hi = NB, .back = G.NYNZ, .column = 1, .plus = false}, x, forms);

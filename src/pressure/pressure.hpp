@@ -59,11 +59,12 @@ void add_completion_well_terms(const char* routine, double scale, int column, in
 // the current step only; the work vectors are scratch that DERCVT may reuse once it starts.
 //
 // Slot map and packed inputs, set by PHASE_LISTS.
-inline Array<int, 1>& LSLBLK = FLASHCTL.IBSLOT;      ///< block number of slot s
-inline Array<int, 1>& LSLPH = FLASHCTL.IPSLOT;       ///< phase number (2, 3 or 4) of slot s
-inline Array<double, 1>& VAAM = FLASHCTL.SWORK1;     ///< A = AAM of the slot's phase [-]
-inline Array<double, 1>& VBBM = FLASHCTL.SWORK2;     ///< B = BBM of the slot's phase [-]
-inline Array<double, 1>& VZFACT = FLASHCTL.SWORK3;   ///< ZFACT of the slot's phase (volume-shifted when IVSP = 1) [-]
+inline Array<int, 1>& LSLBLK = FLASHCTL.IBSLOT;   ///< block number of slot s
+inline Array<int, 1>& LSLPH = FLASHCTL.IPSLOT;    ///< phase number (2, 3 or 4) of slot s
+inline Array<double, 1>& VAAM = FLASHCTL.SWORK1;  ///< A = AAM of the slot's phase [-]
+inline Array<double, 1>& VBBM = FLASHCTL.SWORK2;  ///< B = BBM of the slot's phase [-]
+inline Array<double, 1>& VZFACT =
+    FLASHCTL.SWORK3;  ///< ZFACT of the slot's phase (volume-shifted when IVSP = 1) [-]
 inline Array<double, 1>& VPMOLES = FLASHCTL.SWORK4;  ///< PMOLES of the slot's phase [lb-mole]
 inline Array<double, 1>& VAMIX = FLASHCTL.SWORK5;    ///< AMIX of the slot's phase
 inline Array<double, 1>& VBMIX = FLASHCTL.SWORK6;    ///< BMIX of the slot's phase [ft3/lb-mole]
@@ -73,15 +74,18 @@ inline Array<double, 1>& VZEOS = FLASHCTL.SWORK24;   ///< ZFACT + CCM, the root 
 inline Array<double, 1>& VCMIX = FLASHCTL.SWORK25;   ///< CMIX of the slot's phase [ft3/lb-mole]
 inline Array<double, 2>& VASUM = FLASHCTL.SCWORK1;   ///< ASUM(n, p, k) of the slot, (slot, k)
 inline Array<double, 2>& VASUMD = FLASHCTL.SCWORK2;  ///< ASUMD(n, p, k) of the slot, (slot, k)
-inline Array<double, 2>& VXPH = FLASHCTL.SCWORK3;    ///< XPH(n, p, k) of the slot after the clean-up, (slot, k)
+inline Array<double, 2>& VXPH = FLASHCTL.SCWORK3;  ///< XPH(n, p, k) of the slot after the clean-up, (slot, k)
 // Results of EOS_Z_DERIV and EOS_LNPHI_DERIV that DERCVT reads.
-inline Array<double, 1>& VPINV = FLASHCTL.SWORK22;   ///< 1/P of the slot [1/psia]
-inline Array<double, 1>& VPRT = FLASHCTL.SWORK23;    ///< P/(R T) of the slot
-inline Array<double, 1>& VPRT2 = FLASHCTL.SWORK21;   ///< P/(R T)^2 of the slot (1/B in the Peng-Robinson branch of EOS_LNPHI_DERIV)
-inline Array<double, 2>& VDZDN = BLOCKSTATE.DZDN;    ///< dZ/dn_k of the slot's ZFACT, (slot, k)
-inline Array<double, 1>& VDZDP = BLOCKSTATE.DZDP;    ///< dZ/dP of the slot's ZFACT [1/psia]
-inline Array<double, 2>& VDLFDP = BLOCKSTATE.DLNPHIDP;  ///< d ln f_k/dP of the slot's phase, (slot, k) [1/psia]
-inline Array<double, 3>& DLFDN2 = BLOCKSTATE.DLNPHIDN1;  ///< d ln f_i/d n_j of phase 2 of the block at list position q, (q, i, j)
+inline Array<double, 1>& VPINV = FLASHCTL.SWORK22;  ///< 1/P of the slot [1/psia]
+inline Array<double, 1>& VPRT = FLASHCTL.SWORK23;   ///< P/(R T) of the slot
+inline Array<double, 1>& VPRT2 =
+    FLASHCTL.SWORK21;  ///< P/(R T)^2 of the slot (1/B in the Peng-Robinson branch of EOS_LNPHI_DERIV)
+inline Array<double, 2>& VDZDN = BLOCKSTATE.DZDN;  ///< dZ/dn_k of the slot's ZFACT, (slot, k)
+inline Array<double, 1>& VDZDP = BLOCKSTATE.DZDP;  ///< dZ/dP of the slot's ZFACT [1/psia]
+inline Array<double, 2>& VDLFDP =
+    BLOCKSTATE.DLNPHIDP;  ///< d ln f_k/dP of the slot's phase, (slot, k) [1/psia]
+inline Array<double, 3>& DLFDN2 =
+    BLOCKSTATE.DLNPHIDN1;  ///< d ln f_i/d n_j of phase 2 of the block at list position q, (q, i, j)
 inline Array<double, 3>& DLFDN3 = BLOCKSTATE.DLNPHIDN2;  ///< the same for phase 3
 inline Array<double, 3>& DLFDN4 = BLOCKSTATE.DLNPHIDN3;  ///< the same for phase 4
 // Work vectors of EOS_Z_DERIV and EOS_LNPHI_DERIV (their contents are described with the routines).
@@ -101,11 +105,15 @@ inline Array<double, 2>& VDADN = FLASHCTL.SCWORK4;   ///< dA/dn_k, (slot, k)
 inline Array<double, 2>& VDBDN = FLASHCTL.SCWORK5;   ///< dB/dn_k, (slot, k)
 inline Array<double, 2>& VBIB = FLASHCTL.SCWORK6;    ///< b_k/b, (slot, k)
 // Batch arrays of MCHOL_BLOCKS, by list entry b (the first index, innermost in every loop).
-inline Array<double, 3>& HESSBL = FLASHCTL.DHESSB;  ///< matrix of entry b (diagonal and upper triangle read); the factor on return, (b, i, j)
-inline Array<double, 2>& RHSBL = FLASHCTL.DRHSB;    ///< right-hand side of entry b, not changed, (b, i)
-inline Array<double, 2>& SOLBL = FLASHCTL.MCRHS;    ///< solution of entry b, (b, i)
-inline Array<double, 1>& ADDBL = FLASHCTL.MCMOD;    ///< diagonal shift of entry b on entry; its largest pivot shortfall on return
-inline Array<int, 1>& LSPDBL = FLASHCTL.MCSPD;      ///< 1 when entry b was factorised without shift with every pivot positive
+inline Array<double, 3>& HESSBL =
+    FLASHCTL
+        .DHESSB;  ///< matrix of entry b (diagonal and upper triangle read); the factor on return, (b, i, j)
+inline Array<double, 2>& RHSBL = FLASHCTL.DRHSB;  ///< right-hand side of entry b, not changed, (b, i)
+inline Array<double, 2>& SOLBL = FLASHCTL.MCRHS;  ///< solution of entry b, (b, i)
+inline Array<double, 1>& ADDBL =
+    FLASHCTL.MCMOD;  ///< diagonal shift of entry b on entry; its largest pivot shortfall on return
+inline Array<int, 1>& LSPDBL =
+    FLASHCTL.MCSPD;  ///< 1 when entry b was factorised without shift with every pivot positive
 inline Array<double, 2>& DINVBL = FLASHCTL.DCHOLE;  ///< reciprocal pivots 1/L(i, i) of entry b, (b, i)
 // Phase-mole derivatives of the linearised phase update (KI = 2), by block number.
 inline Array<double, 3>& DNDNA = FLASHCTL.DBWORK1;  ///< d n(i, A)/d N(m) of block n, (n, i, m)
@@ -117,18 +125,30 @@ inline Array<double, 2>& IDMAT = FLASHCTL.IDNC;     ///< identity matrix of orde
 // entries, then LBL3, then LBL4); an entry b is a position within the list being processed, and t a
 // slot numbered within that list. The per-slot work vectors of the derivative kernels and VASUMD hold
 // nothing DERCVT needs, so its own work shares their storage.
-inline Array<double, 2>& PMV = FLASHCTL.DVWORK1;     ///< partial molar volume of component k in the phase of list slot t [ft3/lb-mole], (t, k)
-inline Array<double, 2>& DVHCDN = FLASHCTL.DVBLK1;   ///< phase-transfer part, then all, of dVT/dN(k) of entry b [ft3/lb-mole], (b, k)
-inline Array<double, 3>& HESSSV = FLASHCTL.DHESSV;   ///< Hessian of entry b as filled, before any factorisation, (b, i, j)
-inline Array<double, 2>& RHSSV = FLASHCTL.DRHSV;     ///< volume-difference vector of entry b as filled [ft3/lb-mole], (b, i)
-inline Array<double, 2>& SOLSV = FLASHCTL.SOLSV;     ///< solution of entry b kept over its factorisation attempts, (b, i)
-inline Array<int, 1>& LNSPD = FLASHCTL.ISLOTL;       ///< entries whose latest factorisation was not positive definite, increasing
-inline Array<int, 1>& ISGNPH = FLASHCTL.ISGNPH;      ///< +1 when entry b's first slot is phase A, -1 when its second is
-inline Array<double, 2>& VBARL = FLASHCTL.SCWORK2;   ///< VBAR row of the block at list position q, k = 1..NC1, (q, k)
+inline Array<double, 2>& PMV =
+    FLASHCTL
+        .DVWORK1;  ///< partial molar volume of component k in the phase of list slot t [ft3/lb-mole], (t, k)
+inline Array<double, 2>& DVHCDN =
+    FLASHCTL.DVBLK1;  ///< phase-transfer part, then all, of dVT/dN(k) of entry b [ft3/lb-mole], (b, k)
+inline Array<double, 3>& HESSSV =
+    FLASHCTL.DHESSV;  ///< Hessian of entry b as filled, before any factorisation, (b, i, j)
+inline Array<double, 2>& RHSSV =
+    FLASHCTL.DRHSV;  ///< volume-difference vector of entry b as filled [ft3/lb-mole], (b, i)
+inline Array<double, 2>& SOLSV =
+    FLASHCTL.SOLSV;  ///< solution of entry b kept over its factorisation attempts, (b, i)
+inline Array<int, 1>& LNSPD =
+    FLASHCTL.ISLOTL;  ///< entries whose latest factorisation was not positive definite, increasing
+inline Array<int, 1>& ISGNPH =
+    FLASHCTL.ISGNPH;  ///< +1 when entry b's first slot is phase A, -1 when its second is
+inline Array<double, 2>& VBARL =
+    FLASHCTL.SCWORK2;  ///< VBAR row of the block at list position q, k = 1..NC1, (q, k)
 inline Array<double, 1>& DVTDPL = FLASHCTL.SWORK12;  ///< DVTDP of the block at list position q [ft3/psi]
-inline Array<double, 1>& WVOL = FLASHCTL.SWORK8;     ///< 1/DENM(n, 1) of block n when its aqueous phase is present, else 0 [ft3/lb-mole]
-inline Array<double, 1>& WDVDP = FLASHCTL.SWORK9;    ///< dVw/dP of block n when its aqueous phase is present, else 0 [ft3/psi]
-inline Array<double, 1>& SDVDP = FLASHCTL.SWORK13;   ///< dVp/dP at fixed phase moles of one-hydrocarbon-phase slot s [ft3/psi]
+inline Array<double, 1>& WVOL =
+    FLASHCTL.SWORK8;  ///< 1/DENM(n, 1) of block n when its aqueous phase is present, else 0 [ft3/lb-mole]
+inline Array<double, 1>& WDVDP =
+    FLASHCTL.SWORK9;  ///< dVw/dP of block n when its aqueous phase is present, else 0 [ft3/psi]
+inline Array<double, 1>& SDVDP =
+    FLASHCTL.SWORK13;  ///< dVp/dP at fixed phase moles of one-hydrocarbon-phase slot s [ft3/psi]
 inline Array<double, 1>& DVHCDP = FLASHCTL.SWORK14;  ///< hydrocarbon part of dVT/dP of entry b [ft3/psi]
 
 // The pressure equations of the mesh grids.

@@ -6,9 +6,9 @@
 
 #include "core/format.hpp"
 #include "data/groups.hpp"
-#include "solvers/batched_llt.hpp"
 #include "data/unit_numbers.hpp"
 #include "pressure/pressure.hpp"
+#include "solvers/batched_llt.hpp"
 
 namespace mrx {
 

@@ -20,8 +20,8 @@
 #include "data/unit_numbers.hpp"
 #include "data/wells.hpp"
 #include "grids/grids.hpp"
-#include "pressure/pressure.hpp"
 #include "grids/mesh_arrays.hpp"
+#include "pressure/pressure.hpp"
 
 namespace mrx {
 

@@ -7,7 +7,6 @@ namespace mrx {
 /// PVEL1-PVEL3: DVELX-DVELZ, PWORK1 (block-centred speed of each phase), QUA, FOAMV3, FOAMV31, UGFOAM.
 void FOAM_VELOCITIES();
 
-
 /// The entries lo <= hi of an increasing table of n values that bracket x: 1, 1 when x <= table(1);
 /// else i - 1, i for the first i with x <= table(i); n, n when x lies beyond the last entry.
 void TABLE_BRACKET(const double* table, int n, double x, int& lo, int& hi);

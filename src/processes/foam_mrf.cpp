@@ -22,10 +22,11 @@ const double FIRST_TIME = sp(0.001);
 
 void write_headers() {
   const auto& F = FOAM;
-  write_fmt(SOL_UNIT,
-            "/ 6X 'min Cs*' 5X 'max So*  ' 3X 'min Sw*  ' 4X '  dSw* ' 5X '  Rmax  ' 3X ' Ug,ref' 6X '  Exp. ' "
-            "/ 4X F9.7 5X F7.4 5X F7.4 5X F7.4 5X F7.2 5X F7.2 5X F7.4",
-            F.CSTAR, F.SOSTAR, F.SWSTAR, F.EPXLO, F.RFMAX, F.VELGR, F.SHRTN);
+  write_fmt(
+      SOL_UNIT,
+      "/ 6X 'min Cs*' 5X 'max So*  ' 3X 'min Sw*  ' 4X '  dSw* ' 5X '  Rmax  ' 3X ' Ug,ref' 6X '  Exp. ' "
+      "/ 4X F9.7 5X F7.4 5X F7.4 5X F7.4 5X F7.2 5X F7.2 5X F7.4",
+      F.CSTAR, F.SOSTAR, F.SWSTAR, F.EPXLO, F.RFMAX, F.VELGR, F.SHRTN);
   write_fmt(SOL_UNIT,
             "/ 2X '   FOAM   ' 2X '   TIME   ' 2X 'BLK' 2X 'SURF. CONC.' 2X '   S1     S2     S3  ' 2X "
             "'    Ug    ' 2X 'THINNED Rf' 2X '   USED Rf' / 2X A",
@@ -74,8 +75,8 @@ void FOAM_MRF_MODEL() {
         label = PRV(i) == 0 ? " **  NEW  " : "          ";
       }
       if (label)
-        write_fmt(SOL_UNIT, "/ 2X A10 2X E10.5 2X I3 2X F11.9 2X 3F7.4 2X F10.5 2X F10.2 2X F10.2", label, TIME,
-                  i, Cs, Sw, So, Sg, Ug, Rt, Rf);
+        write_fmt(SOL_UNIT, "/ 2X A10 2X E10.5 2X I3 2X F11.9 2X 3F7.4 2X F10.5 2X F10.2 2X F10.2", label,
+                  TIME, i, Cs, Sw, So, Sg, Ug, Rt, Rf);
     }
     B.RELPRM(i, 3) = B.RELPRM(i, 3) / Rf;
     F.FOAMRF(i) = Rf;

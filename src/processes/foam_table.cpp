@@ -103,7 +103,8 @@ void new_foam(int i, double Cs) {
   write_fmt(SOL_UNIT,
             "2X 'FOAM EXISTS AT BLOCK #' I3 2X 'WITH RESISTANCE FACTOR OF' F9.2 / 3X 'DUE TO: SURF. CONC.= ' "
             "F9.7 ' SAT = ' 3F7.4 ' V3, FT/D = ' F7.4 ' V3+V1, FT/D = ' F7.4 ' QUA = ' F8.3 ' CSLIM = ' F9.7",
-            i, F.FOAMRF(i), Cs, SAT(i, 1), SAT(i, 2), SAT(i, 3), F.FOAMV3(i), F.FOAMV31(i), F.QUA(i), F.CSLIM);
+            i, F.FOAMRF(i), Cs, SAT(i, 1), SAT(i, 2), SAT(i, 3), F.FOAMV3(i), F.FOAMV31(i), F.QUA(i),
+            F.CSLIM);
 }
 
 /// The gas viscosity of a foam block from its resistance factor; FOAMRF becomes the factor applied.
@@ -180,7 +181,8 @@ void FOAM_VISC_RESTART() {
   for (int i = 1; i <= NB; ++i)
     if (F.IFOAMTRK(i) == 1) VISCPH(i, 3) = F.VISFOAM(i);
   write_fmt(ECHO_UNIT, "5X 'VISCOSITY OF GAS-FOAM PHASE'");
-  for (int i = 1; i <= NB; i += 4) write_fmt(ECHO_UNIT, "1X 4(E22.14 3X)", items(VISCPH.ptr(i, 3), std::min(4, NB - i + 1)));
+  for (int i = 1; i <= NB; i += 4)
+    write_fmt(ECHO_UNIT, "1X 4(E22.14 3X)", items(VISCPH.ptr(i, 3), std::min(4, NB - i + 1)));
 }
 
 }  // namespace mrx

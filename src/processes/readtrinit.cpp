@@ -49,7 +49,8 @@ void read_initial_tracers() {
     // The tracer number picks a column of TRTOT; a mode without a value record would read the rest of
     // the section out of step.
     if (ITRNUM < 1 || ITRNUM > T.NCTR)
-      refuse_entry(R, entry, 0, "THE TRACER NUMBER MUST BE ONE OF THE TRACERS 1 TO NCTR.", "ITRNUM =", ITRNUM);
+      refuse_entry(R, entry, 0, "THE TRACER NUMBER MUST BE ONE OF THE TRACERS 1 TO NCTR.",
+                   "ITRNUM =", ITRNUM);
     if (ITRINIT != 0 && ITRINIT != 1)
       refuse_entry(R, entry, 1, "THE INPUT MODE OF AN INITIAL TRACER MUST BE 0 OR 1.", "ITRINIT =", ITRINIT);
     R.skip_comments();

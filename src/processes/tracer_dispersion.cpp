@@ -28,7 +28,9 @@ TracerAxis tracer_axis(int a) {
   return {3, 4, 2, G.DZB, D.DFLUXZ};
 }
 
-bool present(int n, int p) { return is_set(BLOCKSTATE.IPHASE(n, p)); }
+bool present(int n, int p) {
+  return is_set(BLOCKSTATE.IPHASE(n, p));
+}
 
 /// The gradient of the tracer concentration C along axis e at block u, through the neighbours that
 /// hold phase p.

@@ -15,7 +15,9 @@ namespace mrx {
 
 namespace {
 
-bool present(int n, int p) { return is_set(BLOCKSTATE.IPHASE(n, p)); }
+bool present(int n, int p) {
+  return is_set(BLOCKSTATE.IPHASE(n, p));
+}
 
 /// The two-phase split of amount per volume A between the tracer's phase a and the partner phase o
 /// (oil), with K the concentration ratio by mass (IUNIT 1) or per unit phase volume (other units).
@@ -118,7 +120,8 @@ void tracer_phase_concentrations() {
       T.VELSHR(n, p) = mag;
       sum += mag;
     }
-    for (int p = 1; p <= NP; ++p) T.VELSHR(n, p) = sum > 0.0 ? T.VELSHR(n, p) / sum : (n > 1 ? T.VELSHR(n - 1, p) : 0.0);
+    for (int p = 1; p <= NP; ++p)
+      T.VELSHR(n, p) = sum > 0.0 ? T.VELSHR(n, p) / sum : (n > 1 ? T.VELSHR(n - 1, p) : 0.0);
   }
 
   // Exchange with the stagnant region, from an empty region each step and from the previous

@@ -12,7 +12,9 @@ namespace mrx {
 
 namespace {
 
-bool present(int n, int p) { return is_set(BLOCKSTATE.IPHASE(n, p)); }
+bool present(int n, int p) {
+  return is_set(BLOCKSTATE.IPHASE(n, p));
+}
 
 /// First and last completion of well w.
 void completion_range(int w, int& first, int& last) {
@@ -30,7 +32,8 @@ void clear_well(int w) {
   const int NCTR = T.NCTR, NLAYM = SIZES.NLAYM;
   for (int t = 1; t <= NCTR; ++t) {
     T.TRPROD1(w, t) = T.TRPROD2(w, t) = T.TRPROD3(w, t) = 0.0;
-    for (int l = 1; l <= NLAYM; ++l) T.TRCPL(w, l, t) = T.TRCPL1(w, l, t) = T.TRCPL2(w, l, t) = T.TRCPL3(w, l, t) = 0.0;
+    for (int l = 1; l <= NLAYM; ++l)
+      T.TRCPL(w, l, t) = T.TRCPL1(w, l, t) = T.TRCPL2(w, l, t) = T.TRCPL3(w, l, t) = 0.0;
   }
 }
 

@@ -10,8 +10,8 @@
 
 #include "core/sp.hpp"
 #include "data/cp_lattice.hpp"
-#include "data/groups.hpp"
 #include "data/flags.hpp"
+#include "data/groups.hpp"
 #include "rockfluid/relperm_steps.hpp"
 #include "rockfluid/rockfluid.hpp"
 
@@ -36,9 +36,12 @@ struct GradDirection {
 GradDirection grad_direction(int d) {
   const auto& C = CPGRID;
   switch (d) {
-    case 0: return {GRID.NX, 6, 5, {&C.CPGX1, &C.CPGX4, &C.CPGX7}};
-    case 1: return {GRID.NY, 2, 1, {&C.CPGY2, &C.CPGY5, &C.CPGY8}};
-    default: return {GRID.NZ, 4, 3, {&C.CPGZ3, &C.CPGZ6, &C.CPGZ9}};
+    case 0:
+      return {GRID.NX, 6, 5, {&C.CPGX1, &C.CPGX4, &C.CPGX7}};
+    case 1:
+      return {GRID.NY, 2, 1, {&C.CPGY2, &C.CPGY5, &C.CPGY8}};
+    default:
+      return {GRID.NZ, 4, 3, {&C.CPGZ3, &C.CPGZ6, &C.CPGZ9}};
   }
 }
 

@@ -14,8 +14,8 @@
 #include <limits>
 
 #include "core/units.hpp"
-#include "data/groups.hpp"
 #include "data/flags.hpp"
+#include "data/groups.hpp"
 
 namespace mrx {
 

@@ -74,7 +74,8 @@ void land_constants() {
     const double range = 1.0 - R.SC(j) - R.SC(k);
     for (int i = 1; i <= NB; ++i) {
       const LandResiduals r = land_residuals(i, p, qv_sets);
-      if (!(r.checked > R.SC(p))) refuse(IMPROPER_RESIDUAL[p - 1], r.checked, CHECKED_RESIDUAL[qv_sets][p - 1]);
+      if (!(r.checked > R.SC(p)))
+        refuse(IMPROPER_RESIDUAL[p - 1], r.checked, CHECKED_RESIDUAL[qv_sets][p - 1]);
       if (!(range > 0.0))
         refuse("IMPROPER CRITICAL SATURATION DEFINITION", R.SC(j) + R.SC(k), CRITICAL_SATURATION[j - 1]);
       R.CLAND(i, p) = 1.0 / r.used - 1.0 / range;

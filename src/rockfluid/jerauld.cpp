@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "data/groups.hpp"
 #include "data/flags.hpp"
+#include "data/groups.hpp"
 #include "rockfluid/relperm_steps.hpp"
 #include "rockfluid/rockfluid.hpp"
 
@@ -103,7 +103,8 @@ void jerauld_water_oil(const JerauldConstants& k) {
     double krog = 1.0;
     if (A3 > 0.0 && A4 > 0.0) {
       const double P6 = std::pow(std::max(0.0, T1 - Sg) / (1.0 - Sorw), R.COO1);
-      const double P8 = std::pow(std::max(0.0, ((1.0 - Sg) - trapped(Somax, k.Cg, k.Eg)) / (1.0 - SORG)), R.COG1);
+      const double P8 =
+          std::pow(std::max(0.0, ((1.0 - Sg) - trapped(Somax, k.Cg, k.Eg)) / (1.0 - SORG)), R.COG1);
       krog = kro0 * std::min(1.0, P6) * std::min(1.0, P8) / (A3 * A4);
     }
     // Water: the water-oil curve, blended with the water-gas curve by the hydrocarbon saturations.

@@ -15,8 +15,8 @@
 #include <cmath>
 
 #include "core/units.hpp"
-#include "data/groups.hpp"
 #include "data/flags.hpp"
+#include "data/groups.hpp"
 #include "rockfluid/hysteresis_rules.hpp"
 #include "rockfluid/qvkr3p_curve.hpp"
 #include "rockfluid/relperm_steps.hpp"
@@ -123,9 +123,12 @@ inline void curve_parameters(const QvPhase& ph, const QvSets& S, int i, QvPoint&
   const double wq = excess(pt.Sq, ph.SCq) / pt.B, wr = excess(pt.Sr, ph.SCr) / pt.B;
   const int p = ph.p, q = ph.q, r = ph.r;
   const bool three = BLOCKSTATE.IPHIND(i) >= 123;
-  pt.PR = three && ph.pr3 ? three_phase(R.PRW3P, R.PRC3P, i, p, ph.blend3) : wq * S.PR(i, p, q) + wr * S.PR(i, p, r);
-  pt.n = three && ph.n3 ? three_phase(R.CW3P, R.C1C3P, i, p, ph.blend3) : wq * S.C1(i, p, q) + wr * S.C1(i, p, r);
-  pt.C = three && ph.c3 ? three_phase(R.C2W3P, R.C2C3P, i, p, ph.blend3) : wq * S.C2(i, p, q) + wr * S.C2(i, p, r);
+  pt.PR = three && ph.pr3 ? three_phase(R.PRW3P, R.PRC3P, i, p, ph.blend3)
+                          : wq * S.PR(i, p, q) + wr * S.PR(i, p, r);
+  pt.n = three && ph.n3 ? three_phase(R.CW3P, R.C1C3P, i, p, ph.blend3)
+                        : wq * S.C1(i, p, q) + wr * S.C1(i, p, r);
+  pt.C = three && ph.c3 ? three_phase(R.C2W3P, R.C2C3P, i, p, ph.blend3)
+                        : wq * S.C2(i, p, q) + wr * S.C2(i, p, r);
 }
 
 inline double curve_at(const QvPoint& pt, double s, double eps) {
@@ -155,7 +158,8 @@ void trapping_blend() {
   const double T[3] = {R.T11, R.T2, R.T31}, tau[3] = {R.T12, R.TAU2, R.T32};
   for (int i = 1; i <= NB; ++i) {
     double w[4] = {0.0, 1.0, 1.0, 1.0};
-    for (int p = 1; p <= std::min(NP, 3); ++p) w[p] = 1.0 / (1.0 + T[p - 1] * std::pow(TRAPNUM(i, p), tau[p - 1]));
+    for (int p = 1; p <= std::min(NP, 3); ++p)
+      w[p] = 1.0 / (1.0 + T[p - 1] * std::pow(TRAPNUM(i, p), tau[p - 1]));
     R.TRAPWC(i, 1) = 1.0 - w[3];
     R.TRAPWC(i, 2) = 1.0 - w[3];
     R.TRAPWC(i, 3) = 1.0 - w[2];

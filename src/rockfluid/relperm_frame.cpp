@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "core/sp.hpp"
-#include "data/groups.hpp"
 #include "data/flags.hpp"
+#include "data/groups.hpp"
 #include "rockfluid/relperm_steps.hpp"
 #include "rockfluid/rockfluid.hpp"
 

@@ -152,10 +152,10 @@ void fm_three_phase(int group) {
 // Models 4 and 5: the phases of a three-phase code in their order, the outer phases around the oil.
 
 struct CodePhases {
-  int n;          ///< phases of the code
-  int p[4];       ///< the phases in increasing order (NP for the second liquid)
-  bool oil;       ///< the oleic phase is present
-  int nouter;     ///< outer phases (3 and/or NP; for code 134 the gas)
+  int n;       ///< phases of the code
+  int p[4];    ///< the phases in increasing order (NP for the second liquid)
+  bool oil;    ///< the oleic phase is present
+  int nouter;  ///< outer phases (3 and/or NP; for code 134 the gas)
   int outer[2];
 };
 
@@ -194,7 +194,8 @@ void burdine_power_norms(int i, const CodePhases& c) {
   for (int k = 0; k < c.nouter; ++k) outer_res += R.SRESID(i, c.outer[k], 1);
   // The saturation that weights the residual oil: gas, or the second liquid of code 124.
   const double outer_sat = SAT(i, c.outer[0]);
-  const double D = c.oil ? 1.0 - Sr1 - R.SRESID(i, 2, 1) - outer_res : 1.0 - Sr1 - outer_res - R.SRESID(i, NP, 1);
+  const double D =
+      c.oil ? 1.0 - Sr1 - R.SRESID(i, 2, 1) - outer_res : 1.0 - Sr1 - outer_res - R.SRESID(i, NP, 1);
   for (int k = 0; k < c.n; ++k) {
     const int p = c.p[k];
     if (p == 2) {

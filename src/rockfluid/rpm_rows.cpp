@@ -2,9 +2,9 @@
 // and QVKR3P models: one row per requested (block, phase), matched in one forward scan of the request
 // table, which the static checks keep rising by block and, within a block, by phase.
 #include "core/format.hpp"
+#include "data/flags.hpp"
 #include "data/groups.hpp"
 #include "data/unit_numbers.hpp"
-#include "data/flags.hpp"
 #include "rockfluid/rockfluid.hpp"
 
 namespace mrx {
@@ -39,8 +39,8 @@ void write_rpm_rows() {
       const int r = R.IRPMROW;
       if (O.IPRPERMG(r) != i || O.IPRPERMPH(r) != p) continue;
       if (R.IPERM == 7) {
-        write_fmt(RPM_UNIT, QVKR3P_ROW, TIME, i, p, sat(i, 1), sat(i, 2), sat(i, 3), B.IPHIND(i), R.CLAND(i, p),
-                  R.SR3P(i, 1), R.SR3P(i, 2), R.SR3P(i, 3), R.QVSREFF(i, p), B.RELPRM(i, p),
+        write_fmt(RPM_UNIT, QVKR3P_ROW, TIME, i, p, sat(i, 1), sat(i, 2), sat(i, 3), B.IPHIND(i),
+                  R.CLAND(i, p), R.SR3P(i, 1), R.SR3P(i, 2), R.SR3P(i, 3), R.QVSREFF(i, p), B.RELPRM(i, p),
                   is_set(R.IHYSTDIR(i, 3)), R.HYSTLABEL(i));
       } else if (R.IPERM == 1 || R.IPERM == 6) {
         write_fmt(RPM_UNIT, COREY_ROW, TIME, i, p, B.IPHIND(i), sat(i, 1), sat(i, 2), sat(i, 3),

@@ -8,8 +8,9 @@ namespace mrx {
 /// L(i, k), k < i, is held at position (b, k, i) of FACTOR when TRANSPOSED, at (b, i, k) otherwise;
 /// DINV(b, i) = 1/L(i, i); SUM is a work vector of at least COUNT entries.
 template <bool TRANSPOSED>
-void batched_llt_solve(const Array<double, 3>& FACTOR, const Array<double, 2>& DINV, const Array<double, 2>& RHS,
-                       Array<double, 2>& X, Array<double, 1>& SUM, int COUNT, int N) {
+void batched_llt_solve(const Array<double, 3>& FACTOR, const Array<double, 2>& DINV,
+                       const Array<double, 2>& RHS, Array<double, 2>& X, Array<double, 1>& SUM, int COUNT,
+                       int N) {
   // Contiguous columns over the entries, index e = entry - 1.
   auto l = [&](int i, int k) { return TRANSPOSED ? FACTOR.ptr(1, k, i) : FACTOR.ptr(1, i, k); };
   double* __restrict sum = SUM.data();

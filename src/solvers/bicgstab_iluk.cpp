@@ -47,9 +47,9 @@ float ILUK_NORM2(int N, const double* x) {
 }
 
 void ILUK_NUMERIC(int N, const double* AVAL, const int* JA, const int* IA, int /*NNZ*/, double* LVAL,
-                  const int* LCOL, const int* LROW, double* UVAL, const int* UCOL, const int* UROW, double* DINV,
-                  int /*unused13*/, double* WORK, int /*unused15*/, int /*unused16*/, int /*unused17*/,
-                  int /*unused18*/, int& IERR) {
+                  const int* LCOL, const int* LROW, double* UVAL, const int* UCOL, const int* UROW,
+                  double* DINV, int /*unused13*/, double* WORK, int /*unused15*/, int /*unused16*/,
+                  int /*unused17*/, int /*unused18*/, int& IERR) {
   iluk_numeric_phase({N, IA, JA}, AVAL, {LROW, LCOL, UROW, UCOL, LVAL, UVAL, DINV}, WORK);
   IERR = 0;
 }
@@ -80,9 +80,9 @@ void BICGSTAB_ILUK(const double* A, const int* IA, const int* JA, const double* 
     int full = 0;
     const long lcap = long(std::min(SV.ILCOL.size(), SV.ILVAL.size()));
     const long ucap = long(std::min(SV.IUCOL.size(), SV.IUVAL.size()));
-    iluk_symbolic_phase({N, IA, JA},
-                        {SV.ILROW.data(), SV.ILCOL.data(), SV.IUROW.data(), SV.IUCOL.data(), lcap, ucap, &full},
-                        LEVEL, {SV.ILUKLEV.data(), SV.ILUKCNT.data(), SV.ILUKUP.data(), SV.ILUKLOW.data()});
+    iluk_symbolic_phase(
+        {N, IA, JA}, {SV.ILROW.data(), SV.ILCOL.data(), SV.IUROW.data(), SV.IUCOL.data(), lcap, ucap, &full},
+        LEVEL, {SV.ILUKLEV.data(), SV.ILUKCNT.data(), SV.ILUKUP.data(), SV.ILUKLOW.data()});
     if (full != 0) {
       SV.iluk_pattern_level = -1;
       stop_pressure_fault("BICGSTAB_ILUK", "FACTOR STORAGE TOO SMALL FOR THE FILL LEVEL", full, double(LEVEL),
@@ -91,12 +91,13 @@ void BICGSTAB_ILUK(const double* A, const int* IA, const int* JA, const double* 
     SV.iluk_pattern_nnz = SV.NNZPAT;
     SV.iluk_pattern_level = LEVEL;
   }
-  const IlukFactors f{SV.ILROW.data(), SV.ILCOL.data(), SV.IUROW.data(), SV.IUCOL.data(),
+  const IlukFactors f{SV.ILROW.data(), SV.ILCOL.data(), SV.IUROW.data(),  SV.IUCOL.data(),
                       SV.ILVAL.data(), SV.IUVAL.data(), SV.ILUDINV.data()};
   iluk_numeric_phase({N, IA, JA}, A, f, SV.ILUWROW.data());
   for (int i = 0; i < N; ++i)
     if (!usable_pivot(f.dinv[i]))
-      stop_pressure_fault("BICGSTAB_ILUK", "A ZERO OR NON-FINITE PIVOT", i + 1, 1.0 / f.dinv[i], BlockOrder::Cell);
+      stop_pressure_fault("BICGSTAB_ILUK", "A ZERO OR NON-FINITE PIVOT", i + 1, 1.0 / f.dinv[i],
+                          BlockOrder::Cell);
   double* const z = SV.ILUZ.data();
   double* const r = SV.BSTR.data();
   double* const rh = SV.BSTRH.data();
@@ -180,7 +181,8 @@ void pressure_driver(const char* routine, int N, Pack pack) {
   BICGSTAB_ILUK(SV.ACSR.data(), SV.IACSR.data(), SV.JACSR.data(), SV.PRHS.data(), PRES.data(), level);
   // A pressure that is not a finite number would spread through every later stage of the step.
   for (int i = 1; i <= N; ++i)
-    if (!std::isfinite(PRES(i))) stop_pressure_fault(routine, "A NON-FINITE PRESSURE", i, PRES(i), BlockOrder::Cell);
+    if (!std::isfinite(PRES(i)))
+      stop_pressure_fault(routine, "A NON-FINITE PRESSURE", i, PRES(i), BlockOrder::Cell);
   for (int i = 1; i <= N; ++i) DPRES(i) = PRES(i) - DPRES(i);
 }
 

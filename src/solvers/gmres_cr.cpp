@@ -2,6 +2,8 @@
 // the solve of the geomechanics displacement system. Progress goes to the console. The work storage is
 // kept in SOLVER between calls and grown only when a call needs more, so the solve of every time step
 // obtains nothing once the first has run.
+#include "solvers/gmres_cr.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -11,7 +13,6 @@
 #include "core/stop.hpp"
 #include "core/units.hpp"
 #include "data/groups.hpp"
-#include "solvers/gmres_cr.hpp"
 #include "solvers/gmres_cycles.hpp"
 #include "solvers/solvers.hpp"
 
@@ -53,7 +54,8 @@ void SORT_ROWS_CR(int N, int /*NZ_NUM*/, const int* IA, int* JA, double* A) {
   }
 }
 
-void ILU_CR(int N, int NZ_NUM, const int* IA, const int* JA, const double* A, int* IDIAG, double* L, int* MAP) {
+void ILU_CR(int N, int NZ_NUM, const int* IA, const int* JA, const double* A, int* IDIAG, double* L,
+            int* MAP) {
   for (int p = 0; p < NZ_NUM; ++p) L[p] = A[p];
   // MAP is -1 outside the row being factorised: set for its columns at its start, cleared again at its
   // end, so each row costs its own entries rather than N.
@@ -87,7 +89,8 @@ void ILU_CR(int N, int NZ_NUM, const int* IA, const int* JA, const double* A, in
   for (int i = 0; i < N; ++i) L[IDIAG[i] - 1] = 1.0 / L[IDIAG[i] - 1];
 }
 
-void AMULT_CR(int N, int /*NZ_NUM*/, const int* IA, const int* JA, const double* A, const double* X, double* W) {
+void AMULT_CR(int N, int /*NZ_NUM*/, const int* IA, const int* JA, const double* A, const double* X,
+              double* W) {
   for (int i = 0; i < N; ++i) {
     double s = 0;
     for (int p = IA[i] - 1; p < IA[i + 1] - 1; ++p) s += A[p] * X[JA[p] - 1];

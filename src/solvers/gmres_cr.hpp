@@ -11,7 +11,8 @@ void SORT_ROWS_CR(int N, int NZ_NUM, const int* IA, int* JA, double* A);
 /// ILU(0) of a row-sorted matrix into L (the pattern of A: multipliers left of the diagonal, the pivot on
 /// it, the upper factor right of it) and IDIAG (the diagonal position of each row); MAP is work space of
 /// N entries. A row without its diagonal or a zero pivot writes its fatal lines on the console and stops.
-void ILU_CR(int N, int NZ_NUM, const int* IA, const int* JA, const double* A, int* IDIAG, double* L, int* MAP);
+void ILU_CR(int N, int NZ_NUM, const int* IA, const int* JA, const double* A, int* IDIAG, double* L,
+            int* MAP);
 /// W = A X; W is a separate vector of N entries.
 void AMULT_CR(int N, int NZ_NUM, const int* IA, const int* JA, const double* A, const double* X, double* W);
 /// Z = U^-1 L^-1 R for the factors of ILU_CR; Z may be R. W is work space of N entries.

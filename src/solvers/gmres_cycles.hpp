@@ -85,7 +85,8 @@ GmresOutcome gmres_cycles(int N, int ITR_MAX, int MR, double TOL_ABS, double TOL
     residual(X, R);
     rho = gmres_norm2(N, R);
     write_fmt(CONSOLE, style.residual_fmt, "  ITR = ", itr, rho);
-    if (!std::isfinite(rho)) gmres_fatal(style.routine, "  Residual is not finite", "  ITR  = ", itr, "  K    = ", 0);
+    if (!std::isfinite(rho))
+      gmres_fatal(style.routine, "  Residual is not finite", "  ITR  = ", itr, "  K    = ", 0);
     if (itr == 1) rho_tol = TOL_REL * rho;
     if (rho == 0.0) {  // X already solves the system: nothing to divide by
       out.met = true;
@@ -133,7 +134,8 @@ GmresOutcome gmres_cycles(int N, int ITR_MAX, int MR, double TOL_ABS, double TOL
       rho = std::fabs(G[k + 1]);
       ++out.its;
       write_fmt(CONSOLE, style.residual_fmt, style.k_label, k, rho);
-      if (!std::isfinite(rho)) gmres_fatal(style.routine, "  Residual is not finite", "  ITR  = ", itr, "  K    = ", k);
+      if (!std::isfinite(rho))
+        gmres_fatal(style.routine, "  Residual is not finite", "  ITR  = ", itr, "  K    = ", k);
       if (targets_met()) {
         kl = k;
         break;

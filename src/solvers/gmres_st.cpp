@@ -21,7 +21,8 @@ void AMULT_ST(int N, int NZ_NUM, const int* IA, const int* JA, const double* A, 
   for (int k = 0; k < NZ_NUM; ++k) W[IA[k] - 1] += A[k] * X[JA[k] - 1];
 }
 
-void ATRANS_MULT_ST(int N, int NZ_NUM, const int* IA, const int* JA, const double* A, const double* X, double* W) {
+void ATRANS_MULT_ST(int N, int NZ_NUM, const int* IA, const int* JA, const double* A, const double* X,
+                    double* W) {
   AMULT_ST(N, NZ_NUM, JA, IA, A, X, W);  // the transpose swaps the roles of row and column
 }
 
@@ -70,8 +71,9 @@ void R8VEC_UNIFORM_01(int N, int& SEED, double* R) {
 }
 
 std::string timestamp_line(const LocalTime& t) {
-  static const char* const month[12] = {"January", "February", "March",     "April",   "May",      "June",
-                                        "July",    "August",   "September", "October", "November", "December"};
+  static const char* const month[12] = {"January",   "February", "March",    "April",
+                                        "May",       "June",     "July",     "August",
+                                        "September", "October",  "November", "December"};
   int hour = t.hour;
   const char* period = "AM";
   if (hour == 12) {
@@ -80,8 +82,8 @@ std::string timestamp_line(const LocalTime& t) {
     hour -= 12;
     period = "PM";
   }
-  return format_text("I2 1X A 1X I4 2X I2 A1 I2.2 A1 I2.2 A1 I3.3 1X A", t.day, month[t.month - 1], t.year, hour,
-                     ":", t.minute, ":", t.second, ".", t.millisecond, period);
+  return format_text("I2 1X A 1X I4 2X I2 A1 I2.2 A1 I2.2 A1 I3.3 1X A", t.day, month[t.month - 1], t.year,
+                     hour, ":", t.minute, ":", t.second, ".", t.millisecond, period);
 }
 
 void PRINT_TIMESTAMP() {
@@ -89,7 +91,8 @@ void PRINT_TIMESTAMP() {
   const std::time_t secs = std::chrono::system_clock::to_time_t(now);
   std::tm tm{};
   localtime_r(&secs, &tm);
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
   write_line(CONSOLE, timestamp_line({tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,
                                       tm.tm_sec, int(ms)}));
 }

@@ -44,8 +44,8 @@ void iluk_numeric_phase(const IlukPattern& m, const double* a, const IlukFactors
   }
 }
 
-void ILUK_SOLVE(int N, const double* LVAL, const int* LCOL, const int* LROW, const double* UVAL, const int* UCOL,
-                const int* UROW, const double* DINV, double* X, const double* B) {
+void ILUK_SOLVE(int N, const double* LVAL, const int* LCOL, const int* LROW, const double* UVAL,
+                const int* UCOL, const int* UROW, const double* DINV, double* X, const double* B) {
   if (N < 1) return;
   for (int i = 1; i <= N; ++i) {
     double s = B[i - 1];

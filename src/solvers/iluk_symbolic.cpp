@@ -156,13 +156,14 @@ void ILUK_SYMBOLIC(int& LEVEL) {
   // of a higher LEVEL asked for here, which holds more), counted on trial arrays grown until it fits.
   if (N > 0) {
     const int sized_level = std::clamp(LEVEL, 1, iluk_max_level);
-    std::vector<int> lrow(n + 1), urow(n + 1), lcol(std::max<std::size_t>(3 * SV.NNZPAT, 1)), ucol(lcol.size());
+    std::vector<int> lrow(n + 1), urow(n + 1), lcol(std::max<std::size_t>(3 * SV.NNZPAT, 1)),
+        ucol(lcol.size());
     for (int full = 1; full != 0;) {
       int trial_level = sized_level;
-      iluk_symbolic_phase({N, SV.IACSR.data(), SV.JACSR.data()},
-                          {lrow.data(), lcol.data(), urow.data(), ucol.data(), long(lcol.size()),
-                           long(ucol.size()), &full},
-                          trial_level, {lev.data(), cnt.data(), up.data(), low.data()});
+      iluk_symbolic_phase(
+          {N, SV.IACSR.data(), SV.JACSR.data()},
+          {lrow.data(), lcol.data(), urow.data(), ucol.data(), long(lcol.size()), long(ucol.size()), &full},
+          trial_level, {lev.data(), cnt.data(), up.data(), low.data()});
       if (full != 0) {
         lcol.resize(2 * lcol.size());
         ucol.resize(2 * ucol.size());
@@ -179,8 +180,8 @@ void ILUK_SYMBOLIC(int& LEVEL) {
   SV.iluk_pattern_level = LEVEL;
 }
 
-void ILUK_SYMBOLIC2(int N, const int* JA, const int* IA, int* LCOL, int* LROW, int* UCOL, int* UROW, int& LEVEL,
-                    int* LEV, int* CNT, int* UP, int* LOW, int& LOWERED) {
+void ILUK_SYMBOLIC2(int N, const int* JA, const int* IA, int* LCOL, int* LROW, int* UCOL, int* UROW,
+                    int& LEVEL, int* LEV, int* CNT, int* UP, int* LOW, int& LOWERED) {
   LOWERED = iluk_symbolic_phase({N, IA, JA}, {LROW, LCOL, UROW, UCOL}, LEVEL, {LEV, CNT, UP, LOW}) ? 1 : 0;
 }
 

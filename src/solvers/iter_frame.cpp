@@ -32,14 +32,22 @@ constexpr std::string_view WARNING_HEAD =
 /// The message of a status code, or none.
 const char* message_of(int IER) {
   switch (IER) {
-    case 1: return "FAILURE TO CONVERGE IN ITMAX ITERATIONS";
-    case 2: return "ZETA TOO SMALL";
-    case 3: return "NEGATIVE PIVOT IN FACTOR";
-    case -1: return "INSUFFICIENT WORKSPACE";
-    case -2: return "ACCELERATION ALGORITHM BREAKS DOWN";
-    case -3: return "ITERATIVE METHOD HAS GONE TO SLEEP";
-    case -4: return "ZERO PIVOT IN FACTOR";
-    default: return "";
+    case 1:
+      return "FAILURE TO CONVERGE IN ITMAX ITERATIONS";
+    case 2:
+      return "ZETA TOO SMALL";
+    case 3:
+      return "NEGATIVE PIVOT IN FACTOR";
+    case -1:
+      return "INSUFFICIENT WORKSPACE";
+    case -2:
+      return "ACCELERATION ALGORITHM BREAKS DOWN";
+    case -3:
+      return "ITERATIVE METHOD HAS GONE TO SLEEP";
+    case -4:
+      return "ZERO PIVOT IN FACTOR";
+    default:
+      return "";
   }
 }
 

@@ -48,7 +48,8 @@ void run_method(const char* NAME, Need need, Iterate iterate, int N, RVec Y, CVe
 
 }  // namespace
 
-void BCG(int N, RVec Y, CVec B, RVec WKSP, int& NWKSP, Array<int, 1>& IPARM, Array<double, 1>& RPARM, int& IER) {
+void BCG(int N, RVec Y, CVec B, RVec WKSP, int& NWKSP, Array<int, 1>& IPARM, Array<double, 1>& RPARM,
+         int& IER) {
   const long n = N;
   run_method(
       "BCG   ", [n] { return 5 * n; },
@@ -59,7 +60,8 @@ void BCG(int N, RVec Y, CVec B, RVec WKSP, int& NWKSP, Array<int, 1>& IPARM, Arr
       N, Y, B, WKSP, NWKSP, IPARM, RPARM, IER);
 }
 
-void BCGS(int N, RVec Y, CVec B, RVec WKSP, int& NWKSP, Array<int, 1>& IPARM, Array<double, 1>& RPARM, int& IER) {
+void BCGS(int N, RVec Y, CVec B, RVec WKSP, int& NWKSP, Array<int, 1>& IPARM, Array<double, 1>& RPARM,
+          int& IER) {
   const long n = N;
   run_method(
       "BCGS  ", [n] { return 6 * n; },
@@ -70,7 +72,8 @@ void BCGS(int N, RVec Y, CVec B, RVec WKSP, int& NWKSP, Array<int, 1>& IPARM, Ar
       N, Y, B, WKSP, NWKSP, IPARM, RPARM, IER);
 }
 
-void OMIN(int N, RVec Y, CVec B, RVec WKSP, int& NWKSP, Array<int, 1>& IPARM, Array<double, 1>& RPARM, int& IER) {
+void OMIN(int N, RVec Y, CVec B, RVec WKSP, int& NWKSP, Array<int, 1>& IPARM, Array<double, 1>& RPARM,
+          int& IER) {
   const long n = N;
   // r, q, then NS1 directions, their NS1 images, their squared norms and the coefficients.
   const auto ns1 = [] { return long(SOLVER.NS1_W); };

@@ -28,8 +28,12 @@ struct VecRef {
     return p[off + i - 1];
   }
   /// The view whose element i is this view's element k + i.
-  VecRef shifted(int k) const { return {p, n, off + k}; }
-  operator VecRef<const T>() const { return {p, n, off}; }
+  VecRef shifted(int k) const {
+    return {p, n, off + k};
+  }
+  operator VecRef<const T>() const {
+    return {p, n, off};
+  }
 };
 using RVec = VecRef<double>;
 using CVec = VecRef<const double>;
@@ -44,11 +48,19 @@ T* walk(const VecRef<T>& v, int a, int b) {
 }
 
 /// The first n entries of a vector.
-inline RVec vec(Array<double, 1>& a, int n) { return {a.data(), n}; }
-inline CVec vec(const Array<double, 1>& a, int n) { return {a.data(), n}; }
+inline RVec vec(Array<double, 1>& a, int n) {
+  return {a.data(), n};
+}
+inline CVec vec(const Array<double, 1>& a, int n) {
+  return {a.data(), n};
+}
 /// Rows 1..n of column j of a matrix stored by columns.
-inline RVec column(Array<double, 2>& a, int j, int n) { return {a.ptr(1, j), n}; }
-inline CVec column(const Array<double, 2>& a, int j, int n) { return {a.ptr(1, j), n}; }
+inline RVec column(Array<double, 2>& a, int j, int n) {
+  return {a.ptr(1, j), n};
+}
+inline CVec column(const Array<double, 2>& a, int j, int n) {
+  return {a.ptr(1, j), n};
+}
 
 // Parameters, checks and reports.
 /// The defaults of the records: ITMAX 100, LEVEL 0, NOUT 6, IDGTS 0, NS1 5, NS2 1000000; ZETA 1.0E-6
@@ -140,11 +152,11 @@ struct RowSums {
   bool large = false;
 };
 /// Y := A X (MATVEC7), each row taken into SUMS as it is formed.
-void matvec7_rows_into(const ProductRanges& RANGES, int NY, int NZ, int NX, CVec C4, CVec C5, CVec C6, CVec C3,
-                       CVec C2, CVec C7, CVec C1, CVec X, RVec Y, RowSums& SUMS);
+void matvec7_rows_into(const ProductRanges& RANGES, int NY, int NZ, int NX, CVec C4, CVec C5, CVec C6,
+                       CVec C3, CVec C2, CVec C7, CVec C1, CVec X, RVec Y, RowSums& SUMS);
 /// Rows LO..HI of MATVEC7 (the other rows of Y untouched), RANGES those of matvec7_ranges for the grid.
-void matvec7_rows(const ProductRanges& RANGES, int NY, int NZ, int NX, CVec C4, CVec C5, CVec C6, CVec C3, CVec C2,
-                  CVec C7, CVec C1, CVec X, RVec Y, int LO, int HI);
+void matvec7_rows(const ProductRanges& RANGES, int NY, int NZ, int NX, CVec C4, CVec C5, CVec C6, CVec C3,
+                  CVec C2, CVec C7, CVec C1, CVec X, RVec Y, int LO, int HI);
 /// Y := A^T X (Y distinct from X).
 void MATVEC7_T(int NY, int NZ, int NX, CVec C4, CVec C5, CVec C6, CVec C3, CVec C2, CVec C7, CVec C1, CVec X,
                RVec Y);
@@ -155,8 +167,8 @@ void MATVEC7_T(int NY, int NZ, int NX, CVec C4, CVec C5, CVec C6, CVec C3, CVec 
 void PREP(int N, int& IER);
 /// The incomplete factorisation in place in the PCWORK columns (centre, y+, z+, y-, z-, x+, x-) in the
 /// order METHSL; STATUS 0 success, 1 a zero pivot, 2 a negative pivot.
-void PREC_FACTOR7(int IPREC, int METHSL, double OMEGA, int NY, int NZ, int NX, RVec W4, RVec W5, RVec W6, RVec W3,
-                  RVec W2, RVec W7, RVec W1, int& STATUS);
+void PREC_FACTOR7(int IPREC, int METHSL, double OMEGA, int NY, int NZ, int NX, RVec W4, RVec W5, RVec W6,
+                  RVec W3, RVec W2, RVec W7, RVec W1, int& STATUS);
 /// V := L^-1 V.
 void PREC_LSOLVE(int NY, int NZ, int NX, CVec W3, CVec W2, CVec W1, RVec V, int METHSL);
 /// What a solve does with V besides its own terms: `fill` writes plane i of V before the solve first
@@ -169,11 +181,13 @@ struct PlaneHooks {
 };
 /// PREC_LSOLVE, with plane i of V written by HOOKS.fill just before the solve first reads it and handed
 /// to HOOKS.done once no later term reads it, the planes in increasing order.
-void lsolve_planes(int NY, int NZ, int NX, CVec W3, CVec W2, CVec W1, RVec V, int METHSL, const PlaneHooks& HOOKS);
+void lsolve_planes(int NY, int NZ, int NX, CVec W3, CVec W2, CVec W1, RVec V, int METHSL,
+                   const PlaneHooks& HOOKS);
 /// lsolve_planes in the natural order of METHSL 1, each coefficient of L formed from the matrix columns
 /// C3, C2, C1 and the inverse pivots W4 as the factorisation forms it (-C3(n) W4(n-1) and so on), so the
 /// stored factor columns are not read.
-void lsolve_planes_of(int NY, int NZ, int NX, CVec C3, CVec C2, CVec C1, CVec W4, RVec V, const PlaneHooks& HOOKS);
+void lsolve_planes_of(int NY, int NZ, int NX, CVec C3, CVec C2, CVec C1, CVec W4, RVec V,
+                      const PlaneHooks& HOOKS);
 /// V := U^-1 V.
 void PREC_USOLVE(int NY, int NZ, int NX, CVec W5, CVec W6, CVec W7, RVec V, int METHSL);
 /// V := U^-1 X, as VCOPY(N, X, V) then PREC_USOLVE, with the copy made as the solve goes (V distinct
@@ -204,9 +218,12 @@ double prec_apply_update(int N, CVec X, RVec W, double A, RVec R, CVec Z, double
 void PREC_APPLY_T(int N, CVec X, RVec Y);
 
 // The methods on A^ y = b^: Y the initial guess in and the iterate out, B the right-hand side.
-void BCG(int N, RVec Y, CVec B, RVec WKSP, int& NWKSP, Array<int, 1>& IPARM, Array<double, 1>& RPARM, int& IER);
-void BCGS(int N, RVec Y, CVec B, RVec WKSP, int& NWKSP, Array<int, 1>& IPARM, Array<double, 1>& RPARM, int& IER);
-void OMIN(int N, RVec Y, CVec B, RVec WKSP, int& NWKSP, Array<int, 1>& IPARM, Array<double, 1>& RPARM, int& IER);
+void BCG(int N, RVec Y, CVec B, RVec WKSP, int& NWKSP, Array<int, 1>& IPARM, Array<double, 1>& RPARM,
+         int& IER);
+void BCGS(int N, RVec Y, CVec B, RVec WKSP, int& NWKSP, Array<int, 1>& IPARM, Array<double, 1>& RPARM,
+          int& IER);
+void OMIN(int N, RVec Y, CVec B, RVec WKSP, int& NWKSP, Array<int, 1>& IPARM, Array<double, 1>& RPARM,
+          int& IER);
 /// Biconjugate gradients: R residual, P direction, Q its image, RT and PT the shadow residual and
 /// direction.
 void ITBCG(int N, RVec Y, CVec B, RVec R, RVec P, RVec Q, RVec RT, RVec PT, int& IER);

@@ -24,20 +24,25 @@ constexpr int NO_SOLVE = 99;
 /// The error block of a solve that left the old pressures, on the console and "TEST.ECH", then the stop.
 [[noreturn]] void stop_unsolved(int METHOD, int IER) {
   const char* reason = IER == -1 ? "INSUFFICIENT WORKSPACE" : "ZERO PIVOT IN FACTOR";
-  stop_run(format_text("1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE ITER_SOLVE DUE TO' / "
-                       "1X A ': THE PRESSURE EQUATION IS NOT SOLVED' / "
-                       "5X 'METHOD' 6X 'IPREC' 7X 'STEP' 4X 'TIME(DAYS)' / 7X A4 I11 I11 1X E13.6",
-                       reason, iter_method_name(METHOD), SOLVER.IPREC, RUNCONTROL.NSTEP + 1, RUNCONTROL.TIME));
+  stop_run(
+      format_text("1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE ITER_SOLVE DUE TO' / "
+                  "1X A ': THE PRESSURE EQUATION IS NOT SOLVED' / "
+                  "5X 'METHOD' 6X 'IPREC' 7X 'STEP' 4X 'TIME(DAYS)' / 7X A4 I11 I11 1X E13.6",
+                  reason, iter_method_name(METHOD), SOLVER.IPREC, RUNCONTROL.NSTEP + 1, RUNCONTROL.TIME));
 }
 
 }  // namespace
 
 const char* iter_method_name(int METHOD) {
   switch (METHOD) {
-    case 1: return "BCG";
-    case 2: return "BCGS";
-    case 3: return "OMIN";
-    default: return "NONE";
+    case 1:
+      return "BCG";
+    case 2:
+      return "BCGS";
+    case 3:
+      return "OMIN";
+    default:
+      return "NONE";
   }
 }
 
@@ -105,10 +110,10 @@ void write_console_and_echo(const std::string& line) {
 void write_iter_failure_counts() {
   const auto& S = SOLVER;
   if (S.iter_unconverged != 0 || S.iter_breakdowns != 0 || S.iter_stagnations != 0) {
-    const std::string line =
-        format_text("1X '*** ITERATIVE PRESSURE SOLVES NOT CONVERGED:' I6 ' AT ITMAX,' I6 ' BROKEN DOWN,' I6 "
-                    "' GONE TO SLEEP ***'",
-                    S.iter_unconverged, S.iter_breakdowns, S.iter_stagnations);
+    const std::string line = format_text(
+        "1X '*** ITERATIVE PRESSURE SOLVES NOT CONVERGED:' I6 ' AT ITMAX,' I6 ' BROKEN DOWN,' I6 "
+        "' GONE TO SLEEP ***'",
+        S.iter_unconverged, S.iter_breakdowns, S.iter_stagnations);
     write_console_and_echo(line);
   }
   if (S.bicgstab_unconverged != 0 || S.gmres_unconverged != 0) {

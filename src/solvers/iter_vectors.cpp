@@ -167,7 +167,8 @@ double update_norm_and_dot(int N, double A, CVec W, RVec X, CVec Z, double& DOT)
   return norm_from_sum(N, X, sum, large);
 }
 
-UpdateNormAndDot::UpdateNormAndDot(int N, double A_) : A(A_), HITEST(N > 0 ? CUTHI / double(float(N)) : 0.0) {}
+UpdateNormAndDot::UpdateNormAndDot(int N, double A_)
+    : A(A_), HITEST(N > 0 ? CUTHI / double(float(N)) : 0.0) {}
 
 void UpdateNormAndDot::add(int m, const double* w, double* x, const double* z) {
   if (A == 0.0)

@@ -96,7 +96,8 @@ void row_sums_into(int m, double* __restrict y, const double* __restrict c4, con
                    const double* __restrict xyp, const double* __restrict czm, const double* __restrict xzm,
                    const double* __restrict czp, const double* __restrict xzp, const double* __restrict cxm,
                    const double* __restrict xxm, const double* __restrict cxp, const double* __restrict xxp,
-                   const double* __restrict w4, const double* __restrict z, double* __restrict r, RowSums& S) {
+                   const double* __restrict w4, const double* __restrict z, double* __restrict r,
+                   RowSums& S) {
   double dot = S.dot, sum = S.sum, bad = 0.0;
   const double A = S.A, HITEST = S.HITEST;
   for (int i = 0; i < m; ++i) {
@@ -121,8 +122,8 @@ template <bool TRANSPOSE, unsigned MASK>
 void rows(int lo, int hi, int NY, int NYNZ, const Diagonals& c, CVec X, RVec Y) {
   // Elements lo + d .. hi + d of a view.
   auto at = [lo, hi](CVec v, int d) { return walk(v, lo + d, hi + d); };
-  RowTerms t{at(c.C4, 0), at(X, 0), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-             nullptr, nullptr, nullptr, nullptr, nullptr};
+  RowTerms t{at(c.C4, 0), at(X, 0), nullptr, nullptr, nullptr, nullptr, nullptr,
+             nullptr,     nullptr,  nullptr, nullptr, nullptr, nullptr, nullptr};
   if constexpr ((MASK & YM) != 0) t.xym = at(X, -1), t.cym = TRANSPOSE ? at(c.C5, -1) : at(c.C3, 0);
   if constexpr ((MASK & YP) != 0) t.xyp = at(X, 1), t.cyp = TRANSPOSE ? at(c.C3, 1) : at(c.C5, 0);
   if constexpr ((MASK & ZM) != 0) t.xzm = at(X, -NY), t.czm = TRANSPOSE ? at(c.C6, -NY) : at(c.C2, 0);
@@ -142,20 +143,20 @@ void rows_into(int lo, int hi, int NY, int NYNZ, const Diagonals& c, CVec X, RVe
   const double* const w4 = SCALE ? S.w4 + off : nullptr;
   const double* const z = S.z + off;
   double* const r = S.r ? S.r + off : nullptr;
-  constexpr bool interior = MASK == 63 || MASK == 54 || MASK == 45 || MASK == 36 || MASK == 27 || MASK == 18 ||
-                            MASK == 9;
+  constexpr bool interior =
+      MASK == 63 || MASK == 54 || MASK == 45 || MASK == 36 || MASK == 27 || MASK == 18 || MASK == 9;
   if constexpr (interior) {
     auto at = [lo, hi](CVec v, int d) { return walk(v, lo + d, hi + d); };
-    RowTerms t{at(c.C4, 0), at(X, 0), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-               nullptr, nullptr, nullptr, nullptr, nullptr};
+    RowTerms t{at(c.C4, 0), at(X, 0), nullptr, nullptr, nullptr, nullptr, nullptr,
+               nullptr,     nullptr,  nullptr, nullptr, nullptr, nullptr, nullptr};
     if constexpr ((MASK & YM) != 0) t.xym = at(X, -1), t.cym = at(c.C3, 0);
     if constexpr ((MASK & YP) != 0) t.xyp = at(X, 1), t.cyp = at(c.C5, 0);
     if constexpr ((MASK & ZM) != 0) t.xzm = at(X, -NY), t.czm = at(c.C2, 0);
     if constexpr ((MASK & ZP) != 0) t.xzp = at(X, NY), t.czp = at(c.C6, 0);
     if constexpr ((MASK & XM) != 0) t.xxm = at(X, -NYNZ), t.cxm = at(c.C1, 0);
     if constexpr ((MASK & XP) != 0) t.xxp = at(X, NYNZ), t.cxp = at(c.C7, 0);
-    row_sums_into<MASK, INTO, SCALE>(hi - lo + 1, walk(Y, lo, hi), t.c4, t.x, t.cym, t.xym, t.cyp, t.xyp, t.czm,
-                                     t.xzm, t.czp, t.xzp, t.cxm, t.xxm, t.cxp, t.xxp, w4, z, r, S);
+    row_sums_into<MASK, INTO, SCALE>(hi - lo + 1, walk(Y, lo, hi), t.c4, t.x, t.cym, t.xym, t.cyp, t.xyp,
+                                     t.czm, t.xzm, t.czp, t.xzp, t.cxm, t.xxm, t.cxp, t.xxp, w4, z, r, S);
   } else {
     rows<false, MASK>(lo, hi, NY, NYNZ, c, X, Y);
     take_rows<INTO, SCALE>(hi - lo + 1, walk(Y, lo, hi), w4, z, r, S);
@@ -208,8 +209,8 @@ unsigned absent_terms(int NY, int NZ) {
 
 /// Rows LO..HI of the product, each range of fixed terms clipped to them.
 template <bool TRANSPOSE>
-void product_rows(const ProductRanges& ranges, int NY, int NZ, int NX, const Diagonals& c, CVec X, RVec Y, int LO,
-                  int HI) {
+void product_rows(const ProductRanges& ranges, int NY, int NZ, int NX, const Diagonals& c, CVec X, RVec Y,
+                  int LO, int HI) {
   const int NYNZ = NY * NZ;
   for (int r = 0; r < ranges.count && ranges.first[r] <= HI; ++r) {
     const int lo = std::max(ranges.first[r], LO), hi = std::min(ranges.last[r], HI);
@@ -253,8 +254,8 @@ ProductRanges matvec7_ranges(int NY, int NZ, int NX) {
   return ranges;
 }
 
-void matvec7_rows_into(const ProductRanges& RANGES, int NY, int NZ, int NX, CVec C4, CVec C5, CVec C6, CVec C3,
-                       CVec C2, CVec C7, CVec C1, CVec X, RVec Y, RowSums& SUMS) {
+void matvec7_rows_into(const ProductRanges& RANGES, int NY, int NZ, int NX, CVec C4, CVec C5, CVec C6,
+                       CVec C3, CVec C2, CVec C7, CVec C1, CVec X, RVec Y, RowSums& SUMS) {
   using Into = RowSums::Into;
   const Diagonals c{C4, C5, C6, C3, C2, C7, C1};
   const int NYNZ = NY * NZ;
@@ -263,7 +264,9 @@ void matvec7_rows_into(const ProductRanges& RANGES, int NY, int NZ, int NX, CVec
     const unsigned t = RANGES.terms[r];
     RowsIntoKernel k = nullptr;
     switch (SUMS.into) {
-      case Into::Dot: k = scale ? KERNELS_INTO<Into::Dot, true>[t] : KERNELS_INTO<Into::Dot, false>[t]; break;
+      case Into::Dot:
+        k = scale ? KERNELS_INTO<Into::Dot, true>[t] : KERNELS_INTO<Into::Dot, false>[t];
+        break;
       case Into::Update:
         k = scale ? KERNELS_INTO<Into::Update, true>[t] : KERNELS_INTO<Into::Update, false>[t];
         break;
@@ -275,8 +278,8 @@ void matvec7_rows_into(const ProductRanges& RANGES, int NY, int NZ, int NX, CVec
   }
 }
 
-void matvec7_rows(const ProductRanges& RANGES, int NY, int NZ, int NX, CVec C4, CVec C5, CVec C6, CVec C3, CVec C2,
-                  CVec C7, CVec C1, CVec X, RVec Y, int LO, int HI) {
+void matvec7_rows(const ProductRanges& RANGES, int NY, int NZ, int NX, CVec C4, CVec C5, CVec C6, CVec C3,
+                  CVec C2, CVec C7, CVec C1, CVec X, RVec Y, int LO, int HI) {
   product_rows<false>(RANGES, NY, NZ, NX, {C4, C5, C6, C3, C2, C7, C1}, X, Y, LO, HI);
 }
 

@@ -95,7 +95,8 @@ struct Factor {
 };
 
 /// Scales the off-diagonal columns by the inverse pivots in W4: the negated entries of L and U.
-void scale_off_diagonals(int N, int NY, int NYNZ, RVec W4, RVec W5, RVec W6, RVec W3, RVec W2, RVec W7, RVec W1) {
+void scale_off_diagonals(int N, int NY, int NYNZ, RVec W4, RVec W5, RVec W6, RVec W3, RVec W2, RVec W7,
+                         RVec W1) {
   for (int n = 1; n <= N - 1; ++n) {
     W5(n) = -W5(n) * W4(n);
     W3(n + 1) = -W3(n + 1) * W4(n);
@@ -111,16 +112,16 @@ void scale_off_diagonals(int N, int NY, int NYNZ, RVec W4, RVec W5, RVec W6, RVe
 }
 
 template <bool MODIFIED>
-bool pivots(int METHSL, double OMEGA, int NY, int NZ, int NX, RVec W4, RVec W5, RVec W6, RVec W3, RVec W2, RVec W7,
-            RVec W1) {
+bool pivots(int METHSL, double OMEGA, int NY, int NZ, int NX, RVec W4, RVec W5, RVec W6, RVec W3, RVec W2,
+            RVec W7, RVec W1) {
   const Factor<MODIFIED> f{W4, W5, W6, W3, W2, W7, W1, OMEGA, NY, NY * NZ};
   return wavefront_order(METHSL, NY, NZ) ? f.wavefront(NX, NZ) : f.natural(NX, NZ);
 }
 
 }  // namespace
 
-void PREC_FACTOR7(int IPREC, int METHSL, double OMEGA, int NY, int NZ, int NX, RVec W4, RVec W5, RVec W6, RVec W3,
-                  RVec W2, RVec W7, RVec W1, int& STATUS) {
+void PREC_FACTOR7(int IPREC, int METHSL, double OMEGA, int NY, int NZ, int NX, RVec W4, RVec W5, RVec W6,
+                  RVec W3, RVec W2, RVec W7, RVec W1, int& STATUS) {
   const int NYNZ = NY * NZ, N = NYNZ * NX;
   STATUS = 0;
   bool nonzero = true;

@@ -203,7 +203,9 @@ struct Sweep {
     if (BACKWARD ? k < NZ : k > 1) add_terms(line_first(i, k), NY, Wz, side(NY));
   }
   /// The y coefficients and the values of line k of plane i, as the recurrences take them.
-  CVec line_coefficients(int i, int k) const { return Wy.shifted(line_first(i, k) - 1 + (NEIGHBOUR ? side(1) : 0)); }
+  CVec line_coefficients(int i, int k) const {
+    return Wy.shifted(line_first(i, k) - 1 + (NEIGHBOUR ? side(1) : 0));
+  }
   RVec line_values(int i, int k) const { return V.shifted(line_first(i, k) - 1); }
   /// The inverse pivots of the blocks before those of line k of plane i.
   CVec line_pivots(int i, int k) const { return pivots->shifted(line_first(i, k) - 2); }
@@ -288,7 +290,6 @@ struct Sweep {
     }
     hand_over_all(waiting);
   }
-
 
   void natural(int METHSL) const {
     if (METHSL == 1) return natural_pairs();
@@ -376,12 +377,14 @@ void usolve_from(int NY, int NZ, int NX, CVec W5, CVec W6, CVec W7, CVec X, RVec
   Sweep<true, false>{W5, W6, W7, V, NY, NZ, NX, NY * NZ, &X, MAKE}.run(METHSL);
 }
 
-void lsolve_planes(int NY, int NZ, int NX, CVec W3, CVec W2, CVec W1, RVec V, int METHSL, const PlaneHooks& HOOKS) {
+void lsolve_planes(int NY, int NZ, int NX, CVec W3, CVec W2, CVec W1, RVec V, int METHSL,
+                   const PlaneHooks& HOOKS) {
   if (NX * NY * NZ <= 0) return;
   Sweep<false, false>{W3, W2, W1, V, NY, NZ, NX, NY * NZ, nullptr, &HOOKS}.run(METHSL);
 }
 
-void lsolve_planes_of(int NY, int NZ, int NX, CVec C3, CVec C2, CVec C1, CVec W4, RVec V, const PlaneHooks& HOOKS) {
+void lsolve_planes_of(int NY, int NZ, int NX, CVec C3, CVec C2, CVec C1, CVec W4, RVec V,
+                      const PlaneHooks& HOOKS) {
   if (NX * NY * NZ <= 0) return;
   Sweep<false, false>{C3, C2, C1, V, NY, NZ, NX, NY * NZ, nullptr, &HOOKS, &W4}.run(1);
 }

@@ -48,10 +48,18 @@ void factor_solve(Factor f, RVec V) {
   const Columns w = columns_of(SOLVER.PCWORK, grid_blocks());
   const int METHSL = SOLVER.METHSL;
   switch (f) {
-    case Factor::L: PREC_LSOLVE(G.NY, G.NZ, G.NX, w.C3, w.C2, w.C1, V, METHSL); break;
-    case Factor::U: PREC_USOLVE(G.NY, G.NZ, G.NX, w.C5, w.C6, w.C7, V, METHSL); break;
-    case Factor::L_T: PREC_LSOLVE_T(G.NY, G.NZ, G.NX, w.C3, w.C2, w.C1, V, METHSL); break;
-    case Factor::U_T: PREC_USOLVE_T(G.NY, G.NZ, G.NX, w.C5, w.C6, w.C7, V, METHSL); break;
+    case Factor::L:
+      PREC_LSOLVE(G.NY, G.NZ, G.NX, w.C3, w.C2, w.C1, V, METHSL);
+      break;
+    case Factor::U:
+      PREC_USOLVE(G.NY, G.NZ, G.NX, w.C5, w.C6, w.C7, V, METHSL);
+      break;
+    case Factor::L_T:
+      PREC_LSOLVE_T(G.NY, G.NZ, G.NX, w.C3, w.C2, w.C1, V, METHSL);
+      break;
+    case Factor::U_T:
+      PREC_USOLVE_T(G.NY, G.NZ, G.NX, w.C5, w.C6, w.C7, V, METHSL);
+      break;
   }
 }
 
@@ -81,9 +89,9 @@ struct ScaledProduct {
   Columns a;  // the matrix of PCOEF
   CVec T;
   RVec Y;
-  const double* w4;  // the inverse pivots, from block 1 (none: Y is not scaled)
-  const double* z;   // with Z: the vector the scaled Y is multiplied with, from block 1
-  double dot;        // the sum of Z(n) Y(n) over the rows done so far, in block order
+  const double* w4;                    // the inverse pivots, from block 1 (none: Y is not scaled)
+  const double* z;                     // with Z: the vector the scaled Y is multiplied with, from block 1
+  double dot;                          // the sum of Z(n) Y(n) over the rows done so far, in block order
   UpdateNormAndDot* update = nullptr;  // with it: R := R + A Y and its sums, R from block 1 in r
   double* r = nullptr;
   // The ranges of rows of fixed terms, found once for all the stretches of the product.
@@ -92,8 +100,8 @@ struct ScaledProduct {
   static void fill(void* context, int first, int count) {
     const auto& f = *static_cast<ScaledProduct*>(context);
     const auto& G = GRID;
-    matvec7_rows(f.ranges, G.NY, G.NZ, G.NX, f.a.C4, f.a.C5, f.a.C6, f.a.C3, f.a.C2, f.a.C7, f.a.C1, f.T, f.Y, first,
-                 first + count - 1);
+    matvec7_rows(f.ranges, G.NY, G.NZ, G.NX, f.a.C4, f.a.C5, f.a.C6, f.a.C3, f.a.C2, f.a.C7, f.a.C1, f.T, f.Y,
+                 first, first + count - 1);
   }
   static void done(void* context, int first, int count) {
     auto& f = *static_cast<ScaledProduct*>(context);
@@ -121,9 +129,9 @@ struct ScaledProduct {
 struct SplitProduct {
   CVec X, T;
   RVec Y;
-  const double* f;  // W4 C4 - 2, from block 1
-  const double* z;  // the vector the result is multiplied with, from block 1
-  double dot;       // the sum of Z(n) Y(n) over the rows done so far, in block order
+  const double* f;                     // W4 C4 - 2, from block 1
+  const double* z;                     // the vector the result is multiplied with, from block 1
+  double dot;                          // the sum of Z(n) Y(n) over the rows done so far, in block order
   UpdateNormAndDot* update = nullptr;  // with it: R := R + A Y and its sums, R from block 1 in r
   double* r = nullptr;
 
@@ -161,9 +169,14 @@ double apply(int N, CVec X, RVec Y, const CVec* Z, UpdateNormAndDot* update = nu
   // X is made in one stretch unless the solve with U makes it plane by plane.
   if (make && make->fill && !factors && N > 0) make->fill(make->context, 1, N);
   if (IPREC == 1 || IPREC == 2) {
-    ScaledProduct f{columns_of(SOLVER.PCOEF, grid_blocks()), X, Y,
-                     IPREC == 2 ? walk(column(SOLVER.PCWORK, 4, N), 1, N) : nullptr, Z ? walk(*Z, 1, N) : nullptr,
-                     0.0, update, R ? walk(*R, 1, N) : nullptr};
+    ScaledProduct f{columns_of(SOLVER.PCOEF, grid_blocks()),
+                    X,
+                    Y,
+                    IPREC == 2 ? walk(column(SOLVER.PCWORK, 4, N), 1, N) : nullptr,
+                    Z ? walk(*Z, 1, N) : nullptr,
+                    0.0,
+                    update,
+                    R ? walk(*R, 1, N) : nullptr};
     if (Z && N > 0) {
       // The product with Z, or the residual update with its sums, taken in the loop of the product.
       RowSums sums;
@@ -178,8 +191,8 @@ double apply(int N, CVec X, RVec Y, const CVec* Z, UpdateNormAndDot* update = nu
         sums.dot = update->dot;
         sums.large = update->large;
       }
-      matvec7_rows_into(f.ranges, G.NY, G.NZ, G.NX, f.a.C4, f.a.C5, f.a.C6, f.a.C3, f.a.C2, f.a.C7, f.a.C1, X, Y,
-                        sums);
+      matvec7_rows_into(f.ranges, G.NY, G.NZ, G.NX, f.a.C4, f.a.C5, f.a.C6, f.a.C3, f.a.C2, f.a.C7, f.a.C1, X,
+                        Y, sums);
       if (!update) return sums.dot;
       update->sum = sums.sum;
       update->dot = sums.dot;
@@ -203,14 +216,21 @@ double apply(int N, CVec X, RVec Y, const CVec* Z, UpdateNormAndDot* update = nu
       const auto& P = SOLVER.PCSPLIT;
       SplitProduct p{X, T, Y, P.ptr(1, 1), walk(*Z, 1, N), 0.0, update, R ? walk(*R, 1, N) : nullptr};
       const PlaneHooks hooks{&SplitProduct::fill, &SplitProduct::done, &p};
-      lsolve_planes(G.NY, G.NZ, G.NX, column(P, 4, N), column(P, 3, N), column(P, 2, N), Y, SOLVER.METHSL, hooks);
+      lsolve_planes(G.NY, G.NZ, G.NX, column(P, 4, N), column(P, 3, N), column(P, 2, N), Y, SOLVER.METHSL,
+                    hooks);
       return p.dot;
     }
     // Y = D~^-1 L^-1 A T, plane by plane: each plane's rows of the product are formed just before the
     // lower solve reaches the plane, and scaled (with their part of the product with Z, or of the update
     // of R) once the next plane has taken its terms from them, so the plane is streamed from memory once.
-    ScaledProduct f{columns_of(SOLVER.PCOEF, grid_blocks()), T, Y, walk(column(SOLVER.PCWORK, 4, N), 1, N),
-                     Z ? walk(*Z, 1, N) : nullptr, 0.0, update, R ? walk(*R, 1, N) : nullptr};
+    ScaledProduct f{columns_of(SOLVER.PCOEF, grid_blocks()),
+                    T,
+                    Y,
+                    walk(column(SOLVER.PCWORK, 4, N), 1, N),
+                    Z ? walk(*Z, 1, N) : nullptr,
+                    0.0,
+                    update,
+                    R ? walk(*R, 1, N) : nullptr};
     const PlaneHooks hooks{&ScaledProduct::fill, &ScaledProduct::done, &f};
     if (SOLVER.METHSL == 1)
       lsolve_planes_of(G.NY, G.NZ, G.NX, f.a.C3, f.a.C2, f.a.C1, w.C4, Y, hooks);
@@ -253,7 +273,8 @@ void PREP(int N, int& IER) {
     for (int j = 1; j <= 7; ++j) std::copy_n(S.PCOEF.ptr(1, j), N, S.PCWORK.ptr(1, j));
     auto W = [&](int j) { return column(S.PCWORK, j, N); };
     int status = 0;
-    PREC_FACTOR7(IPREC, S.METHSL, S.OMEGA, G.NY, G.NZ, G.NX, W(4), W(5), W(6), W(3), W(2), W(7), W(1), status);
+    PREC_FACTOR7(IPREC, S.METHSL, S.OMEGA, G.NY, G.NZ, G.NX, W(4), W(5), W(6), W(3), W(2), W(7), W(1),
+                 status);
     if (status == 1) {
       IER = -4;
       ITER_ERROR(-4, "PREP  ");
@@ -268,7 +289,8 @@ void PREP(int N, int& IER) {
     // The coefficients of A^ in split form (SplitProduct).
     {
       auto& P = S.PCSPLIT;
-      const CVec W4 = W(4), C1 = column(S.PCOEF, 1, N), C2 = column(S.PCOEF, 2, N), C3 = column(S.PCOEF, 3, N);
+      const CVec W4 = W(4), C1 = column(S.PCOEF, 1, N), C2 = column(S.PCOEF, 2, N),
+                 C3 = column(S.PCOEF, 3, N);
       for (int n = 1; n <= N; ++n) {
         P(n, 1) = W4(n) * A4(n) - 2.0;
         P(n, 2) = -(W4(n) * C1(n));
@@ -298,7 +320,8 @@ double prec_apply_dot(int N, CVec X, RVec Y, CVec Z, const PlaneHooks* MAKE) {
   return apply(N, X, Y, &Z, nullptr, nullptr, MAKE);
 }
 
-double prec_apply_update(int N, CVec X, RVec W, double A, RVec R, CVec Z, double& DOT, const PlaneHooks* MAKE) {
+double prec_apply_update(int N, CVec X, RVec W, double A, RVec R, CVec Z, double& DOT,
+                         const PlaneHooks* MAKE) {
   const int IPREC = SOLVER.IPREC;
   if (IPREC < 1 || IPREC > 4 || N <= 0) {
     apply(N, X, W, nullptr, nullptr, nullptr, MAKE);

@@ -55,10 +55,14 @@ bool band_layout(int IGEOM, int NB) {
   const auto& G = GRID;
   auto& B = BLOCKSTATE;
   int M = 0;
-  if (IGEOM == 21 || IGEOM == 22) M = G.NY;
-  else if (IGEOM == 23) M = G.NZ;
-  else if (IGEOM == 31) M = G.NYNZ;
-  else return false;
+  if (IGEOM == 21 || IGEOM == 22)
+    M = G.NY;
+  else if (IGEOM == 23)
+    M = G.NZ;
+  else if (IGEOM == 31)
+    M = G.NYNZ;
+  else
+    return false;
 
   auto &xm = B.BWORK1, &zm = B.BWORK2, &ym = B.BWORK3, &yp = B.BWORK4, &zp = B.BWORKRP, &xp = B.BWORK5;
   column_to_vector(1, xm, NB);
@@ -107,7 +111,8 @@ void solver_to_cell_order(Array<double, 1>& v) {
   std::copy_n(v.ptr(1), NB, W.ptr(1));
   for (int K = 1; K <= NZ; ++K)
     for (int J = 1; J <= NY; ++J)
-      for (int I = 1; I <= NX; ++I) v(I + (J - 1) * NX + (K - 1) * NXYCP) = W(J + (K - 1) * NY + (I - 1) * NYNZ);
+      for (int I = 1; I <= NX; ++I)
+        v(I + (J - 1) * NX + (K - 1) * NXYCP) = W(J + (K - 1) * NY + (I - 1) * NYNZ);
 }
 
 }  // namespace

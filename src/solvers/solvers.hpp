@@ -65,16 +65,16 @@ struct IlukFactors {
 void iluk_numeric_phase(const IlukPattern& m, const double* a, const IlukFactors& f, double* work,
                         bool single_multipliers = true);
 /// X = U^-1 L^-1 B for the factors of the numeric phase; X and B are different arrays, B is not changed.
-void ILUK_SOLVE(int N, const double* LVAL, const int* LCOL, const int* LROW, const double* UVAL, const int* UCOL,
-                const int* UROW, const double* DINV, double* X, const double* B);
+void ILUK_SOLVE(int N, const double* LVAL, const int* LCOL, const int* LROW, const double* UVAL,
+                const int* UCOL, const int* UROW, const double* DINV, double* X, const double* B);
 /// The symbolic phase on IACSR, JACSR of NB rows into ILROW, ILCOL, IUROW, IUCOL, with work space
 /// obtained for the call; LEVEL above 10 becomes 10. First sizes ILCOL, ILVAL, IUCOL, IUVAL, ILVAL_ALT and
 /// IUVAL_ALT to the fill of level 1 (or of LEVEL when higher), counted on the pattern.
 void ILUK_SYMBOLIC(int& LEVEL);
 /// The symbolic phase with every array passed; CNT holds iluk_level_slots entries per row. LOWERED is 1
 /// when LEVEL was lowered to 10, 0 otherwise.
-void ILUK_SYMBOLIC2(int N, const int* JA, const int* IA, int* LCOL, int* LROW, int* UCOL, int* UROW, int& LEVEL,
-                    int* LEV, int* CNT, int* UP, int* LOW, int& LOWERED);
+void ILUK_SYMBOLIC2(int N, const int* JA, const int* IA, int* LCOL, int* LROW, int* UCOL, int* UROW,
+                    int& LEVEL, int* LEV, int* CNT, int* UP, int* LOW, int& LOWERED);
 /// Solves the pressure equation of the block grids by the method IPRESS; PRES new, DPRES the change,
 /// both in the cell order of the grid; PCOEF is used as working storage.
 void PRES_SOLVE_CART();
@@ -105,9 +105,10 @@ float ILUK_NORM2(int N, const double* x);
 /// The numeric phase with every array passed: AVAL, JA, IA the matrix; the factors of the symbolic phase;
 /// WORK a row of N entries. The fifth, thirteenth and fifteenth to eighteenth arguments are not read;
 /// IERR is set to 0.
-void ILUK_NUMERIC(int N, const double* AVAL, const int* JA, const int* IA, int NNZ, double* LVAL, const int* LCOL,
-                  const int* LROW, double* UVAL, const int* UCOL, const int* UROW, double* DINV, int unused13,
-                  double* WORK, int unused15, int unused16, int unused17, int unused18, int& IERR);
+void ILUK_NUMERIC(int N, const double* AVAL, const int* JA, const int* IA, int NNZ, double* LVAL,
+                  const int* LCOL, const int* LROW, double* UVAL, const int* UCOL, const int* UROW,
+                  double* DINV, int unused13, double* WORK, int unused15, int unused16, int unused17,
+                  int unused18, int& IERR);
 /// The iterative package on the seven-diagonal system of PCOEF and PRHS, N rows, from the initial guess
 /// PRES into PRES; METHOD 1 BCG, 2 BCGS, 3 ORTHOMIN, 99 no solve.
 void ITER_SOLVE(int N, int METHOD);

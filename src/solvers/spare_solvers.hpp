@@ -19,9 +19,11 @@ void MGMRES_ST(int N, int NZ_NUM, const int* IA, const int* JA, const double* A,
 /// W = A X for triplets; W a separate vector of N entries.
 void AMULT_ST(int N, int NZ_NUM, const int* IA, const int* JA, const double* A, const double* X, double* W);
 /// W = A^T X for triplets.
-void ATRANS_MULT_ST(int N, int NZ_NUM, const int* IA, const int* JA, const double* A, const double* X, double* W);
+void ATRANS_MULT_ST(int N, int NZ_NUM, const int* IA, const int* JA, const double* A, const double* X,
+                    double* W);
 /// W = A^T X for compressed rows (columns distinct within a row); NZ_NUM is not used.
-void ATRANS_MULT_CR(int N, int NZ_NUM, const int* IA, const int* JA, const double* A, const double* X, double* W);
+void ATRANS_MULT_CR(int N, int NZ_NUM, const int* IA, const int* JA, const double* A, const double* X,
+                    double* W);
 /// R(1..N) := uniform values in (0, 1) of the minimal standard generator; SEED advanced. SEED = 0 stops.
 void R8VEC_UNIFORM_01(int N, int& SEED, double* R);
 

@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "data/groups.hpp"
-#include "transport/face_directions.hpp"
 #include "transport/completion_blocks.hpp"
+#include "transport/face_directions.hpp"
 #include "transport/transport.hpp"
 
 namespace mrx {
@@ -52,7 +52,8 @@ void hydrocarbon_then_water(const FaceDirection& f) {
   const int NP = COMPONENTS.NP, NC = COMPONENTS.NC, NC1 = COMPONENTS.NC1;
   if (NC >= 1 && NP >= 2)
     for (int k = 1; k <= NC; ++k)
-      for (int p = 2; p <= NP; ++p) sweep<inflow, true>(f, p, column(std::as_const(f.xup), p, k), column(DTNK, k));
+      for (int p = 2; p <= NP; ++p)
+        sweep<inflow, true>(f, p, column(std::as_const(f.xup), p, k), column(DTNK, k));
   sweep<inflow, false>(f, 1, {}, column(DTNK, NC1));
 }
 
@@ -66,8 +67,10 @@ void direction_sweeps(const FaceDirection& f) {
 void aqueous_sweeps(const FaceDirection& f) {
   auto& DTNKW = AQUEOUS.DTNKW;
   const int NC1 = COMPONENTS.NC + 1;
-  for (int k = 1; k <= NC1; ++k) sweep<true, true>(f, 1, column(std::as_const(f.xup), 1, k), column(DTNKW, k));
-  for (int k = 1; k <= NC1; ++k) sweep<false, true>(f, 1, column(std::as_const(f.xup), 1, k), column(DTNKW, k));
+  for (int k = 1; k <= NC1; ++k)
+    sweep<true, true>(f, 1, column(std::as_const(f.xup), 1, k), column(DTNKW, k));
+  for (int k = 1; k <= NC1; ++k)
+    sweep<false, true>(f, 1, column(std::as_const(f.xup), 1, k), column(DTNKW, k));
 }
 
 /// Oil dissolution: the aqueous-phase rate W of a water-producing completion in block b of well w is
@@ -190,9 +193,13 @@ void COMP_FLUX_CART() {
   }
 }
 
-void COMP_FLUX_CART_AQ() { aqueous_balance<true>(); }
+void COMP_FLUX_CART_AQ() {
+  aqueous_balance<true>();
+}
 
-void AQ_FLUX_CART() { aqueous_balance<false>(); }
+void AQ_FLUX_CART() {
+  aqueous_balance<false>();
+}
 
 void AQ_FLUX_UNSTR() {
   auto& A = AQUEOUS;

@@ -135,7 +135,8 @@ void POT_DIFF_G50() {
           continue;
         }
         const double rho = face_rho(n, m, p);
-        FORCE(n, p) = CROSS(n, p) - T(n) * ((DEPTH(n) - DEPTH(m)) * rho + (PRES(m) + PCAP(m, p) - PRES(n) - PCAP(n, p)));
+        FORCE(n, p) = CROSS(n, p) -
+                      T(n) * ((DEPTH(n) - DEPTH(m)) * rho + (PRES(m) + PCAP(m, p) - PRES(n) - PCAP(n, p)));
       }
     });
   }

@@ -20,9 +20,8 @@ DispersionAxis dispersion_axis(int a) {
 
 Array<double, 2>& dispersion_tensor(int a, int b) {
   auto& D = DISPERSION;
-  Array<double, 2>* const rows[3][3] = {{&D.DSP11, &D.DSP12, &D.DSP13},
-                                        {&D.DSP21, &D.DSP22, &D.DSP23},
-                                        {&D.DSP31, &D.DSP32, &D.DSP33}};
+  Array<double, 2>* const rows[3][3] = {
+      {&D.DSP11, &D.DSP12, &D.DSP13}, {&D.DSP21, &D.DSP22, &D.DSP23}, {&D.DSP31, &D.DSP32, &D.DSP33}};
   return *rows[a][b];
 }
 
@@ -153,7 +152,9 @@ void dispersion_tensor_of_phase(int p, double aL, double aT, bool scaled) {
 }
 
 /// Whether the dispersion option scales the dispersivities by the viscosity gradient.
-bool scaled_dispersion_option(int MDISP) { return MDISP == 2 || MDISP == 3 || MDISP == 4; }
+bool scaled_dispersion_option(int MDISP) {
+  return MDISP == 2 || MDISP == 3 || MDISP == 4;
+}
 
 void DISP_COEF() {
   const auto& D = DISPERSION;

@@ -10,10 +10,10 @@ namespace mrx {
 
 /// The arrays of one axis of the dispersion model, a = 0 x, 1 y, 2 z.
 struct DispersionAxis {
-  int blocks;        ///< blocks along the axis: NX, NY, NZ
-  int minus_column;  ///< INBR column of the minus neighbour: 5, 1, 3
-  int plus_column;   ///< INBR column of the plus neighbour: 6, 2, 4
-  int d;             ///< third index of IUPW: 3, 1, 2
+  int blocks;                    ///< blocks along the axis: NX, NY, NZ
+  int minus_column;              ///< INBR column of the minus neighbour: 5, 1, 3
+  int plus_column;               ///< INBR column of the plus neighbour: 6, 2, 4
+  int d;                         ///< third index of IUPW: 3, 1, 2
   const Array<double, 1>& t;     ///< transmissibility of the + face: TX, TY, TZ
   const Array<double, 1>& size;  ///< block size: DXB, DYB, DZB
   Array<double, 2>& pvel;        ///< phase flux per unit transmissibility: PVEL3, PVEL2, PVEL1

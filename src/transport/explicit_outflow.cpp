@@ -50,7 +50,8 @@ void corner_point_faces(Array<double, 1>& out) {
     int count, plus;
     const Array<double, 2>*force, *mobility;
   };
-  const Face faces[3] = {{GRID.NX, 6, &B.DPHIX, &B.FACEVX}, {GRID.NY, 2, &B.DPHIY, &B.FACEVY},
+  const Face faces[3] = {{GRID.NX, 6, &B.DPHIX, &B.FACEVX},
+                         {GRID.NY, 2, &B.DPHIY, &B.FACEVY},
                          {GRID.NZ, 4, &B.DPHIZ, &B.FACEVZ}};
   for (const Face& f : faces) {
     if (f.count < 2) continue;

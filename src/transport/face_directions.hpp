@@ -21,23 +21,23 @@ namespace mrx {
 
 /// The arrays and bounds of one direction of the Cartesian faces.
 struct FaceDirection {
-  int d;             ///< third index of IUPW: 1 y, 2 z, 3 x
-  int blocks;        ///< blocks along the direction (NY, NZ, NX); the face work needs at least 2
-  int stride;        ///< block-number offset of the plus neighbour: 1, NY, NY NZ
-  int last;          ///< highest block that can own a face: NB1, NBNY, NBNYNZ
-  int first_upper;   ///< lowest block that can have a minus neighbour: 2, NY1, NYNZ1
-  int plus_column;   ///< INBR column of the plus neighbour: 2, 4, 6
-  int minus_column;  ///< INBR column of the minus neighbour: 1, 3, 5
-  const Array<double, 1>& t;            ///< transmissibility of the plus face TY, TZ, TX [ft3 cp/(day psi)]
-  const Array<double, 1>& size;         ///< block size along the direction DYB, DZB, DXB [ft]
+  int d;                         ///< third index of IUPW: 1 y, 2 z, 3 x
+  int blocks;                    ///< blocks along the direction (NY, NZ, NX); the face work needs at least 2
+  int stride;                    ///< block-number offset of the plus neighbour: 1, NY, NY NZ
+  int last;                      ///< highest block that can own a face: NB1, NBNY, NBNYNZ
+  int first_upper;               ///< lowest block that can have a minus neighbour: 2, NY1, NYNZ1
+  int plus_column;               ///< INBR column of the plus neighbour: 2, 4, 6
+  int minus_column;              ///< INBR column of the minus neighbour: 1, 3, 5
+  const Array<double, 1>& t;     ///< transmissibility of the plus face TY, TZ, TX [ft3 cp/(day psi)]
+  const Array<double, 1>& size;  ///< block size along the direction DYB, DZB, DXB [ft]
   const Array<double, 1>& faceg_plus;   ///< weight toward the plus neighbour FACEG2, FACEG1, FACEG3
   const Array<double, 1>& faceg_minus;  ///< weight toward the minus neighbour FACEG5, FACEG4, FACEG6
-  Array<double, 2>& dpot;   ///< capillary-gravity part DPOTY, DPOTZ, DPOTX [psi]
-  Array<double, 2>& dphi;   ///< potential difference DPHIY, DPHIZ, DPHIX [psi]
-  Array<double, 2>& facev;  ///< face relative permeability, then mobility FACEVY, FACEVZ, FACEVX
-  Array<double, 3>& xup;    ///< face mole fractions XUPY, XUPZ, XUPX
-  Array<double, 2>& tface;  ///< molar flux coefficient TFACEY, TFACEZ, TFACEX [lb-mole/(day psi)]
-  Array<double, 2>& pvel;   ///< phase flux per unit transmissibility PVEL2, PVEL1, PVEL3 [psi/cp]
+  Array<double, 2>& dpot;               ///< capillary-gravity part DPOTY, DPOTZ, DPOTX [psi]
+  Array<double, 2>& dphi;               ///< potential difference DPHIY, DPHIZ, DPHIX [psi]
+  Array<double, 2>& facev;              ///< face relative permeability, then mobility FACEVY, FACEVZ, FACEVX
+  Array<double, 3>& xup;                ///< face mole fractions XUPY, XUPZ, XUPX
+  Array<double, 2>& tface;              ///< molar flux coefficient TFACEY, TFACEZ, TFACEX [lb-mole/(day psi)]
+  Array<double, 2>& pvel;               ///< phase flux per unit transmissibility PVEL2, PVEL1, PVEL3 [psi/cp]
 };
 
 /// The direction whose IUPW index is d: 1 y, 2 z, 3 x.
@@ -45,13 +45,13 @@ inline FaceDirection face_direction(int d) {
   auto& G = GRID;
   auto& B = BLOCKSTATE;
   if (d == 1)
-    return {1, G.NY, 1, G.NB1, 2, 2, 1, G.TY, G.DYB, G.FACEG2, G.FACEG5,
-            B.DPOTY, B.DPHIY, B.FACEVY, B.XUPY, B.TFACEY, B.PVEL2};
+    return {1,        G.NY,     1,       G.NB1,   2,        2,      1,        G.TY,   G.DYB,
+            G.FACEG2, G.FACEG5, B.DPOTY, B.DPHIY, B.FACEVY, B.XUPY, B.TFACEY, B.PVEL2};
   if (d == 2)
-    return {2, G.NZ, G.NY, G.NBNY, G.NY1, 4, 3, G.TZ, G.DZB, G.FACEG1, G.FACEG4,
-            B.DPOTZ, B.DPHIZ, B.FACEVZ, B.XUPZ, B.TFACEZ, B.PVEL1};
-  return {3, G.NX, G.NYNZ, G.NBNYNZ, G.NYNZ1, 6, 5, G.TX, G.DXB, G.FACEG3, G.FACEG6,
-          B.DPOTX, B.DPHIX, B.FACEVX, B.XUPX, B.TFACEX, B.PVEL3};
+    return {2,        G.NZ,     G.NY,    G.NBNY,  G.NY1,    4,      3,        G.TZ,   G.DZB,
+            G.FACEG1, G.FACEG4, B.DPOTZ, B.DPHIZ, B.FACEVZ, B.XUPZ, B.TFACEZ, B.PVEL1};
+  return {3,        G.NX,     G.NYNZ,  G.NBNYNZ, G.NYNZ1,  6,      5,        G.TX,   G.DXB,
+          G.FACEG3, G.FACEG6, B.DPOTX, B.DPHIX,  B.FACEVX, B.XUPX, B.TFACEX, B.PVEL3};
 }
 
 /// face(f) for every direction f with more than one block, in the order y, z, x.

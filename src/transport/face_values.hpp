@@ -43,7 +43,9 @@ inline double clamp_face(double v, double cC, double cD) {
 }
 
 /// Linear extrapolation through the centres of U and C to the face of C.
-inline double two_point_value(double cU, double cC, double GU) { return cC + 3.0 * GU * (cC - cU); }
+inline double two_point_value(double cU, double cC, double GU) {
+  return cC + 3.0 * GU * (cC - cU);
+}
 
 /// The third-order (IUPSTW 3) or TVD (IUPSTW 4) face value from the stencil values; any other option
 /// keeps `current`. The thresholds are the single-precision values of the scheme, compared in double.
@@ -54,7 +56,8 @@ inline double high_order_value(int IUPSTW, double current, double cU, double cC,
   if (IUPSTW == 3) {
     const double span = cD - cU;
     const double smooth_value = cC + 2.0 * GD * (cD - cC) + GU * (cC - cU);
-    const bool rough = std::abs(span) > smooth_floor && std::abs(cD - 2.0 * cC + cU) > curvature * std::abs(span);
+    const bool rough =
+        std::abs(span) > smooth_floor && std::abs(cD - 2.0 * cC + cU) > curvature * std::abs(span);
     if (!rough) return smooth_value;
     const double l = (cC - cU) / span;
     double e;

@@ -10,11 +10,11 @@
 // of every component from the element coefficients and the new potentials (an interface at rest when
 // the weights were set carrying what leaves the vertex the step's flow leaves), the completion rates
 // and the dispersive rates.
-#include "data/flags.hpp"
 #include "data/blockstate.hpp"
 #include "data/components.hpp"
 #include "data/constants.hpp"
 #include "data/dispersion.hpp"
+#include "data/flags.hpp"
 #include "data/grid.hpp"
 #include "data/ugrid.hpp"
 #include "data/wells.hpp"

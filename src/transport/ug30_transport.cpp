@@ -7,10 +7,10 @@
 // leaves the end vertex the step's flow leaves), adding every well completion and the dispersive rates.
 #include <algorithm>
 
-#include "data/flags.hpp"
 #include "data/blockstate.hpp"
 #include "data/components.hpp"
 #include "data/dispersion.hpp"
+#include "data/flags.hpp"
 #include "data/grid.hpp"
 #include "data/ugrid.hpp"
 #include "data/wells.hpp"

@@ -22,7 +22,8 @@ const double LOWEST_MOLE_FRACTION = -sp(1.0e-3);
 
 /// The report head: an empty line and the banner; the message line follows, then the stop line.
 constexpr const char* FMT_BANNER = "/ 1X '***** ERROR *****'";
-constexpr const char* FMT_STOP_LINE = "1X '(STOP AT SUBROUTINE ZCOMP, MIGHT TRY USING A ' 'SMALLER TIME STEP)'";
+constexpr const char* FMT_STOP_LINE =
+    "1X '(STOP AT SUBROUTINE ZCOMP, MIGHT TRY USING A ' 'SMALLER TIME STEP)'";
 /// A row block's values, five to a line.
 constexpr const char* FMT_ROW_VALUES = "(1X,5E16.6)";
 
@@ -105,8 +106,9 @@ void check_mole_fractions() {
 }
 
 void warn_negative_aqueous_amount(int i, int k) {
-  write_fmt(SOL_UNIT, "' WARNING at sub ZCOMP called by HENRY ====' / ' TNKW at cell' I4 ' componet ' I2 ' < zero'",
-            i, k);
+  write_fmt(SOL_UNIT,
+            "' WARNING at sub ZCOMP called by HENRY ====' / ' TNKW at cell' I4 ' componet ' I2 ' < zero'", i,
+            k);
 }
 
 }  // namespace mrx

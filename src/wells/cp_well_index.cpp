@@ -31,9 +31,10 @@ const double RADIAL_FACTOR = sp(25.14872);  // field-unit Darcy factor over 2 pi
 const double LINEAR_FACTOR = sp(0.006326);  // field-unit Darcy factor of the linear half-cell index
 
 /// The error block, then the stop naming the deck value `item` of well w that caused it.
-void refuse(std::string_view reason, int w, int p, std::string_view fmt, double value, std::string_view item) {
-  write_fmt(ECHO_UNIT, "1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE WELL_INDEX_CP DUE TO' 1X A",
-            reason);
+void refuse(std::string_view reason, int w, int p, std::string_view fmt, double value,
+            std::string_view item) {
+  write_fmt(ECHO_UNIT,
+            "1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE WELL_INDEX_CP DUE TO' 1X A", reason);
   write_fmt(ECHO_UNIT, fmt, w, p, value);
   stop_for_item(well_item(item, w));
 }
@@ -52,8 +53,8 @@ void completion_cell(int w, int p, int& i, int& j, int& k) {
 /// The completion cell must have a volume (which gives it non-zero lengths along all three axes).
 void require_cell(int w, int p, int n) {
   if (CPGRID.CPVOL(n) != 0.0) return;
-  refuse("A COMPLETION IN A CELL WITHOUT VOLUME", w, p, "2X 'WELL = ' I3 2X 'COMPLETION = ' I5 2X 'CELL = ' F8.0",
-         double(n), "THE LOCATION");
+  refuse("A COMPLETION IN A CELL WITHOUT VOLUME", w, p,
+         "2X 'WELL = ' I3 2X 'COMPLETION = ' I5 2X 'CELL = ' F8.0", double(n), "THE LOCATION");
 }
 
 void require_positive_radius(int w, int p) {
@@ -121,11 +122,14 @@ void WELL_INDEX_CP() {
       const double xc = C.XCP(t) + 0.5 * DX(n), yc = C.YCP(t) + 0.5 * DY(n), zc = C.ZCP(t) + 0.5 * DZ(n);
       double L1, L2, d1, d2, c1, c2, k1, k2, L;
       if (IDIR == 1) {
-        L1 = Ly, L2 = Lz, d1 = DY(n), d2 = DZ(n), c1 = yc, c2 = zc, k1 = G.PERMY(n), k2 = G.PERMZ(n), L = DX(n);
+        L1 = Ly, L2 = Lz, d1 = DY(n), d2 = DZ(n), c1 = yc, c2 = zc, k1 = G.PERMY(n), k2 = G.PERMZ(n),
+        L = DX(n);
       } else if (IDIR == 2) {
-        L1 = Lx, L2 = Lz, d1 = DX(n), d2 = DZ(n), c1 = xc, c2 = zc, k1 = G.PERMX(n), k2 = G.PERMZ(n), L = DY(n);
+        L1 = Lx, L2 = Lz, d1 = DX(n), d2 = DZ(n), c1 = xc, c2 = zc, k1 = G.PERMX(n), k2 = G.PERMZ(n),
+        L = DY(n);
       } else {
-        L1 = Lx, L2 = Ly, d1 = DX(n), d2 = DY(n), c1 = xc, c2 = yc, k1 = G.PERMX(n), k2 = G.PERMY(n), L = DZ(n);
+        L1 = Lx, L2 = Ly, d1 = DX(n), d2 = DY(n), c1 = xc, c2 = yc, k1 = G.PERMX(n), k2 = G.PERMY(n),
+        L = DZ(n);
       }
       require_cell(w, p, n);
       require_positive_radius(w, p);

@@ -1,12 +1,12 @@
 // RATES and HENRATES: the well terms of one time step on the block grids (every grid type but the
-// meshes 20 and 30), twice a step; RATES_UG20 and RATES_UG30 the same control on the meshes. Stage 0, before the pressure equation, splits the rate targets over
-// the completions, sets the completion pressures of the pressure-controlled wells down the wellbore and
-// switches a rate well to pressure control where its rate would need a pressure beyond PBH. Stage 1,
-// after the solve, gives the pressure-controlled wells their rates at the new pressures, switches them
-// back to rate control when they make more than their target (an injector also when its hydrocarbon
-// exceeds its gas-rate cap RATESC, at the cap with its own stream), converts the producers' streams to
-// surface rates and shuts producers at their GOR and WOR limits. HENRATES is RATES with the hydrocarbon
-// components dissolved in the aqueous phase (ISOLU = 1) flowing with the produced water.
+// meshes 20 and 30), twice a step; RATES_UG20 and RATES_UG30 the same control on the meshes. Stage 0, before
+// the pressure equation, splits the rate targets over the completions, sets the completion pressures of the
+// pressure-controlled wells down the wellbore and switches a rate well to pressure control where its rate
+// would need a pressure beyond PBH. Stage 1, after the solve, gives the pressure-controlled wells their rates
+// at the new pressures, switches them back to rate control when they make more than their target (an injector
+// also when its hydrocarbon exceeds its gas-rate cap RATESC, at the cap with its own stream), converts the
+// producers' streams to surface rates and shuts producers at their GOR and WOR limits. HENRATES is RATES with
+// the hydrocarbon components dissolved in the aqueous phase (ISOLU = 1) flowing with the produced water.
 //
 // Control codes (IWTYPE; IWTYPE0 as the segment gave it): 1 molar-rate injector, 4 surface-rate
 // injector (its QT from the segment's water and gas rates, or from the gas-rate cap), 2 pressure
@@ -37,7 +37,8 @@ namespace mrx {
 namespace {
 
 constexpr const char* ALL_SHUT_MESSAGE =
-    "/ 1X '***** MESSAGE *****' / 1X 'STOP AT SUBROUTINE ' A ' BECAUSE ALL WELLS' 1X 'REACH WOR AND/OR GOR LIMITS'";
+    "/ 1X '***** MESSAGE *****' / 1X 'STOP AT SUBROUTINE ' A ' BECAUSE ALL WELLS' 1X 'REACH WOR AND/OR GOR "
+    "LIMITS'";
 
 /// The completion blocks IWCBLK(., w). Along an axis they are the cells of the well's line; a listed
 /// completion is the block of its cell, numbered as the grid numbers blocks (y fastest, or x fastest

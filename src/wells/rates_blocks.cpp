@@ -2,10 +2,10 @@
 // composition, and the well factor of the variable-width grids.
 #include <cmath>
 
-#include "data/flags.hpp"
 #include "data/aqueous.hpp"
 #include "data/blockstate.hpp"
 #include "data/components.hpp"
+#include "data/flags.hpp"
 #include "wells/rates_steps.hpp"
 
 namespace mrx {

@@ -226,8 +226,8 @@ void pressure_injector_rates(const V& c) {
     for (int p = 1; p <= NP; ++p) {
       if (!is_set(B.IPHASE(n, p))) continue;
       if (!injects(W.PWCLEQ(w, l), B.PRES(n) - B.DPRES(n), B.PCAP(n, p))) continue;
-      double q = std::max(0.0, -c.index(l) * B.RELPRM(n, p) * (B.PRES(n) - W.PWCL(w, l) + B.PCAP(n, p)) /
-                                   B.VISCPH(n, p));
+      double q = std::max(
+          0.0, -c.index(l) * B.RELPRM(n, p) * (B.PRES(n) - W.PWCL(w, l) + B.PCAP(n, p)) / B.VISCPH(n, p));
       if (variable_width) q *= variable_width_factor(w, n);
       if constexpr (!V::mesh) {
         W.QVCLPH(w, l, p) = q;
@@ -272,10 +272,10 @@ void pressure_injector_rates(const V& c) {
   }
 }
 
-#define MRX_INSTANTIATE(V)                                          \
-  template void injector_split<V>(const V&);                        \
-  template void injector_needed_pressures<V>(const V&);             \
-  template void injector_head<V>(const V&, const RateRoutine&);     \
+#define MRX_INSTANTIATE(V)                                      \
+  template void injector_split<V>(const V&);                    \
+  template void injector_needed_pressures<V>(const V&);         \
+  template void injector_head<V>(const V&, const RateRoutine&); \
   template void pressure_injector_rates<V>(const V&);
 MRX_FOR_EACH_RATE_VIEW(MRX_INSTANTIATE)
 #undef MRX_INSTANTIATE

@@ -19,7 +19,7 @@ namespace mrx {
 
 namespace {
 
-const double GOR_FACTOR = sp(0.0056146);         // MSCF/STB per (ft3 of gas / ft3 of oil)
+const double GOR_FACTOR = sp(0.0056146);              // MSCF/STB per (ft3 of gas / ft3 of oil)
 constexpr double DISSOLVED_GOR = 0.3587722159995388;  // MSCF/STB per (lb-mole / ft3 of oil) dissolved gas
 constexpr double SCF_PER_MSCF = 1000.0;
 
@@ -160,8 +160,7 @@ void oil_producer_split(const V& c, const RateRoutine& r) {
     if constexpr (V::mesh) {
       // Per unit hydrocarbon mobility g, the aqueous phase its water, the others their components.
       const double g = A::r4(A::inv(a) * qh);
-      W.WCOMPF(w, l, NC1) =
-          is_set(B.IPHASE(n, 1)) ? B.RELPRM(n, 1) * B.DENM(n, 1) * g / B.VISCPH(n, 1) : 0.0;
+      W.WCOMPF(w, l, NC1) = is_set(B.IPHASE(n, 1)) ? B.RELPRM(n, 1) * B.DENM(n, 1) * g / B.VISCPH(n, 1) : 0.0;
       W.QWCL(w, l) = qh + W.WCOMPF(w, l, NC1);
       for (int k = 1; k <= NC; ++k) W.WCOMPF(w, l, k) = g * component_mobility<A>(n, k);
       for (int k = 1; k <= NC1; ++k) W.QWCOMP(w, k) += W.WCOMPF(w, l, k);
@@ -265,8 +264,7 @@ void producer_head(const V& c, const RateRoutine& r) {
         for (int l = c.first + 1; l <= c.last; ++l) {
           const double rho_b = entering_density(c.block(l));
           const bool deeper = c.head == HeadRule::Axis || c.layer(l) > c.layer(l - 1);
-          PWCL(w, l) = deeper ? PWCL(w, l - 1) + head_weight(c, l, rho_a, rho_b) * f
-                              : PWCL(w, l - 1);
+          PWCL(w, l) = deeper ? PWCL(w, l - 1) + head_weight(c, l, rho_a, rho_b) * f : PWCL(w, l - 1);
           PWCLEQ(w, l) = PWCL(w, l);
           rho_a = rho_b;
         }
@@ -325,12 +323,12 @@ void producer_switch_back(int w) {
   }
 }
 
-#define MRX_INSTANTIATE(V)                                                \
-  template void clear_rates<V>(const V&);                                 \
-  template void molar_producer_split<V>(const V&, const RateRoutine&);    \
-  template void oil_producer_split<V>(const V&, const RateRoutine&);      \
-  template void producer_needed_pressures<V>(const V&, int);              \
-  template void producer_head<V>(const V&, const RateRoutine&);           \
+#define MRX_INSTANTIATE(V)                                             \
+  template void clear_rates<V>(const V&);                              \
+  template void molar_producer_split<V>(const V&, const RateRoutine&); \
+  template void oil_producer_split<V>(const V&, const RateRoutine&);   \
+  template void producer_needed_pressures<V>(const V&, int);           \
+  template void producer_head<V>(const V&, const RateRoutine&);        \
   template void pressure_producer_rates<V>(const V&, const RateRoutine&);
 MRX_FOR_EACH_RATE_VIEW(MRX_INSTANTIATE)
 #undef MRX_INSTANTIATE

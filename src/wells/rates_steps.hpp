@@ -53,8 +53,8 @@ double dissolved_fraction(const RateRoutine& r, int n, int k);
 double variable_width_factor(int w, int n);
 
 // Injectors.
-/// Rate injectors (1, 4; on the meshes also 3), stage 0: the well target QTW, H2OFW, QWCOMP, split over the completions in
-/// proportion to WI L.
+/// Rate injectors (1, 4; on the meshes also 3), stage 0: the well target QTW, H2OFW, QWCOMP, split over the
+/// completions in proportion to WI L.
 template <class V>
 void injector_split(const V& c);
 /// Rate injectors: the reservoir volume rates of each completion and the completion pressure that

@@ -96,7 +96,7 @@ void shut_in(const V& c) {
   for (int p = 1; p <= 3; ++p) W.QWPH(w, p) = 0.0;
 }
 
-#define MRX_INSTANTIATE(V)                    \
+#define MRX_INSTANTIATE(V)                      \
   template void producer_surface_rates<V>(int); \
   template void shut_in<V>(const V&);
 MRX_FOR_EACH_RATE_VIEW(MRX_INSTANTIATE)

@@ -31,7 +31,7 @@ namespace mrx {
 
 namespace {
 
-const double FT3_PER_STB = sp(5.615);          // water, stock-tank barrels to cubic feet
+const double FT3_PER_STB = sp(5.615);         // water, stock-tank barrels to cubic feet
 const double MOLES_PER_MSCF = sp(2.6357408);  // gas, thousand standard cubic feet to lb-moles
 
 constexpr std::string_view SEGMENT_ECHO =
@@ -54,7 +54,8 @@ constexpr std::string_view TYPE4_ECHO =
     "3X 'WELL NO.' 2X 'INJECTOR' 1X 'WATER RATE(STB/D)' 1X 'GAS RATE(MSCF/D)' 5X 'NCOMP' 3X 'ISWITCH' 6X "
     "'PBHC(PSI)' 6X 'RATESC' / 8X I3 8X I2 1X E10.3 6X F10.3 16X I2 9X I1 1X F9.3 7X F9.3";
 constexpr std::string_view TYPE_M1_ECHO =
-    "3X 'WELL NO.' 2X 'PRODUCER' 1X 'QT(MOL/D)' 3X 'ISWITCH' 1X 'PBH(PSIA)' / 8X I3 8X I2 1X E10.3 9X I1 1X F9.4";
+    "3X 'WELL NO.' 2X 'PRODUCER' 1X 'QT(MOL/D)' 3X 'ISWITCH' 1X 'PBH(PSIA)' / 8X I3 8X I2 1X E10.3 9X I1 1X "
+    "F9.4";
 constexpr std::string_view TYPE_M2_ECHO = "3X 'WELL NO.' 2X 'PRODUCER' 1X 'PBH(PSIA)' / 8X I3 8X I2 1X F9.3";
 constexpr std::string_view TYPE_M2_ANGLE_ECHO =
     "3X 'WELL NO.' 2X 'PRODUCER' 1X 'PBH(PSIA)' 1X 'ANG(RAD)' / 8X I3 8X I2 1X F9.3 1X F9.3";
@@ -112,7 +113,8 @@ void read_end_criterion(ListReader& deck) {
 void read_step_controls(ListReader& deck) {
   auto& RC = RUNCONTROL;
   deck.skip_comments();
-  deck.read("DTMAX DTMIN DSLIM DPLIM DVLIM DMFACT", RC.DTMAX, RC.DTMIN, RC.DSLIM, RC.DPLIM, RC.DVLIM, RC.DMFACT);
+  deck.read("DTMAX DTMIN DSLIM DPLIM DVLIM DMFACT", RC.DTMAX, RC.DTMIN, RC.DSLIM, RC.DPLIM, RC.DVLIM,
+            RC.DMFACT);
   write_fmt(ECHO_UNIT, STEP_CONTROL_ECHO, RC.DTMAX, RC.DTMIN, RC.DSLIM, RC.DPLIM, RC.DVLIM, RC.DMFACT);
 }
 
@@ -176,8 +178,10 @@ void read_type_record(ListReader& deck, WellRecord& r) {
         deck.read("PBH H2OFRAC NCOMP ANG", W.PBH(w), W.H2OFRAC(w), r.NCOMP, W.ANG(w));
         write_fmt(ECHO_UNIT, TYPE2_ANGLE_ECHO, w, r.code, W.PBH(w), W.H2OFRAC(w), r.NCOMP, W.ANG(w));
       } else {
-        deck.read("PBH H2OFRAC NCOMP ISWITCH RATESC", W.PBH(w), W.H2OFRAC(w), r.NCOMP, W.ISWITCH(w), W.RATESC(w));
-        write_fmt(ECHO_UNIT, TYPE2_ECHO, w, r.code, W.PBH(w), W.H2OFRAC(w), r.NCOMP, W.ISWITCH(w), W.RATESC(w));
+        deck.read("PBH H2OFRAC NCOMP ISWITCH RATESC", W.PBH(w), W.H2OFRAC(w), r.NCOMP, W.ISWITCH(w),
+                  W.RATESC(w));
+        write_fmt(ECHO_UNIT, TYPE2_ECHO, w, r.code, W.PBH(w), W.H2OFRAC(w), r.NCOMP, W.ISWITCH(w),
+                  W.RATESC(w));
       }
       set_first_completion_pressure(w);
       W.H2OFW(w) = W.H2OFRAC(w);
@@ -185,8 +189,8 @@ void read_type_record(ListReader& deck, WellRecord& r) {
     case 4: {
       deck.read("QPSPEC(1) QPSPEC(3) NCOMP ISWITCH PBH RATESC", W.QPSPEC(w, 1), W.QPSPEC(w, 3), r.NCOMP,
                 W.ISWITCH(w), W.PBH(w), W.RATESC(w));
-      write_fmt(ECHO_UNIT, TYPE4_ECHO, w, r.code, W.QPSPEC(w, 1), W.QPSPEC(w, 3), r.NCOMP, W.ISWITCH(w), W.PBH(w),
-                W.RATESC(w));
+      write_fmt(ECHO_UNIT, TYPE4_ECHO, w, r.code, W.QPSPEC(w, 1), W.QPSPEC(w, 3), r.NCOMP, W.ISWITCH(w),
+                W.PBH(w), W.RATESC(w));
       W.QWPH(w, 1) = W.QPSPEC(w, 1);
       W.QWPH(w, 3) = W.QPSPEC(w, 3);
       const SurfaceRateStream s = surface_rate_stream(W.QPSPEC(w, 1), W.QPSPEC(w, 3));
@@ -312,10 +316,11 @@ void readtq_refuse_constant_volume() {
 
 void readtq_require_stream(int NCOMP, double H2OFRAC, const std::string& where) {
   if (NCOMP != 0 || H2OFRAC != 0.0) return;
-  write_fmt(ECHO_UNIT,
-            "1X '****** ERROR ******' / 1X 'AN INJECTED STREAM WITHOUT WATER AND WITHOUT HYDROCARBON "
-            "COMPONENTS IN ' A / 1X 'H2OFRAC =' F9.4 3X 'NCOMP =' I6 / 1X 'PROGRAM ABORTED AT SUBROUTINE READTQ'",
-            where, H2OFRAC, NCOMP);
+  write_fmt(
+      ECHO_UNIT,
+      "1X '****** ERROR ******' / 1X 'AN INJECTED STREAM WITHOUT WATER AND WITHOUT HYDROCARBON "
+      "COMPONENTS IN ' A / 1X 'H2OFRAC =' F9.4 3X 'NCOMP =' I6 / 1X 'PROGRAM ABORTED AT SUBROUTINE READTQ'",
+      where, H2OFRAC, NCOMP);
   stop_at_last_read();
 }
 
@@ -330,10 +335,11 @@ SurfaceRateStream surface_rate_stream(double QW, double QG) {
 }
 
 void readtq_refuse(std::string_view name, int value, std::string_view allowed, const std::string& where) {
-  write_fmt(ECHO_UNIT,
-            "1X '****** ERROR ******' / 1X 'IMPROPER VALUE OF ' A ' IN ' A / 1X A ' =' I6 3X '(ALLOWED: ' A ')' "
-            "/ 1X 'PROGRAM ABORTED AT SUBROUTINE READTQ'",
-            name, where, name, value, allowed);
+  write_fmt(
+      ECHO_UNIT,
+      "1X '****** ERROR ******' / 1X 'IMPROPER VALUE OF ' A ' IN ' A / 1X A ' =' I6 3X '(ALLOWED: ' A ')' "
+      "/ 1X 'PROGRAM ABORTED AT SUBROUTINE READTQ'",
+      name, where, name, value, allowed);
   stop_at_last_read();
 }
 

@@ -95,7 +95,8 @@ void scan_composition(ListReader& r, int w, int NCOMP) {
     int k = 0;
     double z = 0.0;
     r.read("COMPONENT ZINJ", k, z);
-    readtq_require_range("COMPONENT", k, 1, COMPONENTS.NC, of_well("COMPOSITION LINE " + std::to_string(l), w));
+    readtq_require_range("COMPONENT", k, 1, COMPONENTS.NC,
+                         of_well("COMPOSITION LINE " + std::to_string(l), w));
     check_read_value("READTQ", "ZINJ(" + std::to_string(k) + ")" + of, z, FRACTION, 1);
     sum += z;
     const InputPlace here = r.record_place();
@@ -165,8 +166,8 @@ void scan_recurrent_data() {
   // The clock a segment starts from: the initial time (pore volumes injected with IPV = 1) of a new run,
   // then the end of the previous segment. A restart passes over the segments that end before its
   // time, so there only the order of the segments is checked.
-  double start = RC.ISTART == 2 ? -std::numeric_limits<double>::infinity()
-                                : (OUTPUTCTL.IPV == 0 ? RC.TIME : RC.PVINJ);
+  double start =
+      RC.ISTART == 2 ? -std::numeric_limits<double>::infinity() : (OUTPUTCTL.IPV == 0 ? RC.TIME : RC.PVINJ);
   for (int seg = 1;; ++seg) {
     double TM = 0.0, DT = 0.0, GORLIM = 0.0, WORLIM = 0.0;
     int NWELLS = 0;
@@ -175,7 +176,8 @@ void scan_recurrent_data() {
     const std::string of = segment_text(seg);
     // TM = 0 is the end record; nothing after it is read.
     if (TM == 0.0) return;
-    check_read_value("READTQ", "TM" + of, TM, {0.0, NO_BOUND, true, false, "ABOVE 0, OR 0 FOR THE END RECORD"});
+    check_read_value("READTQ", "TM" + of, TM,
+                     {0.0, NO_BOUND, true, false, "ABOVE 0, OR 0 FOR THE END RECORD"});
     check_read_value("READTQ", "DT" + of, DT, POSITIVE, 1);
     const InputPlace segment_place = r.record_place();
 
@@ -201,8 +203,9 @@ void scan_recurrent_data() {
     // by an injected amount leaves the start of the next unknown.
     if (IESOCF == TIME_CRITERION) {
       if (!(TM > start + SEGMENT_END_TOLERANCE)) {
-        const std::string allowed = seg == 1 ? "ABOVE THE INITIAL TIME " + value_text(start)
-                                             : "ABOVE TM OF SEGMENT " + std::to_string(seg - 1) + " = " + value_text(start);
+        const std::string allowed =
+            seg == 1 ? "ABOVE THE INITIAL TIME " + value_text(start)
+                     : "ABOVE TM OF SEGMENT " + std::to_string(seg - 1) + " = " + value_text(start);
         refuse_deck_value("READTQ", "TM" + of, TM, allowed, segment_place);
       }
       start = TM;

@@ -18,7 +18,8 @@ struct WellRecord {
 
 /// The READTQ error block for an item whose value lies outside `allowed`, found in `where` (for
 /// example "THE TYPE RECORD OF WELL 2"), then the stop.
-[[noreturn]] void readtq_refuse(std::string_view name, int value, std::string_view allowed, const std::string& where);
+[[noreturn]] void readtq_refuse(std::string_view name, int value, std::string_view allowed,
+                                const std::string& where);
 /// Refuses value unless it lies in lo..hi.
 void readtq_require_range(std::string_view name, int value, int lo, int hi, const std::string& where);
 

@@ -207,7 +207,8 @@ void injected_stream_properties(const WellRecord& r) {
   const auto& RF = ROCKFLUID;
   const int w = r.w;
   const int b = first_completion_block(w);
-  readtq_require_range("FIRST COMPLETION BLOCK", b, 1, GRID.NB, "THE INJECTOR RECORD OF WELL " + std::to_string(w));
+  readtq_require_range("FIRST COMPLETION BLOCK", b, 1, GRID.NB,
+                       "THE INJECTOR RECORD OF WELL " + std::to_string(w));
 
   // A pressure injector with composition lines is flashed at its bottom-hole pressure.
   const bool at_pbh = r.code == 2 && r.NCOMP >= 1;

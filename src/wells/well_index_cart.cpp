@@ -35,11 +35,13 @@ const double RADIAL_FACTOR = sp(25.14872);  // field-unit Darcy factor over 2 pi
 constexpr double PI_FACTOR = 2.13298654;    // a given productivity index to the units of WI
 
 constexpr std::string_view WELL_HEADER =
-    "/// 2X 'THE EQ. WELL RADIUS HAS BEEN CALCULATED BASED ONWELL MODEL #' I4 2X '( 1 = BABU; 2 = PEACEMAN )' "
+    "/// 2X 'THE EQ. WELL RADIUS HAS BEEN CALCULATED BASED ONWELL MODEL #' I4 2X '( 1 = BABU; 2 = PEACEMAN "
+    ")' "
     "/ 2X 'WELL ORIENTATION =' I4 2X '( 1 = WELL PARALLEL TO X-AXIS )' "
     "/ 26X '( 2 = WELL PARALLEL TO Y-AXIS )' / 26X '( 3 = WELL PARALLEL TO Z-AXIS )' /";
 constexpr std::string_view COMPLETION_LINE =
-    "2X 'WELL = ' I3 2X 'WELL BLOCK = ' I5 2X 'EQ. WELL RADIUS = ' E11.4 2X 'CONSTANT PORTION OF PI = ' E11.4";
+    "2X 'WELL = ' I3 2X 'WELL BLOCK = ' I5 2X 'EQ. WELL RADIUS = ' E11.4 2X 'CONSTANT PORTION OF PI = ' "
+    "E11.4";
 
 /// First and last completion index of well w: LZFIRST..LZLAST along an axis, 1..NWCOMPL for a table.
 void completion_range(int w, int& first, int& last) {
@@ -59,10 +61,18 @@ void completion_range(int w, int& first, int& last) {
 void completion_cell(int w, int p, int& i, int& j, int& k) {
   const auto& W = WELLS;
   switch (W.IDIR(w)) {
-    case 1: i = p, j = W.LX(w), k = W.LY(w); break;
-    case 2: i = W.LX(w), j = p, k = W.LY(w); break;
-    case 3: i = W.LX(w), j = W.LY(w), k = p; break;
-    default: i = W.IWC(w, p), j = W.JWC(w, p), k = W.KWC(w, p); break;
+    case 1:
+      i = p, j = W.LX(w), k = W.LY(w);
+      break;
+    case 2:
+      i = W.LX(w), j = p, k = W.LY(w);
+      break;
+    case 3:
+      i = W.LX(w), j = W.LY(w), k = p;
+      break;
+    default:
+      i = W.IWC(w, p), j = W.JWC(w, p), k = W.KWC(w, p);
+      break;
   }
 }
 
@@ -76,7 +86,8 @@ int completion_block(int w, int p) {
 
 /// The two head lines of an error block of this routine.
 void error_head(std::string_view reason) {
-  write_fmt(ECHO_UNIT, "1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE WELL_INDEX_CART DUE TO' 1X A",
+  write_fmt(ECHO_UNIT,
+            "1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE WELL_INDEX_CART DUE TO' 1X A",
             reason);
 }
 
@@ -92,8 +103,8 @@ void require_positive_radius(int w, int p) {
 void require_radius_above_rw(int w, int p, double r0) {
   if (r0 > WELLS.RW(w)) return;
   error_head("AN EQUIVALENT WELL RADIUS NOT ABOVE THE WELL RADIUS RW");
-  write_fmt(ECHO_UNIT, "2X 'WELL = ' I3 2X 'WELL BLOCK = ' I5 2X 'RW = ' E11.4 2X 'EQ. WELL RADIUS = ' E11.4", w,
-            p, WELLS.RW(w), r0);
+  write_fmt(ECHO_UNIT, "2X 'WELL = ' I3 2X 'WELL BLOCK = ' I5 2X 'RW = ' E11.4 2X 'EQ. WELL RADIUS = ' E11.4",
+            w, p, WELLS.RW(w), r0);
   stop_for_item(well_item("RW", w));
 }
 
@@ -169,11 +180,16 @@ void radial_index(int w, int p, int n, double Lx, double Ly, double Lz) {
 
 int completion_extent(int w) {
   switch (WELLS.IDIR(w)) {
-    case 1: return GRID.NX;
-    case 2: return GRID.NY;
-    case 3: return GRID.NZ;
-    case 4: return WELLS.NWCOMPL(w);
-    default: return 0;
+    case 1:
+      return GRID.NX;
+    case 2:
+      return GRID.NY;
+    case 3:
+      return GRID.NZ;
+    case 4:
+      return WELLS.NWCOMPL(w);
+    default:
+      return 0;
   }
 }
 

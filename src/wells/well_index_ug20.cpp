@@ -26,11 +26,15 @@ namespace {
 
 /// Refuses well w: the reason, then the well, its vertex and the values that break the index.
 /// The stop names the deck value `item` of well w that caused it.
-[[noreturn]] void refuse_well(std::string_view reason, int w, int v, double sum, double r0, std::string_view item) {
-  write_fmt(ECHO_UNIT, "1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE WELL_INDEX_UG20 DUE TO' 1X A",
+[[noreturn]] void refuse_well(std::string_view reason, int w, int v, double sum, double r0,
+                              std::string_view item) {
+  write_fmt(ECHO_UNIT,
+            "1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE WELL_INDEX_UG20 DUE TO' 1X A",
             reason);
-  write_fmt(ECHO_UNIT, "2X 'WELL = ' I3 2X 'VERTEX = ' I7 2X 'RW = ' E11.4 2X 'SUM OF COUPLINGS = ' E11.4 2X "
-            "'EQ. WELL RADIUS = ' E11.4", w, v, WELLS.RW(w), sum, r0);
+  write_fmt(ECHO_UNIT,
+            "2X 'WELL = ' I3 2X 'VERTEX = ' I7 2X 'RW = ' E11.4 2X 'SUM OF COUPLINGS = ' E11.4 2X "
+            "'EQ. WELL RADIUS = ' E11.4",
+            w, v, WELLS.RW(w), sum, r0);
   stop_for_item(well_item(item, w));
 }
 
@@ -84,7 +88,8 @@ void WELL_INDEX_UG20() {
     if (!(W.RW(w) > 0.0) || !(r0 > W.RW(w)))
       refuse_well("AN EQUIVALENT WELL RADIUS NOT ABOVE THE WELL RADIUS RW", w, v, Sx, r0, "RW");
     W.REQW(w, 1) = r0;
-    W.WI(w, 1) = std::sqrt(kx * ky) * (4.0 * std::numbers::pi * unit) * U.DZMESH / (2.0 * std::log(r0 / W.RW(w)));
+    W.WI(w, 1) =
+        std::sqrt(kx * ky) * (4.0 * std::numbers::pi * unit) * U.DZMESH / (2.0 * std::log(r0 / W.RW(w)));
   }
 }
 

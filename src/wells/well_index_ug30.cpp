@@ -31,12 +31,15 @@ namespace {
 /// Refuses completion j of well w: the reason, then the well, the completion, its vertex and the
 /// spacing and radii that break the index.
 /// The stop names the deck value `item` of well w that caused it.
-[[noreturn]] void refuse_completion(std::string_view reason, int w, int j, int v, double dx, double dy, double r0,
-                                    std::string_view item) {
-  write_fmt(ECHO_UNIT, "1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE WELL_INDEX_UG30 DUE TO' / 1X A",
+[[noreturn]] void refuse_completion(std::string_view reason, int w, int j, int v, double dx, double dy,
+                                    double r0, std::string_view item) {
+  write_fmt(ECHO_UNIT,
+            "1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE WELL_INDEX_UG30 DUE TO' / 1X A",
             reason);
-  write_fmt(ECHO_UNIT, "2X 'WELL = ' I3 2X 'COMPLETION = ' I3 2X 'VERTEX = ' I7 / 2X 'DX = ' E11.4 2X 'DY = ' E11.4 2X "
-            "'RW = ' E11.4 2X 'EQ. WELL RADIUS = ' E11.4", w, j, v, dx, dy, WELLS.RW(w), r0);
+  write_fmt(ECHO_UNIT,
+            "2X 'WELL = ' I3 2X 'COMPLETION = ' I3 2X 'VERTEX = ' I7 / 2X 'DX = ' E11.4 2X 'DY = ' E11.4 2X "
+            "'RW = ' E11.4 2X 'EQ. WELL RADIUS = ' E11.4",
+            w, j, v, dx, dy, WELLS.RW(w), r0);
   stop_for_item(well_item(item, w));
 }
 
@@ -49,7 +52,8 @@ constexpr double ANGLE_TOLERANCE = 1e-9;
 /// that holds the horizontal directions from v to its other vertices (the offsets above `threshold`), or
 /// the whole circle when those directions surround v; theta is the measure of the union of the arcs, so
 /// elements stacked above and below v count once.
-double open_angle(int v, double threshold, std::vector<double>& dirs, std::vector<std::pair<double, double>>& arcs) {
+double open_angle(int v, double threshold, std::vector<double>& dirs,
+                  std::vector<std::pair<double, double>>& arcs) {
   const auto& U = UGRID;
   const auto& G = GRID;
   const int s = U.IDIAGPOS(v);
@@ -123,15 +127,16 @@ void WELL_INDEX_UG30() {
       }
       const double dx = Nx > 0 ? Sx / (2.0 * Nx) : 0.0, dy = Ny > 0 ? Sy / (2.0 * Ny) : 0.0;
       if (Nx == 0 || Ny == 0)
-        refuse_completion("A WELL NODE WITHOUT VERTICES OFFSET IN BOTH X AND Y ROUND IT", w, j, v, dx, dy, 0.0,
-                          "THE LOCATION");
+        refuse_completion("A WELL NODE WITHOUT VERTICES OFFSET IN BOTH X AND Y ROUND IT", w, j, v, dx, dy,
+                          0.0, "THE LOCATION");
       const int e1 = U.IELCON(v, s, 1);
       const double kx = G.PERMX(e1), ky = G.PERMY(e1);
       const double r0 = sp(0.28) * std::sqrt(dx * dx * std::sqrt(ky / kx) + dy * dy * std::sqrt(kx / ky)) /
                         (std::pow(ky / kx, 0.25) + std::pow(kx / ky, 0.25));
       W.REQW(w, j) = r0;
       if (!(r0 > W.RW(w)) || !(W.RW(w) > 0.0))
-        refuse_completion("AN EQUIVALENT WELL RADIUS NOT ABOVE THE WELL RADIUS RW", w, j, v, dx, dy, r0, "RW");
+        refuse_completion("AN EQUIVALENT WELL RADIUS NOT ABOVE THE WELL RADIUS RW", w, j, v, dx, dy, r0,
+                          "RW");
       double h;
       if (n == 1)
         h = (zhi - zlo) / 2.0;

@@ -46,40 +46,55 @@ std::vector<Case> cases() {
   return {
       {"F leading zero", format_text("F4.2 1X F3.2 1X F5.2 1X F5.0 1X F2.0", 0.5, 0.5, 0.5, 0.3, 0.3),
        "0.50 .50  0.50    0. 0."},
-      {"F negative values", format_text("F4.2, 1X, F6.2, 1X, F3.1, 1X, F6.2, 1X, F9.3", -0.5, -0.001, -0.04, -0.0, -123.4567),
+      {"F negative values",
+       format_text("F4.2, 1X, F6.2, 1X, F3.1, 1X, F6.2, 1X, F9.3", -0.5, -0.001, -0.04, -0.0, -123.4567),
        "-.50  -0.00 -.0  -0.00  -123.457"},
-      {"F rounding of halves", format_text("F5.2 F5.2 F5.1 F5.0 F5.0 F8.3", 0.125, 0.375, 0.25, 2.5, 3.5, 1.0005),
+      {"F rounding of halves",
+       format_text("F5.2 F5.2 F5.1 F5.0 F5.0 F8.3", 0.125, 0.375, 0.25, 2.5, 3.5, 1.0005),
        " 0.12 0.38  0.2   2.   4.   1.000"},
       {"F overflow", format_text("F10.3 1X F4.1 1X F2.0 1X F3.3", 1.0e7, 99.96, -0.3, 0.5),
        "********** **** ** ***"},
       {"F and E of a float", format_text("F12.9 1X E16.9 1X F9.5", tenth, tenth, tenth),
        " 0.100000001  0.100000001E+00   0.10000"},
-      {"E mantissa form", format_text("E12.4 E13.4 E11.4 E10.4 E9.4 E8.3", 1234.5678, -0.000123456, 0.99995, -0.5, 0.5, -0.5),
+      {"E mantissa form",
+       format_text("E12.4 E13.4 E11.4 E10.4 E9.4 E8.3", 1234.5678, -0.000123456, 0.99995, -0.5, 0.5, -0.5),
        "  0.1235E+04  -0.1235E-03 0.1000E+01-.5000E+00.5000E+00********"},
-      {"E three-digit exponents", format_text("E12.4 E12.4 E12.4 E11.4", 1.0e100, 1.0e-100, -1.5e-200, 1.0e-99),
+      {"E three-digit exponents",
+       format_text("E12.4 E12.4 E12.4 E11.4", 1.0e100, 1.0e-100, -1.5e-200, 1.0e-99),
        "  0.1000+101  0.1000E-99 -0.1500-199 0.1000E-98"},
-      {"E zero and exponent digits", format_text("E12.4 E12.4 E14.5E4 E10.2E1 E10.2E1", 0.0, -0.0, 3.0e-6, 0.5, 0.5e-10),
+      {"E zero and exponent digits",
+       format_text("E12.4 E12.4 E14.5E4 E10.2E1 E10.2E1", 0.0, -0.0, 3.0e-6, 0.5, 0.5e-10),
        "  0.0000E+00 -0.0000E+00 0.30000E-0005   0.50E+0**********"},
-      {"ES", format_text("ES13.4E3 ES13.4E3 ES13.4E4 ES13.4 ES13.4 ES8.1 ES6.1", 3.0e-6, -1234.56789, 0.0, 3.0e-106, 2.5, -0.5, 0.5),
+      {"ES",
+       format_text("ES13.4E3 ES13.4E3 ES13.4E4 ES13.4 ES13.4 ES8.1 ES6.1", 3.0e-6, -1234.56789, 0.0, 3.0e-106,
+                   2.5, -0.5, 0.5),
        "  3.0000E-006 -1.2346E+003 0.0000E+0000   3.0000-106   2.5000E+00-5.0E-01******"},
-      {"G fixed range", format_text("G12.4 '|' G12.4 '|' G12.4 '|' G10.3 '|' G9.4 '|'", 1.5, 0.099999, 9999.4, -0.5, 0.5),
+      {"G fixed range",
+       format_text("G12.4 '|' G12.4 '|' G12.4 '|' G10.3 '|' G9.4 '|'", 1.5, 0.099999, 9999.4, -0.5, 0.5),
        "   1.500    |  0.1000    |   9999.    |-0.500    |.5000    |"},
-      {"G exponent range", format_text("G12.4 '|' G12.4 '|' G10.3 '|' G10.2 '|' G10.3 '|'", 0.09999, 9999.5, 5.0e300, 123456.0, 5.0e-300),
+      {"G exponent range",
+       format_text("G12.4 '|' G12.4 '|' G10.3 '|' G10.2 '|' G10.3 '|'", 0.09999, 9999.5, 5.0e300, 123456.0,
+                   5.0e-300),
        "  0.9999E-01|  0.1000E+05| 0.500+301|  0.12E+06| 0.500-299|"},
       {"G zero", format_text("G12.4 '|' G10.4 '|'", 0.0, -0.0), "   0.000    |-0.000    |"},
-      {"G range bounds", format_text("G9.1 '|' G10.2 '|' G12.6 '|' G12.6 '|'", 0.95, 9.95, below, double(below)),
+      {"G range bounds",
+       format_text("G9.1 '|' G10.2 '|' G12.6 '|' G12.6 '|'", 0.95, 9.95, below, double(below)),
        "   1.    |   10.    |0.100000    |0.999999E-01|"},
-      {"G fixed form too wide", format_text("G8.4 '|' G6.4 '|' G9.4 '|'", 0.5, 1234.0, -0.5), "********|******|*********|"},
+      {"G fixed form too wide", format_text("G8.4 '|' G6.4 '|' G9.4 '|'", 0.5, 1234.0, -0.5),
+       "********|******|*********|"},
       {"G of an integer, a logical and a text", format_text("G10.2 G10.2 G10.2", 5, true, "abc"),
        "         5         T       abc"},
       {"I", format_text("I5 I2 I3.3 I4.3 I3.0 I6.4 I2.2 I4", -12, -12, 7, -7, 0, -7, 123, 0),
        "  -12**007-007    -0007**   0"},
       {"I extremes", format_text("I11 1X I10 1X I20 1X I10", INT_MIN, INT_MAX, k8, k8),
        "-2147483648 2147483647 -9223372036854775808 **********"},
-      {"A", format_text("A3 '|' A8 '|' A '|' A '|' A4 '|' A", "abcdef", std::string("abc"), "it's", fixed6, "xy", std::string_view("view")),
+      {"A",
+       format_text("A3 '|' A8 '|' A '|' A '|' A4 '|' A", "abcdef", std::string("abc"), "it's", fixed6, "xy",
+                   std::string_view("view")),
        "abc|     abc|it's|ab    |  xy|view"},
       {"L", format_text("L4 L1 L2", true, false, true), "   TF T"},
-      {"X and T banner", format_text("1X 70('*') / 1X '**' T70 '**' / 1X '**' T24 'MRX-CO2' A14 T70 '**'", "-v2013_12     "),
+      {"X and T banner",
+       format_text("1X 70('*') / 1X '**' T70 '**' / 1X '**' T24 'MRX-CO2' A14 T70 '**'", "-v2013_12     "),
        " **********************************************************************\n"
        " **                                                                  **\n"
        " **                    MRX-CO2-v2013_12                              **"},
@@ -96,13 +111,16 @@ std::vector<Case> cases() {
       {"reversion to the first item", format_text("/ 9X \"CF\" 5X / 10ES13.4E3", a),
        "\n"
        "         CF\n"
-       "  1.0000E+000  2.0000E+000  3.0000E+000  4.0000E+000  5.0000E+000  6.0000E+000  7.0000E+000  8.0000E+000  9.0000E+000  1.0000E+001\n"
+       "  1.0000E+000  2.0000E+000  3.0000E+000  4.0000E+000  5.0000E+000  6.0000E+000  7.0000E+000  "
+       "8.0000E+000  9.0000E+000  1.0000E+001\n"
        "\n"
        "         CF\n"
        "  1.1000E+001  1.2000E+001"},
-      {"reversion with nested groups", format_text("1X 'head' 2(1X 2(I2) '|') ' tail'", std::span<const int>(upto11)),
+      {"reversion with nested groups",
+       format_text("1X 'head' 2(1X 2(I2) '|') ' tail'", std::span<const int>(upto11)),
        " head  1 2|  3 4| tail\n  5 6|  7 8| tail\n  910| 11"},
-      {"fewer values than items", format_text("'h' I3 / 'i' I3 'j'", 1) + "\n" + format_text("1X 3F6.2", 1.0, 2.0),
+      {"fewer values than items",
+       format_text("'h' I3 / 'i' I3 'j'", 1) + "\n" + format_text("1X 3F6.2", 1.0, 2.0),
        "h  1\ni\n   1.00  2.00"},
       {"no values", format_text("1X '**' 2X I3 'never'") + "\n" + format_text("I3"), " **\n"},
       {"runs of values",
@@ -114,24 +132,34 @@ std::vector<Case> cases() {
        "    1.0   2.0   3.0\n"
        "  7 ab cd ef F"},
       {"non-finite values",
-       format_text("F10.3 F10.3 F8.3 F8.3 F4.3 F4.3 F3.3 F2.1 E12.4 G12.4", NaN, -INF, INF, -INF, INF, -INF, -INF, NaN, INF, -INF),
+       format_text("F10.3 F10.3 F8.3 F8.3 F4.3 F4.3 F3.3 F2.1 E12.4 G12.4", NaN, -INF, INF, -INF, INF, -INF,
+                   -INF, NaN, INF, -INF),
        "       NaN -InfinityInfinity    -Inf Inf-Inf*****    Infinity   -Infinity"},
-      {"list integers", list_text(1, INT_MIN, INT_MAX, 0), "           1 -2147483648  2147483647           0"},
+      {"list integers", list_text(1, INT_MIN, INT_MAX, 0),
+       "           1 -2147483648  2147483647           0"},
       {"list long integers", list_text(5LL, k8), "                    5 -9223372036854775808"},
       {"list doubles",
        list_text(1.0, -1.0, 0.1, 1.0e20, 1.0e-5, 0.0, -0.0) + "\n" +
            list_text(1.0e15, 1.0e16, 1.0e17, 0.09999999999999999, 1.0e300, 123.456),
-       "   1.0000000000000000       -1.0000000000000000       0.10000000000000001        1.0000000000000000E+020   1.0000000000000001E-005   0.0000000000000000       -0.0000000000000000     \n"
-       "   1000000000000000.0        10000000000000000.        1.0000000000000000E+017   9.9999999999999992E-002   1.0000000000000001E+300   123.45600000000000     "},
+       "   1.0000000000000000       -1.0000000000000000       0.10000000000000001        "
+       "1.0000000000000000E+020   1.0000000000000001E-005   0.0000000000000000       -0.0000000000000000     "
+       "\n"
+       "   1000000000000000.0        10000000000000000.        1.0000000000000000E+017   "
+       "9.9999999999999992E-002   1.0000000000000001E+300   123.45600000000000     "},
       {"list floats", list_text(1.0f, -1.0f, tenth, 1.0e20f, 1.0e-5f, 0.0f, 1.0e8f, 1.0e9f, below),
-       "   1.00000000      -1.00000000      0.100000001       1.00000002E+20   9.99999975E-06   0.00000000       100000000.       1.00000000E+09   9.99999493E-02"},
+       "   1.00000000      -1.00000000      0.100000001       1.00000002E+20   9.99999975E-06   0.00000000   "
+       "    100000000.       1.00000000E+09   9.99999493E-02"},
       {"list texts and logicals", list_text("abc", "def", 1, "x", true, 2.5, false, fixed6, "z"),
        " abcdef           1 x T   2.5000000000000000      F ab    z"},
       {"list long record", list_text(std::span<const int>(upto30)),
-       "           1           2           3           4           5           6           7           8           9          10          11          12          13          14          15          16          17          18          19          20          21          22          23          24          25          26          27          28          29          30"},
+       "           1           2           3           4           5           6           7           8     "
+       "      9          10          11          12          13          14          15          16          "
+       "17          18          19          20          21          22          23          24          25   "
+       "       26          27          28          29          30"},
       {"list without values", list_text() + "\n" + list_text(items(a, 0)) + "\n" + list_text(""), "\n\n "},
       {"list non-finite values", list_text(INF, -INF, NaN, float(INF), float(NaN)),
-       "                  Infinity                 -Infinity                       NaN         Infinity              NaN"},
+       "                  Infinity                 -Infinity                       NaN         Infinity      "
+       "        NaN"},
   };
 }
 
@@ -143,7 +171,9 @@ TEST(Format, CasesMatchGfortran) {
 }
 
 /// True when a gfortran compiler is on PATH.
-bool have_gfortran() { return std::system("gfortran --version > /dev/null 2>&1") == 0; }
+bool have_gfortran() {
+  return std::system("gfortran --version > /dev/null 2>&1") == 0;
+}
 
 TEST(FormatOracle, TableMatchesGfortran) {
   if (!have_gfortran()) GTEST_SKIP() << "gfortran is not on PATH";
@@ -210,11 +240,11 @@ TEST(Format, MalformedFormatsAndWrongValuesThrow) {
     SCOPED_TRACE(f);
     EXPECT_THROW(format_text(f, 1.0), std::invalid_argument);
   }
-  EXPECT_THROW(format_text("I5", 1.5), std::invalid_argument);      // a real for I
-  EXPECT_THROW(format_text("F5.1", 1), std::invalid_argument);      // an integer for F
-  EXPECT_THROW(format_text("A", 1), std::invalid_argument);         // an integer for A
-  EXPECT_THROW(format_text("L2", 1), std::invalid_argument);        // an integer for L
-  EXPECT_THROW(format_text("'label'", 1), std::invalid_argument);   // a value and no item for it
+  EXPECT_THROW(format_text("I5", 1.5), std::invalid_argument);          // a real for I
+  EXPECT_THROW(format_text("F5.1", 1), std::invalid_argument);          // an integer for F
+  EXPECT_THROW(format_text("A", 1), std::invalid_argument);             // an integer for A
+  EXPECT_THROW(format_text("L2", 1), std::invalid_argument);            // an integer for L
+  EXPECT_THROW(format_text("'label'", 1), std::invalid_argument);       // a value and no item for it
   EXPECT_THROW(format_text("I3 2('x')", 1, 2), std::invalid_argument);  // reversion to a group without items
 }
 

@@ -158,7 +158,8 @@ TEST_F(Stop, PlaceOfTheRefusedValue) {
   R.read("A B C", a, b, c);
   // A value of the deck: after the place, the record it was read as and the hint of a shifted deck.
   const std::string read_as =
-      " *** READ AS THE RECORD A B C: IF LINE 2 HOLDS ANOTHER RECORD, A LINE ABOVE IT IS MISSING OR EXTRA (SEE "
+      " *** READ AS THE RECORD A B C: IF LINE 2 HOLDS ANOTHER RECORD, A LINE ABOVE IT IS MISSING OR EXTRA "
+      "(SEE "
       "docs/deck.md)\n";
   EXPECT_EQ(console_of([] {
               write_line(ECHO, " ***** ERROR *****");
@@ -170,7 +171,8 @@ TEST_F(Stop, PlaceOfTheRefusedValue) {
             " ***** ERROR *****\n A REASON\n *** VALUE IN ERROR: FILE INPUT.DAT, LINES 2 TO 3\n" + read_as);
   EXPECT_EQ(console_of([&] { stop_at(R.value_place(2), " *** A STOP TEXT"); }),
             " *** A STOP TEXT\n *** VALUE IN ERROR: FILE INPUT.DAT, LINE 3\n"
-            " *** READ AS THE RECORD A B C: IF LINE 3 HOLDS ANOTHER RECORD, A LINE ABOVE IT IS MISSING OR EXTRA (SEE "
+            " *** READ AS THE RECORD A B C: IF LINE 3 HOLDS ANOTHER RECORD, A LINE ABOVE IT IS MISSING OR "
+            "EXTRA (SEE "
             "docs/deck.md)\n");
 
   // Values of a Values target, one at a time; a repeat count covers several values.
@@ -185,7 +187,9 @@ TEST_F(Stop, PlaceOfTheRefusedValue) {
 
   // A comment line of the deck, and a value of a data file, were read as no record of the deck: the
   // place stands alone.
-  EXPECT_EQ(console_of([] { stop_at(InputPlace{"INPUT.DAT", 4, 4}, " *** A STOP TEXT"); }),
+  EXPECT_EQ(console_of([] {
+              stop_at(InputPlace{"INPUT.DAT", 4, 4}, " *** A STOP TEXT");
+            }),
             " *** A STOP TEXT\n *** VALUE IN ERROR: FILE INPUT.DAT, LINE 4\n");
   write_file(dir / "POR", "HEADER\n0.2\n");
   ListReader data("POR", "POR");
@@ -203,17 +207,18 @@ TEST_F(Stop, IntegersTooWideForTheirFieldPrintInFullInMessages) {
   open_unit(ECHO, "TEST.ECH");
   open_unit(8, "TEST.TAB");
   constexpr const char* BLOCK = "1X 'BLOCK' I4";
-  write_fmt(ECHO, BLOCK, 10000);                     // no message: the layout's asterisks
+  write_fmt(ECHO, BLOCK, 10000);  // no message: the layout's asterisks
   write_fmt(ECHO, "/ 1X '***** ERROR *****'");
-  write_fmt(ECHO, BLOCK, 10000);                     // after the banner
+  write_fmt(ECHO, BLOCK, 10000);  // after the banner
   write_fmt(ECHO, "1X 'AT' I4 ',' I3 ',' I2", -12345, 7, 100);
-  write_fmt(8, BLOCK, 10000);                        // another file: the block has ended
+  write_fmt(8, BLOCK, 10000);  // another file: the block has ended
   write_fmt(ECHO, BLOCK, 10000);
   write_fmt(ECHO, "1X '***** WARNING *****' / 1X 'CELL' I4 ' OF' I2", 10000, 123);  // the banner of the write
-  stop_watch::input_read();                          // a read ends the block
+  stop_watch::input_read();                                                         // a read ends the block
   write_fmt(ECHO, BLOCK, 10000);
   // Messages without a banner; a heading that ends with a message word stays a layout.
-  write_fmt(ECHO, "' WARNING at sub ZCOMP called by HENRY ====' / ' TNKW at cell' I4 ' componet ' I2 ' < zero'",
+  write_fmt(ECHO,
+            "' WARNING at sub ZCOMP called by HENRY ====' / ' TNKW at cell' I4 ' componet ' I2 ' < zero'",
             10000, 3);
   write_fmt(ECHO, "( / / ' *** ERROR ***' / ' BLOCK' I3 )", 1234);
   write_fmt(ECHO, "1X 'PERCENT ERROR' I4", 10000);

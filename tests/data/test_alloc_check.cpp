@@ -1,7 +1,6 @@
 // The storage the size limits ask for, counted before it is taken, and the stops when the machine
 // cannot give it.
 #include <gtest/gtest.h>
-
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -98,7 +97,8 @@ TEST_F(AllocCheck, StorageIsCountedByGroupWithoutBeingTaken) {
 
 TEST_F(AllocCheck, StorageBeyondTheMachineStopsBeforeTheAllocation) {
   const StorageSize size = shared_storage_size();
-  check_storage_fits(MachineMemory{size.total, MemoryBound::Available});  // exactly what the machine gives: accepted
+  check_storage_fits(
+      MachineMemory{size.total, MemoryBound::Available});  // exactly what the machine gives: accepted
   std::string expected =
       " ***** ERROR *****\n PROGRAM STOPPED IN MAIN DUE TO\n"
       " INSUFFICIENT MEMORY FOR THE SIZE LIMITS OF THE DIMENSION SECTION\n"
@@ -112,7 +112,10 @@ TEST_F(AllocCheck, StorageBeyondTheMachineStopsBeforeTheAllocation) {
     expected += "\n   " + name + std::string(12 - name.size(), ' ') + std::string(20 - bytes.size(), ' ') +
                 bytes + " BYTES";
   }
-  EXPECT_EQ(stop_message([] { check_storage_fits(MachineMemory{1000, MemoryBound::AddressSpace}); }), expected);
+  EXPECT_EQ(stop_message([] {
+              check_storage_fits(MachineMemory{1000, MemoryBound::AddressSpace});
+            }),
+            expected);
   EXPECT_FALSE(BLOCKSTATE.PRES.allocated());
 }
 
@@ -134,8 +137,11 @@ TEST(MachineMemory, TheSmallestBoundDecides) {
       {"no control group", "", {}, 4194304, MemoryBound::Available},
       {"v2 limit without one set", "0::/job\n", {{"job/memory.max", "max"}}, 4194304, MemoryBound::Available},
       // 3000000 - 1000000 left under the group's own limit.
-      {"v2 group", "0::/job\n", {{"job/memory.max", "3000000"}, {"job/memory.current", "1000000"}},
-       2000000, MemoryBound::ControlGroup},
+      {"v2 group",
+       "0::/job\n",
+       {{"job/memory.max", "3000000"}, {"job/memory.current", "1000000"}},
+       2000000,
+       MemoryBound::ControlGroup},
       // The parent's limit leaves less: 2500000 - 1500000.
       {"v2 parent",
        "0::/job/step\n",
@@ -148,10 +154,14 @@ TEST(MachineMemory, TheSmallestBoundDecides) {
        {{"memory/memory.limit_in_bytes", "3145728"}, {"memory/memory.usage_in_bytes", "1048576"}},
        2097152,
        MemoryBound::ControlGroup},
-      {"v1 unlimited", "4:memory:/\n", {{"memory/memory.limit_in_bytes", "9223372036854771712"}}, 4194304,
+      {"v1 unlimited",
+       "4:memory:/\n",
+       {{"memory/memory.limit_in_bytes", "9223372036854771712"}},
+       4194304,
        MemoryBound::Available},
   };
-  test::write_file(meminfo, "MemTotal:       8388608 kB\nMemFree:         100 kB\nMemAvailable:      4096 kB\n");
+  test::write_file(meminfo,
+                   "MemTotal:       8388608 kB\nMemFree:         100 kB\nMemAvailable:      4096 kB\n");
   for (const Case& c : CASES) {
     SCOPED_TRACE(c.name);
     fs::remove_all(root);

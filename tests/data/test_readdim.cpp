@@ -291,8 +291,9 @@ TEST_F(ReadDim, RefusedSizesStopWithTheReasonAndTheValue) {
     const test::RunResult r = test::run_mrx(dir.path);
     EXPECT_EQ(r.exit_code, 1);
     // The block, the place, and last the record the refused value was read as.
-    const std::string block = std::string(" ***** ERROR *****\n PROGRAM STOPPED IN SUBROUTINE READDIM DUE TO\n") +
-                              c.reason + "\n *** VALUE IN ERROR: FILE INPUT.DAT, LINE " + std::to_string(c.line) + "\n";
+    const std::string block =
+        std::string(" ***** ERROR *****\n PROGRAM STOPPED IN SUBROUTINE READDIM DUE TO\n") + c.reason +
+        "\n *** VALUE IN ERROR: FILE INPUT.DAT, LINE " + std::to_string(c.line) + "\n";
     ASSERT_TRUE(r.console.starts_with(block)) << r.console;
     const std::string rest = r.console.substr(block.size());
     EXPECT_EQ(rest.find('\n'), rest.size() - 1) << r.console;

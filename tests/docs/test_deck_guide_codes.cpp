@@ -116,8 +116,8 @@ struct DeckGuideCodes : test::DeckTest {
 TEST_F(DeckGuideCodes, TheReaderAcceptsEachSolverMethodOnTheGridTypesTheGuideListsForIt) {
   const auto methods = guide_table("IPRESS");
   ASSERT_EQ(methods.size(), 6u);
-  for (const char* name : {"example", "waterflood-1d", "grid20-five-spot", "grid30-hexahedra",
-                           "corner-point-pinch-out"}) {
+  for (const char* name :
+       {"example", "waterflood-1d", "grid20-five-spot", "grid30-hexahedra", "corner-point-pinch-out"}) {
     for (const auto& row : methods) {
       SCOPED_TRACE(std::string(name) + ", IPRESS " + row[0]);
       const test::SectionEnds ends = start(name);
@@ -125,7 +125,8 @@ TEST_F(DeckGuideCodes, TheReaderAcceptsEachSolverMethodOnTheGridTypesTheGuideLis
       const std::vector<int> grids = integers(row.back());
       const int line = ends.records.at("IPRESS IPREC METHSL OMEGA");
       const std::string deck = test::read_file(dir / "INPUT.DAT");
-      test::write_file(dir / "INPUT.DAT", with_line(deck, line, "  " + std::to_string(IPRESS) + "  3  1  1.0"));
+      test::write_file(dir / "INPUT.DAT",
+                       with_line(deck, line, "  " + std::to_string(IPRESS) + "  3  1  1.0"));
       const ReservoirRead r = read_to_reservoir_end();
       const bool listed = std::find(grids.begin(), grids.end(), GRID.IGEOM) != grids.end();
       EXPECT_EQ(r.status == 0, listed) << "grid type " << GRID.IGEOM << "\n" << r.console;
@@ -152,9 +153,10 @@ TEST_F(DeckGuideCodes, TheIterativeMethodsAcceptThePreconditionersAndOrdersTheGu
       values[item.position] = v;
       const int line = ends.records.at("IPRESS IPREC METHSL OMEGA");
       const std::string deck = test::read_file(dir / "INPUT.DAT");
-      test::write_file(dir / "INPUT.DAT", with_line(deck, line,
-                                                    "  " + std::to_string(values[0]) + "  " + std::to_string(values[1]) +
-                                                        "  " + std::to_string(values[2]) + "  1.0"));
+      test::write_file(dir / "INPUT.DAT",
+                       with_line(deck, line,
+                                 "  " + std::to_string(values[0]) + "  " + std::to_string(values[1]) + "  " +
+                                     std::to_string(values[2]) + "  1.0"));
       const ReservoirRead r = read_to_reservoir_end();
       EXPECT_EQ(r.status == 0, listed.count(v) == 1) << r.console;
     }
@@ -167,7 +169,8 @@ std::string hysteresis_groups(int water, int oil, int gas) {
   auto group = [](const std::string& name, const std::string& values) {
     return "CC\nCC   " + name + "\nCC\n   " + values + "\n";
   };
-  std::string s = group("IHYSTPH", std::to_string(water) + " " + std::to_string(oil) + " " + std::to_string(gas));
+  std::string s =
+      group("IHYSTPH", std::to_string(water) + " " + std::to_string(oil) + " " + std::to_string(gas));
   s += group("SATTOLHYST ILAND", "0.01  0");
   s += group("HYSTB", "1.0  1.0  1.0");
   if (water == 4 || oil == 4 || gas == 3 || gas == 4) s += group("HYSTA", "1.0  1.0  1.0");
@@ -179,7 +182,8 @@ std::string hysteresis_groups(int water, int oil, int gas) {
 /// The combinations the refusal of IHYSTPH `code` lists on the console, "0 0 0" and so on.
 std::set<std::string> listed_in_message(const std::string& console, const std::string& code) {
   std::set<std::string> listed;
-  const std::string head = " IHYSTPH = " + code + " IS NOT ONE OF THE ACCEPTED COMBINATIONS (WATER OIL GAS):\n";
+  const std::string head =
+      " IHYSTPH = " + code + " IS NOT ONE OF THE ACCEPTED COMBINATIONS (WATER OIL GAS):\n";
   std::size_t at = console.find(head);
   if (at == std::string::npos) return listed;
   at += head.size();
@@ -203,7 +207,8 @@ TEST_F(DeckGuideCodes, TheReaderAcceptsExactlyTheHysteresisCombinationsOfTheGuid
   for (int water = 0; water <= 4; ++water)
     for (int oil = 0; oil <= 4; ++oil)
       for (int gas = 0; gas <= 4; ++gas) {
-        const std::string code = std::to_string(water) + " " + std::to_string(oil) + " " + std::to_string(gas);
+        const std::string code =
+            std::to_string(water) + " " + std::to_string(oil) + " " + std::to_string(gas);
         SCOPED_TRACE("IHYSTPH " + code);
         const test::SectionEnds plain = start("example");
         const std::string deck = test::read_file(dir / "INPUT.DAT");
@@ -247,7 +252,8 @@ TEST_F(DeckGuideCodes, EachTracerUnitCodeGivesTheUnitsOfTheGuide) {
     const int line = ends.records.at("ITYPET IUNIT IPGT RKT BI RLAMDA ICAPFL");
     const std::string deck = test::read_file(dir / "INPUT.DAT");
     // The first tracer in the unit of the row, the same water tracer as the deck's otherwise.
-    test::write_file(dir / "INPUT.DAT", with_line(deck, line, "   1  " + row[0] + "  0  0.0   0.0  0.0    0"));
+    test::write_file(dir / "INPUT.DAT",
+                     with_line(deck, line, "   1  " + row[0] + "  0  0.0   0.0  0.0    0"));
     const ReservoirRead r = read_to_reservoir_end();
     ASSERT_EQ(r.status, 0) << r.console;
     auto trimmed = [](const std::string& s) {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/units.hpp"
-#include "fluid/fluid.hpp"
 #include "data/groups.hpp"
+#include "fluid/fluid.hpp"
 #include "support/deck_start.hpp"
 
 namespace mrx {

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <vector>
 
+#include "data/groups.hpp"
 #include "fluid/eos_reference.hpp"
 #include "fluid/fluid.hpp"
-#include "data/groups.hpp"
 
 namespace mrx {
 namespace {

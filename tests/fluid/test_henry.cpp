@@ -11,8 +11,8 @@
 #include "core/stop.hpp"
 #include "core/units.hpp"
 #include "data/alloc.hpp"
-#include "data/readdim.hpp"
 #include "data/groups.hpp"
+#include "data/readdim.hpp"
 #include "fluid/fluid.hpp"
 #include "fluid/henry.hpp"
 #include "pressure/deriv_fixture.hpp"
@@ -52,8 +52,9 @@ TEST(HenryWater, ConstantsAgreeWithMeasuredSolubilities) {
     const char* name;
     double TC, PC, MW, H, tol;
   };
-  for (const Row& r : {Row{"CO2", 547.38, 1070.0, 44.01, 1.65e3, 0.25}, Row{"N2", 227.16, 491.6, 28.01, 8.65e4, 0.08},
-                       Row{"H2S", 671.76, 1296.3, 34.08, 5.5e2, 0.08}, Row{"C1", 343.01, 667.0, 16.04, 4.1e4, 0.25}}) {
+  for (const Row& r :
+       {Row{"CO2", 547.38, 1070.0, 44.01, 1.65e3, 0.25}, Row{"N2", 227.16, 491.6, 28.01, 8.65e4, 0.08},
+        Row{"H2S", 671.76, 1296.3, 34.08, 5.5e2, 0.08}, Row{"C1", 343.01, 667.0, 16.04, 4.1e4, 0.25}}) {
     const HenryConstant H = henry_constant(r.TC, r.PC, r.MW, 0.0, W);
     EXPECT_NEAR(H.H0 / r.H, 1.0, r.tol) << r.name;
     EXPECT_EQ(H.G, 1.0) << r.name;
@@ -112,25 +113,13 @@ TEST_F(HenryTable, PrintsTheTableAndKeepsTheConstants) {
   component(3, "C20+", "    ", 1400.0, 160.0, 282.0);
   HENRY_PRINT();
   const auto lines = echo();
-  test::expect_block(lines, {"",
-                             " Gas Solubility in water from Henrys law",
-                             "",
-                             "   Fuga(i) = x(i) * H(i,w)",
-                             "",
-                             "  where",
-                             "  Fuga(i) - fugacity of component i in water",
-                             "  x(i)    - mol frac. of component i in water",
-                             "  H(i,w)  - Henrys constant for component i",
-                             "",
-                             "   Ln[H(i)/H(i,0)] = v8(i) * (P-P0)/(RT)",
-                             "",
-                             "  where",
-                             "  H(i,0)  - Henrys constant at low pressure, P0",
-                             "  V8(i)   - partial molar volume of component i",
-                             "          at water at infinite dilution",
-                             "",
-                             "    NAME      TC(R)    PC(psi)      MW        V8(m3/g-mol)    H(i,0)(atm)",
-                             ""});
+  test::expect_block(
+      lines, {"", " Gas Solubility in water from Henrys law", "", "   Fuga(i) = x(i) * H(i,w)", "", "  where",
+              "  Fuga(i) - fugacity of component i in water", "  x(i)    - mol frac. of component i in water",
+              "  H(i,w)  - Henrys constant for component i", "", "   Ln[H(i)/H(i,0)] = v8(i) * (P-P0)/(RT)",
+              "", "  where", "  H(i,0)  - Henrys constant at low pressure, P0",
+              "  V8(i)   - partial molar volume of component i", "          at water at infinite dilution",
+              "", "    NAME      TC(R)    PC(psi)      MW        V8(m3/g-mol)    H(i,0)(atm)", ""});
   ASSERT_GE(lines.size(), 3u);
   const std::vector<std::string> rows(lines.end() - 3, lines.end());
   // Fixed columns: name 8, 3X, F8.2, 4X, F7.2, 3X, F7.2, then 3X G15.6, 2X G15.6 (40 + 18 + 17).
@@ -161,11 +150,10 @@ TEST_F(HenryTable, RefusesAReservoirAboveTheCriticalPointOfWater) {
   EXPECT_TRUE(std::isfinite(AQUEOUS.HENRY0(1)));
   ROCKFLUID.TEMPF = 706.0;
   EXPECT_THROW(HENRY_PRINT(), RunStopped);
-  test::expect_tail(echo(), {"",
-                             " ***** ERROR *****",
-                             " GAS SOLUBILITY IN WATER (ISOLU = 1) NEEDS A RESERVOIR",
-                             " TEMPERATURE BELOW THE CRITICAL TEMPERATURE OF WATER, 647.3 K",
-                             " RESERVOIR TEMPERATURE:     706.00 F =     647.59 K"});
+  test::expect_tail(echo(),
+                    {"", " ***** ERROR *****", " GAS SOLUBILITY IN WATER (ISOLU = 1) NEEDS A RESERVOIR",
+                     " TEMPERATURE BELOW THE CRITICAL TEMPERATURE OF WATER, 647.3 K",
+                     " RESERVOIR TEMPERATURE:     706.00 F =     647.59 K"});
 }
 
 // Phase-1 properties ------------------------------------------------------------------------------
@@ -377,14 +365,17 @@ TEST_F(InitialAqueous, StopsWhenNoWaterWouldBeLeft) {
   EXPECT_THROW(HENRY_SOLUB(), RunStopped);
   const auto lines = echo();
   ASSERT_GE(lines.size(), 3u);
-  EXPECT_EQ(lines[lines.size() - 2],
-            " GAS SOLUBILITY IN WATER: THE AQUEOUS MOLE FRACTIONS OF BLOCK      4 (I,J,K) = (   2,   2,   1)");
+  EXPECT_EQ(
+      lines[lines.size() - 2],
+      " GAS SOLUBILITY IN WATER: THE AQUEOUS MOLE FRACTIONS OF BLOCK      4 (I,J,K) = (   2,   2,   1)");
   EXPECT_EQ(lines[lines.size() - 3], " ***** ERROR *****");
   double sum = 0.0;
   ASSERT_EQ(std::sscanf(lines.back().c_str(), " SUM TO %lf", &sum), 1);
-  EXPECT_NEAR(sum, std::exp(12.0) * 2500.0 / sp(14.696) / (4.0e4 * std::pow(1.0012, 2500.0 / sp(14.696))) +
-                       std::exp(-0.3) * 2500.0 / sp(14.696) * 0.2 / (1.6e3 * std::pow(1.0005, 2500.0 / sp(14.696))),
-              1e-5 * sum);
+  EXPECT_NEAR(
+      sum,
+      std::exp(12.0) * 2500.0 / sp(14.696) / (4.0e4 * std::pow(1.0012, 2500.0 / sp(14.696))) +
+          std::exp(-0.3) * 2500.0 / sp(14.696) * 0.2 / (1.6e3 * std::pow(1.0005, 2500.0 / sp(14.696))),
+      1e-5 * sum);
 }
 
 }  // namespace

@@ -10,9 +10,9 @@
 #include "core/stop.hpp"
 #include "data/groups.hpp"
 #include "fluid/fluid.hpp"
-#include "phase/phase.hpp"
 #include "output/output.hpp"
 #include "phase/example_fluid.hpp"
+#include "phase/phase.hpp"
 #include "support/allocation_counter.hpp"
 #include "support/deck_start.hpp"
 
@@ -161,7 +161,7 @@ TEST_F(ExampleReflash, MovesMolesToEquilibriumAndConservesThem) {
     EXPECT_NEAR(B.XPH(1, 1, k) * H / (std::exp(lnfp1[k - 1]) * P1), 1.0, 1e-12) << k;
   }
   EXPECT_NEAR(A.AQXW(1), A.XWAQ(1), 1e-15);  // no cap in block 1
-  EXPECT_NE(B.XPH(1, 1, 2), x_entry);  // the pressure rose: more ethane dissolves
+  EXPECT_NE(B.XPH(1, 1, 2), x_entry);        // the pressure rose: more ethane dissolves
   EXPECT_EQ(A.XAQOLD(1, 2), x_entry);
   // The cap: all of block 2's methane is dissolved, and the equilibrium water fraction differs.
   EXPECT_EQ(B.TNK(2, 1), 0.0);

@@ -255,7 +255,8 @@ TEST_F(OilUpdate, ReportsAnEquilibriumThatDoesNotConverge) {
   ASSERT_GE(lines.size(), 4u);
   const std::size_t n = lines.size();
   EXPECT_EQ(lines[n - 4], " STOP AT SUBROUTINE OSLBW -- ");
-  EXPECT_EQ(lines[n - 3], "         THE EQ. AQUEOUS PHASE CONCENTRATIONS DID NOT CONVERGE AFTER 100 ITERATIONS.");
+  EXPECT_EQ(lines[n - 3],
+            "         THE EQ. AQUEOUS PHASE CONCENTRATIONS DID NOT CONVERGE AFTER 100 ITERATIONS.");
   EXPECT_EQ(lines[n - 2], "         GRID NUMBER  AQUEOUS PHASE CONCENTRATIONS");
   EXPECT_EQ(lines[n - 1].substr(0, 23), "                 4     ");
 }

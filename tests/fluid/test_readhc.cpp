@@ -10,8 +10,8 @@
 #include "core/listread.hpp"
 #include "core/stop.hpp"
 #include "core/units.hpp"
-#include "fluid/fluid.hpp"
 #include "data/groups.hpp"
+#include "fluid/fluid.hpp"
 #include "support/deck_start.hpp"
 
 namespace mrx {
@@ -590,7 +590,8 @@ TEST_F(Readhc, Refusals) {
   };
   const std::string eos = "   1    1    1    1    0    0\n";
   const std::string model1 = "   1\nCC\nCC   NFOAMT\nCC\n   4\nCC\nCC   CSLIM";
-  const std::string mrf_model = "   2\nCC\nCC   NFOAMT\nCC\n   4\nCC\nCC   CSTAR SOSTAR RFMAX VELGR SHRTN EPXLO\nCC\n";
+  const std::string mrf_model =
+      "   2\nCC\nCC   NFOAMT\nCC\n   4\nCC\nCC   CSTAR SOSTAR RFMAX VELGR SHRTN EPXLO\nCC\n";
   const Case cases[] = {
       {"more components than NCM",
        "three_components",
@@ -684,8 +685,8 @@ TEST_F(Readhc, Refusals) {
        {{"   3    1    0    0    0\n", "   3    1    0    0    1\n"},
         {"CC   IFPLYT\nCC\n   1", "CC   IFPLYT\nCC\n   1"}},
        {" POLYMER OPTION IS ON", "", head, why,
-        "  THE POLYMER OPTION (IFPLYT = 1) CANNOT BE USED WITH GAS SOLUBILITY (ISOLU = 1).", "            IFPLYT",
-        "             1"},
+        "  THE POLYMER OPTION (IFPLYT = 1) CANNOT BE USED WITH GAS SOLUBILITY (ISOLU = 1).",
+        "            IFPLYT", "             1"},
        1,
        2},
       {"polymer tracer 0",
@@ -809,7 +810,8 @@ TEST_F(Readhc, Refusals) {
       // The list path needs a test flag that each step sets, and a pass of the vectorised flash.
       {"single-phase option 2 with the vectorised flash",
        "three_components",
-       {{"   3    1    0    1    0\n", "   3    1    0    2    0\n"}, {"   0  1.0E-8  30\n", "   1  1.0E-8  30\n"}},
+       {{"   3    1    0    1    0\n", "   3    1    0    2    0\n"},
+        {"   0  1.0E-8  30\n", "   1  1.0E-8  30\n"}},
        {"     IVECFL    TOLVFL    MAXVFL", "          1 0.100E-07        30", "", head, why,
         "  SINGLE-PHASE OPTION ISINGL MUST BE 0 OR 1 WITH THE VECTORISED FLASH.", "          ISINGL",
         "             2"}},

@@ -67,7 +67,9 @@ TEST(StandaloneCubics, PureComponentPengRobinsonVolume) {
     const double sa = 1.0 + kappa * (1.0 - std::sqrt(c.T / c.TC));
     const double A = 0.45724 * sa * sa * (c.P / c.PC) / ((c.T / c.TC) * (c.T / c.TC));
     const double B = 0.0778 * (c.P / c.PC) / (c.T / c.TC);
-    auto f = [&](double Z) { return Z * Z * Z - (1 - B) * Z * Z + (A - 3 * B * B - 2 * B) * Z - (A * B - B * B - B * B * B); };
+    auto f = [&](double Z) {
+      return Z * Z * Z - (1 - B) * Z * Z + (A - 3 * B * B - 2 * B) * Z - (A * B - B * B - B * B * B);
+    };
     // The largest root lies above the larger root of f' (or above B when f' has none).
     const double a = 3, b = -2 * (1 - B), cc = A - 3 * B * B - 2 * B, disc = b * b - 4 * a * cc;
     double lo = disc > 0 ? std::max(B, (-b + std::sqrt(disc)) / (2 * a)) : B, hi = 2.0;

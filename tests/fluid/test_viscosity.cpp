@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/units.hpp"
-#include "fluid/fluid.hpp"
 #include "data/groups.hpp"
+#include "fluid/fluid.hpp"
 
 namespace mrx {
 namespace {

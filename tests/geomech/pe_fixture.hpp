@@ -41,8 +41,8 @@ struct Material {
 
 /// Lattice of nx x ny x nz cells, cell sizes in inches per column of cells (dx[i-1], dy[j-1], dz[k-1]),
 /// FTPERIN = 1/12, the offsets and the corner-pair table set, the stiffness not yet assembled.
-inline void brick_lattice(int nx, int ny, int nz, const std::vector<double>& dx, const std::vector<double>& dy,
-                          const std::vector<double>& dz) {
+inline void brick_lattice(int nx, int ny, int nz, const std::vector<double>& dx,
+                          const std::vector<double>& dy, const std::vector<double>& dz) {
   poroe_grid(nx, ny, nz);
   auto& G = GRID;
   G.DXB.allocate(G.NB), G.DYB.allocate(G.NB), G.DZB.allocate(G.NB);
@@ -80,10 +80,14 @@ inline Dense brick_stiffness(const double (&h)[3], double lambda, double G) {
     for (int dir = 0; dir < 3; ++dir) {
       const int ca = (a >> dir) & 1, cb = (b >> dir) & 1;
       const double sa = ca ? 1.0 : -1.0, sb = cb ? 1.0 : -1.0;
-      if (r == dir && t == dir) v *= sa * sb / h[dir];
-      else if (r == dir) v *= sa / 2.0;
-      else if (t == dir) v *= sb / 2.0;
-      else v *= ca == cb ? h[dir] / 3.0 : h[dir] / 6.0;
+      if (r == dir && t == dir)
+        v *= sa * sb / h[dir];
+      else if (r == dir)
+        v *= sa / 2.0;
+      else if (t == dir)
+        v *= sb / 2.0;
+      else
+        v *= ca == cb ? h[dir] / 3.0 : h[dir] / 6.0;
     }
     return v;
   };
@@ -114,11 +118,13 @@ inline Dense dense_global_stiffness() {
         const double h[3] = {G.DXB(blk) * 12.0, G.DYB(blk) * 12.0, G.DZB(blk) * 12.0};
         const Dense K = brick_stiffness(h, GEOMECH.EMODUL(blk), GEOMECH.EPOISS(blk));
         int node[8];
-        for (int a = 0; a < 8; ++a) node[a] = node_number(i + (a & 1), j + ((a >> 1) & 1), k + ((a >> 2) & 1));
+        for (int a = 0; a < 8; ++a)
+          node[a] = node_number(i + (a & 1), j + ((a >> 1) & 1), k + ((a >> 2) & 1));
         for (int a = 0; a < 8; ++a)
           for (int b = 0; b < 8; ++b)
             for (int p = 0; p < 3; ++p)
-              for (int q = 0; q < 3; ++q) A(3 * (node[a] - 1) + p, 3 * (node[b] - 1) + q) += K(3 * a + p, 3 * b + q);
+              for (int q = 0; q < 3; ++q)
+                A(3 * (node[a] - 1) + p, 3 * (node[b] - 1) + q) += K(3 * a + p, 3 * b + q);
       }
   return A;
 }

@@ -81,22 +81,38 @@ ArrayView view_of(const char* name, const Array<T, R>& a) {
 /// Every geomechanics array, in the order of allocation.
 inline std::vector<ArrayView> geomech_arrays() {
   const auto& M = GEOMECH;
-  return {view_of("DISP", M.DISP),         view_of("STIFFD", M.STIFFD),
-          view_of("STIFFO", M.STIFFO),     view_of("EMODUL", M.EMODUL),
-          view_of("EPOISS", M.EPOISS),     view_of("EBIOTA", M.EBIOTA),
-          view_of("EBIOTM", M.EBIOTM),     view_of("EROCKD", M.EROCKD),
-          view_of("PEFORCE", M.PEFORCE),   view_of("PECOUPLE", M.PECOUPLE),
-          view_of("DDISP", M.DDISP),       view_of("PEVOL0", M.PEVOL0),
-          view_of("FSTR0", M.FSTR0),       view_of("EWEIGHT", M.EWEIGHT),
-          view_of("ESTRXX_INIT", M.ESTRXX_INIT), view_of("ESTRYY_INIT", M.ESTRYY_INIT),
-          view_of("ESTRZZ_INIT", M.ESTRZZ_INIT), view_of("PVGEO", M.PVGEO),
-          view_of("STRNODE", M.STRNODE),   view_of("STRCELL", M.STRCELL),
-          view_of("NELNODE", M.NELNODE),   view_of("SOLIDWT", M.SOLIDWT),
-          view_of("PREF", M.PREF),         view_of("PERHS", M.PERHS),
-          view_of("PESOLX", M.PESOLX),     view_of("DIRLOAD", M.DIRLOAD),
-          view_of("PORREF", M.PORREF),     view_of("DISPCELL", M.DISPCELL),
-          view_of("DISP0", M.DISP0),       view_of("MPREDISP", M.MPREDISP),
-          view_of("MPRESTRS", M.MPRESTRS), view_of("EBCON", M.EBCON)};
+  return {view_of("DISP", M.DISP),
+          view_of("STIFFD", M.STIFFD),
+          view_of("STIFFO", M.STIFFO),
+          view_of("EMODUL", M.EMODUL),
+          view_of("EPOISS", M.EPOISS),
+          view_of("EBIOTA", M.EBIOTA),
+          view_of("EBIOTM", M.EBIOTM),
+          view_of("EROCKD", M.EROCKD),
+          view_of("PEFORCE", M.PEFORCE),
+          view_of("PECOUPLE", M.PECOUPLE),
+          view_of("DDISP", M.DDISP),
+          view_of("PEVOL0", M.PEVOL0),
+          view_of("FSTR0", M.FSTR0),
+          view_of("EWEIGHT", M.EWEIGHT),
+          view_of("ESTRXX_INIT", M.ESTRXX_INIT),
+          view_of("ESTRYY_INIT", M.ESTRYY_INIT),
+          view_of("ESTRZZ_INIT", M.ESTRZZ_INIT),
+          view_of("PVGEO", M.PVGEO),
+          view_of("STRNODE", M.STRNODE),
+          view_of("STRCELL", M.STRCELL),
+          view_of("NELNODE", M.NELNODE),
+          view_of("SOLIDWT", M.SOLIDWT),
+          view_of("PREF", M.PREF),
+          view_of("PERHS", M.PERHS),
+          view_of("PESOLX", M.PESOLX),
+          view_of("DIRLOAD", M.DIRLOAD),
+          view_of("PORREF", M.PORREF),
+          view_of("DISPCELL", M.DISPCELL),
+          view_of("DISP0", M.DISP0),
+          view_of("MPREDISP", M.MPREDISP),
+          view_of("MPRESTRS", M.MPRESTRS),
+          view_of("EBCON", M.EBCON)};
 }
 
 /// Expects that no geomechanics array exists.
@@ -150,7 +166,8 @@ inline std::string example_poroe_section(int poroeon) {
   const std::string full = variant_section(v);
   const std::string after = full.substr((poroe_headers() + group(std::to_string(poroeon))).size());
   const std::string records = after.substr(0, after.size() - std::string("NEXT SECTION\n").size());
-  return "CC   POROEON: 0 = NO POROELASTIC GEOMECHANICS\nCC\n     " + std::to_string(poroeon) + "\n" + records;
+  return "CC   POROEON: 0 = NO POROELASTIC GEOMECHANICS\nCC\n     " + std::to_string(poroeon) + "\n" +
+         records;
 }
 
 /// A test of a poroelastic reader on a deck of its own.

@@ -47,8 +47,10 @@ TEST_F(ElasticConst, LameConstantsDensityAndUniaxialCompressibility) {
   const double l2 = 0.2 * E / (0.6 * 1.2), g2 = E / 2.4;
   const std::vector<Cell> table = {
       {"nu 0.3", E, 0.3, 0.8, 2e-7, 2.65, 0.2, 0.2, l3, g3, 0.8, 2e-7, (2e-7 + 0.64 / (l3 + 2 * g3)) / 0.2},
-      {"nu 0.5", E, 0.5, 0.8, 2e-7, 2.65, 0.2, 0.25, 1e15, E / 3.0, 0.8, 2e-7, (2e-7 + 0.64 / (1e15 + 2 * E / 3.0)) / 0.25},
-      {"nu 0.6", E, 0.6, 0.8, 2e-7, 2.65, 0.2, 0.2, 1e15, E / 3.2, 0.8, 2e-7, (2e-7 + 0.64 / (1e15 + 2 * E / 3.2)) / 0.2},
+      {"nu 0.5", E, 0.5, 0.8, 2e-7, 2.65, 0.2, 0.25, 1e15, E / 3.0, 0.8, 2e-7,
+       (2e-7 + 0.64 / (1e15 + 2 * E / 3.0)) / 0.25},
+      {"nu 0.6", E, 0.6, 0.8, 2e-7, 2.65, 0.2, 0.2, 1e15, E / 3.2, 0.8, 2e-7,
+       (2e-7 + 0.64 / (1e15 + 2 * E / 3.2)) / 0.2},
       // No pores at the current pressure: converted alike, no Biot coupling, 1/M as read.
       {"PORP 0", E, 0.2, 0.8, 3e-7, 2.0, 0.0, 0.1, l2, g2, 0.0, 3e-7, 3e-7 / 0.1},
       // No pores as read: CF 1e-6 whatever the constants.
@@ -93,9 +95,14 @@ TEST_F(ElasticConst, ALateralTractionGivesTheBulkForm) {
   struct Case {
     int face, dir;
     double cf;
-  } cases[] = {{5, 1, bulk}, {6, 1, bulk}, {1, 2, bulk}, {2, 2, bulk},
+  } cases[] = {{5, 1, bulk},
+               {6, 1, bulk},
+               {1, 2, bulk},
+               {2, 2, bulk},
                // Tractions that do not act against the lateral confinement.
-               {4, 3, uniax}, {5, 2, uniax}, {1, 1, uniax}};
+               {4, 3, uniax},
+               {5, 2, uniax},
+               {1, 1, uniax}};
   for (const Case& c : cases) {
     restart();
     cells({{"", E, 0.3, 0.8, 2e-7, 2.65, 0.2, 0.2, 0, 0, 0, 0, 0}}, 0);

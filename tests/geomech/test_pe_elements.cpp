@@ -24,10 +24,10 @@ TEST_F(Lattice, CornerPairTableAndSmallGridCoincidences) {
   // The corner-pair table, row a, column b, with the corner offsets on the diagonal (NY = 2, NZ = 3:
   // S = 12, NY + 1 = 3, NY + 2 = 4).
   test::brick_lattice(1, 2, 3, {1}, {1, 1}, {1, 1, 1});
-  const int table[8][8] = {{0, 0, 0, 0, 0, 0, 0, 0},      {5, 12, 6, 0, 8, 0, 9, 0},
-                           {13, 0, 1, 0, 0, 0, 0, 0},     {4, 13, 5, 13, 7, 0, 8, 0},
-                           {11, 0, 12, 0, 3, 0, 0, 0},    {2, 11, 3, 12, 5, 15, 6, 0},
-                           {10, 0, 11, 0, 13, 0, 4, 0},   {1, 10, 2, 11, 4, 13, 5, 16}};
+  const int table[8][8] = {{0, 0, 0, 0, 0, 0, 0, 0},    {5, 12, 6, 0, 8, 0, 9, 0},
+                           {13, 0, 1, 0, 0, 0, 0, 0},   {4, 13, 5, 13, 7, 0, 8, 0},
+                           {11, 0, 12, 0, 3, 0, 0, 0},  {2, 11, 3, 12, 5, 15, 6, 0},
+                           {10, 0, 11, 0, 13, 0, 4, 0}, {1, 10, 2, 11, 4, 13, 5, 16}};
   int pairs = 0;
   for (int a = 1; a <= 8; ++a)
     for (int b = 1; b <= 8; ++b) {
@@ -85,7 +85,8 @@ int rank_of(test::Dense A, double tol) {
     double best = 0.0;
     for (int r = 0; r < A.n; ++r)
       for (int c = 0; c < A.n; ++c)
-        if (!row_used[r] && !col_used[c] && std::fabs(A(r, c)) > best) best = std::fabs(A(r, c)), pr = r, pc = c;
+        if (!row_used[r] && !col_used[c] && std::fabs(A(r, c)) > best)
+          best = std::fabs(A(r, c)), pr = r, pc = c;
     if (best <= tol * scale) break;
     ++rank;
     row_used[pr] = col_used[pc] = true;
@@ -106,8 +107,8 @@ TEST_F(Brick, OneCellMatchesTheClosedFormTrilinearBrick) {
     double h[3];
     double lambda, G;
   };
-  for (const Case& c : {Case{"cube", {30.0, 30.0, 30.0}, 2.0e5, 1.5e5},
-                        Case{"brick", {120.0, 48.0, 18.0}, 3.0e5, 1.2e5}}) {
+  for (const Case& c :
+       {Case{"cube", {30.0, 30.0, 30.0}, 2.0e5, 1.5e5}, Case{"brick", {120.0, 48.0, 18.0}, 3.0e5, 1.2e5}}) {
     SCOPED_TRACE(c.name);
     restart();
     test::brick_lattice(1, 1, 1, {c.h[0]}, {c.h[1]}, {c.h[2]});
@@ -153,7 +154,8 @@ TEST_F(Brick, CubeValuesCouplingVectorsAndSkippedCells) {
     double sum = 0.0;
     for (int a = 1; a <= 8; ++a) {
       const bool high = ((a - 1) >> (d - 1)) & 1;
-      EXPECT_NEAR(GEOMECH.PECOUPLE(d, a, 1, 1, 1), (high ? 1 : -1) * alpha * h * h / 4, 1e-11) << d << " " << a;
+      EXPECT_NEAR(GEOMECH.PECOUPLE(d, a, 1, 1, 1), (high ? 1 : -1) * alpha * h * h / 4, 1e-11)
+          << d << " " << a;
       sum += GEOMECH.PECOUPLE(d, a, 1, 1, 1);
     }
     EXPECT_NEAR(sum, 0.0, 1e-11);
@@ -189,7 +191,8 @@ TEST_F(Brick, NodeEightOfOneCellHoldsItsSevenPairsInTheirSlots) {
   for (int b = 0; b < 7; ++b)
     for (int p = 0; p < 3; ++p)
       for (int q = 0; q < 3; ++q)
-        EXPECT_NEAR(GEOMECH.STIFFO(p + 1 + 3 * q, slot_of_corner[b], 8), ref(3 * 7 + p, 3 * b + q), 1e-12 * ref.largest());
+        EXPECT_NEAR(GEOMECH.STIFFO(p + 1 + 3 * q, slot_of_corner[b], 8), ref(3 * 7 + p, 3 * b + q),
+                    1e-12 * ref.largest());
   for (int s : {3, 6, 7, 8, 9, 12})
     for (int e = 1; e <= 9; ++e) EXPECT_EQ(GEOMECH.STIFFO(e, s, 8), 0.0) << "slot " << s;
 }
@@ -231,7 +234,8 @@ TEST_F(Product, EqualsTheDenseMatrixOfTheElements) {
       for (double x : Au) scale = std::max(scale, std::fabs(x));
       for (int n = 1; n <= nnod; ++n)
         for (int d = 1; d <= 3; ++d)
-          EXPECT_NEAR(V(n, d), v0[3 * (n - 1) + d - 1] - Au[3 * (n - 1) + d - 1], 1e-12 * scale) << n << " " << d;
+          EXPECT_NEAR(V(n, d), v0[3 * (n - 1) + d - 1] - Au[3 * (n - 1) + d - 1], 1e-12 * scale)
+              << n << " " << d;
     }
   }
 }

@@ -27,7 +27,8 @@ struct Column : test::DeckTest {
     const int nb = G.NB;
     G.DXB.allocate(nb), G.DYB.allocate(nb), G.DZB.allocate(nb), G.VB.allocate(nb), G.POR.allocate(nb);
     G.CF.allocate(nb), G.DEPTH.allocate(nb);
-    B.PRES.allocate(nb), B.PV.allocate(nb), B.PORP.allocate(nb), B.SAT.allocate(nb, 1), B.DENMAS.allocate(nb, 1);
+    B.PRES.allocate(nb), B.PV.allocate(nb), B.PORP.allocate(nb), B.SAT.allocate(nb, 1),
+        B.DENMAS.allocate(nb, 1);
     TIMERS.TIMER.allocate(15);
     alloc_poroe_arrays();
     G.PF = 2000.0;
@@ -47,7 +48,8 @@ struct Column : test::DeckTest {
     alloc_poroe_ebcon();
     for (int m = 1; m <= 4; ++m) M.EBCON(m, 3, 3) = t;
     M.MINITSTR = 1;  // the (zero) lists stand
-    M.PESOLVER = 1, M.PEGMRESMAXIT = 100, M.PEGMRESMR = 60, M.PEGMRESTOL_ABS = 1e-12, M.PEGMRESTOL_REL = 1e-12;
+    M.PESOLVER = 1, M.PEGMRESMAXIT = 100, M.PEGMRESMR = 60, M.PEGMRESTOL_ABS = 1e-12,
+    M.PEGMRESTOL_REL = 1e-12;
     RUNCONTROL.ISTART = 1;
   }
   double constrained_modulus() const { return E * (1 - nu) / ((1 + nu) * (1 - 2 * nu)); }
@@ -72,7 +74,9 @@ TEST_F(Column, UniaxialCompactionMatchesClosedForms) {
   struct Case {
     const char* name;
     double t, dp, rho;
-  } cases[] = {{"top traction", 500.0, 0.0, 0.0}, {"excess pore pressure", 0.0, 300.0, 0.0}, {"grain weight", 0.0, 0.0, 2.65}};
+  } cases[] = {{"top traction", 500.0, 0.0, 0.0},
+               {"excess pore pressure", 0.0, 300.0, 0.0},
+               {"grain weight", 0.0, 0.0, 2.65}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     restart();
@@ -211,7 +215,8 @@ TEST_F(Column, RestartKeepsTheRestoredStateAndSolvesOnward) {
     BLOCKSTATE.PRES(n) += 50.0, BLOCKSTATE.PORP(n) = 0.3, BLOCKSTATE.PV(n) = 150.0;
   PE_ELASTIC_CONST();
   PE_INIT();
-  EXPECT_EQ(std::vector<double>(M.SOLIDWT.begin(), M.SOLIDWT.end()), grains) << "the grains of the initial state";
+  EXPECT_EQ(std::vector<double>(M.SOLIDWT.begin(), M.SOLIDWT.end()), grains)
+      << "the grains of the initial state";
   // The restored displacements are the initial ones (their strain cancels against the initial strain):
   // the pore volume is PORREF VB plus the Biot storage of the pressure rise over the reference.
   for (int n = 1; n <= GRID.NB; ++n) {
@@ -226,7 +231,8 @@ TEST_F(Column, RestartKeepsTheRestoredStateAndSolvesOnward) {
   step();
   double worst = 0.0, size = 0.0;
   for (std::size_t e = 0; e < continued.size(); ++e)
-    worst = std::max(worst, std::fabs(M.DISP.begin()[e] - continued[e])), size = std::max(size, std::fabs(continued[e]));
+    worst = std::max(worst, std::fabs(M.DISP.begin()[e] - continued[e])),
+    size = std::max(size, std::fabs(continued[e]));
   EXPECT_LT(worst, 1e-9 * size);
 }
 

@@ -44,7 +44,8 @@ TEST_F(Loads, TractionQuartersOnTheFaceNodes) {
       double expect = 0.0;  // quarter of each adjacent loaded face cell
       for (int ci = i - 1; ci <= i; ++ci)
         for (int cj = j - 1; cj <= j; ++cj)
-          if (ci >= 1 && ci <= 2 && cj >= 1 && cj <= 3 && !(ci == 2 && cj == 3)) expect += 0.25 * t(ci, cj) * A;
+          if (ci >= 1 && ci <= 2 && cj >= 1 && cj <= 3 && !(ci == 2 && cj == 3))
+            expect += 0.25 * t(ci, cj) * A;
       EXPECT_NEAR(M.PEFORCE(node_number(i, j, 2), 3), expect, 1e-9) << i << " " << j;
       EXPECT_EQ(M.PEFORCE(node_number(i, j, 1), 3), 0.0);
     }
@@ -89,7 +90,8 @@ TEST_F(Loads, HomogeneousInitialStressCancelsInside) {
   box(3, 2, 2);
   auto& M = GEOMECH;
   const double s[3] = {-4500.0, -4600.0, -5200.0};
-  for (int b = 1; b <= GRID.NB; ++b) M.ESTRXX_INIT(b) = s[0], M.ESTRYY_INIT(b) = s[1], M.ESTRZZ_INIT(b) = s[2];
+  for (int b = 1; b <= GRID.NB; ++b)
+    M.ESTRXX_INIT(b) = s[0], M.ESTRYY_INIT(b) = s[1], M.ESTRZZ_INIT(b) = s[2];
   M.FSTR0.fill(7.0);  // recomputed, not added to
   PE_INIT_STRESS_LOAD();
   const double h[3] = {12.0, 24.0, 6.0};

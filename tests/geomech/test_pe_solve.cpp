@@ -119,7 +119,8 @@ struct Solve : test::DeckTest {
         for (int k = 1; k <= GRID.NZ + 1; ++k) {
           const int n = test::node_number(i, j, k);
           for (int d = 1; d <= 3; ++d)
-            if (k == GRID.NZ + 1 || (i == 1 && d == 1)) fixed[3 * (n - 1) + d - 1] = true, test::prescribe(n, d);
+            if (k == GRID.NZ + 1 || (i == 1 && d == 1))
+              fixed[3 * (n - 1) + d - 1] = true, test::prescribe(n, d);
         }
     return fixed;
   }
@@ -239,7 +240,8 @@ TEST_F(Solve, LoadedColumnOnRollersCompressesUniaxially) {
     for (int j = 1; j <= 3; ++j)
       for (int k = 1; k <= 11; ++k) {
         const int n = test::node_number(i, j, k);
-        EXPECT_NEAR(GEOMECH.DDISP(n, 3), sigma * (11 - k) * hz / (lambda + 2 * G), 1e-9 * u_top) << i << j << k;
+        EXPECT_NEAR(GEOMECH.DDISP(n, 3), sigma * (11 - k) * hz / (lambda + 2 * G), 1e-9 * u_top)
+            << i << j << k;
         EXPECT_NEAR(GEOMECH.DDISP(n, 1), 0.0, 1e-9 * u_top);
         EXPECT_NEAR(GEOMECH.DDISP(n, 2), 0.0, 1e-9 * u_top);
       }

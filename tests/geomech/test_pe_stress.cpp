@@ -47,9 +47,12 @@ TEST_F(CellState, NodeCountsAndCellDisplacements) {
   for (int i = 1; i <= 3; ++i)
     for (int j = 1; j <= 3; ++j)
       for (int k = 1; k <= 3; ++k)
-        EXPECT_EQ(GEOMECH.NELNODE(node_number(i, j, k)), (i == 2 ? 2 : 1) * (j == 2 ? 2 : 1) * (k == 2 ? 2 : 1));
+        EXPECT_EQ(GEOMECH.NELNODE(node_number(i, j, k)),
+                  (i == 2 ? 2 : 1) * (j == 2 ? 2 : 1) * (k == 2 ? 2 : 1));
   // A linear field averages to its value at the cell centre; DISPUNIT 2 gives feet.
-  auto u = [](double x, double y, double z) { return std::array<double, 3>{0.01 * x + 0.3, -0.02 * y, 0.005 * z + 0.1 * x}; };
+  auto u = [](double x, double y, double z) {
+    return std::array<double, 3>{0.01 * x + 0.3, -0.02 * y, 0.005 * z + 0.1 * x};
+  };
   field(u);
   const double cx[2] = {6.0, 27.0}, cy[2] = {10.0, 24.0}, cz[2] = {5.0, 22.5};
   for (int unit : {1, 2}) {
@@ -78,12 +81,20 @@ TEST_F(CellState, LinearFieldsGiveHookesStressesInCellsAndNodes) {
   // Tension positive; engineering shears: u_x = a x + b y, u_z = c y + e x gives e_xx a, g_xy b,
   // g_xz e, g_yz c.
   const Case cases[] = {
-      {"uniform", [](double, double, double, double, double, double, double) { return std::array<double, 3>{0.2, -0.1, 0.05}; },
+      {"uniform",
+       [](double, double, double, double, double, double, double) {
+         return std::array<double, 3>{0.2, -0.1, 0.05};
+       },
        {0, 0, 0, 0, 0, 0}},
-      {"u_x = a x", [](double x, double, double, double a, double, double, double) { return std::array<double, 3>{a * x, 0, 0}; },
+      {"u_x = a x",
+       [](double x, double, double, double a, double, double, double) {
+         return std::array<double, 3>{a * x, 0, 0};
+       },
        {(2 * G + lambda) * a, lambda * a, lambda * a, 0, 0, 0}},
-      {"mixed", [](double x, double y, double, double a, double b, double c, double e) {
-         return std::array<double, 3>{a * x + b * y, 0.0, c * y + e * x}; },
+      {"mixed",
+       [](double x, double y, double, double a, double b, double c, double e) {
+         return std::array<double, 3>{a * x + b * y, 0.0, c * y + e * x};
+       },
        {(2 * G + lambda) * a, lambda * a, lambda * a, G * b, G * e, G * c}},
   };
   for (const Case& cs : cases) {
@@ -147,7 +158,9 @@ struct PoreVolume : CellState {
 TEST_F(PoreVolume, UnchangedStateGivesTheReferencePoreVolume) {
   state();
   // Any initial displacement, and the same displacement now.
-  field([](double x, double y, double z) { return std::array<double, 3>{1e-3 * x * y / 40, 2e-3 * z, -1e-3 * x}; });
+  field([](double x, double y, double z) {
+    return std::array<double, 3>{1e-3 * x * y / 40, 2e-3 * z, -1e-3 * x};
+  });
   std::copy(GEOMECH.DISP.begin(), GEOMECH.DISP.end(), GEOMECH.DISP0.begin());
   PE_INIT_VOLSTRAIN();
   PEPORE_VOL();
@@ -223,7 +236,9 @@ TEST_F(PoreVolume, FloorInactiveCellsAndZeroBulkVolume) {
 TEST_F(CellState, InitialDisplacementMeansInBothUnits) {
   lattice();
   // The initial displacement a linear field, the current one another: only DISP0 is averaged.
-  auto u0 = [](double x, double y, double z) { return std::array<double, 3>{-0.004 * y + 0.2, 0.003 * x, 0.01 * z - 0.5}; };
+  auto u0 = [](double x, double y, double z) {
+    return std::array<double, 3>{-0.004 * y + 0.2, 0.003 * x, 0.01 * z - 0.5};
+  };
   field(u0);
   std::copy(GEOMECH.DISP.begin(), GEOMECH.DISP.end(), GEOMECH.DISP0.begin());
   field([](double, double, double) { return std::array<double, 3>{7.0, 7.0, 7.0}; });

@@ -58,7 +58,8 @@ TEST_F(PoroeExample, GeomechanicsOnOnTheExampleGrid) {
   test::Variant on{"on", 1, 3};
   const std::string section = test::variant_section(on);
   const std::string after_switch = section.substr((test::poroe_headers() + test::group("1")).size());
-  read("CC   POROEON\nCC\n   1\n" + after_switch.substr(0, after_switch.size() - std::string("NEXT SECTION\n").size()));
+  read("CC   POROEON\nCC\n   1\n" +
+       after_switch.substr(0, after_switch.size() - std::string("NEXT SECTION\n").size()));
   const auto& M = GEOMECH;
   EXPECT_EQ(M.POROEON, 1);
   // 10 x 10 x 3 cells: 11 x 11 x 4 = 484 nodes; faces of at most 11 x 11 nodes.
@@ -71,8 +72,8 @@ TEST_F(PoroeExample, GeomechanicsOnOnTheExampleGrid) {
   EXPECT_EQ(M.EBCON(45, 1, 5), 0.0);
   EXPECT_EQ(M.MPREDISP(3), 1);
   expect_recurrent_section_next();
-  test::expect_block(echo(), {"         TPR(DAY)    MPREDISP", "     100.000         1", "     365.000         0",
-                              "     730.000         1"});
+  test::expect_block(echo(), {"         TPR(DAY)    MPREDISP", "     100.000         1",
+                              "     365.000         0", "     730.000         1"});
 }
 
 }  // namespace

@@ -27,10 +27,18 @@ using Lines = std::vector<std::string>;
 constexpr int NX = 2, NY = 3, NZ = 4, NB = NX * NY * NZ;
 
 /// Per-block property values as closed forms of the cell indices.
-double modulus(int i, int j, int k) { return 100 * i + 10 * j + k; }
-double biot(int i, int j, int k) { return 0.5 + 0.01 * (10 * i + j) + 0.0001 * k; }
-double biot_modulus(int i, int j, int k) { return (100 * i + 10 * j + k) * 1e-9; }
-double stress_xx(int i, int j, int k) { return 5000 + 100 * i + 10 * j + k; }
+double modulus(int i, int j, int k) {
+  return 100 * i + 10 * j + k;
+}
+double biot(int i, int j, int k) {
+  return 0.5 + 0.01 * (10 * i + j) + 0.0001 * k;
+}
+double biot_modulus(int i, int j, int k) {
+  return (100 * i + 10 * j + k) * 1e-9;
+}
+double stress_xx(int i, int j, int k) {
+  return 5000 + 100 * i + 10 * j + k;
+}
 
 /// A face list of the section: face f, direction d, the in-plane counts and the value at (a, b).
 struct FaceList {
@@ -59,7 +67,9 @@ int entry_of(const FaceList& l, int a, int b) {
 /// The section in the natural order of READPOROE or the block order of READPOROE_ALT.
 std::string orders_section(bool natural) {
   // Per-block list: natural x fastest, then y, then z; block order y fastest, then z, then x.
-  auto cells = [natural](double (*v)(int, int, int)) { return list(test::cells_in_order(!natural, NX, NY, NZ, v)); };
+  auto cells = [natural](double (*v)(int, int, int)) {
+    return list(test::cells_in_order(!natural, NX, NY, NZ, v));
+  };
   std::string s = test::poroe_headers() + group("1") + group("1 0") + group("0 1") + group("1") + group("0") +
                   group(TYPES);
   for (int f = 1; f <= 6; ++f)
@@ -140,9 +150,8 @@ TEST_F(PoroeOrders, BothReadersGiveTheSameArraysAndEcho) {
 // ---------------------------------------------------------------------------------------------------
 // Variants of the section on a 1 x 1 x 2 grid, each followed by the first line of the next section.
 
-const Lines BIOT_MODULUS_COMPUTED = {" MBIOTM =  2", "",
-                                     "  EBIOTM WILL BE CALCULATED FROM EMODUL,EPOISS,EBIOTA,POR",
-                                     " MROCKD =  0"};
+const Lines BIOT_MODULUS_COMPUTED = {
+    " MBIOTM =  2", "", "  EBIOTM WILL BE CALCULATED FROM EMODUL,EPOISS,EBIOTA,POR", " MROCKD =  0"};
 
 struct VariantCase {
   Variant v;
@@ -153,20 +162,22 @@ const VariantCase VARIANTS[] = {
     {{"no print times", 1, 0},
      [](const Lines& echo) {
        EXPECT_EQ(GEOMECH.MPREDISP.size(), 0u);
-       test::expect_block(echo, {"          1", "         TPR(DAY)    MPREDISP", "         TPR(DAY)    MPRESTRS",
-                                 "", "      DISPUNIT"});
+       test::expect_block(echo, {"          1", "         TPR(DAY)    MPREDISP",
+                                 "         TPR(DAY)    MPRESTRS", "", "      DISPUNIT"});
      }},
     {{"two print times"},
      [](const Lines& echo) {
        EXPECT_EQ(GEOMECH.MPREDISP(1), 1);
        EXPECT_EQ(GEOMECH.MPRESTRS(2), 0);
-       test::expect_block(echo, {"         TPR(DAY)    MPRESTRS", "     100.000         1", "     200.000         0"});
+       test::expect_block(
+           echo, {"         TPR(DAY)    MPRESTRS", "     100.000         1", "     200.000         0"});
      }},
     {{"PESOLVER 0", 1, 2, 0},
      [](const Lines& echo) {
        EXPECT_EQ(GEOMECH.PEGMRESMAXIT, 0);
        EXPECT_EQ(GEOMECH.HYPREID, 0);
-       test::expect_block(echo, {"      PESOLVER", "          0", " ITYPE_BOUNDARY(   1, 1 TO 3) =    1   1   1"});
+       test::expect_block(echo,
+                          {"      PESOLVER", "          0", " ITYPE_BOUNDARY(   1, 1 TO 3) =    1   1   1"});
      }},
     {{"PESOLVER 1", 1, 2, 1},
      [](const Lines&) {
@@ -278,15 +289,15 @@ TEST_F(PoroeVariants, ArraysAreSizedByTheCountsInUseAndHoldZeroUntilWritten) {
   test::poroe_grid(2, 3, 4, 31, 3);
   read(variant_section(Variant{"three print times", 1, 3}), READPOROE);
   const std::vector<std::vector<long>> extents = {
-      {60, 3},  {6, 60},      {9, 13, 60}, {24},   {24},   {24},   {24},     {24}, {60, 3},  {3, 8, 2, 3, 4},
-      {60, 3},  {2, 3, 4},    {3, 3, 4, 5}, {2, 3, 4}, {24}, {24},  {24},     {24}, {60, 6},  {24, 6},
-      {60},     {2, 3, 4},    {24},        {180},  {180},  {60, 3}, {24},     {24, 3}, {60, 3}, {3},
-      {3},      {25, 3, 6}};
+      {60, 3},         {6, 60}, {9, 13, 60}, {24},         {24},      {24},  {24},  {24},    {60, 3},
+      {3, 8, 2, 3, 4}, {60, 3}, {2, 3, 4},   {3, 3, 4, 5}, {2, 3, 4}, {24},  {24},  {24},    {24},
+      {60, 6},         {24, 6}, {60},        {2, 3, 4},    {24},      {180}, {180}, {60, 3}, {24},
+      {24, 3},         {60, 3}, {3},         {3},          {25, 3, 6}};
   const auto arrays = test::geomech_arrays();
   ASSERT_EQ(arrays.size(), extents.size());
   // What the section fills: the print flags, the boundary values and the five material properties.
-  const std::vector<std::string> filled = {"EMODUL", "EPOISS", "EBIOTA", "EBIOTM", "EROCKD",
-                                           "MPREDISP", "MPRESTRS", "EBCON"};
+  const std::vector<std::string> filled = {"EMODUL", "EPOISS",   "EBIOTA",   "EBIOTM",
+                                           "EROCKD", "MPREDISP", "MPRESTRS", "EBCON"};
   for (std::size_t i = 0; i < arrays.size(); ++i) {
     SCOPED_TRACE(arrays[i].name);
     EXPECT_EQ(arrays[i].extents, extents[i]);
@@ -332,7 +343,8 @@ TEST_F(PoroeRefused, GeomechanicsOnlyOnTheThreeDimensionalCartesianGrid) {
     const std::string headers = test::poroe_headers();
     const std::string cause = " *** CAUSED BY POROEON: FILE INPUT.DAT, LINE " +
                               std::to_string(std::count(headers.begin(), headers.end(), '\n') + 4);
-    EXPECT_EQ(console, "\n POROELASTICITY MODEL IS ONLY SETUP FOR 3D CARTESIAN GRID, STOP ZELMOR\n" + cause + "\n");
+    EXPECT_EQ(console,
+              "\n POROELASTICITY MODEL IS ONLY SETUP FOR 3D CARTESIAN GRID, STOP ZELMOR\n" + cause + "\n");
     test::expect_tail(echo(), {"      POROEON", "          1", message[0], message[1], cause});
     test::expect_no_geomech_array();
   }
@@ -350,11 +362,13 @@ TEST_F(PoroeRefused, BoundaryTypeOtherThanOneOrTwo) {
     Lines block;
   };
   const Case cases[] = {
-      {"1 1 1  1 1 1  1 1 1  1 3 1  1 1 1  1 1 1", READPOROE,
+      {"1 1 1  1 1 1  1 1 1  1 3 1  1 1 1  1 1 1",
+       READPOROE,
        {" ITYPE_BOUNDARY(   6, 1 TO 3) =    1   1   1", " ***** ERROR *****",
         " PROGRAM STOPPED IN SUBROUTINE READPOROE DUE TO IMPROPER VALUE OF ITYPE_BOUNDARY",
         " ITYPE_BOUNDARY(4,2) =     3   (FACE +Z, DIRECTION Y; ALLOWED: 1 OR 2)"}},
-      {"0 1 1  1 1 1  1 1 1  1 1 1  1 1 1  1 1 2", READPOROE_ALT,
+      {"0 1 1  1 1 1  1 1 1  1 1 1  1 1 1  1 1 2",
+       READPOROE_ALT,
        {" ITYPE_BOUNDARY(   6, 1 TO 3) =    1   1   2", " ***** ERROR *****",
         " PROGRAM STOPPED IN SUBROUTINE READPOROE_ALT DUE TO IMPROPER VALUE OF ITYPE_BOUNDARY",
         " ITYPE_BOUNDARY(1,1) =     0   (FACE -Y, DIRECTION X; ALLOWED: 1 OR 2)"}},
@@ -383,12 +397,19 @@ TEST_F(PoroeRefused, ImpossibleMaterialValues) {
   };
   const std::string STOPPED = " PROGRAM STOPPED IN SUBROUTINE READPOROE DUE TO AN IMPOSSIBLE VALUE OF ";
   const Case cases[] = {
-      {"1.0E6", "-1.0E6", {" ***** ERROR *****", STOPPED + "EMODUL", " EMODUL = -1000000   (ALLOWED: ABOVE 0)"}},
-      {"0.25", "0.7",
+      {"1.0E6",
+       "-1.0E6",
+       {" ***** ERROR *****", STOPPED + "EMODUL", " EMODUL = -1000000   (ALLOWED: ABOVE 0)"}},
+      {"0.25",
+       "0.7",
        {" ***** ERROR *****", STOPPED + "EPOISS", " EPOISS = 0.700000   (ALLOWED: ABOVE -1 AND BELOW 0.5)"}},
-      {"0.25", "-1", {" ***** ERROR *****", STOPPED + "EPOISS", " EPOISS = -1   (ALLOWED: ABOVE -1 AND BELOW 0.5)"}},
+      {"0.25",
+       "-1",
+       {" ***** ERROR *****", STOPPED + "EPOISS", " EPOISS = -1   (ALLOWED: ABOVE -1 AND BELOW 0.5)"}},
       {"1.0", "1.5", {" ***** ERROR *****", STOPPED + "EBIOTA", " EBIOTA = 1.50000   (ALLOWED: 0 TO 1)"}},
-      {"2.65", "-2.65", {" ***** ERROR *****", STOPPED + "EROCKD", " EROCKD = -2.65000   (ALLOWED: ABOVE 0)"}},
+      {"2.65",
+       "-2.65",
+       {" ***** ERROR *****", STOPPED + "EROCKD", " EROCKD = -2.65000   (ALLOWED: ABOVE 0)"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.to);

@@ -33,7 +33,8 @@ std::map<std::string, Lines> oracle_cases(const std::filesystem::path& file) {
   return cases;
 }
 
-const std::filesystem::path ORACLE_OUT = std::filesystem::path(MRX_SOURCE_DIR) / "tests" / "geomech" / "poroe_oracle.out";
+const std::filesystem::path ORACLE_OUT =
+    std::filesystem::path(MRX_SOURCE_DIR) / "tests" / "geomech" / "poroe_oracle.out";
 
 struct PoroeEcho : test::DeckTest {
   /// The oracle's grid: 2 x 2 x 3 blocks numbered y fastest, then z, then x; print times 10.5, 365.25.

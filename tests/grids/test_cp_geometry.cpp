@@ -41,7 +41,9 @@ struct CpGeometry : test::DeckTest {
 TEST_F(CpGeometry, BoxLattice) {
   for (double mirror : {1.0, -1.0}) {
     restart();
-    auto box = [&](int I, int J, int K) { return CpVec{mirror * 10.0 * (I - 1), 7.0 * (J - 1), 3.0 * (K - 1)}; };
+    auto box = [&](int I, int J, int K) {
+      return CpVec{mirror * 10.0 * (I - 1), 7.0 * (J - 1), 3.0 * (K - 1)};
+    };
     test::start_cp(test::mesh_layout1(3, 3, 3, box), 3, 3, 3);
     const auto& C = CPGRID;
     for (int n = 1; n <= 27; ++n) {
@@ -51,7 +53,8 @@ TEST_F(CpGeometry, BoxLattice) {
       EXPECT_NEAR(C.CPLZ(n), 3.0, 1e-13);
     }
     const int mid = cell(2, 2, 2);
-    const int expect_nbr[6] = {cell(2, 1, 2), cell(2, 3, 2), cell(2, 2, 1), cell(2, 2, 3), cell(1, 2, 2), cell(3, 2, 2)};
+    const int expect_nbr[6] = {cell(2, 1, 2), cell(2, 3, 2), cell(2, 2, 1),
+                               cell(2, 2, 3), cell(1, 2, 2), cell(3, 2, 2)};
     for (int c = 1; c <= 6; ++c) {
       EXPECT_EQ(GRID.INBR(mid, c), expect_nbr[c - 1]) << c;
       EXPECT_EQ(C.INBRCP(mid, c), expect_nbr[c - 1]) << c;
@@ -67,8 +70,10 @@ TEST_F(CpGeometry, BoxLattice) {
     // The mirrored lattice runs I along -x: the gradient of local i, (-0.1, 0, 0), turns with it, and
     // the sign of det (negative) multiplies all three.
     const double gx[9] = {0.1, 0, 0, 0, mirror / 7.0, 0, 0, 0, mirror / 3.0};
-    const Array<double, 1>* X[9] = {&C.CPGX1, &C.CPGX2, &C.CPGX3, &C.CPGX4, &C.CPGX5, &C.CPGX6, &C.CPGX7, &C.CPGX8, &C.CPGX9};
-    const Array<double, 1>* Z[9] = {&C.CPGZ1, &C.CPGZ2, &C.CPGZ3, &C.CPGZ4, &C.CPGZ5, &C.CPGZ6, &C.CPGZ7, &C.CPGZ8, &C.CPGZ9};
+    const Array<double, 1>* X[9] = {&C.CPGX1, &C.CPGX2, &C.CPGX3, &C.CPGX4, &C.CPGX5,
+                                    &C.CPGX6, &C.CPGX7, &C.CPGX8, &C.CPGX9};
+    const Array<double, 1>* Z[9] = {&C.CPGZ1, &C.CPGZ2, &C.CPGZ3, &C.CPGZ4, &C.CPGZ5,
+                                    &C.CPGZ6, &C.CPGZ7, &C.CPGZ8, &C.CPGZ9};
     for (int e = 0; e < 9; ++e) {
       EXPECT_NEAR((*X[e])(mid), gx[e], 1e-15) << e;
       EXPECT_NEAR((*Z[e])(mid), gx[e], 1e-15) << e;
@@ -102,7 +107,8 @@ TEST_F(CpGeometry, VolumesAndReciprocalBasis) {
   // Columns of A: the lattice steps along I, J, K; det A = 10*(7*3 - (-0.8)(1.1)) - ... computed below.
   const CpVec A[3] = {{10.0, 0.5, 1.5}, {2.0, 7.0, -0.8}, {0.7, 1.1, 3.0}};
   auto sheared = [&](int I, int J, int K) {
-    return (double(I - 1) * A[0] + double(J - 1) * A[1]) + (double(K - 1) * A[2] + CpVec{100.0, 50.0, 2000.0});
+    return (double(I - 1) * A[0] + double(J - 1) * A[1]) +
+           (double(K - 1) * A[2] + CpVec{100.0, 50.0, 2000.0});
   };
   const double detA = dot(A[0], cross(A[1], A[2]));
   test::start_cp(test::mesh_layout1(3, 3, 3, sheared), 3, 3, 3);

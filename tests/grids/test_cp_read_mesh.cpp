@@ -12,7 +12,8 @@ namespace fs = std::filesystem;
 
 /// Vertical pillars, depths that vary from node to node without faults.
 CpVec warped(int I, int J, int K) {
-  return {10.0 * (I - 1) + 0.5 * J, 7.0 * (J - 1) - 0.25 * I, 1000.0 + 3.0 * I + 2.0 * J + 0.5 * I * J + 4.0 * (K - 1) + 0.1 * K * I};
+  return {10.0 * (I - 1) + 0.5 * J, 7.0 * (J - 1) - 0.25 * I,
+          1000.0 + 3.0 * I + 2.0 * J + 0.5 * I * J + 4.0 * (K - 1) + 0.1 * K * I};
 }
 
 struct CpMesh : test::DeckTest {};
@@ -67,7 +68,8 @@ TEST_F(CpMesh, CornerPositionsOfLayoutZero) {
     return box(i + s, j + t, k + u).z + (i == 2 && s == 0 ? 50.0 : 0.0);
   };
   test::start_cp(test::mesh_layout0(2, 1, 1, box, faulted), 2, 2, 2, false);
-  for (int t = 1; t <= CPGRID.NNODCP; ++t) EXPECT_EQ(CPGRID.ZCP(t), box(1 + (t - 1) % 3, 1 + (t - 1) / 3 % 2, 1 + (t - 1) / 6).z) << t;
+  for (int t = 1; t <= CPGRID.NNODCP; ++t)
+    EXPECT_EQ(CPGRID.ZCP(t), box(1 + (t - 1) % 3, 1 + (t - 1) / 3 % 2, 1 + (t - 1) / 6).z) << t;
 }
 
 // CPDEPTH is the depth of the cell centre, the mean of its eight node depths: with layers 2 ft and
@@ -126,40 +128,52 @@ TEST(CpMeshRefusals, EachStopsOnTheConsoleBeforeAnyResultFile) {
   // A list that ends early (a word or the end of the file where a value should stand) names the counts
   // of the file's head.
   const std::string MESH_COUNTS =
-      " *** THE LISTS OF MESH.TXT FOLLOW THE COUNTS OF ITS HEAD, NX NY NZ = 1 1 1 (LINE 4): A LIST THAT ENDS BEFORE "
+      " *** THE LISTS OF MESH.TXT FOLLOW THE COUNTS OF ITS HEAD, NX NY NZ = 1 1 1 (LINE 4): A LIST THAT ENDS "
+      "BEFORE "
       "ITS COUNT MEANS THAT A COUNT DOES NOT MATCH THE MESH";
   const std::vector<Refusal> cases = {
-      {"layout", with_line(one, 2, "2"),
-       {" ***** ERROR *****", head + "IMPROPER VALUE OF ICPTYPE IN MESH.TXT", " ICPTYPE =     2   (ALLOWED: 0 OR 1)",
-        " *** VALUE IN ERROR: FILE MESH.TXT, LINE 2"}},
-      {"no cells", with_line(one, 4, "1 0 1"),
+      {"layout",
+       with_line(one, 2, "2"),
+       {" ***** ERROR *****", head + "IMPROPER VALUE OF ICPTYPE IN MESH.TXT",
+        " ICPTYPE =     2   (ALLOWED: 0 OR 1)", " *** VALUE IN ERROR: FILE MESH.TXT, LINE 2"}},
+      {"no cells",
+       with_line(one, 4, "1 0 1"),
        {" ***** ERROR *****", head + "CELL COUNTS OF MESH.TXT OUTSIDE 1 TO THE ARRAY SIZES",
-        "         NX        NY        NZ", "          1         0         1", "        NXM       NYM       NZM",
-        "          4         4         4", " NX*NY*NZ =           0   NBM =          64",
-        " *** VALUE IN ERROR: FILE MESH.TXT, LINE 4"}},
-      {"above the limits", with_line(one, 4, "1 1 5"),
+        "         NX        NY        NZ", "          1         0         1",
+        "        NXM       NYM       NZM", "          4         4         4",
+        " NX*NY*NZ =           0   NBM =          64", " *** VALUE IN ERROR: FILE MESH.TXT, LINE 4"}},
+      {"above the limits",
+       with_line(one, 4, "1 1 5"),
        {" ***** ERROR *****", head + "CELL COUNTS OF MESH.TXT OUTSIDE 1 TO THE ARRAY SIZES",
-        "         NX        NY        NZ", "          1         1         5", "        NXM       NYM       NZM",
-        "          4         4         4", " NX*NY*NZ =           5   NBM =          64",
-        " *** VALUE IN ERROR: FILE MESH.TXT, LINE 4"}},
+        "         NX        NY        NZ", "          1         1         5",
+        "        NXM       NYM       NZM", "          4         4         4",
+        " NX*NY*NZ =           5   NBM =          64", " *** VALUE IN ERROR: FILE MESH.TXT, LINE 4"}},
       // Five cells along x against NXM 4, every other count and NBM room enough.
-      {"wider than the limit", test::mesh_layout1(5, 1, 1, box),
+      {"wider than the limit",
+       test::mesh_layout1(5, 1, 1, box),
        {" ***** ERROR *****", head + "CELL COUNTS OF MESH.TXT OUTSIDE 1 TO THE ARRAY SIZES",
-        "         NX        NY        NZ", "          5         1         1", "        NXM       NYM       NZM",
-        "          4         4         4", " NX*NY*NZ =           5   NBM =          64",
-        " *** VALUE IN ERROR: FILE MESH.TXT, LINE 4"}},
-      {"unreadable", with_line(one, 9, "0 0 abc 7 0"),
-       {" *** INPUT ERROR: FILE MESH.TXT, LINE 9: EXPECTED A REAL NUMBER FOR Y(3), FOUND 'abc'", MESH_COUNTS}},
-      {"overflow", with_line(one, 6, "1e999 10 0 10 0"),
+        "         NX        NY        NZ", "          5         1         1",
+        "        NXM       NYM       NZM", "          4         4         4",
+        " NX*NY*NZ =           5   NBM =          64", " *** VALUE IN ERROR: FILE MESH.TXT, LINE 4"}},
+      {"unreadable",
+       with_line(one, 9, "0 0 abc 7 0"),
+       {" *** INPUT ERROR: FILE MESH.TXT, LINE 9: EXPECTED A REAL NUMBER FOR Y(3), FOUND 'abc'",
+        MESH_COUNTS}},
+      {"overflow",
+       with_line(one, 6, "1e999 10 0 10 0"),
        {" *** INPUT ERROR: FILE MESH.TXT, LINE 6: EXPECTED A REAL NUMBER FOR X(1), FOUND '1e999'"}},
-      {"early end", first_lines(one, 12),
+      {"early end",
+       first_lines(one, 12),
        {" *** INPUT ERROR: FILE MESH.TXT, LINE 12: END OF FILE WHILE READING Z(6)", MESH_COUNTS}},
       // 16 nodes, five a line: the z list starts on line 16, where node 2 stands.
-      {"inverted cell", test::mesh_layout1(3, 1, 1, crossed),
+      {"inverted cell",
+       test::mesh_layout1(3, 1, 1, crossed),
        {" ***** ERROR *****", head + "AN INVERTED CELL IN MESH.TXT",
         " CELL (   2,   1,   1) HAS SIGNED VOLUME  -7.0000E+02 AGAINST   2.1000E+03 OF THE GRID",
-        " ITS DEPTH AT NODE (   2,   1,   1) IS ON THE LINE NAMED BELOW", " *** VALUE IN ERROR: FILE MESH.TXT, LINE 16"}},
-      {"no volume", test::mesh_layout0(2, 1, 1, test::box_lattice(10, 7, 0)),
+        " ITS DEPTH AT NODE (   2,   1,   1) IS ON THE LINE NAMED BELOW",
+        " *** VALUE IN ERROR: FILE MESH.TXT, LINE 16"}},
+      {"no volume",
+       test::mesh_layout0(2, 1, 1, test::box_lattice(10, 7, 0)),
        {" ***** ERROR *****", head + "A MESH.TXT LATTICE WITHOUT A FINITE VOLUME",
         " SUM OF THE SIGNED CELL VOLUMES =   0.0000E+00"}},
       {"missing", "", {" *** INPUT ERROR: FILE MESH.TXT: FILE DOES NOT EXIST"}},
@@ -189,7 +203,8 @@ TEST(CpMeshRun, FlattenedFaultIsSaidOnce) {
   test::write_file(dir / "MESH.TXT", test::mesh_layout0(2, 1, 1, box, faulted));
   const test::RunResult r = test::run_mrx(dir.path);
   // Corner a = 2 (the low-x side of column 2) at b = 0, 1 and c = 0, 1.
-  const std::string line = " MESH.TXT:         4 CORNER DEPTHS DIFFER FROM THE ONE DEPTH KEPT AT THEIR NODE\n";
+  const std::string line =
+      " MESH.TXT:         4 CORNER DEPTHS DIFFER FROM THE ONE DEPTH KEPT AT THEIR NODE\n";
   EXPECT_EQ(r.console.find(line), 0u) << r.console;
   EXPECT_EQ(r.console.find(line, 1), std::string::npos);
 }

@@ -70,8 +70,8 @@ TEST_F(ElementPhaseRoutines, TracingPicksTheUpstreamSideAndMobilityFollowsIt) {
       }
     for (int e = 1; e <= U.NOE; ++e)
       for (int k = 1; k <= 4; ++k) {
-        U.VXPEL(e, k, 1) = 3.0, U.VYPEL(e, k, 1) = 0.0;   // phase 1 flows in +x
-        U.VXPEL(e, k, 2) = -0.2, U.VYPEL(e, k, 2) = 0.0;  // phase 2 in -x
+        U.VXPEL(e, k, 1) = 3.0, U.VYPEL(e, k, 1) = 0.0;          // phase 1 flows in +x
+        U.VXPEL(e, k, 2) = -0.2, U.VYPEL(e, k, 2) = 0.0;         // phase 2 in -x
         for (int a = 1; a <= 4; ++a) U.IUPEL(k, a, 3, e) = 0.3;  // phase 3 does not move
       }
     UG20_TRACE_UPSTREAM();
@@ -132,7 +132,8 @@ TEST_F(ElementPhaseRoutines, EdgeVelocitiesFollowDarcysLawOnALinearField) {
       G.PERMYX(e) = K[1][0], G.PERMY(e) = K[1][1], G.PERMYZ(e) = K[1][2];
       G.PERMZX(e) = K[2][0], G.PERMZY(e) = K[2][1], G.PERMZ(e) = K[2][2];
       // Every edge drawn from its first end vertex.
-      for (int m = 1; m <= U.NEDGE(e); ++m) U.IUPEL(m, U.IEDGND(1, m, e), 1, e) = U.IUPEL(m, U.IEDGND(1, m, e), 2, e) = 1.0;
+      for (int m = 1; m <= U.NEDGE(e); ++m)
+        U.IUPEL(m, U.IEDGND(1, m, e), 1, e) = U.IUPEL(m, U.IEDGND(1, m, e), 2, e) = 1.0;
     }
     // P = 1000 + 2x - 3y + 0.5z; phase 2 also carries PCAP = x. Mobilities 0.6/0.5 and 0.3/2.
     for (int v = 1; v <= U.NOV; ++v) {
@@ -154,7 +155,8 @@ TEST_F(ElementPhaseRoutines, EdgeVelocitiesFollowDarcysLawOnALinearField) {
         for (int m = 1; m <= U.NEDGE(e); ++m) {
           double u[3];
           ug30_edge_phase_velocity(e, p, m, u);
-          for (int r = 0; r < 3; ++r) EXPECT_NEAR(u[r], expect[r], 1e-10 * std::abs(expect[r]) + 1e-13) << e << " " << m;
+          for (int r = 0; r < 3; ++r)
+            EXPECT_NEAR(u[r], expect[r], 1e-10 * std::abs(expect[r]) + 1e-13) << e << " " << m;
         }
         EXPECT_NEAR(B.PVEL3(e, p), expect[0], 1e-10 * std::abs(expect[0]));
         EXPECT_NEAR(B.PVEL2(e, p), expect[1], 1e-10 * std::abs(expect[1]));

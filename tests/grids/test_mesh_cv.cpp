@@ -184,7 +184,8 @@ TEST_F(ControlVolumes, StopsWhenAListOutgrowsMaxnzm) {
   EXPECT_NE(rc, 0);
   const std::string block =
       " ***** ERROR *****\n PROGRAM STOPPED IN SUBROUTINE UG_BUILD_CV DUE TO\n"
-      " A CONTROL VOLUME WITH MORE CONNECTIONS THAN MAXNZM\n VERTEX         5 NEEDS MAXNZM =     9, MAXNZM =     8\n";
+      " A CONTROL VOLUME WITH MORE CONNECTIONS THAN MAXNZM\n VERTEX         5 NEEDS MAXNZM =     9, MAXNZM = "
+      "    8\n";
   EXPECT_NE(console.find(block), std::string::npos) << console;
   EXPECT_EQ(test::read_file(dir / "TEST.ECH"), block);
 }

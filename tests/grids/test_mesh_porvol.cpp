@@ -92,9 +92,9 @@ TEST_F(MeshPoreVolume, ElementDensities) {
   UG_ELEM_DENSITY();
   const auto& U = UGRID;
   EXPECT_DOUBLE_EQ(U.ELDEN(1, 1), (61 + 62 + 64 + 65) / 4.0);  // equal quarters
-  EXPECT_DOUBLE_EQ(U.ELDEN(2, 2), 43.0);                        // only vertex 3 holds phase 2
-  EXPECT_EQ(U.ELDEN(1, 2), 0.0);                                // phase 2 at no vertex of element 1
-  EXPECT_DOUBLE_EQ(U.ELDEN(3, 3), (12 + 16) / 2.0);             // equal thirds, two vertices
+  EXPECT_DOUBLE_EQ(U.ELDEN(2, 2), 43.0);                       // only vertex 3 holds phase 2
+  EXPECT_EQ(U.ELDEN(1, 2), 0.0);                               // phase 2 at no vertex of element 1
+  EXPECT_DOUBLE_EQ(U.ELDEN(3, 3), (12 + 16) / 2.0);            // equal thirds, two vertices
   EXPECT_DOUBLE_EQ(U.ELDEN(1, 3), 12.0);
 }
 

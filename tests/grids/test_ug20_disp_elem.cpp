@@ -23,7 +23,8 @@ struct DispersionCoefficients : ::testing::Test {
     for (int e = 1; e <= m.noe(); ++e)
       for (int p = 2; p <= 3; ++p)
         for (int k = 1; k <= 2; ++k)
-          D.DXXEL(e, p, k) = xx * k, D.DYYEL(e, p, k) = yy * k, D.DXYEL(e, p, k) = xy * k, D.DYXEL(e, p, k) = yx * k;
+          D.DXXEL(e, p, k) = xx * k, D.DYYEL(e, p, k) = yy * k, D.DXYEL(e, p, k) = xy * k,
+                        D.DYXEL(e, p, k) = yx * k;
     UG20_DISP_ELEM();
   }
 };
@@ -39,7 +40,8 @@ TEST_F(DispersionCoefficients, WorkedElements) {
   // Unit square (1,1), (0,1), (0,0), (1,0), D the identity; then numbered clockwise (1,1), (1,0), (0,0),
   // (0,1): the same values by local index.
   const double dg1[] = {-0.375, 0.375, 0.125, -0.125}, dg2[] = {-0.375, -0.125, 0.125, 0.375};
-  for (const auto& m : {one({1, 0, 0, 1}, {1, 1, 0, 0}, {1, 2, 3, 4}), one({1, 1, 0, 0}, {1, 0, 0, 1}, {1, 2, 3, 4})}) {
+  for (const auto& m :
+       {one({1, 0, 0, 1}, {1, 1, 0, 0}, {1, 2, 3, 4}), one({1, 1, 0, 0}, {1, 0, 0, 1}, {1, 2, 3, 4})}) {
     run(m, 1, 1);
     for (int a = 1; a <= 4; ++a) {
       EXPECT_NEAR(D.DG1(1, 1, a, 2, 1), dg1[a - 1], 1e-15) << a;

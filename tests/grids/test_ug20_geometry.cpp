@@ -7,9 +7,9 @@
 #include <cmath>
 #include <string>
 
+#include "core/units.hpp"
 #include "data/grid.hpp"
 #include "grids/mesh_quad.hpp"
-#include "core/units.hpp"
 #include "support/mesh_file.hpp"
 
 namespace mrx {
@@ -111,7 +111,9 @@ TEST_F(Geometry, ReversedOrderRelabels) {
   const auto g1 = copy(U.G1), g2 = copy(U.G2), dnx = copy(U.DNDXN), dny = copy(U.DNDYN);
   const double vb = GRID.VB(1);
   run(test::clockwise(m), kxx, kyy, kxy, kyx);
-  auto at3 = [](const std::vector<double>& a, int i, int j, int e) { return a[(i - 1) + 4 * (j - 1) + 16 * (e - 1)]; };
+  auto at3 = [](const std::vector<double>& a, int i, int j, int e) {
+    return a[(i - 1) + 4 * (j - 1) + 16 * (e - 1)];
+  };
   auto atn = [NOE](const std::vector<double>& a, int e, int i, int j) {
     return a[(e - 1) + NOE * (i - 1) + NOE * 4 * (j - 1)];
   };

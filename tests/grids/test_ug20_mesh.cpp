@@ -80,11 +80,32 @@ TEST_F(MeshReader, ReadsTheLayoutAndEchoesIt) {
 
   const std::string z = "   0.0000000000000000     ", one = "   1.0000000000000000     ",
                     two = "   2.0000000000000000     ";
-  const std::vector<std::string> echo = {
-      " NOE", "           3", " NOV", "           6", " XGP", z, one, two, z, one, two, " YGP", z, z, z, one, one,
-      one, " NVE", "           4", "           3", "           3", " NVE",
-      "           5           4           1           2", "           2           3           6",
-      "           2           6           5"};
+  const std::vector<std::string> echo = {" NOE",
+                                         "           3",
+                                         " NOV",
+                                         "           6",
+                                         " XGP",
+                                         z,
+                                         one,
+                                         two,
+                                         z,
+                                         one,
+                                         two,
+                                         " YGP",
+                                         z,
+                                         z,
+                                         z,
+                                         one,
+                                         one,
+                                         one,
+                                         " NVE",
+                                         "           4",
+                                         "           3",
+                                         "           3",
+                                         " NVE",
+                                         "           5           4           1           2",
+                                         "           2           3           6",
+                                         "           2           6           5"};
   EXPECT_EQ(test::read_lines(dir / "MESHCONFIRM.DAT"), echo);
 }
 
@@ -101,56 +122,77 @@ TEST_F(MeshReader, MeshesOfEveryKindReadBack) {
 }
 
 TEST_F(MeshReader, RefusesABadMesh) {
-  const std::string banner = " ***** ERROR *****", head = " PROGRAM STOPPED IN SUBROUTINE READ_UG20_MESH DUE TO";
+  const std::string banner = " ***** ERROR *****",
+                    head = " PROGRAM STOPPED IN SUBROUTINE READ_UG20_MESH DUE TO";
   struct Case {
     const char* what;
     test::Edits edits;
     std::vector<std::string> tail;
   };
   const std::vector<Case> cases = {
-      {"no element", {{"3\nC vertices", "0\nC vertices"}},
-       {banner, head, " NOE OF MESH.TXT LESS THAN 1", " NOE =         0", " *** VALUE IN ERROR: FILE MESH.TXT, LINE 4"}},
-      {"more elements than CF holds", {{"3\nC vertices", "7\nC vertices"}},
-       {banner, head, " NOE OF MESH.TXT EXCEEDS THE EXTENT OF CF", " NOE =         7, THE EXTENT OF CF =         6",
+      {"no element",
+       {{"3\nC vertices", "0\nC vertices"}},
+       {banner, head, " NOE OF MESH.TXT LESS THAN 1", " NOE =         0",
         " *** VALUE IN ERROR: FILE MESH.TXT, LINE 4"}},
-      {"no vertex", {{"6\nC thickness", "-1\nC thickness"}},
-       {banner, head, " NOV OF MESH.TXT LESS THAN 1", " NOV =        -1", " *** VALUE IN ERROR: FILE MESH.TXT, LINE 6"}},
-      {"more vertices than NBM", {{"6\nC thickness", "7\nC thickness"}},
+      {"more elements than CF holds",
+       {{"3\nC vertices", "7\nC vertices"}},
+       {banner, head, " NOE OF MESH.TXT EXCEEDS THE EXTENT OF CF",
+        " NOE =         7, THE EXTENT OF CF =         6", " *** VALUE IN ERROR: FILE MESH.TXT, LINE 4"}},
+      {"no vertex",
+       {{"6\nC thickness", "-1\nC thickness"}},
+       {banner, head, " NOV OF MESH.TXT LESS THAN 1", " NOV =        -1",
+        " *** VALUE IN ERROR: FILE MESH.TXT, LINE 6"}},
+      {"more vertices than NBM",
+       {{"6\nC thickness", "7\nC thickness"}},
        {banner, head, " NOV OF MESH.TXT EXCEEDS NBM", " NOV =         7, NBM =         6",
         " *** VALUE IN ERROR: FILE MESH.TXT, LINE 6"}},
-      {"zero thickness", {{"2.5\n", "0\n"}},
+      {"zero thickness",
+       {{"2.5\n", "0\n"}},
        {banner, head, " DZMESH OF MESH.TXT NOT POSITIVE", " DZMESH =  0.000000E+00",
         " *** VALUE IN ERROR: FILE MESH.TXT, LINE 8"}},
-      {"five vertices", {{"4\n3\n3\n", "4\n5\n3\n"}},
+      {"five vertices",
+       {{"4\n3\n3\n", "4\n5\n3\n"}},
        {banner, head, " A VERTEX COUNT NVEN OF MESH.TXT NOT 3 OR 4", " ELEMENT         2, NVEN =         5",
         " *** VALUE IN ERROR: FILE MESH.TXT, LINE 31"}},
-      {"vertex past NOV", {{"2 6 5", "2 9 5"}},
+      {"vertex past NOV",
+       {{"2 6 5", "2 9 5"}},
        {banner, head, " A VERTEX NUMBER OF MESH.TXT OUTSIDE 1 TO NOV",
-        " ELEMENT         3, NVE(2) =         9, NOV =         6", " *** VALUE IN ERROR: FILE MESH.TXT, LINE 41"}},
-      {"vertex 0 on a continuation line", {{"5 4\n1 2\n", "5 4\n0 2\n"}},
+        " ELEMENT         3, NVE(2) =         9, NOV =         6",
+        " *** VALUE IN ERROR: FILE MESH.TXT, LINE 41"}},
+      {"vertex 0 on a continuation line",
+       {{"5 4\n1 2\n", "5 4\n0 2\n"}},
        {banner, head, " A VERTEX NUMBER OF MESH.TXT OUTSIDE 1 TO NOV",
-        " ELEMENT         1, NVE(3) =         0, NOV =         6", " *** VALUE IN ERROR: FILE MESH.TXT, LINE 39"}},
-      {"a vertex twice", {{"2 6 5", "2 5 2"}},
+        " ELEMENT         1, NVE(3) =         0, NOV =         6",
+        " *** VALUE IN ERROR: FILE MESH.TXT, LINE 39"}},
+      {"a vertex twice",
+       {{"2 6 5", "2 5 2"}},
        {banner, head, " AN ELEMENT OF MESH.TXT OF ZERO AREA", " ELEMENT         3",
         " *** VALUE IN ERROR: FILE MESH.TXT, LINE 41"}},
-      {"three vertices on a line", {{"0.0 7.0\n1.0\n2.0\n0.0\n1.0\n2.0\n", "0.0 7.0\n1.0\n2.0\n0.0\n1.0\n3.0\n"},
-                                    {"0\n0\n0\n1\n1\n1\n", "0\n0\n0\n1\n1\n0\n"}},
+      {"three vertices on a line",
+       {{"0.0 7.0\n1.0\n2.0\n0.0\n1.0\n2.0\n", "0.0 7.0\n1.0\n2.0\n0.0\n1.0\n3.0\n"},
+        {"0\n0\n0\n1\n1\n1\n", "0\n0\n0\n1\n1\n0\n"}},
        {banner, head, " AN ELEMENT OF MESH.TXT OF ZERO AREA", " ELEMENT         2",
         " *** VALUE IN ERROR: FILE MESH.TXT, LINE 40"}},
-      {"a folded quadrilateral", {{"5 4\n1 2\n", "5 1\n4 2\n"}},
+      {"a folded quadrilateral",
+       {{"5 4\n1 2\n", "5 1\n4 2\n"}},
        {banner, head, " A FOLDED ELEMENT OF MESH.TXT", " ELEMENT         1",
         " *** VALUE IN ERROR: FILE MESH.TXT, LINES 38 TO 39"}},
-      {"a vertex in no element", {{"2 3 6 9", "2 6 5"}},
+      {"a vertex in no element",
+       {{"2 3 6 9", "2 6 5"}},
        {banner, head, " A VERTEX OF MESH.TXT IN NO ELEMENT", " VERTEX         3"}},
-      {"a truncated file", {{"2 6 5\n", ""}},
+      {"a truncated file",
+       {{"2 6 5\n", ""}},
        {" *** INPUT ERROR: FILE MESH.TXT, LINE 40: END OF FILE WHILE READING NVE(1,3)",
-        " *** THE LISTS OF MESH.TXT FOLLOW THE COUNTS OF ITS HEAD, NOE = 3 (LINE 4) AND NOV = 6 (LINE 6): A LIST THAT "
+        " *** THE LISTS OF MESH.TXT FOLLOW THE COUNTS OF ITS HEAD, NOE = 3 (LINE 4) AND NOV = 6 (LINE 6): A "
+        "LIST THAT "
         "ENDS BEFORE ITS COUNT MEANS THAT A COUNT DOES NOT MATCH THE MESH"}},
       // One element more in the head than in the lists: the vertex counts run into the comment lines of
       // the vertex lists.
-      {"an element count one above the lists", {{"3\nC vertices", "4\nC vertices"}},
+      {"an element count one above the lists",
+       {{"3\nC vertices", "4\nC vertices"}},
        {" *** INPUT ERROR: FILE MESH.TXT, LINE 33: EXPECTED AN INTEGER FOR NVEN(4), FOUND 'C'",
-        " *** THE LISTS OF MESH.TXT FOLLOW THE COUNTS OF ITS HEAD, NOE = 4 (LINE 4) AND NOV = 6 (LINE 6): A LIST THAT "
+        " *** THE LISTS OF MESH.TXT FOLLOW THE COUNTS OF ITS HEAD, NOE = 4 (LINE 4) AND NOV = 6 (LINE 6): A "
+        "LIST THAT "
         "ENDS BEFORE ITS COUNT MEANS THAT A COUNT DOES NOT MATCH THE MESH"}},
   };
   for (const Case& c : cases) {

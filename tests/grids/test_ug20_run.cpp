@@ -28,7 +28,8 @@ TEST(Grid20Run, RunGoesFromTheMeshToItsLastStep) {
   EXPECT_EQ(r.exit_code, 0) << r.console;
   // Past the mesh, the control volumes, the geometry (200 x 200 x 30 ft), the well indices (one element
   // at each corner well) and the relative permeabilities, to the end of the run.
-  EXPECT_NE(r.console.find(" Total Reservoir Volume:    1200000.0000000000     \n"), std::string::npos) << r.console;
+  EXPECT_NE(r.console.find(" Total Reservoir Volume:    1200000.0000000000     \n"), std::string::npos)
+      << r.console;
   EXPECT_NE(r.console.find(" wok1\n wok1\n"), std::string::npos) << r.console;
   EXPECT_EQ(r.console.find(" wok1\n wok1\n wok1\n"), std::string::npos) << r.console;
   EXPECT_EQ(r.console.find("RELPERM_UNSTR"), std::string::npos) << r.console;

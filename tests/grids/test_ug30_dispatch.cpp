@@ -43,12 +43,16 @@ struct Kind {
 
 // In the file order of the mesh: tetrahedra, prisms, hexahedra, pyramids (elements 1, 2, 3, 4).
 const Kind KINDS[] = {
-    {"tetrahedron", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, TET_SHAPE,
+    {"tetrahedron",
+     {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+     TET_SHAPE,
      [](int d, int i, double x, double y, double z) {
        return d == 0 ? TET_DN_DXI(i, y, z) : d == 1 ? TET_DN_DETA(i, x, z) : TET_DN_DZETA(i, x, y, z);
      },
      4},
-    {"prism", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}}, PRISM_SHAPE,
+    {"prism",
+     {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}},
+     PRISM_SHAPE,
      [](int d, int i, double x, double y, double z) {
        return d == 0 ? PRISM_DN_DXI(i, y, z) : d == 1 ? PRISM_DN_DETA(i, x, z) : PRISM_DN_DZETA(i, x, y);
      },
@@ -60,7 +64,9 @@ const Kind KINDS[] = {
        return d == 0 ? HEX_DN_DXI(i, y, z) : d == 1 ? HEX_DN_DETA(i, x, z) : HEX_DN_DZETA(i, x, y);
      },
      6},
-    {"pyramid", {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}, {0, 0, 1}}, PYR_SHAPE,
+    {"pyramid",
+     {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}, {0, 0, 1}},
+     PYR_SHAPE,
      [](int d, int i, double x, double y, double z) {
        return d == 0 ? PYR_DN_DXI(i, y, z) : d == 1 ? PYR_DN_DETA(i, x, z) : PYR_DN_DZETA(i, x, y, z);
      },
@@ -114,7 +120,8 @@ TEST_F(Ug30Dispatch, ShapeFunctionsAndDerivativeKernels) {
       UG_NODE_COORDS(e, j, r[0], r[1], r[2]);
       EXPECT_EQ(r, k.nodes[j - 1]);
       if (n == 5 && j == 5) continue;
-      for (int i = 1; i <= n; ++i) EXPECT_NEAR(UG_SHAPE_BY_TYPE(i, e, r[0], r[1], r[2]), i == j ? 1.0 : 0.0, 1e-14);
+      for (int i = 1; i <= n; ++i)
+        EXPECT_NEAR(UG_SHAPE_BY_TYPE(i, e, r[0], r[1], r[2]), i == j ? 1.0 : 0.0, 1e-14);
     }
     const double h = 1e-5;
     for (int s = 0; s < 10; ++s) {

@@ -24,7 +24,7 @@ using P3 = std::array<double, 3>;
 const std::vector<P3> TET_NODES = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
 const std::vector<P3> PYR_NODES = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}, {0, 0, 1}};
 const std::vector<P3> PRISM_NODES = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}};
-const std::vector<P3> HEX_NODES = {{1, -1, 1}, {-1, -1, 1}, {-1, 1, 1}, {1, 1, 1},
+const std::vector<P3> HEX_NODES = {{1, -1, 1},  {-1, -1, 1},  {-1, 1, 1},  {1, 1, 1},
                                    {1, -1, -1}, {-1, -1, -1}, {-1, 1, -1}, {1, 1, -1}};
 
 struct Kind {
@@ -51,7 +51,8 @@ P3 random_point(const Kind& k, std::mt19937& g) {
       case 6:
         if (p[0] + p[1] <= 1.0) return p;
         break;
-      case 8: return {2 * p[0] - 1, 2 * p[1] - 1, 2 * p[2] - 1};
+      case 8:
+        return {2 * p[0] - 1, 2 * p[1] - 1, 2 * p[2] - 1};
       case 5: {
         const double z = 0.95 * p[2], h = 1.0 - z;
         return {h * (2 * p[0] - 1), h * (2 * p[1] - 1), z};
@@ -75,7 +76,8 @@ struct Ug30Elements : ::testing::Test {
   }
   /// Moves the vertices of element 1 to `v` (no check of the shape).
   static void move(const std::vector<P3>& v) {
-    for (std::size_t i = 0; i < v.size(); ++i) GRID.XGP(i + 1) = v[i][0], GRID.YGP(i + 1) = v[i][1], GRID.ZGP(i + 1) = v[i][2];
+    for (std::size_t i = 0; i < v.size(); ++i)
+      GRID.XGP(i + 1) = v[i][0], GRID.YGP(i + 1) = v[i][1], GRID.ZGP(i + 1) = v[i][2];
   }
   static P3 grad(int i, double xi, double eta, double zeta) {
     return {UG_GRAD_X_BY_TYPE(i, 1, xi, eta, zeta), UG_GRAD_Y_BY_TYPE(i, 1, xi, eta, zeta),
@@ -93,7 +95,8 @@ P3 affine(const P3& p) {
   return {2.0 * p[0] + 0.3 * p[1] - 0.2 * p[2] + 5.0, 0.1 * p[0] + 1.5 * p[1] + 0.4 * p[2] - 2.0,
           -0.3 * p[0] + 0.2 * p[1] + 0.8 * p[2] + 1.0};
 }
-constexpr double AFFINE_DET = 2.0 * (1.5 * 0.8 - 0.4 * 0.2) - 0.3 * (0.1 * 0.8 - 0.4 * -0.3) + -0.2 * (0.1 * 0.2 - 1.5 * -0.3);
+constexpr double AFFINE_DET =
+    2.0 * (1.5 * 0.8 - 0.4 * 0.2) - 0.3 * (0.1 * 0.8 - 0.4 * -0.3) + -0.2 * (0.1 * 0.2 - 1.5 * -0.3);
 
 TEST_F(Ug30Elements, ShapeFunctionsPartitionUnityAndReproduceLinearFields) {
   std::mt19937 g(5);
@@ -257,11 +260,16 @@ TEST_F(Ug30Elements, InterfaceAreaVectors) {
   };
   // Worked values on the reference elements (tetrahedron: the unit one).
   const Case cases[] = {
-      {&KINDS[0], 1, {1.0 / 12, 1.0 / 24, 1.0 / 24}}, {&KINDS[0], 3, {-1.0 / 24, -1.0 / 12, -1.0 / 24}},
-      {&KINDS[0], 6, {0, 1.0 / 24, -1.0 / 24}},      {&KINDS[1], 1, {1.0 / 6, 0, 0}},
-      {&KINDS[1], 4, {0, -1.0 / 6, 0}},              {&KINDS[1], 5, {1.0 / 6, 1.0 / 6, 1.0 / 3}},
-      {&KINDS[2], 1, {1.0 / 6, 1.0 / 12, 0}},        {&KINDS[2], 7, {0, 0, 1.0 / 6}},
-      {&KINDS[3], 1, {1, 0, 0}},                     {&KINDS[3], 2, {0, 1, 0}},
+      {&KINDS[0], 1, {1.0 / 12, 1.0 / 24, 1.0 / 24}},
+      {&KINDS[0], 3, {-1.0 / 24, -1.0 / 12, -1.0 / 24}},
+      {&KINDS[0], 6, {0, 1.0 / 24, -1.0 / 24}},
+      {&KINDS[1], 1, {1.0 / 6, 0, 0}},
+      {&KINDS[1], 4, {0, -1.0 / 6, 0}},
+      {&KINDS[1], 5, {1.0 / 6, 1.0 / 6, 1.0 / 3}},
+      {&KINDS[2], 1, {1.0 / 6, 1.0 / 12, 0}},
+      {&KINDS[2], 7, {0, 0, 1.0 / 6}},
+      {&KINDS[3], 1, {1, 0, 0}},
+      {&KINDS[3], 2, {0, 1, 0}},
       {&KINDS[3], 9, {0, 0, 1}},
   };
   for (const Case& c : cases) {
@@ -273,7 +281,8 @@ TEST_F(Ug30Elements, InterfaceAreaVectors) {
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(v[k], c.expect[k], 1e-15);
     // Scaling by 2 multiplies the vector by 4; mirroring (x -> -x) reverses it after reflection.
     std::vector<P3> s, mir;
-    for (const P3& q : c.kind->nodes) s.push_back({2 * q[0], 2 * q[1], 2 * q[2]}), mir.push_back({-q[0], q[1], q[2]});
+    for (const P3& q : c.kind->nodes)
+      s.push_back({2 * q[0], 2 * q[1], 2 * q[2]}), mir.push_back({-q[0], q[1], q[2]});
     move(s);
     v = area(a, p);
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(v[k], 4 * c.expect[k], 1e-14);
@@ -311,7 +320,7 @@ TEST_F(Ug30Elements, TetrahedraWriteTwelveAreaRecordsEach) {
   const auto lines = test::read_lines(dir / "areas.txt");
   ASSERT_EQ(lines.size(), 24u);
   const char* labels[] = {"interface 1 a1 a2 a3", "interface 2  a1 a2 a3", "interface 3 a1 a2 a3",
-                          "interfce 4 a1 a2 a3 ", "interface 5 a1 a2 a3", "interface 6 a1 a2 a3"};
+                          "interfce 4 a1 a2 a3 ", "interface 5 a1 a2 a3",  "interface 6 a1 a2 a3"};
   for (int e = 1; e <= 2; ++e)
     for (int N = 1; N <= 6; ++N) {
       const std::string& a = lines[std::size_t(12 * (e - 1) + 2 * (N - 1))];

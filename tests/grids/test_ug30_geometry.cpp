@@ -35,7 +35,8 @@ TEST_F(Ug30Geometry, CubeListing) {
   // One hexahedron, the cube [-1, 1]^3 (edge 2 ft) at the reference nodes, isotropic 100 md. At the
   // interface of an edge along xi (the point xi = 0, eta0, zeta0, area vector (1, 0, 0)) grad N_j has
   // the x component xi_j (1 + eta0 eta_j)(1 + zeta0 zeta_j)/8, and likewise for the other directions.
-  const double ref[9][3] = {{}, {1, -1, 1}, {-1, -1, 1}, {-1, 1, 1}, {1, 1, 1}, {1, -1, -1}, {-1, -1, -1}, {-1, 1, -1}, {1, 1, -1}};
+  const double ref[9][3] = {{},          {1, -1, 1},   {-1, -1, 1}, {-1, 1, 1}, {1, 1, 1},
+                            {1, -1, -1}, {-1, -1, -1}, {-1, 1, -1}, {1, 1, -1}};
   test::Solid m;
   std::vector<int> c;
   for (int k = 1; k <= 8; ++k) c.push_back(m.add(ref[k][0], ref[k][1], ref[k][2]));
@@ -57,10 +58,13 @@ TEST_F(Ug30Geometry, CubeListing) {
   EXPECT_DOUBLE_EQ(std::stod(lines[8].substr(27)), 8.0);
 
   // The interface points (Part tables of the kernels) of the edges of each node, and their signs.
-  const int node_edge[9][3] = {{}, {1, 4, 9}, {2, 1, 10}, {3, 2, 11}, {4, 3, 12}, {5, 8, 9}, {6, 5, 10}, {7, 6, 11}, {8, 7, 12}};
-  const int sign[9][3] = {{}, {-1, 1, -1}, {1, 1, -1}, {1, -1, -1}, {-1, -1, -1}, {-1, 1, 1}, {1, 1, 1}, {1, -1, 1}, {-1, -1, 1}};
-  const double pt[13][3] = {{},          {0, -.5, .5}, {-.5, 0, .5}, {0, .5, .5},  {.5, 0, .5},  {0, -.5, -.5}, {-.5, 0, -.5},
-                            {0, .5, -.5}, {.5, 0, -.5}, {.5, -.5, 0}, {-.5, -.5, 0}, {-.5, .5, 0}, {.5, .5, 0}};
+  const int node_edge[9][3] = {{},        {1, 4, 9},  {2, 1, 10}, {3, 2, 11}, {4, 3, 12},
+                               {5, 8, 9}, {6, 5, 10}, {7, 6, 11}, {8, 7, 12}};
+  const int sign[9][3] = {{},         {-1, 1, -1}, {1, 1, -1}, {1, -1, -1}, {-1, -1, -1},
+                          {-1, 1, 1}, {1, 1, 1},   {1, -1, 1}, {-1, -1, 1}};
+  const double pt[13][3] = {
+      {},           {0, -.5, .5}, {-.5, 0, .5}, {0, .5, .5},   {.5, 0, .5},  {0, -.5, -.5}, {-.5, 0, -.5},
+      {0, .5, -.5}, {.5, 0, -.5}, {.5, -.5, 0}, {-.5, -.5, 0}, {-.5, .5, 0}, {.5, .5, 0}};
   const char* label[3] = {" g1 ", " g2 ", " g3 "};
   const double unit = sp(0.006328) * 100;
   std::size_t at = 9;
@@ -106,7 +110,8 @@ TEST_F(Ug30Geometry, InteriorControlVolumesCloseAndCoefficientsAreConsistent) {
   // three are 1 or 2. A distorted trilinear hexahedron's sub-volumes are not exact; a sheared one's are.
   const test::Solid box = test::hex_mesh(3, 3, 3, 30.0, 30.0, 15.0);
   test::Solid sheared = box;
-  for (int v = 0; v < box.nov(); ++v) sheared.x[v] += 0.2 * box.y[v] + 0.1 * box.z[v], sheared.y[v] += 0.1 * box.z[v];
+  for (int v = 0; v < box.nov(); ++v)
+    sheared.x[v] += 0.2 * box.y[v] + 0.1 * box.z[v], sheared.y[v] += 0.1 * box.z[v];
   const Case cases[] = {{"distorted hexahedra", test::distorted(box, 5.0), 0.0},
                         {"sheared hexahedra", sheared, 30.0 * 30 * 15},
                         {"tetrahedra", test::distorted(test::tet_mesh(box), 5.0), 30.0 * 30 * 15},
@@ -115,7 +120,8 @@ TEST_F(Ug30Geometry, InteriorControlVolumesCloseAndCoefficientsAreConsistent) {
   // 0.006328 (K grad p) . (s A).
   const std::array<double, 6> K = {120, 80, 40, 15, -10, 5};
   const double gp[3] = {3, -2, 1};
-  const double Kg[3] = {K[0] * gp[0] + K[3] * gp[1] + K[4] * gp[2], K[3] * gp[0] + K[1] * gp[1] + K[5] * gp[2],
+  const double Kg[3] = {K[0] * gp[0] + K[3] * gp[1] + K[4] * gp[2],
+                        K[3] * gp[0] + K[1] * gp[1] + K[5] * gp[2],
                         K[4] * gp[0] + K[5] * gp[1] + K[2] * gp[2]};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -129,7 +135,8 @@ TEST_F(Ug30Geometry, InteriorControlVolumesCloseAndCoefficientsAreConsistent) {
       for (int k = 1; k <= n; ++k)
         for (int p = 1; p <= 3; ++p) {
           const auto a = outward(e, k, p);
-          for (int d = 0; d < 3; ++d) sum[std::size_t(U.NVE(k, e))][d] += a[d], scale = std::max(scale, std::abs(a[d]));
+          for (int d = 0; d < 3; ++d)
+            sum[std::size_t(U.NVE(k, e))][d] += a[d], scale = std::max(scale, std::abs(a[d]));
           // The apex's fourth interface is node 4's third, seen from the other side.
           if (n == 5 && k == 4 && p == 3)
             for (int d = 0; d < 3; ++d) sum[std::size_t(U.NVE(5, e))][d] -= a[d];

@@ -90,44 +90,57 @@ TEST_F(Ug30Mesh, ReadsATetrahedralMesh) {
 }
 
 TEST_F(Ug30Mesh, RefusesABadMesh) {
-  const std::string banner = " ***** ERROR *****", head = " PROGRAM STOPPED IN SUBROUTINE READ_UG30_MESH DUE TO";
+  const std::string banner = " ***** ERROR *****",
+                    head = " PROGRAM STOPPED IN SUBROUTINE READ_UG30_MESH DUE TO";
   struct Case {
     const char* what;
     test::Edits edits;
     std::vector<std::string> tail;
   };
   const std::vector<Case> cases = {
-      {"vertex 0", {{"9 10 11 12", "0 10 11 12"}},
+      {"vertex 0",
+       {{"9 10 11 12", "0 10 11 12"}},
        {banner, head, " A VERTEX NUMBER OF MESH.TXT OUTSIDE 1 TO NOV",
         " ELEMENT         1, TETRAHEDRON, VERTEX 1 =         0, NOV =        23",
         " *** VALUE IN ERROR: FILE MESH.TXT, LINE 27"}},
-      {"vertex NOV + 1", {{"19 20 21 22 23", "19 20 21 22 24"}},
+      {"vertex NOV + 1",
+       {{"19 20 21 22 23", "19 20 21 22 24"}},
        {banner, head, " A VERTEX NUMBER OF MESH.TXT OUTSIDE 1 TO NOV",
         " ELEMENT         4, PYRAMID, VERTEX 5 =        24, NOV =        23",
         " *** VALUE IN ERROR: FILE MESH.TXT, LINE 30"}},
-      {"a vertex twice", {{"13 14 15 16 17 18", "13 14 15 16 17 13"}},
-       {banner, head, " A VERTEX NUMBER REPEATED IN AN ELEMENT OF MESH.TXT", " ELEMENT         2, PRISM, VERTEX 6 =        13",
-        " *** VALUE IN ERROR: FILE MESH.TXT, LINE 28"}},
-      {"a flat tetrahedron", {{"2.0 0.0 1.0", "2.5 0.5 0.0"}},
+      {"a vertex twice",
+       {{"13 14 15 16 17 18", "13 14 15 16 17 13"}},
+       {banner, head, " A VERTEX NUMBER REPEATED IN AN ELEMENT OF MESH.TXT",
+        " ELEMENT         2, PRISM, VERTEX 6 =        13", " *** VALUE IN ERROR: FILE MESH.TXT, LINE 28"}},
+      {"a flat tetrahedron",
+       {{"2.0 0.0 1.0", "2.5 0.5 0.0"}},
        {banner, head, " AN ELEMENT OF MESH.TXT OF ZERO VOLUME", " ELEMENT         1, TETRAHEDRON",
         " *** VALUE IN ERROR: FILE MESH.TXT, LINE 27"}},
-      {"a folded hexahedron", {{"1 2 3 4 5 6 7 8", "1 2 3 4 5 6 8 7"}},
+      {"a folded hexahedron",
+       {{"1 2 3 4 5 6 7 8", "1 2 3 4 5 6 8 7"}},
        {banner, head, " A FOLDED ELEMENT OF MESH.TXT", " ELEMENT         3, HEXAHEDRON",
         " *** VALUE IN ERROR: FILE MESH.TXT, LINE 29"}},
-      {"a negative count", {{"23 1 1 1 1", "23 1 -1 1 1"}},
-       {banner, head, " NPRISM OF MESH.TXT NEGATIVE", " NPRISM =        -1", " *** VALUE IN ERROR: FILE MESH.TXT, LINE 2"}},
-      {"more vertices than NBM", {{"23 1 1 1 1", "24 1 1 1 1"}},
+      {"a negative count",
+       {{"23 1 1 1 1", "23 1 -1 1 1"}},
+       {banner, head, " NPRISM OF MESH.TXT NEGATIVE", " NPRISM =        -1",
+        " *** VALUE IN ERROR: FILE MESH.TXT, LINE 2"}},
+      {"more vertices than NBM",
+       {{"23 1 1 1 1", "24 1 1 1 1"}},
        {banner, head, " NOV OF MESH.TXT EXCEEDS NBM", " NOV =        24, NBM =        23",
         " *** VALUE IN ERROR: FILE MESH.TXT, LINE 2"}},
-      {"no element", {{"23 1 1 1 1", "23 0 0 0 0"}},
+      {"no element",
+       {{"23 1 1 1 1", "23 0 0 0 0"}},
        {banner, head, " NOE OF MESH.TXT LESS THAN 1",
         " NOE = NTET + NPRISM + NHEX + NPYR =           0, THE EXTENT OF CF =        23",
         " *** VALUE IN ERROR: FILE MESH.TXT, LINE 2"}},
-      {"a vertex in no element", {{"23 1 1 1 1", "23 0 1 1 1"}, {"9 10 11 12\n", ""}},
+      {"a vertex in no element",
+       {{"23 1 1 1 1", "23 0 1 1 1"}, {"9 10 11 12\n", ""}},
        {banner, head, " A VERTEX OF MESH.TXT IN NO ELEMENT", " VERTEX         9"}},
-      {"a truncated file", {{"19 20 21 22 23\n", ""}},
+      {"a truncated file",
+       {{"19 20 21 22 23\n", ""}},
        {" *** INPUT ERROR: FILE MESH.TXT, LINE 29: END OF FILE WHILE READING NVE(1,4)",
-        " *** THE LISTS OF MESH.TXT FOLLOW THE COUNTS OF ITS HEAD, NOV NTET NPRISM NHEX NPYR = 23 1 1 1 1 (LINE 2): A "
+        " *** THE LISTS OF MESH.TXT FOLLOW THE COUNTS OF ITS HEAD, NOV NTET NPRISM NHEX NPYR = 23 1 1 1 1 "
+        "(LINE 2): A "
         "LIST THAT ENDS BEFORE ITS COUNT MEANS THAT A COUNT DOES NOT MATCH THE MESH"}},
   };
   for (const Case& c : cases) {

@@ -90,9 +90,12 @@ TEST_F(Ug30WellIndex, SectorOfACornerASideAndAnInsideNode) {
   };
   const double PI = std::acos(-1.0);
   const Case cases[] = {
-      {"hexahedra, corner", 0, 26, PI / 2},      {"hexahedra, side", 0, 28, PI},
-      {"hexahedra, inside", 0, 38, 2 * PI},      {"tetrahedra, corner", 1, 26, PI / 2},
-      {"tetrahedra, side", 1, 28, PI},           {"tetrahedra, inside", 1, 38, 2 * PI},
+      {"hexahedra, corner", 0, 26, PI / 2},
+      {"hexahedra, side", 0, 28, PI},
+      {"hexahedra, inside", 0, 38, 2 * PI},
+      {"tetrahedra, corner", 1, 26, PI / 2},
+      {"tetrahedra, side", 1, 28, PI},
+      {"tetrahedra, inside", 1, 38, 2 * PI},
       {"sheared, acute corner", 2, 26, std::atan2(1.0, 0.5)},
   };
   for (const Case& c : cases) {
@@ -125,12 +128,14 @@ TEST_F(Ug30WellIndex, Refusals) {
     std::string reason;
   };
   const Case cases[] = {
-      {"no x offset above 0.01 ft", 0.005, 0.1, " A WELL NODE WITHOUT VERTICES OFFSET IN BOTH X AND Y ROUND IT"},
+      {"no x offset above 0.01 ft", 0.005, 0.1,
+       " A WELL NODE WITHOUT VERTICES OFFSET IN BOTH X AND Y ROUND IT"},
       {"radius not above RW", 40.0, 5.0, " AN EQUIVALENT WELL RADIUS NOT ABOVE THE WELL RADIUS RW"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    test::set_up_solid_grid(test::hex_mesh(1, 4, 1, c.lx, 40.0, 10.0), {.MAXNZM = 27}, {100, 100, 50, 0, 0, 0});
+    test::set_up_solid_grid(test::hex_mesh(1, 4, 1, c.lx, 40.0, 10.0), {.MAXNZM = 27},
+                            {100, 100, 50, 0, 0, 0});
     auto& W = WELLS;
     W.NW = 1, W.LZLAST(1) = 1;
     UGRID.IWCV(1, 1) = 3;
@@ -141,9 +146,11 @@ TEST_F(Ug30WellIndex, Refusals) {
     EXPECT_NE(rc, 0);
     flush_all_units();
     const auto lines = test::echo_lines(dir.path);
-    test::expect_block(lines, {" ***** ERROR *****", " PROGRAM STOPPED IN SUBROUTINE WELL_INDEX_UG30 DUE TO", c.reason});
+    test::expect_block(
+        lines, {" ***** ERROR *****", " PROGRAM STOPPED IN SUBROUTINE WELL_INDEX_UG30 DUE TO", c.reason});
     bool named = false;
-    for (const auto& l : lines) named |= l.find("WELL =   1  COMPLETION =   1  VERTEX =       3") != std::string::npos;
+    for (const auto& l : lines)
+      named |= l.find("WELL =   1  COMPLETION =   1  VERTEX =       3") != std::string::npos;
     EXPECT_TRUE(named);
     test::fresh_process();
   }

@@ -10,10 +10,10 @@
 
 #include "core/stop.hpp"
 #include "core/units.hpp"
-#include "input/input.hpp"
 #include "data/alloc.hpp"
 #include "data/groups.hpp"
 #include "data/readdim.hpp"
+#include "input/input.hpp"
 #include "support/test_support.hpp"
 
 namespace mrx::test {

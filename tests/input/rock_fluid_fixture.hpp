@@ -12,19 +12,23 @@
 #include "core/listread.hpp"
 #include "core/stop.hpp"
 #include "core/units.hpp"
+#include "data/alloc.hpp"
+#include "data/groups.hpp"
 #include "input/block_input.hpp"
 #include "input/param_sets.hpp"
 #include "input/readrs_stretches.hpp"
-#include "data/alloc.hpp"
-#include "data/groups.hpp"
 #include "support/test_support.hpp"
 
 namespace mrx::test::rockfluid {
 
 /// Three comment lines and one data record.
-inline std::string rec(const std::string& data) { return "comment 1\ncomment 2\ncomment 3\n" + data + "\n"; }
+inline std::string rec(const std::string& data) {
+  return "comment 1\ncomment 2\ncomment 3\n" + data + "\n";
+}
 /// The three comment lines of a record group alone.
-inline std::string comments() { return "comment 1\ncomment 2\ncomment 3\n"; }
+inline std::string comments() {
+  return "comment 1\ncomment 2\ncomment 3\n";
+}
 /// The line that follows the records under test: the next read must find it.
 inline const std::string NEXT = "999 next section\n";
 

@@ -7,8 +7,8 @@
 #include "core/listread.hpp"
 #include "core/stop.hpp"
 #include "core/units.hpp"
-#include "input/block_input.hpp"
 #include "data/groups.hpp"
+#include "input/block_input.hpp"
 #include "support/test_support.hpp"
 
 namespace mrx {

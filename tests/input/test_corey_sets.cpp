@@ -31,15 +31,18 @@ TEST_F(CoreySets, RecordsPerPhaseCountAndHighSetSwitch) {
   };
   const std::string three_phase = rec("0.2 0.1 0.15 0.05") + rec("0.8 0.9 0.7") + rec("2 3 4 5");
   const std::vector<Expect> three_phase_completed = {
-      {&RP::S1RW, 0.2, "S1RW"},  {&RP::S3RW, 0.05, "S3RW"}, {&RP::P3RW, 0.7, "P3RW"},  {&RP::E3W, 5, "E3W"},
-      {&RP::S1RC, 0, "S1RC"},    {&RP::S3RC, 0, "S3RC"},    {&RP::P1RC, 0.8, "P1RC"},  {&RP::P3RC, 0.7, "P3RC"},
-      {&RP::E1C, 2, "E1C"},      {&RP::E2C2, 4, "E2C2"},    {&RP::P4RC, 0, "P4RC"},    {&RP::E4C1, 0, "E4C1"},
+      {&RP::S1RW, 0.2, "S1RW"}, {&RP::S3RW, 0.05, "S3RW"}, {&RP::P3RW, 0.7, "P3RW"}, {&RP::E3W, 5, "E3W"},
+      {&RP::S1RC, 0, "S1RC"},   {&RP::S3RC, 0, "S3RC"},    {&RP::P1RC, 0.8, "P1RC"}, {&RP::P3RC, 0.7, "P3RC"},
+      {&RP::E1C, 2, "E1C"},     {&RP::E2C2, 4, "E2C2"},    {&RP::P4RC, 0, "P4RC"},   {&RP::E4C1, 0, "E4C1"},
       {&RP::S4RW1, 0, "S4RW1"}};
   const Case cases[] = {
       {"three phases, no high sets: three records, high sets completed", 3, 0, 0, three_phase,
        three_phase_completed},
       {"two phases take the three-phase records", 2, 0, 0, three_phase, three_phase_completed},
-      {"four phases with high sets: six records of 6, 6, 4, 4, 6, 6 values", 4, 1, 0,
+      {"four phases with high sets: six records of 6, 6, 4, 4, 6, 6 values",
+       4,
+       1,
+       0,
        rec("0.1 0.2 0.3 0.4 0.5 0.6") + rec("0.01 0.02 0.03 0.04 0.05 0.06") + rec("0.9 0.8 0.7 0.6") +
            rec("1 1 1\n1") + rec("1 2 3 4 5 6") + rec("6 5 4 3 2 1"),
        {{&RP::S1RW, 0.1, "S1RW"},
@@ -51,7 +54,11 @@ TEST_F(CoreySets, RecordsPerPhaseCountAndHighSetSwitch) {
         {&RP::E4W2, 6, "E4W2"},
         {&RP::E1C, 6, "E1C"},
         {&RP::E4C2, 1, "E4C2"}}},
-      {"a form outside 0 to 3 reads nothing; the completion copies zeros", 3, 0, 5, "",
+      {"a form outside 0 to 3 reads nothing; the completion copies zeros",
+       3,
+       0,
+       5,
+       "",
        {{&RP::S1RW, 0, "S1RW"}, {&RP::P1RC, 0, "P1RC"}, {&RP::E3C, 0, "E3C"}}},
   };
   for (const Case& c : cases) {
@@ -184,9 +191,10 @@ TEST_F(CoreySets, NegativeExponentsAreRefusedWhereTheyAreRead) {
     int line;
   };
   const auto impossible = [](const std::string& item, const std::string& value) {
-    return std::vector<std::string>{"", " ***** ERROR *****",
-                                    " PROGRAM STOPPED IN SUBROUTINE READRS DUE TO AN IMPOSSIBLE VALUE OF " + item,
-                                    " " + item + " = " + value + "   (ALLOWED: 0 OR ABOVE)"};
+    return std::vector<std::string>{
+        "", " ***** ERROR *****",
+        " PROGRAM STOPPED IN SUBROUTINE READRS DUE TO AN IMPOSSIBLE VALUE OF " + item,
+        " " + item + " = " + value + "   (ALLOWED: 0 OR ABOVE)"};
   };
   const Case cases[] = {
       {"E1W of block 2 in the file EW",
@@ -199,9 +207,7 @@ TEST_F(CoreySets, NegativeExponentsAreRefusedWhereTheyAreRead) {
        },
        impossible("E1W(2)", "-0.200000"), "EW", 1, 3},
       {"Jerauld CWO4",
-       [&] {
-         read_jerauld_records(deck(rec("0.15 0.1 0.2 0.25 0.12 0.3") + rec("1 -2 3 4 5 6") + NEXT));
-       },
+       [&] { read_jerauld_records(deck(rec("0.15 0.1 0.2 0.25 0.12 0.3") + rec("1 -2 3 4 5 6") + NEXT)); },
        impossible("CWO4", "-2"), "INPUT.DAT", 1, 8},
   };
   for (const Case& c : cases) {

@@ -8,9 +8,9 @@
 
 #include "core/listread.hpp"
 #include "core/units.hpp"
+#include "data/groups.hpp"
 #include "fluid/fluid.hpp"
 #include "input/input.hpp"
-#include "data/groups.hpp"
 #include "output/output.hpp"
 #include "support/example_deck.hpp"
 

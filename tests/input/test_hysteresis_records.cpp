@@ -70,25 +70,39 @@ TEST_F(HysteresisRecords, AcceptedCodesAnnounceTheirModelsAndReadWhatTheDigitsNe
     std::vector<std::string> announcement;
   };
   const Case cases[] = {
-      {"no hysteresis: all later records still read", 1, rec("0 0 0") + tol + hystb + sc,
+      {"no hysteresis: all later records still read",
+       1,
+       rec("0 0 0") + tol + hystb + sc,
        {" WATER PHASE HAS NO HYSTERESIS,OIL PHASE HAS NO HYSTERESIS,GAS PHASE HAS NO HYSTERESIS"}},
-      {"code 101 on three lines", 1, rec("1 0 1") + tol + hystb + sc,
+      {"code 101 on three lines",
+       1,
+       rec("1 0 1") + tol + hystb + sc,
        {" WATER PHASE HYSTERESIS BY CARLSON MODEL,", " OIL PHASE HAS NO HYSTERESIS,",
         " GAS PHASE HYSTERESIS BY CARLSON MODEL"}},
-      {"code 40: oil digit 4 reads HYSTA; two-phase gas text", 2, rec("0 4 0") + tol + hystb + rec("4 5 6") + sc,
-       {" WATER PHASE HAS NO HYSTERESIS,OIL PHASE HSYTERESIS BY QVHYST MODEL,HYSTERESIS IS NOT APPLICABLE TO GAS "
+      {"code 40: oil digit 4 reads HYSTA; two-phase gas text",
+       2,
+       rec("0 4 0") + tol + hystb + rec("4 5 6") + sc,
+       {" WATER PHASE HAS NO HYSTERESIS,OIL PHASE HSYTERESIS BY QVHYST MODEL,HYSTERESIS IS NOT APPLICABLE TO "
+        "GAS "
         "PHASE(TWO-PHASE WATER-OIL FLOW)"}},
-      {"code 324: HYSTA, the three-phase water record, HYSTWET2, in that order", 2,
+      {"code 324: HYSTA, the three-phase water record, HYSTWET2, in that order",
+       2,
        rec("3 2 4") + tol + hystb + rec("4 5 6") + rec("0.5 2.5") + rec("0.7") + sc,
        {" WATER PHASE HYSTERESIS BY LARSEN AND SKAUGE MODEL,OIL PHASE HYSTERESIS BY FAYERS MODEL,GAS PHASE "
         "HYSTERESIS BY QVHYST MODEL"}},
-      {"water digit 3 with the Jerauld model: three comment lines only", 6, rec("3 1 1") + tol + hystb + comments() + sc,
+      {"water digit 3 with the Jerauld model: three comment lines only",
+       6,
+       rec("3 1 1") + tol + hystb + comments() + sc,
        {" WATER PHASE HYSTERESIS BY LARSEN AND SKAUGE MODEL,OIL PHASE HYSTERESIS BY CARLSON MODEL,GAS PHASE "
         "HYSTERESIS BY CARLSON MODEL"}},
-      {"code 403", 1, rec("4 0 3") + tol + hystb + rec("4 5 6") + sc,
-       {" WATER PHASE HYSTERESIS BY QVHYST MODEL,OIL PHASE HAS NOT HYSTERESIS,GAS PHASE HYSTERESIS BY LARSEN AND "
+      {"code 403",
+       1,
+       rec("4 0 3") + tol + hystb + rec("4 5 6") + sc,
+       {" WATER PHASE HYSTERESIS BY QVHYST MODEL,OIL PHASE HAS NOT HYSTERESIS,GAS PHASE HYSTERESIS BY LARSEN "
+        "AND "
         "SKAUGE MODEL"}},
-      {"QVKR3P: the water record with two coefficients, no critical saturations", 7,
+      {"QVKR3P: the water record with two coefficients, no critical saturations",
+       7,
        rec("3 1 3") + tol + hystb + rec("4 5 6") + rec("0.4 1.5 2.5"),
        {" WATER PHASE HYSTERESIS BY LARSEN AND SKAUGE MODEL,OIL PHASE HYSTERESIS BY CARLSON MODEL,GAS PHASE "
         "HYSTERESIS BY LARSEN AND SKAUGE MODEL"}},
@@ -125,12 +139,13 @@ TEST_F(HysteresisRecords, Code324StoresItsModelParameters) {
   EXPECT_DOUBLE_EQ(R.PR12P3P, 0.5);
   EXPECT_DOUBLE_EQ(R.E12P3P, 2.5);
   EXPECT_DOUBLE_EQ(R.HYSTWET2, 0.7);
-  const std::vector<std::string> head = {"",
-                                         "      IHYSTPH1      IHYSTPH2      IHYSTPH3",
-                                         "           3          2          4",
-                                         R"( WATER PHASE HYSTERESIS BY LARSEN AND SKAUGE MODEL,OIL PHASE HYSTERESIS BY FAYERS MODEL,GAS PHASE HYSTERESIS BY QVHYST MODEL)",
-                                         "       SATTOLHYSTILAND",
-                                         "   0.01000      0"};
+  const std::vector<std::string> head = {
+      "",
+      "      IHYSTPH1      IHYSTPH2      IHYSTPH3",
+      "           3          2          4",
+      R"( WATER PHASE HYSTERESIS BY LARSEN AND SKAUGE MODEL,OIL PHASE HYSTERESIS BY FAYERS MODEL,GAS PHASE HYSTERESIS BY QVHYST MODEL)",
+      "       SATTOLHYSTILAND",
+      "   0.01000      0"};
   const auto lines = echo();
   ASSERT_GE(lines.size(), head.size());
   EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + head.size()), head);
@@ -142,21 +157,23 @@ TEST_F(HysteresisRecords, Code324StoresItsModelParameters) {
 TEST_F(HysteresisRecords, TheBlockOrderBuildReportsEachCodeOnTheLinesOfItsRow) {
   // The report texts follow from the digits; the block-order build writes them on 1, 3 or 4 lines as
   // its code table says (3 lines for 040 and 100 put both gas texts on the third).
-  const std::map<int, int> LINES = {{0, 3},   {1, 3},   {3, 3},   {4, 3},   {10, 4},  {21, 1},
-                                    {23, 3},  {24, 3},  {40, 3},  {100, 3}, {101, 3}, {104, 3},
-                                    {121, 3}, {123, 3}, {124, 1}};
+  const std::map<int, int> LINES = {{0, 3},   {1, 3},   {3, 3},   {4, 3},   {10, 4},
+                                    {21, 1},  {23, 3},  {24, 3},  {40, 3},  {100, 3},
+                                    {101, 3}, {104, 3}, {121, 3}, {123, 3}, {124, 1}};
   for (const int code : ACCEPTED) {
     SCOPED_TRACE(code);
     const int w = code / 100, o = code / 10 % 10, g = code % 10;
     const std::string model[5] = {"", "CARLSON", "FAYERS", "LARSEN AND SKAUGE", "QVHYST"};
-    const std::string water = w == 0 ? "WATER PHASE HAS NO HYSTERESIS," : "WATER PHASE HYSTERESIS BY " + model[w] + " MODEL,";
+    const std::string water =
+        w == 0 ? "WATER PHASE HAS NO HYSTERESIS," : "WATER PHASE HYSTERESIS BY " + model[w] + " MODEL,";
     std::string oil = o == 0 ? (w == 4 ? "OIL PHASE HAS NOT HYSTERESIS," : "OIL PHASE HAS NO HYSTERESIS,")
                              : "OIL PHASE HYSTERESIS BY " + model[o] + " MODEL,";
     if (code == 10) oil = "OIL PHASE HISTERESIS BY CARLSON MODEL,";
     if (code == 40) oil = "OIL PHASE HSYTERESIS BY QVHYST MODEL,";
     const bool two_phase = g == 0 && code != 0;
-    const std::string gas = g == 0 ? (two_phase ? "HYSTERESIS IS NOT APPLICABLE TO GAS PHASE" : "GAS PHASE HAS NO HYSTERESIS")
-                                   : "GAS PHASE HYSTERESIS BY " + model[g] + " MODEL";
+    const std::string gas =
+        g == 0 ? (two_phase ? "HYSTERESIS IS NOT APPLICABLE TO GAS PHASE" : "GAS PHASE HAS NO HYSTERESIS")
+               : "GAS PHASE HYSTERESIS BY " + model[g] + " MODEL";
     const std::string tail = two_phase ? "(TWO-PHASE WATER-OIL FLOW)" : "";
     const int lines = LINES.count(code) ? LINES.at(code) : 1;
     std::vector<std::string> expected;
@@ -165,8 +182,8 @@ TEST_F(HysteresisRecords, TheBlockOrderBuildReportsEachCodeOnTheLinesOfItsRow) {
     if (lines == 4) expected = {" " + water, " " + oil, " " + gas, " " + tail};
     fresh_process();
     grid(1, 1, 1);
-    ASSERT_TRUE(read(rec(std::to_string(w) + " " + std::to_string(o) + " " + std::to_string(g)), 1, ONE_RECORD,
-                     BLOCK_ROCK_FLUID));
+    ASSERT_TRUE(read(rec(std::to_string(w) + " " + std::to_string(o) + " " + std::to_string(g)), 1,
+                     ONE_RECORD, BLOCK_ROCK_FLUID));
     const auto after = after_digits();
     // The deck ends after the digits: the announcement is all, then the run stops at the missing
     // tolerance record.
@@ -176,9 +193,10 @@ TEST_F(HysteresisRecords, TheBlockOrderBuildReportsEachCodeOnTheLinesOfItsRow) {
 
 TEST_F(HysteresisRecords, RefusedCodesAndLandOptionStopWithTheirErrorBlocks) {
   auto digit_refusal = [](const char* name, const char* value, const char* allowed) {
-    return std::vector<std::string>{" ***** ERROR *****",
-                                    std::string(" PROGRAM STOPPED IN SUBROUTINE READRS DUE TO IMPROPER VALUE OF ") + name,
-                                    std::string(" ") + name + " =" + value + "   (ALLOWED: " + allowed + ")"};
+    return std::vector<std::string>{
+        " ***** ERROR *****",
+        std::string(" PROGRAM STOPPED IN SUBROUTINE READRS DUE TO IMPROPER VALUE OF ") + name,
+        std::string(" ") + name + " =" + value + "   (ALLOWED: " + allowed + ")"};
   };
   struct Case {
     const char* name;

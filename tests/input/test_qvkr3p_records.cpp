@@ -29,7 +29,8 @@ const std::string LOW_SETS = rec("0.2 0.15 0.3 0.25 0.05 0.1") + rec("0.9 0.8 0.
 
 TEST_F(Qvkr3pRecords, OneRecordFormWithoutHighSets) {
   grid(2, 1, 1);
-  ASSERT_FALSE(read(LOW_SETS + rec("101 0 10") + rec("0.45") + rec("0.55") + rec("1.5") + NEXT, 0, ONE_RECORD));
+  ASSERT_FALSE(
+      read(LOW_SETS + rec("101 0 10") + rec("0.45") + rec("0.55") + rec("1.5") + NEXT, 0, ONE_RECORD));
   const auto& R = RELPERM;
   for (int n = 1; n <= 2; ++n) {
     EXPECT_DOUBLE_EQ(R.SRW2P(n, 1, 2), 0.2);
@@ -86,10 +87,11 @@ TEST_F(Qvkr3pRecords, HighSetsAndTrappingWeights) {
   grid(1, 1, 1);
   const std::string sets = rec("0.2 0.15 0.3 0.25 0.05 0.1") + rec("0.1 0.1 0.1 0.1 0.1 0.12") +
                            rec("0.9 0.8 0.7 0.6 0.5 0.4") + rec("1 1 1 1 1 0.95") + rec("1 2 3 4 5 6") +
-                           rec("6*7") + rec("1.5 2.5 3.5 4.5 5.5 6.5") + rec("1 2 3 4 5 6") + rec("0.1 0.2 0.3") +
-                           rec("0.5 0.6 0.7 1 0");
-  ASSERT_FALSE(read(sets + rec("0 0 1") + rec("2.5") + rec("1.5") + rec("1000 0.04 2000 0.5 3000 1.24") + NEXT, 1,
-                    ONE_RECORD));
+                           rec("6*7") + rec("1.5 2.5 3.5 4.5 5.5 6.5") + rec("1 2 3 4 5 6") +
+                           rec("0.1 0.2 0.3") + rec("0.5 0.6 0.7 1 0");
+  ASSERT_FALSE(
+      read(sets + rec("0 0 1") + rec("2.5") + rec("1.5") + rec("1000 0.04 2000 0.5 3000 1.24") + NEXT, 1,
+           ONE_RECORD));
   const auto& R = RELPERM;
   EXPECT_DOUBLE_EQ(R.SRC2P(1, 3, 2), 0.12);
   EXPECT_DOUBLE_EQ(R.PRC2P(1, 3, 2), 0.95);
@@ -104,7 +106,13 @@ TEST_F(Qvkr3pRecords, HighSetsAndTrappingWeights) {
   EXPECT_DOUBLE_EQ(R.T31, 3000);
   EXPECT_DOUBLE_EQ(R.T32, 1.24);
   const auto lines = echo();
-  const std::vector<std::string> tail = {"", "       C23W3P", "       2.50", "", "       C23C3P", "       1.50", "",
+  const std::vector<std::string> tail = {"",
+                                         "       C23W3P",
+                                         "       2.50",
+                                         "",
+                                         "       C23C3P",
+                                         "       1.50",
+                                         "",
                                          "        T1      Tau1      T2      Tau2      T3      Tau3",
                                          "     1000.0       0.0    2000.0       0.5    3000.0       1.2"};
   ASSERT_GE(lines.size(), tail.size());
@@ -120,7 +128,8 @@ TEST_F(Qvkr3pRecords, DataFilesTakeConsecutiveUnitsAndTheSwitchesComeFromTheDeck
     for (int s = 1; s <= sections; ++s) {
       t += "header " + std::to_string(s) + "\n";
       for (int p = 1; p <= 6; ++p)
-        t += (fraction ? "0.0" : "") + std::to_string(s) + (fraction ? "" : ".") + "0" + std::to_string(p) + " ";
+        t += (fraction ? "0.0" : "") + std::to_string(s) + (fraction ? "" : ".") + "0" + std::to_string(p) +
+             " ";
       t += "\n";
     }
     return t;
@@ -160,8 +169,8 @@ TEST_F(Qvkr3pRecords, RecordPerLayerAndListsInDeck) {
   // Per layer on a 1 x 1 x 2 grid: two records per set; the BSR switches keep the last layer's values.
   grid(1, 1, 2);
   const std::string six = "0 0 0 0 0 0\n";
-  const std::string layers = comments() + "0.1 0.2 0.3 0.4 0.5 0.3\n0.2 0.3 0.4 0.5 0.6 0.4\n" + comments() + six +
-                             six + comments() + six + six + comments() + six + six;
+  const std::string layers = comments() + "0.1 0.2 0.3 0.4 0.5 0.3\n0.2 0.3 0.4 0.5 0.6 0.4\n" + comments() +
+                             six + six + comments() + six + six + comments() + six + six;
   ASSERT_FALSE(read(layers + rec("0.1 0.2 0.3") + comments() + "0.1 0.2 0.3 1 2\n0.4 0.5 0.6 3 4\n" +
                         rec("0 0 100") + comments() + "0.25\n0.35\n" + NEXT,
                     0, RECORD_PER_LAYER));
@@ -213,8 +222,8 @@ TEST_F(Qvkr3pRecords, CodesOutsideTheirDigitsAreRefused) {
       {"negative", rec("-1 0 0"), "IPR3P", "         -1", 0},
       {"a digit 2", rec("2 0 0"), "IPR3P", "          2", 0},
       {"99 would pick gas alone", rec("0 0 99"), "IC23P", "         99", 0},
-      {"after the end points of three phases", rec("111 200 0") + rec("0.3") + rec("0.4") + rec("0.5"), "IC13P",
-       "        200", 0.5},
+      {"after the end points of three phases", rec("111 200 0") + rec("0.3") + rec("0.4") + rec("0.5"),
+       "IC13P", "        200", 0.5},
       // The message prints a value too wide for its I4 field in full.
       {"five digits overflow the field", rec("0 10000 0"), "IC13P", "       10000", 0},
   };
@@ -227,7 +236,8 @@ TEST_F(Qvkr3pRecords, CodesOutsideTheirDigitsAreRefused) {
     ASSERT_GE(lines.size(), 3u);
     const std::vector<std::string> expect = {
         " ***** ERROR *****",
-        std::string(" PROGRAM STOPPED IN SUBROUTINE READRS DUE TO IMPROPER ") + c.code + " DEFINITION", c.value_line};
+        std::string(" PROGRAM STOPPED IN SUBROUTINE READRS DUE TO IMPROPER ") + c.code + " DEFINITION",
+        c.value_line};
     EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()), expect);
     EXPECT_DOUBLE_EQ(RELPERM.PRW3P(1, 3), c.gas_end_point);
   }

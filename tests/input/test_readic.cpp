@@ -9,8 +9,8 @@
 #include "core/listread.hpp"
 #include "core/stop.hpp"
 #include "core/units.hpp"
-#include "input/input.hpp"
 #include "data/groups.hpp"
+#include "input/input.hpp"
 #include "support/deck_start.hpp"
 
 namespace mrx {
@@ -212,7 +212,11 @@ struct ReadicBlockOrder : Readic {
     };
     auto pres = [](int I, int J) { return std::to_string(3000 + 100 * I + 10 * J) + ".5"; };
     // 0 and 1 exactly in two cells.
-    auto sw = [](int I, int J) { return I == 1 && J == 2 ? std::string("0") : I == 2 && J == 2 ? "1" : "0.2" + std::to_string(I) + std::to_string(J); };
+    auto sw = [](int I, int J) {
+      return I == 1 && J == 2   ? std::string("0")
+             : I == 2 && J == 2 ? "1"
+                                : "0.2" + std::to_string(I) + std::to_string(J);
+    };
     // Mole fractions summing to 1: 0.I, 0.J and the rest.
     auto z = [](int I, int J) {
       return "0." + std::to_string(I) + " 0." + std::to_string(J) + " 0." + std::to_string(10 - I - J);
@@ -251,8 +255,10 @@ TEST_F(ReadicBlockOrder, TheSameStateInBothOrdersGivesTheSameData) {
       block ? READIC_BLOCKORD() : READIC();
       EXPECT_EQ(reader(1).read_raw_line(), "NEXT SECTION");
       const auto& B = BLOCKSTATE;
-      data[block] = {{B.PRES.begin(), B.PRES.end()}, {B.SAT.begin(), B.SAT.end()},
-                     {B.OMFR.begin(), B.OMFR.end()}, {GRID.POR.begin(), GRID.POR.end()},
+      data[block] = {{B.PRES.begin(), B.PRES.end()},
+                     {B.SAT.begin(), B.SAT.end()},
+                     {B.OMFR.begin(), B.OMFR.end()},
+                     {GRID.POR.begin(), GRID.POR.end()},
                      {RUNCONTROL.TIME, double(FLASHCTL.IPINIT), double(FLASHCTL.IZINIT), WELLS.ZINIT1,
                       double(SIZES.IUAUX)}};
       echoes[block] = echo();
@@ -275,7 +281,8 @@ TEST_F(ReadicBlockOrder, TheSameStateInBothOrdersGivesTheSameData) {
     const std::size_t rows = form == 0 ? 1 : 4;
     std::vector<std::string> expected(en.begin(), en.end() - long(rows));
     if (form == 2) expected.insert(expected.end(), {"", " INIT. OMFR(FRAC.)"});
-    if (form == 0) expected.push_back("     0.5000    0.3000    0.2000");
+    if (form == 0)
+      expected.push_back("     0.5000    0.3000    0.2000");
     else
       expected.insert(expected.end(), {"     0.1000    0.1000    0.8000", "     0.1000    0.2000    0.7000",
                                        "     0.2000    0.1000    0.7000", "     0.2000    0.2000    0.6000"});
@@ -297,7 +304,8 @@ TEST_F(ReadicBlockOrder, AGridKnownOnlyByItsBlockCount) {
   // Component c < 12 of block n holds (100 n + c) 1e-4, component 12 the rest of 1: 1 - 0.11 n - 0.0066.
   std::string z;
   for (int n = 1; n <= 8; ++n) {
-    for (int c = 1; c <= 11; ++c) z += "0.0" + std::to_string(n) + (c < 10 ? "0" : "") + std::to_string(c) + " ";
+    for (int c = 1; c <= 11; ++c)
+      z += "0.0" + std::to_string(n) + (c < 10 ? "0" : "") + std::to_string(c) + " ";
     z += "0." + std::to_string(10000 - 1100 * n - 66) + " ";
   }
   write_file(dir / "INPUT.DAT", group("0") + group("2") + group("1") + group("0 1 0.3 0.3 0.3 0.3 0.3 0.5") +
@@ -323,7 +331,8 @@ TEST_F(ReadicBlockOrder, AGridKnownOnlyByItsBlockCount) {
   // of two.
   const auto lines = echo();
   expect_block(lines, {"", " INIT. PRES(PSIA)", "", "", "   INIT. SW(FRAC.)", "", "", " INIT. OMFR(FRAC.)",
-                       "     0.0101    0.0102    0.0103    0.0104    0.0105    0.0106    0.0107    0.0108    0.0109    0.0110",
+                       "     0.0101    0.0102    0.0103    0.0104    0.0105    0.0106    0.0107    0.0108    "
+                       "0.0109    0.0110",
                        "     0.0111    0.8834"});
   EXPECT_EQ(lines.back(), "     0.0811    0.1134");
 }
@@ -335,9 +344,10 @@ TEST_F(ReadicBlockOrder, InputModesOutside0To2AreRefused) {
   open_unit(1, "INPUT.DAT", Status::Old);
   open_unit(2, "TEST.ECH", Status::Unknown);
   EXPECT_THROW(READIC_BLOCKORD(), RunStopped);
-  expect_tail(echo(), {"   2500.000", "", " ***** ERROR *****", " PROGRAM STOPPED IN SUBROUTINE READIC DUE TO:",
-                       "  THE INPUT MODE OF THE INITIAL WATER SATURATION MUST BE 0, 1 OR 2.", "          ISWINIT",
-                       "             3"});
+  expect_tail(echo(),
+              {"   2500.000", "", " ***** ERROR *****", " PROGRAM STOPPED IN SUBROUTINE READIC DUE TO:",
+               "  THE INPUT MODE OF THE INITIAL WATER SATURATION MUST BE 0, 1 OR 2.", "          ISWINIT",
+               "             3"});
 }
 
 }  // namespace

@@ -114,10 +114,18 @@ TEST_F(Readrs, ProfileWarningOnlyBeyondOneDimensionWithProfileTimes) {
   };
   const std::string warning = " ****  PROFILE PRINTING WAS IGNORED  *****";
   const Case CASES[] = {
-      {"x-y grid with profile times", rg("21 0") + rg("2 2 1"), 2,
+      {"x-y grid with profile times",
+       rg("21 0") + rg("2 2 1"),
+       2,
        {warning, "       (NOT A 1-D CASE, IGEOM = 21)", ""}},
-      {"one-dimensional grid with profile times", rg("12 0") + rg("2 1 1"), 2, {"", "         NX        NY        NZ"}},
-      {"x-y grid without profile times", rg("21 0") + rg("2 2 1"), 0, {"", "         NX        NY        NZ"}},
+      {"one-dimensional grid with profile times",
+       rg("12 0") + rg("2 1 1"),
+       2,
+       {"", "         NX        NY        NZ"}},
+      {"x-y grid without profile times",
+       rg("21 0") + rg("2 2 1"),
+       0,
+       {"", "         NX        NY        NZ"}},
   };
   for (const Case& c : CASES) {
     SCOPED_TRACE(c.name);

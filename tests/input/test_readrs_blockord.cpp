@@ -487,7 +487,8 @@ struct RockFluidDeck {
     std::string lists;
     for (int m = 0; m < k; ++m)
       lists += (form == 3 ? "HEADER\n" : "TITLE OF THE ARRAY\n") +
-               cells([&](int I, int J, int K) { return scale * PairedDeck::param(s, m, I, J, K, form); }) + "\n";
+               cells([&](int I, int J, int K) { return scale * PairedDeck::param(s, m, I, J, K, form); }) +
+               "\n";
     const std::string after = switches ? "ISR2P\n1\nISR3P\n2\n" : "";
     if (form == 0) return rg(record(1));
     if (form == 1) return comments() + record(1) + "\n" + record(2) + "\n";
@@ -531,8 +532,8 @@ struct RockFluidDeck {
   }
 
   std::string regions() {
-    test::write_file(dir / "PVTNUM", "HEADER\n" + cells([](int I, int J, int K) { return 1 + (I + J + K) % 2; }) +
-                                         "\n");
+    test::write_file(dir / "PVTNUM",
+                     "HEADER\n" + cells([](int I, int J, int K) { return 1 + (I + J + K) % 2; }) + "\n");
     std::string t = rg("2");
     const int k[3] = {6, 4, 6};
     for (int q = 0; q < 3; ++q)
@@ -549,8 +550,8 @@ struct RockFluidDeck {
   std::string text() {
     Deck d;
     d.grid = rg("31 0") + rg("3 2 2");
-    d.relperm = rg(std::to_string(c.IPERM) + " 0 " + std::to_string(c.ICAP) + " " + std::to_string(c.IRPERM) + " " +
-                   std::to_string(c.IRTYPE) + " " + std::to_string(c.IHYST));
+    d.relperm = rg(std::to_string(c.IPERM) + " 0 " + std::to_string(c.ICAP) + " " + std::to_string(c.IRPERM) +
+                   " " + std::to_string(c.IRTYPE) + " " + std::to_string(c.IHYST));
     if (c.ICAP != 0) d.relperm += rg("30 40");
     if (c.IRTYPE == 1 && c.IPERM != 8) {
       d.relperm += regions();

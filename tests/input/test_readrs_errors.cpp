@@ -16,9 +16,9 @@ using test::rg;
 struct ErrorCase {
   const char* name;
   std::function<void(Deck&)> change;
-  std::vector<std::string> tail;  ///< the last lines of TEST.ECH before the place line
-  std::string at;                 ///< the line of the section that holds the refused value
-  int nth = 1;                    ///< which line of that text it is (-1: the last)
+  std::vector<std::string> tail;             ///< the last lines of TEST.ECH before the place line
+  std::string at;                            ///< the line of the section that holds the refused value
+  int nth = 1;                               ///< which line of that text it is (-1: the last)
   std::vector<std::string> block_tail = {};  ///< the tail of the block-order build where it differs
 };
 
@@ -277,8 +277,9 @@ TEST_F(ReadrsErrors, RockSwitchesZonesAndDispersion) {
 
 TEST_F(ReadrsErrors, RelativePermeabilityCodesAndRegions) {
   // QVKR3P with one record per set and no high sets: the four two-phase sets, S1C, BSR, then the codes.
-  const std::string qvkr3p = rg("7 0 0 0 0 0") + rg("0.1 0.2 0.3 0.4 0.5 0.05") + rg("0.1 0.2 0.3 0.4 0.5 0.6") +
-                             rg("1 2 3 4 5 6") + rg("1 2 3 4 5 6") + rg("0.1 0.2 0.3") + rg("1 2 3 1 0");
+  const std::string qvkr3p = rg("7 0 0 0 0 0") + rg("0.1 0.2 0.3 0.4 0.5 0.05") +
+                             rg("0.1 0.2 0.3 0.4 0.5 0.6") + rg("1 2 3 4 5 6") + rg("1 2 3 4 5 6") +
+                             rg("0.1 0.2 0.3") + rg("1 2 3 1 0");
   const ErrorCase CASES[] = {
       {"endpoint code above 111",
        [&](Deck& d) { d.relperm = qvkr3p + rg("112 0 0"); },
@@ -300,14 +301,18 @@ TEST_F(ReadrsErrors, RelativePermeabilityCodesAndRegions) {
       {"water digit 2",
        [&](Deck& d) { d.relperm = rg("9 0 0 0 0 1") + rg("2 2 2"); },
        {HEAD, DUE_TO + " IMPROPER VALUE OF IHYSTPH1", " IHYSTPH1 =     2   (ALLOWED: 0, 1, 3 OR 4)"},
-       "2 2 2", -1},
+       "2 2 2",
+       -1},
       {"gas digit 2",
        [&](Deck& d) { d.relperm = rg("9 0 0 0 0 1") + rg("0 0 2"); },
        {HEAD, DUE_TO + " IMPROPER VALUE OF IHYSTPH3", " IHYSTPH3 =     2   (ALLOWED: 0, 1, 3 OR 4)"},
        "0 0 2"},
-      {"code 011", [&](Deck& d) { d.relperm = rg("9 0 0 0 0 1") + rg("0 1 1"); }, test::ihystph_refusal("0 1 1"), "0 1 1"},
-      {"code 110", [&](Deck& d) { d.relperm = rg("9 0 0 0 0 1") + rg("1 1 0"); }, test::ihystph_refusal("1 1 0"), "1 1 0"},
-      {"code 301", [&](Deck& d) { d.relperm = rg("9 0 0 0 0 1") + rg("3 0 1"); }, test::ihystph_refusal("3 0 1"), "3 0 1"},
+      {"code 011", [&](Deck& d) { d.relperm = rg("9 0 0 0 0 1") + rg("0 1 1"); },
+       test::ihystph_refusal("0 1 1"), "0 1 1"},
+      {"code 110", [&](Deck& d) { d.relperm = rg("9 0 0 0 0 1") + rg("1 1 0"); },
+       test::ihystph_refusal("1 1 0"), "1 1 0"},
+      {"code 301", [&](Deck& d) { d.relperm = rg("9 0 0 0 0 1") + rg("3 0 1"); },
+       test::ihystph_refusal("3 0 1"), "3 0 1"},
       {"Land option 2",
        [&](Deck& d) { d.relperm = rg("9 0 0 0 0 1") + rg("1 2 1") + rg("0.001 2"); },
        {HEAD, DUE_TO + " IMPROPER VALUE OF ILAND", " ILAND =     2   (ALLOWED: 0 OR 1)"},
@@ -315,12 +320,14 @@ TEST_F(ReadrsErrors, RelativePermeabilityCodesAndRegions) {
       // 2 x 2 x 2 cells: at most 8 regions.
       {"more regions than cells",
        [&](Deck& d) { d.relperm = rg("1 0 0 0 1 0") + rg("9"); },
-       {"     NREGION =   9", HEAD, DUE_TO + " IMPROPER VALUE OF NREGION", " NREGION =     9   (ALLOWED: 1 TO 8)"},
+       {"     NREGION =   9", HEAD, DUE_TO + " IMPROPER VALUE OF NREGION",
+        " NREGION =     9   (ALLOWED: 1 TO 8)"},
        "9"},
       {"no region",
        [&](Deck& d) { d.relperm = rg("1 0 0 0 1 0") + rg("0"); },
        {HEAD, DUE_TO + " IMPROPER VALUE OF NREGION", " NREGION =     0   (ALLOWED: 1 TO 8)"},
-       "0", -1},
+       "0",
+       -1},
   };
   for (const ErrorCase& c : CASES) check(c);
 }

@@ -202,9 +202,10 @@ TEST_F(MeshReaderRun, Grid20QvkrDeckTakesEverySetFromItsFileOverTheControlVolume
   branch_echo[12] = "         20         0";
   EXPECT_EQ(echo(), branch_echo);
   EXPECT_EQ(next_line, "CC   THE NEXT SECTION");
-  const char* FILES[16] = {"SRW2P",        "SRC2P",         "PRW2P",      "PRC2P",       "C1W",        "C1C",
-                           "C2W",          "C2C",           "BSR",        "PR3PWATERLOW", "PR3PWATERHIGH",
-                           "PR3PGASLOW",   "PR3PGASHIGH",   "C23POILLOW", "C23POILHIGH", "CLAND"};
+  const char* FILES[16] = {"SRW2P",       "SRC2P",        "PRW2P",         "PRC2P",
+                           "C1W",         "C1C",          "C2W",           "C2C",
+                           "BSR",         "PR3PWATERLOW", "PR3PWATERHIGH", "PR3PGASLOW",
+                           "PR3PGASHIGH", "C23POILLOW",   "C23POILHIGH",   "CLAND"};
   ASSERT_EQ(aux_files.size(), 16u);
   for (int f = 0; f < 16; ++f) EXPECT_EQ(aux_files[f], FILES[f]);
   EXPECT_EQ(SIZES.IUAUX, 316);
@@ -553,7 +554,7 @@ TEST_F(MeshReaderRun, QvkrFileFormTakesItsFilesOnTheNextUnitsInDeckOrder) {
   EXPECT_EQ(SIZES.IUAUX, 315);
   EXPECT_DOUBLE_EQ(R.SRW2P(1, 1, 2), 0.00101);   // file 0, pair (1,2), cell 1
   EXPECT_DOUBLE_EQ(R.PRC2P(12, 3, 2), 0.03612);  // file 3, pair (3,2), cell 12
-  EXPECT_DOUBLE_EQ(R.C2C2P(7, 2, 3), 7.407);   // file 7, pair (2,3), cell 7
+  EXPECT_DOUBLE_EQ(R.C2C2P(7, 2, 3), 7.407);     // file 7, pair (2,3), cell 7
   EXPECT_DOUBLE_EQ(R.BSR(12, 3), 8.312);
   EXPECT_EQ(R.ISR2P, 1);  // the switches from the file
   EXPECT_EQ(R.ISR3P, 0);

@@ -36,8 +36,9 @@ class RegionRecords : public RockFluidTest {
   }
 };
 
-const std::string SETS_ICAP0 = comments() + "0.1 0.2 0.3 0.4 0.5 0.6\n0.15 0.25 0.35 0.45 0.55 0.65\n" + comments() +
-                               "0.9 0.8 0.7 0.6\n0.5 0.4 0.3 0.2\n" + comments() + "1 2 3 4 5 6\n2 3 4 5 6 7\n";
+const std::string SETS_ICAP0 = comments() + "0.1 0.2 0.3 0.4 0.5 0.6\n0.15 0.25 0.35 0.45 0.55 0.65\n" +
+                               comments() + "0.9 0.8 0.7 0.6\n0.5 0.4 0.3 0.2\n" + comments() +
+                               "1 2 3 4 5 6\n2 3 4 5 6 7\n";
 
 TEST_F(RegionRecords, EachBlockGetsTheSetOfItsRegion) {
   // Natural order 1 2 2 1: blocks 1 and 4 are in region 1, blocks 2 and 3 in region 2.
@@ -92,16 +93,26 @@ TEST_F(RegionRecords, RefusesRegionNumbersAndCountsOutsideTheirRange) {
     std::vector<std::string> expect;
   };
   const Case cases[] = {
-      {"a region number above NREGION names its block", "2", "1 2 3 1",
-       {" ***** ERROR *****", " PROGRAM STOPPED IN SUBROUTINE READRS DUE TO IMPROPER REGION NUMBER IN FILE PVTNUM",
+      {"a region number above NREGION names its block",
+       "2",
+       "1 2 3 1",
+       {" ***** ERROR *****",
+        " PROGRAM STOPPED IN SUBROUTINE READRS DUE TO IMPROPER REGION NUMBER IN FILE PVTNUM",
         " BLOCK (I,J,K) = (1,1,2)   REGION NUMBER =     3   (ALLOWED: 1 TO 2)"}},
-      {"region 0", "2", "1 0 1 1",
-       {" ***** ERROR *****", " PROGRAM STOPPED IN SUBROUTINE READRS DUE TO IMPROPER REGION NUMBER IN FILE PVTNUM",
+      {"region 0",
+       "2",
+       "1 0 1 1",
+       {" ***** ERROR *****",
+        " PROGRAM STOPPED IN SUBROUTINE READRS DUE TO IMPROPER REGION NUMBER IN FILE PVTNUM",
         " BLOCK (I,J,K) = (2,1,1)   REGION NUMBER =     0   (ALLOWED: 1 TO 2)"}},
-      {"no regions", "0", "4*1",
+      {"no regions",
+       "0",
+       "4*1",
        {" ***** ERROR *****", " PROGRAM STOPPED IN SUBROUTINE READRS DUE TO IMPROPER VALUE OF NREGION",
         " NREGION =     0   (ALLOWED: 1 TO 4)"}},
-      {"more regions than the tables hold", "5", "4*1",
+      {"more regions than the tables hold",
+       "5",
+       "4*1",
        {" ***** ERROR *****", " PROGRAM STOPPED IN SUBROUTINE READRS DUE TO IMPROPER VALUE OF NREGION",
         " NREGION =     5   (ALLOWED: 1 TO 4)"}},
   };

@@ -105,7 +105,8 @@ TEST_F(RockFluidDecks, BlockOrderTwinsAreEchoedAsTheirLayoutsSay) {
     copy_deck(c.deck, dir.path);
     // The natural file's regions 1 2 1 2 2 1 2 1 by block number: blocks 1..8 are (1,1,1) (1,2,1)
     // (1,1,2) (1,2,2) (2,1,1) (2,2,1) (2,1,2) (2,2,2).
-    if (std::string(c.deck) == "rf_regions") write_file(dir / "PVTNUM", "REGION NUMBERS, BLOCK ORDER\n1 1 2 2\n2 2 1 1\n");
+    if (std::string(c.deck) == "rf_regions")
+      write_file(dir / "PVTNUM", "REGION NUMBERS, BLOCK ORDER\n1 1 2 2\n2 2 1 1\n");
     read_section(read_file(dir / "RELPERM.DAT"), 3, true);
     EXPECT_EQ(echo(), read_lines(dir / c.expected));
     c.check();

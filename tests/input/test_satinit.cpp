@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "core/stop.hpp"
-#include "input/input.hpp"
 #include "data/groups.hpp"
+#include "input/input.hpp"
 #include "support/test_support.hpp"
 
 namespace mrx {

@@ -23,10 +23,9 @@ namespace {
 namespace fs = std::filesystem;
 
 /// The folders of src/ from the bottom layer up.
-const std::vector<std::string> ORDER = {"core",      "data",  "solvers",   "grids",     "pressure",
-                                        "fluid",     "phase", "rockfluid", "input",     "output",
-                                        "transport", "wells", "processes", "geomech",   "main",
-                                        "app"};
+const std::vector<std::string> ORDER = {"core",      "data",      "solvers", "grids",  "pressure",  "fluid",
+                                        "phase",     "rockfluid", "input",   "output", "transport", "wells",
+                                        "processes", "geomech",   "main",    "app"};
 
 /// The place of a folder in ORDER, or -1 for a folder that is not in it.
 int rank_of(const std::string& folder) {
@@ -40,7 +39,7 @@ bool is_subsystem(const std::string& folder) {
 }
 
 struct Include {
-  std::string file;    ///< path below src/
+  std::string file;  ///< path below src/
   int line;
   std::string target;  ///< the included path, e.g. "data/grid.hpp"
 };
@@ -66,7 +65,9 @@ std::vector<Include> project_includes(const fs::path& src) {
   return out;
 }
 
-std::string folder_of(const std::string& path) { return path.substr(0, path.find('/')); }
+std::string folder_of(const std::string& path) {
+  return path.substr(0, path.find('/'));
+}
 
 /// Whether a file of folder `from` may include a header of folder `to`: its own folder, or one below it
 /// (core includes nothing of ours but itself).
@@ -81,7 +82,8 @@ bool allowed(const std::string& from, const std::string& to) {
 std::vector<std::string> layer_faults(const fs::path& src) {
   std::vector<std::string> out;
   for (const auto& inc : project_includes(src)) {
-    const std::string where = "src/" + inc.file + ":" + std::to_string(inc.line) + " includes \"" + inc.target + "\"";
+    const std::string where =
+        "src/" + inc.file + ":" + std::to_string(inc.line) + " includes \"" + inc.target + "\"";
     if (inc.target.find('/') == std::string::npos) {
       out.push_back(where + " without its folder");
     } else if (inc.target.find(".cpp") != std::string::npos) {
@@ -185,12 +187,12 @@ TEST(IncludeLayers, RuleTable) {
     bool ok;
   };
   const Case CASES[] = {
-      {"core", "core", true},       {"core", "data", false},     {"data", "core", true},
-      {"data", "fluid", false},     {"data", "main", false},     {"fluid", "data", true},
-      {"fluid", "phase", false},    {"phase", "fluid", true},    {"grids", "pressure", false},
-      {"pressure", "grids", true},  {"solvers", "grids", false}, {"fluid", "main", false},
-      {"input", "app", false},      {"main", "wells", true},     {"main", "app", false},
-      {"app", "main", true},        {"wells", "extra", false},
+      {"core", "core", true},      {"core", "data", false},     {"data", "core", true},
+      {"data", "fluid", false},    {"data", "main", false},     {"fluid", "data", true},
+      {"fluid", "phase", false},   {"phase", "fluid", true},    {"grids", "pressure", false},
+      {"pressure", "grids", true}, {"solvers", "grids", false}, {"fluid", "main", false},
+      {"input", "app", false},     {"main", "wells", true},     {"main", "app", false},
+      {"app", "main", true},       {"wells", "extra", false},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(std::string(c.from) + " -> " + c.to);

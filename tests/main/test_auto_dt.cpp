@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "core/units.hpp"
+#include "data/flags.hpp"
 #include "data/groups.hpp"
 #include "data/porvol.hpp"
-#include "data/flags.hpp"
 #include "main/main.hpp"
 #include "rockfluid/rockfluid.hpp"
 #include "rockfluid/rockfluid_fixture.hpp"

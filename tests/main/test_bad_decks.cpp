@@ -155,7 +155,8 @@ TEST_F(BadDeck, LimitsBeyondTheProcessLimit) {
   for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) console.append(buf, n);
   const int status = ::pclose(p);
   EXPECT_EQ(WEXITSTATUS(status), 1) << console;
-  EXPECT_NE(console.find(", THE MACHINE GIVES 104857600 BYTES (DATA-SIZE LIMIT)\n"), std::string::npos) << console;
+  EXPECT_NE(console.find(", THE MACHINE GIVES 104857600 BYTES (DATA-SIZE LIMIT)\n"), std::string::npos)
+      << console;
   EXPECT_FALSE(fs::exists(dir / "TEST.ECH"));
 }
 
@@ -175,8 +176,9 @@ struct ImpossibleValue {
 /// Fayers oil, Larsen-Skauge gas, Land constants computed).
 const test::Edits QVKR3P = {{test::COREY_SECTION, test::qvkr3p_section("4  2  3")}};
 /// The example's Corey sets with model 4 and hysteresis digits 3 1 3.
-const test::Edits COREY_HYSTERESIS = {{test::MODEL_RECORD, test::model_record(4)},
-                                      {test::EXPONENTS, test::hysteresis_records("3  1  3", "0.1  0.05  0.02")}};
+const test::Edits COREY_HYSTERESIS = {
+    {test::MODEL_RECORD, test::model_record(4)},
+    {test::EXPONENTS, test::hysteresis_records("3  1  3", "0.1  0.05  0.02")}};
 /// The QVKR3P section with the Land constants read (ILAND 1) as `cland`.
 test::Edits qvkr3p_with_land(const std::string& cland) {
   test::Edits e = QVKR3P;
@@ -187,8 +189,8 @@ test::Edits qvkr3p_with_land(const std::string& cland) {
 const std::string STOPPED = " PROGRAM STOPPED IN SUBROUTINE ";
 const std::string DUE_TO = " DUE TO AN IMPOSSIBLE VALUE OF ";
 
-std::vector<std::string> impossible(const std::string& routine, const std::string& item, const std::string& value,
-                                    const std::string& allowed) {
+std::vector<std::string> impossible(const std::string& routine, const std::string& item,
+                                    const std::string& value, const std::string& allowed) {
   return {" ***** ERROR *****", STOPPED + routine + DUE_TO + item,
           " " + item + " = " + value + "   (ALLOWED: " + allowed + ")"};
 }
@@ -214,28 +216,29 @@ TEST_F(BadDeck, ImpossibleValuesStopBeforeTheFirstStep) {
       {"water viscosity 0", "   18.0    0.7", "   18.0    0.0", "   18.0    0.0",
        impossible("READRS", "VISCW", "0", "ABOVE 0")},
       // Reference pressures are absolute pressures.
-      {"negative porosity reference pressure", "OF THE POROSITY\nCC\n   14.7", "OF THE POROSITY\nCC\n   -14.7", "   -14.7",
-       impossible("READRS", "PF", "-14.7000", "ABOVE 0")},
+      {"negative porosity reference pressure", "OF THE POROSITY\nCC\n   14.7",
+       "OF THE POROSITY\nCC\n   -14.7", "   -14.7", impossible("READRS", "PF", "-14.7000", "ABOVE 0")},
       {"water reference pressure 0", "  3.0E-6   14.7   3.467", "  3.0E-6   0.0   3.467", "  3.0E-6   0.0",
        impossible("READRS", "PW", "0", "ABOVE 0")},
-      {"negative Corey exponent", "    2.0    2.0    2.0    2.0", "   -1.0    2.0    2.0    2.0", "   -1.0    2.0",
-       impossible("READRS", "E1W", "-1", "0 OR ABOVE")},
+      {"negative Corey exponent", "    2.0    2.0    2.0    2.0", "   -1.0    2.0    2.0    2.0",
+       "   -1.0    2.0", impossible("READRS", "E1W", "-1", "0 OR ABOVE")},
       {"temperature below absolute zero", "  160.0\nCC", "  -500.0\nCC", "  -500.0",
        impossible("READRS", "TEMPF", "-500", "ABOVE -459.67 (ABSOLUTE ZERO)")},
-      {"residual saturation 2", "   0.20   0.20   0.10   0.05", "   2.0   0.20   0.10   0.05", "   2.0   0.20",
-       impossible("READRS", "S1RW", "2", "0 TO 1")},
+      {"residual saturation 2", "   0.20   0.20   0.10   0.05", "   2.0   0.20   0.10   0.05",
+       "   2.0   0.20", impossible("READRS", "S1RW", "2", "0 TO 1")},
       // 0.6 + 0.4: no water-oil saturation leaves both phases mobile.
       {"residual sum 1", "   0.20   0.20   0.10   0.05", "   0.60   0.40   0.10   0.05", "   0.60   0.40",
        impossible("READRS", "S1RW + S2RW1 OF BLOCK 1", "1", "BELOW 1, OR NO PHASE MOVES")},
       {"end point 2", "   0.40   0.90   0.90", "   0.40   2.0   0.90", "   0.40   2.0",
        impossible("READRS", "P2RW", "2", "0 TO 1")},
       {"initial water saturation 1.5", "CC   INITIAL WATER SATURATION\nCC\n   0.25",
-       "CC   INITIAL WATER SATURATION\nCC\n   1.5", "   1.5", impossible("READIC", "SAT", "1.50000", "0 TO 1")},
+       "CC   INITIAL WATER SATURATION\nCC\n   1.5", "   1.5",
+       impossible("READIC", "SAT", "1.50000", "0 TO 1")},
       // The run would step some 2e9 days to reach its first segment.
-      {"initial time -2147483648", "TIME (DAYS)\nCC\n   0.0", "TIME (DAYS)\nCC\n   -2147483648", "   -2147483648",
-       impossible("READIC", "TIME", "-2147483648", "0 OR ABOVE")},
-      {"initial pressure 0", "INITIAL PRESSURE (PSIA)\nCC\n   3500.0", "INITIAL PRESSURE (PSIA)\nCC\n   0.000", "   0.000",
-       impossible("READIC", "PRES", "0", "ABOVE 0")},
+      {"initial time -2147483648", "TIME (DAYS)\nCC\n   0.0", "TIME (DAYS)\nCC\n   -2147483648",
+       "   -2147483648", impossible("READIC", "TIME", "-2147483648", "0 OR ABOVE")},
+      {"initial pressure 0", "INITIAL PRESSURE (PSIA)\nCC\n   3500.0",
+       "INITIAL PRESSURE (PSIA)\nCC\n   0.000", "   0.000", impossible("READIC", "PRES", "0", "ABOVE 0")},
       {"initial mole fractions summing to 1.1", "NC4 NC6 NC10\nCC\n   0.40", "NC4 NC6 NC10\nCC\n   0.50",
        "   0.50  0.08", impossible("READIC", "THE SUM OF OMFR", "1.10000", "1 WITHIN 1E-6")},
       {"negative salinity", "   0.0    0\nCC   PCRIT", "   -1.0    0\nCC   PCRIT", "   -1.0    0",
@@ -253,11 +256,12 @@ TEST_F(BadDeck, ImpossibleValuesStopBeforeTheFirstStep) {
       // 1.1e-13 days after the first: within the tolerance of the segment-end test, the segment would
       // end the run before its first step.
       {"segment ending where it starts", "  730.0    1.0    1", "  365.0000000000001    1.0    1",
-       "  365.0000000000001", impossible("READTQ", "TM OF SEGMENT 2", "365.000", "ABOVE TM OF SEGMENT 1 = 365")},
-      {"initial time after the first TM", "TIME (DAYS)\nCC\n   0.0", "TIME (DAYS)\nCC\n   400.0", "  365.0    1.0",
-       impossible("READTQ", "TM OF SEGMENT 1", "365", "ABOVE THE INITIAL TIME 400")},
-      {"negative bottom-hole pressure", "  -50.0    1    1500.0", "  -50.0    1    -1500.0", "  -50.0    1    -1500.0",
-       impossible("READTQ", "PBH OF WELL 2", "-1500", "0 OR ABOVE")},
+       "  365.0000000000001",
+       impossible("READTQ", "TM OF SEGMENT 2", "365.000", "ABOVE TM OF SEGMENT 1 = 365")},
+      {"initial time after the first TM", "TIME (DAYS)\nCC\n   0.0", "TIME (DAYS)\nCC\n   400.0",
+       "  365.0    1.0", impossible("READTQ", "TM OF SEGMENT 1", "365", "ABOVE THE INITIAL TIME 400")},
+      {"negative bottom-hole pressure", "  -50.0    1    1500.0", "  -50.0    1    -1500.0",
+       "  -50.0    1    -1500.0", impossible("READTQ", "PBH OF WELL 2", "-1500", "0 OR ABOVE")},
       {"injected fractions summing to 1.1", "    1    0.85", "    1    0.95", "    1    0.95",
        impossible("READTQ", "THE SUM OF ZINJ OF WELL 1", "1.10000", "1 WITHIN 1E-6"), 2},
       // A completion-table well with LX = 0 would get no well terms.
@@ -271,8 +275,10 @@ TEST_F(BadDeck, ImpossibleValuesStopBeforeTheFirstStep) {
         "             1"}},
       // The gas injector of the second segment without its composition: found before the water
       // injection of the first segment is computed.
-      {"second-segment injector without water or hydrocarbon", "  253.0    0.0    3    1    5000.0",
-       "  253.0    0.0    0    1    5000.0", "  253.0    0.0    0",
+      {"second-segment injector without water or hydrocarbon",
+       "  253.0    0.0    3    1    5000.0",
+       "  253.0    0.0    0    1    5000.0",
+       "  253.0    0.0    0",
        {" ****** ERROR ******",
         " AN INJECTED STREAM WITHOUT WATER AND WITHOUT HYDROCARBON COMPONENTS IN THE TYPE RECORD OF WELL 1",
         " H2OFRAC =   0.0000   NCOMP =     0", " PROGRAM ABORTED AT SUBROUTINE READTQ"}},
@@ -286,12 +292,12 @@ TEST_F(BadDeck, ImpossibleValuesStopBeforeTheFirstStep) {
        impossible("READRS", "C11W3", "-3", "0 OR ABOVE"), 0, QVKR3P},
       // 0.15 + 0.95: no water-oil saturation lets both phases move.
       {"QVKR3P water-oil residual sum 1.1", "   0.15  0.20  0.25  0.10", "   0.15  0.20  0.95  0.10",
-       "   0.15  0.20  0.95", impossible("READRS", "SR1W2 + SR2W1 OF BLOCK 1", "1.10000", "BELOW 1, OR NO PHASE MOVES"),
-       0, QVKR3P},
+       "   0.15  0.20  0.95",
+       impossible("READRS", "SR1W2 + SR2W1 OF BLOCK 1", "1.10000", "BELOW 1, OR NO PHASE MOVES"), 0, QVKR3P},
       {"QVKR3P negative critical saturation", "   0.1  0.05  0.02", "   0.1  -0.05  0.02", "   0.1  -0.05",
        impossible("READRS", "S2C", "-0.500000E-01", "0 TO 1"), 0, QVKR3P},
-      {"QVKR3P negative trapping parameter", "   1.0E4  0.5  1.0E4", "   1.0E4  0.5  -1.0E4", "   1.0E4  0.5  -1.0E4",
-       impossible("READRS", "T2", "-10000", "0 OR ABOVE"), 0, QVKR3P},
+      {"QVKR3P negative trapping parameter", "   1.0E4  0.5  1.0E4", "   1.0E4  0.5  -1.0E4",
+       "   1.0E4  0.5  -1.0E4", impossible("READRS", "T2", "-10000", "0 OR ABOVE"), 0, QVKR3P},
       // A Land constant below 0 would trap more than the saturation reached.
       {"negative Land constant", "   1.0  2.0  3.0", "   1.0  2.0  -3.0", "   1.0  2.0  -3.0",
        impossible("READRS", "CLAND3", "-3", "0 OR ABOVE"), 0, qvkr3p_with_land("1.0  2.0  3.0")},
@@ -301,7 +307,8 @@ TEST_F(BadDeck, ImpossibleValuesStopBeforeTheFirstStep) {
       {"three-phase water end point 1.45", "   0.45  2.0", "   1.45  2.0", "   1.45  2.0",
        impossible("READRS", "PR12P3P", "1.45000", "0 TO 1"), 0, COREY_HYSTERESIS},
       {"completion-table well with LX 0", "    10    10     3     1     3",
-       "     0    10     4     1     3\nCC\nCC   NWCOMPL\nCC\n     1\nCC\nCC   IWC JWC KWC PIMULT\nCC\n    10    10     1  1.0",
+       "     0    10     4     1     3\nCC\nCC   NWCOMPL\nCC\n     1\nCC\nCC   IWC JWC KWC PIMULT\nCC\n    "
+       "10    10     1  1.0",
        "     0    10     4", impossible("READRS", "LX OF WELL 2", "0", "1 OR ABOVE")},
   };
   for (const ImpossibleValue& c : CASES) {
@@ -341,7 +348,8 @@ TEST_F(BadDeck, StartUpStopsNameTheDeckValueThatCausedThem) {
        "  0.25  100.0",
        {},
        {" ***** ERROR *****",
-        " PROGRAM STOPPED IN SUBROUTINE WELL_INDEX_CART DUE TO AN EQUIVALENT WELL RADIUS NOT ABOVE THE WELL RADIUS RW"},
+        " PROGRAM STOPPED IN SUBROUTINE WELL_INDEX_CART DUE TO AN EQUIVALENT WELL RADIUS NOT ABOVE THE WELL "
+        "RADIUS RW"},
        "RW OF WELL 2",
        "  0.25  100.0"},
       // SR1W3, the water residual against gas, 0.20; S1C raised from 0.1 to 0.2.
@@ -349,7 +357,8 @@ TEST_F(BadDeck, StartUpStopsNameTheDeckValueThatCausedThem) {
        "   0.1  0.05  0.02",
        "   0.2  0.05  0.02",
        QVKR3P,
-       {" ***** ERROR *****", " PROGRAM STOPPED IN SUBROUTINE HYSTINIT DUE TO IMPROPER WATER RESIDUAL DEFINITION",
+       {" ***** ERROR *****",
+        " PROGRAM STOPPED IN SUBROUTINE HYSTINIT DUE TO IMPROPER WATER RESIDUAL DEFINITION",
         "         0.20000"},
        "SR1W3",
        "   0.15  0.20  0.25"},
@@ -358,7 +367,8 @@ TEST_F(BadDeck, StartUpStopsNameTheDeckValueThatCausedThem) {
        "CC   DX(FT)\nCC\n   50.0",
        "CC   DX(FT)\nCC\n   1.0E300",
        {},
-       {" ***** ERROR *****", " PROGRAM STOPPED AFTER THE SET-UP DUE TO AN IMPOSSIBLE CELL SIZE DX MADE BY DX",
+       {" ***** ERROR *****",
+        " PROGRAM STOPPED AFTER THE SET-UP DUE TO AN IMPOSSIBLE CELL SIZE DX MADE BY DX",
         " BLOCK 1 (I,J,K) = (1,1,1): CELL SIZE DX = 0.100000+301   (ALLOWED: ABOVE 0 AND AT MOST 1E+100)"},
        "DX",
        "   1.0E300"},
@@ -376,7 +386,8 @@ TEST_F(BadDeck, StartUpStopsNameTheDeckValueThatCausedThem) {
     example_with(c.from, c.to, c.model);
     const test::RunResult r = test::run_mrx(dir.path);
     EXPECT_EQ(r.exit_code, 1);
-    const std::string cause = " *** CAUSED BY " + c.item + ": FILE INPUT.DAT, LINE " + std::to_string(line_of(c.at));
+    const std::string cause =
+        " *** CAUSED BY " + c.item + ": FILE INPUT.DAT, LINE " + std::to_string(line_of(c.at));
     const std::vector<std::string> console = lines_of(r.console);
     ASSERT_FALSE(console.empty());
     EXPECT_EQ(console.back(), cause);
@@ -407,7 +418,8 @@ TEST_F(BadDeck, GasTracerInMeqPerMlInTheSecondSegment) {
   test::write_file(dir / "INPUT.DAT", deck);
   const test::RunResult r = test::run_mrx(dir.path);
   EXPECT_EQ(r.exit_code, 1);
-  const std::string place = " *** VALUE IN ERROR: FILE INPUT.DAT, LINE " + std::to_string(line_of("    1    0.01"));
+  const std::string place =
+      " *** VALUE IN ERROR: FILE INPUT.DAT, LINE " + std::to_string(line_of("    1    0.01"));
   const std::vector<std::string> console = lines_of(r.console);
   ASSERT_FALSE(console.empty());
   test::expect_tail_and_record_line(console, {place}, line_of("    1    0.01"));
@@ -427,8 +439,8 @@ TEST_F(BadDeck, NegativeDiffusivitiesInTheTracerDeck) {
   const Case CASES[] = {
       {"tracer 2 in phase 2", "   0.0  0.0  0.0  3.0E-5", "   0.0  -1.0E300  0.0  3.0E-5", "   0.0  -1.0E300",
        impossible("READHC", "DIFFT(2,2)", "-0.100000+301", "0 OR ABOVE")},
-      {"component 2 in phase 2", " 0.0 0.0 0.0\n 0.01 0.01 0.01", " 0.0 0.0 0.0\n 0.01 -0.01 0.01", " 0.01 -0.01",
-       impossible("READRS", "DIFFM(2)", "-0.100000E-01", "0 OR ABOVE")},
+      {"component 2 in phase 2", " 0.0 0.0 0.0\n 0.01 0.01 0.01", " 0.0 0.0 0.0\n 0.01 -0.01 0.01",
+       " 0.01 -0.01", impossible("READRS", "DIFFM(2)", "-0.100000E-01", "0 OR ABOVE")},
   };
   for (const Case& c : CASES) {
     SCOPED_TRACE(c.name);
@@ -471,7 +483,8 @@ TEST_F(BadDeck, RecurrentDataWithoutItsEndRecord) {
   const int last = int(std::count(deck.begin(), deck.end(), '\n'));
   const std::vector<std::string> console = lines_of(r.console);
   ASSERT_FALSE(console.empty());
-  EXPECT_EQ(console.back(), " *** INPUT ERROR: FILE INPUT.DAT, LINE " + std::to_string(last) + ": END OF FILE WHILE SKIPPING A LINE");
+  EXPECT_EQ(console.back(), " *** INPUT ERROR: FILE INPUT.DAT, LINE " + std::to_string(last) +
+                                ": END OF FILE WHILE SKIPPING A LINE");
   EXPECT_EQ(std::count_if(console.begin(), console.end(), is_step_row), 0) << r.console;
 }
 
@@ -498,7 +511,8 @@ TEST_F(BadDeck, OddButPossibleValuesRun) {
        " *** WARNING: DTMIN = 1 ABOVE DTMAX = 0.500000 OF SEGMENT 1 (FILE INPUT.DAT, LINE 389): THE STEPS "
        "ARE DTMIN"},
       {"QVKR3P shape coefficient below 0, trapping parameter 0",
-       {QVKR3P[0], {"   0.0  1.0  0.5  0.0  2.0  1.5", "   -1.0  1.0  0.5  0.0  2.0  1.5"},
+       {QVKR3P[0],
+        {"   0.0  1.0  0.5  0.0  2.0  1.5", "   -1.0  1.0  0.5  0.0  2.0  1.5"},
         {"   1.0E4  0.5  1.0E4", "   0.0  0.5  1.0E4"}},
        ""},
       {"Land constants 0", qvkr3p_with_land("0.0  0.0  0.0"), ""},
@@ -552,7 +566,8 @@ TEST_F(BadDeck, GridTypeOrSolverThatWouldComputeNothing) {
     EXPECT_EQ(std::count_if(console.begin(), console.end(), is_step_row), 0) << r.console;
     const std::string place = " *** VALUE IN ERROR: FILE INPUT.DAT, LINE " + std::to_string(line_of(c.to));
     for (const std::string& expect : {std::string(c.reason), place}) {
-      EXPECT_NE(std::find(console.begin(), console.end(), expect), console.end()) << expect << "\n" << r.console;
+      EXPECT_NE(std::find(console.begin(), console.end(), expect), console.end()) << expect << "\n"
+                                                                                  << r.console;
       const auto echo = test::read_lines(dir / "TEST.ECH");
       EXPECT_NE(std::find(echo.begin(), echo.end(), expect), echo.end()) << expect;
     }

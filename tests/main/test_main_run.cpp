@@ -128,7 +128,8 @@ TEST(MainRun, ExampleDeckInBlockOrderWritesTheSameResultFiles) {
                 without_cpu_times(test::read_file(natural / name)))
           << name;
   }
-  for (const auto& e : fs::directory_iterator(block.path)) EXPECT_TRUE(fs::exists(natural / e.path().filename()));
+  for (const auto& e : fs::directory_iterator(block.path))
+    EXPECT_TRUE(fs::exists(natural / e.path().filename()));
   EXPECT_NE(std::find(names.begin(), names.end(), "TEST.ECH"), names.end());
 }
 
@@ -309,7 +310,8 @@ TEST_F(StaticOptions, CornerPointRefusals) {
       {"pinch-out, compressed rows", 1, 2, 0, 0, ""},
       {"pinch-out, iterative package", 6, 2, 0, 0, ""},
       {"dispersion", 1, 1, 1, 0, " MDISP = 1 (DISPERSION) IS NOT AVAILABLE ON GRID TYPE IGEOM = 50"},
-      {"oil in water", 1, 1, 0, 1, " IFOSW = 1 (OIL DISSOLUTION IN WATER) IS NOT AVAILABLE ON GRID TYPE IGEOM = 50"},
+      {"oil in water", 1, 1, 0, 1,
+       " IFOSW = 1 (OIL DISSOLUTION IN WATER) IS NOT AVAILABLE ON GRID TYPE IGEOM = 50"},
   };
   for (const Case& c : CASES) {
     SCOPED_TRACE(c.name);
@@ -344,7 +346,8 @@ TEST_F(StaticOptions, ThreeDimensionalElementGridRefusesDispersionAndOilInWater)
       {20, 1, 1, nullptr},
   };
   for (const Case& c : CASES) {
-    SCOPED_TRACE(std::to_string(c.IGEOM) + " MDISP " + std::to_string(c.MDISP) + " IFOSW " + std::to_string(c.IFOSW));
+    SCOPED_TRACE(std::to_string(c.IGEOM) + " MDISP " + std::to_string(c.MDISP) + " IFOSW " +
+                 std::to_string(c.IFOSW));
     GRID.IGEOM = c.IGEOM;
     DISPERSION.MDISP = c.MDISP;
     AQUEOUS.IFOSW = c.IFOSW;
@@ -391,8 +394,8 @@ TEST_F(StaticOptions, Qvkr3pModelHoldsAtMostThreePhases) {
     int IGEOM, IPERM, NP;
     bool refused;
   };
-  const Case CASES[] = {{31, 7, 3, false}, {31, 7, 2, false}, {31, 1, 4, false},
-                        {31, 7, 4, true},  {50, 7, 4, true}};
+  const Case CASES[] = {
+      {31, 7, 3, false}, {31, 7, 2, false}, {31, 1, 4, false}, {31, 7, 4, true}, {50, 7, 4, true}};
   for (const Case& c : CASES) {
     SCOPED_TRACE("IGEOM " + std::to_string(c.IGEOM) + ", IPERM " + std::to_string(c.IPERM) + ", NP " +
                  std::to_string(c.NP));

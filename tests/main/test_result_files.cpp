@@ -84,11 +84,11 @@ TEST_F(ResultFiles, EveryFileIsOpenedEmptyAndTheRestartFileKept) {
 // file and files of other names stay.
 TEST_F(ResultFiles, FilesOfAnEarlierRunAreRemoved) {
   const std::vector<std::string> OLD = {
-      "TEST.ECH",     "TEST.STO",     "TEST.PRF",    "TEST.TAB",     "TEST.HIS",        "TEST.CON",
-      "TEST.ERR",     "TEST.CPU",     "TEST.MES",    "TEST.DET",     "TEST.IFO",        "TEST.SOL",
-      "TEST.TRP",     "TEST.DBG",     "TEST.FLA",    "TEST.NIT",     "TEST.NUM",        "TEST.TIM",
-      "TEST.RER",     "TEST.RPM",     "TEST.S3ECH",  "TEST.S3TAB",   "TEST.S3HIS",      "TEST.S3PERM",
-      "TEST.CPUTIME", "TEST.STO.tmp", "fort.11",     "fort.507",     "MESHCONFIRM.DAT", "AUXVECTOR.DAT",
+      "TEST.ECH",     "TEST.STO",     "TEST.PRF",   "TEST.TAB",   "TEST.HIS",        "TEST.CON",
+      "TEST.ERR",     "TEST.CPU",     "TEST.MES",   "TEST.DET",   "TEST.IFO",        "TEST.SOL",
+      "TEST.TRP",     "TEST.DBG",     "TEST.FLA",   "TEST.NIT",   "TEST.NUM",        "TEST.TIM",
+      "TEST.RER",     "TEST.RPM",     "TEST.S3ECH", "TEST.S3TAB", "TEST.S3HIS",      "TEST.S3PERM",
+      "TEST.CPUTIME", "TEST.STO.tmp", "fort.11",    "fort.507",   "MESHCONFIRM.DAT", "AUXVECTOR.DAT",
       "gs.txt",       "areas.txt",    "maw.txt"};
   const std::vector<std::string> KEPT = {"INPUT.DAT", "TEST.RES", "POR", "MESH.TXT", "fort.x", "NOTES.TXT"};
   for (const auto& name : OLD) test::write_file(dir / name, "earlier run\n");

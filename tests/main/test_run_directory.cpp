@@ -1,7 +1,7 @@
 // The run and its working directory: the command line, the lock that keeps a second run out, the result
 // files of an earlier run, the reports written after a fatal stop, and the console read through a pipe.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -49,7 +49,8 @@ const test::Edits SHORT_EXAMPLE = {{"  365.0    1.0    2", "   10.0    1.0    2"
 /// The store switch ISTORE of the example set to 1.
 const std::pair<std::string, std::string> STORE_ON = {"     1     0\nCC", "     1     1\nCC"};
 /// The grid line of the example with a letter for NZ: the reservoir reader stops there.
-const std::pair<std::string, std::string> BAD_GRID_LINE = {"    10    10     3\nCC\nCC   NW", "    10    10     X\nCC\nCC   NW"};
+const std::pair<std::string, std::string> BAD_GRID_LINE = {"    10    10     3\nCC\nCC   NW",
+                                                           "    10    10     X\nCC\nCC   NW"};
 
 // Any argument gets the usage text and exit status 2, and no file is touched; -h and --help print it
 // and end with 0.
@@ -60,7 +61,8 @@ TEST(RunDirectory, CommandLine) {
     const char* args;
     int exit_code;
   };
-  const Case CASES[] = {{"--help", 0}, {"-h", 0}, {"mydeck.dat", 2}, {"--help extra", 2}, {"-x", 2}, {"''", 2}};
+  const Case CASES[] = {{"--help", 0},       {"-h", 0}, {"mydeck.dat", 2},
+                        {"--help extra", 2}, {"-x", 2}, {"''", 2}};
   for (const Case& c : CASES) {
     SCOPED_TRACE(c.args);
     const test::RunResult r = run_mrx_with(dir.path, c.args);
@@ -109,7 +111,8 @@ TEST(RunDirectory, OneRunAtATime) {
 
   const test::RunResult second = test::run_mrx(dir.path);
   EXPECT_EQ(second.exit_code, 1);
-  EXPECT_EQ(second.console, " *** ANOTHER RUN IS USING THIS DIRECTORY: " + who + " HOLDS THE LOCK FILE TEST.LCK\n");
+  EXPECT_EQ(second.console,
+            " *** ANOTHER RUN IS USING THIS DIRECTORY: " + who + " HOLDS THE LOCK FILE TEST.LCK\n");
   EXPECT_EQ(test::read_file(dir / "TEST.TAB"), "earlier run\n");
   EXPECT_FALSE(fs::exists(dir / "TEST.ECH"));
 
@@ -140,9 +143,10 @@ TEST(RunDirectory, LockOfAnotherHostStopsTheRun) {
   test::write_file(dir / RUN_LOCK_FILE, "4242 " + other + "\n");
   const test::RunResult r = test::run_mrx(dir.path);
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_EQ(r.console, " *** THE LOCK FILE TEST.LCK IS HELD BY PROCESS 4242 ON " + other +
-                           ", ANOTHER HOST, WHOSE RUN MAY STILL USE THIS DIRECTORY\n"
-                           " *** REMOVE TEST.LCK ONCE NO RUN USES THIS DIRECTORY, THEN START THE RUN AGAIN\n");
+  EXPECT_EQ(r.console,
+            " *** THE LOCK FILE TEST.LCK IS HELD BY PROCESS 4242 ON " + other +
+                ", ANOTHER HOST, WHOSE RUN MAY STILL USE THIS DIRECTORY\n"
+                " *** REMOVE TEST.LCK ONCE NO RUN USES THIS DIRECTORY, THEN START THE RUN AGAIN\n");
   EXPECT_EQ(test::read_file(dir / RUN_LOCK_FILE), "4242 " + other + "\n");
   EXPECT_EQ(test::read_file(dir / "TEST.TAB"), "earlier run\n");
   EXPECT_FALSE(fs::exists(dir / "TEST.ECH"));
@@ -160,14 +164,16 @@ TEST(RunDirectory, NoResultFileOfAnEarlierRunIsLeft) {
     ASSERT_GT(fs::file_size(dir / name), 0u) << name;
   const std::string first_echo = test::read_file(dir / "TEST.ECH");
   // Files a run of another kind, or a killed one, leaves.
-  for (const char* name : {"TEST.S3HIS", "TEST.STO.tmp", "fort.11"}) test::write_file(dir / name, "earlier run\n");
+  for (const char* name : {"TEST.S3HIS", "TEST.STO.tmp", "fort.11"})
+    test::write_file(dir / name, "earlier run\n");
 
   test::Edits bad = SHORT_EXAMPLE;
   bad.push_back(BAD_GRID_LINE);
   test::prepare_example_deck(dir.path, bad);
   const test::RunResult second = test::run_mrx(dir.path);
   EXPECT_EQ(second.exit_code, 1);
-  EXPECT_NE(second.console.find("EXPECTED AN INTEGER FOR NZ, FOUND 'X'"), std::string::npos) << second.console;
+  EXPECT_NE(second.console.find("EXPECTED AN INTEGER FOR NZ, FOUND 'X'"), std::string::npos)
+      << second.console;
   for (const auto& e : fs::directory_iterator(dir.path)) {
     const std::string name = e.path().filename().string();
     SCOPED_TRACE(name);
@@ -214,8 +220,9 @@ TEST(RunDirectory, ReportsAfterAFatalStop) {
   // The console: the two step lines, the error, the CPU report, and the closing line.
   EXPECT_NE(r.console.find("\n      1.000     1.00000000\n"), std::string::npos) << r.console;
   EXPECT_NE(r.console.find(" COMPUTING TIME (SEC)", fault), std::string::npos);
-  EXPECT_TRUE(r.console.ends_with(
-      "\n *** RUN STOPPED BY THE ERROR ABOVE AFTER 2 TIME STEPS; THE HISTORY AND END-OF-RUN REPORTS ARE WRITTEN\n"))
+  EXPECT_TRUE(
+      r.console.ends_with("\n *** RUN STOPPED BY THE ERROR ABOVE AFTER 2 TIME STEPS; THE HISTORY AND "
+                          "END-OF-RUN REPORTS ARE WRITTEN\n"))
       << r.console;
   const auto history = test::read_lines(dir / "TEST.HIS");
   EXPECT_EQ(line_after(history, " NO. OF PRINTS"), "            2");

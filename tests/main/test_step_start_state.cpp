@@ -42,22 +42,30 @@ void fill_all(F f) {
   for (std::size_t i = 0; i < WELLS.IWTYPE.size(); ++i) WELLS.IWTYPE.data()[i] = int(f(0, i));
 }
 
-double start_value(int n, std::size_t i) { return 1000.0 * n + double(i); }
-double failed_value(int, std::size_t i) { return -1.0 - double(i); }
+double start_value(int n, std::size_t i) {
+  return 1000.0 * n + double(i);
+}
+double failed_value(int, std::size_t i) {
+  return -1.0 - double(i);
+}
 
 void expect_all(double (*f)(int, std::size_t)) {
   int n = 0;
   for (auto* a : state_vectors()) {
     ++n;
-    for (std::size_t i = 0; i < a->size(); ++i) ASSERT_EQ(a->data()[i], f(n, i)) << "vector " << n << " at " << i;
+    for (std::size_t i = 0; i < a->size(); ++i)
+      ASSERT_EQ(a->data()[i], f(n, i)) << "vector " << n << " at " << i;
   }
   for (auto* a : state_matrices()) {
     ++n;
-    for (std::size_t i = 0; i < a->size(); ++i) ASSERT_EQ(a->data()[i], f(n, i)) << "matrix " << n << " at " << i;
+    for (std::size_t i = 0; i < a->size(); ++i)
+      ASSERT_EQ(a->data()[i], f(n, i)) << "matrix " << n << " at " << i;
   }
   ++n;
-  for (std::size_t i = 0; i < BLOCKSTATE.XPH.size(); ++i) ASSERT_EQ(BLOCKSTATE.XPH.data()[i], f(n, i)) << "XPH at " << i;
-  for (std::size_t i = 0; i < WELLS.IWTYPE.size(); ++i) ASSERT_EQ(WELLS.IWTYPE.data()[i], int(f(0, i))) << "IWTYPE at " << i;
+  for (std::size_t i = 0; i < BLOCKSTATE.XPH.size(); ++i)
+    ASSERT_EQ(BLOCKSTATE.XPH.data()[i], f(n, i)) << "XPH at " << i;
+  for (std::size_t i = 0; i < WELLS.IWTYPE.size(); ++i)
+    ASSERT_EQ(WELLS.IWTYPE.data()[i], int(f(0, i))) << "IWTYPE at " << i;
 }
 
 struct StepStartState : ::testing::Test {

@@ -53,8 +53,8 @@ inline void expect_gfortran_oracle(const std::string& source, const std::string&
   TempDir dir;
   const std::string here = std::string(MRX_SOURCE_DIR) + "/tests/output/";
   const std::string exe = (dir / "oracle").string(), out = (dir / "oracle.out").string();
-  ASSERT_EQ(std::system(("cd '" + dir.path.string() + "' && gfortran -ffree-line-length-none -o '" + exe + "' '" +
-                         here + source + "' > /dev/null 2>&1")
+  ASSERT_EQ(std::system(("cd '" + dir.path.string() + "' && gfortran -ffree-line-length-none -o '" + exe +
+                         "' '" + here + source + "' > /dev/null 2>&1")
                             .c_str()),
             0);
   ASSERT_EQ(std::system(("'" + exe + "' > '" + out + "'").c_str()), 0);

@@ -29,8 +29,8 @@ inline int ival(int id, int i) {
 }
 
 inline std::vector<std::string> store_history_oracle(const std::string& name) {
-  return oracle_case_in(std::filesystem::path(MRX_SOURCE_DIR) / "tests" / "output" / "store_history_oracle.out",
-                        name);
+  return oracle_case_in(
+      std::filesystem::path(MRX_SOURCE_DIR) / "tests" / "output" / "store_history_oracle.out", name);
 }
 
 /// The switches of a stored state.
@@ -183,7 +183,8 @@ struct HistoryCase {
 };
 inline constexpr HistoryCase HISTORY_12_COMPONENTS{
     "history_12_components", 12, 2, 1, 1, 2, 2, {4, 3}, {1, 2}, {1, 3}, {3, 2}, {4, 3}, {25, 0}, {1, -1}};
-inline constexpr HistoryCase HISTORY_EMPTY{"history_empty", 2, 0, 0, 0, 0, 1, {1}, {2}, {1}, {1}, {2}, {0}, {-2}};
+inline constexpr HistoryCase HISTORY_EMPTY{
+    "history_empty", 2, 0, 0, 0, 0, 1, {1}, {2}, {1}, {1}, {2}, {0}, {-2}};
 
 /// The history tables of the case filled with the fixture values (5 x 5 x 1 grid: 25 completions).
 inline void history_fixture(const HistoryCase& c) {

@@ -299,8 +299,7 @@ TEST_F(Balance, MolarBalanceReport) {
   ASSERT_EQ(lines.size(), 16u);
   const double errors[3] = {4e-4, 2e-4, 6.25e-4};
   const std::size_t rows[3] = {6, 7, 11};
-  for (int i = 0; i < 3; ++i)
-    EXPECT_NEAR(printed_error(lines, rows[i]), errors[i], 1e-7) << i;
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(printed_error(lines, rows[i]), errors[i], 1e-7) << i;
   // The largest errors come from different blocks (3 ft3 in block 3, 0.5 % in block 1); the block
   // without pore volume has no percentage.
   EXPECT_EQ(BLOCKSTATE.BWORK2(3), 0.0);
@@ -315,9 +314,9 @@ TEST_F(Balance, MolarBalanceBooksTheMolesOfTheComponentUpdate) {
   auto& BA = BALANCE;
   BA.floor_moles(1) = 0.003;  // CO2: 0.004 - 0.004 = 0
   BA.clip_moles(1) = 0.001;
-  BA.clip_moles(2) = 5e-5;    // C1: 0.0002 - 0.00005 = 0.00015 lb-mole (nothing was in place)
-  BA.floor_moles(3) = 0.4;    // C3: (0.5 - 0.4) / 5000 = 0.002 %
-  BA.clip_moles(4) = 0.025;   // water: (0.125 - 0.025) / 20000 = 0.0005 %
+  BA.clip_moles(2) = 5e-5;   // C1: 0.0002 - 0.00005 = 0.00015 lb-mole (nothing was in place)
+  BA.floor_moles(3) = 0.4;   // C3: (0.5 - 0.4) / 5000 = 0.002 %
+  BA.clip_moles(4) = 0.025;  // water: (0.125 - 0.025) / 20000 = 0.0005 %
   open_unit(8, "TEST.TAB");
   PRINT_MOLBAL();
   const Lines lines = test::written(8);
@@ -327,7 +326,8 @@ TEST_F(Balance, MolarBalanceBooksTheMolesOfTheComponentUpdate) {
     std::size_t row;
     double error;
   } ROWS[] = {{6, 0.0}, {7, 1.5e-4}, {8, 2e-3}, {10, 0.10015 / 60.0}, {11, 5e-4}};
-  for (const auto& r : ROWS) EXPECT_NEAR(printed_error(lines, r.row), r.error, 5e-3 * r.error + 1e-12) << r.row;
+  for (const auto& r : ROWS)
+    EXPECT_NEAR(printed_error(lines, r.row), r.error, 5e-3 * r.error + 1e-12) << r.row;
 }
 
 }  // namespace

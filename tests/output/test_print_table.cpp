@@ -80,7 +80,8 @@ ReportTables split_tables(const test::Lines& lines) {
       for (int K = 1; K <= G.NZ; ++K, i += std::size_t(2 + G.NX))
         for (int I = 1; I <= G.NX; ++I) {
           const auto f = fields(lines[i + 1 + std::size_t(I)]);
-          for (int J = 1; J <= G.NY && J <= int(f.size()); ++J) t[std::size_t(G.IBLK(I, J, K) - 1)] = f[std::size_t(J - 1)];
+          for (int J = 1; J <= G.NY && J <= int(f.size()); ++J)
+            t[std::size_t(G.IBLK(I, J, K) - 1)] = f[std::size_t(J - 1)];
         }
       r.tables.push_back(t);
     } else if (lines[i].rfind(" BLOCK  ", 0) == 0) {
@@ -123,12 +124,13 @@ TEST_F(PrintTable, MeshAndCornerPointGridsPrintEveryBlockTableInBlockOrder) {
     std::size_t at = 0;
     while (at < lines.size() && lines[at] != " PRESSURE (PSIA)") ++at;
     ASSERT_LT(at + 3, lines.size());
-    test::expect_lines({lines[at + 1], lines[at + 2], lines[at + 3]},
-                       {" BLOCK           1           2           3           4           5           6           7"
-                        "           8           9          10",
-                        "     0 0.30125E+04 0.30250E+04 0.30375E+04 0.30500E+04 0.30625E+04 0.30750E+04 0.30875E+04"
-                        " 0.31000E+04 0.31125E+04 0.31250E+04",
-                        "    10 0.31375E+04 0.31500E+04"});
+    test::expect_lines(
+        {lines[at + 1], lines[at + 2], lines[at + 3]},
+        {" BLOCK           1           2           3           4           5           6           7"
+         "           8           9          10",
+         "     0 0.30125E+04 0.30250E+04 0.30375E+04 0.30500E+04 0.30625E+04 0.30750E+04 0.30875E+04"
+         " 0.31000E+04 0.31125E+04 0.31250E+04",
+         "    10 0.31375E+04 0.31500E+04"});
   }
 }
 
@@ -172,7 +174,8 @@ TEST_F(PrintTable, CompletionRatesOfADissolutionOptionAddUpToTheWellSums) {
       AQ.QWAQ(w, NC1) += qa(l) * AQ.XWAQ(n);
       for (int k = 1; k <= NC1; ++k) W.QWCOMP(w, k) += W.WCOMPF(w, l, k);
     }
-    for (int k = 1; k <= NC; ++k) AQ.QWAQ(w, k) = c.ISOLU == 1 ? W.QWCOMP(w, k) : W.QWCOMP(w, k) + AQ.QWAQ(w, k);
+    for (int k = 1; k <= NC; ++k)
+      AQ.QWAQ(w, k) = c.ISOLU == 1 ? W.QWCOMP(w, k) : W.QWCOMP(w, k) + AQ.QWAQ(w, k);
     if (c.ISOLU == 1) AQ.QWAQ(w, NC1) = W.QWCOMP(w, NC1);
 
     open_unit(8, "TEST.TAB");

@@ -8,8 +8,8 @@
 #include "core/listread.hpp"
 #include "core/stop.hpp"
 #include "core/units.hpp"
-#include "fluid/fluid.hpp"
 #include "data/groups.hpp"
+#include "fluid/fluid.hpp"
 #include "output/output.hpp"
 #include "support/deck_start.hpp"
 

@@ -65,7 +65,8 @@ TEST_F(ReportLayouts, LayerSlicesOfThreeIndexArrays) {
 TEST_F(ReportLayouts, TwoIndexLayerTablesOfTheSelfAllocatingPrinter) {
   // Column K of a two-index array holding the slice A(., 2, 3) prints the slice's records; grid type
   // 50 is laid out like the other grids.
-  for (const auto& [oracle, igeom, ny] : {std::tuple{"layers_31_2x11x2", 31, 11}, std::tuple{"layers_b_50_2x11x1", 50, 11}}) {
+  for (const auto& [oracle, igeom, ny] :
+       {std::tuple{"layers_31_2x11x2", 31, 11}, std::tuple{"layers_b_50_2x11x1", 50, 11}}) {
     SCOPED_TRACE(oracle);
     test::fresh_process();
     fixture(igeom, 2, ny, igeom == 50 ? 1 : 2);
@@ -91,7 +92,9 @@ TEST_F(ReportLayouts, TwoIndexLayerTablesOfTheSelfAllocatingPrinter) {
   testing::internal::CaptureStdout();
   EXPECT_THROW(PRINT_LAYERS_E11_C(8, E, 2), RunStopped);
   const std::string console = testing::internal::GetCapturedStdout();
-  EXPECT_NE(console.find(" PRINT_LAYERS_E11_C: COLUMN 2 OUTSIDE THE ARRAY OF 66 ROWS AND 1 COLUMNS\n"), std::string::npos) << console;
+  EXPECT_NE(console.find(" PRINT_LAYERS_E11_C: COLUMN 2 OUTSIDE THE ARRAY OF 66 ROWS AND 1 COLUMNS\n"),
+            std::string::npos)
+      << console;
 }
 
 TEST_F(ReportLayouts, CornerPointGridPrintsNoLayerSlice) {

@@ -74,8 +74,8 @@ TEST_F(S3Files, HeaderFilesOfOneCell) {
   WELLS.NW = 0;
   S3_WRITE_HEADER();
   const auto ech = entries("TEST.S3ECH");
-  EXPECT_EQ(test::names_of(ech), (Names{"NX", "NY", "NZ", "DX", "DY", "DZ", "DEPTH", "NCOMP", "ZCOMP", "NWELL",
-                                        "WELNAM", "WELLFLAG", "IWELL", "JWELL"}));
+  EXPECT_EQ(test::names_of(ech), (Names{"NX", "NY", "NZ", "DX", "DY", "DZ", "DEPTH", "NCOMP", "ZCOMP",
+                                        "NWELL", "WELNAM", "WELLFLAG", "IWELL", "JWELL"}));
   // The raw header of "NX": the name and six blanks, type 3, byte count 4; its data record 4 + 4 + 4.
   const auto recs = test::records_of(dir / "TEST.S3ECH");
   ASSERT_GE(recs.size(), 3u);
@@ -227,8 +227,8 @@ TEST_F(S3Files, CornerPointGridWritesNodeCoordinates) {
   for (int m = 1; m <= 18; ++m) CP.XCP(m) = m;
   S3_WRITE_HEADER();
   const auto ech = entries("TEST.S3ECH");
-  EXPECT_EQ(test::names_of(ech), (Names{"NX", "NY", "NZ", "XCORD", "YCORD", "ZCORD", "NCOMP", "ZCOMP", "NWELL",
-                                        "WELNAM", "WELLFLAG", "IWELL", "JWELL"}));
+  EXPECT_EQ(test::names_of(ech), (Names{"NX", "NY", "NZ", "XCORD", "YCORD", "ZCORD", "NCOMP", "ZCOMP",
+                                        "NWELL", "WELNAM", "WELLFLAG", "IWELL", "JWELL"}));
   EXPECT_EQ(test::entry(ech, "XCORD").bytes, 144);
   EXPECT_EQ(test::entry(ech, "XCORD").reals()[17], 18.0);
   EXPECT_EQ(test::entry(entries("TEST.S3PERM"), "PERMX").reals(), (std::vector<double>{1, 2, 3, 4}));
@@ -246,8 +246,8 @@ TEST_F(S3Files, UnstructuredGridsStop) {
       const auto e = echo();
       ASSERT_GE(e.size(), 3u);
       EXPECT_EQ(e[e.size() - 3], " ***** ERROR *****");
-      EXPECT_EQ(e.back(),
-                " THE S3GRAPH FILES (IRESTYP = 2) ARE NOT AVAILABLE ON GRID TYPE IGEOM = " + std::to_string(igeom));
+      EXPECT_EQ(e.back(), " THE S3GRAPH FILES (IRESTYP = 2) ARE NOT AVAILABLE ON GRID TYPE IGEOM = " +
+                              std::to_string(igeom));
     }
   }
 }
@@ -321,9 +321,9 @@ TEST_F(S3Table, CatalogueOnceThenTheVectorsOfEachRow) {
   };
   std::size_t second = 6;
   while (second < tab.size() && tab[second].name != test::key("TIME")) ++second;
-  const Names always = {"T_1_TRAC", "T_2_TRAC", "T_3_TRAC", "KRW",      "KRO",      "KRG",     "VW",
-                        "VO",       "VG",       "MOLD1",    "MOLD2",    "MOLD3",    "MASD1",   "MASD2",
-                        "MASD3",    "CAPP_1_2", "CAPP_1_3", "CAPP_2_3", "IFT_1_2",  "IFT_1_3", "IFT_2_3"};
+  const Names always = {"T_1_TRAC", "T_2_TRAC", "T_3_TRAC", "KRW",      "KRO",     "KRG",     "VW",
+                        "VO",       "VG",       "MOLD1",    "MOLD2",    "MOLD3",   "MASD1",   "MASD2",
+                        "MASD3",    "CAPP_1_2", "CAPP_1_3", "CAPP_2_3", "IFT_1_2", "IFT_1_3", "IFT_2_3"};
   Names first = {"P"};
   first.insert(first.end(), always.begin(), always.end());
   EXPECT_EQ(test::trim(tab[4].name), "TIME");

@@ -2,15 +2,14 @@
 // records gfortran writes, the rewind and append of successive states, the round trip of every stored
 // member through a store file copied to TEST.RES, and the stops of a damaged restart file.
 #include <gtest/gtest.h>
-
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,8 +20,8 @@
 #include "output/output.hpp"
 #include "output/store_history_fixtures.hpp"
 #include "phase/example_fluid.hpp"
-#include "support/example_deck.hpp"
 #include "support/deck_start.hpp"
+#include "support/example_deck.hpp"
 
 namespace mrx {
 namespace {
@@ -157,7 +156,8 @@ TEST_F(Store, RewindOrAppend) {
   ASSERT_LT(shorter.size(), one.size());
   const Lines foam_flag = {" FLAG FOR FOAM EXISTENCE", "     0"};
   EXPECT_EQ(Lines(shorter.end() - 2, shorter.end()), foam_flag);
-  EXPECT_EQ(Lines(shorter.begin(), shorter.end() - 2), Lines(one.begin(), one.begin() + long(shorter.size()) - 2));
+  EXPECT_EQ(Lines(shorter.begin(), shorter.end() - 2),
+            Lines(one.begin(), one.begin() + long(shorter.size()) - 2));
   const Lines whole = test::written(4);
 
   GRID.INUG = 1;
@@ -238,7 +238,8 @@ TEST_F(Store, OtherLabelsAndTheFirstOfThreeStates) {
     relabelled += (i < carried && label_line(file[i]) ? " SOMETHING ELSE ALTOGETHER" : file[i]) + "\n";
   restore(test::STORE_PLAIN, relabelled);
   std::size_t i = 0;
-  test::visit_stored(test::STORE_PLAIN, [&](auto& member, auto) { EXPECT_EQ(double(member), restored[i++]); });
+  test::visit_stored(test::STORE_PLAIN,
+                     [&](auto& member, auto) { EXPECT_EQ(double(member), restored[i++]); });
   EXPECT_EQ(i, restored.size());
 
   restart();
@@ -332,13 +333,15 @@ TEST_F(Store, FormsOfARealField) {
     EXPECT_DOUBLE_EQ(BALANCE.CUMNETP(1), c.expect);
     // A field without a decimal point, which no store holds, is said once with the value it gives.
     const bool implied = std::string(c.field).find_first_of(".") == std::string::npos;
-    const std::string note = " *** WARNING: FILE TEST.RES, LINE " + std::to_string(at + 1) +
-                             ", ITEM CUMNETP(1) IN SECTION \"NET HYDROCARBON PRODUCTION (MOLES).\": THE FIELD \"25\" "
-                             "HOLDS NO DECIMAL POINT AND IS READ WITH AN IMPLIED ONE AS 0.250000E-12; SO IS EVERY "
-                             "OTHER FIELD WITHOUT A POINT";
+    const std::string note =
+        " *** WARNING: FILE TEST.RES, LINE " + std::to_string(at + 1) +
+        ", ITEM CUMNETP(1) IN SECTION \"NET HYDROCARBON PRODUCTION (MOLES).\": THE FIELD \"25\" "
+        "HOLDS NO DECIMAL POINT AND IS READ WITH AN IMPLIED ONE AS 0.250000E-12; SO IS EVERY "
+        "OTHER FIELD WITHOUT A POINT";
     const Lines e = echo();
-    EXPECT_EQ(std::count_if(e.begin(), e.end(), [](const std::string& l) { return l.starts_with(" *** WARNING"); }),
-              implied ? 1 : 0);
+    EXPECT_EQ(
+        std::count_if(e.begin(), e.end(), [](const std::string& l) { return l.starts_with(" *** WARNING"); }),
+        implied ? 1 : 0);
     if (implied) {
       EXPECT_NE(std::find(e.begin(), e.end(), note), e.end());
     }
@@ -449,11 +452,12 @@ TEST_F(Store, StoreOfAnotherTracerCountStops) {
   } catch (const RunStopped& s) {
     EXPECT_NE(s.exit_code, 0);
   }
-  test::expect_tail(echo(), {" ***** ERROR *****", " PROGRAM STOPPED IN SUBROUTINE READ_RESTART DUE TO",
-                             " A RESTART FILE TEST.RES OF ANOTHER DECK, SECTION \"ORIGINAL TRACER IN PLACE.\":",
-                             " THE FILE HOLDS 1 TRACERS, THE DECK NCTR = 2: A RESTART NEEDS A STORE FILE OF THE SAME "
-                             "DECK",
-                             " *** VALUE IN ERROR: FILE TEST.RES, LINE " + std::to_string(label - file.begin() + 2)});
+  test::expect_tail(echo(),
+                    {" ***** ERROR *****", " PROGRAM STOPPED IN SUBROUTINE READ_RESTART DUE TO",
+                     " A RESTART FILE TEST.RES OF ANOTHER DECK, SECTION \"ORIGINAL TRACER IN PLACE.\":",
+                     " THE FILE HOLDS 1 TRACERS, THE DECK NCTR = 2: A RESTART NEEDS A STORE FILE OF THE SAME "
+                     "DECK",
+                     " *** VALUE IN ERROR: FILE TEST.RES, LINE " + std::to_string(label - file.begin() + 2)});
 }
 
 // A carried section that is damaged stops the run as the other sections do, naming the file, the
@@ -477,13 +481,16 @@ TEST_F(Store, DamagedCarriedSectionStops) {
     Lines tail;
   };
   const Case cases[] = {
-      {"ends after the heading", text_of(h), {section, " THE FILE ENDS AFTER LINE " + std::to_string(h) + ", BEFORE ITEM NHIST"}},
+      {"ends after the heading",
+       text_of(h),
+       {section, " THE FILE ENDS AFTER LINE " + std::to_string(h) + ", BEFORE ITEM NHIST"}},
       {"count beyond the table",
        text_of(file.size(), h + 1, "         2"),
        {section, " LINE " + std::to_string(h + 1) + ", ITEM NHIST = 2: THE RUN ALLOWS 0 TO 1", at_count}},
       {"blank count",
        text_of(file.size(), h + 1, ""),
-       {section, " LINE " + std::to_string(h + 1) + ", COLUMNS 2 TO 11, ITEM NHIST", " THE FIELD IS BLANK", at_count}},
+       {section, " LINE " + std::to_string(h + 1) + ", COLUMNS 2 TO 11, ITEM NHIST", " THE FIELD IS BLANK",
+        at_count}},
       {"other heading",
        text_of(file.size(), h, " HISTORY RECORDZ"),
        {section, " LINE " + std::to_string(h) + " IS NOT THE HEADING OF THE SECTION: \"HISTORY RECORDZ\"",
@@ -509,7 +516,7 @@ TEST_F(Store, CarriedValueOutOfRangeStops) {
   struct Case {
     const test::StoreCase& store;
     const char* heading;
-    std::size_t line;  ///< line after the heading
+    std::size_t line;   ///< line after the heading
     std::size_t field;  ///< field of that line, from 1
     const char* value;  ///< the 22 columns written in place of the field
     const char* item;
@@ -517,10 +524,10 @@ TEST_F(Store, CarriedValueOutOfRangeStops) {
     const char* allowed;
   };
   const Case cases[] = {
-      {test::STORE_PROCESSES, "AQUEOUS VISCOSITY OF THE LAST STEP", 2, 1, "  0.00000000000000E+00", "VISCPH(5,1)",
-       "0", "ABOVE 0"},
-      {test::STORE_FOAM3_GEOMECH, "POROSITY AND PORE VOLUMES OF THE LAST STEP", 1, 2, "  0.15000000000000E+01",
-       "PORP(2)", "1.50000", "0 TO 1"},
+      {test::STORE_PROCESSES, "AQUEOUS VISCOSITY OF THE LAST STEP", 2, 1, "  0.00000000000000E+00",
+       "VISCPH(5,1)", "0", "ABOVE 0"},
+      {test::STORE_FOAM3_GEOMECH, "POROSITY AND PORE VOLUMES OF THE LAST STEP", 1, 2,
+       "  0.15000000000000E+01", "PORP(2)", "1.50000", "0 TO 1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.heading);
@@ -543,10 +550,11 @@ TEST_F(Store, CarriedValueOutOfRangeStops) {
     }
     const std::string line = std::to_string(at + 1);
     const std::string what = std::string(c.item) + " IN SECTION \"" + c.heading + "\"";
-    test::expect_tail(echo(), {" ***** ERROR *****",
-                               " PROGRAM STOPPED IN SUBROUTINE READ_RESTART DUE TO AN IMPOSSIBLE VALUE OF " + what,
-                               " " + what + " = " + c.shown + "   (ALLOWED: " + c.allowed + ")",
-                               " *** VALUE IN ERROR: FILE TEST.RES, LINE " + line});
+    test::expect_tail(echo(),
+                      {" ***** ERROR *****",
+                       " PROGRAM STOPPED IN SUBROUTINE READ_RESTART DUE TO AN IMPOSSIBLE VALUE OF " + what,
+                       " " + what + " = " + c.shown + "   (ALLOWED: " + c.allowed + ")",
+                       " *** VALUE IN ERROR: FILE TEST.RES, LINE " + line});
   }
 }
 
@@ -566,9 +574,10 @@ TEST_F(Store, StoreWithoutCarriedSectionsRestores) {
   // The fixture opens no TEST.MES: its unit goes to fort.17.
   flush_all_units();
   const std::string mes = test::read_file(dir / "fort.17");
-  EXPECT_NE(mes.find(" ***** NOTE *****\n THE RESTART FILE TEST.RES HOLDS NO SECTION OF THE FOLLOWING STATE, WHICH "
-                     "STARTS FRESH:\n   STEP SIZE, STEP COUNT AND SEGMENT POSITION\n"),
-            std::string::npos)
+  EXPECT_NE(
+      mes.find(" ***** NOTE *****\n THE RESTART FILE TEST.RES HOLDS NO SECTION OF THE FOLLOWING STATE, WHICH "
+               "STARTS FRESH:\n   STEP SIZE, STEP COUNT AND SEGMENT POSITION\n"),
+      std::string::npos)
       << mes;
   EXPECT_EQ(mes.find("NOTE", mes.find("NOTE") + 1), std::string::npos);
 }
@@ -621,8 +630,7 @@ TEST_F(Store, OlderLayoutWithCarriedSections) {
 // the reader.
 TEST_F(Store, ExampleDeckRestartsFromItsStoreFile) {
   test::read_and_flash_example(dir.path, "3500.0");
-  for (int n = 1; n <= GRID.NB; ++n)
-    BLOCKSTATE.PV(n) = GRID.DXB(n) * GRID.DYB(n) * GRID.DZB(n) * GRID.POR(n);
+  for (int n = 1; n <= GRID.NB; ++n) BLOCKSTATE.PV(n) = GRID.DXB(n) * GRID.DYB(n) * GRID.DZB(n) * GRID.POR(n);
   INIT_BALANCE();
   INIT_OIP();
   open_unit(4, "TEST.STO");
@@ -643,7 +651,8 @@ TEST_F(Store, ExampleDeckRestartsFromItsStoreFile) {
   test::write_file(run / "TEST.RES", "");
   r = test::run_mrx(run.path);
   EXPECT_NE(r.exit_code, 0);
-  EXPECT_NE(r.console.find(" THE FILE IS EMPTY: A RESTART (ISTART = 2) READS A STORE FILE TEST.STO COPIED TO TEST.RES"),
+  EXPECT_NE(r.console.find(
+                " THE FILE IS EMPTY: A RESTART (ISTART = 2) READS A STORE FILE TEST.STO COPIED TO TEST.RES"),
             std::string::npos)
       << r.console;
 }

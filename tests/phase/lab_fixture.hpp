@@ -22,13 +22,13 @@ inline LabComp lab_comp(double pc_psia, double tc_r, double omega, double mw, do
   return {tc_r * 5.0 / 9.0, pc_psia / sp(14.696), omega, mw, tb_r * 5.0 / 9.0};
 }
 
-/// The six-component oil of the example deck (its critical data; binary coefficients example_kij(); normal boiling
-/// points of B. E. Poling, J. M. Prausnitz and J. P. O'Connell, The Properties of Gases and Liquids,
+/// The six-component oil of the example deck (its critical data; binary coefficients example_kij(); normal
+/// boiling points of B. E. Poling, J. M. Prausnitz and J. P. O'Connell, The Properties of Gases and Liquids,
 /// 5th ed., appendix A: 111.66, 184.55, 231.02, 272.66, 341.88 and 447.30 K, here in R).
 inline std::vector<LabComp> example_oil() {
-  return {lab_comp(667.0, 343.01, 0.011, 16.043, 200.99),   lab_comp(706.6, 549.58, 0.099, 30.070, 332.19),
-          lab_comp(616.1, 665.69, 0.152, 44.097, 415.84),   lab_comp(550.6, 765.22, 0.200, 58.123, 490.79),
-          lab_comp(438.7, 913.68, 0.300, 86.177, 615.38),   lab_comp(306.0, 1111.86, 0.490, 142.285, 805.14)};
+  return {lab_comp(667.0, 343.01, 0.011, 16.043, 200.99), lab_comp(706.6, 549.58, 0.099, 30.070, 332.19),
+          lab_comp(616.1, 665.69, 0.152, 44.097, 415.84), lab_comp(550.6, 765.22, 0.200, 58.123, 490.79),
+          lab_comp(438.7, 913.68, 0.300, 86.177, 615.38), lab_comp(306.0, 1111.86, 0.490, 142.285, 805.14)};
 }
 inline const Vec EXAMPLE_FEED = {0.40, 0.08, 0.06, 0.05, 0.11, 0.30};
 /// 160 F in K, as the reservoir reader derives it: (160 + 460) 5/9.

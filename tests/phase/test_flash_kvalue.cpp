@@ -104,8 +104,8 @@ TEST(FlashKValueRoad, OnePhaseRoads) {
   struct Case {
     const char* name;
     double P;
-    bool unit_k;     // every K exactly 1: sum z K = sum z / K = 1
-    int maxpd;       // MAXPD = 0: the Rachford-Rice solution fails
+    bool unit_k;  // every K exactly 1: sum z K = sum z / K = 1
+    int maxpd;    // MAXPD = 0: the Rachford-Rice solution fails
   };
   const Case cases[] = {
       {"sum z K exactly 1", double(float(14.696)), true, 50},
@@ -144,7 +144,8 @@ TEST(FlashKValueRoad, GasAmountStartsAtHalfOrTheBlocksPreviousAmount) {
     double previous;
     bool one_pass;
   };
-  const Case cases[] = {{"one phase before", 1, V, false}, {"two phases before", 2, V, true},
+  const Case cases[] = {{"one phase before", 1, V, false},
+                        {"two phases before", 2, V, true},
                         {"two phases before, far from the solution", 2, 0.99, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

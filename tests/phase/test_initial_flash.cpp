@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <string>
 
+#include "data/groups.hpp"
 #include "fluid/fluid.hpp"
 #include "input/input.hpp"
-#include "data/groups.hpp"
 #include "output/output.hpp"
-#include "phase/phase.hpp"
 #include "phase/example_fluid.hpp"
+#include "phase/phase.hpp"
 #include "support/deck_start.hpp"
 
 namespace mrx {

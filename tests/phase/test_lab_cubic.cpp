@@ -17,7 +17,8 @@ using test::Vec;
 
 /// Methane, n-butane and a heavy end with acentric factor 0.5 (the cubic m of omega above 0.49).
 std::vector<test::LabComp> light_and_heavy() {
-  return {test::lab_comp(667.0, 343.01, 0.011, 16.043, 200.99), test::lab_comp(550.6, 765.22, 0.200, 58.123, 490.79),
+  return {test::lab_comp(667.0, 343.01, 0.011, 16.043, 200.99),
+          test::lab_comp(550.6, 765.22, 0.200, 58.123, 490.79),
           test::lab_comp(306.0, 1111.86, 0.500, 142.285, 805.14)};
 }
 const std::vector<Vec> LIGHT_HEAVY_KIJ = {{0, 0.0149, 0.0543}, {0.0149, 0, 0.0132}, {0.0543, 0.0132, 0}};
@@ -57,7 +58,11 @@ TEST(LabCubic, LnPhiAndZOfTheLowerGibbsRootMatchTheReference) {
   };
   const Case cases[] = {
       {"example oil, liquid", test::example_oil(), test::example_kij(), test::EXAMPLE_FEED, 150.0},
-      {"example oil, gas", test::example_oil(), test::example_kij(), {0.85, 0.07, 0.04, 0.02, 0.015, 0.005}, 100.0},
+      {"example oil, gas",
+       test::example_oil(),
+       test::example_kij(),
+       {0.85, 0.07, 0.04, 0.02, 0.015, 0.005},
+       100.0},
       {"heavy end with omega 0.5, liquid", light_and_heavy(), LIGHT_HEAVY_KIJ, {0.3, 0.3, 0.4}, 50.0},
       {"heavy end with omega 0.5, gas", light_and_heavy(), LIGHT_HEAVY_KIJ, {0.95, 0.04, 0.01}, 20.0},
   };

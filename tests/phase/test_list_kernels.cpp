@@ -20,7 +20,9 @@ using test::Vec;
 /// The real roots of the Peng-Robinson cubic in Z with parameters A, B, in increasing order, by a scan
 /// of [-2, 2] and bisection.
 Vec cubic_roots(double A, double B) {
-  auto f = [&](double Z) { return ((Z - (1 - B)) * Z + (A - 3 * B * B - 2 * B)) * Z - (A * B - B * B - B * B * B); };
+  auto f = [&](double Z) {
+    return ((Z - (1 - B)) * Z + (A - 3 * B * B - 2 * B)) * Z - (A * B - B * B - B * B * B);
+  };
   Vec out;
   const int steps = 200000;
   double z0 = -2.0, f0 = f(z0);

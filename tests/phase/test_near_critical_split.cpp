@@ -133,7 +133,7 @@ TEST(NearCriticalSplit, WagDeckBlockWhoseSubstitutionEndsShortOfSwipccIsFinished
   // substitution from it creeps towards two phases a few percent apart; after fifty times MAXFLA
   // its fugacities still differ by more than SWIPCC = 1e-6, and the Newton stage finishes the split.
   const test::PrFluidK f = test::wag_fluid();
-  const Vec z{0.73324506898800357, 0.18286703139356686, 0.036534966420545219,
+  const Vec z{0.73324506898800357,  0.18286703139356686,  0.036534966420545219,
               0.023202312119515119, 0.017997479333059525, 0.0061531417453097089};
   const double P = 3727.0;
   ASSERT_NO_FATAL_FAILURE(test::split_from_the_stability_test(f, z, P, 1e-6));

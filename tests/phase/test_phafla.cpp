@@ -136,8 +136,7 @@ TEST(Phafla, SubstitutionToleranceAndItsLastIterationSlack) {
   }
   const Vec lx1 = FLUID.ln_phi(x1, P), ly1 = FLUID.ln_phi(y1, P);
   double e = 0;
-  for (int i = 0; i < 3; ++i)
-    e = std::max(e, std::abs(std::log(x1[i]) + lx1[i] - std::log(y1[i]) - ly1[i]));
+  for (int i = 0; i < 3; ++i) e = std::max(e, std::abs(std::log(x1[i]) + lx1[i] - std::log(y1[i]) - ly1[i]));
   ASSERT_GT(e, 1e-4);
 
   struct Case {

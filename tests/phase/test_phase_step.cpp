@@ -123,9 +123,8 @@ TEST_F(PhaseStep, TheListPathRoutesTheTwoPhaseBlocksByKi) {
   };
   const std::vector<double> listed = {-1, 1, 1, 1, 1, 1, 1, 1, -1};
   const std::vector<int> left = {1, 0, 0, 0, 0, 0, 0, 0, 1};
-  const Case cases[] = {{0, listed, left},
-                        {1, std::vector<double>(9, -1.0), std::vector<int>(9, 1)},
-                        {2, listed, left}};
+  const Case cases[] = {
+      {0, listed, left}, {1, std::vector<double>(9, -1.0), std::vector<int>(9, 1)}, {2, listed, left}};
   for (const Case& c : cases) {
     SCOPED_TRACE("KI " + std::to_string(c.KI));
     start(1500.0);
@@ -189,12 +188,12 @@ TEST_F(PhaseStep, IdenticalComponentsAndNothingLeftForTheFlash) {
     EXPECT_EQ(FLASHCTL.XEX(4, 3), -1.0);
     if (ISINGL == 0) continue;
     for (int n = 1; n <= 9; ++n) {
-        const test::PhaseEval e = test::fugacity_of(test::EXAMPLE_FEED, B.PRES(n));
-        EXPECT_EQ(B.PHMFR(n, 2), 1.0);
-        EXPECT_NEAR(B.ZFACT(n, 2), e.Z, 1e-13);
-        EXPECT_EQ(B.PHMFR(n, 3), 0.0);
-        EXPECT_EQ(B.NPHBLK(n), 2);
-      }
+      const test::PhaseEval e = test::fugacity_of(test::EXAMPLE_FEED, B.PRES(n));
+      EXPECT_EQ(B.PHMFR(n, 2), 1.0);
+      EXPECT_NEAR(B.ZFACT(n, 2), e.Z, 1e-13);
+      EXPECT_EQ(B.PHMFR(n, 3), 0.0);
+      EXPECT_EQ(B.NPHBLK(n), 2);
+    }
   }
 }
 
@@ -298,15 +297,16 @@ TEST_F(ExampleStep, ScalarAndListPathsGiveTheSamePhases) {
   std::vector<std::vector<double>> saved;
   for (auto* a : reals2) saved.emplace_back(a->data(), a->data() + a->size());
   const std::vector<double> xph(B.XPH.data(), B.XPH.data() + B.XPH.size());
-  const std::vector<int> nph(B.NPHBLK.data(), B.NPHBLK.data() + NB), old(FLASHCTL.NPHBLKO.data(),
-                                                                        FLASHCTL.NPHBLKO.data() + NB);
+  const std::vector<int> nph(B.NPHBLK.data(), B.NPHBLK.data() + NB),
+      old(FLASHCTL.NPHBLKO.data(), FLASHCTL.NPHBLKO.data() + NB);
   ASSERT_EQ(EOSOPTS.IVECFL, 0);
   PHASE_STEP_CART();
   const std::vector<double> scalar_x(B.XPH.data(), B.XPH.data() + B.XPH.size());
   const std::vector<double> scalar_b(B.PHMFR.data(), B.PHMFR.data() + B.PHMFR.size());
   const std::vector<int> scalar_n(B.NPHBLK.data(), B.NPHBLK.data() + NB);
 
-  for (std::size_t k = 0; k < reals2.size(); ++k) std::copy(saved[k].begin(), saved[k].end(), reals2[k]->data());
+  for (std::size_t k = 0; k < reals2.size(); ++k)
+    std::copy(saved[k].begin(), saved[k].end(), reals2[k]->data());
   std::copy(xph.begin(), xph.end(), B.XPH.data());
   std::copy(nph.begin(), nph.end(), B.NPHBLK.data());
   std::copy(old.begin(), old.end(), FLASHCTL.NPHBLKO.data());

@@ -25,7 +25,8 @@ struct Flash {
 };
 
 Flash ptflash(const Vec& feed, double P) {
-  Array<double, 1> z = test::lab_array(feed), x = test::lab_vector_of_ncm(), y = test::lab_vector_of_ncm(), props;
+  Array<double, 1> z = test::lab_array(feed), x = test::lab_vector_of_ncm(), y = test::lab_vector_of_ncm(),
+                   props;
   props.allocate(LAB_PROPS);
   Flash r;
   PTFLASH(z, T, P, x, y, r.V, r.IPH, props);
@@ -94,11 +95,11 @@ TEST_F(PtFlash, SplitsMatchTheReferenceFlashWithTheDenserPhaseAsLiquid) {
   // in x (ln K of methane below 0): each result passes through the relabelling by density.
   const Vec gas = {0.85, 0.07, 0.04, 0.02, 0.015, 0.005};
   for (const auto& [z, P] : std::vector<std::pair<Vec, double>>{{test::EXAMPLE_FEED, 20.0},
-                                                                 {test::EXAMPLE_FEED, 100.0},
-                                                                 {test::EXAMPLE_FEED, 130.0},
-                                                                 {gas, 7.0},
-                                                                 {gas, 60.0},
-                                                                 {gas, 134.0}}) {
+                                                                {test::EXAMPLE_FEED, 100.0},
+                                                                {test::EXAMPLE_FEED, 130.0},
+                                                                {gas, 7.0},
+                                                                {gas, 60.0},
+                                                                {gas, 134.0}}) {
     SCOPED_TRACE(P);
     const test::Split s = test::reference_split(ref, z, P, test::wilson(ref, P));
     Array<double, 1> za = test::lab_array(z), lnK = test::lab_vector_of_ncm();
@@ -118,8 +119,15 @@ TEST_F(PtFlash, SplitsMatchTheReferenceFlashWithTheDenserPhaseAsLiquid) {
     ref.ln_phi(s.x, P, &zl);
     ref.ln_phi(s.y, P, &zv);
     const double ml = molar_mass(s.x), mv = molar_mass(s.y);
-    const Vec expect = {zl, zv, density(ml, zl, P), density(mv, zv, P), 82.06 * zl * T / P, 82.06 * zv * T / P,
-                        ml, mv, mv * s.V / ((1 - s.V) * ml + mv * s.V)};
+    const Vec expect = {zl,
+                        zv,
+                        density(ml, zl, P),
+                        density(mv, zv, P),
+                        82.06 * zl * T / P,
+                        82.06 * zv * T / P,
+                        ml,
+                        mv,
+                        mv * s.V / ((1 - s.V) * ml + mv * s.V)};
     for (int k = 0; k < 9; ++k) EXPECT_NEAR(f.props[k], expect[k], 1e-5 * std::abs(expect[k])) << k + 1;
     EXPECT_GT(f.props[2], f.props[3]);
   }
@@ -134,7 +142,8 @@ TEST_F(PtFlash, WithoutConvergenceTheLastSplitIsReportedLabelledByDensity) {
   EXPECT_EQ(last.IPH, 1);
   EXPECT_NEAR(last.V, good.V, 1e-9);
   for (int i = 0; i < 6; ++i) EXPECT_NEAR(last.x[i], good.x[i], 1e-9);
-  for (int k = 0; k < 9; ++k) EXPECT_NEAR(last.props[k], good.props[k], 1e-6 * std::abs(good.props[k])) << k + 1;
+  for (int k = 0; k < 9; ++k)
+    EXPECT_NEAR(last.props[k], good.props[k], 1e-6 * std::abs(good.props[k])) << k + 1;
 }
 
 TEST(PtKernels, QuasiNewtonStepIsTheUpdatedIdentityTimesTheGradient) {
@@ -176,7 +185,8 @@ TEST(PtKernels, ExtrapolationRecoversTheLimitOfTwoModesAndKeepsASingularCycle) {
   w.allocate(N);
   w(1) = 0.5, w(2) = 0.3, w(3) = 0.2;
   for (int m = 1; m <= 4; ++m)
-    for (int k = 1; k <= N; ++k) X(m, k) = xs[k - 1] + std::pow(0.6, m) * d1[k - 1] + std::pow(-0.3, m) * d2[k - 1];
+    for (int k = 1; k <= N; ++k)
+      X(m, k) = xs[k - 1] + std::pow(0.6, m) * d1[k - 1] + std::pow(-0.3, m) * d2[k - 1];
   PT_SPLIT_NEWTON(4, N, X, w);
   for (int k = 1; k <= N; ++k) EXPECT_NEAR(X(4, k), xs[k - 1], 1e-12);
   // A converged cycle (all differences zero): the last iterate stays.

@@ -13,8 +13,8 @@
 #include "core/stop.hpp"
 #include "core/units.hpp"
 #include "phase/lab_fixture.hpp"
-#include "phase/pvtlab.hpp"
 #include "phase/phase.hpp"
+#include "phase/pvtlab.hpp"
 #include "support/deck_start.hpp"
 #include "support/test_support.hpp"
 
@@ -216,10 +216,22 @@ TEST_F(Lab, StagesBelowTheSaturationPressure) {
   struct Case {
     double psat, step;
   };
-  const Case cases[] = {{150.0, 10.0}, {100.0, 10.0}, {99.99, 5.0}, {50.0, 5.0},  {49.9, 2.5},
-                        {30.0, 2.5},   {25.0, 2.5},   {24.9, 1.0},  {10.0, 1.0},  {9.9, 0.5},
-                        {5.0, 0.5},    {3.0, 0.15000000596046448},  {1.2000000476837158, 0.15000000596046448},
-                        {1.19, 0.10000000149011612},  {1.1, 0.10000000149011612}, {1.0, 0.10000000149011612}};
+  const Case cases[] = {{150.0, 10.0},
+                        {100.0, 10.0},
+                        {99.99, 5.0},
+                        {50.0, 5.0},
+                        {49.9, 2.5},
+                        {30.0, 2.5},
+                        {25.0, 2.5},
+                        {24.9, 1.0},
+                        {10.0, 1.0},
+                        {9.9, 0.5},
+                        {5.0, 0.5},
+                        {3.0, 0.15000000596046448},
+                        {1.2000000476837158, 0.15000000596046448},
+                        {1.19, 0.10000000149011612},
+                        {1.1, 0.10000000149011612},
+                        {1.0, 0.10000000149011612}};
   Array<double, 1> P;
   P.allocate(30);
   for (const Case& c : cases) {
@@ -298,11 +310,18 @@ TEST_F(Lab, FitNeedsTwoTwoPhaseStagesAndDistinctFactors) {
     const char* reason;
   };
   const Case cases[] = {
-      {"no two-phase stage", {200, 190, 180, 170, 160, 150}, false,
+      {"no two-phase stage",
+       {200, 190, 180, 170, 160, 150},
+       false,
        " LESS THAN TWO TWO-PHASE STAGES BELOW SATURATION , Ki-OPTION "},
-      {"one two-phase stage", {200, 190, 180, 170, 160, 120}, false,
+      {"one two-phase stage",
+       {200, 190, 180, 170, 160, 120},
+       false,
        " LESS THAN TWO TWO-PHASE STAGES BELOW SATURATION , Ki-OPTION "},
-      {"equal factors", {130, 120, 110, 100, 90, 80}, true, " THE FNi OF ALL COMPONENTS ARE EQUAL , Ki-OPTION "},
+      {"equal factors",
+       {130, 120, 110, 100, 90, 80},
+       true,
+       " THE FNi OF ALL COMPONENTS ARE EQUAL , Ki-OPTION "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -414,10 +433,12 @@ std::size_t find_line(const Lines& lines, const std::string& text, std::size_t f
 TEST_F(LabDeck, ExampleDeckWithTheKValueOption) {
   // The example deck with KI = 1, the boiling points of its components (deg R) and an initial pressure
   // of 1800 psia (122.5 atm), below the bubble point of its oil.
-  std::string text = test::read_file(std::filesystem::path(MRX_SOURCE_DIR) / "examples" / "example" / "INPUT.DAT");
+  std::string text =
+      test::read_file(std::filesystem::path(MRX_SOURCE_DIR) / "examples" / "example" / "INPUT.DAT");
   const test::Edits edits = {
       {"   1    1    1    1    0    0\n",
-       "   1    1    1    1    0    1\nCC\nCC   TBOIL (R)\nCC\n   200.99  332.19  415.84  490.79  615.38  805.14\n"},
+       "   1    1    1    1    0    1\nCC\nCC   TBOIL (R)\nCC\n   200.99  332.19  415.84  490.79  615.38  "
+       "805.14\n"},
       {"CC   INITIAL PRESSURE (PSIA)\nCC\n   3500.0\n", "CC   INITIAL PRESSURE (PSIA)\nCC\n   1800.0\n"}};
   for (const auto& [from, to] : edits) {
     ASSERT_NE(text.find(from), std::string::npos);
@@ -437,7 +458,8 @@ TEST_F(LabDeck, ExampleDeckWithTheKValueOption) {
 
   // The component table: the feed, the laboratory's units and the K-value factors ln(Pc) (1/TB - 1/T) /
   // (1/TB - 1/Tc).
-  const std::size_t head = find_line(console, "COMP      Z          TC         PC       OMEGA       FMW        FNi        TB(K)");
+  const std::size_t head =
+      find_line(console, "COMP      Z          TC         PC       OMEGA       FMW        FNi        TB(K)");
   ASSERT_LT(head + 8, console.size());
   Vec fni;
   for (int i = 0; i < 6; ++i) {
@@ -463,7 +485,8 @@ TEST_F(LabDeck, ExampleDeckWithTheKValueOption) {
 
   // Both expansions at the six pressures from the saturation pressure down in steps of 10 atm.
   std::size_t at = 0;
-  for (const char* heading : {"   CONSTANT MASS EXPANSION WITH THE PR EOS", "   CONSTANT MASS EXPANSION WITH Ki-VALUE EQ."}) {
+  for (const char* heading :
+       {"   CONSTANT MASS EXPANSION WITH THE PR EOS", "   CONSTANT MASS EXPANSION WITH Ki-VALUE EQ."}) {
     SCOPED_TRACE(heading);
     at = find_line(console, heading, at);
     ASSERT_LT(at + 14, console.size());
@@ -514,13 +537,16 @@ TEST_F(LabDeck, BlockOrderInitialStateHandsTheLaboratoryItsPressureInAtmospheres
   // The example deck in block order (IRDVAR 0) with KI = 1 and an initial pressure of 100 x 14.696 psia:
   // the laboratory pressure is PRES(1) over the single-precision 14.696 (14.696000099182129), a little
   // below 100 atm.
-  std::string text = test::read_file(std::filesystem::path(MRX_SOURCE_DIR) / "examples" / "example" / "INPUT.DAT");
-  text = test::edited(text, {{"     10   10    3    3    6    0    2    1      0        0\n",
-                              "     10   10    3    3    6    0    2    0      0        0\n"},
-                             {"   1    1    1    1    0    0\n",
-                              "   1    1    1    1    0    1\nCC\nCC   TBOIL (R)\nCC\n   200.99  332.19  415.84  490.79  "
-                              "615.38  805.14\n"},
-                             {"CC   INITIAL PRESSURE (PSIA)\nCC\n   3500.0\n", "CC   INITIAL PRESSURE (PSIA)\nCC\n   1469.6\n"}});
+  std::string text =
+      test::read_file(std::filesystem::path(MRX_SOURCE_DIR) / "examples" / "example" / "INPUT.DAT");
+  text = test::edited(
+      text,
+      {{"     10   10    3    3    6    0    2    1      0        0\n",
+        "     10   10    3    3    6    0    2    0      0        0\n"},
+       {"   1    1    1    1    0    0\n",
+        "   1    1    1    1    0    1\nCC\nCC   TBOIL (R)\nCC\n   200.99  332.19  415.84  490.79  "
+        "615.38  805.14\n"},
+       {"CC   INITIAL PRESSURE (PSIA)\nCC\n   3500.0\n", "CC   INITIAL PRESSURE (PSIA)\nCC\n   1469.6\n"}});
   test::write_file(dir / "INPUT.DAT", text);
   testing::internal::CaptureStdout();
   test::start_run();

@@ -103,8 +103,8 @@ TEST(RrTwo, OnePhaseNoComponentsAndTheClip) {
   EXPECT_EQ(r.V, 0.0);
   EXPECT_DOUBLE_EQ(r.x(1), 0.6);
   EXPECT_DOUBLE_EQ(r.y(2), 0.4 * 0.2);
-  EXPECT_EQ(r.x(3), 0.0);  // cleared beyond N
-  r = split({0.5, 0.5}, {0.0, 0.0}, 0.5);           // S1 = S2 = 1
+  EXPECT_EQ(r.x(3), 0.0);                  // cleared beyond N
+  r = split({0.5, 0.5}, {0.0, 0.0}, 0.5);  // S1 = S2 = 1
   EXPECT_EQ(r.V, 0.0);
 
   r = split({}, {}, 0.7);

@@ -242,7 +242,7 @@ TEST(Stmin, GasSweptFeedsWithTraceHeavyComponentsConvergeStable) {
   // trials finds no trial below its plane), and no warning is written.
   const test::PrFluidK example = test::example_fluid(T160F);
   const test::PrFluidK wag = test::wag_fluid();
-  const Vec swept{0.77101396598025784, 0.19903244670986764, 0.029827873722278034,
+  const Vec swept{0.77101396598025784,    0.19903244670986764,    0.029827873722278034,
                   9.7089898182281593e-05, 2.5734916606128802e-05, 2.8887728080801736e-06};
   struct Case {
     const test::PrFluidK& f;

@@ -27,10 +27,10 @@ struct Phase {
 struct Case {
   const char* name;
   int NP, NPHBLK, NPHOLD;
-  double xex[3];      // XEX of slots 2, 3, 4 at the previous level
-  Phase phase[3];     // slots 2, 3, 4 as the flash left them
+  double xex[3];   // XEX of slots 2, 3, 4 at the previous level
+  Phase phase[3];  // slots 2, 3, 4 as the flash left them
   double DMSLIM;
-  int from[3];        // the slot (2, 3, 4) whose phase each of slots 2, 3, 4 holds after; 0 none
+  int from[3];  // the slot (2, 3, 4) whose phase each of slots 2, 3, 4 holds after; 0 none
   bool warned;
   int ITRK = 1;
 };
@@ -75,41 +75,134 @@ TEST_F(Track, EveryBranchPlacesThePhases) {
   const Phase one{1.0, 0.5, {0.25, 0.5, 0.25}};     // rho 1000 * 72 / 256 = 281.25
   const Phase none{};
   // Three phases with the same tracked (here the last) component, distinguishable by the first two.
-  const Phase a3{0.3, 0.25, {0.5, 0.25, 0.25}}, b3{0.3, 0.75, {0.25, 0.5, 0.25}}, c3{0.4, 0.25, {0.125, 0.625, 0.25}};
+  const Phase a3{0.3, 0.25, {0.5, 0.25, 0.25}}, b3{0.3, 0.75, {0.25, 0.5, 0.25}},
+      c3{0.4, 0.25, {0.125, 0.625, 0.25}};
   // A lone second phase whose density is DMSLIM: 1000 * 64 / (512 * 0.5) = 250.
   const Phase at_lim{0.3, 0.5, {0.5, 0.0, 0.375}};
   const Case cases[] = {
       // Branch A: one hydrocarbon phase now.
-      {"one phase, remembered in slot 3, least difference to slot 2: warned, to slot 3", 3, 2, 2,
-       {0.0, 0.2, 0.0}, {{1.0, 0.5, {0.01, 0.5, 0.49}}, none, none}, 0.0, {0, 2, 0}, true},
-      {"one phase after two, equal differences: slot 2, no warning", 3, 2, 3, {0.3, 0.3, 0.0}, {one, none, none},
-       0.0, {2, 0, 0}, false},
-      {"one phase, no history above 1e-12: least difference, no warning", 3, 2, 2, {1e-12, 0.0, 0.0},
-       {{1.0, 0.5, {2e-13, 0.5, 0.5}}, none, none}, 0.0, {0, 2, 0}, false},
+      {"one phase, remembered in slot 3, least difference to slot 2: warned, to slot 3",
+       3,
+       2,
+       2,
+       {0.0, 0.2, 0.0},
+       {{1.0, 0.5, {0.01, 0.5, 0.49}}, none, none},
+       0.0,
+       {0, 2, 0},
+       true},
+      {"one phase after two, equal differences: slot 2, no warning",
+       3,
+       2,
+       3,
+       {0.3, 0.3, 0.0},
+       {one, none, none},
+       0.0,
+       {2, 0, 0},
+       false},
+      {"one phase, no history above 1e-12: least difference, no warning",
+       3,
+       2,
+       2,
+       {1e-12, 0.0, 0.0},
+       {{1.0, 0.5, {2e-13, 0.5, 0.5}}, none, none},
+       0.0,
+       {0, 2, 0},
+       false},
       // Branch B: NP = 3, two phases now.
-      {"NP 3, one phase before, equal last-component fractions: swapped", 3, 3, 2, {0.25, 0.0, 0.0},
-       {{0.5, 0.3, {0.25, 0.25, 0.5}}, {0.5, 0.8, {0.5, 0.0, 0.5}}, none}, 0.0, {3, 2, 0}, false},
-      {"NP 3, two phases at both levels, equal sums: kept", 3, 3, 3, {0.5, 0.5, 0.0}, {gas, oil, none}, 0.0,
-       {2, 3, 0}, false},
-      {"NP 3, two phases at both levels, crossed sum smaller: swapped", 3, 3, 3, {0.25, 0.75, 0.0},
-       {gas, oil, none}, 0.0, {3, 2, 0}, false},
+      {"NP 3, one phase before, equal last-component fractions: swapped",
+       3,
+       3,
+       2,
+       {0.25, 0.0, 0.0},
+       {{0.5, 0.3, {0.25, 0.25, 0.5}}, {0.5, 0.8, {0.5, 0.0, 0.5}}, none},
+       0.0,
+       {3, 2, 0},
+       false},
+      {"NP 3, two phases at both levels, equal sums: kept",
+       3,
+       3,
+       3,
+       {0.5, 0.5, 0.0},
+       {gas, oil, none},
+       0.0,
+       {2, 3, 0},
+       false},
+      {"NP 3, two phases at both levels, crossed sum smaller: swapped",
+       3,
+       3,
+       3,
+       {0.25, 0.75, 0.0},
+       {gas, oil, none},
+       0.0,
+       {3, 2, 0},
+       false},
       // Branch C: NP = 4.
-      {"NP 4, three phases at both levels, all differences equal: the last assignment", 4, 4, 4,
-       {0.5, 0.5, 0.5}, {a3, b3, c3}, 100.0, {4, 3, 2}, false, 3},
-      {"NP 4, three phases appear: heaviest oleic, lighter of the others gas", 4, 4, 2, {0.25, 0.0, 0.0},
-       {gas, oil, one}, 100.0, {3, 2, 4}, false},
-      {"NP 4, two phases before and now, lone second phase at DMSLIM stays in slot 3", 4, 3, 3,
-       {0.25, 0.5, 0.0}, {oil, at_lim, none}, 250.0, {2, 3, 0}, false},
-      {"NP 4, two phases before and now, lone second phase above DMSLIM to slot 4", 4, 3, 3, {0.25, 0.5, 0.0},
-       {oil, at_lim, none}, 249.0, {2, 0, 3}, false},
-      {"NP 4, two phases before and now, lone phase in slot 4 at DMSLIM stays", 4, 3, 3, {0.25, 0.0, 0.5},
-       {oil, at_lim, none}, 250.0, {2, 0, 3}, false},
+      {"NP 4, three phases at both levels, all differences equal: the last assignment",
+       4,
+       4,
+       4,
+       {0.5, 0.5, 0.5},
+       {a3, b3, c3},
+       100.0,
+       {4, 3, 2},
+       false,
+       3},
+      {"NP 4, three phases appear: heaviest oleic, lighter of the others gas",
+       4,
+       4,
+       2,
+       {0.25, 0.0, 0.0},
+       {gas, oil, one},
+       100.0,
+       {3, 2, 4},
+       false},
+      {"NP 4, two phases before and now, lone second phase at DMSLIM stays in slot 3",
+       4,
+       3,
+       3,
+       {0.25, 0.5, 0.0},
+       {oil, at_lim, none},
+       250.0,
+       {2, 3, 0},
+       false},
+      {"NP 4, two phases before and now, lone second phase above DMSLIM to slot 4",
+       4,
+       3,
+       3,
+       {0.25, 0.5, 0.0},
+       {oil, at_lim, none},
+       249.0,
+       {2, 0, 3},
+       false},
+      {"NP 4, two phases before and now, lone phase in slot 4 at DMSLIM stays",
+       4,
+       3,
+       3,
+       {0.25, 0.0, 0.5},
+       {oil, at_lim, none},
+       250.0,
+       {2, 0, 3},
+       false},
       // One phase before, in slot 4; the assignment puts the new phase in slot 2, where a density equal
       // to DMSLIM does not keep it: it goes to slot 3.
-      {"NP 4, one phase before in slot 4, new phase at DMSLIM: to slot 3", 4, 3, 2, {0.0, 0.0, 0.5},
-       {{0.6, 0.25, {0.5, 0.25, 0.25}}, at_lim, none}, 250.0, {0, 3, 2}, false},
-      {"NP 4, one phase before in slot 4, new phase above DMSLIM: stays in slot 2", 4, 3, 2, {0.0, 0.0, 0.5},
-       {{0.6, 0.25, {0.5, 0.25, 0.25}}, at_lim, none}, 249.0, {3, 0, 2}, false},
+      {"NP 4, one phase before in slot 4, new phase at DMSLIM: to slot 3",
+       4,
+       3,
+       2,
+       {0.0, 0.0, 0.5},
+       {{0.6, 0.25, {0.5, 0.25, 0.25}}, at_lim, none},
+       250.0,
+       {0, 3, 2},
+       false},
+      {"NP 4, one phase before in slot 4, new phase above DMSLIM: stays in slot 2",
+       4,
+       3,
+       2,
+       {0.0, 0.0, 0.5},
+       {{0.6, 0.25, {0.5, 0.25, 0.25}}, at_lim, none},
+       249.0,
+       {3, 0, 2},
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -151,22 +244,15 @@ TEST_F(Track, TheWarningOfAPhaseSwitch) {
   const Case c{"", 3, 2, 2, {0.0, 0.2, 0.0}, {{1.0, 0.5, {0.01, 0.5, 0.49}}, {}, {}}, 0.0, {0, 2, 0}, true};
   load(c);
   TRACK();
-  test::expect_tail(echo(), {"",
-                             " ***** WARNING *****",
-                             " PHASE WAS NOT TRACKED BY PERSCHKE ALGORITHM",
-                             " WHICH MINIMIZES THE COMPOSITION DIFFERENCE",
-                             " DUE TO PHASE SWITCHING.",
-                             " THIS IS CHECKED ONLY WHEN IT WAS SINGLE HC-PHASE",
-                             " AT THE N-TH TIME AND THE (N+1)-TH TIME.",
-                             " THIS MESSAGE IS PRINTED FROM SUBROUTINE TRACK.",
-                             " GRID BLOCK NO.     1",
-                             " PERSCHKE ALGORITHM SAYS IT IS PHASE  2",
-                             " IT IS CHANGED TO PHASE  3",
-                             " TRACKED COMPONENT, XEX(IN,J), J = 2, NP, ",
-                             " AT THE N-TH TIME",
-                             "     0.0000000000E+00    0.2000000000E+00",
-                             " TRACKED COMPONENT COMPOSITION AT THE (N+1)-TH TIME",
-                             "     0.1000000000E-01"});
+  test::expect_tail(
+      echo(), {"", " ***** WARNING *****", " PHASE WAS NOT TRACKED BY PERSCHKE ALGORITHM",
+               " WHICH MINIMIZES THE COMPOSITION DIFFERENCE", " DUE TO PHASE SWITCHING.",
+               " THIS IS CHECKED ONLY WHEN IT WAS SINGLE HC-PHASE",
+               " AT THE N-TH TIME AND THE (N+1)-TH TIME.", " THIS MESSAGE IS PRINTED FROM SUBROUTINE TRACK.",
+               " GRID BLOCK NO.     1", " PERSCHKE ALGORITHM SAYS IT IS PHASE  2",
+               " IT IS CHANGED TO PHASE  3", " TRACKED COMPONENT, XEX(IN,J), J = 2, NP, ",
+               " AT THE N-TH TIME", "     0.0000000000E+00    0.2000000000E+00",
+               " TRACKED COMPONENT COMPOSITION AT THE (N+1)-TH TIME", "     0.1000000000E-01"});
 }
 
 TEST_F(Track, TheTrackedComponentIsFlooredOnce) {

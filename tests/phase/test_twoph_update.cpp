@@ -69,7 +69,8 @@ TEST_F(TwophUpdate, ThePressureChangeMovesMolesIntoTheSecondPhase) {
     int a, b;    // present slots
     int s1, s2;  // the reference and the second phase
   };
-  const Case cases[] = {{"slots 2 and 3", 2, 3, 2, 3}, {"slots 2 and 4", 2, 4, 2, 4}, {"slots 3 and 4", 3, 4, 4, 3}};
+  const Case cases[] = {
+      {"slots 2 and 3", 2, 3, 2, 3}, {"slots 2 and 4", 2, 4, 2, 4}, {"slots 3 and 4", 3, 4, 4, 3}};
   const double NT = 10.0, DP = -40.0;
   const Vec c = {-1e-3, -2e-4, -5e-5, 1e-5, 2e-5, 1e-5};  // lb-mole/psi
   for (int k = 0; k < 3; ++k) {

@@ -52,9 +52,9 @@ inline void allocate_limits(int nbm, int npm, int ncm) {
   K.HALF = 0.5;
   K.EPS10 = 1e-10;
   K.EPS12 = 1e-12;
-  K.SQRT2F = 1.4142135381698608;   // sqrt 2 in single precision
-  K.RSQRT8F = 0.3535533845424652;  // 1/(2 sqrt 2) in single precision
-  K.RGAS2 = 10.732000350952148;    // 10.732 in single precision
+  K.SQRT2F = 1.4142135381698608;          // sqrt 2 in single precision
+  K.RSQRT8F = 0.3535533845424652;         // 1/(2 sqrt 2) in single precision
+  K.RGAS2 = 10.732000350952148;           // 10.732 in single precision
   SOLVER.SRELPR = 2.220446049250313e-16;  // 2^-52
 }
 

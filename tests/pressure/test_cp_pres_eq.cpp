@@ -122,7 +122,8 @@ TEST_F(CpPresEq, AccumulationIdentityAndWellRows) {
   POT_DIFF_G50X();
   UPSTREAM_G50();
   WELLS.NW = 1;
-  WELLS.IWTYPE(1) = 1, WELLS.IDIR(1) = 3, WELLS.LX(1) = 1, WELLS.LY(1) = 1, WELLS.LZFIRST(1) = 3, WELLS.LZLAST(1) = 3;
+  WELLS.IWTYPE(1) = 1, WELLS.IDIR(1) = 3, WELLS.LX(1) = 1, WELLS.LY(1) = 1, WELLS.LZFIRST(1) = 3,
+  WELLS.LZLAST(1) = 3;
   WELLS.IWCBLK(3, 1) = 3;
   WELLS.WCOMPF(1, 3, 1) = 0.0, WELLS.WCOMPF(1, 3, 2) = 10.0;
   PRES_EQ_CP50();
@@ -278,7 +279,8 @@ TEST_F(CpPresEqCart, RectangularLatticeGivesTheCartesianRowsTimesDT) {
   TRANS_SETUP();
   for (int i = 1; i <= S::NX; ++i)
     for (int j = 1; j <= S::NY; ++j)
-      for (int k = 1; k <= S::NZ; ++k) S::set(i, j, k, GRID.IBLK(i, j, k));  // the set-up's pore volumes undone
+      for (int k = 1; k <= S::NZ; ++k)
+        S::set(i, j, k, GRID.IBLK(i, j, k));  // the set-up's pore volumes undone
   DPOT_CART();
   POT_DIFF_CART();
   UPSTREAM_CLEAR();

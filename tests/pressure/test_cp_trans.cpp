@@ -54,7 +54,8 @@ TEST_F(CpTrans, RectangularCellsGiveTheCartesianTransmissibility) {
     } else {
       EXPECT_EQ(GRID.TZ(n), 0.0);
     }
-    for (const Array<double, 1>* t : {&CPGRID.CPXT1, &CPGRID.CPXT2, &CPGRID.CPXT3, &CPGRID.CPXT4, &CPGRID.CPXT5, &CPGRID.CPXT6})
+    for (const Array<double, 1>* t :
+         {&CPGRID.CPXT1, &CPGRID.CPXT2, &CPGRID.CPXT3, &CPGRID.CPXT4, &CPGRID.CPXT5, &CPGRID.CPXT6})
       EXPECT_EQ((*t)(n), 0.0);
   });
 }
@@ -72,7 +73,8 @@ TEST_F(CpTrans, ShearedFacesCarryTheTensorFlux) {
   };
   test::start_cp(test::mesh_layout1(2, 2, 2, sheared), 3, 3, 3);
   const double K[3][3] = {{120, 15, -8}, {15, 80, 6}, {-8, 6, 30}};
-  cp_for_cells([&](int, int, int, int n) { set_perm(n, K[0][0], K[1][1], K[2][2], K[0][1], K[0][2], K[1][2]); });
+  cp_for_cells(
+      [&](int, int, int, int n) { set_perm(n, K[0][0], K[1][1], K[2][2], K[0][1], K[0][2], K[1][2]); });
   TRANS_CP();
   auto Kdot = [&](CpVec a, CpVec b) {
     const double av[3] = {a.x, a.y, a.z}, bv[3] = {b.x, b.y, b.z};

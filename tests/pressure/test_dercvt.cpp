@@ -66,7 +66,8 @@ TEST(Dercvt, OneHydrocarbonPhaseBlocksAndWaterOnlyBlocks) {
     ASSERT_EQ(FLASHCTL.NBL2, 3);
     test::expect_volume_derivatives(1, test::volume_differences(f, {oil}, 0, 3500.0, 40.0, w), 1e-6);
     test::expect_volume_derivatives(2, test::volume_differences(f, {gas}, 0, 2500.0, 0.0, w), 1e-6);
-    test::expect_volume_derivatives(5, test::volume_differences(f, {scaled(oil, 0.5)}, 0, 4200.0, 10.0, w), 1e-6);
+    test::expect_volume_derivatives(5, test::volume_differences(f, {scaled(oil, 0.5)}, 0, 4200.0, 10.0, w),
+                                    1e-6);
     // Water alone: dVw/dN = 1/rho_w and dVw/dP = -Nw DENSWS CW/rho_w^2 (rho_w = DENSWS (1 + CW (P - PW))),
     // exactly 0 with CW = 0.
     const double rho = w.density(3000.0);
@@ -95,8 +96,8 @@ TEST(Dercvt, TwoPhaseBlocksOfTheExampleFluidInEveryPairOfSlots) {
   const test::Split s = test::reference_split(f, test::EXAMPLE_FEED, P, test::wilson(f, P));
   ASSERT_GT(s.V, 0.05);
   ASSERT_LT(s.V, 0.95);
-  const Phases base = test::equilibrate(
-      f, scaled(test::EXAMPLE_FEED, 100.0), P, {scaled(s.x, 100.0 * (1.0 - s.V)), scaled(s.y, 100.0 * s.V)}, 1);
+  const Phases base = test::equilibrate(f, scaled(test::EXAMPLE_FEED, 100.0), P,
+                                        {scaled(s.x, 100.0 * (1.0 - s.V)), scaled(s.y, 100.0 * s.V)}, 1);
   const test::BlockDerivs d = test::volume_differences(f, base, 1, P, Nw, WATER);
   const double dn_scale = largest(d.dndn[0]);
   double dp_scale = 0.0;
@@ -151,7 +152,8 @@ TEST(Dercvt, TwoPhaseBlocksOfTheExampleFluidInEveryPairOfSlots) {
 /// J. Vidal, Fluid Phase Equilib. 1 (1977/78) 247), which splits into three hydrocarbon phases at
 /// 830 psia.
 struct ThreeComponentGrid : ::testing::Test {
-  const test::PrFluidK f{{test::C1, test::CO2, test::H2S}, {{0, 0.1, 0.08}, {0.1, 0, 0.1}, {0.08, 0.1, 0}}, 378.9};
+  const test::PrFluidK f{
+      {test::C1, test::CO2, test::H2S}, {{0, 0.1, 0.08}, {0.1, 0, 0.1}, {0.08, 0.1, 0}}, 378.9};
   const Vec z{0.4989, 0.0988, 0.4023};
   Phases three, two;  // 100 lb-mole split into three phases at 830 psia, into two at 850 psia
 
@@ -335,8 +337,8 @@ struct DirectLists : ::testing::Test {
 const Mat SPD_A{{3.0, 0.7}, {0.7, 3.0}};
 const Mat SPD_B{{2.0, -0.4}, {-0.4, 1.5}};
 const Mat INDEFINITE{{1.0, 0.0}, {0.0, -1.0}};
-const std::vector<std::string> TWO_PHASE_CAUTION{" ********** CAUTION **********", " FROM    : SUBROUTINE DERCVT",
-                                                 " HESSIAN MATRIX IS NOT SPD "};
+const std::vector<std::string> TWO_PHASE_CAUTION{
+    " ********** CAUTION **********", " FROM    : SUBROUTINE DERCVT", " HESSIAN MATRIX IS NOT SPD "};
 
 /// The solution the third factorisation of diag(1, -1) gives. With q = (1 + 2^-25) 2^-13 (the bound
 /// kappa eps^(1/4) of the unit scale), the first attempt replaces the pivot -1 by q and returns the
@@ -367,7 +369,8 @@ TEST_F(DirectLists, IndefiniteTwoPhaseHessiansAreRepeatedThenReported) {
       expect_two_phase(b, spd ? solve(c.h[b - 1], w(b)) : third_attempt(w(b)), c.h[b - 1], 1e-12);
     }
     std::vector<std::string> expected;
-    for (int m = 0; m < c.failing; ++m) expected.insert(expected.end(), TWO_PHASE_CAUTION.begin(), TWO_PHASE_CAUTION.end());
+    for (int m = 0; m < c.failing; ++m)
+      expected.insert(expected.end(), TWO_PHASE_CAUTION.begin(), TWO_PHASE_CAUTION.end());
     EXPECT_EQ(messages(), expected);
     EXPECT_EQ(FLASHCTL.NSPDCH, 5);
     EXPECT_EQ(RUNCONTROL.HALVE, 1);
@@ -415,8 +418,7 @@ TEST_F(DirectLists, ThreePhaseCautionListsTheBlocks15ToALine) {
   const std::string head[] = {" ********** CAUTION **********", " FROM    : SUBROUTINE DERCVT",
                               " HESSIAN MATRIX IS NOT SPD FOR 3 -HYDROCARBON PHASE GRID BLOCK(S)",
                               " GRID BLOCK INDEX(ES):"};
-  const std::string fifteen =
-      "     2    4    6    8   10   12   14   16   18   20   22   24   26   28   30";
+  const std::string fifteen = "     2    4    6    8   10   12   14   16   18   20   22   24   26   28   30";
   struct Case {
     const char* name;
     int count;

@@ -58,7 +58,9 @@ int position_of_slot(int s) {
   return F.NBL2 + F.NBL3 + (s - F.NBL2 - 2 * F.NBL3 + 2) / 3;
 }
 
-const Array<double, 3>& matrix_of_phase(int p) { return p == 2 ? DLFDN2 : p == 3 ? DLFDN3 : DLFDN4; }
+const Array<double, 3>& matrix_of_phase(int p) {
+  return p == 2 ? DLFDN2 : p == 3 ? DLFDN3 : DLFDN4;
+}
 
 /// The phase mole numbers of slot s as packed.
 Vec slot_moles(int s) {
@@ -84,7 +86,8 @@ TEST(EosDeriv, EverySlotMatchesCentralDifferencesOfTheFugacityKernel) {
     for (int s = 1; s <= F.NPHSLT; ++s) {
       SCOPED_TRACE("slot " + std::to_string(s));
       const test::PhaseDerivs d = test::central_differences(slot_moles(s), VPRES(s));
-      for (int j = 1; j <= NC; ++j) EXPECT_NEAR(VDZDN(s, j), d.dzdn[j - 1], 1e-8 + 1e-6 * std::abs(d.dzdn[j - 1]));
+      for (int j = 1; j <= NC; ++j)
+        EXPECT_NEAR(VDZDN(s, j), d.dzdn[j - 1], 1e-8 + 1e-6 * std::abs(d.dzdn[j - 1]));
       EXPECT_NEAR(VDZDP(s), d.dzdp, 1e-6 * std::abs(d.dzdp));
       if (s <= F.NBL2) continue;
       const Array<double, 3>& M = matrix_of_phase(LSLPH(s));

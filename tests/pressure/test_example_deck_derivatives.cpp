@@ -51,7 +51,8 @@ struct ExampleDeck : test::DeckTest {
     SATINIT();
     auto& B = BLOCKSTATE;
     for (int n = 1; n <= GRID.NB; ++n)
-      for (int p = 1; p <= COMPONENTS.NP; ++p) B.PMOLES(n, p) = p == 1 ? (B.IPHASE(n, 1) ? 30.0 : 0.0) : 100.0 * B.PHMFR(n, p);
+      for (int p = 1; p <= COMPONENTS.NP; ++p)
+        B.PMOLES(n, p) = p == 1 ? (B.IPHASE(n, 1) ? 30.0 : 0.0) : 100.0 * B.PHMFR(n, p);
     test::derivative_step();
   }
 
@@ -79,7 +80,9 @@ struct ExampleDeck : test::DeckTest {
       const std::pair<Vec, test::Phases> key{{B.PRES(n), B.PMOLES(n, 1)}, ph};
       auto it = seen.find(key);
       if (it == seen.end())
-        it = seen.emplace(key, test::volume_differences(f, ph, int(ph.size()) - 1, B.PRES(n), B.PMOLES(n, 1), w)).first;
+        it = seen.emplace(key,
+                          test::volume_differences(f, ph, int(ph.size()) - 1, B.PRES(n), B.PMOLES(n, 1), w))
+                 .first;
       test::expect_volume_derivatives(n, it->second, 1e-5);
     }
   }
@@ -91,13 +94,15 @@ struct ExampleDeck : test::DeckTest {
     Vec nk(NC);
     for (int k = 1; k <= NC; ++k) nk[k - 1] = VPMOLES(s) * VXPH(s, k);
     const test::PhaseDerivs d = test::central_differences(nk, VPRES(s));
-    for (int j = 1; j <= NC; ++j) EXPECT_NEAR(VDZDN(s, j), d.dzdn[j - 1], 1e-9 + 1e-6 * std::abs(d.dzdn[j - 1]));
+    for (int j = 1; j <= NC; ++j)
+      EXPECT_NEAR(VDZDN(s, j), d.dzdn[j - 1], 1e-9 + 1e-6 * std::abs(d.dzdn[j - 1]));
     EXPECT_NEAR(VDZDP(s), d.dzdp, 1e-6 * std::abs(d.dzdp));
     if (!matrix) return;
     double scale = 0.0;
     for (double v : d.dlnfdn) scale = std::max(scale, std::abs(v));
     for (int i = 1; i <= NC; ++i) {
-      for (int j = 1; j <= NC; ++j) EXPECT_NEAR((*matrix)(q, i, j), d.dlnfdn[(i - 1) * NC + (j - 1)], 1e-6 * scale);
+      for (int j = 1; j <= NC; ++j)
+        EXPECT_NEAR((*matrix)(q, i, j), d.dlnfdn[(i - 1) * NC + (j - 1)], 1e-6 * scale);
       EXPECT_NEAR(VDLFDP(s, i), d.dlnfdp[i - 1], 1e-6 * std::abs(d.dlnfdp[i - 1]));
     }
   }

@@ -15,7 +15,9 @@ namespace {
 constexpr int NB = 7, NP = 4, NC = 3;
 
 /// A value particular to block n, phase p and item t, so that a packed value shows where it came from.
-double tag(int n, int p, int t) { return 100.0 * n + 10.0 * p + t; }
+double tag(int n, int p, int t) {
+  return 100.0 * n + 10.0 * p + t;
+}
 
 /// Block n with the phases `phases` present (IPHASE), NPHBLK as given, compositions (0.5, 0.3, 0.2)
 /// with every component present, and tagged equation-of-state values.

@@ -153,10 +153,12 @@ TEST_F(PresEqCart, WellTerms) {
   const Case CASES[] = {
       {"rate injector", 1, 0.0, 2.0 * 2.5},
       {"surface-rate injector", 4, 0.0, 2.0 * 2.5},
-      {"rate producer", -1, 0.0, -2.0 * 2.5, [] {
+      {"rate producer", -1, 0.0, -2.0 * 2.5,
+       [] {
          for (int k = 1; k <= 3; ++k) WELLS.WCOMPF(1, 1, k) = -k;
        }},
-      {"oil-rate producer, zero rate", -4, 0.0, 0.0, [] {
+      {"oil-rate producer, zero rate", -4, 0.0, 0.0,
+       [] {
          for (int k = 1; k <= 3; ++k) WELLS.WCOMPF(1, 1, k) = 0.0;
        }},
       {"pressure producer", -2, 4 * 3.52, 4 * 3547.8},
@@ -164,19 +166,23 @@ TEST_F(PresEqCart, WellTerms) {
        [] { AQUEOUS.IFOSW = 1; }},
       {"pressure producer, gas at exactly 1e-10", -2, 4 * 3.08, 4 * 3110.0,
        [] { BLOCKSTATE.SAT(2, 3) = 1e-10; }},
-      {"pressure producer, variable width", -2, F * 3.52, F * 3547.8, [] {
+      {"pressure producer, variable width", -2, F * 3.52, F * 3547.8,
+       [] {
          GRID.INUG = 1;
          WELLS.ANG(1) = 3.14159 / 2;
        }},
       {"pressure injector", 2, s * 4 * 6.25, s * 4 * 6235},
       {"pure-water pressure injector", 2, 2 * 4 * 6.25, 2 * 4 * 6235, [] { WELLS.H2OFW(1) = 1.0; }},
-      {"pressure injector, no phase in the block", 2, 0.0, 0.0, [] {
+      {"pressure injector, no phase in the block", 2, 0.0, 0.0,
+       [] {
          for (int p = 1; p <= 3; ++p) BLOCKSTATE.SAT(2, p) = 1e-10;
        }},
-      {"pressure producer, no phase in the block", -2, 0.0, 0.0, [] {
+      {"pressure producer, no phase in the block", -2, 0.0, 0.0,
+       [] {
          for (int p = 1; p <= 3; ++p) BLOCKSTATE.SAT(2, p) = 0.0;
        }},
-      {"completion list through the cell map", 1, 0.0, 2.0 * 2.5, [] {
+      {"completion list through the cell map", 1, 0.0, 2.0 * 2.5,
+       [] {
          auto& W = WELLS;
          W.IDIR(1) = 4;
          W.NWCOMPL(1) = 1;
@@ -185,14 +191,16 @@ TEST_F(PresEqCart, WellTerms) {
          W.KWC(1, 1) = 1;
          W.IWCBLK(1, 1) = 1;  // not read for a completion list
        }},
-      {"completion list without completions", 1, 0.0, 0.0, [] {
+      {"completion list without completions", 1, 0.0, 0.0,
+       [] {
          WELLS.IDIR(1) = 4;
          WELLS.NWCOMPL(1) = 0;
        }},
       {"shut", 0, 0.0, 0.0},
       {"unknown control type", 5, 0.0, 0.0},
       {"no areal location", 1, 0.0, 0.0, [] { WELLS.LX(1) = 0; }},
-      {"last completion before the first", -2, 0.0, 0.0, [] {
+      {"last completion before the first", -2, 0.0, 0.0,
+       [] {
          WELLS.LZFIRST(1) = 2;
          WELLS.LZLAST(1) = 1;
        }},
@@ -258,7 +266,8 @@ TEST_F(PresEqCart, DispersionTerms) {
   };
   // DT = 2, VBAR = 0.2 0.4 0.5, DISPFLX = 1 2 100 (the water column is not used), AQDISP = 3 -1 2:
   // 2 (0.2 + 0.8) = 2; with dissolved oil also 2 (0.6 - 0.4 + 1.0) = 2.4.
-  const Case CASES[] = {{"no dispersion", 0, 1, 0.0}, {"hydrocarbon components", 1, 0, 2.0},
+  const Case CASES[] = {{"no dispersion", 0, 1, 0.0},
+                        {"hydrocarbon components", 1, 0, 2.0},
                         {"and the aqueous components", 2, 1, 4.4}};
   for (const Case& c : CASES) {
     SCOPED_TRACE(c.name);

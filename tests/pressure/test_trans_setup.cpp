@@ -20,7 +20,8 @@ struct TransSetup : ::testing::Test {
   void TearDown() override { test::fresh_process(); }
 
   /// A grid of uniform blocks dx x dy x dz with permeability k in every direction, porosity 0.2 at PF.
-  void grid(int igeom, int nx, int ny, int nz, double dx = 100, double dy = 50, double dz = 20, double k = 100) {
+  void grid(int igeom, int nx, int ny, int nz, double dx = 100, double dy = 50, double dz = 20,
+            double k = 100) {
     test::allocate_run({.NXM = 4, .NYM = 4, .NZM = 3});
     test::set_grid(igeom, nx, ny, nz);
     auto& G = GRID;

@@ -160,9 +160,9 @@ TEST_F(PressureEquation, WellTerms) {
   struct Case {
     const char* what;
     int type;
-    bool water;         // SAT of phase 1 above EPS10
-    bool dissolved;     // IFOSW = 1
-    double diag, rhs;   // worked by hand below
+    bool water;          // SAT of phase 1 above EPS10
+    bool dissolved;      // IFOSW = 1
+    double diag, rhs;    // worked by hand below
     double pres = 3000;  // block pressure at the start of the step
   };
   // Block: SAT 0.3 / 0.5 / 0.2 (phases 1..3), RELPRM 0.2 / 0.4 / 0.1, DENM 3 / 0.5 / 0.1, VISCPH 0.5 /
@@ -202,8 +202,8 @@ TEST_F(PressureEquation, WellTerms) {
     const double sat[] = {c.water ? 0.3 : 0.0, 0.5, 0.2}, kr[] = {0.2, 0.4, 0.1}, den[] = {3, 0.5, 0.1},
                  mu[] = {0.5, 2, 0.02}, pc[] = {-10, 0, 5};
     for (int p = 1; p <= 3; ++p)
-      B.SAT(v, p) = sat[p - 1], B.RELPRM(v, p) = kr[p - 1], B.DENM(v, p) = den[p - 1], B.VISCPH(v, p) = mu[p - 1],
-               B.PCAP(v, p) = pc[p - 1];
+      B.SAT(v, p) = sat[p - 1], B.RELPRM(v, p) = kr[p - 1], B.DENM(v, p) = den[p - 1],
+               B.VISCPH(v, p) = mu[p - 1], B.PCAP(v, p) = pc[p - 1];
     B.XPH(v, 2, 1) = 0.6, B.XPH(v, 2, 2) = 0.4, B.XPH(v, 3, 1) = 0.9, B.XPH(v, 3, 2) = 0.1;
     B.XPH(v, 1, 1) = 0.01, B.XPH(v, 1, 2) = 0.02;
     AQUEOUS.XWAQ(v) = 0.97;
@@ -241,7 +241,8 @@ TEST_F(PressureEquation, InjectorWithoutMolarVolumeStops) {
   EXPECT_NE(rc, 0);
   EXPECT_NE(console.find(" A PRESSURE INJECTOR WHOSE INJECTED STREAM HAS NO POSITIVE MOLAR VOLUME\n"
                          "       WELL       STEP    TIME(DAYS)  VOLUME(FT3/LB-MOLE)\n"
-                         "          2          1  0.000000E+00        " " 0.000000E+00\n"),
+                         "          2          1  0.000000E+00        "
+                         " 0.000000E+00\n"),
             std::string::npos)
       << console;
 }

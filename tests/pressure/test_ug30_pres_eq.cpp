@@ -33,7 +33,8 @@ struct Ug30PressureEquation : ::testing::Test {
     COMPONENTS.NP = 1, COMPONENTS.NC = 1, COMPONENTS.NC1 = 2;
     RUNCONTROL.DT = 2.0;
     auto& B = BLOCKSTATE;
-    for (int i = 1; i <= mesh.nov(); ++i) B.PRES(i) = 3000, B.VBAR(i, 2) = 0.8, B.VBAR(i, 1) = 0.5, B.VT(i) = B.PV(i);
+    for (int i = 1; i <= mesh.nov(); ++i)
+      B.PRES(i) = 3000, B.VBAR(i, 2) = 0.8, B.VBAR(i, 1) = 0.5, B.VT(i) = B.PV(i);
     for (int e = 1; e <= UGRID.NOE; ++e) {
       UGRID.ELDEN(e, 1) = 62.4;
       for (int f = 1; f <= 12; ++f) UGRID.UPMOBEL(f, 2, 1, e) = w;
@@ -64,7 +65,8 @@ TEST_F(Ug30PressureEquation, HydrostaticLinearFieldIsExact) {
     start(m);
     // p = 2000 + 0.3x - 0.2y + rho g z: the potential p - rho g z is linear.
     std::vector<double> p(std::size_t(m.nov() + 1));
-    for (int v = 1; v <= m.nov(); ++v) p[v] = 2000 + 0.3 * m.x[v - 1] - 0.2 * m.y[v - 1] + 62.4 * g * m.z[v - 1];
+    for (int v = 1; v <= m.nov(); ++v)
+      p[v] = 2000 + 0.3 * m.x[v - 1] - 0.2 * m.y[v - 1] + 62.4 * g * m.z[v - 1];
     PRES_EQ_UG30();
     const auto& U = UGRID;
     double scale = 0;
@@ -97,12 +99,14 @@ TEST_F(Ug30PressureEquation, ElementCoefficientsConserveWithEdgeMobilities) {
   // A different mobility on every edge: what one sub-control volume loses across an interface its
   // neighbour gains, so the coefficients of one potential sum to zero over the receiving vertices.
   // This holds at the pyramid apex only with its fourth interface taken from vertex 4's.
-  for (const test::Solid& m : {test::pyramid_cube(), test::tet_mesh(test::hex_mesh(1, 1, 1)), test::hex_mesh(1, 1, 1)}) {
+  for (const test::Solid& m :
+       {test::pyramid_cube(), test::tet_mesh(test::hex_mesh(1, 1, 1)), test::hex_mesh(1, 1, 1)}) {
     start(m);
     auto& U = UGRID;
     COMPONENTS.NP = 2;
     for (int e = 1; e <= U.NOE; ++e)
-      for (int f = 1; f <= 12; ++f) U.UPMOBEL(f, 2, 1, e) = 0.5 + 0.25 * f + 0.01 * e, U.UPMOBEL(f, 1, 2, e) = 1.0 + f;
+      for (int f = 1; f <= 12; ++f)
+        U.UPMOBEL(f, 2, 1, e) = 0.5 + 0.25 * f + 0.01 * e, U.UPMOBEL(f, 1, 2, e) = 1.0 + f;
     UG30_ELEM_COEF();
     for (int e = 1; e <= U.NOE; ++e)
       for (int a = 1; a <= U.NVEN(e); ++a) {
@@ -118,8 +122,8 @@ TEST_F(Ug30PressureEquation, ElementCoefficientsConserveWithEdgeMobilities) {
       const int e = 1;
       for (int a = 1; a <= 5; ++a) {
         const double apex = U.ELCOEFW(5, a, e), direct = U.G1(5, a, e) * U.UPMOBEL(5, 2, 1, e) +
-                                                        U.G2(5, a, e) * U.UPMOBEL(6, 2, 1, e) +
-                                                        U.G3(5, a, e) * U.UPMOBEL(7, 2, 1, e);
+                                                         U.G2(5, a, e) * U.UPMOBEL(6, 2, 1, e) +
+                                                         U.G3(5, a, e) * U.UPMOBEL(7, 2, 1, e);
         const double edge8 = -U.G3(4, a, e) * U.UPMOBEL(8, 2, 1, e);
         ASSERT_NE(edge8, 0.0);
         EXPECT_NEAR(apex - direct, edge8, 1e-13 * (std::abs(direct) + std::abs(edge8)));
@@ -163,11 +167,13 @@ TEST_F(Ug30PressureEquation, WellTermsAtEveryCompletion) {
     auto& B = BLOCKSTATE;
     auto& W = WELLS;
     const int v[2] = {21, 22};
-    for (int i : v) B.SAT(i, 1) = 1, B.RELPRM(i, 1) = 0.5, B.DENM(i, 1) = 2, B.VISCPH(i, 1) = 0.25, B.PCAP(i, 1) = -10;
+    for (int i : v)
+      B.SAT(i, 1) = 1, B.RELPRM(i, 1) = 0.5, B.DENM(i, 1) = 2, B.VISCPH(i, 1) = 0.25, B.PCAP(i, 1) = -10;
     for (int i : v) B.PRES(i) = c.pres;
     PRES_EQ_UG30();
     double diag0[2], rhs0[2];
-    for (int l = 0; l < 2; ++l) diag0[l] = SOLVER.PCOEF(v[l], UGRID.IDIAGPOS(v[l])), rhs0[l] = SOLVER.PRHS(v[l]);
+    for (int l = 0; l < 2; ++l)
+      diag0[l] = SOLVER.PCOEF(v[l], UGRID.IDIAGPOS(v[l])), rhs0[l] = SOLVER.PRHS(v[l]);
     W.NW = 1;
     W.IWTYPE(1) = c.type;
     W.LZLAST(1) = c.completions;
@@ -179,7 +185,8 @@ TEST_F(Ug30PressureEquation, WellTermsAtEveryCompletion) {
     W.H2OFW(1) = 1.0, W.DENINJ(1, 1) = 4.0;
     PRES_EQ_UG30();
     for (int l = 0; l < 2; ++l) {
-      EXPECT_NEAR(SOLVER.PCOEF(v[l], UGRID.IDIAGPOS(v[l])) - diag0[l], c.diag[l], 1e-9 * (1 + c.diag[l])) << l;
+      EXPECT_NEAR(SOLVER.PCOEF(v[l], UGRID.IDIAGPOS(v[l])) - diag0[l], c.diag[l], 1e-9 * (1 + c.diag[l]))
+          << l;
       EXPECT_NEAR(SOLVER.PRHS(v[l]) - rhs0[l], c.rhs[l], 1e-9 * (1 + std::abs(c.rhs[l]))) << l;
     }
     test::fresh_process();

@@ -175,8 +175,8 @@ inline void load_reference(const PrFluidK& f, int nb, int np, const Water& w) {
 /// Block n at P holding the hydrocarbon phases `ph` in the phase slots `slots` (2, 3 or 4) and Nw
 /// lb-mole of water (none when 0), every earlier phase of the block removed. Densities and Z factors
 /// are those of the reference fluid.
-inline void set_block(const PrFluidK& f, int n, double P, const std::vector<int>& slots, const Phases& ph, double Nw,
-                      const Water& w) {
+inline void set_block(const PrFluidK& f, int n, double P, const std::vector<int>& slots, const Phases& ph,
+                      double Nw, const Water& w) {
   auto& B = BLOCKSTATE;
   const int nc = f.n();
   B.PRES(n) = P;
@@ -229,7 +229,8 @@ inline void derivative_step() {
 inline void expect_volume_derivatives(int n, const BlockDerivs& d, double tol) {
   const int nc = COMPONENTS.NC;
   for (int k = 1; k <= nc + 1; ++k)
-    EXPECT_NEAR(BLOCKSTATE.VBAR(n, k), d.vbar[k - 1], tol * std::abs(d.vbar[k - 1])) << "block " << n << " k " << k;
+    EXPECT_NEAR(BLOCKSTATE.VBAR(n, k), d.vbar[k - 1], tol * std::abs(d.vbar[k - 1]))
+        << "block " << n << " k " << k;
   EXPECT_NEAR(BLOCKSTATE.DVTDP(n), d.dvtdp, tol * std::abs(d.dvtdp)) << "block " << n;
 }
 

@@ -92,11 +92,11 @@ TEST_F(FoamMrf, BlocksThatAreNoFoamCandidates) {
   auto& F = FOAM;
   auto& B = BLOCKSTATE;
   for (int j = 1; j <= 5; ++j) state(j, 0.625), F.IFOAMTRK(j) = 1;
-  TRACERS.TRCONC2(1, 1, 1) = 1e-5;             // surfactant on CSTAR
-  B.SAT(2, 2) = 0.3, B.SAT(2, 3) = 0.075;      // oil on SOSTAR
-  B.SAT(3, 3) = sp(1e-6);  // gas on its single-precision threshold
-  B.SAT(4, 3) = 1e-6;      // just above it: a candidate
-  speeds(3.0, 0.0);  // no gas flow: the full RFMAX
+  TRACERS.TRCONC2(1, 1, 1) = 1e-5;         // surfactant on CSTAR
+  B.SAT(2, 2) = 0.3, B.SAT(2, 3) = 0.075;  // oil on SOSTAR
+  B.SAT(3, 3) = sp(1e-6);                  // gas on its single-precision threshold
+  B.SAT(4, 3) = 1e-6;                      // just above it: a candidate
+  speeds(3.0, 0.0);                        // no gas flow: the full RFMAX
   FOAM_MRF_MODEL();
   for (int j = 1; j <= 3; ++j) {
     EXPECT_EQ(F.IFOAMTRK(j), 0);

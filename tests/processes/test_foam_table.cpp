@@ -217,19 +217,24 @@ TEST_F(FoamTableSteps, FoamFormsThenCoalescesWithTheLogOfEachStep) {
   const std::vector<std::string> expected = {
       "  FOAM EXISTS AT TIME =   0.50000",
       "  FOAM EXISTS AT BLOCK #  1  WITH RESISTANCE FACTOR OF     3.00",
-      "   DUE TO: SURF. CONC.= 0.0002000 SAT =  0.4000 0.1000 0.5000 V3, FT/D =  4.0000 V3+V1, FT/D = 16.0000 "
+      "   DUE TO: SURF. CONC.= 0.0002000 SAT =  0.4000 0.1000 0.5000 V3, FT/D =  4.0000 V3+V1, FT/D = "
+      "16.0000 "
       "QUA =   25.000 CSLIM = 0.0001000",
       "  FOAM EXISTS AT BLOCK #  3  WITH RESISTANCE FACTOR OF     3.00",
-      "   DUE TO: SURF. CONC.= 0.0003000 SAT =  0.4000 0.1000 0.5000 V3, FT/D =  4.0000 V3+V1, FT/D = 16.0000 "
+      "   DUE TO: SURF. CONC.= 0.0003000 SAT =  0.4000 0.1000 0.5000 V3, FT/D =  4.0000 V3+V1, FT/D = "
+      "16.0000 "
       "QUA =   25.000 CSLIM = 0.0001000",
-      "  BLOCK #  1  EFF. RESISTANCE FACTOR =      3.08 TOTAL REL. MOBILITY =  9.7333 RMOB1 =  0.4000 RMOB3 =  "
+      "  BLOCK #  1  EFF. RESISTANCE FACTOR =      3.08 TOTAL REL. MOBILITY =  9.7333 RMOB1 =  0.4000 RMOB3 "
+      "=  "
       "9.7333",
-      "  BLOCK #  3  EFF. RESISTANCE FACTOR =      3.08 TOTAL REL. MOBILITY =  9.7333 RMOB1 =  0.4000 RMOB3 =  "
+      "  BLOCK #  3  EFF. RESISTANCE FACTOR =      3.08 TOTAL REL. MOBILITY =  9.7333 RMOB1 =  0.4000 RMOB3 "
+      "=  "
       "9.7333",
       "  FOAM EXISTS AT TIME =   1.00000",
       "  FOAM COALESCED AT BLOCK #  1   DUE TO: SURF. CONC.= 0.0002000 SAT =  0.1000 0.1000 0.8000   CSLIM = "
       "0.0001000",
-      "  BLOCK #  3  EFF. RESISTANCE FACTOR =      3.17 TOTAL REL. MOBILITY =  9.4631 RMOB1 =  0.4000 RMOB3 =  "
+      "  BLOCK #  3  EFF. RESISTANCE FACTOR =      3.17 TOTAL REL. MOBILITY =  9.4631 RMOB1 =  0.4000 RMOB3 "
+      "=  "
       "9.4631",
   };
   EXPECT_EQ(test::read_lines(dir / "TEST.SOL"), expected);

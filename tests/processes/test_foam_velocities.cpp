@@ -35,7 +35,8 @@ struct FoamRow : FoamVelocities {
       GRID.TX(j) = 20.0, GRID.TY(j) = 7.0, GRID.TZ(j) = 3.0;
       B.PORP(j) = 0.25;
       for (int p = 1; p <= 3; ++p) B.PVEL1(j, p) = 9.0, B.PVEL2(j, p) = -4.0;
-      for (int p = 1; p <= 3; ++p) DISPERSION.DSP11(j, p) = DISPERSION.DSP22(j, p) = DISPERSION.DSP33(j, p) = 0.125;
+      for (int p = 1; p <= 3; ++p)
+        DISPERSION.DSP11(j, p) = DISPERSION.DSP22(j, p) = DISPERSION.DSP33(j, p) = 0.125;
     }
     B.PVEL3(1, 1) = 1.5, B.PVEL3(2, 1) = -0.5, B.PVEL3(3, 1) = 40.0;
     B.PVEL3(1, 3) = 0.5, B.PVEL3(2, 3) = 1.0, B.PVEL3(3, 3) = 40.0;

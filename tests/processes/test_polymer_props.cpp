@@ -139,8 +139,8 @@ TEST_F(PolymerProps, ShearThinningAlongX) {
   };
   struct Case {
     const char* what;
-    double v[2];   // + face values of blocks 1 and 2 (block 3 has no + neighbour)
-    double u[3];   // the speed of each block
+    double v[2];  // + face values of blocks 1 and 2 (block 3 has no + neighbour)
+    double u[3];  // the speed of each block
   };
   const Case cases[] = {
       {"flow along +x", {2.0, 2.0}, {2.0, 2.0, 2.0}},

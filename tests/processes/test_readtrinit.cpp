@@ -57,9 +57,16 @@ TEST_F(ReadTrinit, ModesRepeatsAndEmptySectionInBothBuilds) {
       {"one value for every block", CC3 + "1\n" + CC3 + "2 0\n" + CC3 + "200.0\n", 1, zero,
        std::vector<double>(NB, 200.0), zero},
       {"one value per block over three lines, block order",
-       CC3 + "1\n" + CC3 + "1 1\n" + CC3 + "1 2\n3 4 5\n6 extra-is-not-read\n", 1, {1, 2, 3, 4, 5, 6}, zero, zero},
+       CC3 + "1\n" + CC3 + "1 1\n" + CC3 + "1 2\n3 4 5\n6 extra-is-not-read\n",
+       1,
+       {1, 2, 3, 4, 5, 6},
+       zero,
+       zero},
       {"a tracer listed twice: the later entry holds",
-       CC3 + "2\n" + CC3 + "3 0\n" + CC3 + "9.5\n" + CC3 + "3 1\n" + CC3 + "0 0 7 0 0 8\n", 2, zero, zero,
+       CC3 + "2\n" + CC3 + "3 0\n" + CC3 + "9.5\n" + CC3 + "3 1\n" + CC3 + "0 0 7 0 0 8\n",
+       2,
+       zero,
+       zero,
        {0, 0, 7, 0, 0, 8}},
   };
   for (const bool natural : {true, false})
@@ -83,7 +90,8 @@ TEST_F(ReadTrinit, EchoLayouts) {
   expect_block(lines, {"", "   2 TRACERS INITIALLY PRESENTED IN THE RESERVOIR", "",
                        " INIT. CONCENTRATION FOR TRACER     2 (   TRATER ) (      PPM ) ", "   200.0000", "",
                        " INIT. CONCENTRATION FOR TRACER     1 (   TRATER ) (      PPM ) ", "", " LZ =    1"});
-  expect_block(lines, {"     1 0.10000E+01 0.20000E+01 0.30000E+01", "     2 0.40000E+01 0.50000E+01 0.60000E+01"});
+  expect_block(lines,
+               {"     1 0.10000E+01 0.20000E+01 0.30000E+01", "     2 0.40000E+01 0.50000E+01 0.60000E+01"});
 
   start(CC3 + "0\n");
   READTRINIT_ALT();
@@ -96,9 +104,12 @@ TEST_F(ReadTrinit, RefusesATracerOutsideTheTracersAndAnUnknownMode) {
     std::vector<std::string> tail;
   };
   const Case cases[] = {
-      {"0 0", {"  THE TRACER NUMBER MUST BE ONE OF THE TRACERS 1 TO NCTR.", "   ENTRY     1   ITRNUM =         0"}},
-      {"4 1", {"  THE TRACER NUMBER MUST BE ONE OF THE TRACERS 1 TO NCTR.", "   ENTRY     1   ITRNUM =         4"}},
-      {"2 2", {"  THE INPUT MODE OF AN INITIAL TRACER MUST BE 0 OR 1.", "   ENTRY     1   ITRINIT =         2"}},
+      {"0 0",
+       {"  THE TRACER NUMBER MUST BE ONE OF THE TRACERS 1 TO NCTR.", "   ENTRY     1   ITRNUM =         0"}},
+      {"4 1",
+       {"  THE TRACER NUMBER MUST BE ONE OF THE TRACERS 1 TO NCTR.", "   ENTRY     1   ITRNUM =         4"}},
+      {"2 2",
+       {"  THE INPUT MODE OF AN INITIAL TRACER MUST BE 0 OR 1.", "   ENTRY     1   ITRINIT =         2"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
@@ -107,7 +118,8 @@ TEST_F(ReadTrinit, RefusesATracerOutsideTheTracersAndAnUnknownMode) {
     testing::internal::CaptureStdout();
     EXPECT_THROW(READTRINIT(), RunStopped);
     testing::internal::GetCapturedStdout();
-    std::vector<std::string> tail = {"", " ***** ERROR *****", " PROGRAM STOPPED IN SUBROUTINE READTRINIT DUE TO:"};
+    std::vector<std::string> tail = {"", " ***** ERROR *****",
+                                     " PROGRAM STOPPED IN SUBROUTINE READTRINIT DUE TO:"};
     tail.insert(tail.end(), c.tail.begin(), c.tail.end());
     tail.push_back(" *** VALUE IN ERROR: FILE INPUT.DAT, LINE 8");
     test::expect_tail_and_record_line(echo(), tail, 8);

@@ -137,11 +137,14 @@ TEST_F(TracerStep, AdvectionMovesTheUpstreamRateAcrossEveryFace) {
   tracer_clear_workspace();
   tracer_face_concentrations();
   tracer_advection();
-  auto x_rate = [&](int n) { return 2.0 * 0.5 * (60.0 + n) * 0.1 * n; };         // from n to n + 2
+  auto x_rate = [&](int n) { return 2.0 * 0.5 * (60.0 + n) * 0.1 * n; };             // from n to n + 2
   auto y_rate = [&](int n) { return 1.0 * 0.25 * (60.0 + n + 1) * 0.1 * (n + 1); };  // from n + 1 to n
-  const double expected[6] = {
-      -x_rate(1) + y_rate(1), -x_rate(2) - y_rate(1), x_rate(1) - x_rate(3) + y_rate(3),
-      x_rate(2) - x_rate(4) - y_rate(3), x_rate(3) + y_rate(5), x_rate(4) - y_rate(5)};
+  const double expected[6] = {-x_rate(1) + y_rate(1),
+                              -x_rate(2) - y_rate(1),
+                              x_rate(1) - x_rate(3) + y_rate(3),
+                              x_rate(2) - x_rate(4) - y_rate(3),
+                              x_rate(3) + y_rate(5),
+                              x_rate(4) - y_rate(5)};
   double sum = 0.0;
   for (int n = 1; n <= 6; ++n) {
     EXPECT_NEAR(T.DTRTOT(n, 1), expected[n - 1], 1e-12) << n;
@@ -253,7 +256,7 @@ TEST_F(TracerStep, PartitioningSpecialBlocksPolymerAndCapacitance) {
   auto& T = TRACERS;
   T.NCTR = 3;
   for (int t = 1; t <= 3; ++t) T.ITYPET(t) = 1, T.IUNIT(t) = 1, T.RKT(t) = 1.0;
-  B.IPHASE(2, 2) = 0;                    // water only
+  B.IPHASE(2, 2) = 0;                   // water only
   B.IPHASE(3, 1) = B.IPHASE(3, 2) = 0;  // neither
   for (int t = 1; t <= 3; ++t)
     for (int n = 1; n <= 3; ++n) T.TRTOT(n, t) = 2.0;
@@ -308,8 +311,11 @@ TEST_F(TracerStep, AdsorptionEquilibriumAndReversibility) {
   };
   // IADIRV 0 releases down to the equilibrium, 1 never releases, 2 releases only in proportion to a
   // fall of the coefficient (here to half, so at most half is released).
-  const Case cases[] = {{0, 2.0 * eq, a, eq}, {1, 2.0 * eq, a, 2.0 * eq}, {2, 2.0 * eq, a, 2.0 * eq},
-                        {2, 4.0 * eq, 2.0 * a, 2.0 * eq}, {0, 0.0, 0.0, eq}};
+  const Case cases[] = {{0, 2.0 * eq, a, eq},
+                        {1, 2.0 * eq, a, 2.0 * eq},
+                        {2, 2.0 * eq, a, 2.0 * eq},
+                        {2, 4.0 * eq, 2.0 * a, 2.0 * eq},
+                        {0, 0.0, 0.0, eq}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "IADIRV " << c.IADIRV << " adsorbed " << c.ads);
     T.IADIRV(AD) = c.IADIRV;
@@ -351,7 +357,8 @@ TEST_F(TracerStep, WellTermsAndBalances) {
   W.IWCBLK(1, 1) = 1, W.IWCBLK(2, 1) = 2;
   T.TRWELL(1, 1) = 3.0;
   // Well 2: rate producer, completion list with block 4 only (LZFIRST, LZLAST are not used).
-  W.IWTYPE(2) = -1, W.IDIR(2) = 4, W.NWCOMPL(2) = 1, W.LX(2) = 4, W.LY(2) = 1, W.LZFIRST(2) = 0, W.LZLAST(2) = 0;
+  W.IWTYPE(2) = -1, W.IDIR(2) = 4, W.NWCOMPL(2) = 1, W.LX(2) = 4, W.LY(2) = 1, W.LZFIRST(2) = 0,
+  W.LZLAST(2) = 0;
   W.IWCBLK(1, 2) = 4;
   W.WCOMPF(2, 1, 1) = -0.5, W.WCOMPF(2, 1, 2) = -2.0;
   tracer_clear_workspace();

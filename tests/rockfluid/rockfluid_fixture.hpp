@@ -8,8 +8,8 @@
 #include <string>
 
 #include "data/alloc.hpp"
-#include "data/groups.hpp"
 #include "data/flags.hpp"
+#include "data/groups.hpp"
 #include "support/test_support.hpp"
 
 namespace mrx::test {

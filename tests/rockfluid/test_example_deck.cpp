@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "core/units.hpp"
-#include "data/groups.hpp"
 #include "data/flags.hpp"
+#include "data/groups.hpp"
 #include "fluid/fluid.hpp"
 #include "phase/phase.hpp"
 #include "rockfluid/rockfluid.hpp"
@@ -72,8 +72,8 @@ TEST_F(ExampleDeck, EveryBlockHoldsWaterAndOneHydrocarbonPhaseOnItsCoreyCurves) 
   }
 }
 
-using test::COREY_SECTION, test::EXPONENTS, test::hysteresis_records, test::jerauld_section, test::MODEL_RECORD,
-    test::model_record, test::qvkr3p_section;
+using test::COREY_SECTION, test::EXPONENTS, test::hysteresis_records, test::jerauld_section,
+    test::MODEL_RECORD, test::model_record, test::qvkr3p_section;
 
 TEST_F(ExampleDeck, HysteresisModel3StartsEveryPathFromTheInitialState) {
   // Digits 3 1 3: Larsen-Skauge water, Carlson oil, Larsen-Skauge gas; S1C 0.1, S2C 0.05, S3C 0.02.
@@ -213,17 +213,28 @@ TEST(ExampleDeckRuns, Qvkr3pRecordsRefusedWithTheirErrorBlocks) {
   const std::string CODES = "CC   IPR3P IC13P IC23P\nCC\n   ", DIGITS = "CC   IHYSTPH\nCC\n   ";
   const std::string TOLERANCE = "CC   SATTOLHYST ILAND\nCC\n   ";
   const Case CASES[] = {
-      {"an end-point code with a digit 2", CODES + "0  0  0\n", CODES + "2  0  0\n",
+      {"an end-point code with a digit 2",
+       CODES + "0  0  0\n",
+       CODES + "2  0  0\n",
        {" ***** ERROR *****", READRS + "IMPROPER IPR3P DEFINITION", "          2"}},
-      {"an exponent code of two digits 1 and 2", CODES + "0  0  0\n", CODES + "0  12  0\n",
+      {"an exponent code of two digits 1 and 2",
+       CODES + "0  0  0\n",
+       CODES + "0  12  0\n",
        {" ***** ERROR *****", READRS + "IMPROPER IC13P DEFINITION", "         12"}},
-      {"a negative shape code", CODES + "0  0  0\n", CODES + "0  0  -1\n",
+      {"a negative shape code",
+       CODES + "0  0  0\n",
+       CODES + "0  0  -1\n",
        {" ***** ERROR *****", READRS + "IMPROPER IC23P DEFINITION", "         -1"}},
-      {"oil digit 3", DIGITS + "4  2  3\n", DIGITS + "4  3  3\n",
-       {" ***** ERROR *****", READRS + "IMPROPER VALUE OF IHYSTPH2", " IHYSTPH2 =     3   (ALLOWED: 0, 1, 2 OR 4)"}},
+      {"oil digit 3",
+       DIGITS + "4  2  3\n",
+       DIGITS + "4  3  3\n",
+       {" ***** ERROR *****", READRS + "IMPROPER VALUE OF IHYSTPH2",
+        " IHYSTPH2 =     3   (ALLOWED: 0, 1, 2 OR 4)"}},
       {"digits of no accepted combination", DIGITS + "4  2  3\n", DIGITS + "0  2  0\n",
        test::ihystph_refusal("0 2 0")},
-      {"a Land option 2", TOLERANCE + "0.001  0\n", TOLERANCE + "0.001  2\n",
+      {"a Land option 2",
+       TOLERANCE + "0.001  0\n",
+       TOLERANCE + "0.001  2\n",
        {" ***** ERROR *****", READRS + "IMPROPER VALUE OF ILAND", " ILAND =     2   (ALLOWED: 0 OR 1)"}},
   };
   for (const Case& c : CASES) {
@@ -247,7 +258,8 @@ TEST(ExampleDeckRuns, Qvkr3pRecordsRefusedWithTheirErrorBlocks) {
     for (const auto& l : block) tail += l + "\n";
     const std::size_t cut = r.console.rfind('\n', r.console.size() - 2);
     ASSERT_NE(cut, std::string::npos) << r.console;
-    EXPECT_TRUE(test::is_record_line(r.console.substr(cut + 1, r.console.size() - cut - 2), int(line))) << r.console;
+    EXPECT_TRUE(test::is_record_line(r.console.substr(cut + 1, r.console.size() - cut - 2), int(line)))
+        << r.console;
     EXPECT_TRUE(r.console.substr(0, cut + 1).ends_with(tail)) << r.console;
   }
 }
@@ -258,7 +270,8 @@ TEST(ExampleDeckRuns, GasIntoAnOilZoneWithWaterPassesEveryPhaseStateAndClosesIts
   // model runs every step to the normal end; the monitor rows of three blocks along the injector's
   // row show the states met, and the molar balance of every table report closes.
   const test::Edits common = {
-      {"     61      10    10    10    2000    1       1000", "     61      10    10    10    2000    3       1000"},
+      {"     61      10    10    10    2000    1       1000",
+       "     61      10    10    10    2000    3       1000"},
       {"CC   NPRPERM: RELATIVE-PERMEABILITY MONITOR ROWS\nCC\n   0\n",
        "CC   NPRPERM: RELATIVE-PERMEABILITY MONITOR ROWS\nCC\n   3\nCC\nCC   IPRPERMG IPRPERMPH\nCC\n"
        "   1  3\n   31  3\n   61  3\n"}};

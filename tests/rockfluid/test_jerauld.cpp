@@ -156,8 +156,9 @@ TEST_F(Jerauld, SecondLiquidSharesTheOilByItsSaturation) {
   EXPECT_EQ(BLOCKSTATE.IPHIND(2), 134);
   EXPECT_EQ(BLOCKSTATE.IPHIND(1), 0);  // not monitored: left alone
   char row[200];
-  std::snprintf(row, sizeof row, "     %9.5f      %3d       %1d       %3d    %9.5f    %9.5f    %9.5f        %9.5f",
-                2.5, 2, 4, 134, 0.4, 0.0, 0.3, K(2, 4));
+  std::snprintf(row, sizeof row,
+                "     %9.5f      %3d       %1d       %3d    %9.5f    %9.5f    %9.5f        %9.5f", 2.5, 2, 4,
+                134, 0.4, 0.0, 0.3, K(2, 4));
   EXPECT_EQ(test::read_lines(dir / "TEST.RPM"), (std::vector<std::string>{"", row}));
 }
 

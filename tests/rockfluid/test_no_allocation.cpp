@@ -13,7 +13,6 @@
 namespace mrx {
 namespace {
 
-
 using RelpermCall = test::RockFluidTest;
 
 TEST_F(RelpermCall, AllocatesNothing) {
@@ -277,15 +276,23 @@ TEST(RelpermUnstrCall, AllocatesNothing) {
   for (int e = 1; e <= UGRID.NOE; ++e) BLOCKSTATE.PORP(e) = 0.2;
   auto& R = RELPERM;
   // The high-number set equal to the low one.
-  for (auto [w, c] : {std::pair{&R.S1RW, &R.S1RC}, {&R.S2RW1, &R.S2RC1}, {&R.S2RW2, &R.S2RC2}, {&R.S3RW, &R.S3RC},
-                      {&R.P1RW, &R.P1RC}, {&R.P2RW, &R.P2RC}, {&R.P3RW, &R.P3RC}, {&R.E1W, &R.E1C},
-                      {&R.E2W1, &R.E2C1}, {&R.E2W2, &R.E2C2}, {&R.E3W, &R.E3C}})
+  for (auto [w, c] : {std::pair{&R.S1RW, &R.S1RC},
+                      {&R.S2RW1, &R.S2RC1},
+                      {&R.S2RW2, &R.S2RC2},
+                      {&R.S3RW, &R.S3RC},
+                      {&R.P1RW, &R.P1RC},
+                      {&R.P2RW, &R.P2RC},
+                      {&R.P3RW, &R.P3RC},
+                      {&R.E1W, &R.E1C},
+                      {&R.E2W1, &R.E2C1},
+                      {&R.E2W2, &R.E2C2},
+                      {&R.E3W, &R.E3C}})
     for (int v = 1; v <= UGRID.NOV; ++v) (*c)(v) = (*w)(v);
   R.ICAP = R.ICPRES = 1;
   R.CPC = 1.0, R.EPC = 2.0, R.RIFTWO = 30.0, R.RIFTWG = 50.0;
   for (int v = 1; v <= UGRID.NOV; ++v) {
     const int k = v % 3;
-    test::RockFluidTest::saturations(v, k == 0 ? std::initializer_list<double>{0.4, 0.6}
+    test::RockFluidTest::saturations(v, k == 0   ? std::initializer_list<double>{0.4, 0.6}
                                         : k == 1 ? std::initializer_list<double>{0.4, 0.0, 0.6}
                                                  : std::initializer_list<double>{0.3, 0.4, 0.3});
     BLOCKSTATE.PRES(v) = 2000.0 + 3.0 * GRID.XGP(v);

@@ -16,7 +16,9 @@ struct PcapExpFixed : test::RockFluidTest {};
 
 TEST_F(PcapExpFixed, CurvesTheirEndsAndThePhasesTheyNeed) {
   // Closed forms with the constants as single-precision values (float literals widened).
-  const auto water = [](double S1) { return -double(0.05f) - double(255.5328f) * std::exp(-double(8.689f) * S1); };
+  const auto water = [](double S1) {
+    return -double(0.05f) - double(255.5328f) * std::exp(-double(8.689f) * S1);
+  };
   const auto gas = [](double S3) { return double(0.000600524f) * std::exp(double(13.544618f) * S3); };
   struct Case {
     double S1, S2, S3;

@@ -60,7 +60,8 @@ struct Ref {
     if (B <= 1e-8) return emax;
     const double a = mob(q) / B, b = mob(r) / B;
     const double PRb = PR3 >= 0.0 ? PR3 : a * PR[p][q] + b * PR[p][r];
-    const double k = curve(PRb, a * C1[p][q] + b * C1[p][r], a * C2[p][q] + b * C2[p][r], std::min(1.0, S[p] / D));
+    const double k =
+        curve(PRb, a * C1[p][q] + b * C1[p][r], a * C2[p][q] + b * C2[p][r], std::min(1.0, S[p] / D));
     return k > 1.0 ? emax : k;
   }
 };
@@ -96,7 +97,8 @@ struct Qvkr3p : test::RockFluidTest {
         }
   }
   static void blocks(const std::vector<std::vector<double>>& S) {
-    for (int i = 1; i <= static_cast<int>(S.size()); ++i) saturations(i, {S[i - 1][0], S[i - 1][1], S[i - 1][2]});
+    for (int i = 1; i <= static_cast<int>(S.size()); ++i)
+      saturations(i, {S[i - 1][0], S[i - 1][1], S[i - 1][2]});
   }
 };
 
@@ -144,7 +146,8 @@ TEST_F(Qvkr3p, CurvesOfThreeTwoAndOnePhaseBlocks) {
   saturations(1, {0.4, 0.6, 0.0});
   RELPERM_QVKR3P();
   const double s = 0.6 / 0.8;
-  EXPECT_NEAR(BLOCKSTATE.RELPRM(1, 2), 0.9 * 1.5 * std::pow(s, 2.5) / (1.0 + 0.5 * std::pow(s, 2.5 * 3.0)), 1e-15);
+  EXPECT_NEAR(BLOCKSTATE.RELPRM(1, 2), 0.9 * 1.5 * std::pow(s, 2.5) / (1.0 + 0.5 * std::pow(s, 2.5 * 3.0)),
+              1e-15);
 }
 
 TEST_F(Qvkr3p, WeightedResidualWithACompanionBelowItsCriticalSaturation) {
@@ -225,8 +228,9 @@ TEST_F(Qvkr3p, TrappingBlendIsTheSameOnEveryCall) {
   R.PRW3P.fill(0.5);
   R.PRC3P.fill(0.9);
   RELPERM_QVKR3P();
-  const std::vector<double> first = {BLOCKSTATE.RELPRM(1, 1), BLOCKSTATE.RELPRM(1, 2), BLOCKSTATE.RELPRM(1, 3),
-                                     BLOCKSTATE.RELPRM(2, 2), BLOCKSTATE.RELPRM(2, 3)};
+  const std::vector<double> first = {BLOCKSTATE.RELPRM(1, 1), BLOCKSTATE.RELPRM(1, 2),
+                                     BLOCKSTATE.RELPRM(1, 3), BLOCKSTATE.RELPRM(2, 2),
+                                     BLOCKSTATE.RELPRM(2, 3)};
   double w[3];
   for (int p = 0; p < 3; ++p) {
     const double T[3] = {50.0, 3000.0, 80.0}, tau[3] = {0.5, 1.0, 0.5};
@@ -251,8 +255,9 @@ TEST_F(Qvkr3p, TrappingBlendIsTheSameOnEveryCall) {
   EXPECT_EQ(R.SRWT2P(2, 1, 2), SRW[0][1]);
   EXPECT_NE(R.SRWT2P(2, 2, 3), SRW[1][2]);
   RELPERM_QVKR3P();
-  EXPECT_EQ(first, (std::vector<double>{BLOCKSTATE.RELPRM(1, 1), BLOCKSTATE.RELPRM(1, 2), BLOCKSTATE.RELPRM(1, 3),
-                                        BLOCKSTATE.RELPRM(2, 2), BLOCKSTATE.RELPRM(2, 3)}));
+  EXPECT_EQ(first,
+            (std::vector<double>{BLOCKSTATE.RELPRM(1, 1), BLOCKSTATE.RELPRM(1, 2), BLOCKSTATE.RELPRM(1, 3),
+                                 BLOCKSTATE.RELPRM(2, 2), BLOCKSTATE.RELPRM(2, 3)}));
   EXPECT_EQ(R.SRW2P(1, 1, 2), SRW[0][1]);  // the deck set is not overwritten
 }
 
@@ -323,8 +328,11 @@ TEST_F(Qvkr3p, QvhystGasFallRiseAndTolerance) {
   const auto rows = test::read_lines(dir / "TEST.RPM");
   ASSERT_EQ(rows.size(), 4u);
   char row[200];
-  std::snprintf(row, sizeof row, "%10.5f   %3d   %3d   %9.6f   %9.6f   %9.6f    %3d    %9.4f    %9.4f    %9.4f    %9.4f    %9.4f    %13.8f   T%-20s",
-                0.0, 1, 3, 0.5, 0.0, 0.5, 13, L, 0.2, 0.0, 0.12, trap, BLOCKSTATE.RELPRM(1, 3), "  XXD-TO-XXI!");
+  std::snprintf(row, sizeof row,
+                "%10.5f   %3d   %3d   %9.6f   %9.6f   %9.6f    %3d    %9.4f    %9.4f    %9.4f    %9.4f    "
+                "%9.4f    %13.8f   T%-20s",
+                0.0, 1, 3, 0.5, 0.0, 0.5, 13, L, 0.2, 0.0, 0.12, trap, BLOCKSTATE.RELPRM(1, 3),
+                "  XXD-TO-XXI!");
   EXPECT_EQ(rows[3], row);
 }
 

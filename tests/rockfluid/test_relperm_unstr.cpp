@@ -43,10 +43,10 @@ struct Unstr : test::RockFluidTest {
 
 /// Saturations of every phase state, some at or below residuals.
 const std::vector<std::vector<double>> STATES = {
-    {0.3, 0.7, 0, 0},     {0.1, 0.9, 0, 0},      {0.3, 0, 0.7, 0},      {0.3, 0, 0, 0.7},
-    {0.3, 0.4, 0.3, 0},   {0.2, 0.75, 0.05, 0},  {0.15, 0.4, 0.45, 0},  {0.3, 0.4, 0, 0.3},
-    {0.3, 0, 0.3, 0.4},   {0.3, 0.3, 0.2, 0.2},  {0.25, 0.4, 0.15, 0.2}, {0, 0.6, 0.4, 0},
-    {1.0, 0, 0, 0},       {0.3, 0, 0.85, 0}};
+    {0.3, 0.7, 0, 0},   {0.1, 0.9, 0, 0},     {0.3, 0, 0.7, 0},       {0.3, 0, 0, 0.7},
+    {0.3, 0.4, 0.3, 0}, {0.2, 0.75, 0.05, 0}, {0.15, 0.4, 0.45, 0},   {0.3, 0.4, 0, 0.3},
+    {0.3, 0, 0.3, 0.4}, {0.3, 0.3, 0.2, 0.2}, {0.25, 0.4, 0.15, 0.2}, {0, 0.6, 0.4, 0},
+    {1.0, 0, 0, 0},     {0.3, 0, 0.85, 0}};
 
 TEST_F(Unstr, Model1AgreesWithTheCoreyRoutineOnEveryState) {
   for (int IOIL : {0, 1}) {
@@ -86,13 +86,14 @@ TEST_F(Unstr, Model1AgreesWithTheCoreyRoutineOnEveryState) {
 
 TEST_F(Unstr, Model2IsStonesSecondMethodOnTheModel1Curves) {
   blocks(3, 2);
-  saturations(1, {0.2, 0.75, 0.05, 0});   // water and gas at their residuals
+  saturations(1, {0.2, 0.75, 0.05, 0});  // water and gas at their residuals
   saturations(2, {0.25, 0.6, 0.15, 0});
   saturations(3, {0.25, 0.5, 0.15, 0.1});  // 1234: the split of the liquid value
   RELPERM_UNSTR();
   const double kro0 = 0.9;
   // Block 1: krw = krg = 0, so kr2 = krow krog / kro0.
-  const double krow1 = corey(0.9, 0.75, 0.25, 0.55, 3), krog1 = std::min(0.9, corey(0.9, 0.75, 0.1, 0.65, 1.5));
+  const double krow1 = corey(0.9, 0.75, 0.25, 0.55, 3),
+               krog1 = std::min(0.9, corey(0.9, 0.75, 0.1, 0.65, 1.5));
   EXPECT_NEAR(kr(1, 2), krow1 * krog1 / kro0, 1e-14);
   EXPECT_EQ(kr(1, 1), 0.0);
   // Block 2: the full form with the water and gas curves.
@@ -211,9 +212,10 @@ TEST_F(Unstr, SweptSaturationsStayBoundedMonotoneAndFinite) {
     blocks(3 * N, IPERM);
     for (int k = 0; k < N; ++k) {
       const double x = 0.2 + 0.5 * k / (N - 1);
-      saturations(1 + k, {x, 1.0 - x, 0, 0});                  // 12, water rising
-      saturations(1 + N + k, {0.25, 0.7 - 0.6 * k / (N - 1), 0.05 + 0.6 * k / (N - 1), 0});  // 123, gas rising
-      saturations(1 + 2 * N + k, {x, 1.0 - x - 1e-9, 1e-9, 0});  // 123 at vanishing gas
+      saturations(1 + k, {x, 1.0 - x, 0, 0});  // 12, water rising
+      saturations(1 + N + k,
+                  {0.25, 0.7 - 0.6 * k / (N - 1), 0.05 + 0.6 * k / (N - 1), 0});  // 123, gas rising
+      saturations(1 + 2 * N + k, {x, 1.0 - x - 1e-9, 1e-9, 0});                   // 123 at vanishing gas
     }
     RELPERM_UNSTR();
     for (int n = 1; n <= 3 * N; ++n)

@@ -14,7 +14,9 @@ namespace mrx {
 namespace {
 
 /// The per-phase potential PRES + PCAP of vertex v, read by the reference below.
-double potential(int v, int p) { return BLOCKSTATE.PRES(v) + BLOCKSTATE.PCAP(v, p); }
+double potential(int v, int p) {
+  return BLOCKSTATE.PRES(v) + BLOCKSTATE.PCAP(v, p);
+}
 
 /// Orientation of element e from the signed area of its vertex polygon.
 double reference_orientation(int e) {
@@ -96,7 +98,8 @@ TEST(UnstrBenchMesh, GradientNumbersAgreeToTheBitWithTheEntryByEntryForm) {
   for (int p = 1; p <= 3; ++p)
     for (int v = 1; v <= NOV; ++v)
       if (R.TRAPNUM(v, p) != expected(v, p) && ++differ <= 5)
-        ADD_FAILURE() << "vertex " << v << " phase " << p << ": " << R.TRAPNUM(v, p) << " != " << expected(v, p);
+        ADD_FAILURE() << "vertex " << v << " phase " << p << ": " << R.TRAPNUM(v, p)
+                      << " != " << expected(v, p);
   EXPECT_EQ(differ, 0);
   test::fresh_process();
 }

@@ -75,7 +75,8 @@ test::Mesh patch_with_clockwise_element() {
 }
 
 TEST_F(UnstrMesh, UniformPotentialGivesTheFloorOnEveryMesh) {
-  for (const test::Mesh& m : {triangles(2, 2, 20, 20), test::quad_mesh(1, 1, 10, 10), patch_with_clockwise_element()}) {
+  for (const test::Mesh& m :
+       {triangles(2, 2, 20, 20), test::quad_mesh(1, 1, 10, 10), patch_with_clockwise_element()}) {
     load(m, 100, 100);
     RELPERM.ICAP = 1;
     linear_pressure(0, 0, 2500);
@@ -95,8 +96,8 @@ TEST_F(UnstrMesh, LinearPressureGradientWithTheFullTensor) {
     test::Mesh m;
     double n;
   };
-  const Case cases[] = {{triangles(2, 2, 20, 20), 3}, {test::quad_mesh(2, 2, 20, 20), 4},
-                        {patch_with_clockwise_element(), 4}};
+  const Case cases[] = {
+      {triangles(2, 2, 20, 20), 3}, {test::quad_mesh(2, 2, 20, 20), 4}, {patch_with_clockwise_element(), 4}};
   for (const Case& c : cases) {
     load(c.m, 100, 50, 20, 10);
     RELPERM.ICAP = 1;
@@ -115,7 +116,8 @@ TEST_F(UnstrMesh, LinearPressureGradientWithTheFullTensor) {
 TEST_F(UnstrMesh, OptionsOffLeaveTensionsAndNumbersZero) {
   load(test::quad_mesh(2, 1, 20, 10), 100, 100);
   linear_pressure(1, 0, 1000);
-  for (int v = 1; v <= 6; ++v) BLOCKSTATE.IFTPH(v, 1) = 7.0, RELPERM.TRAPNUM(v, 1) = 7.0, RELPERM.CAPNUM(v, 1, 1) = 7.0;
+  for (int v = 1; v <= 6; ++v)
+    BLOCKSTATE.IFTPH(v, 1) = 7.0, RELPERM.TRAPNUM(v, 1) = 7.0, RELPERM.CAPNUM(v, 1, 1) = 7.0;
   RELPERM_UNSTR();
   for (int v = 1; v <= 6; ++v) {
     EXPECT_EQ(BLOCKSTATE.IFTPH(v, 1), 0.0);
@@ -200,10 +202,10 @@ TEST_F(UnstrMesh, ScaleFromAveragesAndCapillaryPressures) {
   R.CPC = 5.0;
   R.EPC = 2.0;
   const double scale = 5.0 * std::sqrt(0.2 / 100.0);
-  RockFluidTest::saturations(1, {0.6, 0.4});        // 12
-  RockFluidTest::saturations(2, {0.5, 0.0, 0.5});   // 13
-  RockFluidTest::saturations(3, {0.4, 0.4, 0.2});   // 123
-  RockFluidTest::saturations(4, {0.1, 0.9});        // 12, water at its residual
+  RockFluidTest::saturations(1, {0.6, 0.4});       // 12
+  RockFluidTest::saturations(2, {0.5, 0.0, 0.5});  // 13
+  RockFluidTest::saturations(3, {0.4, 0.4, 0.2});  // 123
+  RockFluidTest::saturations(4, {0.1, 0.9});       // 12, water at its residual
   RELPERM_UNSTR();
   for (int v = 1; v <= 9; ++v) EXPECT_NEAR(B.BWORK1(v), scale, 1e-15);
   // 12: S1* = (0.6 - 0.2) / (1 - 0.2 - 0.25) bounded, PCAP = -scale sigma (1 - S1*)^EPC.

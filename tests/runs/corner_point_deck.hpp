@@ -58,13 +58,15 @@ inline std::string cp_water_record(const std::string& mw_viscw) {
 /// compressed-row pressure solver: the injector down the first column, the producer in the far corner,
 /// porosity 0.2, permeabilities 100, 100 and 10 md, CF 5e-6.
 inline std::string example_on_corner_point_lattice(const std::string& example) {
-  const std::string deck = edited(example, {{"     10   10    3    3    6    0    2    1      0        0\n",
-                                             cp_limits("      5    5    3    3    6    0    2    1", 75)},
-                                            {"   18.0    0.7\n", cp_water_record("   18.0    0.7")},
-                                            {"\n     2     1     1    1.0\n", "\n     1     1     1    1.0\n"}});
-  return replaced_between(deck, "CC   IGEOM: GRID TYPE", "CC   CW(1/PSI)",
-                          cp_reservoir_records("     1     1     3     1     3\n     5     5     3     3     3", 0.2,
-                                               100.0, 100.0, 10.0, 5.0e-6));
+  const std::string deck =
+      edited(example, {{"     10   10    3    3    6    0    2    1      0        0\n",
+                        cp_limits("      5    5    3    3    6    0    2    1", 75)},
+                       {"   18.0    0.7\n", cp_water_record("   18.0    0.7")},
+                       {"\n     2     1     1    1.0\n", "\n     1     1     1    1.0\n"}});
+  return replaced_between(
+      deck, "CC   IGEOM: GRID TYPE", "CC   CW(1/PSI)",
+      cp_reservoir_records("     1     1     3     1     3\n     5     5     3     3     3", 0.2, 100.0,
+                           100.0, 10.0, 5.0e-6));
 }
 
 }  // namespace mrx::test

@@ -21,26 +21,30 @@ namespace mrx::test {
 /// section of the element grid: wells by completion node (well 1 at 13, 38, 63, well 2 at 37), one rock
 /// value for every element, CF for every block.
 inline std::string grid30_deck() {
-  const std::string example = read_file(std::filesystem::path(MRX_SOURCE_DIR) / "examples" / "example" / "INPUT.DAT");
+  const std::string example =
+      read_file(std::filesystem::path(MRX_SOURCE_DIR) / "examples" / "example" / "INPUT.DAT");
   const std::string head = example.substr(0, example.find("CC   IGEOM: GRID TYPE"));
   const std::string tail = example.substr(example.find("CC   CW(1/PSI)  PW(PSIA)  DENSWS"));
   std::string cf;
   for (int i = 0; i < 75; ++i) cf += " 5.0E-6";
   std::string reservoir =
-      "CC   IGEOM INUG\nCC\n    30     0\nCC\nCC   NW IWMODEL\nCC\n     2     0\nCC\nCC   RW\nCC\n  0.25  0.25\n"
+      "CC   IGEOM INUG\nCC\n    30     0\nCC\nCC   NW IWMODEL\nCC\n     2     0\nCC\nCC   RW\nCC\n  0.25  "
+      "0.25\n"
       "CC\nCC   LZLAST\nCC\n     3     1\nCC\nCC   IWCV OF EACH WELL\nCC\n    13    38    63\n    37\n"
       "CC\nCC   KPOR\nCC\n     0\nCC\nCC   POR\nCC\n  0.20\n"
-      "CC\nCC   KPERMX\nCC\n     0\nCC\nCC   PERMX\nCC\n  100.0\nCC\nCC   KPERMY\nCC\n     0\nCC\nCC   PERMY\nCC\n  100.0\n"
+      "CC\nCC   KPERMX\nCC\n     0\nCC\nCC   PERMX\nCC\n  100.0\nCC\nCC   KPERMY\nCC\n     0\nCC\nCC   "
+      "PERMY\nCC\n  100.0\n"
       "CC\nCC   KPERMZ\nCC\n     0\nCC\nCC   PERMZ\nCC\n   10.0\n";
   for (const char* c : {"XY", "XZ", "YX", "YZ", "ZX", "ZY"})
     reservoir += std::string("CC\nCC   MPERM") + c + "\nCC\n     0\nCC\nCC   PERM" + c + "\nCC\n    0.0\n";
   reservoir += "CC\nCC   CF(1..NBM) PF\nCC\n" + cf + " 14.7\nCC\n";
-  return edited(head + reservoir + tail,
-                {{"     10   10    3    3    6    0    2    1      0        0\n",
-                  "     10   10    3    3    6    0    2    1      1        0\nCC\nCC   IGEOM NBM\n    30    75\n"},
-                 {"     61      10    10    10    2000    1       1000\n",
-                  "     61      10    10    10    2000    1       1000\nCC\nCC   NLAYM\n     3\n"},
-                 {"     2     1     1    1.0\n", "     1     1     1    1.0\n"}});
+  return edited(
+      head + reservoir + tail,
+      {{"     10   10    3    3    6    0    2    1      0        0\n",
+        "     10   10    3    3    6    0    2    1      1        0\nCC\nCC   IGEOM NBM\n    30    75\n"},
+       {"     61      10    10    10    2000    1       1000\n",
+        "     61      10    10    10    2000    1       1000\nCC\nCC   NLAYM\n     3\n"},
+       {"     2     1     1    1.0\n", "     1     1     1    1.0\n"}});
 }
 
 /// The mesh file text of grid30_deck: 500 x 500 ft in columns of 125 ft, z levels 0, 10 and 30 ft

@@ -91,7 +91,8 @@ struct SolubilityRun {
   std::vector<test::BalanceReport> reports;
   std::vector<std::string> echo;
   SolubilityRun() {
-    test::prepare_example_deck(dir.path, {{"   3    1     0          0      0\n", "   3    1     0          0      1\n"}});
+    test::prepare_example_deck(
+        dir.path, {{"   3    1     0          0      0\n", "   3    1     0          0      1\n"}});
     result = test::run_mrx(dir.path);
     reports = test::read_balance_reports(dir / "TEST.TAB");
     echo = test::read_lines(dir / "TEST.ECH");
@@ -116,7 +117,8 @@ TEST(RunBalance, ExampleDeckWithGasSolubilityRunsToItsEnd) {
   const SolubilityRun& run = solubility_run();
   ASSERT_EQ(run.result.exit_code, 0) << run.result.console;
   EXPECT_NE(run.result.console.find(test::EXAMPLE_RUN_END), std::string::npos);
-  EXPECT_NE(std::find(run.echo.begin(), run.echo.end(), " Gas Solubility in water from Henrys law"), run.echo.end());
+  EXPECT_NE(std::find(run.echo.begin(), run.echo.end(), " Gas Solubility in water from Henrys law"),
+            run.echo.end());
   ASSERT_EQ(run.reports.size(), 3u);
   for (const test::BalanceReport& rep : run.reports) {
     SCOPED_TRACE("report at " + std::to_string(rep.days) + " days");

@@ -33,7 +33,8 @@ struct Report {
 };
 std::vector<Report> read_reports(const fs::path& tab) {
   std::vector<Report> out;
-  const std::string PRESSURE = " AVERAGE RESERVOIR PRESSURE(PSIA):", SATURATION = " AVERAGE SATURATION OF PHASE";
+  const std::string PRESSURE = " AVERAGE RESERVOIR PRESSURE(PSIA):",
+                    SATURATION = " AVERAGE SATURATION OF PHASE";
   double days = -1;
   for (const std::string& line : test::read_lines(tab)) {
     if (line.rfind("1TIME:", 0) == 0) days = std::strtod(line.c_str() + 6, nullptr);
@@ -62,11 +63,12 @@ WaterfloodPair waterflood_pair(const test::Edits& more = {}) {
                                          {"\n    100    1    1    3", "\n     25    2    2    3"},
                                          {"\n      7      10    10", "\n     61      10    10"}});
   WaterfloodPair w;
-  w.cartesian = test::edited(deck, {{"\n    12     0\n", "\n    31     0\n"},
-                                    {"\n   100     1     1\n", "\n    25     2     2\n"},
-                                    {"     1     1     3     1     1\n   100     1     3     1     1\n", WELLS},
-                                    {"\n 1000.0\n", "\n 1000.0 1000.0\n"},
-                                    {"\n     1     1     1    1.0\n", "\n     2     1     1    1.0\n"}});
+  w.cartesian =
+      test::edited(deck, {{"\n    12     0\n", "\n    31     0\n"},
+                          {"\n   100     1     1\n", "\n    25     2     2\n"},
+                          {"     1     1     3     1     1\n   100     1     3     1     1\n", WELLS},
+                          {"\n 1000.0\n", "\n 1000.0 1000.0\n"},
+                          {"\n     1     1     1    1.0\n", "\n     2     1     1    1.0\n"}});
   std::string g = test::edited(deck, {{"     25    2    2    3    2    0    2    1      0        0\n",
                                        cp_limits("     25    2    2    3    2    0    2    1", 100)},
                                       {"   18.0    0.5\n", cp_water_record("   18.0    0.5")}});
@@ -108,7 +110,8 @@ TEST(RunCornerPoint, WaterfloodMatchesTheCartesianRunAtEveryReport) {
       SCOPED_TRACE(b.name);
       EXPECT_EQ(a.name, b.name);
       // Seven printed digits: the two runs agree to their rounding and the solvers' tolerance.
-      for (auto [x, y] : {std::pair{a.injected, b.injected}, {a.produced, b.produced}, {a.in_place, b.in_place}})
+      for (auto [x, y] :
+           {std::pair{a.injected, b.injected}, {a.produced, b.produced}, {a.in_place, b.in_place}})
         EXPECT_NEAR(x, y, 1e-6 * std::abs(y));
       EXPECT_EQ(a.original, b.original);
       EXPECT_LE(std::abs(a.percent_error), 1e-6);
@@ -121,7 +124,8 @@ struct CornerPointOutflow : test::DeckTest {
   /// each cell (I, J, K) passed per day in its last step, in natural order.
   std::vector<double> outflow_of_run(bool lattice) {
     restart();
-    const WaterfloodPair w = waterflood_pair({{"  200.0    0.1    2    0.0    0.0\n", "   20.0    0.1    2    0.0    0.0\n"}});
+    const WaterfloodPair w =
+        waterflood_pair({{"  200.0    0.1    2    0.0    0.0\n", "   20.0    0.1    2    0.0    0.0\n"}});
     test::write_file(dir / "INPUT.DAT", lattice ? w.lattice : w.cartesian);
     if (lattice) test::write_file(dir / "MESH.TXT", w.mesh);
     test::run_in_process_to_end(20.0);
@@ -170,15 +174,17 @@ TEST(RunCornerPoint, GasInjectionIntoATiltedPinchedOutLatticeRunsToItsEndAndClos
                                     cp_limits("      5    5    3    3    6    0    2    1", 75)},
                                    {"   18.0    0.7\n", cp_water_record("   18.0    0.7")},
                                    {"\n     2     1     1    1.0\n", "\n     1     1     1    1.0\n"}});
-  deck = replaced_between(deck, "CC   IGEOM: GRID TYPE", "CC   CW(1/PSI)",
-                          cp_reservoir_records("     1     1     3     1     3\n     5     5     3     3     3",
-                                               0.2, 100.0, 100.0, 10.0, 5.0e-6));
-  deck = replaced_between(deck, "CC   SEGMENT 1: TM(D)", "CC   END OF THE RECURRENT DATA",
-                          group("SEGMENT 1", "  365.0    1.0    2    0.0    0.0").substr(3) +
-                              group("DTMAX DTMIN DSLIM DPLIM DVLIM DMFACT", "   10.0   0.01   0.05   0.10   0.01   0.50") +
-                              group("INJECTOR", "    1    1") + group("LEAN GAS", "  253.0    0.0    3    1    5000.0") +
-                              group("COMPOSITION", "    1    0.85\n    2    0.10\n    3    0.05") +
-                              group("PRODUCER", "    2   -4") + group("OIL RATE", "  -50.0    1    1500.0") + "CC\n");
+  deck =
+      replaced_between(deck, "CC   IGEOM: GRID TYPE", "CC   CW(1/PSI)",
+                       cp_reservoir_records("     1     1     3     1     3\n     5     5     3     3     3",
+                                            0.2, 100.0, 100.0, 10.0, 5.0e-6));
+  deck = replaced_between(
+      deck, "CC   SEGMENT 1: TM(D)", "CC   END OF THE RECURRENT DATA",
+      group("SEGMENT 1", "  365.0    1.0    2    0.0    0.0").substr(3) +
+          group("DTMAX DTMIN DSLIM DPLIM DVLIM DMFACT", "   10.0   0.01   0.05   0.10   0.01   0.50") +
+          group("INJECTOR", "    1    1") + group("LEAN GAS", "  253.0    0.0    3    1    5000.0") +
+          group("COMPOSITION", "    1    0.85\n    2    0.10\n    3    0.05") +
+          group("PRODUCER", "    2   -4") + group("OIL RATE", "  -50.0    1    1500.0") + "CC\n");
   test::TempDir dir;
   test::write_file(dir / "INPUT.DAT", deck);
   test::write_file(dir / "MESH.TXT", test::mesh_layout1(5, 5, 3, node));

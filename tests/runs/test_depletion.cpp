@@ -109,8 +109,7 @@ TEST(RunDepletion, RateProducerSwitchesToItsBottomHolePressureWhereItsFlowingPre
   // is PBH. The switch
   // is tested with the pressures of the step before, so the first day at PBH is the first whole day
   // after t_switch, at most one step late.
-  const auto flowing =
-      test::read_history_table(dir / "TEST.HIS", " FLOWING PRESSURE FOR WELL NUMBER:    1");
+  const auto flowing = test::read_history_table(dir / "TEST.HIS", " FLOWING PRESSURE FOR WELL NUMBER:    1");
   ASSERT_EQ(flowing.size(), 150u);
   int first_at_pbh = 0;
   for (const auto& row : flowing) {

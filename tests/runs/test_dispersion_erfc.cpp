@@ -24,8 +24,8 @@ namespace {
 using namespace test;
 
 constexpr double DIFFM = 10.0, TAU = 2.0, D = DIFFM / TAU;  // [ft2/day]
-constexpr double ALPHAL = 5.0;                             // [ft], oleic phase
-constexpr double DT = 0.1;                                 // [day], the segment's fixed step
+constexpr double ALPHAL = 5.0;                              // [ft], oleic phase
+constexpr double DT = 0.1;                                  // [day], the segment's fixed step
 
 /// The deck on n blocks with the step, the diffusivity and the composition profiles.
 Edits diffusion_edits(int n) {
@@ -35,14 +35,17 @@ Edits diffusion_edits(int n) {
   const std::string dm = std::to_string(DIFFM), tau = std::to_string(TAU);
   const Edits more = {
       // The second component takes the first one's properties and no interaction coefficient.
-      {"   306.0   1111.86   2.0     142.285   0.490   431.5    0.0", "   438.7    913.68   2.0      86.177   0.300   271.0    0.0"},
+      {"   306.0   1111.86   2.0     142.285   0.490   431.5    0.0",
+       "   438.7    913.68   2.0      86.177   0.300   271.0    0.0"},
       {"   0.0045  0.0\n", "   0.0     0.0\n"},
       {"   100.0  1  0  0  0\n   200.0  1  0  0  0\n", "   100.0  1  1  0  0\n   200.0  1  1  0  0\n"},
       {"CC   MDISP: 0 = NO PHYSICAL DISPERSION\nCC\n     0\n",
-       "CC   MDISP: 1 = DISPERSION\nCC\n     1\nCC   DIFFM, ONE RECORD PER PHASE\nCC\nCC\n 0.0 0.0\n " + dm + " " + dm +
-           "\n 0.0 0.0\nCC   TAU\nCC\nCC\n " + tau +
-           "\nCC   ALPHAL ALPHAT\nCC\nCC\n 0.0 0.0\n 0.0 0.0\n 0.0 0.0\nCC   BETAL BETAT ALMAX ATMAX\nCC\nCC\n 0.0 0.0 0.0 0.0\n"},
-      {"   0\nCC\nCC   OVERALL MOLE FRACTIONS OF NC6 NC10\nCC\n   0.50  0.50\n", "   1\nCC\nCC   OVERALL MOLE FRACTIONS\nCC\n" + step},
+       "CC   MDISP: 1 = DISPERSION\nCC\n     1\nCC   DIFFM, ONE RECORD PER PHASE\nCC\nCC\n 0.0 0.0\n " + dm +
+           " " + dm + "\n 0.0 0.0\nCC   TAU\nCC\nCC\n " + tau +
+           "\nCC   ALPHAL ALPHAT\nCC\nCC\n 0.0 0.0\n 0.0 0.0\n 0.0 0.0\nCC   BETAL BETAT ALMAX "
+           "ATMAX\nCC\nCC\n 0.0 0.0 0.0 0.0\n"},
+      {"   0\nCC\nCC   OVERALL MOLE FRACTIONS OF NC6 NC10\nCC\n   0.50  0.50\n",
+       "   1\nCC\nCC   OVERALL MOLE FRACTIONS\nCC\n" + step},
       // The injector becomes a producer at the initial pressure.
       {"    1    1\nCC\nCC   QT(LB-MOLE/D)", "    1   -2\nCC\nCC   QT(LB-MOLE/D)"},
       {"   140.0    1.0    0    1    6000.0\n", "  3500.0\n"},
@@ -68,7 +71,8 @@ Edits flow_edits(int n) {
     if (const auto at = to.find(still); at != std::string::npos)
       to.replace(at, still.size(), "ALPHAL ALPHAT\nCC\nCC\n 0.0 0.0\n " + std::to_string(ALPHAL) + " 0.0\n");
   }
-  e.push_back({"CC   MDT: 1 = AUTOMATIC TIME STEPS\nCC\n     1\n", "CC   MDT: 0 = FIXED STEPS\nCC\n     0\n"});
+  e.push_back(
+      {"CC   MDT: 1 = AUTOMATIC TIME STEPS\nCC\n     1\n", "CC   MDT: 0 = FIXED STEPS\nCC\n     0\n"});
   return e;
 }
 
@@ -138,7 +142,8 @@ TEST(RunDispersionErfc, UniformFlowFollowsTheErfcSolutionWithPhysicalAndNumerica
         const double x = 1000.0 * row.position;
         sum += std::abs(row.z[0] - (0.1 + 0.4 * std::erfc((x - v[k] * t) / (2.0 * std::sqrt(K * t))))) / n;
         without_numerical +=
-            std::abs(row.z[0] - (0.1 + 0.4 * std::erfc((x - v[k] * t) / (2.0 * std::sqrt(physical * t))))) / n;
+            std::abs(row.z[0] - (0.1 + 0.4 * std::erfc((x - v[k] * t) / (2.0 * std::sqrt(physical * t))))) /
+            n;
       }
       err[g][k] = sum;
       // The first-order spreading is part of the answer: leaving it out fits several times worse.

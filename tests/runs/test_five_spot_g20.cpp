@@ -170,10 +170,12 @@ TEST_F(FiveSpotGrid20, MeshAndCartesianGridsAgreeWithinDiscretisationErrorAndClo
                               {"recovery at 1 pore volume", [](const Flood& f) { return f.recovery[2]; }}};
   for (const Measure& m : MEASURES) {
     SCOPED_TRACE(m.name);
-    const double gap10 = std::abs(m.of(mesh[0]) - m.of(cart[0])), gap20 = std::abs(m.of(mesh[1]) - m.of(cart[1]));
+    const double gap10 = std::abs(m.of(mesh[0]) - m.of(cart[0])),
+                 gap20 = std::abs(m.of(mesh[1]) - m.of(cart[1]));
     const double error = std::abs(m.of(cart[0]) - m.of(cart[1])) + std::abs(m.of(mesh[0]) - m.of(mesh[1]));
-    const std::string values = "grid type 21: " + std::to_string(m.of(cart[0])) + " and " + std::to_string(m.of(cart[1])) +
-                               ", grid type 20: " + std::to_string(m.of(mesh[0])) + " and " + std::to_string(m.of(mesh[1]));
+    const std::string values =
+        "grid type 21: " + std::to_string(m.of(cart[0])) + " and " + std::to_string(m.of(cart[1])) +
+        ", grid type 20: " + std::to_string(m.of(mesh[0])) + " and " + std::to_string(m.of(mesh[1]));
     EXPECT_LT(gap20, gap10) << values;
     EXPECT_LE(gap10, error) << values;
   }

@@ -39,7 +39,7 @@ constexpr double SWC = 0.2, SOR = 0.2;                    // the deck's connate 
 // One pore volume of water (at the stock-tank density 3.467 lb-moles/ft3, 1.5e6 ft3 of pores at the
 // reference pressure) in 1000 days; the run ends past 1.0 pore volume injected.
 constexpr double QWATER = 1.5e6 * 3.467 / 1000.0, END_DAYS = 1080.0;  // lb-moles/d, days
-constexpr double MIN_PBH = 3000.0;                                     // psia, the producer's switch
+constexpr double MIN_PBH = 3000.0;                                    // psia, the producer's switch
 
 // Buckley-Leverett with the deck's Corey curves (krw 0.3 S^2, kro 0.9 (1 - S)^2 of the normalised
 // saturation S) and viscosities (water 0.5 cp, oil 2.0 cp): the tangent from the connate point touches
@@ -79,7 +79,8 @@ std::string five_spot_deck(int igeom, int n) {
   const std::string tail = base.substr(base.find("CC   CW(1/PSI)  PW(PSIA)  DENSWS"));
   const std::string N = std::to_string(n);
   const std::string rock =
-      "CC\nCC   KPERMX\nCC\n     0\nCC\nCC   PERMX\nCC\n 1000.0\nCC\nCC   KPERMY\nCC\n     0\nCC\nCC   PERMY\nCC\n"
+      "CC\nCC   KPERMX\nCC\n     0\nCC\nCC   PERMX\nCC\n 1000.0\nCC\nCC   KPERMY\nCC\n     0\nCC\nCC   "
+      "PERMY\nCC\n"
       " 1000.0\nCC\nCC   KPERMZ\nCC\n     0\nCC\nCC   PERMZ\nCC\n    0.1\n";
   const int level = n * n;  // vertices of one level of the mesh
   std::string grid;
@@ -92,10 +93,12 @@ std::string five_spot_deck(int igeom, int n) {
       producer += " " + std::to_string(level + k * level);
     }
     for (int v = 1; v <= 4 * level; ++v) cf += v % 10 == 0 ? " 5.0E-6\n" : " 5.0E-6";
-    grid = "CC   IGEOM INUG\nCC\n    30     0\nCC\nCC   NW IWMODEL\nCC\n     2     0\nCC\nCC   RW\nCC\n  0.25  0.25\n"
-           "CC\nCC   LZLAST\nCC\n     4     4\nCC\nCC   IWCV OF EACH WELL\nCC\n" +
-           injector + "\n" + producer + "\nCC\nCC   KPOR\nCC\n     0\nCC\nCC   POR\nCC\n  " +
-           mesh_porosity(n) + "\n" + rock;
+    grid =
+        "CC   IGEOM INUG\nCC\n    30     0\nCC\nCC   NW IWMODEL\nCC\n     2     0\nCC\nCC   RW\nCC\n  0.25  "
+        "0.25\n"
+        "CC\nCC   LZLAST\nCC\n     4     4\nCC\nCC   IWCV OF EACH WELL\nCC\n" +
+        injector + "\n" + producer + "\nCC\nCC   KPOR\nCC\n     0\nCC\nCC   POR\nCC\n  " + mesh_porosity(n) +
+        "\n" + rock;
     for (const char* c : {"XY", "XZ", "YX", "YZ", "ZX", "ZY"})
       grid += std::string("CC\nCC   MPERM") + c + "\nCC\n     0\nCC\nCC   PERM" + c + "\nCC\n    0.0\n";
     grid += "CC\nCC   CF(1..NBM) PF\nCC\n" + cf + " 14.7\nCC\n";
@@ -107,14 +110,17 @@ std::string five_spot_deck(int igeom, int n) {
            "CC\nCC   LX LY IDIR LZFIRST LZLAST\nCC\n     1     1     3     1     3\n  " +
            N + "  " + N + "     3     1     3\nCC\nCC   KDX\nCC\n     0\nCC\nCC   DX\nCC\n  " + dx +
            "\nCC\nCC   KDY\nCC\n     0\nCC\nCC   DY\nCC\n  " + dx +
-           "\nCC\nCC   KDZ\nCC\n     0\nCC\nCC   DZ\nCC\n  10.0\nCC\nCC   MD\nCC\n     0\nCC\nCC   D\nCC\n 5005.0\n"
-           "CC\nCC   KPOR INTG ITMULT IZONE IACTNUM\nCC\n     0     0     0     0     0\nCC\nCC   POR\nCC\n  0.20\n" +
+           "\nCC\nCC   KDZ\nCC\n     0\nCC\nCC   DZ\nCC\n  10.0\nCC\nCC   MD\nCC\n     0\nCC\nCC   D\nCC\n "
+           "5005.0\n"
+           "CC\nCC   KPOR INTG ITMULT IZONE IACTNUM\nCC\n     0     0     0     0     0\nCC\nCC   POR\nCC\n  "
+           "0.20\n" +
            rock + "CC\nCC   MCF\nCC\n     0\nCC\nCC   CF\nCC\n  5.0E-6\nCC\nCC   PF\nCC\n   14.7\nCC\n";
   }
   // Grid 30 is given its vertex count and four completions a well; the banded solve of grid 31 needs
   // MAXNZM at its band width 2 n 3 + 1, the mesh's rows up to 27 entries.
   const std::string dims =
-      igeom == 30 ? "  " + N + "  " + N + "    3    3    2    0    2    1      1        0\nCC\nCC   IGEOM NBM\n    30  " +
+      igeom == 30 ? "  " + N + "  " + N +
+                        "    3    3    2    0    2    1      1        0\nCC\nCC   IGEOM NBM\n    30  " +
                         std::to_string(4 * level) + "\n"
                   : "  " + N + "  " + N + "    3    3    2    0    2    1      0        0\n";
   const std::string limits = "    " + std::to_string(igeom == 30 ? 27 : 6 * n + 1) +
@@ -134,18 +140,21 @@ std::string five_spot_deck(int igeom, int n) {
        {"   200.0  1  1  0  0  0  0  1\n", "  " + end + "  1  1  0  0  0  0  1\n"},
        {"   2\nCC\nCC   TPF MPFSAT MPFOMFR MPFPMFR MPFPROP\nCC\n   100.0  1  0  0  0\n   200.0  1  0  0  0\n",
         "   0\n"},
-       {"     1     1     1    1.0\n", igeom == 30 ? "     1     1     1    1.0\n" : "     2     1     1    1.0\n"},
+       {"     1     1     1    1.0\n",
+        igeom == 30 ? "     1     1     1    1.0\n" : "     2     1     1    1.0\n"},
        {"  200.0    0.1    2    0.0    0.0\n", " " + end + "    0.1    2    0.0    0.0\n"},
        {"   140.0    1.0    0    1    6000.0\n", "  " + std::string(qw) + "    1.0    0    1    9000.0\n"},
        {"    2   -2\n", "    2   -4\n"},
        {"    1.0   0.01   0.02   0.10   0.01   0.50\n", "    2.0   0.01   0.05   0.10   0.01   0.50\n"},
-       {"CC   PBH(PSIA)\nCC\n  3500.0\n", "CC   OIL RATE(STB/D) ISWITCH MIN. PBH(PSIA)\nCC\n  -400.0    1    3000.0\n"}});
+       {"CC   PBH(PSIA)\nCC\n  3500.0\n",
+        "CC   OIL RATE(STB/D) ISWITCH MIN. PBH(PSIA)\nCC\n  -400.0    1    3000.0\n"}});
 }
 
 /// The value of y at x on the polyline through (xs[i], ys[i]), i = 1.., xs rising; NaN outside it.
 double at(double x, const std::vector<double>& xs, const std::vector<double>& ys) {
   for (std::size_t i = 2; i < xs.size(); ++i)
-    if (xs[i - 1] <= x && x <= xs[i]) return ys[i - 1] + (ys[i] - ys[i - 1]) * (x - xs[i - 1]) / (xs[i] - xs[i - 1]);
+    if (xs[i - 1] <= x && x <= xs[i])
+      return ys[i - 1] + (ys[i] - ys[i - 1]) * (x - xs[i - 1]) / (xs[i] - xs[i - 1]);
   return std::nan("");
 }
 
@@ -182,7 +191,8 @@ Flood run_five_spot(const std::filesystem::path& dir, int igeom, int n) {
   double in_place = 0.0;
   for (int k = 1; k <= COMPONENTS.NC; ++k) in_place += BALANCE.CUMORIG(k);
   // Per record: time, pore volumes injected, recovery; the step's surface water cut at the step's middle.
-  std::vector<double> time(N + 1, 0.0), pvi(N + 1, 0.0), recovery(N + 1, 0.0), mid(N + 1, 0.0), cut(N + 1, 0.0);
+  std::vector<double> time(N + 1, 0.0), pvi(N + 1, 0.0), recovery(N + 1, 0.0), mid(N + 1, 0.0),
+      cut(N + 1, 0.0);
   double water = 0.0, oil = 0.0;  // STB produced up to the record before
   for (int r = 1; r <= N; ++r) {
     time[r] = O.HTIME(1, r);
@@ -290,11 +300,13 @@ TEST_F(FiveSpotG30, SinglePhaseDropBetweenCornerWellsFollowsTheFiveSpotClosedFor
       five_spot_deck(30, n),
       {{"CC   INITIAL WATER SATURATION\nCC\n   0.20\n", "CC   INITIAL WATER SATURATION\nCC\n   0.80\n"},
        {"    2   -4\n", "    2   -2\n"},
-       {"CC   OIL RATE(STB/D) ISWITCH MIN. PBH(PSIA)\nCC\n  -400.0    1    3000.0\n", "CC   PBH(PSIA)\nCC\n  3500.0\n"},
+       {"CC   OIL RATE(STB/D) ISWITCH MIN. PBH(PSIA)\nCC\n  -400.0    1    3000.0\n",
+        "CC   PBH(PSIA)\nCC\n  3500.0\n"},
        {"CC   PERMX\nCC\n 1000.0\n", "CC   PERMX\nCC\n  100.0\n"},
        {"CC   PERMY\nCC\n 1000.0\n", "CC   PERMY\nCC\n  100.0\n"}});
   test::write_file(dir.path / "INPUT.DAT", deck);
-  test::write_file(dir.path / "MESH.TXT", test::solid_text(test::hex_mesh(n - 1, n - 1, 3, SIDE, SIDE, HEIGHT)));
+  test::write_file(dir.path / "MESH.TXT",
+                   test::solid_text(test::hex_mesh(n - 1, n - 1, 3, SIDE, SIDE, HEIGHT)));
   test::run_in_process_to_end(END_DAYS);
   if (HasFatalFailure()) return;
   const auto& W = WELLS;

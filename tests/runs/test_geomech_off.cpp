@@ -21,8 +21,8 @@ namespace fs = std::filesystem;
 /// Lines that carry CPU times: the end-of-run report (result and table files, console) and, on the
 /// flash-statistics file, the timer values that close it.
 bool is_cpu_line(const std::string& line) {
-  for (const char* label : {"TOTAL CPU TIME (SEC)", "TOTAL SOLVE TIME (S)", "COMPUTING TIME (SEC)",
-                            "TIME-STEP PER GRID BLOCK"})
+  for (const char* label :
+       {"TOTAL CPU TIME (SEC)", "TOTAL SOLVE TIME (S)", "COMPUTING TIME (SEC)", "TIME-STEP PER GRID BLOCK"})
     if (line.find(label) != std::string::npos) return true;
   return false;
 }
@@ -101,7 +101,8 @@ TEST(RunGeomechanicsOff, SwitchTwoWritesTheResultsOfSwitchZero) {
   auto lines = [](const std::string& text) {
     std::vector<std::string> v;
     std::size_t b = 0;
-    for (std::size_t e; (e = text.find('\n', b)) != std::string::npos; b = e + 1) v.push_back(text.substr(b, e - b));
+    for (std::size_t e; (e = text.find('\n', b)) != std::string::npos; b = e + 1)
+      v.push_back(text.substr(b, e - b));
     return v;
   };
   expect_same_but_cpu(lines(r_off.console), lines(r_two.console));

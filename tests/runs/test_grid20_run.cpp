@@ -33,11 +33,12 @@ struct Grid20Run : test::DeckTest {
   /// The deck and the mesh written, the run made in this process.
   void run(const test::Mesh& m, int producer, const test::Edits& more = {}) {
     const std::string RATE = "RATE\nCC\n    1    1\n", PRESSURE = "RATE\nCC\n    1    2\n";
-    const std::string deck = test::edited(test::grid20_deck(std::max(m.nov(), m.noe()), 1, producer),
-                                          {{RATE, PRESSURE},
-                                           {"  1440.0    1.0    0    1    5000.0\n", "  3800.0    1.0    0    0    0.0\n"},
-                                           {RATE, PRESSURE},
-                                           {"  253.0    0.0    3    1    5000.0\n", "  4100.0    0.0    3    0    0.0\n"}});
+    const std::string deck =
+        test::edited(test::grid20_deck(std::max(m.nov(), m.noe()), 1, producer),
+                     {{RATE, PRESSURE},
+                      {"  1440.0    1.0    0    1    5000.0\n", "  3800.0    1.0    0    0    0.0\n"},
+                      {RATE, PRESSURE},
+                      {"  253.0    0.0    3    1    5000.0\n", "  4100.0    0.0    3    0    0.0\n"}});
     test::write_file(dir / "INPUT.DAT", test::edited(deck, more));
     test::write_file(dir / "MESH.TXT", test::mesh_text(m));
     testing::internal::CaptureStdout();
@@ -82,14 +83,17 @@ void Grid20Run::run_both_and_close(const test::Edits& more) {
   }
 }
 
-TEST_F(Grid20Run, QuadrilateralsAndTrianglesRunToTheEndAndCloseTheirMoles) { run_both_and_close(); }
+TEST_F(Grid20Run, QuadrilateralsAndTrianglesRunToTheEndAndCloseTheirMoles) {
+  run_both_and_close();
+}
 
 TEST_F(Grid20Run, DispersionOnRunsToTheEndAndClosesItsMoles) {
   // Velocity-dependent dispersion and molecular diffusion in the hydrocarbon phases.
   std::string diffm;
   for (int p = 1; p <= 3; ++p) diffm += "  0.05  0.05  0.05  0.05  0.05  0.05\n";
   run_both_and_close({{"CC   MDISP: 0 = NO PHYSICAL DISPERSION\nCC\n     0\n",
-                           "CC   MDISP\nCC\n     2\nCC\nCC   DIFFM\nCC\n" + diffm + "CC\nCC   TAU\nCC\n  1.0\n"
+                       "CC   MDISP\nCC\n     2\nCC\nCC   DIFFM\nCC\n" + diffm +
+                           "CC\nCC   TAU\nCC\n  1.0\n"
                            "CC\nCC   ALPHAL ALPHAT\nCC\n  5.0  0.5\n  5.0  0.5\n  5.0  0.5\n"
                            "CC\nCC   BETAL BETAT ALMAX ATMAX\nCC\n  0.01  0.01  20.0  2.0\n"}});
   // The dispersive rates were formed at the last step.

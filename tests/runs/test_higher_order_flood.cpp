@@ -17,7 +17,8 @@ using namespace test;
 /// L1 distance of the water saturation of a profile from the analytic solution.
 double l1_error(const Profile& p, const BuckleyLeverett& bl, double td) {
   double err = 0.0;
-  for (const ProfileRow& r : p.rows) err += std::abs(r.sat[0] - bl.sat(r.position, td)) / double(p.rows.size());
+  for (const ProfileRow& r : p.rows)
+    err += std::abs(r.sat[0] - bl.sat(r.position, td)) / double(p.rows.size());
   return err;
 }
 

@@ -38,7 +38,8 @@ TEST_F(InjectorLimits, LineInjectorAtItsLimitInjectsEveryStepAndGoesBackToItsRat
       {"  3500.0\nCC\nCC   END OF THE RECURRENT DATA",
        "  3500.0\nCC\nCC   SEGMENT 2: TM DT NWELLS GORLIM WORLIM\nCC\n  150.0    0.1    1    0.0    0.0\n"
        "CC\nCC   DTMAX DTMIN DSLIM DPLIM DVLIM DMFACT\nCC\n    1.0   0.01   0.02   0.10   0.01   0.50\n"
-       "CC\nCC   WELL NO., TYPE\nCC\n    2   -2\nCC\nCC   PBH(PSIA)\nCC\n  3300.0\nCC\nCC   END OF THE RECURRENT DATA"}};
+       "CC\nCC   WELL NO., TYPE\nCC\n    2   -2\nCC\nCC   PBH(PSIA)\nCC\n  3300.0\nCC\nCC   END OF THE "
+       "RECURRENT DATA"}};
   const auto src = std::filesystem::path(MRX_SOURCE_DIR) / "examples" / "waterflood-1d" / "INPUT.DAT";
   test::write_file(dir.path / "INPUT.DAT", test::edited(test::read_file(src), edits));
   test::run_in_process_to_end(150.0);
@@ -47,7 +48,9 @@ TEST_F(InjectorLimits, LineInjectorAtItsLimitInjectsEveryStepAndGoesBackToItsRat
   const auto& O = OUTPUTCTL;
   const int N = O.NHIST;
   auto at_limit = [&](int n) { return O.HPWCL(1, 1, n) == PBH; };
-  auto on_rate = [&](int n) { return std::abs(step_water(n) - QT * O.HTIME(2, n)) <= 1e-6 * QT * O.HTIME(2, n); };
+  auto on_rate = [&](int n) {
+    return std::abs(step_water(n) - QT * O.HTIME(2, n)) <= 1e-6 * QT * O.HTIME(2, n);
+  };
   int first = 1;
   while (first <= N && !at_limit(first)) {
     EXPECT_TRUE(on_rate(first)) << first;
@@ -84,8 +87,9 @@ TEST_F(InjectorLimits, ExampleInjectorLimitedTo3515PsiaInjectsToTheEndOfItsWater
   // The bundled example's water segment alone (365 days), its injector of 1440 lb-moles/d limited to
   // 3515 psia, which its first completion needs within the first three weeks.
   constexpr double PBH = 3515.0;
-  test::prepare_example_deck(dir.path, {{"  1440.0    1.0    0    1    5000.0\n", "  1440.0    1.0    0    1    3515.0\n"},
-                                        {"  730.0    1.0    1    0.0    0.0\n", "    0.0    0.0    0    0.0    0.0\n"}});
+  test::prepare_example_deck(
+      dir.path, {{"  1440.0    1.0    0    1    5000.0\n", "  1440.0    1.0    0    1    3515.0\n"},
+                 {"  730.0    1.0    1    0.0    0.0\n", "    0.0    0.0    0    0.0    0.0\n"}});
   test::run_in_process_to_end(365.0);
   if (HasFatalFailure()) return;
 

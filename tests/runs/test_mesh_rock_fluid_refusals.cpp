@@ -28,12 +28,14 @@ std::string model_record(int IPERM, int ICAP) {
 /// after each low-number set, and the trapping parameters after the exponents.
 const test::Edits CAPILLARY_NUMBERS = {
     {model_record(1, 0), model_record(1, 1) + record("RIFTWO RIFTWG", "  30.0  50.0")},
-    {"   0.20   0.20   0.10   0.05\n", "   0.20   0.20   0.10   0.05\n" + record("S1RC S2RC1 S2RC2 S3RC", "   0.05   0.05   0.02   0.01")},
-    {"   0.40   0.90   0.90\n", "   0.40   0.90   0.90\n" + record("P1RC P2RC P3RC", "   0.80   1.00   1.00")},
-    {"    2.0    2.0    2.0    2.0\n", "    2.0    2.0    2.0    2.0\n" +
-                                            record("E1C E2C1 E2C2 E3C", "    1.2    1.5    1.1    1.3") +
-                                            record("T11 T12 T211 T221 T212 T222", "  0.1  12.0  0.1  12.0  0.1  12.0") +
-                                            record("T31 T32", "  0.1  12.0")}};
+    {"   0.20   0.20   0.10   0.05\n",
+     "   0.20   0.20   0.10   0.05\n" + record("S1RC S2RC1 S2RC2 S3RC", "   0.05   0.05   0.02   0.01")},
+    {"   0.40   0.90   0.90\n",
+     "   0.40   0.90   0.90\n" + record("P1RC P2RC P3RC", "   0.80   1.00   1.00")},
+    {"    2.0    2.0    2.0    2.0\n",
+     "    2.0    2.0    2.0    2.0\n" + record("E1C E2C1 E2C2 E3C", "    1.2    1.5    1.1    1.3") +
+         record("T11 T12 T211 T221 T212 T222", "  0.1  12.0  0.1  12.0  0.1  12.0") +
+         record("T31 T32", "  0.1  12.0")}};
 
 TEST(MeshRockFluidRefusals, StartUpRefusesWhatTheElementGridsCannotRun) {
   struct Case {
@@ -44,8 +46,11 @@ TEST(MeshRockFluidRefusals, StartUpRefusesWhatTheElementGridsCannotRun) {
     std::string item;    ///< the option the stop names
   };
   const Case CASES[] = {
-      {"model 0 on grid type 20", 20, {{model_record(1, 0), model_record(0, 0)}},
-       " RELATIVE-PERMEABILITY MODEL IPERM = 0 IS NOT AVAILABLE ON GRID TYPES 20 AND 30 (ONLY 1 TO 5)", "IPERM"},
+      {"model 0 on grid type 20",
+       20,
+       {{model_record(1, 0), model_record(0, 0)}},
+       " RELATIVE-PERMEABILITY MODEL IPERM = 0 IS NOT AVAILABLE ON GRID TYPES 20 AND 30 (ONLY 1 TO 5)",
+       "IPERM"},
       {"capillary numbers on grid type 30", 30, CAPILLARY_NUMBERS,
        " ICAP = 1 (CAPILLARY NUMBERS) IS NOT AVAILABLE ON GRID TYPE 30", "ICAP"},
       {"capillary numbers on grid type 20", 20, CAPILLARY_NUMBERS, "", ""},
@@ -70,8 +75,9 @@ TEST(MeshRockFluidRefusals, StartUpRefusesWhatTheElementGridsCannotRun) {
     const auto heading = deck.find("CC   IPERM ICPRES ICAP IRPERM IRTYPE IHYST\n");
     ASSERT_NE(heading, std::string::npos);
     const long line = 3 + std::count(deck.begin(), deck.begin() + long(heading), '\n');
-    const std::vector<std::string> block = {" ***** ERROR *****", " PROGRAM STOPPED IN MAIN DUE TO", c.reason,
-                                            " *** CAUSED BY " + c.item + ": FILE INPUT.DAT, LINE " + std::to_string(line)};
+    const std::vector<std::string> block = {
+        " ***** ERROR *****", " PROGRAM STOPPED IN MAIN DUE TO", c.reason,
+        " *** CAUSED BY " + c.item + ": FILE INPUT.DAT, LINE " + std::to_string(line)};
     test::expect_tail(test::read_lines(dir / "TEST.ECH"), block);
     std::string console_tail;
     for (const std::string& l : block) console_tail += l + "\n";

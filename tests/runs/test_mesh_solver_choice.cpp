@@ -29,14 +29,16 @@ struct MeshSolverChoice : test::DeckTest {
   /// Echo lines that carry the note.
   int notes() {
     const auto lines = echo();
-    return int(std::count_if(lines.begin(), lines.end(),
-                             [](const std::string& l) { return l.find("DOES NOT APPLY") != std::string::npos; }));
+    return int(std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+      return l.find("DOES NOT APPLY") != std::string::npos;
+    }));
   }
 };
 
 /// The deck with the method record's IPRESS set to `ipress` (the decks carry IPRESS 1).
 std::string with_method(const std::string& deck, int ipress) {
-  return test::edited(deck, {{"     1     1     1    1.0\n", "     " + std::to_string(ipress) + "     1     1    1.0\n"}});
+  return test::edited(
+      deck, {{"     1     1     1    1.0\n", "     " + std::to_string(ipress) + "     1     1    1.0\n"}});
 }
 
 TEST_F(MeshSolverChoice, EveryMethodRunsGrid30AsTheCompressedRowSolve) {
@@ -55,8 +57,9 @@ TEST_F(MeshSolverChoice, EveryMethodRunsGrid30AsTheCompressedRowSolve) {
     EXPECT_EQ(r.steps, first.steps);
     EXPECT_EQ(r.pres, first.pres);
     EXPECT_EQ(notes(), 1);
-    const std::string note = " IPRESS =  " + std::to_string(ipress) +
-                             " DOES NOT APPLY ON GRID TYPE IGEOM = 30: ITS PRESSURE EQUATION IS SOLVED ON COMPRESSED ROWS";
+    const std::string note =
+        " IPRESS =  " + std::to_string(ipress) +
+        " DOES NOT APPLY ON GRID TYPE IGEOM = 30: ITS PRESSURE EQUATION IS SOLVED ON COMPRESSED ROWS";
     const auto lines = echo();
     EXPECT_NE(std::find(lines.begin(), lines.end(), note), lines.end());
   }

@@ -16,10 +16,11 @@ namespace {
 /// the first segment) and the run ended there, solved by the pressure road given.
 std::vector<test::PressureReport> first_step_pressures(const std::string& ipress_record) {
   test::TempDir dir;
-  test::prepare_example_deck(dir.path, {{"   100.0  1  1  0  1  0  0  1", "     1.0  1  1  0  1  0  0  1"},
-                                        {"     2     1     1    1.0", ipress_record},
-                                        {"  365.0    1.0    2    0.0    0.0", "    1.0    1.0    2    0.0    0.0"},
-                                        {"  730.0    1.0    1    0.0    0.0", "    0.0    0.0    0    0.0    0.0"}});
+  test::prepare_example_deck(dir.path,
+                             {{"   100.0  1  1  0  1  0  0  1", "     1.0  1  1  0  1  0  0  1"},
+                              {"     2     1     1    1.0", ipress_record},
+                              {"  365.0    1.0    2    0.0    0.0", "    1.0    1.0    2    0.0    0.0"},
+                              {"  730.0    1.0    1    0.0    0.0", "    0.0    0.0    0    0.0    0.0"}});
   const auto r = test::run_mrx(dir.path);
   EXPECT_EQ(r.exit_code, 0) << r.console;
   return test::read_pressure_reports(dir / "TEST.TAB");

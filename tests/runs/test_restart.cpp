@@ -40,7 +40,8 @@ std::vector<std::pair<double, double>> steps_after(const fs::path& dir, double a
   for (const std::string& line : test::read_lines(dir / "TEST.ERR")) {
     const auto w = test::words_of(line);
     double t = 0, dt = 0;
-    if (w.size() >= 2 && test::number_of(w[0], t) && test::number_of(w[1], dt) && t > after) out.push_back({t, dt});
+    if (w.size() >= 2 && test::number_of(w[0], t) && test::number_of(w[1], dt) && t > after)
+      out.push_back({t, dt});
   }
   return out;
 }
@@ -84,7 +85,8 @@ TEST(RunRestart, RestartFromTheFirstSegmentEndEndsAsTheContinuousRun) {
   ASSERT_EQ(steps_got.size(), steps_want.size());
   for (std::size_t n = 0; n < steps_want.size(); ++n) {
     EXPECT_NEAR(steps_got[n].first, steps_want[n].first, 1e-4) << "step " << n + 1;
-    EXPECT_NEAR(steps_got[n].second, steps_want[n].second, 1e-6 + 1e-9 * steps_want[n].second) << "step " << n + 1;
+    EXPECT_NEAR(steps_got[n].second, steps_want[n].second, 1e-6 + 1e-9 * steps_want[n].second)
+        << "step " << n + 1;
   }
 
   const auto want = test::read_store_records(continuous / "TEST.STO");
@@ -156,8 +158,9 @@ TEST(RunRestart, RestartWithGeomechanicsEndsAsTheContinuousRun) {
   ASSERT_EQ(got.size(), want.size());
   ASSERT_FALSE(want.empty());
   EXPECT_EQ(got[0].values, want[0].values) << "the stored time and pore volumes injected";
-  EXPECT_TRUE(std::any_of(want.begin(), want.end(), [](const auto& r) { return r.label.starts_with(" DIRICHL"); }))
-      << "the geomechanics records are stored";
+  EXPECT_TRUE(std::any_of(want.begin(), want.end(), [](const auto& r) {
+    return r.label.starts_with(" DIRICHL");
+  })) << "the geomechanics records are stored";
   bool displacements = false;
   for (std::size_t r = 1; r < want.size(); ++r) {
     SCOPED_TRACE(want[r].label);

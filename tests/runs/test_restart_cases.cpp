@@ -85,15 +85,16 @@ BaseDeck corner_point_base() {
 /// 20 ft at the injector to 110 ft at the producer (INUG = 1), each segment ending at its time (IESOCF 0).
 BaseDeck variable_width_base() {
   std::string deck = test::edited(
-      example_base().text,
-      {{"CC\n    31     0\n", "CC\n    23     1\n"},
-       {"CC\n    10    10     3\nCC\n", "CC\n    10     1     3\nCC\n"},
-       {"    10    10     3     1     3\n", "    10     1     3     1     3\n"},
-       {"CC   KDY: 0 = ONE DY FOR ALL ROWS\nCC\n     0\nCC\nCC   DY(FT)\nCC\n   50.0\n",
-        "CC   KDY\nCC\n     1\nCC\nCC   WIDTH(FT)\nCC\n   20.0   30.0   40.0   50.0   60.0   70.0   80.0   90.0  100.0  110.0\n"}});
+      example_base().text, {{"CC\n    31     0\n", "CC\n    23     1\n"},
+                            {"CC\n    10    10     3\nCC\n", "CC\n    10     1     3\nCC\n"},
+                            {"    10    10     3     1     3\n", "    10     1     3     1     3\n"},
+                            {"CC   KDY: 0 = ONE DY FOR ALL ROWS\nCC\n     0\nCC\nCC   DY(FT)\nCC\n   50.0\n",
+                             "CC   KDY\nCC\n     1\nCC\nCC   WIDTH(FT)\nCC\n   20.0   30.0   40.0   50.0   "
+                             "60.0   70.0   80.0   90.0  100.0  110.0\n"}});
   const std::string controls = "CC\nCC   DTMAX(D) DTMIN(D) DSLIM DPLIM DVLIM DMFACT\n";
   const std::string end_criterion = "CC\nCC   IESOCF IHCLIM HCLIM H2OLIM\nCC\n    0    1    0.0    0.0\n";
-  for (auto at = deck.find(controls); at != std::string::npos; at = deck.find(controls, at + end_criterion.size() + 1))
+  for (auto at = deck.find(controls); at != std::string::npos;
+       at = deck.find(controls, at + end_criterion.size() + 1))
     deck.insert(at, end_criterion);
   return {deck, ""};
 }
@@ -121,8 +122,9 @@ void prepare(const fs::path& dir, const std::string& istart, const test::Edits& 
 
 /// Runs the simulator in dir, the one that stores its reals to all their digits when `all_digits`.
 std::string run_ok(const fs::path& dir, bool all_digits = false) {
-  const auto r = all_digits ? test::run_command("cd '" + dir.string() + "' && '" MRX_STORE_ALL_DIGITS_BINARY "' 2>&1")
-                            : test::run_mrx(dir);
+  const auto r =
+      all_digits ? test::run_command("cd '" + dir.string() + "' && '" MRX_STORE_ALL_DIGITS_BINARY "' 2>&1")
+                 : test::run_mrx(dir);
   EXPECT_EQ(r.exit_code, 0) << r.console;
   EXPECT_NE(r.console.find(test::EXAMPLE_RUN_END), std::string::npos) << r.console;
   return r.console;
@@ -192,7 +194,8 @@ void expect_same_history(const fs::path& want_file, const fs::path& got_file) {
       if (dot != std::string::npos) decimals = int((e == std::string::npos ? w.size() : e) - dot - 1);
       if (e != std::string::npos) exponent = std::stoi(w.substr(e + 1));
       const double digit = std::pow(10.0, exponent - decimals);
-      EXPECT_LE(std::abs(x - y), std::max(1e-9 * std::abs(x), 1.0001 * digit)) << "line " << i + 1 << ": " << w;
+      EXPECT_LE(std::abs(x - y), std::max(1e-9 * std::abs(x), 1.0001 * digit))
+          << "line " << i + 1 << ": " << w;
     }
   }
 }
@@ -206,13 +209,14 @@ std::string without_section(const fs::path& sto, const std::string& heading) {
   for (const std::string& line : test::read_lines(sto)) {
     if (line == " STORE LAYOUT" || line == " END OF THE STORED STATE") skipping = heading.empty();
     const bool carried_heading = [&] {
-      for (const char* h : {"STEP SIZE, STEP COUNT AND SEGMENT POSITION", "CHANGES OF THE LAST STEP",
-                            "POTENTIAL DIFFERENCES OF THE LAST STEP",
-                            "BALANCE TERMS OF THE COMPONENT UPDATE AND ADJUSTED OIL",
-                            "HYDROCARBON FUGACITIES OF THE LAST FLASH", "HYSTERESIS PATH STATE",
-                            "FOAM FACTORS OF THE LAST STEP", "WELL CONTROLS AND RATES IN FORCE", "HISTORY RECORDS",
-                            "AQUEOUS VISCOSITY OF THE LAST STEP", "SURFACE PHASES OF EACH WELL STREAM",
-                            "POROSITY AND PORE VOLUMES OF THE LAST STEP"})
+      for (const char* h :
+           {"STEP SIZE, STEP COUNT AND SEGMENT POSITION", "CHANGES OF THE LAST STEP",
+            "POTENTIAL DIFFERENCES OF THE LAST STEP",
+            "BALANCE TERMS OF THE COMPONENT UPDATE AND ADJUSTED OIL",
+            "HYDROCARBON FUGACITIES OF THE LAST FLASH", "HYSTERESIS PATH STATE",
+            "FOAM FACTORS OF THE LAST STEP", "WELL CONTROLS AND RATES IN FORCE", "HISTORY RECORDS",
+            "AQUEOUS VISCOSITY OF THE LAST STEP", "SURFACE PHASES OF EACH WELL STREAM",
+            "POROSITY AND PORE VOLUMES OF THE LAST STEP"})
         if (line == " " + std::string(h)) return true;
       return false;
     }();
@@ -229,10 +233,10 @@ using DeckMaker = std::function<void(const fs::path& dir, const std::string& ist
 struct RestartCase {
   const char* name;
   DeckMaker deck;
-  double from, to;      ///< the segment of the store point: its start and end [days]
-  bool mid_segment;     ///< the store is taken at a step part-way through that segment, else at its end
-  const char* carried;  ///< the carried section without which the restart departs
-  int steps_after = 0;  ///< steps of the segment after a store part-way (0: the store halfway through)
+  double from, to;          ///< the segment of the store point: its start and end [days]
+  bool mid_segment;         ///< the store is taken at a step part-way through that segment, else at its end
+  const char* carried;      ///< the carried section without which the restart departs
+  int steps_after = 0;      ///< steps of the segment after a store part-way (0: the store halfway through)
   bool all_digits = false;  ///< the store holds its reals to all their digits: the restart equals to 1e-12
 };
 
@@ -249,7 +253,10 @@ RestartCase example_case(const char* name, const test::Edits& edits, StorePoint 
           [edits, point, base](const fs::path& dir, const std::string& istart, double cut_at) {
             prepare(dir, istart, edits, point, cut_at, base);
           },
-          from, from + 40.0, point != StorePoint::WaterEnd, carried};
+          from,
+          from + 40.0,
+          point != StorePoint::WaterEnd,
+          carried};
 }
 
 /// The foam deck (tests/decks/foam: 2 x 2 x 1 blocks, gas coming out of the oil into surfactant
@@ -259,50 +266,61 @@ RestartCase example_case(const char* name, const test::Edits& edits, StorePoint 
 /// its state to the 9th of its phase split in that step, continuous run or not, and the restart is to
 /// be compared where such a difference shows what the restart lost.
 RestartCase foam_case(const char* name, const std::string& records, const test::Edits& edits) {
-  return {name,
-          [records, edits](const fs::path& dir, const std::string& istart, double cut_at) {
-            test::copy_deck("foam", dir);
-            std::string deck = test::read_file(dir / "INPUT.DAT");
-            if (!records.empty()) {
-              const std::string from = "CC   IFOAM\nCC\n   1\n", to = "   5.0  1.0  1.5  3.0  6.0  12.0  18.0  24.0\n";
-              const auto a = deck.find(from), b = deck.find(to);
-              ASSERT_NE(a, std::string::npos);
-              ASSERT_NE(b, std::string::npos);
-              deck.replace(a, b + to.size() - a, "CC   IFOAM\nCC\n" + records);
-            }
-            test::Edits all = {
-                {"CC   IFPLYT\nCC\n   1\nCC\nCC   NPOLYT\nCC\n   3\nCC\nCC   AP1 AP2 AP3 SSLOPE\nCC\n"
-                 "   80.0  500.0  2000.0  0.1\nCC\nCC   GAMMAC GAMHF POWN\nCC\n   20.0  10.0  1.8\nCC\n"
-                 "CC   EPRPLY BRK CRK\nCC\n   0.001  100.0  0.0186\n",
-                 "CC   IFPLYT\nCC\n   0\n"},
-                {"CC   ISTART ISTORE\nCC\n     1     0\n", "CC   ISTART ISTORE\nCC\n     " + istart + "     1\n"},
-                {"   1.0E-10  2.0E-10  3.0E-10  1.0E-8  2.0E-8  3.0E-8\n",
-                 "   1.0E-12  1.0E-12  1.0E-12  1.0E-12  1.0E-12  1.0E-12\n"},
-                {"   30.0    0.1    1    0.0    0.0\n", (cut_at > 0.0 ? tm_text(cut_at) : "    0.8") + "    0.1    1    0.0    0.0\n"},
-                {"    1.0   0.01   0.05   0.10   0.01   0.50\n", "    0.1   0.01   0.05   0.10   0.01   0.50\n"}};
-            all.insert(all.end(), edits.begin(), edits.end());
-            test::write_file(dir / "INPUT.DAT", test::edited(deck, all));
-          },
-          0.0, 0.8, true, "FOAM FACTORS OF THE LAST STEP", 8};
+  return {
+      name,
+      [records, edits](const fs::path& dir, const std::string& istart, double cut_at) {
+        test::copy_deck("foam", dir);
+        std::string deck = test::read_file(dir / "INPUT.DAT");
+        if (!records.empty()) {
+          const std::string from = "CC   IFOAM\nCC\n   1\n",
+                            to = "   5.0  1.0  1.5  3.0  6.0  12.0  18.0  24.0\n";
+          const auto a = deck.find(from), b = deck.find(to);
+          ASSERT_NE(a, std::string::npos);
+          ASSERT_NE(b, std::string::npos);
+          deck.replace(a, b + to.size() - a, "CC   IFOAM\nCC\n" + records);
+        }
+        test::Edits all = {
+            {"CC   IFPLYT\nCC\n   1\nCC\nCC   NPOLYT\nCC\n   3\nCC\nCC   AP1 AP2 AP3 SSLOPE\nCC\n"
+             "   80.0  500.0  2000.0  0.1\nCC\nCC   GAMMAC GAMHF POWN\nCC\n   20.0  10.0  1.8\nCC\n"
+             "CC   EPRPLY BRK CRK\nCC\n   0.001  100.0  0.0186\n",
+             "CC   IFPLYT\nCC\n   0\n"},
+            {"CC   ISTART ISTORE\nCC\n     1     0\n", "CC   ISTART ISTORE\nCC\n     " + istart + "     1\n"},
+            {"   1.0E-10  2.0E-10  3.0E-10  1.0E-8  2.0E-8  3.0E-8\n",
+             "   1.0E-12  1.0E-12  1.0E-12  1.0E-12  1.0E-12  1.0E-12\n"},
+            {"   30.0    0.1    1    0.0    0.0\n",
+             (cut_at > 0.0 ? tm_text(cut_at) : "    0.8") + "    0.1    1    0.0    0.0\n"},
+            {"    1.0   0.01   0.05   0.10   0.01   0.50\n", "    0.1   0.01   0.05   0.10   0.01   0.50\n"}};
+        all.insert(all.end(), edits.begin(), edits.end());
+        test::write_file(dir / "INPUT.DAT", test::edited(deck, all));
+      },
+      0.0,
+      0.8,
+      true,
+      "FOAM FACTORS OF THE LAST STEP",
+      8};
 }
 
 /// The polymer flood of the test data (tests/decks/polymer: 2 x 2 x 1 blocks, polymer, two cation
 /// tracers and a surfactant in the water, a producer at 1000 psia) to 30 days, its splits converged to
 /// 1e-12, with or without shear thinning (GAMMAC 0). The store is taken halfway through.
 RestartCase polymer_case(const char* name, bool shear_thinning) {
-  return {name,
-          [shear_thinning](const fs::path& dir, const std::string& istart, double cut_at) {
-            test::copy_deck("polymer", dir);
-            test::Edits all = {
-                {"CC   ISTART ISTORE\nCC\n     1     0\n", "CC   ISTART ISTORE\nCC\n     " + istart + "     1\n"},
-                {"   1.0E-10  2.0E-10  3.0E-10  1.0E-8  2.0E-8  3.0E-8\n",
-                 "   1.0E-12  1.0E-12  1.0E-12  1.0E-12  1.0E-12  1.0E-12\n"},
-                {"   30.0    0.1    1    0.0    0.0\n",
-                 (cut_at > 0.0 ? tm_text(cut_at) : "   30.0") + "    0.1    1    0.0    0.0\n"}};
-            if (!shear_thinning) all.push_back({"   20.0  10.0  1.8\n", "   0.0  10.0  1.8\n"});
-            test::write_file(dir / "INPUT.DAT", test::edited(test::read_file(dir / "INPUT.DAT"), all));
-          },
-          0.0, 30.0, true, "AQUEOUS VISCOSITY OF THE LAST STEP"};
+  return {
+      name,
+      [shear_thinning](const fs::path& dir, const std::string& istart, double cut_at) {
+        test::copy_deck("polymer", dir);
+        test::Edits all = {
+            {"CC   ISTART ISTORE\nCC\n     1     0\n", "CC   ISTART ISTORE\nCC\n     " + istart + "     1\n"},
+            {"   1.0E-10  2.0E-10  3.0E-10  1.0E-8  2.0E-8  3.0E-8\n",
+             "   1.0E-12  1.0E-12  1.0E-12  1.0E-12  1.0E-12  1.0E-12\n"},
+            {"   30.0    0.1    1    0.0    0.0\n",
+             (cut_at > 0.0 ? tm_text(cut_at) : "   30.0") + "    0.1    1    0.0    0.0\n"}};
+        if (!shear_thinning) all.push_back({"   20.0  10.0  1.8\n", "   0.0  10.0  1.8\n"});
+        test::write_file(dir / "INPUT.DAT", test::edited(test::read_file(dir / "INPUT.DAT"), all));
+      },
+      0.0,
+      30.0,
+      true,
+      "AQUEOUS VISCOSITY OF THE LAST STEP"};
 }
 
 /// The mobility-reduction model (foam above 50 ppm and below So = 0.5, RFMAX 10 at 1 ft/day, the water
@@ -348,8 +366,9 @@ std::vector<RestartCase> restart_cases() {
   const test::Edits switching = {{"  -50.0    1    1500.0", " -400.0    1    3000.0"}};
   // Gas dissolving in the water by Henry's law, with the one-phase list update: the blocks it settles
   // are not flashed, and their Henry's-law update reads the fugacities of an earlier step's flash.
-  const test::Edits solubility = {{"   3    1     0          0      0\n", "   3    1     0          0      1\n"},
-                                  {"   0  1.0E-8  30\n", "   1  1.0E-8  30\n"}};
+  const test::Edits solubility = {
+      {"   3    1     0          0      0\n", "   3    1     0          0      1\n"},
+      {"   0  1.0E-8  30\n", "   1  1.0E-8  30\n"}};
   // A third well, a producer at 20 STB/day next to the injector, which the gas of the second segment
   // reaches first: its gas-oil ratio passes the segment's limit of 1.03 MSCF/STB (the solution gas
   // gives both producers 1.016) and it is shut some days before the store, the far producer going on.
@@ -358,19 +377,23 @@ std::vector<RestartCase> restart_cases() {
        "     10   10    3    3    6    0    3    1      0        0\n"},
       {"CC\n     2     0\n", "CC\n     3     0\n"},
       {"  0.25  0.25\n", "  0.25  0.25  0.25\n"},
-      {"    10    10     3     1     3\n", "    10    10     3     1     3\n     2     2     3     1     3\n"},
+      {"    10    10     3     1     3\n",
+       "    10    10     3     1     3\n     2     2     3     1     3\n"},
       {"   40.0    1.0    2    0.0    0.0", "   40.0    1.0    3    0.0    0.0"},
       {"  -50.0    1    1500.0\n",
-       "  -50.0    1    1500.0\nCC\nCC   WELL 3 AT AN OIL RATE\nCC\n    3   -4\nCC\nCC   OIL RATE, ISWITCH, MIN. PBH\nCC\n"
+       "  -50.0    1    1500.0\nCC\nCC   WELL 3 AT AN OIL RATE\nCC\n    3   -4\nCC\nCC   OIL RATE, ISWITCH, "
+       "MIN. PBH\nCC\n"
        "  -20.0    1    1500.0\n"},
       {"    1.0    1    0.0    0.0\nCC\nCC   DTMAX", "    1.0    1    1.03    0.0\nCC\nCC   DTMAX"}};
   std::vector<RestartCase> cases = {
-      example_case("no process, at the end of the water segment", {}, StorePoint::WaterEnd, "HISTORY RECORDS"),
+      example_case("no process, at the end of the water segment", {}, StorePoint::WaterEnd,
+                   "HISTORY RECORDS"),
       example_case("no process, part-way through the gas segment", {}, StorePoint::MidGas,
                    "STEP SIZE, STEP COUNT AND SEGMENT POSITION"),
       example_case("injector stream re-read part-way through a segment", {}, StorePoint::MidGas,
                    "WELL CONTROLS AND RATES IN FORCE"),
-      example_case("automatic steps part-way through a segment", {}, StorePoint::MidGas, "CHANGES OF THE LAST STEP"),
+      example_case("automatic steps part-way through a segment", {}, StorePoint::MidGas,
+                   "CHANGES OF THE LAST STEP"),
       example_case("producer switched to pressure control", switching, StorePoint::MidGas,
                    "WELL CONTROLS AND RATES IN FORCE"),
       example_case("hysteresis model 4, splits converged to 1e-14", joined(hyst4, {TOLERANCES_14}),
@@ -382,31 +405,34 @@ std::vector<RestartCase> restart_cases() {
       example_case("element grid (grid type 30), splits converged to 1e-14",
                    {{STEPS10, STEPS2}, {STEPS10, STEPS2}, TOLERANCES_14}, StorePoint::MidGas,
                    "WELL CONTROLS AND RATES IN FORCE", grid30_base()),
-      example_case("corner-point grid (grid type 50)", {}, StorePoint::MidGas, "WELL CONTROLS AND RATES IN FORCE",
-                   corner_point_base()),
-      example_case("variable-width cross-section (INUG 1)", {}, StorePoint::MidGas, "WELL CONTROLS AND RATES IN FORCE",
-                   variable_width_base()),
+      example_case("corner-point grid (grid type 50)", {}, StorePoint::MidGas,
+                   "WELL CONTROLS AND RATES IN FORCE", corner_point_base()),
+      example_case("variable-width cross-section (INUG 1)", {}, StorePoint::MidGas,
+                   "WELL CONTROLS AND RATES IN FORCE", variable_width_base()),
       foam_case("foam table model, with tracers", "", {}),
       foam_case("foam mobility-reduction model, splits converged to 1e-14", MRF_RECORDS, {TOLERANCES_14}),
       foam_case("foam population-balance model", POPBAL_RECORDS, {}),
       example_case("hysteresis model 2, splits converged to 1e-14", joined(hysteresis_on(2), {TOLERANCES_14}),
                    StorePoint::MidThird, "HYSTERESIS PATH STATE"),
-      example_case("producer shut by its gas-oil ratio limit before the store", shut_by_gor, StorePoint::MidGas,
-                   "WELL CONTROLS AND RATES IN FORCE"),
+      example_case("producer shut by its gas-oil ratio limit before the store", shut_by_gor,
+                   StorePoint::MidGas, "WELL CONTROLS AND RATES IN FORCE"),
       all_digits(polymer_case("polymer flood with a producer, shear thinning, store to all digits", true)),
-      all_digits(polymer_case("polymer flood with a producer, no shear thinning, store to all digits", false)),
+      all_digits(
+          polymer_case("polymer flood with a producer, no shear thinning, store to all digits", false)),
       all_digits(example_case("no process, store to all digits", {}, StorePoint::MidGas,
                               "SURFACE PHASES OF EACH WELL STREAM")),
-      all_digits(example_case("element grid (grid type 30), store to all digits", {{STEPS10, STEPS2}, {STEPS10, STEPS2}},
-                              StorePoint::MidGas, "SURFACE PHASES OF EACH WELL STREAM", grid30_base())),
+      all_digits(example_case("element grid (grid type 30), store to all digits",
+                              {{STEPS10, STEPS2}, {STEPS10, STEPS2}}, StorePoint::MidGas,
+                              "SURFACE PHASES OF EACH WELL STREAM", grid30_base())),
       all_digits(example_case("corner-point grid (grid type 50), store to all digits", {}, StorePoint::MidGas,
                               "POROSITY AND PORE VOLUMES OF THE LAST STEP", corner_point_base())),
   };
   // The store six steps before the end of the gas segment: blocks there that the phase lists settle as
   // single-phase take their split from the stored fugacities (at the halfway store of the steps the
   // stability limit now allows, the run without them ends within 3e-12 of the continuous one).
-  RestartCase solubility_case = example_case("gas solubility, the single-phase blocks settled by the phase lists",
-                                             solubility, StorePoint::MidGas, "HYDROCARBON FUGACITIES OF THE LAST FLASH");
+  RestartCase solubility_case =
+      example_case("gas solubility, the single-phase blocks settled by the phase lists", solubility,
+                   StorePoint::MidGas, "HYDROCARBON FUGACITIES OF THE LAST FLASH");
   solubility_case.steps_after = 6;
   cases.push_back(solubility_case);
   for (const auto& m : test::hysteresis_model_runs())
@@ -483,7 +509,8 @@ TEST(RunRestartCases, RestartedRunsEqualTheirContinuousRuns) {
     const auto stored = test::read_store_records(first / "LAST.STO");
     ASSERT_FALSE(stored.empty());
     EXPECT_NEAR(stored[0].values.at(0), restart_time, 1e-12 * restart_time);
-    const auto after = std::count_if(times.begin(), times.end(), [&](double t) { return t > restart_time + 1e-9; });
+    const auto after =
+        std::count_if(times.begin(), times.end(), [&](double t) { return t > restart_time + 1e-9; });
     EXPECT_GE(after, 5);
 
     c.deck(restarted.path, "2", 0.0);
@@ -492,7 +519,8 @@ TEST(RunRestartCases, RestartedRunsEqualTheirContinuousRuns) {
     keep_last_state(restarted.path);
     EXPECT_EQ(console.find("***** NOTE *****"), std::string::npos) << console;
     std::string where;
-    EXPECT_LE(departure(continuous / "LAST.STO", restarted / "LAST.STO", &where), allowed_departure(c)) << where;
+    EXPECT_LE(departure(continuous / "LAST.STO", restarted / "LAST.STO", &where), allowed_departure(c))
+        << where;
     expect_same_history(continuous / "TEST.HIS", restarted / "TEST.HIS");
 
     // Without the case's carried section.
@@ -501,9 +529,11 @@ TEST(RunRestartCases, RestartedRunsEqualTheirContinuousRuns) {
     test::write_file(fresh / "TEST.RES", without_section(first / "LAST.STO", c.carried));
     const std::string note = run_ok(fresh.path, c.all_digits);
     keep_last_state(fresh.path);
-    EXPECT_NE(note.find("***** NOTE *****\n THE RESTART FILE TEST.RES HOLDS NO SECTION OF THE FOLLOWING STATE, "
-                        "WHICH STARTS FRESH:\n   " + std::string(c.carried) + "\n"),
-              std::string::npos)
+    EXPECT_NE(
+        note.find("***** NOTE *****\n THE RESTART FILE TEST.RES HOLDS NO SECTION OF THE FOLLOWING STATE, "
+                  "WHICH STARTS FRESH:\n   " +
+                  std::string(c.carried) + "\n"),
+        std::string::npos)
         << note;
     EXPECT_GT(departure(continuous / "LAST.STO", fresh / "LAST.STO"), c.all_digits ? 1e-12 : 1e-9);
   }
@@ -521,7 +551,8 @@ TEST(RunRestartCases, StoreWithoutCarriedSectionsRestartsWithANote) {
   test::write_file(restarted / "TEST.RES", without_section(first / "TEST.STO", ""));
   const std::string console = run_ok(restarted.path);
   const std::string note =
-      " ***** NOTE *****\n THE RESTART FILE TEST.RES HOLDS NO SECTION OF THE FOLLOWING STATE, WHICH STARTS FRESH:\n"
+      " ***** NOTE *****\n THE RESTART FILE TEST.RES HOLDS NO SECTION OF THE FOLLOWING STATE, WHICH STARTS "
+      "FRESH:\n"
       "   STEP SIZE, STEP COUNT AND SEGMENT POSITION\n   CHANGES OF THE LAST STEP\n"
       "   BALANCE TERMS OF THE COMPONENT UPDATE AND ADJUSTED OIL\n   WELL CONTROLS AND RATES IN FORCE\n"
       "   HISTORY RECORDS\n   SURFACE PHASES OF EACH WELL STREAM\n";
@@ -622,7 +653,8 @@ TEST(RunRestartCases, DamagedRestartFilesStopBeforeTheFirstStep) {
   std::vector<Case> cases = {
       {"saturation 1.5",
        with(sat + 1, 2, "  0.15000000000000E+01"),
-       {" PROGRAM STOPPED IN SUBROUTINE READ_RESTART DUE TO AN IMPOSSIBLE VALUE OF SAT(1,1) IN SECTION \"PHASE "
+       {" PROGRAM STOPPED IN SUBROUTINE READ_RESTART DUE TO AN IMPOSSIBLE VALUE OF SAT(1,1) IN SECTION "
+        "\"PHASE "
         "SATURATIONS\"",
         " SAT(1,1) IN SECTION \"PHASE SATURATIONS\" = 1.50000   (ALLOWED: 0 TO 1)", sat_place}},
       {"saturation -0.3",
@@ -630,9 +662,11 @@ TEST(RunRestartCases, DamagedRestartFilesStopBeforeTheFirstStep) {
        {" SAT(1,1) IN SECTION \"PHASE SATURATIONS\" = -0.300000   (ALLOWED: 0 TO 1)", sat_place}},
       {"saturations that do not sum to 1",
        with(sat + 1, 2, "  0.00000000000000E+00"),
-       {" PROGRAM STOPPED IN SUBROUTINE READ_RESTART DUE TO AN IMPOSSIBLE VALUE OF THE SUM OF SAT(1,1 TO 3) IN "
+       {" PROGRAM STOPPED IN SUBROUTINE READ_RESTART DUE TO AN IMPOSSIBLE VALUE OF THE SUM OF SAT(1,1 TO 3) "
+        "IN "
         "SECTION \"PHASE SATURATIONS\"",
-        " *** VALUE IN ERROR: FILE TEST.RES, LINES " + line_no(sat + 1) + " TO " + line_no(sat + 1 + 2 * 75)}},
+        " *** VALUE IN ERROR: FILE TEST.RES, LINES " + line_no(sat + 1) + " TO " +
+            line_no(sat + 1 + 2 * 75)}},
       {"pressure -500 psia",
        with(pres + 1, 2, " -0.50000000000000E+03"),
        {" PRES(1) IN SECTION \"PRESSURES\" = -500   (ALLOWED: ABOVE 0)",
@@ -653,7 +687,8 @@ TEST(RunRestartCases, DamagedRestartFilesStopBeforeTheFirstStep) {
       {"1.5 in an integer record",
        with(nphblk + 1, 2, " 1.5"),
        {" A DAMAGED RESTART FILE TEST.RES, SECTION \"PHASE NUMBER FOR GRID BLOCKS\":",
-        " LINE " + line_no(nphblk + 1) + ", COLUMNS 2 TO 5, ITEM NPHBLK(1)", " THE FIELD \" 1.5\" IS NOT AN INTEGER",
+        " LINE " + line_no(nphblk + 1) + ", COLUMNS 2 TO 5, ITEM NPHBLK(1)",
+        " THE FIELD \" 1.5\" IS NOT AN INTEGER",
         " *** VALUE IN ERROR: FILE TEST.RES, LINE " + line_no(nphblk + 1)}},
       {"phase count beyond the deck's",
        with(nphblk + 1, 2, "   7"),

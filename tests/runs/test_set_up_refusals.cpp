@@ -24,7 +24,8 @@ namespace fs = std::filesystem;
 /// The example deck on a 5 x 5 x 3 box lattice of grid type 50 (cells of 50 x 50 x 10 ft, top at
 /// 5000 ft) with the compressed-row pressure solver, and its MESH.TXT; then the edits `options`.
 void write_grid50_run(const fs::path& dir, const test::Edits& options) {
-  const std::string example = test::read_file(fs::path(MRX_SOURCE_DIR) / "examples" / "example" / "INPUT.DAT");
+  const std::string example =
+      test::read_file(fs::path(MRX_SOURCE_DIR) / "examples" / "example" / "INPUT.DAT");
   test::write_file(dir / "INPUT.DAT", test::edited(test::example_on_corner_point_lattice(example), options));
   test::write_file(dir / "MESH.TXT", test::mesh_layout1(5, 5, 3, test::box_lattice(50, 50, 10, 0, 0, 5000)));
 }
@@ -42,8 +43,8 @@ bool is_step_row(const std::string& line) {
   return line.find_first_not_of(" 0123456789.") == std::string::npos && line.find('.') != std::string::npos;
 }
 
-std::vector<std::string> impossible(const std::string& routine, const std::string& item, const std::string& value,
-                                    const std::string& allowed) {
+std::vector<std::string> impossible(const std::string& routine, const std::string& item,
+                                    const std::string& value, const std::string& allowed) {
   return {" ***** ERROR *****",
           " PROGRAM STOPPED IN SUBROUTINE " + routine + " DUE TO AN IMPOSSIBLE VALUE OF " + item,
           " " + item + " = " + value + "   (ALLOWED: " + allowed + ")"};
@@ -57,34 +58,62 @@ TEST(SetUpRefusals, ImpossibleValuesOnEveryGridType) {
   struct Case {
     const char* name;
     int igeom;
-    test::Edits edits;                  ///< of the deck
-    std::vector<std::string> block;     ///< the error block from its banner to the line before the place
-    std::string place;                  ///< "VALUE IN ERROR" or "CAUSED BY <item>"
-    std::string file;                   ///< the file of the value
-    std::string at;                     ///< a text that starts the line of the value
+    test::Edits edits;               ///< of the deck
+    std::vector<std::string> block;  ///< the error block from its banner to the line before the place
+    std::string place;               ///< "VALUE IN ERROR" or "CAUSED BY <item>"
+    std::string file;                ///< the file of the value
+    std::string at;                  ///< a text that starts the line of the value
     std::function<void(const fs::path&)> after = {};  ///< a change of the written files
   };
   const Case CASES[] = {
-      {"initial pressure 0 on grid type 20", 20, {{INITIAL_PRESSURE, "INITIAL PRESSURE (PSIA)\nCC\n   0.000"}},
-       impossible("READIC", "PRES", "0", "ABOVE 0"), "VALUE IN ERROR", "INPUT.DAT", "   0.000"},
-      {"initial pressure -500 on grid type 30", 30, {{INITIAL_PRESSURE, "INITIAL PRESSURE (PSIA)\nCC\n   -500.0"}},
-       impossible("READIC", "PRES", "-500", "ABOVE 0"), "VALUE IN ERROR", "INPUT.DAT", "   -500.0"},
-      {"initial pressure 0 on grid type 50", 50, {{INITIAL_PRESSURE, "INITIAL PRESSURE (PSIA)\nCC\n   0.000"}},
-       impossible("READIC", "PRES", "0", "ABOVE 0"), "VALUE IN ERROR", "INPUT.DAT", "   0.000"},
+      {"initial pressure 0 on grid type 20",
+       20,
+       {{INITIAL_PRESSURE, "INITIAL PRESSURE (PSIA)\nCC\n   0.000"}},
+       impossible("READIC", "PRES", "0", "ABOVE 0"),
+       "VALUE IN ERROR",
+       "INPUT.DAT",
+       "   0.000"},
+      {"initial pressure -500 on grid type 30",
+       30,
+       {{INITIAL_PRESSURE, "INITIAL PRESSURE (PSIA)\nCC\n   -500.0"}},
+       impossible("READIC", "PRES", "-500", "ABOVE 0"),
+       "VALUE IN ERROR",
+       "INPUT.DAT",
+       "   -500.0"},
+      {"initial pressure 0 on grid type 50",
+       50,
+       {{INITIAL_PRESSURE, "INITIAL PRESSURE (PSIA)\nCC\n   0.000"}},
+       impossible("READIC", "PRES", "0", "ABOVE 0"),
+       "VALUE IN ERROR",
+       "INPUT.DAT",
+       "   0.000"},
       // Only the corner-point reader reads the constant densities.
-      {"gas density -0.7 on grid type 50", 50, {{"   18.0    0.7   0.0   0.0   0.0", "   18.0    0.7   0.0   0.0   -0.7"}},
-       impossible("READRS", "DENG", "-0.700000", "0 OR ABOVE"), "VALUE IN ERROR", "INPUT.DAT", "   18.0    0.7"},
+      {"gas density -0.7 on grid type 50",
+       50,
+       {{"   18.0    0.7   0.0   0.0   0.0", "   18.0    0.7   0.0   0.0   -0.7"}},
+       impossible("READRS", "DENG", "-0.700000", "0 OR ABOVE"),
+       "VALUE IN ERROR",
+       "INPUT.DAT",
+       "   18.0    0.7"},
       // Node 1 holds the corner of one hexahedron of 10 x 10 x 10 ft: 125 ft3 at the porosity
       // 0.2 (1 + 1e300 (3500 - 14.7)), 8.71325e304 ft3.
-      {"rock compressibility 1e300 on grid type 30", 30,
+      {"rock compressibility 1e300 on grid type 30",
+       30,
        {{"CF(1..NBM) PF\nCC\n 5.0E-6", "CF(1..NBM) PF\nCC\n 1.0E300"}},
-       {" ***** ERROR *****", SET_UP + "PORE VOLUME MADE BY CF", " BLOCK 1: PORE VOLUME = 0.871325+305" + BEYOND},
-       "CAUSED BY CF", "INPUT.DAT", " 1.0E300"},
+       {" ***** ERROR *****", SET_UP + "PORE VOLUME MADE BY CF",
+        " BLOCK 1: PORE VOLUME = 0.871325+305" + BEYOND},
+       "CAUSED BY CF",
+       "INPUT.DAT",
+       " 1.0E300"},
       // A quarter of a square of 50 x 50 ft, 1e300 ft thick: 6.25e302 ft3.
-      {"mesh thickness 1e300 on grid type 20", 20, {},
+      {"mesh thickness 1e300 on grid type 20",
+       20,
+       {},
        {" ***** ERROR *****", SET_UP + "CONTROL VOLUME MADE BY DZMESH",
         " CORNER 1 OF ELEMENT 1: CONTROL VOLUME = 0.625000+303" + BEYOND},
-       "CAUSED BY DZMESH", "MESH.TXT", list_text(1e300),
+       "CAUSED BY DZMESH",
+       "MESH.TXT",
+       list_text(1e300),
        [](const fs::path& dir) {
          test::Mesh m = test::quad_mesh(4, 4, 200, 200);
          m.dz = 1e300;
@@ -101,7 +130,8 @@ TEST(SetUpRefusals, ImpossibleValuesOnEveryGridType) {
     const test::RunResult r = test::run_mrx(dir.path);
     EXPECT_EQ(r.exit_code, 1);
     std::vector<std::string> block = c.block;
-    block.push_back(" *** " + c.place + ": FILE " + c.file + ", LINE " + std::to_string(line_of(dir / c.file, c.at)));
+    block.push_back(" *** " + c.place + ": FILE " + c.file + ", LINE " +
+                    std::to_string(line_of(dir / c.file, c.at)));
     const std::vector<std::string> console = [&] {
       std::vector<std::string> lines;
       for (std::size_t a = 0, b; a < r.console.size(); a = b + 1) {
@@ -117,7 +147,8 @@ TEST(SetUpRefusals, ImpossibleValuesOnEveryGridType) {
       test::expect_tail_and_record_line(test::read_lines(dir / "TEST.ECH"), block, line);
     } else {
       ASSERT_GE(console.size(), block.size()) << r.console;
-      EXPECT_EQ(std::vector<std::string>(console.end() - long(block.size()), console.end()), block) << r.console;
+      EXPECT_EQ(std::vector<std::string>(console.end() - long(block.size()), console.end()), block)
+          << r.console;
       test::expect_tail(test::read_lines(dir / "TEST.ECH"), block);
     }
     EXPECT_EQ(std::count_if(console.begin(), console.end(), is_step_row), 0) << r.console;

@@ -51,19 +51,22 @@ double largest_fall_after_breakthrough(const std::vector<std::pair<double, doubl
 /// The L1 distance of a profile's water saturation from the Buckley-Leverett solution.
 double profile_error(const test::Profile& p, const test::BuckleyLeverett& bl, double pv_per_day) {
   double err = 0.0;
-  for (const auto& r : p.rows) err += std::abs(r.sat[0] - bl.sat(r.position, pv_per_day * p.days)) / double(p.rows.size());
+  for (const auto& r : p.rows)
+    err += std::abs(r.sat[0] - bl.sat(r.position, pv_per_day * p.days)) / double(p.rows.size());
   return err;
 }
 
 // The line flood to 450 days (about 0.9 pore volume, past the Buckley-Leverett breakthrough near 0.64)
 // at the bundled limits and at the opened ones: at both the profiles at 100 and 200 days lie within the
 // discretisation error of the analytic solution (the bound of the refinement test on 100 blocks), the
-// large steps' error less than one and a half times the small steps'; the water cut never falls after breakthrough and ends at the analytic
-// outlet cut; the stability limit held some steps and the report counts them.
+// large steps' error less than one and a half times the small steps'; the water cut never falls after
+// breakthrough and ends at the analytic outlet cut; the stability limit held some steps and the report counts
+// them.
 TEST(RunStableStep, LineFloodAtLargeStepsKeepsItsProfileAndWaterCut) {
   const test::BuckleyLeverett bl;
   const double pv_per_day = test::flood_pv_per_day();
-  const test::Edits TO_450_DAYS = {{"  200.0    0.1    2    0.0    0.0\n", "  450.0    0.1    2    0.0    0.0\n"}};
+  const test::Edits TO_450_DAYS = {
+      {"  200.0    0.1    2    0.0    0.0\n", "  450.0    0.1    2    0.0    0.0\n"}};
   double error[2][2] = {};
   for (int large = 0; large < 2; ++large) {
     SCOPED_TRACE(large ? "open limits" : "bundled limits");
@@ -87,8 +90,9 @@ TEST(RunStableStep, LineFloodAtLargeStepsKeepsItsProfileAndWaterCut) {
     EXPECT_NEAR(cuts.back().second, test::fw(bl.sat(1.0, pv_per_day * 450.0)), 0.03);
     if (large) {
       const auto tab = test::read_lines(dir / "TEST.TAB");
-      const auto line = std::find_if(tab.begin(), tab.end(),
-                                     [](const std::string& l) { return l.rfind(" STABILITY-LIMITED STEPS  = ", 0) == 0; });
+      const auto line = std::find_if(tab.begin(), tab.end(), [](const std::string& l) {
+        return l.rfind(" STABILITY-LIMITED STEPS  = ", 0) == 0;
+      });
       ASSERT_NE(line, tab.end());
       EXPECT_GT(std::stoi(line->substr(28)), 0);
     }
@@ -104,7 +108,8 @@ struct StableFiveSpot : test::DeckTest {};
 // breakthrough.
 TEST_F(StableFiveSpot, RunsToItsEndWithoutWaterCutSwings) {
   using namespace test::five_spot;
-  test::write_file(dir / "INPUT.DAT", test::edited(cartesian_deck(20, "20.0"), {{"   0.01   0.02   0.10", "   0.01   0.50   0.10"}}));
+  test::write_file(dir / "INPUT.DAT", test::edited(cartesian_deck(20, "20.0"),
+                                                   {{"   0.01   0.02   0.10", "   0.01   0.50   0.10"}}));
   test::run_in_process_to_end(days_per_pore_volume());
   if (HasFatalFailure()) return;
   test::expect_molar_balance_closes();

@@ -18,8 +18,9 @@ namespace {
 
 /// The example deck's solver records with method IPRESS, preconditioner IPREC and iteration limit ITMAX.
 test::Edits solver_edits(const std::string& IPRESS, const std::string& IPREC, const std::string& ITMAX) {
-  return {{"CC\n     2     1     1    1.0\n", "CC\n     " + IPRESS + "     " + IPREC + "     1    1.0\n"},
-          {"\n   100     0     0    10    10  1.0E-8\n", "\n   " + ITMAX + "     0     0    10    10  1.0E-8\n"}};
+  return {
+      {"CC\n     2     1     1    1.0\n", "CC\n     " + IPRESS + "     " + IPREC + "     1    1.0\n"},
+      {"\n   100     0     0    10    10  1.0E-8\n", "\n   " + ITMAX + "     0     0    10    10  1.0E-8\n"}};
 }
 
 bool has_line(const std::vector<std::string>& lines, const std::string& line) {
@@ -51,14 +52,17 @@ TEST(RunStepRedo, ComponentUpdateAfterAnUnconvergedSolveIsRedoneWithTheSolveCarr
   const auto carried = lines_starting(echo, " STEP AT ");
   ASSERT_EQ(carried.size(), 1u);
   // ITMAX iterations taken, then up to ten times ITMAX in all.
-  EXPECT_NE(carried[0].find(" DAYS TAKEN AGAIN, ITS PRESSURE SOLVE CARRIED ON AFTER     10 ITERATIONS FOR AT MOST     90 MORE"),
-            std::string::npos)
+  EXPECT_NE(
+      carried[0].find(
+          " DAYS TAKEN AGAIN, ITS PRESSURE SOLVE CARRIED ON AFTER     10 ITERATIONS FOR AT MOST     90 MORE"),
+      std::string::npos)
       << carried[0];
   const double day = std::stod(carried[0].substr(8, 13));
   EXPECT_GT(day, 150.0);
   EXPECT_LT(day, 179.5);
   EXPECT_FALSE(has_line(echo, " ***** ERROR *****"));
-  EXPECT_TRUE(has_line(test::read_lines(dir / "TEST.TAB"), " STEPS REDONE, SOLVE ON   =                    1"));
+  EXPECT_TRUE(
+      has_line(test::read_lines(dir / "TEST.TAB"), " STEPS REDONE, SOLVE ON   =                    1"));
 }
 
 // BCGS with the diagonal preconditioner at 20 iterations and DTMIN 0.004 days: the step control is at
@@ -68,7 +72,8 @@ TEST(RunStepRedo, ComponentUpdateAfterAnUnconvergedSolveIsRedoneWithTheSolveCarr
 TEST(RunStepRedo, NonFinitePressureAtDtminStopsNamingTheUnconvergedSolve) {
   test::TempDir dir;
   test::Edits edits = solver_edits("4", "2", "20");
-  edits.push_back({"   10.0   0.01   0.05   0.10   0.01   0.50\n", "   10.0   0.004   0.05   0.10   0.01   0.50\n"});
+  edits.push_back(
+      {"   10.0   0.01   0.05   0.10   0.01   0.50\n", "   10.0   0.004   0.05   0.10   0.01   0.50\n"});
   test::prepare_example_deck(dir.path, edits);
   const auto r = test::run_mrx(dir.path);
   ASSERT_NE(r.exit_code, 0);
@@ -82,9 +87,12 @@ TEST(RunStepRedo, NonFinitePressureAtDtminStopsNamingTheUnconvergedSolve) {
   EXPECT_EQ(at[2], " BLOCK 1: PRESSURE = NaN");
   EXPECT_EQ(at[3], " THE PRESSURE SOLVES OF THIS STEP THAT DID NOT CONVERGE:");
   EXPECT_EQ(at[5], "   0.4000E-02    BCGS      2          20                NaN  AT ITMAX");
-  EXPECT_EQ(at[6], " THE STEP NEEDS A CONVERGED PRESSURE SOLVE: RAISE ITMAX (NOW 20) OR CHOOSE ANOTHER PRECONDITIONER IPREC (NOW 2)");
-  EXPECT_NE(r.console.find("RUN STOPPED BY THE ERROR ABOVE AFTER " + std::to_string(step - 1) + " TIME STEPS"),
-            std::string::npos)
+  EXPECT_EQ(at[6],
+            " THE STEP NEEDS A CONVERGED PRESSURE SOLVE: RAISE ITMAX (NOW 20) OR CHOOSE ANOTHER "
+            "PRECONDITIONER IPREC (NOW 2)");
+  EXPECT_NE(
+      r.console.find("RUN STOPPED BY THE ERROR ABOVE AFTER " + std::to_string(step - 1) + " TIME STEPS"),
+      std::string::npos)
       << r.console;
 }
 
@@ -109,10 +117,14 @@ TEST(RunStepRedo, FirstStepOfASegmentAgainstTheNextPrintTime) {
     SCOPED_TRACE(c.name);
     test::TempDir dir;
     test::Edits edits = test::waterflood_line_edits(20);
-    edits.push_back({"   1\nCC\n" + TPR + "   200.0" + ROW, "   3\nCC\n" + TPR + "     5.0" + ROW + "   500.0" + ROW + "  1000.0" + ROW});
-    edits.push_back({"  200.0    0.1    2    0.0    0.0\n", std::string("  500.0    ") + c.DT1 + "    2    0.0    0.0\n"});
+    edits.push_back({"   1\nCC\n" + TPR + "   200.0" + ROW,
+                     "   3\nCC\n" + TPR + "     5.0" + ROW + "   500.0" + ROW + "  1000.0" + ROW});
+    edits.push_back({"  200.0    0.1    2    0.0    0.0\n",
+                     std::string("  500.0    ") + c.DT1 + "    2    0.0    0.0\n"});
     edits.push_back({"CC\n    0.0    0.0    0    0.0    0.0\n",
-                     std::string("CC\n 1000.0    ") + c.DT2 + "    0    0.0    0.0\nCC\nCC\nCC\n    10.0   0.01   0.02   0.10   0.01   0.50\nCC\nCC\nCC\n    0.0    0.0    0    0.0    0.0\n"});
+                     std::string("CC\n 1000.0    ") + c.DT2 +
+                         "    0    0.0    0.0\nCC\nCC\nCC\n    10.0   0.01   0.02   0.10   0.01   "
+                         "0.50\nCC\nCC\nCC\n    0.0    0.0    0    0.0    0.0\n"});
     const auto r = test::run_waterflood(dir.path, edits);
     if (c.stop_line == 0) {
       ASSERT_EQ(r.exit_code, 0) << r.console;
@@ -128,7 +140,8 @@ TEST(RunStepRedo, FirstStepOfASegmentAgainstTheNextPrintTime) {
     const auto deck = test::read_lines(dir / "INPUT.DAT");
     int line = 0, seen = 0;
     for (std::size_t k = 0; k < deck.size() && line == 0; ++k)
-      if ((deck[k].rfind("  500.0 ", 0) == 0 || deck[k].rfind(" 1000.0 ", 0) == 0) && ++seen == c.stop_line) line = int(k) + 1;
+      if ((deck[k].rfind("  500.0 ", 0) == 0 || deck[k].rfind(" 1000.0 ", 0) == 0) && ++seen == c.stop_line)
+        line = int(k) + 1;
     EXPECT_EQ(at[1], " *** VALUE IN ERROR: FILE INPUT.DAT, LINE " + std::to_string(line));
     EXPECT_EQ(r.console.find("TIME STEPS"), std::string::npos) << r.console;
   }

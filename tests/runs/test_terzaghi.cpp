@@ -1,9 +1,9 @@
 // Whole runs of one-dimensional consolidation: a column of 2 x 2 x NZ cells (grid type 31, which needs
-// two cells at least in x and y) filled with one liquid phase, rollers on the four sides, the base fixed and sealed, a step load on the top
-// face and the top layer drained by a producer held at the hydrostatic pressure. The excess pore
-// pressure over hydrostatic starts uniform at the undrained response to the load and decays as the
-// series solution of the consolidation equation; the top settles by the mean degree of consolidation
-// times the final settlement.
+// two cells at least in x and y) filled with one liquid phase, rollers on the four sides, the base fixed and
+// sealed, a step load on the top face and the top layer drained by a producer held at the hydrostatic
+// pressure. The excess pore pressure over hydrostatic starts uniform at the undrained response to the load
+// and decays as the series solution of the consolidation equation; the top settles by the mean degree of
+// consolidation times the final settlement.
 //
 // The deck is the one-dimensional waterflood deck turned on its end: the dead oil of n-C6 and n-C10
 // (constant viscosity 2 cp) with water at saturation 1e-4, below its connate 0.2, so that the water
@@ -39,17 +39,17 @@ namespace {
 using namespace test;
 
 // The column and its rock.
-constexpr double H = 10.0;                  // drained cell centre to base [ft]
-constexpr double PHI = 0.2, K_MD = 0.01;    // porosity, permeability [md]
-constexpr double MU = 2.0, KRO = 0.9;       // oil viscosity [cp], oil end point
-constexpr double SW = 1e-4, CW = 3.0e-6;    // water saturation (the reader's floor for 0), its compressibility
-constexpr double E = 2.0e4, NU = 0.25;      // Young's modulus [psi], Poisson's ratio
+constexpr double H = 10.0;                // drained cell centre to base [ft]
+constexpr double PHI = 0.2, K_MD = 0.01;  // porosity, permeability [md]
+constexpr double MU = 2.0, KRO = 0.9;     // oil viscosity [cp], oil end point
+constexpr double SW = 1e-4, CW = 3.0e-6;  // water saturation (the reader's floor for 0), its compressibility
+constexpr double E = 2.0e4, NU = 0.25;    // Young's modulus [psi], Poisson's ratio
 constexpr double ALPHA = 1.0, INV_M = 2.0e-6;  // Biot coefficient, 1/M [1/psi]
 constexpr double LAMBDA = NU * E / ((1.0 + NU) * (1.0 - 2.0 * NU)), SHEAR = E / (2.0 * (1.0 + NU));
-constexpr double M_CONF = LAMBDA + 2.0 * SHEAR;  // confined (oedometric) modulus [psi]
+constexpr double M_CONF = LAMBDA + 2.0 * SHEAR;                  // confined (oedometric) modulus [psi]
 constexpr double ROCK_STORAGE = ALPHA * ALPHA / M_CONF + INV_M;  // [1/psi]
-constexpr double LOAD = 20.0;               // step load on the top face [psi]
-constexpr double P_TOP = 3500.0;            // drained pressure at the top cell's centre, also PF [psia]
+constexpr double LOAD = 20.0;                                    // step load on the top face [psi]
+constexpr double P_TOP = 3500.0;  // drained pressure at the top cell's centre, also PF [psia]
 constexpr double GRAVITY = 0.0069444444961845875;  // psi per ft per lbm/ft3, as the program holds it
 
 /// The deck's oil, half n-C6 and half n-C10 with the deck's critical data, at 160 F (620 R, the
@@ -148,29 +148,34 @@ Edits column_edits(int nz, double dz, double days, int steps, const std::vector<
       {"\n    100    1    1    3    2    0    2", "\n      2    2 " + NZ + "    3    2    0    1"},
       {"\n      7      10", "\n    " + std::to_string(4 * nz + 1) + "      10"},
       {"   200.0  1  1  0  0  0  0  1\n", "   " + T + "  1  0  0  0  0  0  0\n"},
-      {"   2\nCC\nCC   TPF MPFSAT MPFOMFR MPFPMFR MPFPROP\nCC\n   100.0  1  0  0  0\n   200.0  1  0  0  0\n", "   0\n"},
+      {"   2\nCC\nCC   TPF MPFSAT MPFOMFR MPFPMFR MPFPROP\nCC\n   100.0  1  0  0  0\n   200.0  1  0  0  0\n",
+       "   0\n"},
       {"    12     0\n", "    31     0\n"},
       {"\n   100     1     1\n", "\n     2     2 " + NZ + "\n"},
       {"(0 = PEACEMAN)\nCC\n     2     0\n", "(0 = PEACEMAN)\nCC\n     1     0\n"},
       {"  0.25  0.25\n", "  0.25\n"},
       {"     1     1     3     1     1\n   100     1     3     1     1\n",
        "     1     1     4     1     1\nCC\nCC   NWCOMPL\nCC\n     4\nCC\nCC   IWC JWC KWC PIMULT\nCC\n"
-       "     1     1     1   100.0\n     2     1     1   100.0\n     1     2     1   100.0\n     2     2     1   100.0\n"},
+       "     1     1     1   100.0\n     2     1     1   100.0\n     1     2     1   100.0\n     2     2     "
+       "1   100.0\n"},
       {"CC   DX(FT)\nCC\n   10.0\n", "CC   DX(FT)\nCC\n   0.5\n"},
       {"CC   DY(FT)\nCC\n   10.0\n", "CC   DY(FT)\nCC\n   0.5\n"},
       {"CC   DZ(FT)\nCC\n   10.0\n", "CC   DZ(FT)\nCC\n   " + num(dz) + "\n"},
-      {"     2\nCC\nCC   PERMX(MD) OF THE ONE LAYER\nCC\n 1000.0\n", "     0\nCC\nCC   PERMX(MD)\nCC\n " + num(K_MD) + "\n"},
+      {"     2\nCC\nCC   PERMX(MD) OF THE ONE LAYER\nCC\n 1000.0\n",
+       "     0\nCC\nCC   PERMX(MD)\nCC\n " + num(K_MD) + "\n"},
       {"CC   PERMZ/PERMX\nCC\n    0.1\n", "CC   PERMZ/PERMX\nCC\n    1.0\n"},
       {"CC\n   14.7\nCC\nCC   CW", "CC\n   " + num(P_TOP) + "\nCC\nCC   CW"},
       {"NO STORE FILE\nCC\n     1     0\n", "NO STORE FILE\nCC\n     1     1\n"},
       {"CC   MDT: 1 = AUTOMATIC TIME STEPS\nCC\n     1\n", "CC   MDT: 0 = THE SEGMENT'S STEP\nCC\n     0\n"},
       {"OMEGA\nCC\n     1     1     1    1.0\n", "OMEGA\nCC\n     2     1     1    1.0\n"},
-      {"   0\nCC\nCC   INITIAL PRESSURE (PSIA)\nCC\n   3500.0\n", "   1\nCC\nCC   INITIAL PRESSURE (PSIA)\nCC\n" + pres},
+      {"   0\nCC\nCC   INITIAL PRESSURE (PSIA)\nCC\n   3500.0\n",
+       "   1\nCC\nCC   INITIAL PRESSURE (PSIA)\nCC\n" + pres},
       {"CC   INITIAL WATER SATURATION\nCC\n   0.20\n", "CC   INITIAL WATER SATURATION\nCC\n   0.0\n"},
       {"CC   POROEON: 0 = NO POROELASTIC GEOMECHANICS\nCC\n     0\n", poroelastic_section()},
       {"  200.0    0.1    2    0.0    0.0\n", "  " + T + "    " + DT + "    1    0.0    0.0\n"},
       {"    1    1\nCC\nCC   QT(LB-MOLE/D) H2OFRAC NCOMP ISWITCH PBHC(PSIA): WATER, ABOUT\n"
-       "CC   40 FT3/D AT 3500 PSIA, A FIFTH OF THE PORE VOLUME IN 100 DAYS\n   140.0    1.0    0    1    6000.0\n"
+       "CC   40 FT3/D AT 3500 PSIA, A FIFTH OF THE PORE VOLUME IN 100 DAYS\n   140.0    1.0    0    1    "
+       "6000.0\n"
        "CC\nCC   WELL NO., TYPE: -2 = PRODUCER AT A BOTTOM-HOLE PRESSURE\nCC\n    2   -2\n",
        "    1   -2\n"},
       {"CC   PBH(PSIA)\nCC\n  3500.0\n", "CC   PBH(PSIA)\nCC\n  " + num(P_TOP) + "\n"},
@@ -213,7 +218,8 @@ ColumnState run_column(const Oil& oil, const Consolidation& c, int nz, double da
   for (int k = 1; k <= nz; ++k) {
     const double p = pres[std::size_t(2 * (k - 1))];
     for (int i = 1; i <= 2; ++i)
-      for (int j = 1; j <= 2; ++j) EXPECT_NEAR(pres[std::size_t(j + 2 * (k - 1) + 2 * nz * (i - 1) - 1)], p, 1e-9 * p);
+      for (int j = 1; j <= 2; ++j)
+        EXPECT_NEAR(pres[std::size_t(j + 2 * (k - 1) + 2 * nz * (i - 1) - 1)], p, 1e-9 * p);
     s.excess.push_back(p - hyd[std::size_t(k - 1)]);
   }
   // Node 1 is the top corner (1, 1, 1); the three components of a node follow one another.

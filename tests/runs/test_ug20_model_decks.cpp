@@ -28,11 +28,17 @@ namespace {
 constexpr double S1R = 0.20, S2R = 0.20, P1 = 0.40, P2 = 0.90, E = 2.0;
 
 /// Oil of code 12 on its normalized saturation s = (S2 - S2RW1) / (1 - S1RW - S2RW1) in (0, 1).
-double corey_oil(double s) { return P2 * std::pow(s, E); }
+double corey_oil(double s) {
+  return P2 * std::pow(s, E);
+}
 /// Model 3 with its mixing exponents and weight all zero: the end point wherever the oil is mobile.
-double constant_oil(double) { return P2; }
+double constant_oil(double) {
+  return P2;
+}
 /// Model 5: the Burdine form P2 s^2 (1 - (1 - s)^E).
-double burdine_oil(double s) { return P2 * s * s * (1.0 - std::pow(1.0 - s, E)); }
+double burdine_oil(double s) {
+  return P2 * s * s * (1.0 - std::pow(1.0 - s, E));
+}
 
 struct UgModelRun : test::DeckTest {
   int status = -1;
@@ -50,7 +56,8 @@ struct UgModelRun : test::DeckTest {
                       {RATE, PRESSURE},
                       {"  1440.0    1.0    0    1    5000.0\n", "  3800.0    1.0    0    0    0.0\n"},
                       {RATE, PRESSURE},
-                      {"  253.0    0.0    3    1    5000.0\n", gas}, {"  -50.0    1    1500.0\n", producer}});
+                      {"  253.0    0.0    3    1    5000.0\n", gas},
+                      {"  -50.0    1    1500.0\n", producer}});
     test::write_file(dir / "INPUT.DAT", deck);
     test::Mesh m = test::quad_mesh(4, 4, 200, 200);
     m.dz = 30;

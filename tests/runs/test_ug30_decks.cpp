@@ -59,17 +59,18 @@ TEST_F(Grid30Decks, RateProducerSwitchesToItsBottomHolePressureWhereItsNeededPre
 constexpr double EPC = 2.0, CPC = 5.0, RIFTWO = 30.0;
 
 std::string capillary_deck() {
-  return test::edited(test::grid30_deck(),
-                      {{"     1     0     0     0     0     0\n",
-                        "     1     1     0     0     0     0\nCC\nCC   EPC CPC\nCC\n   2.0   5.0\n"
-                        "CC\nCC   RIFTWO RIFTWG\nCC\n  30.0  20.0\n"},
-                       {"CC   NCT: CONTOUR PRINT TIMES\nCC\n   1\n", "CC   NCT: CONTOUR PRINT TIMES\nCC\n   2\n"},
-                       {"   730.0  1  1  1  0  0\n", "   100.0  1  1  1  0  1\n   730.0  1  1  1  0  1\n"}});
+  return test::edited(
+      test::grid30_deck(),
+      {{"     1     0     0     0     0     0\n",
+        "     1     1     0     0     0     0\nCC\nCC   EPC CPC\nCC\n   2.0   5.0\n"
+        "CC\nCC   RIFTWO RIFTWG\nCC\n  30.0  20.0\n"},
+       {"CC   NCT: CONTOUR PRINT TIMES\nCC\n   1\n", "CC   NCT: CONTOUR PRINT TIMES\nCC\n   2\n"},
+       {"   730.0  1  1  1  0  0\n", "   100.0  1  1  1  0  1\n   730.0  1  1  1  0  1\n"}});
 }
 
 /// The values of the contour section of the title, time and phase (or pair); empty when there is none.
-std::vector<double> section(const std::vector<test::ContourSection>& all, const std::string& title, double days,
-                            int phase) {
+std::vector<double> section(const std::vector<test::ContourSection>& all, const std::string& title,
+                            double days, int phase) {
   for (const auto& s : all)
     if (s.title == title && s.days == days && s.phase == phase) return s.values;
   return {};

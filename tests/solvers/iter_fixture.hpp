@@ -32,13 +32,20 @@ struct Stencil {
   bool has(int n, int j) const {
     const int y = (n - 1) % NY, z = (n - 1) / NY % NZ, x = (n - 1) / (NY * NZ);
     switch (j) {
-      case 1: return x > 0;
-      case 2: return z > 0;
-      case 3: return y > 0;
-      case 5: return y < NY - 1;
-      case 6: return z < NZ - 1;
-      case 7: return x < NX - 1;
-      default: return true;
+      case 1:
+        return x > 0;
+      case 2:
+        return z > 0;
+      case 3:
+        return y > 0;
+      case 5:
+        return y < NY - 1;
+      case 6:
+        return z < NZ - 1;
+      case 7:
+        return x < NX - 1;
+      default:
+        return true;
     }
   }
 };

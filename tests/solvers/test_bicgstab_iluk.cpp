@@ -112,8 +112,8 @@ TEST_F(Bicgstab, StartRulesLevelsAndTheIterationLimit) {
   load(diag);
   Vec x(4, 0.0);
   int level = 12;
-  BICGSTAB_ILUK(SOLVER.ACSR.data(), SOLVER.IACSR.data(), SOLVER.JACSR.data(), Vec{1, 4, 9, 16}.data(), x.data(),
-                level);
+  BICGSTAB_ILUK(SOLVER.ACSR.data(), SOLVER.IACSR.data(), SOLVER.JACSR.data(), Vec{1, 4, 9, 16}.data(),
+                x.data(), level);
   EXPECT_EQ(level, 10);
   EXPECT_EQ(x, (Vec{1, 2, 3, 4}));
   EXPECT_EQ(SOLVER.bicgstab_iterations, 0);
@@ -285,9 +285,8 @@ TEST_F(Bicgstab, FaultsStopWithTheirLines) {
     load(m);
     Vec x(2, 0.0);
     int status = 0;
-    const std::string out = test::IterTest::console_of([&] {
-      status = run_with_stop_handler([&] { solve(c.b, x, 1); });
-    });
+    const std::string out =
+        test::IterTest::console_of([&] { status = run_with_stop_handler([&] { solve(c.b, x, 1); }); });
     if (c.console_tail.empty()) {
       // A non-finite initial residual ends at x0, whose NaN the drivers refuse (see the driver test).
       EXPECT_EQ(status, 0);
@@ -354,10 +353,10 @@ TEST_F(Bicgstab, CornerPointDriverSolvesAndReportsTheChange) {
   RUNCONTROL.TIME = 2.5;
   EXPECT_NE(run_with_stop_handler([] { PRES_SOLVE_G50(); }), 0);
   EXPECT_EQ(test::read_lines(dir.path / "TEST.ECH"),
-            (std::vector<std::string>{" ***** ERROR *****", " PROGRAM STOPPED IN SUBROUTINE BICGSTAB_ILUK DUE TO",
-                                      " A ZERO OR NON-FINITE PIVOT",
-                                      "      CELL (I, J, K)       STEP    TIME(DAYS)         VALUE",
-                                      " (    3,    2,    1)          5  0.250000E+01  0.000000E+00"}));
+            (std::vector<std::string>{
+                " ***** ERROR *****", " PROGRAM STOPPED IN SUBROUTINE BICGSTAB_ILUK DUE TO",
+                " A ZERO OR NON-FINITE PIVOT", "      CELL (I, J, K)       STEP    TIME(DAYS)         VALUE",
+                " (    3,    2,    1)          5  0.250000E+01  0.000000E+00"}));
   SOLVER.PCOEF(7, 4) = 1.0;
 
   // A NaN in the right-hand side reaches no pressure: the run stops naming the driver.

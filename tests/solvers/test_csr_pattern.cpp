@@ -25,7 +25,9 @@ Ints stretch(const A& a, int from, int to) {
   return v;
 }
 
-Ints csr_row(int i) { return stretch(SOLVER.JACSR, SOLVER.IACSR(i), SOLVER.IACSR(i + 1)); }
+Ints csr_row(int i) {
+  return stretch(SOLVER.JACSR, SOLVER.IACSR(i), SOLVER.IACSR(i + 1));
+}
 
 struct CsrPattern : ::testing::Test {
   test::TempDir dir;
@@ -141,9 +143,12 @@ void dense_levels(const Ints& IA, const Ints& JA, int K, std::vector<Ints>& lowe
         if (L[k][j] <= K) L[i][j] = std::min(L[i][j], L[i][k] + L[k][j] + 1);
     }
     for (int j = 0; j < N; ++j) {
-      if (L[i][j] > K) L[i][j] = inf;
-      else if (j < i) lower[i].push_back(j + 1);
-      else if (j > i) upper[i].push_back(j + 1);
+      if (L[i][j] > K)
+        L[i][j] = inf;
+      else if (j < i)
+        lower[i].push_back(j + 1);
+      else if (j > i)
+        upper[i].push_back(j + 1);
     }
   }
 }
@@ -219,7 +224,6 @@ TEST_F(CsrPattern, SymbolicOnTheSharedArraysLowersTheCallersLevel) {
   for (int i = 1; i <= 27; ++i)
     EXPECT_EQ(stretch(SOLVER.ILCOL, SOLVER.ILROW(i), SOLVER.ILROW(i + 1)), lower[i - 1]) << i;
 }
-
 
 TEST_F(CsrPattern, SetUpSizesTheFactorsToTheLevelOneFill) {
   corner_point_neighbours(3, 3, 3);

@@ -19,12 +19,12 @@ namespace {
 
 using V = std::vector<double>;
 
-constexpr double XI = 3.467;        // water molar density [lb-mole/ft3]
-constexpr double MU = 0.7;          // water viscosity [cp]
-constexpr double Q = 250.0;         // injected volume rate [ft3/day]
-constexpr double WI = 5.0;          // producer well index [ft3 cp/(day psi)]
-constexpr double PBH = 1000.0;      // producer flowing pressure [psia]
-constexpr double W = 50.0, H = 20.0;  // block width and thickness [ft]
+constexpr double XI = 3.467;                 // water molar density [lb-mole/ft3]
+constexpr double MU = 0.7;                   // water viscosity [cp]
+constexpr double Q = 250.0;                  // injected volume rate [ft3/day]
+constexpr double WI = 5.0;                   // producer well index [ft3 cp/(day psi)]
+constexpr double PBH = 1000.0;               // producer flowing pressure [psia]
+constexpr double W = 50.0, H = 20.0;         // block width and thickness [ft]
 constexpr double C1 = 0.012656000442802906;  // 0.012656 in single precision
 
 struct DarcyProfile : ::testing::Test {

@@ -143,7 +143,9 @@ TEST(GmresCr, ConsoleLinesOfWorkedExamples) {
   two.add(2, 1.0), two.add(1, 3.0), two.end_row();
   two.add(2, 5.0), two.add(1, 2.0), two.end_row();
   Vec y{7.0, 9.0};
-  EXPECT_EQ(console_of([&] { solve(two, y, {1.0, 1.0}, 0, 4, 1e-8, 1e-8); }),
+  EXPECT_EQ(console_of([&] {
+              solve(two, y, {1.0, 1.0}, 0, 4, 1e-8, 1e-8);
+            }),
             " \nPMGMRES_ILU_CR\n  Number of unknowns =    2\n"
             " \nPMGMRES_ILU_CR:\n  Iterations =      0\n  Final residual =    0.00000    \n");
   EXPECT_EQ(y, (Vec{7.0, 9.0}));
@@ -153,7 +155,9 @@ TEST(GmresCr, ConsoleLinesOfWorkedExamples) {
   // An initial guess that already solves the system returns at once with a residual of 0.
   Vec z{0.0, 0.0};
   const int missed = SOLVER.gmres_unconverged;
-  EXPECT_EQ(console_of([&] { solve(two, z, {0.0, 0.0}, 3, 4, 1e-8, 1e-8); }),
+  EXPECT_EQ(console_of([&] {
+              solve(two, z, {0.0, 0.0}, 3, 4, 1e-8, 1e-8);
+            }),
             " \nPMGMRES_ILU_CR\n  Number of unknowns =    2\n  ITR =    1  Residual =    0.00000    \n"
             " \nPMGMRES_ILU_CR:\n  Iterations =      0\n  Final residual =    0.00000    \n");
   EXPECT_EQ(z, (Vec{0.0, 0.0}));
@@ -170,7 +174,9 @@ TEST(GmresCr, ConsoleLinesOfWorkedExamples) {
 
   // No unknowns: nothing is done or written.
   Csr none;
-  EXPECT_EQ(console_of([&] { PMGMRES_ILU_CR(0, 0, none.ia.data(), nullptr, nullptr, nullptr, nullptr, 5, 5, 0, 0); }),
+  EXPECT_EQ(console_of([&] {
+              PMGMRES_ILU_CR(0, 0, none.ia.data(), nullptr, nullptr, nullptr, nullptr, 5, 5, 0, 0);
+            }),
             "");
 }
 
@@ -184,16 +190,41 @@ TEST(GmresCr, FatalConditionsStopWithTheirLines) {
     std::string tail;
   };
   const Case cases[] = {
-      {"row 1 without its diagonal", {1, 2, 4}, {2, 1, 2}, {1, 1, 3}, {1, 1}, 5,
+      {"row 1 without its diagonal",
+       {1, 2, 4},
+       {2, 1, 2},
+       {1, 1, 3},
+       {1, 1},
+       5,
        " \nILU_CR - Fatal error!\n  JROW ~= I\n  JROW =        2\n  I    =        1\n"},
-      {"row 2 with columns below it only", {1, 2, 3}, {1, 1}, {2, 1}, {1, 1}, 5,
+      {"row 2 with columns below it only",
+       {1, 2, 3},
+       {1, 1},
+       {2, 1},
+       {1, 1},
+       5,
        " \nILU_CR - Fatal error!\n  JROW ~= I\n  JROW =        1\n  I    =        2\n"},
       // [[1, 1], [1, 1]]: the second pivot is 1 - 1*1 = 0, at position 4.
-      {"zero pivot", {1, 3, 5}, {1, 2, 1, 2}, {1, 1, 1, 1}, {1, 1}, 5,
+      {"zero pivot",
+       {1, 3, 5},
+       {1, 2, 1, 2},
+       {1, 1, 1, 1},
+       {1, 1},
+       5,
        " \nILU_CR - Fatal error!\n  Zero pivot on step I =        2\n  L(       4) = 0.0\n"},
-      {"restart length 0", {1, 2, 3}, {1, 2}, {1, 1}, {1, 1}, 0,
+      {"restart length 0",
+       {1, 2, 3},
+       {1, 2},
+       {1, 1},
+       {1, 1},
+       0,
        " \nPMGMRES_ILU_CR - Fatal error!\n  Restart length MR < 1\n  MR   =        0\n"},
-      {"NaN in the right-hand side", {1, 2, 3}, {1, 2}, {1, 1}, {nan, 1}, 5,
+      {"NaN in the right-hand side",
+       {1, 2, 3},
+       {1, 2},
+       {1, 1},
+       {nan, 1},
+       5,
        "  ITR =    1  Residual =            NaN\n \nPMGMRES_ILU_CR - Fatal error!\n  Residual is not finite\n"
        "  ITR  =        1\n  K    =        0\n"},
   };
@@ -204,7 +235,8 @@ TEST(GmresCr, FatalConditionsStopWithTheirLines) {
     int status = 0;
     const std::string out = console_of([&] {
       status = run_with_stop_handler([&] {
-        PMGMRES_ILU_CR(2, int(ja.size()), ia.data(), ja.data(), a.data(), x.data(), c.b.data(), 5, c.mr, 0, 0);
+        PMGMRES_ILU_CR(2, int(ja.size()), ia.data(), ja.data(), a.data(), x.data(), c.b.data(), 5, c.mr, 0,
+                       0);
       });
     });
     EXPECT_NE(status, 0);

@@ -34,12 +34,13 @@ TEST(IlukFactors, CompleteFillEqualsDenseLuAndSolves) {
     Ints lrow(N + 1), lcol(N * N + 1), urow(N + 1), ucol(N * N + 1), lev(N), cnt(N * iluk_level_slots), up(N),
         low(N);
     int level = 0;
-    iluk_symbolic_phase({N, IA.data(), JA.data()}, {lrow.data(), lcol.data(), urow.data(), ucol.data()}, level,
-                        {lev.data(), cnt.data(), up.data(), low.data()});
+    iluk_symbolic_phase({N, IA.data(), JA.data()}, {lrow.data(), lcol.data(), urow.data(), ucol.data()},
+                        level, {lev.data(), cnt.data(), up.data(), low.data()});
     V lval(N * N + 1), uval(N * N + 1), dinv(N), work(N);
-    iluk_numeric_phase({N, IA.data(), JA.data()}, A.data(),
-                       {lrow.data(), lcol.data(), urow.data(), ucol.data(), lval.data(), uval.data(), dinv.data()},
-                       work.data());
+    iluk_numeric_phase(
+        {N, IA.data(), JA.data()}, A.data(),
+        {lrow.data(), lcol.data(), urow.data(), ucol.data(), lval.data(), uval.data(), dinv.data()},
+        work.data());
 
     // Dense Doolittle elimination, row by row: m = u(k,k)^-1 w(k) rounded to single, w(j) -= m u(k,j).
     std::vector<V> l(N, V(N, 0.0)), u(N, V(N, 0.0));
@@ -65,8 +66,8 @@ TEST(IlukFactors, CompleteFillEqualsDenseLuAndSolves) {
     V b(N), x(N, 0.0), y(N);
     for (int i = 0; i < N; ++i) b[i] = 1.0 + 0.5 * i * i;
     const V b0 = b;
-    ILUK_SOLVE(N, lval.data(), lcol.data(), lrow.data(), uval.data(), ucol.data(), urow.data(), dinv.data(), x.data(),
-               b.data());
+    ILUK_SOLVE(N, lval.data(), lcol.data(), lrow.data(), uval.data(), ucol.data(), urow.data(), dinv.data(),
+               x.data(), b.data());
     EXPECT_EQ(b, b0);
     for (int i = 0; i < N; ++i) {
       y[i] = b[i];

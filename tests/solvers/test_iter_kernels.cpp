@@ -14,8 +14,12 @@ namespace {
 
 using test::Vec;
 
-CVec cv(const Vec& v) { return {v.data(), int(v.size())}; }
-RVec rv(Vec& v) { return {v.data(), int(v.size())}; }
+CVec cv(const Vec& v) {
+  return {v.data(), int(v.size())};
+}
+RVec rv(Vec& v) {
+  return {v.data(), int(v.size())};
+}
 
 TEST(VectorKernels, NormAgainstAnExtendedPrecisionSum) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -124,8 +128,8 @@ TEST_F(Products, MatchTheDenseMatrixOnEveryShape) {
   struct Case {
     int nx, ny, nz;
   };
-  const Case CASES[] = {{1, 1, 1}, {1, 5, 1}, {4, 1, 1}, {1, 1, 3}, {1, 3, 2}, {3, 1, 2},
-                        {3, 2, 1}, {2, 3, 4}, {3, 2, 2}, {2, 1, 1}};
+  const Case CASES[] = {{1, 1, 1}, {1, 5, 1}, {4, 1, 1}, {1, 1, 3}, {1, 3, 2},
+                        {3, 1, 2}, {3, 2, 1}, {2, 3, 4}, {3, 2, 2}, {2, 1, 1}};
   for (const Case& c : CASES) {
     SCOPED_TRACE(std::to_string(c.nx) + " x " + std::to_string(c.ny) + " x " + std::to_string(c.nz));
     grid(c.nx, c.ny, c.nz);
@@ -141,7 +145,8 @@ TEST_F(Products, MatchTheDenseMatrixOnEveryShape) {
       x[n] = std::cos(1.3 * n) + 2.0;
       w[n] = std::sin(0.9 * n) - 0.5;
     }
-    MATVEC7(c.ny, c.nz, c.nx, cv(C[4]), cv(C[5]), cv(C[6]), cv(C[3]), cv(C[2]), cv(C[7]), cv(C[1]), cv(x), rv(ax));
+    MATVEC7(c.ny, c.nz, c.nx, cv(C[4]), cv(C[5]), cv(C[6]), cv(C[3]), cv(C[2]), cv(C[7]), cv(C[1]), cv(x),
+            rv(ax));
     MATVEC7_T(c.ny, c.nz, c.nx, cv(C[4]), cv(C[5]), cv(C[6]), cv(C[3]), cv(C[2]), cv(C[7]), cv(C[1]), cv(w),
               rv(atw));
     const test::Dense A = dense();

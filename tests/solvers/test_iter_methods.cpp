@@ -28,9 +28,7 @@ struct IterMethods : test::IterTest {
     ITER_SOLVE(g.N(), method);
     return pressures(g.N());
   }
-  static int failures() {
-    return SOLVER.iter_unconverged + SOLVER.iter_breakdowns + SOLVER.iter_stagnations;
-  }
+  static int failures() { return SOLVER.iter_unconverged + SOLVER.iter_breakdowns + SOLVER.iter_stagnations; }
 };
 
 TEST_F(IterMethods, EveryMethodAndPreconditionerSolvesANonsymmetricSystem) {
@@ -45,9 +43,15 @@ TEST_F(IterMethods, EveryMethodAndPreconditionerSolvesANonsymmetricSystem) {
   cases.push_back({3, 1, 1, 2, 7});        // ORTHOMIN(2) restarted every 7 iterations
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(METHOD_NAMES[c.method]) + " IPREC " + std::to_string(c.iprec) + " METHSL " +
-                 std::to_string(c.methsl) + " NS1 " + std::to_string(c.ns1) + " NS2 " + std::to_string(c.ns2));
+                 std::to_string(c.methsl) + " NS1 " + std::to_string(c.ns1) + " NS2 " +
+                 std::to_string(c.ns2));
     grid(2, 3, 2,
-         {.IPRESS = 2 + c.method, .IPREC = c.iprec, .METHSL = c.methsl, .OMEGA = 0.6, .NS1 = c.ns1, .NS2 = c.ns2,
+         {.IPRESS = 2 + c.method,
+          .IPREC = c.iprec,
+          .METHSL = c.methsl,
+          .OMEGA = 0.6,
+          .NS1 = c.ns1,
+          .NS2 = c.ns2,
           .ZETAIT = 1e-11});
     nonsymmetric();
     const Vec x = test::dense_solve(dense(), rhs(g.N()));
@@ -99,7 +103,8 @@ TEST_F(IterMethods, ExactStartAndIterationLimit) {
   // Integer coefficients, pressures and right-hand side: A x = b holds exactly.
   const auto exact = [&](const Settings& s) {
     grid(1, 3, 2, s);
-    system([](int n, int j) { return j == 4 ? 8.0 : -1.0; }, [](int) { return 0.0; }, [](int n) { return 10.0 * n; });
+    system([](int n, int j) { return j == 4 ? 8.0 : -1.0; }, [](int) { return 0.0; },
+           [](int n) { return 10.0 * n; });
     const Vec b = test::multiply(dense(), pressures(g.N()));
     for (int n = 1; n <= g.N(); ++n) SOLVER.PRHS(n) = b[n - 1];
   };
@@ -139,7 +144,8 @@ TEST_F(IterMethods, ExactStartAndIterationLimit) {
     const Vec p0 = pressures(g.N());
     Vec p;
     const std::string out = console_of([&] { p = solve(l.method); });
-    EXPECT_NE(out.find(" ROUTINE " + std::string(ITERATION_ROUTINE[l.method]) + "\n"), std::string::npos) << out;
+    EXPECT_NE(out.find(" ROUTINE " + std::string(ITERATION_ROUTINE[l.method]) + "\n"), std::string::npos)
+        << out;
     EXPECT_NE(out.find(" FAILURE TO CONVERGE IN ITMAX ITERATIONS" + std::string(41, ' ') + "\n"),
               std::string::npos);
     EXPECT_EQ(SOLVER.IPARM(1), l.itmax);
@@ -291,7 +297,14 @@ TEST_F(IterMethods, BreakdownsAndStagnation) {
   const Case CASES[] = {
       {"BCG, (p~, A p) = 0", 1, 0, "ITBCG ", "ACCELERATION ALGORITHM BREAKS DOWN", {0, 0, 0, 0}, 1, 0},
       {"BCGS, (r~, A p) = 0", 2, 0, "ITBCGS", "ACCELERATION ALGORITHM BREAKS DOWN", {0, 0, 0, 0}, 1, 0},
-      {"ORTHOMIN, steps of zero length", 3, 0, "CKCONV", "ITERATIVE METHOD HAS GONE TO SLEEP", {0, 0, 0, 0}, 0, 1},
+      {"ORTHOMIN, steps of zero length",
+       3,
+       0,
+       "CKCONV",
+       "ITERATIVE METHOD HAS GONE TO SLEEP",
+       {0, 0, 0, 0},
+       0,
+       1},
       {"BCG, (r, r~) = 0", 1, 1, "ITBCG ", "ACCELERATION ALGORITHM BREAKS DOWN", {1, 0, 0, 0}, 1, 0},
       {"BCGS, (r~, r) = 0", 2, 1, "ITBCGS", "ACCELERATION ALGORITHM BREAKS DOWN", {1, -1, 1, 0}, 1, 0},
       {"ORTHOMIN, A r = 0", 3, 2, "ITOMIN", "ACCELERATION ALGORITHM BREAKS DOWN", {0, 0, 0, 0}, 1, 0},
@@ -302,8 +315,8 @@ TEST_F(IterMethods, BreakdownsAndStagnation) {
     // 0: blocks 1 and 2 coupled by a12 = 1, a21 = -1 and nothing else, b = (1, 1, 0, 0).
     // 1: a11 = a12 = a13 = a21 = 1, a31 = -1, a22 = 4, a33 = 2, a44 = 1, b = e1: after the first step
     //    r = (0, -1, 1, 0) and r~ = (0, -1, -1, 0) (BCG), or (r~, r) = 0 (BCGS), with a step of zero.
-    system([](int, int) { return 0.0; }, [&](int n) { return n == 1 || (c.system == 0 && n == 2) ? 1.0 : 0.0; },
-           [](int) { return 0.0; });
+    system([](int, int) { return 0.0; },
+           [&](int n) { return n == 1 || (c.system == 0 && n == 2) ? 1.0 : 0.0; }, [](int) { return 0.0; });
     auto& A = SOLVER.PCOEF;
     if (c.system == 0) {
       A(1, 5) = 1.0;
@@ -400,7 +413,8 @@ TEST_F(IterMethods, WorkspaceTooShort) {
   int NWKSP = 6 * N;
   const Vec y0(SOLVER.SOLW.data(), SOLVER.SOLW.data() + N);
   const std::string out = console_of([&] {
-    OMIN(N, vec(SOLVER.SOLW, N), vec(SOLVER.RHSW, N), {w.data(), NWKSP}, NWKSP, SOLVER.IPARM, SOLVER.RPARM, IER);
+    OMIN(N, vec(SOLVER.SOLW, N), vec(SOLVER.RHSW, N), {w.data(), NWKSP}, NWKSP, SOLVER.IPARM, SOLVER.RPARM,
+         IER);
   });
   EXPECT_EQ(IER, -1);
   EXPECT_EQ(NWKSP, 6 * N + 4);

@@ -36,7 +36,8 @@ struct IterSolve : test::IterTest {
   void reservoir(int nx, int ny, int nz, const Settings& s) {
     g = {nx, ny, nz};
     const int NB = g.N();
-    test::allocate_run({.NXM = nx, .NYM = ny, .NZM = nz, .NPM = 1, .NCM = 1, .NWM = 2, .MAXNZM = 2 * ny * nz + 1});
+    test::allocate_run(
+        {.NXM = nx, .NYM = ny, .NZM = nz, .NPM = 1, .NCM = 1, .NWM = 2, .MAXNZM = 2 * ny * nz + 1});
     test::set_grid(test::igeom_of(nx, ny, nz), nx, ny, nz);
     settings(s);
     auto& G = GRID;
@@ -104,7 +105,12 @@ TEST_F(IterSolve, EveryRoadGivesTheDirectAnswer) {
         for (int methsl = 1; methsl <= 3; ++methsl) {
           SCOPED_TRACE(std::string(gr.name) + " IPRESS " + std::to_string(ipress) + " IPREC " +
                        std::to_string(iprec) + " METHSL " + std::to_string(methsl));
-          settings({.IPRESS = ipress, .IPREC = iprec, .METHSL = methsl, .OMEGA = 0.9, .ITMAX = 500, .ZETAIT = ZETAIT});
+          settings({.IPRESS = ipress,
+                    .IPREC = iprec,
+                    .METHSL = methsl,
+                    .OMEGA = 0.9,
+                    .ITMAX = 500,
+                    .ZETAIT = ZETAIT});
           assemble();
           PRES_SOLVE_CART();
           const Vec p = pressures(g.N());
@@ -193,8 +199,8 @@ TEST_F(IterSolve, ConsoleTextsOfTheSolve) {
   BLOCKSTATE.PRES(1) = 1.0;
   const std::string out = console_of([&] { ITER_SOLVE(1, 2); });
   EXPECT_NE(out.find(line("       0     0.50000E+00") + line("") +
-                     line("   ESTIMATE OF SOLUTION AT ITERATION     0") + line("     1.000000    ") + line("") +
-                     line("") + line("") + line("       1     0.00000E+00")),
+                     line("   ESTIMATE OF SOLUTION AT ITERATION     0") + line("     1.000000    ") +
+                     line("") + line("") + line("") + line("       1     0.00000E+00")),
             std::string::npos)
       << out;
 
@@ -224,8 +230,8 @@ TEST_F(IterSolve, FailedSolvesStopOrAreCounted) {
   std::string console;
   const std::vector<std::string> block = {
       " ***** ERROR *****", " PROGRAM STOPPED IN SUBROUTINE ITER_SOLVE DUE TO",
-      " ZERO PIVOT IN FACTOR: THE PRESSURE EQUATION IS NOT SOLVED", "     METHOD      IPREC       STEP    TIME(DAYS)",
-      "       BCGS          2          5  0.125000E+02"};
+      " ZERO PIVOT IN FACTOR: THE PRESSURE EQUATION IS NOT SOLVED",
+      "     METHOD      IPREC       STEP    TIME(DAYS)", "       BCGS          2          5  0.125000E+02"};
   EXPECT_EQ(stopped([] { PRES_SOLVE_CART(); }, console), block);
   std::string tail;
   for (const std::string& l : block) tail += l + "\n";
@@ -259,12 +265,12 @@ TEST_F(IterSolve, FailedSolvesStopOrAreCounted) {
   }
   EXPECT_GT(test::max_abs_diff(pressures(g.N()), p_old), 1.0);
   const std::string summary =
-      " *** ITERATIVE PRESSURE SOLVES NOT CONVERGED:     2 AT ITMAX,     0 BROKEN DOWN,     0 GONE TO SLEEP ***";
+      " *** ITERATIVE PRESSURE SOLVES NOT CONVERGED:     2 AT ITMAX,     0 BROKEN DOWN,     0 GONE TO SLEEP "
+      "***";
   EXPECT_EQ(console_of([] { write_iter_failure_counts(); }), summary + "\n");
   close_unit(2);
   EXPECT_EQ(test::read_lines(dir / "TEST.ECH"), std::vector<std::string>{summary});
 }
-
 
 /// A 10 x 8 x 6 corner-point pressure system (x fastest): nonsymmetric couplings of -(1 +- 0.3) per face
 /// and an accumulation term acc on the diagonal, b = A x* for pressures x* near 3000 psia.
@@ -273,8 +279,8 @@ struct CornerPointSystem {
   Dense A = Dense(N, Vec(N, 0.0));
   Vec b, x_true, old;
   // INBR column of each face direction and its PCOEF column in the two layouts.
-  static constexpr int inbr[6] = {5, 6, 1, 2, 3, 4};    // x-, x+, y-, y+, z-, z+
-  static constexpr int g50_col[6] = {3, 5, 2, 6, 1, 7};  // z-, y-, x-, centre, x+, y+, z+
+  static constexpr int inbr[6] = {5, 6, 1, 2, 3, 4};      // x-, x+, y-, y+, z-, z+
+  static constexpr int g50_col[6] = {3, 5, 2, 6, 1, 7};   // z-, y-, x-, centre, x+, y+, z+
   static constexpr int cart_col[6] = {1, 7, 3, 5, 2, 6};  // x-, z-, y-, centre, y+, z+, x+
   static int solver_row(int c) {
     const int I = (c - 1) % NX + 1, J = ((c - 1) / NX) % NY + 1, K = (c - 1) / (NX * NY) + 1;
@@ -380,7 +386,8 @@ TEST(GmresCrStorage, OnlyTheFirstSolveObtainsStorage) {
   const Vec b(m.n, 1.0);
   Vec x(m.n, 0.0);
   const auto solve = [&] {
-    PMGMRES_ILU_CR(m.n, m.nz(), m.ia.data(), m.ja.data(), m.a.data(), x.data(), b.data(), 10, 8, 1e-10, 1e-10);
+    PMGMRES_ILU_CR(m.n, m.nz(), m.ia.data(), m.ja.data(), m.a.data(), x.data(), b.data(), 10, 8, 1e-10,
+                   1e-10);
   };
   test::IterTest::console_of(solve);
   std::fill(x.begin(), x.end(), 0.0);

@@ -206,7 +206,9 @@ TEST_F(Preconditioner, OptionsThatAgreeBitForBit) {
     EXPECT_EQ(a.apply, b.apply);
     EXPECT_EQ(a.apply_t, b.apply_t);
   };
-  const auto near = [](const Vec& a, const Vec& b) { EXPECT_LE(test::max_abs_diff(a, b), 1e-12 * test::norm(b)); };
+  const auto near = [](const Vec& a, const Vec& b) {
+    EXPECT_LE(test::max_abs_diff(a, b), 1e-12 * test::norm(b));
+  };
   for (const Shape& s : SHAPES) {
     SCOPED_TRACE(name_of(s, 3, 0.0, 1));
     grid(s.nx, s.ny, s.nz);
@@ -319,13 +321,14 @@ TEST_F(Preconditioner, FusedOperatorEqualsItsStages) {
           SCOPED_TRACE(a);
           Vec ref_r = *start;
           double ref_rho = 0.0;
-          const double ref_norm = update_norm_and_dot(N, a, {ref.data(), N}, rv(ref_r), {z.data(), N}, ref_rho);
+          const double ref_norm =
+              update_norm_and_dot(N, a, {ref.data(), N}, rv(ref_r), {z.data(), N}, ref_rho);
           std::fill(made_x.begin(), made_x.end(), nan);
           m.made.assign(N, 0);
           Vec w(N), r = *start;
           double rho = 0.0;
-          expect_near(prec_apply_update(N, {made_x.data(), N}, rv(w), a, rv(r), {z.data(), N}, rho, &make), ref_norm,
-                      ref_norm + std::fabs(a) * std::sqrt(size_of(ref, ref)));
+          expect_near(prec_apply_update(N, {made_x.data(), N}, rv(w), a, rv(r), {z.data(), N}, rho, &make),
+                      ref_norm, ref_norm + std::fabs(a) * std::sqrt(size_of(ref, ref)));
           expect_near(rho, ref_rho, size_of(z, *start) + std::fabs(a) * size_of(z, ref));
           expect_near_vec(r, ref_r);
           EXPECT_EQ(m.made, std::vector<int>(N, 1));
@@ -363,11 +366,22 @@ TEST_F(Preconditioner, NothingIsDroppedOnOneBlockOrOneLine) {
 
 TEST_F(Preconditioner, ZeroAndNegativePivots) {
   const std::string stars = " " + std::string(60, '*');
-  const std::vector<std::string> fatal = {"", "", stars, " " + std::string(18, '*') + " F A T A L    E R R O R " +
-                                          std::string(18, '*'), stars, "", " ROUTINE PREP  "};
-  const std::vector<std::string> warning = {"", "", stars, " " + std::string(16, '*') +
-                                            " W A R N I N G    E R R O R " + std::string(16, '*'), stars, "",
-                                            " ROUTINE PREP  "};
+  const std::vector<std::string> fatal = {
+      "",
+      "",
+      stars,
+      " " + std::string(18, '*') + " F A T A L    E R R O R " + std::string(18, '*'),
+      stars,
+      "",
+      " ROUTINE PREP  "};
+  const std::vector<std::string> warning = {
+      "",
+      "",
+      stars,
+      " " + std::string(16, '*') + " W A R N I N G    E R R O R " + std::string(16, '*'),
+      stars,
+      "",
+      " ROUTINE PREP  "};
   const auto padded = [](const std::string& m) { return " " + m + std::string(80 - m.size(), ' '); };
   const auto block = [&](std::vector<std::string> head, const std::string& message, const std::string& note) {
     head.push_back(padded(message));
@@ -385,12 +399,16 @@ TEST_F(Preconditioner, ZeroAndNegativePivots) {
   };
   const Case CASES[] = {
       // d2 = a22 - a21 a12 / a11 = 1 - 1 = 0.
-      {"zero pivot inside a line", 3, 3, 1, 0, 1.0, 1.0, -4, block(fatal, "ZERO PIVOT IN FACTOR", "PREP line 61")},
-      {"zero pivot of a wavefront", 3, 4, 3, 0, 1.0, 1.0, -4, block(fatal, "ZERO PIVOT IN FACTOR", "PREP line 61")},
-      {"zero first pivot of a line", 3, 3, 1, 0, 0.0, 5.0, -4, block(fatal, "ZERO PIVOT IN FACTOR", "PREP line 61")},
+      {"zero pivot inside a line", 3, 3, 1, 0, 1.0, 1.0, -4,
+       block(fatal, "ZERO PIVOT IN FACTOR", "PREP line 61")},
+      {"zero pivot of a wavefront", 3, 4, 3, 0, 1.0, 1.0, -4,
+       block(fatal, "ZERO PIVOT IN FACTOR", "PREP line 61")},
+      {"zero first pivot of a line", 3, 3, 1, 0, 0.0, 5.0, -4,
+       block(fatal, "ZERO PIVOT IN FACTOR", "PREP line 61")},
       {"zero first pivot of a wavefront plane", 3, 3, 3, 0, 0.0, 5.0, -4,
        block(fatal, "ZERO PIVOT IN FACTOR", "PREP line 61")},
-      {"zero diagonal, Jacobi", 3, 2, 1, 0, 0.0, 5.0, -4, block(fatal, "ZERO PIVOT IN FACTOR", "PREP line 37")},
+      {"zero diagonal, Jacobi", 3, 2, 1, 0, 0.0, 5.0, -4,
+       block(fatal, "ZERO PIVOT IN FACTOR", "PREP line 37")},
       {"zero diagonal, Jacobi, package silent", 3, 2, 1, -1, 0.0, 5.0, -4, " PREP line 37\n"},
       // d2 = 0.5 - 1 < 0: a warning, and the preparation goes on.
       {"negative pivot", 3, 3, 1, 1, 1.0, 0.5, 3, block(warning, "NEGATIVE PIVOT IN FACTOR", "PREP line 67")},
@@ -399,7 +417,8 @@ TEST_F(Preconditioner, ZeroAndNegativePivots) {
   for (const Case& c : CASES) {
     SCOPED_TRACE(c.name);
     grid(1, c.ny, 1, {.IPREC = c.iprec, .METHSL = c.methsl, .OMEGA = 0.0, .LEVLIT = c.levlit});
-    system([](int n, int j) { return j == 4 ? 4.0 : -0.5; }, [](int) { return 1.0; }, [](int) { return 7.0; });
+    system([](int n, int j) { return j == 4 ? 4.0 : -0.5; }, [](int) { return 1.0; },
+           [](int) { return 7.0; });
     SOLVER.PCOEF(1, 4) = c.a11;
     SOLVER.PCOEF(1, 5) = -2.0;
     SOLVER.PCOEF(2, 4) = c.a22;

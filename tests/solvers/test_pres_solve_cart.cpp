@@ -131,10 +131,16 @@ TEST_F(PresSolveCart, SingularBlockAndNonFinitePressureStop) {
   const std::string head = " ***** ERROR *****";
   const std::string columns = "      CELL (I, J, K)       STEP    TIME(DAYS)         VALUE";
   const Case CASES[] = {
-      {"a single block without a coefficient", 1, 0.0, 1.0,
+      {"a single block without a coefficient",
+       1,
+       0.0,
+       1.0,
        {head, " PROGRAM STOPPED IN SUBROUTINE PRES_SOLVE_CART DUE TO", " A ZERO OR NON-FINITE PIVOT", columns,
         " (    1,    1,    1)          3  0.150000E+01  0.000000E+00"}},
-      {"an infinite right-hand side", 1, 2.0, std::numeric_limits<double>::infinity(),
+      {"an infinite right-hand side",
+       1,
+       2.0,
+       std::numeric_limits<double>::infinity(),
        {head, " PROGRAM STOPPED IN SUBROUTINE PRES_SOLVE_CART DUE TO", " A NON-FINITE PRESSURE", columns,
         " (    1,    1,    1)          3  0.150000E+01      Infinity"}},
   };

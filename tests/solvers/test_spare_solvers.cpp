@@ -39,19 +39,22 @@ Triplets triplets_of(const Csr& m, unsigned seed) {
   Triplets t;
   t.n = m.n;
   for (int i = 0; i < m.n; ++i)
-    for (int p = m.ia[i]; p < m.ia[i + 1]; ++p) t.ia.push_back(i + 1), t.ja.push_back(m.ja[p - 1]), t.a.push_back(m.a[p - 1]);
+    for (int p = m.ia[i]; p < m.ia[i + 1]; ++p)
+      t.ia.push_back(i + 1), t.ja.push_back(m.ja[p - 1]), t.a.push_back(m.a[p - 1]);
   t.a[0] *= 0.5;
   t.ia.push_back(t.ia[0]), t.ja.push_back(t.ja[0]), t.a.push_back(t.a[0]);
   std::vector<std::size_t> order(t.a.size());
   for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
   std::shuffle(order.begin(), order.end(), std::mt19937(seed));
   Triplets s = t;
-  for (std::size_t k = 0; k < order.size(); ++k) s.ia[k] = t.ia[order[k]], s.ja[k] = t.ja[order[k]], s.a[k] = t.a[order[k]];
+  for (std::size_t k = 0; k < order.size(); ++k)
+    s.ia[k] = t.ia[order[k]], s.ja[k] = t.ja[order[k]], s.a[k] = t.a[order[k]];
   return s;
 }
 
 void mgmres(const Triplets& t, Vec& x, const Vec& b, int itr_max, int mr, double tol_abs, double tol_rel) {
-  MGMRES_ST(t.n, t.nz(), t.ia.data(), t.ja.data(), t.a.data(), x.data(), b.data(), itr_max, mr, tol_abs, tol_rel);
+  MGMRES_ST(t.n, t.nz(), t.ia.data(), t.ja.data(), t.a.data(), x.data(), b.data(), itr_max, mr, tol_abs,
+            tol_rel);
 }
 
 TEST(SpareSolvers, TripletGmresAgainstGaussianElimination) {
@@ -96,7 +99,9 @@ TEST(SpareSolvers, TripletGmresLinesAndStops) {
   // No cycle allowed (N = MR is accepted): only the closing lines, x unchanged.
   Triplets two{2, {1, 2, 2}, {1, 1, 2}, {3.0, 1.0, 5.0}};
   Vec y{7.0, 9.0};
-  EXPECT_EQ(console_of([&] { mgmres(two, y, {1.0, 1.0}, 0, 2, 1e-8, 1e-8); }),
+  EXPECT_EQ(console_of([&] {
+              mgmres(two, y, {1.0, 1.0}, 0, 2, 1e-8, 1e-8);
+            }),
             " \nMGMRES_ST:\n  Iterations =        0\n  Final residual =    0.00000    \n");
   EXPECT_EQ(y, (Vec{7.0, 9.0}));
 
@@ -109,7 +114,10 @@ TEST(SpareSolvers, TripletGmresLinesAndStops) {
   };
   const Stop stops[] = {
       {"N < MR", {1, 1}, 0, 3, " \nMGMRES_ST - Fatal error!\n  N < MR.\n  N =        2\n  MR =        3\n"},
-      {"NaN right-hand side", {std::nan(""), 1}, 4, 2,
+      {"NaN right-hand side",
+       {std::nan(""), 1},
+       4,
+       2,
        "  ITR =        1  Residual =            NaN\n \nMGMRES_ST - Fatal error!\n  Residual is not finite\n"
        "  ITR  =        1\n  K    =        0\n"},
   };
@@ -117,8 +125,8 @@ TEST(SpareSolvers, TripletGmresLinesAndStops) {
     SCOPED_TRACE(s.name);
     Vec z(2, 0.0);
     int status = 0;
-    const std::string out =
-        console_of([&] { status = run_with_stop_handler([&] { mgmres(two, z, s.b, s.itr_max, s.mr, 0, 0); }); });
+    const std::string out = console_of(
+        [&] { status = run_with_stop_handler([&] { mgmres(two, z, s.b, s.itr_max, s.mr, 0, 0); }); });
     EXPECT_NE(status, 0);
     EXPECT_EQ(out, s.tail);
     EXPECT_EQ(z, (Vec{0.0, 0.0}));
@@ -223,7 +231,8 @@ struct VertexRows : ::testing::Test {
     std::vector<Ints> lists(m.n);
     std::vector<Vec> coef(m.n);
     for (int i = 0; i < m.n; ++i)
-      for (int p = m.ia[i]; p < m.ia[i + 1]; ++p) lists[i].push_back(m.ja[p - 1]), coef[i].push_back(m.a[p - 1]);
+      for (int p = m.ia[i]; p < m.ia[i + 1]; ++p)
+        lists[i].push_back(m.ja[p - 1]), coef[i].push_back(m.a[p - 1]);
     load(lists, coef, rhs);
   }
 };
@@ -299,9 +308,18 @@ TEST_F(VertexRows, GaussSeidelSettlingBoundAndCap) {
       {"change at the bound", {{1}}, {{1.0}}, {9.999999717180685E-10}, 1, ""},
       {"change just above it", {{1}}, {{1.0}}, {1.0E-9}, 2, ""},
       // x1 = 1 - x2, x2 = -x1: every sweep moves both by one more; the cap ends it.
-      {"no settling", {{1, 2}, {1, 2}}, {{1, 1}, {1, 1}}, {1, 0}, 10000,
+      {"no settling",
+       {{1, 2}, {1, 2}},
+       {{1, 1}, {1, 1}},
+       {1, 0},
+       10000,
        " *** GAUSS_SEIDEL_UG: PRESSURES NOT SETTLED AFTER 10000 SWEEPS ***\n"},
-      {"zero diagonal", {{1}}, {{0.0}}, {1.0}, 1, " *** GAUSS_SEIDEL_UG: A PRESSURE CHANGE IS NOT A FINITE NUMBER ***\n"},
+      {"zero diagonal",
+       {{1}},
+       {{0.0}},
+       {1.0},
+       1,
+       " *** GAUSS_SEIDEL_UG: A PRESSURE CHANGE IS NOT A FINITE NUMBER ***\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -6,8 +6,8 @@
 #include <new>
 
 namespace {
-bool counting = false;   ///< allocations are counted while true
-long allocations = 0;    ///< allocations counted so far
+bool counting = false;  ///< allocations are counted while true
+long allocations = 0;   ///< allocations counted so far
 }  // namespace
 
 // The replacements pair malloc with free; the compiler's pairing check does not see that.

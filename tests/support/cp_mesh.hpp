@@ -107,7 +107,8 @@ inline const double TENSOR[3][3] = {{120, 15, -8}, {15, 80, 6}, {-8, 6, 30}};
 
 inline NodeFn sheared_lattice() {
   return [](int I, int J, int K) {
-    return (double(I - 1) * SHEAR[0] + double(J - 1) * SHEAR[1]) + (double(K - 1) * SHEAR[2] + CpVec{100, 50, 4000});
+    return (double(I - 1) * SHEAR[0] + double(J - 1) * SHEAR[1]) +
+           (double(K - 1) * SHEAR[2] + CpVec{100, 50, 4000});
   };
 }
 

@@ -111,7 +111,8 @@ inline void expect_tail(const std::vector<std::string>& lines, const std::vector
 /// the value for (" *** READ AS THE RECORD NW IWMODEL: IF LINE 19 HOLDS ANOTHER RECORD, ...").
 inline bool is_record_line(const std::string& s, int line) {
   const std::string head = " *** READ AS THE RECORD ";
-  const std::string at = ": IF LINE " + std::to_string(line) + " HOLDS ANOTHER RECORD, A LINE ABOVE IT IS MISSING OR EXTRA";
+  const std::string at =
+      ": IF LINE " + std::to_string(line) + " HOLDS ANOTHER RECORD, A LINE ABOVE IT IS MISSING OR EXTRA";
   return s.compare(0, head.size(), head) == 0 && s.find(at) != std::string::npos;
 }
 
@@ -127,11 +128,12 @@ inline std::vector<std::string> without_record_line(std::vector<std::string> lin
 }
 
 /// Expects `lines` to end with `tail` and then the record line of a deck value refused on `line`.
-inline void expect_tail_and_record_line(const std::vector<std::string>& lines, const std::vector<std::string>& tail,
-                                        int line) {
+inline void expect_tail_and_record_line(const std::vector<std::string>& lines,
+                                        const std::vector<std::string>& tail, int line) {
   ASSERT_GT(lines.size(), tail.size());
-  expect_tail(without_record_line(std::vector<std::string>(lines.end() - long(tail.size() + 1), lines.end()), line),
-              tail);
+  expect_tail(
+      without_record_line(std::vector<std::string>(lines.end() - long(tail.size() + 1), lines.end()), line),
+      tail);
 }
 
 /// The error block of hysteresis digits `digits` ("1 1 0") that form no accepted combination: the

@@ -3,10 +3,10 @@
 // vertices moved, mixed triangles and quadrilaterals, every element numbered clockwise; the text of
 // "MESH.TXT" for a mesh; and a run's start-up to the mesh (dimension section of grid type 20, the
 // allocation, READ_UG20_MESH) in the working directory.
-#include <algorithm>
-#include <array>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <random>
 #include <string>
@@ -94,8 +94,8 @@ inline std::string mesh_text(const Mesh& m) {
     for (int i = 0; i < n; ++i) s += "C comment\n";
     return s;
   };
-  std::string t = comments(3) + std::to_string(m.noe()) + "\n" + comments(1) + std::to_string(m.nov()) + "\n" +
-                  comments(1) + list_text(m.dz) + "\n" + comments(4);
+  std::string t = comments(3) + std::to_string(m.noe()) + "\n" + comments(1) + std::to_string(m.nov()) +
+                  "\n" + comments(1) + list_text(m.dz) + "\n" + comments(4);
   for (double v : m.x) t += list_text(v) + "\n";
   t += comments(2);
   for (double v : m.y) t += list_text(v) + "\n";
@@ -170,8 +170,8 @@ inline void read_mesh(const Mesh& m, MeshLimits L = {}) {
 /// read_mesh, every element given the tensor [[kxx, kxy], [kyx, kyy]] and porosity `por`, then the
 /// start-up's control volumes (the echo file open for their stops), COLPOS and the geometry, whose
 /// console line is dropped.
-inline void set_up_mesh_grid(const Mesh& m, MeshLimits L, double kxx, double kyy, double kxy = 0, double kyx = 0,
-                             double por = 0.2) {
+inline void set_up_mesh_grid(const Mesh& m, MeshLimits L, double kxx, double kyy, double kxy = 0,
+                             double kyx = 0, double por = 0.2) {
   read_mesh(m, L);
   for (int e = 1; e <= m.noe(); ++e) {
     GRID.PERMX(e) = kxx, GRID.PERMY(e) = kyy, GRID.PERMXY(e) = kxy, GRID.PERMYX(e) = kyx;
@@ -227,8 +227,10 @@ inline Solid hex_mesh(int nx, int ny, int nz, double lx = 1.0, double ly = 1.0, 
 inline double tet_det(const Solid& m, int a, int b, int c, int d) {
   auto at = [&](int v, int k) { return k == 0 ? m.x[v - 1] : k == 1 ? m.y[v - 1] : m.z[v - 1]; };
   double e[3][3];
-  for (int k = 0; k < 3; ++k) e[0][k] = at(b, k) - at(a, k), e[1][k] = at(c, k) - at(a, k), e[2][k] = at(d, k) - at(a, k);
-  return e[0][0] * (e[1][1] * e[2][2] - e[1][2] * e[2][1]) - e[0][1] * (e[1][0] * e[2][2] - e[1][2] * e[2][0]) +
+  for (int k = 0; k < 3; ++k)
+    e[0][k] = at(b, k) - at(a, k), e[1][k] = at(c, k) - at(a, k), e[2][k] = at(d, k) - at(a, k);
+  return e[0][0] * (e[1][1] * e[2][2] - e[1][2] * e[2][1]) -
+         e[0][1] * (e[1][0] * e[2][2] - e[1][2] * e[2][0]) +
          e[0][2] * (e[1][0] * e[2][1] - e[1][1] * e[2][0]);
 }
 
@@ -274,8 +276,8 @@ inline Solid distorted(Solid m, double h, double amount = 0.15, unsigned seed = 
 /// The text of the grid-type-30 "MESH.TXT": header, counts, coordinates, then the elements by type, a
 /// hexahedron with the last two nodes of each four-node face reversed as the file gives them.
 inline std::string solid_text(const Solid& m) {
-  std::string t = "30 grid-30 test mesh\n" + std::to_string(m.nov()) + " " + std::to_string(m.count(4)) + " " +
-                  std::to_string(m.count(6)) + " " + std::to_string(m.count(8)) + " " +
+  std::string t = "30 grid-30 test mesh\n" + std::to_string(m.nov()) + " " + std::to_string(m.count(4)) +
+                  " " + std::to_string(m.count(6)) + " " + std::to_string(m.count(8)) + " " +
                   std::to_string(m.count(5)) + "\n";
   for (int v = 0; v < m.nov(); ++v)
     t += list_text(m.x[v]) + " " + list_text(m.y[v]) + " " + list_text(m.z[v]) + "\n";
@@ -306,12 +308,14 @@ inline Solid pyramid_cube() {
     for (int j = 0; j <= 1; ++j)
       for (int i = 0; i <= 1; ++i) m.add(2.0 * i, 2.0 * j, 2.0 * k);
   const int apex = m.add(1, 1, 1);
-  const int faces[6][4] = {{1, 2, 4, 3}, {5, 6, 8, 7}, {1, 2, 6, 5}, {3, 4, 8, 7}, {1, 3, 7, 5}, {2, 4, 8, 6}};
+  const int faces[6][4] = {{1, 2, 4, 3}, {5, 6, 8, 7}, {1, 2, 6, 5},
+                           {3, 4, 8, 7}, {1, 3, 7, 5}, {2, 4, 8, 6}};
   for (const auto& f : faces) {
     std::vector<int> c(f, f + 4);
     auto at = [&](int v) { return std::array<double, 3>{m.x[v - 1], m.y[v - 1], m.z[v - 1]}; };
     const auto a = at(c[0]), b = at(c[1]), d = at(c[2]), t = at(apex);
-    const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, w[3] = {d[0] - a[0], d[1] - a[1], d[2] - a[2]};
+    const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]},
+                 w[3] = {d[0] - a[0], d[1] - a[1], d[2] - a[2]};
     const double n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
     if (n[0] * (t[0] - a[0]) + n[1] * (t[1] - a[1]) + n[2] * (t[2] - a[2]) < 0) std::swap(c[1], c[3]);
     c.push_back(apex);
@@ -322,7 +326,8 @@ inline Solid pyramid_cube() {
 
 /// read_solid, every element given the symmetric tensor K (xx, yy, zz, xy, xz, yz) and porosity `por`,
 /// then the start-up's control volumes (the echo file open for their stops), COLPOS and UG30_GEOMETRY.
-inline void set_up_solid_grid(const Solid& m, MeshLimits L, const std::array<double, 6>& K, double por = 0.2) {
+inline void set_up_solid_grid(const Solid& m, MeshLimits L, const std::array<double, 6>& K,
+                              double por = 0.2) {
   read_solid(m, L);
   for (int e = 1; e <= m.noe(); ++e) {
     GRID.PERMX(e) = K[0], GRID.PERMY(e) = K[1], GRID.PERMZ(e) = K[2];

@@ -24,8 +24,8 @@ inline void allocate_run(const RunLimits& L) {
   deck += std::to_string(L.NXM) + " " + std::to_string(L.NYM) + " " + std::to_string(L.NZM) + " " +
           std::to_string(L.NPM) + " " + std::to_string(L.NCM) + " " + std::to_string(L.NCMT) + " " +
           std::to_string(L.NWM) + " 1 0 0\n";
-  deck += "CC\nCC\n" + std::to_string(L.MAXNZM) + " 10 10 10 10 10 10\nCC\nCC\n" + std::to_string(L.INQUA) + " " +
-          std::to_string(L.INCON) + " " + std::to_string(L.INVEL) + " 0\n";
+  deck += "CC\nCC\n" + std::to_string(L.MAXNZM) + " 10 10 10 10 10 10\nCC\nCC\n" + std::to_string(L.INQUA) +
+          " " + std::to_string(L.INCON) + " " + std::to_string(L.INVEL) + " 0\n";
   write_file("INPUT.DAT", deck);
   READDIM();
   ALLOC_ARRAYS();

@@ -29,8 +29,12 @@ TempDir::~TempDir() {
   fs::remove_all(path, ec);
 }
 
-ChangeDir::ChangeDir(const fs::path& dir) : previous(fs::current_path()) { fs::current_path(dir); }
-ChangeDir::~ChangeDir() { fs::current_path(previous); }
+ChangeDir::ChangeDir(const fs::path& dir) : previous(fs::current_path()) {
+  fs::current_path(dir);
+}
+ChangeDir::~ChangeDir() {
+  fs::current_path(previous);
+}
 
 void write_file(const fs::path& p, const std::string& text) {
   std::ofstream f(p, std::ios::binary);
@@ -55,7 +59,8 @@ std::vector<std::string> read_lines(const fs::path& p) {
 void copy_deck(const std::string& deck, const fs::path& dir) {
   const fs::path src = fs::path(MRX_SOURCE_DIR) / "tests" / "decks" / deck;
   for (const auto& e : fs::directory_iterator(src))
-    if (e.is_regular_file()) fs::copy_file(e.path(), dir / e.path().filename(), fs::copy_options::overwrite_existing);
+    if (e.is_regular_file())
+      fs::copy_file(e.path(), dir / e.path().filename(), fs::copy_options::overwrite_existing);
 }
 
 RunResult run_mrx(const fs::path& dir) {

@@ -30,8 +30,8 @@ namespace fs = std::filesystem;
 
 /// Runs the script on `his` with its CSV files into `out`: exit status and what it printed.
 test::RunResult his_to_csv(const fs::path& his, const fs::path& out) {
-  const std::string cmd = std::string("'") + MRX_PYTHON3 + "' '" + MRX_SOURCE_DIR + "/tools/his_to_csv.py' -o '" +
-                          out.string() + "' '" + his.string() + "' 2>&1";
+  const std::string cmd = std::string("'") + MRX_PYTHON3 + "' '" + MRX_SOURCE_DIR +
+                          "/tools/his_to_csv.py' -o '" + out.string() + "' '" + his.string() + "' 2>&1";
   return test::run_command(cmd);
 }
 
@@ -137,17 +137,20 @@ TEST(HisToCsv, ExampleRunColumnsEqualTheReport) {
   const std::map<std::string, Expected> expected = {
       {"records", {{"NUMBER", "TIME(DAYS)", "DT(DAYS)", "TIME(PV)", "DT(PV)"}, records}},
       {"component_injection", {TIMES + C, with_times(table(" CUMULATIVE HYDROCARBON COMPONENT INJECTION"))}},
-      {"component_production", {TIMES + C, with_times(table(" CUMULATIVE HYDROCARBON COMPONENT PRODUCTION"))}},
+      {"component_production",
+       {TIMES + C, with_times(table(" CUMULATIVE HYDROCARBON COMPONENT PRODUCTION"))}},
       {"component_recovery", {TIMES + C, with_times(table(" HYDROCARBON COMPONENT RECOVERIES"))}},
       {"water", {TIMES + std::vector<std::string>{"CUM. INJ.", "CUM. PROD."}, table(" WATER DATA (STB):")}},
       {"field_rates", {TIMES + PHASE_RATES, table(" TOTAL SURFACE PRODUCTION RATES:")}},
       {"field_cumulative",
-       {TIMES + std::vector<std::string>{"WATER(STB)", "OIL(STB)", "GAS(SCF)"}, table(" CUMULATIVE SURFACE PRODUCTION:")}},
+       {TIMES + std::vector<std::string>{"WATER(STB)", "OIL(STB)", "GAS(SCF)"},
+        table(" CUMULATIVE SURFACE PRODUCTION:")}},
       {"recovery",
        {TIMES + std::vector<std::string>{"RECOVERY", "GOR", "WOR", "PRESSURE", "ADJUSTED RECOVERY"},
         table(" OIL RECOVERY (FRACTION)")}},
       {"effluent", {TIMES + C, table(" EFFLUENT CONCENTRATION")}},
-      {"average_pressure", {TIMES + std::vector<std::string>{"PRESSURE"}, table(" AVERAGE RESERVOIR PRESSURE")}},
+      {"average_pressure",
+       {TIMES + std::vector<std::string>{"PRESSURE"}, table(" AVERAGE RESERVOIR PRESSURE")}},
       {"component_injection_rates", {TIMES + C, table(" HYDROCARBON COMPONENT INJECTION RATES")}},
       {"well2_rates", {TIMES + PHASE_RATES, table(" SURFACE RATES FOR WELL NUMBER:   2")}},
       {"well1_pressures", {TIMES + BLOCKS, table(" FLOWING PRESSURE FOR WELL NUMBER:    1")}},
@@ -219,30 +222,38 @@ TEST_F(HisToCsvFixture, EveryTableOfTheFixtureReport) {
     const auto timed = [&](std::function<double(int, int)> f) {
       return Cell([=](int k, int col) { return col == 0 ? T(k) : col == 1 ? V(k) : f(k, col - 1); });
     };
-    const auto per_component = [&](int id) { return timed([=](int k, int i) { return val(id, i + 20 * k); }); };
+    const auto per_component = [&](int id) {
+      return timed([=](int k, int i) { return val(id, i + 20 * k); });
+    };
     const std::vector<std::string> PHASE_RATES = {"WATER(STB/D)", "OIL(STB/D)", "GAS(SCF/D)"};
     std::map<std::string, Expected> expected = {
         {"records",
          {{"NUMBER", "TIME(DAYS)", "DT(DAYS)", "TIME(PV)", "DT(PV)"},
-          [](int k, int col) { return col == 0 ? double(k) : val(400, col + 4 * k); }, 4}},
+          [](int k, int col) { return col == 0 ? double(k) : val(400, col + 4 * k); },
+          4}},
         {"component_injection", {TIMES + C, per_component(401), 4}},
         {"component_production", {TIMES + C, per_component(402), 4}},
         {"component_recovery", {TIMES + C, per_component(403), 4}},
-        {"water", {TIMES + std::vector<std::string>{"CUM. INJ.", "CUM. PROD."},
-                   timed([](int k, int j) { return val(403 + j, k); }), 4}},
+        {"water",
+         {TIMES + std::vector<std::string>{"CUM. INJ.", "CUM. PROD."},
+          timed([](int k, int j) { return val(403 + j, k); }), 4}},
         // The report prints the field rates and totals with their signs turned.
         {"field_rates", {TIMES + PHASE_RATES, timed([](int k, int p) { return -val(406, p + 3 * k); }), 4}},
-        {"field_cumulative", {TIMES + std::vector<std::string>{"WATER(STB)", "OIL(STB)", "GAS(SCF)"},
-                              timed([](int k, int p) { return -val(407, p + 3 * k); }), 4}},
-        {"recovery", {TIMES + std::vector<std::string>{"RECOVERY", "GOR", "WOR", "PRESSURE", "ADJUSTED RECOVERY"},
-                      Cell([=](int k, int col) {
-                        static const int ID[7] = {0, 0, 408, 410, 411, 412, 409};
-                        return col == 0 ? T(k) : col == 1 ? V(k) : val(ID[col], k);
-                      }),
-                      6}},
+        {"field_cumulative",
+         {TIMES + std::vector<std::string>{"WATER(STB)", "OIL(STB)", "GAS(SCF)"},
+          timed([](int k, int p) { return -val(407, p + 3 * k); }), 4}},
+        {"recovery",
+         {TIMES + std::vector<std::string>{"RECOVERY", "GOR", "WOR", "PRESSURE", "ADJUSTED RECOVERY"},
+          Cell([=](int k, int col) {
+            static const int ID[7] = {0, 0, 408, 410, 411, 412, 409};
+            return col == 0 ? T(k) : col == 1 ? V(k) : val(ID[col], k);
+          }),
+          6}},
         {"effluent", {TIMES + C, timed([](int k, int i) { return val(413, i + 20 * k); }), 4}},
-        {"average_pressure", {TIMES + std::vector<std::string>{"PRESSURE"}, timed([](int k, int) { return val(412, k); }), 4}},
-        {"component_injection_rates", {TIMES + C, timed([](int k, int i) { return val(414, i + 20 * k); }), 4}},
+        {"average_pressure",
+         {TIMES + std::vector<std::string>{"PRESSURE"}, timed([](int k, int) { return val(412, k); }), 4}},
+        {"component_injection_rates",
+         {TIMES + C, timed([](int k, int i) { return val(414, i + 20 * k); }), 4}},
     };
     for (int j = 1; j <= c.nw; ++j) {
       if (c.iwtype[j - 1] < 0)
@@ -253,14 +264,17 @@ TEST_F(HisToCsvFixture, EveryTableOfTheFixtureReport) {
       std::vector<std::string> blocks;
       for (int l = first; l <= last; ++l) blocks.push_back("WELL BLOCK " + std::to_string(l));
       expected["well" + std::to_string(j) + "_pressures"] = {
-          TIMES + blocks, timed([j, first](int k, int n) { return val(420, first + n - 1 + 30 * k + 100 * j); }), 6};
+          TIMES + blocks,
+          timed([j, first](int k, int n) { return val(420, first + n - 1 + 30 * k + 100 * j); }), 6};
     }
     if (c.iflagt == 1) {
       // The fixture's tracers TRACE1 and TRACE2: amounts in LBM and DPM, concentrations in PPM and DPM/L.
       const std::vector<std::string> amounts = {"TRACE1 (LBM)", "TRACE2 (DPM)"};
       const std::vector<std::string> conc = {"TRACE1 (PPM)", "TRACE2 (DPM/L)"};
-      expected["tracer_injected"] = {TIMES + amounts, timed([](int k, int t) { return val(415, t + 20 * k); }), 4};
-      expected["tracer_produced"] = {TIMES + amounts, timed([](int k, int t) { return val(416, t + 20 * k); }), 4};
+      expected["tracer_injected"] = {TIMES + amounts,
+                                     timed([](int k, int t) { return val(415, t + 20 * k); }), 4};
+      expected["tracer_produced"] = {TIMES + amounts,
+                                     timed([](int k, int t) { return val(416, t + 20 * k); }), 4};
       for (int j = 1; j <= c.nw; ++j)
         for (int p = 1; p <= 3 && c.iwtype[j - 1] < 0; ++p)
           expected["well" + std::to_string(j) + "_tracer_phase" + std::to_string(p)] = {
@@ -313,18 +327,24 @@ TEST_F(HisToCsvFixture, DamagedReportsAreRefused) {
     const char* message;  // a part of the message
   };
   const Case cases[] = {
-      {"a value that is no number", [&](auto& l) { l[water_row - 1][6] = 'x'; }, water_row, "is not a number"},
+      {"a value that is no number", [&](auto& l) { l[water_row - 1][6] = 'x'; }, water_row,
+       "is not a number"},
       {"a row cut short", [&](auto& l) { l[water_row - 1].resize(30); }, water_row, "a value is missing"},
-      {"a value too many", [&](auto& l) { l[water_row - 1] += "  0.1000E+01"; }, water_row, "unexpected text"},
+      {"a value too many", [&](auto& l) { l[water_row - 1] += "  0.1000E+01"; }, water_row,
+       "unexpected text"},
       {"a row lost", [&](auto& l) { l.erase(l.begin() + water_row); }, water_row + 1, "the line ends"},
-      {"the file cut inside a table",
-       [&](auto& l) { l.resize(std::size_t(completion_numbers) + 1); }, completion_numbers + 2, "the file ends"},
+      {"the file cut inside a table", [&](auto& l) { l.resize(std::size_t(completion_numbers) + 1); },
+       completion_numbers + 2, "the file ends"},
       {"a table title the report does not have",
        [&](auto& l) { l[pressure_title - 1] = " AVERAGE PRESSURE:"; }, pressure_title, "unknown table title"},
-      {"completion numbers out of their columns",
-       [&](auto& l) { l[completion_numbers - 1].insert(33, " "); }, completion_numbers, "completion numbers"},
+      {"completion numbers out of their columns", [&](auto& l) { l[completion_numbers - 1].insert(33, " "); },
+       completion_numbers, "completion numbers"},
       {"an empty file", [](auto& l) { l.clear(); }, 1, "the file is empty"},
-      {"a file that is not a history report", [](auto& l) { l = {" TIME   DT", " 1.0  1.0"}; }, 1, "not a history report"},
+      {"a file that is not a history report",
+       [](auto& l) {
+         l = {" TIME   DT", " 1.0  1.0"};
+       },
+       1, "not a history report"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -338,7 +358,8 @@ TEST_F(HisToCsvFixture, DamagedReportsAreRefused) {
     fs::remove_all(out);
     const test::RunResult r = his_to_csv(bad, out);
     EXPECT_EQ(r.exit_code, 1) << r.console;
-    EXPECT_NE(r.console.find("BAD.HIS, line " + std::to_string(c.line) + ":"), std::string::npos) << r.console;
+    EXPECT_NE(r.console.find("BAD.HIS, line " + std::to_string(c.line) + ":"), std::string::npos)
+        << r.console;
     EXPECT_NE(r.console.find(c.message), std::string::npos) << r.console;
     EXPECT_FALSE(fs::exists(out));
   }

@@ -14,7 +14,7 @@ namespace mrx::test::bl {
 constexpr double LENGTH = 1000.0;  // [ft]
 constexpr double WIDTH = 10.0, HEIGHT = 10.0;
 constexpr double PHI = 0.2;
-constexpr double PERM = 100.0;   // [md]
+constexpr double PERM = 100.0;          // [md]
 constexpr double MUW = 1.0, MUO = 2.0;  // [cp]
 constexpr double XIW = 3.0, XIO = 0.3;  // molar densities [lb-mole/ft3]
 constexpr double Q = 100.0;             // injected water [ft3/day]
@@ -36,8 +36,10 @@ template <class G>
 inline double bisect(G g, double a, double b) {
   for (int i = 0; i < 200; ++i) {
     const double m = 0.5 * (a + b);
-    if ((g(a) < 0.0) == (g(m) < 0.0)) a = m;
-    else b = m;
+    if ((g(a) < 0.0) == (g(m) < 0.0))
+      a = m;
+    else
+      b = m;
   }
   return 0.5 * (a + b);
 }

@@ -28,7 +28,9 @@ TEST_F(AqFluxStrip, DissolvedComponentsMoveWithTheAqueousPhaseFromTheUpstreamVer
     double x1[NX + 1], x2[NX + 1];  // dissolved fractions of each vertex column
   };
   const Case CASES[] = {
-      {"uniform composition: the rates in proportion", {0.01, 0.01, 0.01, 0.01, 0.01}, {0.002, 0.002, 0.002, 0.002, 0.002}},
+      {"uniform composition: the rates in proportion",
+       {0.01, 0.01, 0.01, 0.01, 0.01},
+       {0.002, 0.002, 0.002, 0.002, 0.002}},
       // The first component, in the first two columns, enters the third at the second's fraction;
       // the second, dissolved in the middle columns, leaves the second column and reaches the last.
       // Downstream fractions would have moved neither.
@@ -110,7 +112,8 @@ TEST_F(AqFluxUnstr, WellSplitByTheWellTotal) {
   auto& W = WELLS;
   auto& B = BLOCKSTATE;
   const double xwaq[NOV + 1] = {0, 0.9, 0.7, 0.8, 0.8, 1.0, 0.6};
-  const double x1[NOV + 1] = {0, 0.1, 0.2, 0.1, 0.1, 0.0, 0.3}, x2[NOV + 1] = {0, 0.0, 0.1, 0.1, 0.1, 0.0, 0.1};
+  const double x1[NOV + 1] = {0, 0.1, 0.2, 0.1, 0.1, 0.0, 0.3},
+                        x2[NOV + 1] = {0, 0.0, 0.1, 0.1, 0.1, 0.0, 0.1};
   for (int v = 1; v <= NOV; ++v) {
     A.XWAQ(v) = xwaq[v];
     B.XPH(v, 1, 1) = x1[v];
@@ -128,10 +131,13 @@ TEST_F(AqFluxUnstr, WellSplitByTheWellTotal) {
   }
   A.DTNKW.fill(99.0);
   AQ_FLUX_UNSTR();
-  const double dtnkw[NOV + 1][3] = {{}, {-10.0, 0.0, -90.0}, {0.0, 0.0, 50.0}, {}, {}, {0.0, 0.0, -20.0}, {0.0, 0.0, 7.0}};
-  const double qwaq[5][3] = {{}, {-13.0, -2.0, -90.0}, {-6.0, -4.0, 0.0}, {-9.0, -6.0, 0.0}, {-12.0, -8.0, -20.0}};
+  const double dtnkw[NOV + 1][3] = {{}, {-10.0, 0.0, -90.0}, {0.0, 0.0, 50.0}, {},
+                                    {}, {0.0, 0.0, -20.0},   {0.0, 0.0, 7.0}};
+  const double qwaq[5][3] = {
+      {}, {-13.0, -2.0, -90.0}, {-6.0, -4.0, 0.0}, {-9.0, -6.0, 0.0}, {-12.0, -8.0, -20.0}};
   for (int v = 1; v <= NOV; ++v)
-    for (int k = 1; k <= 3; ++k) EXPECT_NEAR(A.DTNKW(v, k), dtnkw[v][k - 1], 1e-12) << "vertex " << v << " " << k;
+    for (int k = 1; k <= 3; ++k)
+      EXPECT_NEAR(A.DTNKW(v, k), dtnkw[v][k - 1], 1e-12) << "vertex " << v << " " << k;
   for (int w = 1; w <= 4; ++w)
     for (int k = 1; k <= 3; ++k) EXPECT_NEAR(A.QWAQ(w, k), qwaq[w][k - 1], 1e-12) << "well " << w << " " << k;
 }

@@ -105,7 +105,8 @@ TEST_F(BuckleyLeverett, FrontAndSaturationsConvergeToTheWelgeSolution) {
 
     // L1 error of the profile, cell centres against the closed form.
     double error = 0.0;
-    for (int i = 1; i <= n; ++i) error += std::fabs(SAT(i, 1) - exact_saturation((i - 0.5) * dx, DAYS, Sf)) * dx;
+    for (int i = 1; i <= n; ++i)
+      error += std::fabs(SAT(i, 1) - exact_saturation((i - 0.5) * dx, DAYS, Sf)) * dx;
     error /= LENGTH;
     EXPECT_LT(error, previous_error);
     previous_error = error;

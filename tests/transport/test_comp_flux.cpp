@@ -38,7 +38,7 @@ struct CompFlux : test::TransportTest {
           const double flux = -mob * after;  // from n into m
           const int u = before == 0.0 && flux > 0.0 ? n : t;
           if (u != t && !(B.IPHASE(u, p) & 1)) continue;
-          const double volume = (*T[d])(n) * flux * B.DENM(u, p);  // lb-mole/day of the phase
+          const double volume = (*T[d])(n)*flux * B.DENM(u, p);  // lb-mole/day of the phase
           for (int k = 1; k <= NC1; ++k) {
             double F;
             if (p == 1 && k == NC1)
@@ -75,8 +75,10 @@ TEST_F(CompFlux, FaceTermsUseTheOldUpstreamAndTheNewFluxAndConserveMoles) {
     const char* name;
     int nx, ny, nz, NP, NC;
   };
-  const Case CASES[] = {{"3-D, three phases", 3, 2, 2, 3, 3}, {"3-D, four phases", 2, 3, 2, 4, 2},
-                        {"1-D along y", 1, 6, 1, 3, 2},      {"1-D along x, NP = 1", 5, 1, 1, 1, 2},
+  const Case CASES[] = {{"3-D, three phases", 3, 2, 2, 3, 3},
+                        {"3-D, four phases", 2, 3, 2, 4, 2},
+                        {"1-D along y", 1, 6, 1, 3, 2},
+                        {"1-D along x, NP = 1", 5, 1, 1, 1, 2},
                         {"one block", 1, 1, 1, 3, 2}};
   for (const Case& c : CASES) {
     SCOPED_TRACE(c.name);
@@ -232,11 +234,13 @@ TEST_F(CompFlux, AqueousWellTermsOfTheTwoTwins) {
     int skipped;
   };
   const Case CASES[] = {
-      {"gas solubility", COMP_FLUX_CART_AQ,
+      {"gas solubility",
+       COMP_FLUX_CART_AQ,
        {{}, {-10.0 / 0.9, 0.0, -100.0}, {3.75, 1.25, 20.0}, {0.0, 0.0, 50.0}, {0.0, 0.0, -3.0}},
        {{}, {-3.0, -2.0, -80.0}, {-6.0, -4.0, 0.0}, {-9.0, -6.0, 0.0}, {-12.0, -8.0, -10.0}},
        1},
-      {"oil dissolution", AQ_FLUX_CART,
+      {"oil dissolution",
+       AQ_FLUX_CART,
        {{}, {-10.0, 0.0, -90.0}, {3.0, 1.0, 16.0}, {0.0, 0.0, 50.0}, {-3.0, -2.0, 7.0}},
        {{}, {-10.0, -1.0, -74.0}, {-6.0, -4.0, 0.0}, {-9.0, -6.0, 0.0}, {-15.0, -10.0, 0.0}},
        0},
@@ -256,7 +260,8 @@ TEST_F(CompFlux, AqueousWellTermsOfTheTwoTwins) {
           EXPECT_NEAR(A.DTNKW(n, k), c.dtnkw[n][k - 1] + (MDISP > 0 ? A.AQDISP(n, k) : 0.0), 1e-12)
               << "block " << n << " component " << k;
       for (int w = 1; w <= 4; ++w)
-        for (int k = 1; k <= 3; ++k) EXPECT_NEAR(A.QWAQ(w, k), c.qwaq[w][k - 1], 1e-12) << "well " << w << " " << k;
+        for (int k = 1; k <= 3; ++k)
+          EXPECT_NEAR(A.QWAQ(w, k), c.qwaq[w][k - 1], 1e-12) << "well " << w << " " << k;
       EXPECT_EQ(A.nonpositive_xwaq_completions, c.skipped);
     }
   }

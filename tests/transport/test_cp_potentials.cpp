@@ -38,7 +38,8 @@ TEST_F(CpPotentials, LinearPotentialGivesTheTensorFlux) {
     const int d = int(axis);
     const double expect = -0.5 * sp(0.012656) * test::tensor_dot(area(d), g);
     cp_for_face_cells(axis, [&](int, int, int, int n) {
-      for (int p = 1; p <= 2; ++p) EXPECT_NEAR((*force[d])(n, p), expect, 1e-9 * std::abs(expect)) << d << ' ' << n;
+      for (int p = 1; p <= 2; ++p)
+        EXPECT_NEAR((*force[d])(n, p), expect, 1e-9 * std::abs(expect)) << d << ' ' << n;
     });
   }
   std::vector<double> before[3];

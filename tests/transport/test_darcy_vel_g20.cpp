@@ -40,7 +40,8 @@ TEST_F(DarcyVelocity, LinearPressureOnADistortedMesh) {
       // Interface ip takes its first vertex, local vertex ip, upstream.
       double lambda = 0;
       for (int ip = 1; ip <= n; ++ip) lambda += B.RELPRM(U.NVE(ip, e), j) / B.VISCPH(U.NVE(ip, e), j) / n;
-      const double ux = -c * lambda * (150 * gx[j] + 25 * gy[j]), uy = -c * lambda * (10 * gx[j] + 60 * gy[j]);
+      const double ux = -c * lambda * (150 * gx[j] + 25 * gy[j]),
+                   uy = -c * lambda * (10 * gx[j] + 60 * gy[j]);
       EXPECT_NEAR(B.PVEL3(e, j), ux, 1e-12 * std::abs(ux)) << e << " " << j;
       EXPECT_NEAR(B.PVEL2(e, j), uy, 1e-12 * std::abs(uy)) << e << " " << j;
     }
@@ -49,11 +50,11 @@ TEST_F(DarcyVelocity, LinearPressureOnADistortedMesh) {
 
 struct PointCase {
   std::string name;
-  double mu1;         ///< viscosity of the vertex upstream at point 1 (2 elsewhere)
-  double kr;          ///< relative permeability of every vertex
-  bool weights;       ///< upstream weights stored
-  bool flat;          ///< uniform phase pressure
-  int live_points;    ///< points with a velocity, of n
+  double mu1;       ///< viscosity of the vertex upstream at point 1 (2 elsewhere)
+  double kr;        ///< relative permeability of every vertex
+  bool weights;     ///< upstream weights stored
+  bool flat;        ///< uniform phase pressure
+  int live_points;  ///< points with a velocity, of n
 };
 
 TEST_F(DarcyVelocity, PointCases) {

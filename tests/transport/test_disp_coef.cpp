@@ -80,7 +80,9 @@ TEST_F(DispCoef, TensorAgainstTheMatrixForm) {
     int nx, ny, nz;
     bool at_rest;
   };
-  const Case CASES[] = {{"3-D", 3, 2, 2, false}, {"1-D along x", 4, 1, 1, false}, {"2-D x-z", 3, 1, 3, false},
+  const Case CASES[] = {{"3-D", 3, 2, 2, false},
+                        {"1-D along x", 4, 1, 1, false},
+                        {"2-D x-z", 3, 1, 3, false},
                         {"3-D at rest", 2, 2, 2, true}};
   for (const Case& c : CASES) {
     SCOPED_TRACE(c.name);
@@ -110,7 +112,8 @@ TEST_F(DispCoef, TensorAgainstTheMatrixForm) {
                           : 0.5 * face_velocity(u, b) + 0.5 * face_velocity(minus_neighbour(u, b), b);
           const double mag = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
           if (mag > 1e-10)
-            for (int b = 0; b < 3; ++b) expected[b] = (b == a ? aT * mag : 0.0) + (aL - aT) * v[a] * v[b] / mag;
+            for (int b = 0; b < 3; ++b)
+              expected[b] = (b == a ? aT * mag : 0.0) + (aL - aT) * v[a] * v[b] / mag;
         }
         for (int b = 0; b < 3; ++b) {
           EXPECT_NEAR((*row[b])(n, 1), expected[b], TOL) << "row " << a << " column " << b;
@@ -169,7 +172,8 @@ TEST_F(DispCoef, ScaledDispersivitiesOnALine) {
     const bool scaled = c.MDISP >= 2 && c.IFPLYT == 1;
     for (int n = 1; n <= 5; ++n) {
       SCOPED_TRACE("block " + std::to_string(n));
-      const double dlnmu = n == c.absent ? 0.0 : (c.flow > 0 ? 1.0 : -1.0) * (c.slope / 10.0) / B.VISCPH(n, 1);
+      const double dlnmu =
+          n == c.absent ? 0.0 : (c.flow > 0 ? 1.0 : -1.0) * (c.slope / 10.0) / B.VISCPH(n, 1);
       const double eL = scaled ? std::min(c.ALMAX, 2.0 * std::exp(c.BETAL * dlnmu)) : 2.0;
       const double eT = scaled ? std::min(c.ALMAX / 4.0, 0.3 * std::exp(2.0 * c.BETAL * dlnmu)) : 0.3;
       EXPECT_NEAR(D.DISPEL(n, 1), eL, 1e-12);
@@ -297,7 +301,8 @@ TEST_F(DispCoef, HydrocarbonDispersionAlongALine) {
                   (B.XPH(n + 1, p, k) - B.XPH(n, p, k)) / (G.DXB(n + 1) + G.DXB(n));
         }
       for (int n = 1; n <= 5; ++n) {
-        const double expected = F[n] * G.DYB(n) * G.DZB(n) - (n > 1 ? F[n - 1] * G.DYB(n - 1) * G.DZB(n - 1) : 0.0);
+        const double expected =
+            F[n] * G.DYB(n) * G.DZB(n) - (n > 1 ? F[n - 1] * G.DYB(n - 1) * G.DZB(n - 1) : 0.0);
         EXPECT_NEAR(D.DISPFLX(n, k), expected, 1e-12) << "block " << n;
         EXPECT_NE(D.DISPFLX(n, k), 0.0);
         sum += D.DISPFLX(n, k);
@@ -377,7 +382,8 @@ TEST_F(DispCoef, AqueousDispersionOfDissolvedComponentsAndWater) {
              (f(n + 1) - f(n)) / (G.DXB(n + 1) + G.DXB(n));
     }
     for (int n = 1; n <= 5; ++n) {
-      const double expected = F[n] * G.DYB(n) * G.DZB(n) - (n > 1 ? F[n - 1] * G.DYB(n - 1) * G.DZB(n - 1) : 0.0);
+      const double expected =
+          F[n] * G.DYB(n) * G.DZB(n) - (n > 1 ? F[n - 1] * G.DYB(n - 1) * G.DZB(n - 1) : 0.0);
       EXPECT_NEAR(A.AQDISP(n, k), expected, 1e-12) << "block " << n;
     }
     EXPECT_NE(A.AQDISP(1, k), 0.0);

@@ -47,7 +47,8 @@ TEST_F(DispersiveRates, LinearCompositionUnderAUniformTensor) {
 
   // The tensor of each phase and component (porosity 0.2), and the flux -rho D grad x it drives.
   auto tensor = [&](int j, int k, double T[2][2]) {
-    const double s = std::hypot(ux[j], uy[j]), al = D.ALPHAL(j), at = D.ALPHAT(j), d = 0.2 * sat[j] * D.DIFFM(j, k);
+    const double s = std::hypot(ux[j], uy[j]), al = D.ALPHAL(j), at = D.ALPHAT(j),
+                 d = 0.2 * sat[j] * D.DIFFM(j, k);
     T[0][0] = d + (al * ux[j] * ux[j] + at * uy[j] * uy[j]) / s;
     T[1][1] = d + (al * uy[j] * uy[j] + at * ux[j] * ux[j]) / s;
     T[0][1] = T[1][0] = ux[j] * uy[j] * (al - at) / s;
@@ -106,7 +107,8 @@ TEST_F(DispersiveRates, ClosedMeshConserves) {
   DISPERSION_G20();
   for (int k = 1; k <= 2; ++k) {
     double sum = 0, size = 0;
-    for (int v = 1; v <= mesh.nov(); ++v) sum += DISPERSION.DISPFLX(v, k), size += std::abs(DISPERSION.DISPFLX(v, k));
+    for (int v = 1; v <= mesh.nov(); ++v)
+      sum += DISPERSION.DISPFLX(v, k), size += std::abs(DISPERSION.DISPFLX(v, k));
     EXPECT_GT(size, 1e-3) << k;
     EXPECT_NEAR(sum, 0.0, 1e-13 * size) << k;
   }
@@ -126,7 +128,9 @@ TEST_F(DispersiveRates, PhaseAbsentAtAVertex) {
       for (int k = 1; k <= 2; ++k) B.XPH(v, 2, k) = 0;
     DISPERSION_G20();
     const std::vector<double> zero_fractions(DISPERSION.DISPFLX.begin(), DISPERSION.DISPFLX.end());
-    auto at = [&](int v, int k) { return zero_fractions[DISPERSION.DISPFLX.ptr(v, k) - DISPERSION.DISPFLX.data()]; };
+    auto at = [&](int v, int k) {
+      return zero_fractions[DISPERSION.DISPFLX.ptr(v, k) - DISPERSION.DISPFLX.data()];
+    };
     for (int v : list) {
       B.IPHASE(v, 2) = 0;
       for (int k = 1; k <= 2; ++k) B.XPH(v, 2, k) = 0.9;

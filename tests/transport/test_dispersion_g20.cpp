@@ -41,9 +41,26 @@ TEST_F(Dispersion, Dispersivities) {
   const DispersivityCase cases[] = {
       {"constant, above the caps", 1, 0.5, -1, 3, 0.5, 3, 4, {4, 4}, {0.8, 0.8}},
       {"no exponents: capped only", 2, 0, 0, 3, 0.5, 3, 4, {3, 3}, {0.5, 0.5}},
-      {"scaled", 3, 0.5, -1, 100, 100, 3, 4,
-       {4 * std::exp(0.5 * t), 4 * std::exp(0.5 * q)}, {0.8 * std::exp(-t), 0.8 * std::exp(-q)}},
-      {"scaled, then capped", 4, 0.5, -1, 4.2, 0.7, 3, 4, {4.2, 4.2}, {0.8 * std::exp(-t), 0.8 * std::exp(-q)}},
+      {"scaled",
+       3,
+       0.5,
+       -1,
+       100,
+       100,
+       3,
+       4,
+       {4 * std::exp(0.5 * t), 4 * std::exp(0.5 * q)},
+       {0.8 * std::exp(-t), 0.8 * std::exp(-q)}},
+      {"scaled, then capped",
+       4,
+       0.5,
+       -1,
+       4.2,
+       0.7,
+       3,
+       4,
+       {4.2, 4.2},
+       {0.8 * std::exp(-t), 0.8 * std::exp(-q)}},
       {"speed exactly 1e-10: no scaling", 2, 0.5, -1, 100, 100, 1e-10, 0, {4, 4}, {0.8, 0.8}},
   };
   for (const auto& c : cases)
@@ -103,7 +120,8 @@ TEST_F(Dispersion, Tensors) {
         EXPECT_EQ(D.DYXEL(1, 2, k), D.DXYEL(1, 2, k)) << what;
         // The aqueous phase and a phase at no vertex have no tensor.
         for (int j : {1, 3})
-          for (const auto* T : {&D.DXXEL, &D.DXYEL, &D.DYXEL, &D.DYYEL}) EXPECT_EQ((*T)(1, j, k), 0.0) << what;
+          for (const auto* T : {&D.DXXEL, &D.DXYEL, &D.DYXEL, &D.DYYEL})
+            EXPECT_EQ((*T)(1, j, k), 0.0) << what;
       }
       test::fresh_process();
     }

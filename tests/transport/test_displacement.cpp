@@ -25,8 +25,9 @@ constexpr double T = 10.0;    // [ft3 cp/(day psi)]
 /// P(Binomial(n, c) >= i).
 double binomial_tail(int n, double c, int i) {
   double sum = 0.0;
-  for (int j = i; j <= n; ++j) sum += std::exp(std::lgamma(n + 1.0) - std::lgamma(j + 1.0) - std::lgamma(n - j + 1.0)) *
-                                      std::pow(c, j) * std::pow(1.0 - c, n - j);
+  for (int j = i; j <= n; ++j)
+    sum += std::exp(std::lgamma(n + 1.0) - std::lgamma(j + 1.0) - std::lgamma(n - j + 1.0)) * std::pow(c, j) *
+           std::pow(1.0 - c, n - j);
   return sum;
 }
 

@@ -179,7 +179,7 @@ TEST_F(FaceValues, TwoPointRelativePermeabilities) {
   EXPECT_NEAR(facev(2, 1), 0.5, TOL);
   EXPECT_NEAR(facev(2, 2), 0.45, TOL);
   EXPECT_EQ(facev(2, 3), 0.4);
-  EXPECT_EQ(facev(1, 1), 0.2);  // no block behind block 1
+  EXPECT_EQ(facev(1, 1), 0.2);         // no block behind block 1
   EXPECT_NEAR(facev(3, 1), 0.8, TOL);  // 0.7 + 0.15 cut to 0.8
 }
 
@@ -231,7 +231,8 @@ TEST_F(FaceValues, HigherOrderRelativePermeabilitiesAreCut) {
 }
 
 /// The aqueous block values along the line: component 1, component 2 and water.
-void aqueous(std::initializer_list<double> x1, std::initializer_list<double> x2, std::initializer_list<double> w) {
+void aqueous(std::initializer_list<double> x1, std::initializer_list<double> x2,
+             std::initializer_list<double> w) {
   auto& B = BLOCKSTATE;
   int n = 1;
   for (double v : x1) B.XPH(n++, 1, 1) = v;

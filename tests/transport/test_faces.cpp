@@ -16,7 +16,8 @@ struct Faces : test::TransportTest {
   /// Every face array filled with a value the routines must overwrite or keep.
   static void poison() {
     auto& B = BLOCKSTATE;
-    for (auto* a : {&B.DPHIX, &B.DPHIY, &B.DPHIZ, &B.FACEVX, &B.FACEVY, &B.FACEVZ, &B.TFACEX, &B.TFACEY, &B.TFACEZ})
+    for (auto* a :
+         {&B.DPHIX, &B.DPHIY, &B.DPHIZ, &B.FACEVX, &B.FACEVY, &B.FACEVZ, &B.TFACEX, &B.TFACEY, &B.TFACEZ})
       a->fill(GARBAGE);
     for (auto* a : {&B.PVEL1, &B.PVEL2, &B.PVEL3}) a->fill(STALE);
     for (auto* a : {&B.XUPX, &B.XUPY, &B.XUPZ}) a->fill(STALE);
@@ -45,9 +46,10 @@ TEST_F(Faces, EveryFaceAgainstTheCellReference) {
     const char* name;
     int nx, ny, nz, NP;
   };
-  const Case CASES[] = {{"1-D along y", 1, 5, 1, 3}, {"1-D along x", 4, 1, 1, 3}, {"3-D", 3, 2, 2, 3},
-                        {"NX = 1", 1, 3, 2, 3},       {"one block", 1, 1, 1, 3},  {"3-D, NP = 1", 2, 2, 2, 1},
-                        {"3-D, four phases", 2, 3, 2, 4}};
+  const Case CASES[] = {
+      {"1-D along y", 1, 5, 1, 3},     {"1-D along x", 4, 1, 1, 3}, {"3-D", 3, 2, 2, 3},
+      {"NX = 1", 1, 3, 2, 3},          {"one block", 1, 1, 1, 3},   {"3-D, NP = 1", 2, 2, 2, 1},
+      {"3-D, four phases", 2, 3, 2, 4}};
   for (const Case& c : CASES) {
     SCOPED_TRACE(c.name);
     grid(c.nx, c.ny, c.nz, c.NP);
@@ -116,7 +118,8 @@ TEST_F(Faces, TieViscosityAtEps10AndAnAbsentUpstreamPhase) {
       {"tie: the plus neighbour is upstream", 3010.0, -10.0, 4.0, 0.3, 0.6, 2, 0.15, 0.12, 0.0},
       {"viscosity exactly EPS10: undivided", 3005.0, 0.0, 1e-10, 0.3, 0.6, 2, 0.6, 0.48, -3.0},
       {"viscosity just above EPS10: divided", 3005.0, 0.0, 2e-10, 0.3, 0.6, 2, 3e9, 2.4e9, -1.5e10},
-      {"upstream block lacks the phase: its stored kr and density", 2990.0, 0.0, 4.0, 0.3, 0.6, 1, 0.15, 0.3, 1.5},
+      {"upstream block lacks the phase: its stored kr and density", 2990.0, 0.0, 4.0, 0.3, 0.6, 1, 0.15, 0.3,
+       1.5},
   };
   for (const Case& c : CASES) {
     SCOPED_TRACE(c.name);

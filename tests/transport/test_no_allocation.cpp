@@ -50,7 +50,8 @@ TEST_F(NoAllocation, TransportStageOfAStep) {
   COMP_FLUX_CART();
   AQ_FLUX_CART();
   COMP_FLUX_CART_AQ();
-  for (int i = 1; i <= GRID.NB; ++i) AQUEOUS.DTNKW(i, 1) = -1.0;  // the balance rebuilt it: drive the step limit again
+  for (int i = 1; i <= GRID.NB; ++i)
+    AQUEOUS.DTNKW(i, 1) = -1.0;  // the balance rebuilt it: drive the step limit again
   ZCOMP();
   counting = false;
   EXPECT_EQ(allocations, 0);

@@ -103,7 +103,8 @@ TEST_F(StripBuckleyLeverett, FrontAndSaturationsConvergeOnQuadrilateralsAndTrian
   for (bool triangles : {false, true}) {
     double previous_error = 1.0;
     for (int n : {25, 50, 100}) {
-      SCOPED_TRACE(std::string(triangles ? "triangles, " : "quadrilaterals, ") + std::to_string(n) + " elements");
+      SCOPED_TRACE(std::string(triangles ? "triangles, " : "quadrilaterals, ") + std::to_string(n) +
+                   " elements");
       setup(n, triangles);
       const int steps = int(DAYS / DT + 0.5);
       for (int s = 0; s < steps; ++s) step();

@@ -114,7 +114,8 @@ TEST_F(OneElement, UpstreamThresholdsByShape) {
         const int second = i % c.n + 1;
         const int up = i == c.i && c.first ? i : second;
         for (int v = 1; v <= 4; ++v)
-          EXPECT_EQ(IUPEL(i, v, p, 1), v == up ? 1.0 : 0.0) << "interface " << i << " vertex " << v << " phase " << p;
+          EXPECT_EQ(IUPEL(i, v, p, 1), v == up ? 1.0 : 0.0)
+              << "interface " << i << " vertex " << v << " phase " << p;
       }
     test::fresh_process();
   }
@@ -145,7 +146,8 @@ TEST_F(Ug20Transport, UpstreamVertexIsTheHigherPotentialInAUniformFlow) {
         const double xa = mesh.x[U.NVE(a, e) - 1], xb = mesh.x[U.NVE(b, e) - 1];
         if (std::abs(xa - xb) < 1e-9) continue;
         const int up = xa < xb ? a : b;
-        for (int p = 1; p <= 3; ++p) EXPECT_EQ(U.IUPEL(i, up, p, e), 1.0) << "element " << e << " interface " << i;
+        for (int p = 1; p <= 3; ++p)
+          EXPECT_EQ(U.IUPEL(i, up, p, e), 1.0) << "element " << e << " interface " << i;
         ++counted;
       }
     }
@@ -164,8 +166,8 @@ TEST_F(OneElement, MobilitiesTakeTheUpstreamVertex) {
   struct Case {
     const char* what;
     int n;
-    double kr2;                 ///< phase-2 kr at vertex 1
-    double water, hc1, hc2;     ///< UPMOBEL at interface 1: water, phase 2 components 1 and 2
+    double kr2;              ///< phase-2 kr at vertex 1
+    double water, hc1, hc2;  ///< UPMOBEL at interface 1: water, phase 2 components 1 and 2
   };
   const Case CASES[] = {
       {"triangle", 3, 0.5, 1.5, 0.03, 0.07},
@@ -220,7 +222,8 @@ TEST_F(OneElement, MobilitiesTakeTheUpstreamVertex) {
 TEST_F(OneElement, TinyWaterMobilityOfAQuadrilateralIsKept) {
   element(4);
   auto& B = BLOCKSTATE;
-  for (int v = 1; v <= 4; ++v) B.IPHASE(v, 1) = 1, B.RELPRM(v, 1) = 5e-11, B.DENM(v, 1) = 1.0, B.VISCPH(v, 1) = 1.0;
+  for (int v = 1; v <= 4; ++v)
+    B.IPHASE(v, 1) = 1, B.RELPRM(v, 1) = 5e-11, B.DENM(v, 1) = 1.0, B.VISCPH(v, 1) = 1.0;
   UGRID.IUPEL.fill(0.0);
   for (int i = 1; i <= 4; ++i) UGRID.IUPEL(i, i, 1, 1) = 1.0;
   UG20_ELEM_MOBILITY();
@@ -283,7 +286,8 @@ TEST_F(Ug20Transport, ElementTermsConserveAndWellsAndDispersionAddOnce) {
       for (int w = 1; w <= 3; ++w)
         if (at[w - 1] == v) expect += W.WCOMPF(w, 1, k);
       if (k <= NC) expect += DISPFLX(v, k);
-      EXPECT_NEAR(DTNK(v, k), expect, 1e-12 * (std::abs(base[k][v]) + 1.0)) << "vertex " << v << " component " << k;
+      EXPECT_NEAR(DTNK(v, k), expect, 1e-12 * (std::abs(base[k][v]) + 1.0))
+          << "vertex " << v << " component " << k;
     }
 }
 

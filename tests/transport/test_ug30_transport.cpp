@@ -68,9 +68,9 @@ TEST_F(Ug30Transport, UpstreamEndHasTheHigherPotential) {
   // flow goes from the higher to the lower end potential.
   struct Case {
     const char* what;
-    double grad[3];    ///< pressure gradient [psi/ft]
-    double rho[3];     ///< element density of each phase [lbm/ft3]
-    double pc_x[3];    ///< capillary pressure of each phase per ft of x
+    double grad[3];  ///< pressure gradient [psi/ft]
+    double rho[3];   ///< element density of each phase [lbm/ft3]
+    double pc_x[3];  ///< capillary pressure of each phase per ft of x
   };
   const Case cases[] = {
       {"lateral pressure, no gravity", {0.3, -0.2, 0.1}, {0, 0, 0}, {0, 0, 0}},
@@ -106,7 +106,8 @@ TEST_F(Ug30Transport, UpstreamEndHasTheHigherPotential) {
           if (std::abs(drop) < 1e-9) continue;  // no flow along this edge
           const int up = drop > 0 ? a : b;
           ++checked[p - 1];
-          for (int l = 1; l <= 8; ++l) EXPECT_EQ(U.IUPEL(j, l, p, e), l == up ? 1.0 : 0.0) << e << " " << j << " " << l;
+          for (int l = 1; l <= 8; ++l)
+            EXPECT_EQ(U.IUPEL(j, l, p, e), l == up ? 1.0 : 0.0) << e << " " << j << " " << l;
         }
     }
     for (int p = 0; p < 3; ++p) EXPECT_GT(checked[p], 0) << p;
@@ -169,9 +170,15 @@ TEST_F(Ug30Transport, InterfaceMobilityLiesBetweenTheEndValues) {
   const Case cases[] = {
       {"first end upstream", {{a, 1.0}}, 0, mob(a, 1), 0.2 * mob(a, 2)},
       {"second end upstream", {{b, 1.0}}, 0, mob(b, 1), 0.2 * mob(b, 2)},
-      {"foreign weight above both ends", {{hi, 1.0}}, 0, std::max(mob(a, 1), mob(b, 1)),
+      {"foreign weight above both ends",
+       {{hi, 1.0}},
+       0,
+       std::max(mob(a, 1), mob(b, 1)),
        0.2 * std::max(mob(a, 2), mob(b, 2))},
-      {"foreign weight below both ends", {{lo, 1.0}}, 0, std::min(mob(a, 1), mob(b, 1)),
+      {"foreign weight below both ends",
+       {{lo, 1.0}},
+       0,
+       std::min(mob(a, 1), mob(b, 1)),
        0.2 * std::min(mob(a, 2), mob(b, 2))},
       {"a negative weight is left out", {{big, 1.0}, {hi, -1.0}}, 0, mob(big, 1), 0.2 * mob(big, 2)},
       {"phase absent at the upstream end", {{a, 1.0}}, a, 0.0, 0.0},
@@ -233,7 +240,8 @@ TEST_F(Ug30Transport, ClosedMeshConservesEveryComponent) {
     COMP_UPDATE_G30();
     for (int k = 1; k <= 3; ++k) {
       double sum = 0, mag = 0;
-      for (int v = 1; v <= mesh.nov(); ++v) sum += BLOCKSTATE.DTNK(v, k), mag += std::abs(BLOCKSTATE.DTNK(v, k));
+      for (int v = 1; v <= mesh.nov(); ++v)
+        sum += BLOCKSTATE.DTNK(v, k), mag += std::abs(BLOCKSTATE.DTNK(v, k));
       ASSERT_GT(mag, 0.0) << k;
       EXPECT_NEAR(sum, 0.0, 1e-12 * mag) << k;
     }

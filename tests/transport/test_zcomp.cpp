@@ -25,14 +25,17 @@ TEST_F(Zcomp, FloorOfTheAmounts) {
       // Under automatic control the step ends when the amount runs out, after 1 day, and the floor only
       // lifts the last 1e-10; a floor applied first would hide the loss and add a whole lb-mole.
       {"automatic control: the step ends as the amount runs out", 1.0, -1.0, 2.0, 1, 1.0, 1e-10, 1e-10 - 1.0},
-      {"automatic control: a limit below DTMIN takes DTMIN", 0.01, -1.0, 2.0, 1, 0.1, 1e-10, (1e-10 - 0.01) / 0.1},
+      {"automatic control: a limit below DTMIN takes DTMIN", 0.01, -1.0, 2.0, 1, 0.1, 1e-10,
+       (1e-10 - 0.01) / 0.1},
       {"automatic control: a loss to within 1e-10 of 0 keeps the step", 1.0, -0.5, 2.0, 1, 2.0, 1e-10,
        (1e-10 - 1.0) / 2.0},
       // An amount the floor holds at 1e-10 keeps losing the outflow of the fraction that stands for it
       // in the phase compositions; it runs out within 1e-4 days, and a limit from it would hold every
       // step at DTMIN.
-      {"automatic control: an amount held at the floor keeps the step", 1e-10, -1e-6, 2.0, 1, 2.0, 1e-10, 0.0},
-      {"exactly 1e-10 is not floored (floored, the gain would become 1e-100)", 0.0, 2e-10, 0.5, 0, 0.5, 1e-10, 2e-10},
+      {"automatic control: an amount held at the floor keeps the step", 1e-10, -1e-6, 2.0, 1, 2.0, 1e-10,
+       0.0},
+      {"exactly 1e-10 is not floored (floored, the gain would become 1e-100)", 0.0, 2e-10, 0.5, 0, 0.5, 1e-10,
+       2e-10},
       {"a negative amount: rate 1e-100, amount kept", -1e-4, -1.0, 1.0, 0, 1.0, -1e-4, 1e-100},
       {"none held, DT of 4 days: raised to 1e-10", 0.0, -0.3, 4.0, 0, 4.0, 1e-10, 2.5e-11},
       {"none held, DT of 1 day: a floor rate of exactly 1e-10 stands", 0.0, -0.3, 1.0, 0, 1.0, 1e-10, 1e-10},
@@ -123,7 +126,7 @@ TEST_F(Zcomp, StepLimitOfAFallingAqueousAmount) {
     EXPECT_NEAR(BALANCE.clip_moles(1), c.warning ? 0.1 * c.dt - 0.5 : 0.0, 1e-15);
     close_all_units();
     const auto lines = std::filesystem::exists(dir / "TEST.SOL") ? test::read_lines(dir / "TEST.SOL")
-                                                                  : std::vector<std::string>{};
+                                                                 : std::vector<std::string>{};
     if (c.warning)
       EXPECT_EQ(lines, (std::vector<std::string>{" WARNING at sub ZCOMP called by HENRY ====",
                                                  " TNKW at cell   1 componet  1 < zero"}));

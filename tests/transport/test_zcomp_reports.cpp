@@ -60,9 +60,11 @@ TEST_F(ZcompReports, WhichEntryIsReported) {
     std::string message;
   };
   const Case CASES[] = {
-      {"check 1: components 2 and 3 fail, the run stops at component 2", " TNK(   4, 2) =    -0.3000000000E+01"},
+      {"check 1: components 2 and 3 fail, the run stops at component 2",
+       " TNK(   4, 2) =    -0.3000000000E+01"},
       {"check 2: the aqueous amounts under oil dissolution", " TNKW(   2, 1) =    -0.1000000000E+01"},
-      {"check 4: (7,1) and (3,2) fail, the last pair in component order", " Z(   3 ,  2) =    -0.2004008016E-02"},
+      {"check 4: (7,1) and (3,2) fail, the last pair in component order",
+       " Z(   3 ,  2) =    -0.2004008016E-02"},
   };
   for (int n = 0; n < 3; ++n) {
     const Case& c = CASES[n];
@@ -109,8 +111,8 @@ TEST_F(ZcompReports, HydrocarbonTotalReports) {
   B.TNK(2, 7) = 2.0;
   Lines echo;
   ASSERT_TRUE(run(echo));
-  EXPECT_EQ(echo, (Lines{"", BANNER, " TOTAL HYDROCARBON MOLES AT BLOCK    2 =    -0.5000000000E-10", STOP_LINE,
-                         " TNK(I,K)",
+  EXPECT_EQ(echo, (Lines{"", BANNER, " TOTAL HYDROCARBON MOLES AT BLOCK    2 =    -0.5000000000E-10",
+                         STOP_LINE, " TNK(I,K)",
                          "    -0.500000E-10    0.500000-100    0.500000-100    0.500000-100    0.500000-100",
                          "     0.500000-100    0.200000E+01"}));
 
@@ -138,8 +140,16 @@ TEST_F(ZcompReports, ThresholdsThatPass) {
       {"a total of -1e-9", 1, {-1e-9}, 0.0, false},
       {"a total of -5e-11", 1, {-5e-11}, 0.0, true},
       {"a mole fraction of -0.001 (64-bit)", 3, {-0.001, 0.001, 1.0}, 0.0, false},
-      {"a mole fraction below -0.001, above its single-precision value", 3, {-0.00100000002, 0.00100000002, 1.0}, 0.0, false},
-      {"a mole fraction below the single-precision -0.001", 3, {-0.00100000005, 0.00100000005, 1.0}, 0.0, true},
+      {"a mole fraction below -0.001, above its single-precision value",
+       3,
+       {-0.00100000002, 0.00100000002, 1.0},
+       0.0,
+       false},
+      {"a mole fraction below the single-precision -0.001",
+       3,
+       {-0.00100000005, 0.00100000005, 1.0},
+       0.0,
+       true},
   };
   for (const Case& c : CASES) {
     SCOPED_TRACE(c.name);

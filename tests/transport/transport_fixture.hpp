@@ -11,8 +11,8 @@
 #include "core/units.hpp"
 #include "data/groups.hpp"
 #include "pressure/pressure.hpp"
-#include "transport/transport.hpp"
 #include "support/run_limits.hpp"
+#include "transport/transport.hpp"
 
 namespace mrx::test {
 
@@ -54,7 +54,13 @@ struct TransportTest : ::testing::Test {
   /// A Cartesian grid (IGEOM 12) of nx x ny x nz blocks with NP phases, NC components and room for
   /// `wells` wells.
   void grid(int nx, int ny, int nz, int NP = 3, int NC = 2, int wells = 2) {
-    allocate_run({.NXM = nx, .NYM = ny, .NZM = nz, .NPM = 4, .NCM = NC, .NWM = wells, .MAXNZM = std::max(7, 2 * ny * nz + 1)});
+    allocate_run({.NXM = nx,
+                  .NYM = ny,
+                  .NZM = nz,
+                  .NPM = 4,
+                  .NCM = NC,
+                  .NWM = wells,
+                  .MAXNZM = std::max(7, 2 * ny * nz + 1)});
     set_grid(12, nx, ny, nz);
     COMPONENTS.NP = NP;
     COMPONENTS.NC = NC;

@@ -19,7 +19,8 @@ struct MeshRatesRun : RatesRun {
   }
   /// Well w completed in the control volumes blocks, in list order, each of index wi, with the
   /// completion lengths hwcl [ft] (0 when not given).
-  void mesh_well(int w, const std::vector<int>& blocks, double wi = 2.0, const std::vector<double>& hwcl = {}) {
+  void mesh_well(int w, const std::vector<int>& blocks, double wi = 2.0,
+                 const std::vector<double>& hwcl = {}) {
     auto& W = WELLS;
     W.IDIR(w) = 0;
     W.LZFIRST(w) = 1;

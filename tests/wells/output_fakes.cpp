@@ -8,10 +8,20 @@ namespace test {
 std::vector<std::string> report_calls;
 }  // namespace test
 
-void PRINT_PROFILE() { test::report_calls.push_back("PRINT_PROFILE"); }
-void PRINT_CONTOUR() { test::report_calls.push_back("PRINT_CONTOUR"); }
-void PRINT_TABLE() { test::report_calls.push_back("PRINT_TABLE"); }
-void PRINT_HISTORY() { test::report_calls.push_back("PRINT_HISTORY"); }
-void WRITE_STORE() { test::report_calls.push_back("WRITE_STORE"); }
+void PRINT_PROFILE() {
+  test::report_calls.push_back("PRINT_PROFILE");
+}
+void PRINT_CONTOUR() {
+  test::report_calls.push_back("PRINT_CONTOUR");
+}
+void PRINT_TABLE() {
+  test::report_calls.push_back("PRINT_TABLE");
+}
+void PRINT_HISTORY() {
+  test::report_calls.push_back("PRINT_HISTORY");
+}
+void WRITE_STORE() {
+  test::report_calls.push_back("WRITE_STORE");
+}
 
 }  // namespace mrx

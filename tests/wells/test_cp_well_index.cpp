@@ -21,14 +21,16 @@ struct CpWellIndex : test::DeckTest {
     WELLS.IWMODEL = 2;
   }
   void place(int IDIR, int LX, int LY, int first, int last) {
-    WELLS.IDIR(1) = IDIR, WELLS.LX(1) = LX, WELLS.LY(1) = LY, WELLS.LZFIRST(1) = first, WELLS.LZLAST(1) = last;
+    WELLS.IDIR(1) = IDIR, WELLS.LX(1) = LX, WELLS.LY(1) = LY, WELLS.LZFIRST(1) = first,
+    WELLS.LZLAST(1) = last;
   }
 };
 
 // Peaceman's radius 0.28 sqrt(sqrt(k2/k1) d1^2 + sqrt(k1/k2) d2^2) / ((k2/k1)^(1/4) + (k1/k2)^(1/4)).
 double peaceman(double d1, double d2, double k1, double k2) {
   const double a = k2 / k1;
-  return sp(0.28) * std::sqrt(std::sqrt(a) * d1 * d1 + std::sqrt(1 / a) * d2 * d2) / (std::pow(a, 0.25) + std::pow(a, -0.25));
+  return sp(0.28) * std::sqrt(std::sqrt(a) * d1 * d1 + std::sqrt(1 / a) * d2 * d2) /
+         (std::pow(a, 0.25) + std::pow(a, -0.25));
 }
 
 // A vertical well at LX = 2, LY = 3 of a 4 x 5 x 6 lattice over k = 2..4: cells 10 + 20 (k - 1); its
@@ -92,17 +94,46 @@ TEST_F(CpWellIndex, Refusals) {
   };
   const std::string head = " PROGRAM STOPPED IN SUBROUTINE WELL_INDEX_CP DUE TO ";
   const std::vector<Case> cases = {
-      {"along y on a cross-section", 4, 1, 2, 1, 1, 0.25, 12,
+      {"along y on a cross-section",
+       4,
+       1,
+       2,
+       1,
+       1,
+       0.25,
+       12,
        {" ***** ERROR *****", head + "A WELL ALONG Y ON A CROSS-SECTION (NY = 1)",
         "  WELL =   1  COMPLETION =     1  NY =   1."}},
-      {"no radius", 4, 3, 3, 1, 1, 0.0, 12,
-       {" ***** ERROR *****", head + "A WELL RADIUS RW NOT ABOVE 0", "  WELL =   1  COMPLETION =     1  RW =  0.0000E+00"}},
+      {"no radius",
+       4,
+       3,
+       3,
+       1,
+       1,
+       0.0,
+       12,
+       {" ***** ERROR *****", head + "A WELL RADIUS RW NOT ABOVE 0",
+        "  WELL =   1  COMPLETION =     1  RW =  0.0000E+00"}},
       // Peaceman: 0.28 * 36 sqrt(2) / 2 = 7.128 ft.
-      {"radius beyond the cell", 4, 3, 3, 1, 1, 20.0, 12,
+      {"radius beyond the cell",
+       4,
+       3,
+       3,
+       1,
+       1,
+       20.0,
+       12,
        {" ***** ERROR *****", head + "AN EQUIVALENT WELL RADIUS NOT ABOVE THE WELL RADIUS RW",
         "  WELL =   1  COMPLETION =     1  EQ. WELL RADIUS =  0.7128E+01"}},
       // Layer 2 pinched out: completion 2 of the vertical well, cell 1 + 12.
-      {"cell without volume", 4, 3, 3, 1, 1, 0.25, 0,
+      {"cell without volume",
+       4,
+       3,
+       3,
+       1,
+       1,
+       0.25,
+       0,
        {" ***** ERROR *****", head + "A COMPLETION IN A CELL WITHOUT VOLUME",
         "  WELL =   1  COMPLETION =     2  CELL =      13."}},
   };

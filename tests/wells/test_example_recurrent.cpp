@@ -55,11 +55,12 @@ TEST_F(ExampleRecurrent, IndicesAndSegmentsOfTheBundledDeck) {
       const double wi = k[p - 1] * 10.0 / (std::log(r0 / 0.25) * 25.14872);
       EXPECT_NEAR(W.WI(w, p), wi, 1e-8 * wi);
     }
-  test::expect_block(
-      echo(),
-      {"  WELL =   2  WELL BLOCK =     1  EQ. WELL RADIUS =  0.9899E+01  CONSTANT PORTION OF PI =  0.1081E+02",
-       "  WELL =   2  WELL BLOCK =     2  EQ. WELL RADIUS =  0.9899E+01  CONSTANT PORTION OF PI =  0.5404E+01",
-       "  WELL =   2  WELL BLOCK =     3  EQ. WELL RADIUS =  0.9899E+01  CONSTANT PORTION OF PI =  0.2162E+02"});
+  test::expect_block(echo(), {"  WELL =   2  WELL BLOCK =     1  EQ. WELL RADIUS =  0.9899E+01  CONSTANT "
+                              "PORTION OF PI =  0.1081E+02",
+                              "  WELL =   2  WELL BLOCK =     2  EQ. WELL RADIUS =  0.9899E+01  CONSTANT "
+                              "PORTION OF PI =  0.5404E+01",
+                              "  WELL =   2  WELL BLOCK =     3  EQ. WELL RADIUS =  0.9899E+01  CONSTANT "
+                              "PORTION OF PI =  0.2162E+02"});
 
   copy_recurrent_header();
   RUNCONTROL.ISEG = 0;
@@ -90,9 +91,9 @@ TEST_F(ExampleRecurrent, IndicesAndSegmentsOfTheBundledDeck) {
   EXPECT_EQ(W.ZINJ(1, 4), 0.0);
   // One gas phase at 3500 psia and 160 F: its Peng-Robinson density with the deck's critical data
   // and interaction coefficients.
-  const test::PrFluidK gas({{343.01, 667.0, 0.011, 16.043}, {549.58, 706.6, 0.099, 30.070},
-                            {665.69, 616.1, 0.152, 44.097}},
-                           {{0, 0.0025, 0.0083}, {0.0025, 0, 0.0017}, {0.0083, 0.0017, 0}}, 620.0);
+  const test::PrFluidK gas(
+      {{343.01, 667.0, 0.011, 16.043}, {549.58, 706.6, 0.099, 30.070}, {665.69, 616.1, 0.152, 44.097}},
+      {{0, 0.0025, 0.0083}, {0.0025, 0, 0.0017}, {0.0083, 0.0017, 0}}, 620.0);
   const test::Vec z{0.85, 0.10, 0.05};
   ASSERT_GT(gas.min_tpd(z, 3500.0, 100), -1e-9);
   double Z = 0.0;
@@ -123,28 +124,34 @@ TEST_F(ExampleRecurrent, IndicesAndSegmentsOfTheBundledDeck) {
   const std::string empty_box = " CC" + std::string(66, ' ') + "CC";
   const std::vector<std::string> steps = {"", "      DTMAX(D)  DTMIN(D)  DSLIM     DPLIM     DVLIM    DMFACT",
                                           "   10.00000   0.01000   0.05000   0.10000   0.01000   0.50000"};
-  std::vector<std::string> expect = {"", "", "", " " + rule, empty_box, box("RECURRENT WELL DATA"),
+  std::vector<std::string> expect = {"",
+                                     "",
+                                     "",
+                                     " " + rule,
+                                     empty_box,
+                                     box("RECURRENT WELL DATA"),
                                      box("SEGMENT 1, TO 365 DAYS: WATER INJECTION"),
                                      box("SEGMENT 2, TO 730 DAYS: GAS INJECTION"),
-                                     box("THE PRODUCER AT AN OIL RATE THROUGHOUT"), " " + rule, "",
+                                     box("THE PRODUCER AT AN OIL RATE THROUGHOUT"),
+                                     " " + rule,
+                                     "",
                                      "         TM(D)     DT(D) NWELLS GORLIM(MSCF/STB) WORLIM(STB/STB)",
                                      "    365.0000   1.0000         2     0.000000E+00    0.000000E+00"};
   expect.insert(expect.end(), steps.begin(), steps.end());
-  for (const char* line :
-       {"   WELL NO.  INJECTOR QT(MOL/D) H2O FRAC.     NCOMP   ISWITCH      PBHC(PSI)",
-        "          1         1  0.144E+04    1.0000         0         1       5000.000",
-        "   WELL NO.  PRODUCER OIL RATE(STB/D) ISWITCH MIN. PBH(PSI)",
-        "          2        -4    -0.50000E+02         1     1500.0000", "",
-        "         TM(D)     DT(D) NWELLS GORLIM(MSCF/STB) WORLIM(STB/STB)",
-        "    730.0000   1.0000         1     0.000000E+00    0.000000E+00"})
+  for (const char* line : {"   WELL NO.  INJECTOR QT(MOL/D) H2O FRAC.     NCOMP   ISWITCH      PBHC(PSI)",
+                           "          1         1  0.144E+04    1.0000         0         1       5000.000",
+                           "   WELL NO.  PRODUCER OIL RATE(STB/D) ISWITCH MIN. PBH(PSI)",
+                           "          2        -4    -0.50000E+02         1     1500.0000", "",
+                           "         TM(D)     DT(D) NWELLS GORLIM(MSCF/STB) WORLIM(STB/STB)",
+                           "    730.0000   1.0000         1     0.000000E+00    0.000000E+00"})
     expect.push_back(line);
   expect.insert(expect.end(), steps.begin(), steps.end());
-  for (const char* line :
-       {"   WELL NO.  INJECTOR QT(MOL/D) H2O FRAC.     NCOMP   ISWITCH      PBHC(PSI)",
-        "          1         1  0.253E+03    0.0000         3         1       5000.000",
-        "  COMP. NO. COMP. NAME MOLE FRAC", "          1   C1         0.85000", "          2   C2         0.10000",
-        "          3   C3         0.05000", "", "         TM(D)     DT(D) NWELLS GORLIM(MSCF/STB) WORLIM(STB/STB)",
-        "      0.0000   0.0000         0     0.000000E+00    0.000000E+00"})
+  for (const char* line : {"   WELL NO.  INJECTOR QT(MOL/D) H2O FRAC.     NCOMP   ISWITCH      PBHC(PSI)",
+                           "          1         1  0.253E+03    0.0000         3         1       5000.000",
+                           "  COMP. NO. COMP. NAME MOLE FRAC", "          1   C1         0.85000",
+                           "          2   C2         0.10000", "          3   C3         0.05000", "",
+                           "         TM(D)     DT(D) NWELLS GORLIM(MSCF/STB) WORLIM(STB/STB)",
+                           "      0.0000   0.0000         0     0.000000E+00    0.000000E+00"})
     expect.push_back(line);
   test::expect_tail(echo(), expect);
 }

@@ -85,7 +85,8 @@ TEST_F(Henrates, WithNothingDissolvedItGivesWhatRatesGives) {
   for (int s = 0; s <= 1; ++s) {
     SCOPED_TRACE("stage " + std::to_string(s));
     ASSERT_EQ(rates[0][s].size(), rates[1][s].size());
-    for (std::size_t i = 0; i < rates[0][s].size(); ++i) EXPECT_DOUBLE_EQ(rates[1][s][i], rates[0][s][i]) << i;
+    for (std::size_t i = 0; i < rates[0][s].size(); ++i)
+      EXPECT_DOUBLE_EQ(rates[1][s][i], rates[0][s][i]) << i;
   }
   // The wells did flow, and the injectors met their limits.
   EXPECT_NE(rates[0][1][1], 0.0);

@@ -141,7 +141,8 @@ TEST_F(InjectedStream, PressureInjectorFlashedAtItsBottomHolePressure) {
 TEST_F(InjectedStream, WaterWithCompositionLinesWeighsAsWater) {
   setup();
   // The completion-table well: its first row is cell (2,1,1), block 5 (2000 psia).
-  ASSERT_EQ(run(segment("10.0 1.0 1 0.0 0.0") + rg("3 1") + rg("80.0 1.0 1 1 5000.0") + comments() + "1 1.0\n"), 0);
+  ASSERT_EQ(
+      run(segment("10.0 1.0 1 0.0 0.0") + rg("3 1") + rg("80.0 1.0 1 1 5000.0") + comments() + "1 1.0\n"), 0);
   const double rho_w = ((2000.0 - 14.7) * 3e-6 + 1.0) * 3.467;
   EXPECT_DOUBLE_EQ(WELLS.DENINJ(3, 1), rho_w);
   EXPECT_DOUBLE_EQ(WELLS.RHOINJ(3), 18.0 * rho_w);

@@ -91,7 +91,8 @@ TEST_F(Rates, ControlSwitchesFollowTheStateTable) {
   };
   const Case CASES[] = {
       {"1 to 2: the first completion of a vertical well needs more", 3, 1, 1, 200, 3012, 1, 0, 200, 0, 2},
-      {"1 stays: only the second completion of a vertical well needs more", 3, 1, 1, 200, 3015, 1, 0, 200, 0, 1},
+      {"1 stays: only the second completion of a vertical well needs more", 3, 1, 1, 200, 3015, 1, 0, 200, 0,
+       1},
       {"1 to 2: any completion of a well along x", 1, 1, 1, 200, 3015, 1, 0, 200, 0, 2},
       {"4 to 2 likewise", 3, 4, 4, 200, 3012, 1, 0, 200, 0, 2},
       {"1 stays without ISWITCH", 3, 1, 1, 200, 3012, 0, 0, 200, 1, 1},
@@ -164,7 +165,7 @@ TEST_F(Rates, RateInjectorAtItsLimitInjectsAtItsLimitUntilItsTargetCanBeMetAgain
     double QTW;  // the rate of the step
   };
   const Step STEPS[] = {
-      {3000.0, 2, 240.0}, {3020.0, 2, 80.0}, {3029.0, 2, 8.0},     {3030.0, 2, 0.0},
+      {3000.0, 2, 240.0}, {3020.0, 2, 80.0},   {3029.0, 2, 8.0},   {3030.0, 2, 0.0},
       {3020.0, 2, 80.0},  {2800.0, 1, 1840.0}, {2800.0, 1, 400.0},
   };
   for (bool henrates : {false, true}) {
@@ -303,8 +304,8 @@ TEST_F(Rates, ProducersAreShutBeyondTheirLimitsOrWithoutOil) {
     stage(1);
     EXPECT_EQ(W.IWTYPE(1), c.shut ? 0 : -4);
     if (c.shut) {
-      for (double v : {W.QTW(1), W.GORW(1), W.WORW(1), W.QWPH(1, 1), W.QWPH(1, 2), W.QWPH(1, 3), W.QWCOMP(1, 1),
-                       W.WCOMPF(1, 1, 1), W.QWCL(1, 1)})
+      for (double v : {W.QTW(1), W.GORW(1), W.WORW(1), W.QWPH(1, 1), W.QWPH(1, 2), W.QWPH(1, 3),
+                       W.QWCOMP(1, 1), W.WCOMPF(1, 1, 1), W.QWCL(1, 1)})
         EXPECT_EQ(v, 0.0);
     }
   }
@@ -365,7 +366,8 @@ TEST_F(Rates, TargetsSplitByCompletionMobility) {
     EXPECT_NEAR(W.H2OFW(1), 13.6 / 15.6, 1e-12);
     for (int l = 1; l <= 2; ++l) {
       EXPECT_NEAR(W.QWCL(1, l), test::component_sum(1, l), 1e-10 * std::abs(qh));
-      for (int k = 1; k <= 3; ++k) EXPECT_NEAR(W.WCOMPF(1, l, k), qh * test::OIL_X[k - 1], 1e-10 * std::abs(qh));
+      for (int k = 1; k <= 3; ++k)
+        EXPECT_NEAR(W.WCOMPF(1, l, k), qh * test::OIL_X[k - 1], 1e-10 * std::abs(qh));
     }
   }
 }
@@ -463,7 +465,8 @@ TEST_F(Rates, CompletionsThatCannotFlowTakeNoShareAndNeedTheirBlockPressure) {
   const auto& W = WELLS;
   for (int code : {1, -1, -4}) {
     for (bool both : {false, true}) {
-      SCOPED_TRACE("code " + std::to_string(code) + (both ? ", no completion can flow" : ", block 2 cannot flow"));
+      SCOPED_TRACE("code " + std::to_string(code) +
+                   (both ? ", no completion can flow" : ", block 2 cannot flow"));
       setup(1, 1, 2, 1);
       BLOCKSTATE.PRES(2) = 3050.0;
       only_oil(2, {0.0, 1.0, 0.5, 45.0, 1.0});
@@ -528,21 +531,71 @@ TEST_F(Rates, WellboreHeadsRunDownFromTheFirstCompletion) {
   // mobile phase 0.6 water and 0.4 oil: 55.44 lbm/ft3.
   const double rm = (62.4 + 22.5) / 1.5, ri = 0.6 * 62.4 + 0.4 * 45.0;
   const Case CASES[] = {
-      {"pressure injector down z", 2, false, {}, 1, Water, {3000.0, 3000.0 + 1872.0 * F, 3000.0 + 4992.0 * F}},
-      {"pressure injector down z, HENRATES", 2, true, {}, 1, Water,
+      {"pressure injector down z",
+       2,
+       false,
+       {},
+       1,
+       Water,
+       {3000.0, 3000.0 + 1872.0 * F, 3000.0 + 4992.0 * F}},
+      {"pressure injector down z, HENRATES",
+       2,
+       true,
+       {},
+       1,
+       Water,
        {3000.0, 3000.0 + 1872.0 * FS, 3000.0 + 4992.0 * FS}},
-      {"pressure producer down z", -2, false, {}, 1, Water, {3000.0, 3000.0 + 1872.0 * F, 3000.0 + 4992.0 * F}},
-      {"pressure producer down z, HENRATES", -2, true, {}, 1, Water,
+      {"pressure producer down z",
+       -2,
+       false,
+       {},
+       1,
+       Water,
+       {3000.0, 3000.0 + 1872.0 * F, 3000.0 + 4992.0 * F}},
+      {"pressure producer down z, HENRATES",
+       -2,
+       true,
+       {},
+       1,
+       Water,
        {3000.0, 3000.0 + 1872.0 * FS, 3000.0 + 4992.0 * FS}},
-      {"pressure producer over water and oil", -2, false, {}, 1, Mixed,
+      {"pressure producer over water and oil",
+       -2,
+       false,
+       {},
+       1,
+       Mixed,
        {3000.0, 3000.0 + (rm * 20.0 + 624.0) * F, 3000.0 + (rm * 20.0 + 624.0 + 1872.0 + rm * 20.0) * F}},
-      {"pressure producer over a block that cannot flow", -2, false, {}, 1, Immobile,
+      {"pressure producer over a block that cannot flow",
+       -2,
+       false,
+       {},
+       1,
+       Immobile,
        {3000.0, 3000.0 + (ri * 20.0 + 624.0) * F, 3000.0 + (ri * 20.0 + 624.0 + 1872.0 + ri * 20.0) * F}},
       {"one completion", -2, false, {}, 3, Water, {3000.0}},
-      {"listed producer down two layers", -2, false, {{1, 1, 1}, {1, 1, 3}}, 1, Water, {3000.0, 3000.0 + 2496.0 * F}},
+      {"listed producer down two layers",
+       -2,
+       false,
+       {{1, 1, 1}, {1, 1, 3}},
+       1,
+       Water,
+       {3000.0, 3000.0 + 2496.0 * F}},
       {"listed producer up two layers", -2, false, {{1, 1, 3}, {1, 1, 1}}, 1, Water, {3000.0, 3000.0}},
-      {"listed injector up two layers", 2, false, {{1, 1, 3}, {1, 1, 1}}, 1, Water, {3000.0, 3000.0 - 2496.0 * F}},
-      {"listed injector up two layers, HENRATES", 2, true, {{1, 1, 3}, {1, 1, 1}}, 1, Water, {3000.0, 3000.0}},
+      {"listed injector up two layers",
+       2,
+       false,
+       {{1, 1, 3}, {1, 1, 1}},
+       1,
+       Water,
+       {3000.0, 3000.0 - 2496.0 * F}},
+      {"listed injector up two layers, HENRATES",
+       2,
+       true,
+       {{1, 1, 3}, {1, 1, 1}},
+       1,
+       Water,
+       {3000.0, 3000.0}},
       {"listed injector within a layer", 2, false, {{1, 1, 2}, {1, 1, 2}}, 1, Water, {3000.0, 3000.0}},
   };
   for (const Case& c : CASES) {
@@ -618,7 +671,8 @@ TEST_F(Rates, AllWellsShutEndsTheRunOnlyWhenTheSegmentsProducersAreShut) {
     EXPECT_EQ(shut, c.expect);
     const std::string name = c.henrates ? "HENRATES" : "RATES";
     const std::vector<std::string> message = {
-        "", " ***** MESSAGE *****", " STOP AT SUBROUTINE " + name + " BECAUSE ALL WELLS REACH WOR AND/OR GOR LIMITS"};
+        "", " ***** MESSAGE *****",
+        " STOP AT SUBROUTINE " + name + " BECAUSE ALL WELLS REACH WOR AND/OR GOR LIMITS"};
     if (c.expect == 1) {
       EXPECT_EQ(console, "\n ***** MESSAGE *****\n STOP AT SUBROUTINE " + name +
                              " BECAUSE ALL WELLS REACH WOR AND/OR GOR LIMITS\n");
@@ -645,7 +699,8 @@ TEST_F(Rates, WellsWithoutCompletionsKeepTheirValues) {
   step();
   for (int w = 1; w <= 2; ++w) {
     SCOPED_TRACE("well " + std::to_string(w));
-    for (double v : {W.QWCL(w, 1), W.QWCL(w, 2), W.WCOMPF(w, 1, 1), W.QWCOMP(w, 1), W.PWCLEQ(w, 1), W.QWPH(w, 2)})
+    for (double v :
+         {W.QWCL(w, 1), W.QWCL(w, 2), W.WCOMPF(w, 1, 1), W.QWCOMP(w, 1), W.PWCLEQ(w, 1), W.QWPH(w, 2)})
       EXPECT_EQ(v, -3.0);
     EXPECT_EQ(W.GORW(w), 7.0);
     EXPECT_EQ(W.IWTYPE(w), -1);
@@ -689,8 +744,10 @@ TEST_F(Rates, VariableWidthGridsScaleThePressureWellRates) {
     int code, IGEOM;
     double factor;
   };
-  const Case CASES[] = {{"producer, grid 12", -2, 12, f}, {"producer, grid 31", -2, 31, f},
-                        {"injector, grid 12", 2, 12, f}, {"injector, grid 31", 2, 31, 1.0}};
+  const Case CASES[] = {{"producer, grid 12", -2, 12, f},
+                        {"producer, grid 31", -2, 31, f},
+                        {"injector, grid 12", 2, 12, f},
+                        {"injector, grid 31", 2, 31, 1.0}};
   for (const Case& c : CASES) {
     SCOPED_TRACE(c.name);
     double rate[2];

@@ -48,7 +48,8 @@ TEST_F(MeshRatesAllocation, AStepOfEitherMeshRoutineAllocatesNothing) {
       phase(n, 1, {0.3, 0.5, 3.4, 62.4, 0.3});
       phase(n, 3, {0.2, 0.02, 0.1, 8.0, 0.2});
     }
-    for (int w = 1; w <= 6; ++w) mesh_well(w, IGEOM == 20 ? std::vector<int>{1} : std::vector<int>{1, 2}, 2.0, {5.0, 5.0});
+    for (int w = 1; w <= 6; ++w)
+      mesh_well(w, IGEOM == 20 ? std::vector<int>{1} : std::vector<int>{1, 2}, 2.0, {5.0, 5.0});
     water_injector(1, 300.0, 3050.0, 1);
     water_injector(2, 1e9, 3080.0, 1, 2);
     water_injector(3, 300.0, 3001.0, 1);  // switches to pressure control and back every step

@@ -79,7 +79,8 @@ TEST_F(MeshRates, PressureWellsFlowByEachPhasesDrawdownAndRateWellsNeedTheirPres
       const auto& W = WELLS;
       EXPECT_NEAR(W.PWCLEQ(1, 1), P - 30.0 / (WI * 3.9), 1e-4);
       EXPECT_NEAR(W.WCOMPF(1, 1, NC1), -30.0 * 3.4 / 3.9, 1e-5);
-      for (int k = 1; k <= 3; ++k) EXPECT_NEAR(W.WCOMPF(1, 1, k), -30.0 * 0.5 / 3.9 * test::OIL_X[k - 1], 1e-5);
+      for (int k = 1; k <= 3; ++k)
+        EXPECT_NEAR(W.WCOMPF(1, 1, k), -30.0 * 0.5 / 3.9 * test::OIL_X[k - 1], 1e-5);
       EXPECT_NEAR(W.H2OFW(1), 3.4 / 3.9, 1e-6);
     }
     {
@@ -118,8 +119,11 @@ TEST_F(MeshRates, OneCompletionMatchesTheBlockGridRoutine) {
     const char* name;
     int code;
   };
-  const Control CONTROLS[] = {{"molar-rate injector", 1}, {"pressure injector", 2}, {"molar-rate producer", -1},
-                              {"pressure producer", -2},  {"oil-rate producer", -4}};
+  const Control CONTROLS[] = {{"molar-rate injector", 1},
+                              {"pressure injector", 2},
+                              {"molar-rate producer", -1},
+                              {"pressure producer", -2},
+                              {"oil-rate producer", -4}};
   for (const Control& ctl : CONTROLS) {
     SCOPED_TRACE(ctl.name);
     std::vector<double> ref;
@@ -356,11 +360,13 @@ TEST_F(MeshRates, AllWellsShutEndsTheRunOnlyWhenTheSegmentsProducersAreShut) {
       close_unit(2);
       EXPECT_EQ(shut, c.expect);
       if (c.expect == 1) {
-        EXPECT_EQ(console, "\n ***** MESSAGE *****\n STOP AT SUBROUTINE RATES BECAUSE ALL WELLS REACH WOR AND/OR GOR "
-                           "LIMITS\n");
+        EXPECT_EQ(console,
+                  "\n ***** MESSAGE *****\n STOP AT SUBROUTINE RATES BECAUSE ALL WELLS REACH WOR AND/OR GOR "
+                  "LIMITS\n");
         EXPECT_EQ(test::read_lines(dir / "TEST.ECH"),
-                  (std::vector<std::string>{"", " ***** MESSAGE *****",
-                                            " STOP AT SUBROUTINE RATES BECAUSE ALL WELLS REACH WOR AND/OR GOR LIMITS"}));
+                  (std::vector<std::string>{
+                      "", " ***** MESSAGE *****",
+                      " STOP AT SUBROUTINE RATES BECAUSE ALL WELLS REACH WOR AND/OR GOR LIMITS"}));
       } else {
         EXPECT_EQ(console, "");
         EXPECT_TRUE(test::read_lines(dir / "TEST.ECH").empty());
@@ -493,7 +499,8 @@ TEST_F(MeshRates, CompletionsThatCannotFlowGiveNoRateAndNoNaN) {
     for (State state : {Immobile, NoTarget, NoGas}) {
       for (int code : {1, 2, -1, -2, -4}) {
         if (state != Immobile && code != -4) continue;
-        SCOPED_TRACE(grid_name(IGEOM) + ", state " + std::to_string(state) + ", code " + std::to_string(code));
+        SCOPED_TRACE(grid_name(IGEOM) + ", state " + std::to_string(state) + ", code " +
+                     std::to_string(code));
         const int N = IGEOM == 20 ? 1 : 2;
         mesh_setup(IGEOM, N);
         std::vector<int> blocks = {1, 2};

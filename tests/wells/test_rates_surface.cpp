@@ -62,8 +62,7 @@ TEST_F(RatesSurface, OilRateProducerMakesItsTargetAtStockTankConditions) {
   double N = 0.0;
   const Vec z = stream(N);
   // The stream is the mobility-weighted mix 0.48 x + 1.0 y of the hydrocarbon phases.
-  for (int k = 0; k < 3; ++k)
-    EXPECT_NEAR(z[k], (0.48 * test::OIL_X[k] + 1.0 * test::GAS_Y[k]) / 1.48, 1e-12);
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(z[k], (0.48 * test::OIL_X[k] + 1.0 * test::GAS_Y[k]) / 1.48, 1e-12);
   const StockTank st = stock_tank(z, N);
   EXPECT_NEAR(st.oil / FT3_PER_STB, 100.0, 1e-4);
   EXPECT_EQ(W.QWPH(1, 2), -100.0);
@@ -168,8 +167,7 @@ TEST_F(MeshRatesSurface, OilRateProducerMakesItsTargetAtItsGasOilRatioAndTheTota
     const double rel = IGEOM == 20 ? 1e-6 : 1e-8;
     double N = 0.0;
     const Vec z = stream(N);
-    for (int k = 0; k < 3; ++k)
-      EXPECT_NEAR(z[k], (0.48 * test::OIL_X[k] + 1.0 * test::GAS_Y[k]) / 1.48, rel);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(z[k], (0.48 * test::OIL_X[k] + 1.0 * test::GAS_Y[k]) / 1.48, rel);
     const StockTank st = stock_tank(z, N);
     EXPECT_NEAR(st.oil / FT3_PER_STB, 100.0, 100.0 * (rel + 1e-6));
     EXPECT_EQ(W.QWPH(1, 2), -100.0);

@@ -36,8 +36,8 @@ void fill_well(int w) {
   auto& W = WELLS;
   W.QT(w) = W.QTW(w) = W.PBH(w) = W.QWTOT(w) = W.RHOINJ(w) = 9.0;
   W.H2OFRAC(w) = W.H2OFW(w) = 0.9;
-  for (int p = 1; p <= COMPONENTS.NP; ++p) W.QPSPEC(w, p) = W.QWPH(w, p) = W.PHFINJ(w, p) = W.DENINJ(w, p) =
-      W.QVPH(w, p) = 9.0;
+  for (int p = 1; p <= COMPONENTS.NP; ++p)
+    W.QPSPEC(w, p) = W.QWPH(w, p) = W.PHFINJ(w, p) = W.DENINJ(w, p) = W.QVPH(w, p) = 9.0;
   for (int k = 1; k <= 3; ++k) W.ZINJ(w, k) = 0.9;
   for (int k = 1; k <= 4; ++k) W.QWCOMP(w, k) = 9.0;
   W.ISWITCH(w) = 7;
@@ -70,11 +70,13 @@ TEST_F(ReadtqRecords, EveryTypeCodeStoresItsControlsAndEchoesItsRecord) {
   const Case CASES[] = {
       {"1, molar-rate injector with two components",
        0,
-       1, 1,
+       1,
+       1,
        rg("1 1") + rg("250.0 0.2 2 1 4500.0") + comments() + "1 0.7\n3 0.3\n",
        {"   WELL NO.  INJECTOR QT(MOL/D) H2O FRAC.     NCOMP   ISWITCH      PBHC(PSI)",
         "          1         1  0.250E+03    0.2000         2         1       4500.000",
-        "  COMP. NO. COMP. NAME MOLE FRAC", "          1   C1         0.70000", "          3   NC10       0.30000"},
+        "  COMP. NO. COMP. NAME MOLE FRAC", "          1   C1         0.70000",
+        "          3   NC10       0.30000"},
        [&] {
          EXPECT_EQ(W.QT(1), 250.0);
          EXPECT_EQ(W.QTW(1), 250.0);
@@ -96,7 +98,8 @@ TEST_F(ReadtqRecords, EveryTypeCodeStoresItsControlsAndEchoesItsRecord) {
        }},
       {"2, pressure injector of water",
        0,
-       1, 2,
+       1,
+       2,
        rg("1 2") + rg("3800.0 1.0 0 0 150.0"),
        {"   WELL NO.  INJECTOR PBH(PSIA) H2O FRAC.    NCOMP    ISWITCH    RATESC",
         "          1         2  3800.000    1.0000         0         0   150.000"},
@@ -120,7 +123,8 @@ TEST_F(ReadtqRecords, EveryTypeCodeStoresItsControlsAndEchoesItsRecord) {
        }},
       {"2 on a variable-width grid: the well angle, switch and gas cap kept",
        1,
-       1, 2,
+       1,
+       2,
        rg("1 2") + rg("3800.0 1.0 0 0.25"),
        {"   WELL NO.  INJECTOR PBH(PSIA) H2O FRAC.    NCOMP ANG(RAD)",
         "          1         2  3800.000    1.0000         0    0.250000E+00"},
@@ -132,10 +136,13 @@ TEST_F(ReadtqRecords, EveryTypeCodeStoresItsControlsAndEchoesItsRecord) {
        }},
       {"4, surface-rate injector",
        0,
-       1, 4,
+       1,
+       4,
        rg("1 4") + rg("100.0 50.0 1 1 5000.0 75.0") + comments() + "1 1.0\n",
-       {"   WELL NO.  INJECTOR WATER RATE(STB/D) GAS RATE(MSCF/D)     NCOMP   ISWITCH      PBHC(PSI)      RATESC",
-        "          1         4  0.100E+03          50.000                 1         1  5000.000          75.000",
+       {"   WELL NO.  INJECTOR WATER RATE(STB/D) GAS RATE(MSCF/D)     NCOMP   ISWITCH      PBHC(PSI)      "
+        "RATESC",
+        "          1         4  0.100E+03          50.000                 1         1  5000.000          "
+        "75.000",
         "  COMP. NO. COMP. NAME MOLE FRAC", "          1   C1         1.00000"},
        [&] {
          // 50 MSCF/d at 2.6357408 lb-moles per MSCF; 100 STB/d at 5.615 ft3/STB and 3.467 lb-moles/ft3
@@ -157,9 +164,11 @@ TEST_F(ReadtqRecords, EveryTypeCodeStoresItsControlsAndEchoesItsRecord) {
        }},
       {"-1, molar-rate producer",
        0,
-       2, -1,
+       2,
+       -1,
        rg("2 -1") + rg("-300.0 1 1500.0"),
-       {"   WELL NO.  PRODUCER QT(MOL/D)   ISWITCH PBH(PSIA)", "          2        -1 -0.300E+03         1 1500.0000"},
+       {"   WELL NO.  PRODUCER QT(MOL/D)   ISWITCH PBH(PSIA)",
+        "          2        -1 -0.300E+03         1 1500.0000"},
        [&] {
          EXPECT_EQ(W.QT(2), -300.0);
          EXPECT_EQ(W.QTW(2), -300.0);
@@ -172,7 +181,8 @@ TEST_F(ReadtqRecords, EveryTypeCodeStoresItsControlsAndEchoesItsRecord) {
        }},
       {"-2, pressure producer completed from layer 2",
        0,
-       2, -2,
+       2,
+       -2,
        rg("2 -2") + rg("1200.0"),
        {"   WELL NO.  PRODUCER PBH(PSIA)", "          2        -2  1200.000"},
        [&] {
@@ -184,7 +194,8 @@ TEST_F(ReadtqRecords, EveryTypeCodeStoresItsControlsAndEchoesItsRecord) {
        }},
       {"-2 on a variable-width grid",
        1,
-       2, -2,
+       2,
+       -2,
        rg("2 -2") + rg("1200.0 0.5"),
        {"   WELL NO.  PRODUCER PBH(PSIA) ANG(RAD)", "          2        -2  1200.000     0.500"},
        [&] {
@@ -193,7 +204,8 @@ TEST_F(ReadtqRecords, EveryTypeCodeStoresItsControlsAndEchoesItsRecord) {
        }},
       {"-4, oil-rate producer",
        0,
-       2, -4,
+       2,
+       -4,
        rg("2 -4") + rg("-80.0 1 1000.0"),
        {"   WELL NO.  PRODUCER OIL RATE(STB/D) ISWITCH MIN. PBH(PSI)",
         "          2        -4    -0.80000E+02         1     1000.0000"},
@@ -207,7 +219,8 @@ TEST_F(ReadtqRecords, EveryTypeCodeStoresItsControlsAndEchoesItsRecord) {
        }},
       {"0, shut: nothing read, the well reset",
        0,
-       2, 0,
+       2,
+       0,
        rg("2 0"),
        {},
        [&] {
@@ -233,26 +246,27 @@ TEST_F(ReadtqRecords, EveryTypeCodeStoresItsControlsAndEchoesItsRecord) {
     GRID.INUG = c.INUG;
     if (c.INUG == 1) GRID.IGEOM = 23;
     fill_well(c.w);
-    const std::string head = c.INUG == 1 ? rg("10.0 1.0 1 0.0 0.0") + rg("0 0 0.0 0.0") + rg("5.0 0.01 0.05 0.1 0.01 0.5")
-                                         : segment("10.0 1.0 1 0.0 0.0");
+    const std::string head =
+        c.INUG == 1 ? rg("10.0 1.0 1 0.0 0.0") + rg("0 0 0.0 0.0") + rg("5.0 0.01 0.05 0.1 0.01 0.5")
+                    : segment("10.0 1.0 1 0.0 0.0");
     ASSERT_EQ(run(head + c.record + "NOT A RECORD\n"), 0);
     EXPECT_EQ(WELLS.IWTYPE(c.w), c.code);
     const auto lines = echo();
-    EXPECT_EQ(lines, cat({HEAD_10_DAYS, c.INUG == 1 ? NO_END_CRITERION : std::vector<std::string>{}, STEP_CONTROLS,
-                          c.echo}));
+    EXPECT_EQ(lines, cat({HEAD_10_DAYS, c.INUG == 1 ? NO_END_CRITERION : std::vector<std::string>{},
+                          STEP_CONTROLS, c.echo}));
     EXPECT_EQ(WELLS.IWTYPE0(c.w), WELLS.IWTYPE(c.w));
     EXPECT_EQ(RUNCONTROL.ISEG, 1);
     c.check();
   }
 }
 
-
 TEST_F(ReadtqRecords, SegmentsInTurnUntilTheEndRecord) {
   setup();
   auto& W = WELLS;
   const std::string deck =
       // 1: an injector of water and a molar-rate producer.
-      segment("365.0 1.0 2 12.5 0.0") + rg("1 1") + rg("100.0 1.0 0 1 5000.0") + rg("2 -1") + rg("-300.0 1 1500.0") +
+      segment("365.0 1.0 2 12.5 0.0") + rg("1 1") + rg("100.0 1.0 0 1 5000.0") + rg("2 -1") +
+      rg("-300.0 1 1500.0") +
       // 2: well 1 twice, the second record winning; well 2 not listed.
       segment("730.0 1.0 2 0.0 0.0") + rg("1 1") + rg("250.0 0.2 1 1 4500.0") + comments() + "2 1.0\n" +
       rg("1 -4") + rg("-80.0 1 1000.0") +
@@ -316,7 +330,12 @@ TEST_F(ReadtqRecords, VariableWidthGridsReportTheStateBeforeEverySegmentAfterThe
     std::vector<std::string> calls;  ///< the reports before the second segment's record is tested
   };
   const Case CASES[] = {
-      {"every report", 1, 1, 1, 1, 1,
+      {"every report",
+       1,
+       1,
+       1,
+       1,
+       1,
        {"PRINT_PROFILE", "PRINT_CONTOUR", "PRINT_TABLE", "PRINT_HISTORY", "WRITE_STORE"}},
       {"no print times, no store, block-order input", 2, 0, 0, 0, 0, {"PRINT_HISTORY"}},
       {"table times with block-order input", 2, 1, 0, 0, 0, {"PRINT_HISTORY"}},
@@ -331,8 +350,8 @@ TEST_F(ReadtqRecords, VariableWidthGridsReportTheStateBeforeEverySegmentAfterThe
     O.NPR = c.NPR, O.NPF = c.NPF, O.NCT = c.NCT;
     O.TPR(1) = O.TPF(1) = O.TCT(1) = 100.0;
     RUNCONTROL.ISTORE = c.ISTORE;
-    const std::string deck = rg("50.0 1.0 0 0.0 0.0") + rg("1 2 500.0 0.0") + rg("5.0 0.01 0.05 0.1 0.01 0.5") +
-                             rg("0.0 0.0 0 0.0 0.0");
+    const std::string deck = rg("50.0 1.0 0 0.0 0.0") + rg("1 2 500.0 0.0") +
+                             rg("5.0 0.01 0.05 0.1 0.01 0.5") + rg("0.0 0.0 0 0.0 0.0");
     ASSERT_EQ(run(deck, 2,
                   [&](int done) {
                     if (done != 1) return;
@@ -373,7 +392,8 @@ TEST_F(ReadtqRecords, EverySegmentStepStaysWithinTheFirstPrintTimes) {
     O.IPV = c.IPV, O.NPR = c.NPR, O.NPF = c.NPF, O.NCT = c.NCT;
     O.TPR(1) = O.TPF(1) = O.TCT(1) = 2.0;
     const std::string deck = segment("10.0 1.0 0 0.0 0.0") +
-                             segment("20.0 " + std::to_string(c.DT2) + " 0 0.0 0.0") + rg("0.0 0.0 0 0.0 0.0");
+                             segment("20.0 " + std::to_string(c.DT2) + " 0 0.0 0.0") +
+                             rg("0.0 0.0 0 0.0 0.0");
     const int status = run(deck, 3);
     if (!c.stops) {
       EXPECT_EQ(status, 0);
@@ -404,8 +424,8 @@ TEST_F(ReadtqRecords, TracerRatesOfARateInjectorByPhaseAndUnit) {
   // The stream: 100 lb-moles/d, 40 of water; 60 of hydrocarbon, 36 of C1 and 24 of NC4.
   const double Qw = 40.0, QH = 60.0;
   const double M = 36.0 * test::C1.mw + 24.0 * test::NC4.mw;  // lbm/d of hydrocarbon
-  const double LIT = 28.31684684753418;                        // litres per ft3, single precision
-  const double RTs = 10.732000350952148 * 520.0;               // R Tstd, single-precision R
+  const double LIT = 28.31684684753418;                       // litres per ft3, single precision
+  const double RTs = 10.732000350952148 * 520.0;              // R Tstd, single-precision R
   // The hydrocarbon as one phase at 14.7 psia and 60 F: its Peng-Robinson Z.
   double Zst = 0.0;
   test::c1_c4_c10(test::TSTD_R).ln_phi({0.6, 0.4, 0.0}, 14.7, &Zst);
@@ -437,9 +457,10 @@ TEST_F(ReadtqRecords, TracerRatesOfARateInjectorByPhaseAndUnit) {
     EXPECT_EQ(T.NCOMPT, 3);
     // The oil-tracer evaluation at standard conditions leaves the flash R T at the reservoir's.
     EXPECT_EQ(EOSOPTS.RTFL, ROCKFLUID.RT);
-    test::expect_block(echo(), {"    NCOMPT", "          3", " TRACER NO. TRACER NAME     CONCENTRATION",
-                                "          1    WTRACER         1000.00000", "          2    OTRACER            2.50000",
-                                "          3    GTRACER            0.12500"});
+    test::expect_block(
+        echo(), {"    NCOMPT", "          3", " TRACER NO. TRACER NAME     CONCENTRATION",
+                 "          1    WTRACER         1000.00000", "          2    OTRACER            2.50000",
+                 "          3    GTRACER            0.12500"});
   }
 }
 
@@ -463,7 +484,7 @@ TEST_F(ReadtqRecords, TracerDataOfOtherRecords) {
   T.IFLAGT = 1;
   T.NCTR = 0;
   ASSERT_EQ(run(segment("10.0 1.0 1 0.0 0.0") + rg("1 2") + rg("3000.0 1.0 0 0 0.0") + rg("0") +
-                rg("0.0 0.0 0 0.0 0.0"),
+                    rg("0.0 0.0 0 0.0 0.0"),
                 2),
             0);
   EXPECT_EQ(T.NCOMPT, 0);
@@ -475,7 +496,7 @@ TEST_F(ReadtqRecords, BadRecordsStopTheRunWithTheirErrorBlock) {
     const char* name;
     std::function<void()> prepare;
     std::string deck;
-    std::vector<std::string> tail;   ///< the last lines of TEST.ECH
+    std::vector<std::string> tail;  ///< the last lines of TEST.ECH
     std::function<void()> after{};  ///< checks of the state the stop left
   };
   // A segment of one well record, or of none after an end criterion.
@@ -492,52 +513,91 @@ TEST_F(ReadtqRecords, BadRecordsStopTheRunWithTheirErrorBlock) {
     GRID.IGEOM = 23;
   };
   const Case CASES[] = {
-      {"a well number above NW", none, one(rg("4 1")),
-       {ERR, " IMPROPER VALUE OF WELL NO. IN A WELL RECORD OF SEGMENT 1", " WELL NO. =     4   (ALLOWED: 1 TO 3)",
+      {"a well number above NW",
+       none,
+       one(rg("4 1")),
+       {ERR, " IMPROPER VALUE OF WELL NO. IN A WELL RECORD OF SEGMENT 1",
+        " WELL NO. =     4   (ALLOWED: 1 TO 3)", ABORT}},
+      {"well number 0",
+       none,
+       one(rg("0 -1")),
+       {ERR, " IMPROPER VALUE OF WELL NO. IN A WELL RECORD OF SEGMENT 1",
+        " WELL NO. =     0   (ALLOWED: 1 TO 3)", ABORT}},
+      {"type code 5",
+       none,
+       one(rg("1 5")),
+       {ERR, " IMPROPER VALUE OF IWTYPE IN THE WELL RECORD OF WELL 1", " IWTYPE =     5   (ALLOWED: -4 TO 4)",
         ABORT}},
-      {"well number 0", none, one(rg("0 -1")),
-       {ERR, " IMPROPER VALUE OF WELL NO. IN A WELL RECORD OF SEGMENT 1", " WELL NO. =     0   (ALLOWED: 1 TO 3)",
-        ABORT}},
-      {"type code 5", none, one(rg("1 5")),
-       {ERR, " IMPROPER VALUE OF IWTYPE IN THE WELL RECORD OF WELL 1", " IWTYPE =     5   (ALLOWED: -4 TO 4)", ABORT}},
-      {"type code 3", none, one(rg("1 3")),
+      {"type code 3",
+       none,
+       one(rg("1 3")),
        {ERR, " CANNOT SPECIFY CONSTANT RESERVOIR VOLUME FOR AN INJECTOR OR PRODUCER.", ABORT},
        [] { EXPECT_EQ(WELLS.IWTYPE0(1), 3); }},
-      {"type code -3", none, one(rg("2 -3")),
+      {"type code -3",
+       none,
+       one(rg("2 -3")),
        {ERR, " CANNOT SPECIFY CONSTANT RESERVOIR VOLUME FOR AN INJECTOR OR PRODUCER.", ABORT}},
-      {"more composition lines than components", none, one(rg("1 1") + rg("100.0 0.5 4 1 5000.0")),
+      {"more composition lines than components",
+       none,
+       one(rg("1 1") + rg("100.0 0.5 4 1 5000.0")),
        {"          1         1  0.100E+03    0.5000         4         1       5000.000", ERR,
-        " IMPROPER VALUE OF NCOMP IN THE TYPE RECORD OF WELL 1", " NCOMP =     4   (ALLOWED: 0 TO 3)", ABORT}},
-      {"a negative number of composition lines", none, one(rg("1 2") + rg("3000.0 0.5 -1 0 0.0")),
-       {ERR, " IMPROPER VALUE OF NCOMP IN THE TYPE RECORD OF WELL 1", " NCOMP =    -1   (ALLOWED: 0 TO 3)", ABORT}},
-      {"a component above NC", none, one(rg("1 1") + rg("100.0 0.5 2 1 5000.0") + comments() + "1 0.5\n4 0.5\n"),
-       {"          1   C1         0.50000", ERR, " IMPROPER VALUE OF COMPONENT IN COMPOSITION LINE 2 OF WELL 1",
+        " IMPROPER VALUE OF NCOMP IN THE TYPE RECORD OF WELL 1", " NCOMP =     4   (ALLOWED: 0 TO 3)",
+        ABORT}},
+      {"a negative number of composition lines",
+       none,
+       one(rg("1 2") + rg("3000.0 0.5 -1 0 0.0")),
+       {ERR, " IMPROPER VALUE OF NCOMP IN THE TYPE RECORD OF WELL 1", " NCOMP =    -1   (ALLOWED: 0 TO 3)",
+        ABORT}},
+      {"a component above NC",
+       none,
+       one(rg("1 1") + rg("100.0 0.5 2 1 5000.0") + comments() + "1 0.5\n4 0.5\n"),
+       {"          1   C1         0.50000", ERR,
+        " IMPROPER VALUE OF COMPONENT IN COMPOSITION LINE 2 OF WELL 1",
         " COMPONENT =     4   (ALLOWED: 1 TO 3)", ABORT}},
-      {"a stream of neither water nor hydrocarbon", none, one(rg("1 1") + rg("100.0 0.0 0 1 5000.0")),
+      {"a stream of neither water nor hydrocarbon",
+       none,
+       one(rg("1 1") + rg("100.0 0.0 0 1 5000.0")),
        {ERR,
         " AN INJECTED STREAM WITHOUT WATER AND WITHOUT HYDROCARBON COMPONENTS IN THE TYPE RECORD OF WELL 1",
         " H2OFRAC =   0.0000   NCOMP =     0", ABORT}},
-      {"surface rates of neither water nor gas", none, one(rg("1 4") + rg("0.0 0.0 0 1 5000.0 0.0")),
+      {"surface rates of neither water nor gas",
+       none,
+       one(rg("1 4") + rg("0.0 0.0 0 1 5000.0 0.0")),
        {ERR,
         " AN INJECTED STREAM WITHOUT WATER AND WITHOUT HYDROCARBON COMPONENTS IN THE TYPE RECORD OF WELL 1",
         " H2OFRAC =   0.0000   NCOMP =     0", ABORT}},
-      {"more tracer lines than tracers", tracers, one(rg("1 2") + rg("3000.0 1.0 0 0 0.0") + rg("4")),
+      {"more tracer lines than tracers",
+       tracers,
+       one(rg("1 2") + rg("3000.0 1.0 0 0 0.0") + rg("4")),
        {"    NCOMPT", "          4", ERR, " IMPROPER VALUE OF NCOMPT IN THE TRACER COUNT OF WELL 1",
         " NCOMPT =     4   (ALLOWED: 0 TO 3)", ABORT}},
-      {"a tracer above NCTR", tracers, one(rg("1 2") + rg("3000.0 1.0 0 0 0.0") + rg("1") + comments() + "4 1.0\n"),
-       {ERR, " IMPROPER VALUE OF TRACER IN TRACER LINE 1 OF WELL 1", " TRACER =     4   (ALLOWED: 1 TO 3)", ABORT}},
-      {"a gas tracer in meq per ml", tracers,
-       one(rg("1 1") + rg("100.0 0.5 1 1 5000.0") + comments() + "1 1.0\n" + rg("1") + comments() + "3 1.0\n"),
+      {"a tracer above NCTR",
+       tracers,
+       one(rg("1 2") + rg("3000.0 1.0 0 0 0.0") + rg("1") + comments() + "4 1.0\n"),
+       {ERR, " IMPROPER VALUE OF TRACER IN TRACER LINE 1 OF WELL 1", " TRACER =     4   (ALLOWED: 1 TO 3)",
+        ABORT}},
+      {"a gas tracer in meq per ml",
+       tracers,
+       one(rg("1 1") + rg("100.0 0.5 1 1 5000.0") + comments() + "1 1.0\n" + rg("1") + comments() +
+           "3 1.0\n"),
        {"          3    GTRACER            1.00000", " CANNOT USE IUNIT=3 (meq/ml.) FOR GAS TRACER"}},
-      {"an injector without completions", none, one(rg("3 2") + rg("3000.0 1.0 0 0 0.0")),
+      {"an injector without completions",
+       none,
+       one(rg("3 2") + rg("3000.0 1.0 0 0 0.0")),
        {"          3         2  3000.000    1.0000         0         0     0.000", ERR,
         " IMPROPER VALUE OF FIRST COMPLETION BLOCK IN THE INJECTOR RECORD OF WELL 3",
         " FIRST COMPLETION BLOCK =     0   (ALLOWED: 1 TO 8)", ABORT}},
-      {"an end criterion outside 0 to 2", variable_width, criterion("3 1 100.0 0.0"),
-       {"  3  1  0.10000E+03  0.00000E+00", ERR, " IMPROPER VALUE OF IESOCF IN THE END-CRITERION RECORD OF SEGMENT 1",
+      {"an end criterion outside 0 to 2",
+       variable_width,
+       criterion("3 1 100.0 0.0"),
+       {"  3  1  0.10000E+03  0.00000E+00", ERR,
+        " IMPROPER VALUE OF IESOCF IN THE END-CRITERION RECORD OF SEGMENT 1",
         " IESOCF =     3   (ALLOWED: 0 TO 2)", ABORT}},
-      {"an end criterion on a component above NC", variable_width, criterion("1 4 100.0 0.0"),
-       {"  1  4  0.10000E+03  0.00000E+00", ERR, " IMPROPER VALUE OF IHCLIM IN THE END-CRITERION RECORD OF SEGMENT 1",
+      {"an end criterion on a component above NC",
+       variable_width,
+       criterion("1 4 100.0 0.0"),
+       {"  1  4  0.10000E+03  0.00000E+00", ERR,
+        " IMPROPER VALUE OF IHCLIM IN THE END-CRITERION RECORD OF SEGMENT 1",
         " IHCLIM =     4   (ALLOWED: 1 TO 3)", ABORT}},
   };
   for (const Case& c : CASES) {

@@ -37,8 +37,8 @@ double babu_odeh_with_terms(const Args& a, int terms) {
     const double u = (a.d1 / a.d2) * r * std::sin(al);
     const double w = std::pow(u + std::sqrt(1 + u * u), 2);
     S += std::pow(std::cos(pi * j * z / a.L2), 2) * (1 + std::pow(w, -2 * y / a.d1)) *
-         (1 + std::pow(w, -2 * (a.L1 - y) / a.d1)) / (std::sin(al) * (1 - std::pow(w, -2 * a.L1 / a.d1)) *
-                                                       std::sqrt(1 + u * u));
+         (1 + std::pow(w, -2 * (a.L1 - y) / a.d1)) /
+         (std::sin(al) * (1 - std::pow(w, -2 * a.L1 / a.d1)) * std::sqrt(1 + u * u));
   }
   return a.L2 * std::exp(pi * a.d1 * a.d1 * r / (6 * a.L1 * a.L2) - 1.84 - std::log(1 - X) -
                          0.5 * std::log(1 - 2 * X * Y + X * X) + 0.25 * std::log(a.k1 / a.k2) -

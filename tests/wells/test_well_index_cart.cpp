@@ -69,8 +69,12 @@ TEST_F(WellIndexCart, VerticalWellInASquareIsotropicBlockIsPeacemans) {
     EXPECT_EQ(GRID.YGP(W.IWCBLK(p, 1)), 25.0);
   }
   auto block = VERTICAL_WELL_HEADER;
-  block.push_back("  WELL =   1  WELL BLOCK =     1  EQ. WELL RADIUS =  0.9899E+01  CONSTANT PORTION OF PI =  0.1081E+02");
-  block.push_back("  WELL =   1  WELL BLOCK =     2  EQ. WELL RADIUS =  0.9899E+01  CONSTANT PORTION OF PI =  0.1081E+02");
+  block.push_back(
+      "  WELL =   1  WELL BLOCK =     1  EQ. WELL RADIUS =  0.9899E+01  CONSTANT PORTION OF PI =  "
+      "0.1081E+02");
+  block.push_back(
+      "  WELL =   1  WELL BLOCK =     2  EQ. WELL RADIUS =  0.9899E+01  CONSTANT PORTION OF PI =  "
+      "0.1081E+02");
   test::expect_tail(echo(), block);
 }
 
@@ -101,10 +105,13 @@ TEST_F(WellIndexCart, WellAlongXCompletedOverCellsThreeToFive) {
   }
   const auto lines = echo();
   test::expect_block(lines, {"  WELL ORIENTATION =   1  ( 1 = WELL PARALLEL TO X-AXIS )"});
-  test::expect_tail(lines,
-                    {"", "  WELL =   1  WELL BLOCK =     3  EQ. WELL RADIUS =  0.3980E+01  CONSTANT PORTION OF PI =  0.4544E+02",
-                     "  WELL =   1  WELL BLOCK =     4  EQ. WELL RADIUS =  0.3980E+01  CONSTANT PORTION OF PI =  0.4544E+02",
-                     "  WELL =   1  WELL BLOCK =     5  EQ. WELL RADIUS =  0.3980E+01  CONSTANT PORTION OF PI =  0.4544E+02"});
+  test::expect_tail(lines, {"",
+                            "  WELL =   1  WELL BLOCK =     3  EQ. WELL RADIUS =  0.3980E+01  CONSTANT "
+                            "PORTION OF PI =  0.4544E+02",
+                            "  WELL =   1  WELL BLOCK =     4  EQ. WELL RADIUS =  0.3980E+01  CONSTANT "
+                            "PORTION OF PI =  0.4544E+02",
+                            "  WELL =   1  WELL BLOCK =     5  EQ. WELL RADIUS =  0.3980E+01  CONSTANT "
+                            "PORTION OF PI =  0.4544E+02"});
 }
 
 TEST_F(WellIndexCart, CompletionTableRowsWithAndWithoutAGivenIndex) {
@@ -112,17 +119,20 @@ TEST_F(WellIndexCart, CompletionTableRowsWithAndWithoutAGivenIndex) {
   test::Deck d;
   d.sizes = sizes("100", "50", "10");
   d.rock = rock("100", "0.5", "0.1");
-  d.wells = rg("1 0") + rg("0.25") + comments() + "1 1 4 1 1\n" + rg("2") + comments() + "1 1 1 1.0\n2 2 2 0.0\n";
+  d.wells =
+      rg("1 0") + rg("0.25") + comments() + "1 1 4 1 1\n" + rg("2") + comments() + "1 1 1 1.0\n2 2 2 0.0\n";
   ASSERT_EQ(index(d), 0);
   const auto& W = WELLS;
   // A given index replaces the computed one; its radius is still computed.
   EXPECT_DOUBLE_EQ(W.WI(1, 1), 2.13298654);
-  EXPECT_NEAR(W.REQW(1, 1), 0.28 * std::sqrt(100.0 * 100.0 * std::sqrt(0.5) + 50.0 * 50.0 * std::sqrt(2.0)) /
-                                (std::pow(0.5, 0.25) + std::pow(2.0, 0.25)),
+  EXPECT_NEAR(W.REQW(1, 1),
+              0.28 * std::sqrt(100.0 * 100.0 * std::sqrt(0.5) + 50.0 * 50.0 * std::sqrt(2.0)) /
+                  (std::pow(0.5, 0.25) + std::pow(2.0, 0.25)),
               1e-6);
   // The other row is a vertical completion in cell (2,2,2).
   const double r0 = W.REQW(1, 2);
-  EXPECT_NEAR(W.WI(1, 2), std::sqrt(100.0 * 50.0) * 10.0 / (std::log(r0 / 0.25) * 25.14872), 1e-7 * W.WI(1, 2));
+  EXPECT_NEAR(W.WI(1, 2), std::sqrt(100.0 * 50.0) * 10.0 / (std::log(r0 / 0.25) * 25.14872),
+              1e-7 * W.WI(1, 2));
   EXPECT_EQ(GRID.XGP(GRID.IBLK(2, 2, 2)), 150.0);
   EXPECT_EQ(GRID.YGP(GRID.IBLK(2, 2, 2)), 75.0);
   // Table wells are not entered in the completion list.
@@ -139,10 +149,8 @@ TEST_F(WellIndexCart, LinearIndexOfOneDimensionalAndCrossSectionalGrids) {
     int axis;              ///< 1 x, 2 y, 3 z: the flow direction of the index
   };
   const Case CASES[] = {
-      {"1-D along y", 11, 1, 2, 1, "1 1 2 1 2", 2},
-      {"1-D along x", 12, 2, 1, 1, "1 1 1 1 2", 1},
-      {"1-D along z", 13, 1, 1, 2, "1 1 3 1 2", 3},
-      {"y-z cross-section", 22, 1, 2, 2, "1 1 3 1 2", 2},
+      {"1-D along y", 11, 1, 2, 1, "1 1 2 1 2", 2},       {"1-D along x", 12, 2, 1, 1, "1 1 1 1 2", 1},
+      {"1-D along z", 13, 1, 1, 2, "1 1 3 1 2", 3},       {"y-z cross-section", 22, 1, 2, 2, "1 1 3 1 2", 2},
       {"x-z cross-section", 23, 2, 1, 2, "1 1 3 1 2", 1},
   };
   for (const Case& c : CASES) {
@@ -158,7 +166,8 @@ TEST_F(WellIndexCart, LinearIndexOfOneDimensionalAndCrossSectionalGrids) {
     const double area_over_length[4] = {0, 50.0 * 10.0 / 100.0, 100.0 * 10.0 / 50.0, 100.0 * 50.0 / 10.0};
     const double k[4] = {0, 200.0, 100.0, 20.0};
     for (int p = 1; p <= 2; ++p)
-      EXPECT_NEAR(WELLS.WI(1, p), area_over_length[c.axis] * k[c.axis] / 79.01822, 1e-7 * WELLS.WI(1, p)) << p;
+      EXPECT_NEAR(WELLS.WI(1, p), area_over_length[c.axis] * k[c.axis] / 79.01822, 1e-7 * WELLS.WI(1, p))
+          << p;
     EXPECT_EQ(WELLS.REQW(1, 1), 0.0);
     for (const auto& line : echo()) EXPECT_EQ(line.find("EQ. WELL RADIUS"), std::string::npos) << line;
   }
@@ -181,8 +190,10 @@ TEST_F(WellIndexCart, ZeroPermeabilityAcrossTheWellGivesNoIndex) {
   EXPECT_EQ(WELLS.WI(1, 1), 0.0);
   EXPECT_EQ(WELLS.REQW(1, 1), 0.0);
   EXPECT_GT(WELLS.WI(1, 2), 0.0);
-  test::expect_tail(echo(), {"  WELL =   1  WELL BLOCK =     1  EQ. WELL RADIUS =  0.0000E+00  CONSTANT PORTION OF PI =  0.0000E+00",
-                             "  WELL =   1  WELL BLOCK =     2  EQ. WELL RADIUS =  0.1565E+02  CONSTANT PORTION OF PI =  0.9612E+01"});
+  test::expect_tail(echo(), {"  WELL =   1  WELL BLOCK =     1  EQ. WELL RADIUS =  0.0000E+00  CONSTANT "
+                             "PORTION OF PI =  0.0000E+00",
+                             "  WELL =   1  WELL BLOCK =     2  EQ. WELL RADIUS =  0.1565E+02  CONSTANT "
+                             "PORTION OF PI =  0.9612E+01"});
 }
 
 TEST_F(WellIndexCart, RadiiTheIndexCannotUseStopTheRun) {
@@ -197,11 +208,22 @@ TEST_F(WellIndexCart, RadiiTheIndexCannotUseStopTheRun) {
   // The variable-width option reads one y width per x column.
   const std::string widths = rg("0") + rg("100") + rg("1") + rg("50 50") + rg("0") + rg("10");
   const Case CASES[] = {
-      {"no well radius", rg("31 0") + rg("2 2 2"), square, "0.0",
-       {HEAD, DUE_TO + " A WELL RADIUS RW NOT ABOVE 0", "  WELL =   1  WELL BLOCK =     1  RW =  0.0000E+00"}},
-      {"no well radius on a variable-width cross-section", rg("23 1") + rg("2 1 2"), widths, "0.0",
-       {HEAD, DUE_TO + " A WELL RADIUS RW NOT ABOVE 0", "  WELL =   1  WELL BLOCK =     1  RW =  0.0000E+00"}},
-      {"a well radius above the equivalent radius", rg("31 0") + rg("2 2 2"), square, "20.0",
+      {"no well radius",
+       rg("31 0") + rg("2 2 2"),
+       square,
+       "0.0",
+       {HEAD, DUE_TO + " A WELL RADIUS RW NOT ABOVE 0",
+        "  WELL =   1  WELL BLOCK =     1  RW =  0.0000E+00"}},
+      {"no well radius on a variable-width cross-section",
+       rg("23 1") + rg("2 1 2"),
+       widths,
+       "0.0",
+       {HEAD, DUE_TO + " A WELL RADIUS RW NOT ABOVE 0",
+        "  WELL =   1  WELL BLOCK =     1  RW =  0.0000E+00"}},
+      {"a well radius above the equivalent radius",
+       rg("31 0") + rg("2 2 2"),
+       square,
+       "20.0",
        {HEAD, DUE_TO + " AN EQUIVALENT WELL RADIUS NOT ABOVE THE WELL RADIUS RW",
         "  WELL =   1  WELL BLOCK =     1  RW =  0.2000E+02  EQ. WELL RADIUS =  0.9899E+01"}},
   };
