@@ -5,8 +5,8 @@
 // What a stop shows. The routine that finds the fault writes its own error block first: a banner line
 // (" ***** ERROR *****", " *****ERROR *****", " ***** MESSAGE *****": after leading blanks, four or more
 // '*', a text of capital letters and blanks, four or more '*') and its message lines, with write_fmt or
-// write_line on the unit its Part names (usually the echo file); then it calls stop_run() without a text. Or
-// it gives stop_run a stop text. The stop then takes care of the console and the echo file:
+// write_line on the unit the routine writes to (usually the echo file); then it calls stop_run() without
+// a text. Or it gives stop_run a stop text. The stop then takes care of the console and the echo file:
 //  - a stop text is written to the console and, when the echo file of the run (set_stop_echo_unit) is
 //    open, recorded there too;
 //  - without a text, the error block written last on a file unit is copied to the console, unless a

@@ -57,7 +57,7 @@ TEST_F(Ug30Geometry, CubeListing) {
   EXPECT_EQ(lines[8].find(" The reservoir volume is = "), 0u) << lines[8];
   EXPECT_DOUBLE_EQ(std::stod(lines[8].substr(27)), 8.0);
 
-  // The interface points (Part tables of the kernels) of the edges of each node, and their signs.
+  // The interface points (the tables of the kernels) of the edges of each node, and their signs.
   const int node_edge[9][3] = {{},        {1, 4, 9},  {2, 1, 10}, {3, 2, 11}, {4, 3, 12},
                                {5, 8, 9}, {6, 5, 10}, {7, 6, 11}, {8, 7, 12}};
   const int sign[9][3] = {{},         {-1, 1, -1}, {1, 1, -1}, {1, -1, -1}, {-1, -1, -1},
