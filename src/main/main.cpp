@@ -511,14 +511,6 @@ void restore_step_start(const StepStartScalars& v) {
 
 namespace {
 
-/// False when a block pressure of the solve is not a finite number (x * 0 is 0 only for a finite x).
-bool pressures_finite() {
-  const auto& PRES = BLOCKSTATE.PRES;
-  double sum = 0.0;
-  for (int I = 1, NB = GRID.NB; I <= NB; ++I) sum += PRES(I) * 0.0;
-  return sum == 0.0;
-}
-
 /// The first block whose pressure is not finite, 0 for none.
 int first_non_finite_pressure() {
   for (int I = 1, NB = GRID.NB; I <= NB; ++I)
@@ -722,7 +714,7 @@ StepEnd time_step(MainLocalState& L) {
     const bool unconverged = S.last_method != 0 && (S.last_ier == 1 || S.last_ier == -2);
     if (S.last_method != 0) iterations_at_size += S.last_iterations;
     if (unconverged) solves.add({DT_TRIED, S.last_method, S.last_iterations, S.last_ier, S.last_relres});
-    if (finite) finite = pressures_finite();
+    if (finite) finite = first_non_finite_pressure() == 0;
 
     // What a failure of this attempt leads to. A solve that ended non-finite is not carried on: started
     // again from the same pressures it would take the same iterations.
