@@ -9,12 +9,17 @@
 // over the same blocks and saturations, gas digit 0 or 1. The QVKR3P model (7) over the same blocks and
 // saturations, hysteresis digits 0 0 0 or 4 2 3 (QVHYST water, Fayers oil, Larsen-Skauge gas), with ICAP 0 or
 // 2 (trapping numbers and the blended sets of every call).
+// The slopes of models 1 and 2 (no hysteresis) that the stability limit of the explicit step reads,
+// over the same 10,000 blocks, with the spectral radius of each block's fractional-flow Jacobian: in
+// closed form (relperm_slopes) or from the probes of the model (relperm_probe_slopes).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "data/alloc.hpp"
 #include "data/groups.hpp"
+#include "main/main.hpp"
 #include "rockfluid/rockfluid.hpp"
 
 namespace mrx {
@@ -126,6 +131,43 @@ void BM_RelpermCorey64k(benchmark::State& state) {
 }
 BENCHMARK(BM_RelpermCorey10k)->ArgName("ICAP_ICPRES")->Arg(0)->Arg(1);
 BENCHMARK(BM_RelpermCorey64k)->ArgName("ICAP_ICPRES")->Arg(0)->Arg(1);
+
+void BM_StabilitySlopes10k(benchmark::State& state) {
+  setup(25, 20, 20, 0);
+  const int model = int(state.range(0));
+  const bool closed = state.range(1) != 0;
+  RELPERM.IPERM = model;
+  auto& B = BLOCKSTATE;
+  const int NB = GRID.NB;
+  for (int n = 1; n <= NB; ++n) {
+    B.PV(n) = 5000.0;
+    B.vol_out(n) = 100.0;
+    B.VISCPH(n, 1) = 0.5;
+    B.VISCPH(n, 2) = 2.0;
+    B.VISCPH(n, 3) = 0.02;
+  }
+  if (model == 1)
+    RELPERM_COREY();
+  else
+    RELPERM_STONE2_HYST();
+  for (auto _ : state) {
+    if (closed)
+      relperm_slopes();
+    else
+      relperm_probe_slopes();
+    double largest = 0.0;
+    for (int n = 1; n <= NB; ++n) largest = std::max(largest, fractional_flow_slope(n));
+    benchmark::DoNotOptimize(largest);
+  }
+  state.counters["ns per block"] = benchmark::Counter(
+      double(NB), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_StabilitySlopes10k)
+    ->ArgNames({"IPERM", "closed_form"})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({2, 0})
+    ->Args({2, 1});
 
 /// The saturations of the setup with the water moved by `shift` against the last hydrocarbon phase.
 Array<double, 2> shifted_saturations(double shift) {

@@ -13,8 +13,8 @@ void AUTO_DT();
 
 /// The largest step at which the last step's flows keep every block's outflow, weighted by the
 /// spectral radius of the Jacobian of its fractional flows, within RUNCONTROL.stable_bound of its pore
-/// volume (1e30 days when nothing flows); probes the relative-permeability model (relperm_slopes) and
-/// uses BLOCKSTATE.BWORK4.
+/// volume (1e30 days when nothing flows); takes the slopes of the relative-permeability model
+/// (relperm_slopes) and uses BLOCKSTATE.BWORK4.
 double stable_step();
 
 /// Relative permeabilities and capillary pressures of every block by the model code, on the Cartesian
@@ -24,10 +24,15 @@ void relative_permeability_model(bool cartesian);
 /// BLOCKSTATE.kr_slope from the run's relative-permeability model evaluated on every block a small
 /// saturation step above and below its saturations, each present phase against the block's reference
 /// phase BLOCKSTATE.probe_ref; every value of the model and its hysteresis path is left as it was.
+void relperm_probe_slopes();
+
+/// BLOCKSTATE.kr_slope and probe_ref of every block through which something flows out of its pore
+/// volume: in closed form where the run's model gives it, from the probes (relperm_probe_slopes) where
+/// it does not.
 void relperm_slopes();
 
 /// The spectral radius of the Jacobian of the fractional flows of block i over its independent
-/// saturations, from BLOCKSTATE.kr_slope as relperm_slopes left it.
+/// saturations, from BLOCKSTATE.kr_slope as relperm_slopes or relperm_probe_slopes left it.
 double fractional_flow_slope(int i);
 
 }  // namespace mrx

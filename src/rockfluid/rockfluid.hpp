@@ -24,6 +24,27 @@ void PCAP_EXP_FIXED();
 /// Land constants and the initial saturation-path state of the hysteresis models.
 void HYSTINIT();
 
+/// Saturation step of the probes of the relative-permeability model: far inside the turn that
+/// reverses a hysteresis path (SATTOLHYST, 1e-3 by default), so that a probe stays on the block's
+/// current curve, and far above rounding.
+inline constexpr double RELPERM_PROBE_STEP = 1e-5;
+
+/// How the slopes of the run's relative-permeability model are had: NONE by probing the model; the
+/// closed forms of model 1 (COREY, every grid), of model 2 without hysteresis on the Cartesian and
+/// corner-point grids (STONE2) and of model 2 of the element grids (MESH_STONE2). Capillary-number
+/// dependence (ICAP = 1) and foam, which move the curves with the flow, leave the probes.
+enum class SlopeForm { NONE, COREY, STONE2, MESH_STONE2 };
+/// The form of the run.
+SlopeForm relperm_slope_form();
+/// Whether the form gives the slopes of the blocks of phase-state code `code` (the four-phase state
+/// 1234 and, in STONE2, the four-phase states of the Fayers-Matthews oil are left to the probes).
+bool closed_form_covers(SlopeForm form, int code);
+/// BLOCKSTATE.kr_slope(i, p, q) of block i in closed form: dRELPRM(i,p)/dS as phase q gains what the
+/// reference phase r gives up, for the present phases p and every present phase q other than r, at
+/// the saturations, parameters and relative permeabilities the model's last call left. The other
+/// entries of the block are left as they are (the caller clears them).
+void closed_form_slopes(SlopeForm form, int i, int r);
+
 /// Interfacial tensions of the phase pairs (IFTPH), then with ICAP = 1 the capillary numbers (CAPNUM,
 /// TRAPNUM) and with ICAP = 2 the trapping numbers (TRAPNUM), on the Cartesian grid types. Reads the
 /// phase-state codes IPHIND of the current call.

@@ -133,7 +133,23 @@ struct StabilityLimit : test::RockFluidTest {
   /// leaves it.
   static void at(std::initializer_list<double> s) {
     saturations(1, s);
-    RELPERM_COREY();
+    relative_permeability_model(GRID.IGEOM != 20 && GRID.IGEOM != 30);
+  }
+  /// The spectral radius of the block's fractional-flow Jacobian from the slopes that `slopes` takes.
+  static double radius(void (*slopes)()) {
+    slopes();
+    return fractional_flow_slope(1);
+  }
+  /// dF/dS of the fractional flow F = lw / (lw + lh) of water against one other phase h on Corey
+  /// curves over the mobile range 1 - Swr - Shr: lw = kw s^nw / muw, lh = kh (1 - s)^nh / muh,
+  /// s = (Sw - Swr) / range, in closed form.
+  static double corey_pair_slope(double Sw, double Swr, double Shr, double kw, double kh, double nw,
+                                 double nh, double muw, double muh) {
+    const double range = 1.0 - Swr - Shr, s = (Sw - Swr) / range;
+    const double lw = kw * std::pow(s, nw) / muw, lh = kh * std::pow(1.0 - s, nh) / muh;
+    const double dlw = nw == 1.0 ? kw / muw / range : kw * nw * std::pow(s, nw - 1.0) / muw / range;
+    const double dlh = -kh * nh * std::pow(1.0 - s, nh - 1.0) / muh / range;
+    return std::fabs((dlw * lh - lw * dlh) / ((lw + lh) * (lw + lh)));
   }
   /// The spectral radius of a two-by-two matrix.
   static double spectral_radius(const double J[2][2]) {
@@ -184,14 +200,18 @@ TEST_F(StabilityLimit, TwoPhaseCoreyPairFollowsTheClosedForm) {
 // mobile water and gas (as the closed-form tests of the model write them); the reference phase is the
 // oil, the independent saturations water and gas. The case So = 0.2 lies below the oil's residual to
 // water (0.3): nothing flows on the oil's curve against water, the oil flows on its curve against gas.
+// At Sw = 0.311, So = 0.616 the Jacobian's eigenvalues are complex (tr^2 J < 4 det J, by about 1 %):
+// the limit takes their modulus sqrt(det J).
 TEST_F(StabilityLimit, ThreePhaseBlockFollowsTheJacobianOfItsFractionalFlows) {
   struct Case {
     const char* name;
     double sorw, sw, so;
+    bool elliptic;
   };
-  const Case cases[] = {{"all three mobile", 0.25, 0.3, 0.4},
-                        {"oil below its residual to water", 0.3, 0.45, 0.2},
-                        {"little gas", 0.25, 0.35, 0.55}};
+  const Case cases[] = {{"all three mobile", 0.25, 0.3, 0.4, false},
+                        {"oil below its residual to water", 0.3, 0.45, 0.2, false},
+                        {"little gas", 0.25, 0.35, 0.55, false},
+                        {"complex eigenvalues", 0.3, 0.311, 0.616, true}};
   constexpr double SWR = 0.2, SORG = 0.1, SGR = 0.05;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -234,6 +254,8 @@ TEST_F(StabilityLimit, ThreePhaseBlockFollowsTheJacobianOfItsFractionalFlows) {
     }
     const double rho = spectral_radius(J);
     ASSERT_TRUE(std::isfinite(rho) && rho > 0.0);
+    const double tr = J[0][0] + J[1][1], det = J[0][0] * J[1][1] - J[0][1] * J[1][0];
+    ASSERT_EQ(tr * tr < 4.0 * det, c.elliptic);
     at({c.sw, c.so, sg});
     const double before[3] = {BLOCKSTATE.RELPRM(1, 1), BLOCKSTATE.RELPRM(1, 2), BLOCKSTATE.RELPRM(1, 3)};
     const double expect = 100.0 / (10.0 * rho);
@@ -243,6 +265,146 @@ TEST_F(StabilityLimit, ThreePhaseBlockFollowsTheJacobianOfItsFractionalFlows) {
     EXPECT_EQ(BLOCKSTATE.SAT(1, 2), c.so);
     for (int p = 1; p <= 3; ++p) EXPECT_EQ(BLOCKSTATE.RELPRM(1, p), before[p - 1]) << "phase " << p;
   }
+}
+
+// The slopes in closed form against the probes of the model itself, entry by entry and in the limit,
+// on blocks of every form: model 1 with two and three phases, model 2 without hysteresis (Stone II
+// oil), model 2 of the element grids (Stone II on the Corey curves of the middle phase). Inside the
+// mobile ranges the central differences of the probes agree with the closed form to their truncation
+// error. A model with a hysteresis digit has no closed form: its slopes are the probes' own, to the bit,
+// here on a Carlson scanning curve whose slope the primary curve does not give.
+TEST_F(StabilityLimit, ClosedFormSlopesAgreeWithTheProbes) {
+  struct Case {
+    const char* name;
+    int iperm, igeom;
+    double sw, so, sg;
+    bool carlson;
+  };
+  const Case cases[] = {{"model 1, water and oil", 1, 31, 0.45, 0.55, 0.0, false},
+                        {"model 1, water and gas", 1, 31, 0.5, 0.0, 0.5, false},
+                        {"model 1, three phases", 1, 31, 0.3, 0.4, 0.3, false},
+                        {"model 1, oil below its residual to water", 1, 31, 0.45, 0.2, 0.35, false},
+                        {"model 1 on the element grid, three phases", 1, 20, 0.35, 0.4, 0.25, false},
+                        {"Stone II, water and oil", 2, 31, 0.45, 0.55, 0.0, false},
+                        {"Stone II, water and gas", 2, 31, 0.4, 0.0, 0.6, false},
+                        {"Stone II, three phases", 2, 31, 0.3, 0.4, 0.3, false},
+                        {"Stone II, little gas", 2, 31, 0.35, 0.55, 0.1, false},
+                        {"Stone II on the element grid, three phases", 2, 20, 0.3, 0.45, 0.25, false},
+                        {"Stone II, Carlson water on a scanning curve", 2, 31, 0.4, 0.6, 0.0, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    low_number_set();
+    RELPERM.IPERM = c.iperm;
+    GRID.IGEOM = c.igeom;
+    if (c.carlson) {
+      auto& R = RELPERM;
+      R.IHYST = 1;
+      R.IHYSTPH(1) = 1;
+      R.SATTOLHYST = 1e-3;
+      R.SC(1) = 0.1;
+      R.CLAND(1, 1) = 2.0;
+      R.SATTURN(1, 1) = 0.6;  // the water fell from 0.6
+    }
+    at({c.sw, c.so, c.sg});
+    const double probed = radius(relperm_probe_slopes);
+    double kr[3][3];
+    for (int p = 1; p <= 3; ++p)
+      for (int q = 1; q <= 3; ++q) kr[p - 1][q - 1] = BLOCKSTATE.kr_slope(1, p, q);
+    const double closed = radius(relperm_slopes);
+    ASSERT_GT(probed, 0.0);
+    const double tol = c.carlson ? 0.0 : 1e-5;
+    EXPECT_NEAR(closed, probed, tol * probed);
+    for (int p = 1; p <= 3; ++p)
+      for (int q = 1; q <= 3; ++q)
+        EXPECT_NEAR(BLOCKSTATE.kr_slope(1, p, q), kr[p - 1][q - 1], tol * (1.0 + std::fabs(kr[p - 1][q - 1])))
+            << "dkr" << p << "/dS" << q;
+  }
+}
+
+// A block within a probe step of the end of its mobile range, against the one-sided slope of its
+// closed-form fractional flow (water 0.5 cp and oil 2 cp, end points 0.3 and 0.9): at Sw = 0 on a
+// linear water curve (no water residual, oil residual 0.2), where only the step into the range can be
+// probed and gives the slope exactly (the oil fills the block, so its relative permeability is 1, not
+// its end point); and 5e-6 below 1 - Sor on square curves (residuals 0.2), where a probe up would pass
+// the end: the closed form takes the slope inside the range.
+TEST_F(StabilityLimit, BlockAtTheEndOfItsMobileRangeTakesTheOneSidedSlope) {
+  struct Case {
+    const char* name;
+    double swr, sw, nw, kro;
+    bool probes_too;
+  };
+  const Case cases[] = {{"no water", 0.0, 0.0, 1.0, 1.0, true},
+                        {"oil at its residual", 0.2, 0.8 - 5e-6, 2.0, 0.9, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    auto& R = RELPERM;
+    R.S1RW.fill(c.swr);
+    R.S2RW1.fill(0.2);
+    R.P1RW.fill(0.3);
+    R.P2RW.fill(0.9);
+    R.E1W.fill(c.nw);
+    R.E2W1.fill(2.0);
+    at({c.sw, 1.0 - c.sw, 0.0});
+    BLOCKSTATE.IPHASE(1, 1) = FLAG_TRUE;  // water present at Sw = 0
+    RELPERM_COREY();
+    const double expect = corey_pair_slope(c.sw, c.swr, 0.2, 0.3, c.kro, c.nw, 2.0, MU[0], MU[1]);
+    ASSERT_GT(expect, 0.0);
+    EXPECT_NEAR(radius(relperm_slopes), expect, 1e-6 * expect);
+    if (c.probes_too) {
+      EXPECT_NEAR(radius(relperm_probe_slopes), expect, 1e-4 * expect);
+    }
+  }
+}
+
+// Foam that divides the gas relative permeability by 4 after the model (the mobility-reduction model,
+// IFOAM = 2) on a water-gas block of model 1 (Sw = 0.6, Sg = 0.4, residuals 0.2 and 0.05, end points
+// 0.4 and 0.7, exponents 2 and 2.5): the limit is that of the fractional flow with the reduced gas
+// mobility, in closed form, not that of the model's own curves.
+TEST_F(StabilityLimit, FoamScaledGasMobilityScalesItsSlope) {
+  low_number_set();
+  FOAM.IFOAM = 2;
+  at({0.6, 0.0, 0.4});
+  BLOCKSTATE.RELPRM(1, 3) /= 4.0;
+  const double expect = corey_pair_slope(0.6, 0.2, 0.05, 0.4, 0.7 / 4.0, 2.0, 2.5, MU[0], MU[2]);
+  EXPECT_NEAR(stable_step(), 100.0 / (10.0 * expect), 1e-5 * 100.0 / (10.0 * expect));
+}
+
+// The probes put the model's path state back after every probe: each probe of a Stone II block whose
+// water lies on a Carlson scanning curve just below its turn (Sw = 0.5, turn 0.5 + 1e-3 + 5e-6: a probe
+// up reaches the primary curve and moves the turn, a probe down stays on the scanning curve) gives what
+// the model gives from the block's own path state, evaluated here on a block set up afresh for each
+// probe; so the slopes do not depend on the order of the probes.
+TEST_F(StabilityLimit, EveryProbeStartsFromTheBlocksOwnPath) {
+  const auto set_up = [&] {
+    SetUp();
+    low_number_set();
+    auto& R = RELPERM;
+    R.IPERM = 2;
+    R.IHYST = 1;
+    R.IHYSTPH(1) = 1;
+    R.SATTOLHYST = 1e-3;
+    R.SC(1) = 0.1;
+    R.CLAND(1, 1) = 2.0;
+    R.SATTURN(1, 1) = 0.5 + 1e-3 + 5e-6;
+    at({0.5, 0.5, 0.0});
+  };
+  double kr[2][2];  // water and oil, a step of water up and down
+  for (int side = 0; side < 2; ++side) {
+    set_up();
+    const double d = side == 0 ? 1e-5 : -1e-5;
+    at({0.5 + d, 0.5 - d, 0.0});
+    for (int p = 1; p <= 2; ++p) kr[p - 1][side] = BLOCKSTATE.RELPRM(1, p);
+  }
+  set_up();
+  relperm_probe_slopes();
+  for (int p = 1; p <= 2; ++p) {
+    const double expect = (kr[p - 1][0] - kr[p - 1][1]) / 2e-5;
+    EXPECT_NEAR(BLOCKSTATE.kr_slope(1, p, 1), expect, 1e-9 * std::fabs(expect)) << "phase " << p;
+  }
+  // The turn is where the block's path left it.
+  EXPECT_EQ(RELPERM.SATTURN(1, 1), 0.5 + 1e-3 + 5e-6);
 }
 
 TEST_F(AutoDt, BlocksWithoutPressureOrPoreVolumeAreSkipped) {

@@ -1,0 +1,313 @@
+// The stability limit of the explicit composition step: the largest step at which the last step's
+// flows keep every block's outflow, weighted by the spectral radius of the Jacobian of its fractional
+// flows, within the bound of its pore volume; and the slopes of the relative-permeability model it
+// reads, in closed form or from probes of the model.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "data/flags.hpp"
+#include "data/groups.hpp"
+#include "main/main.hpp"
+#include "rockfluid/rockfluid.hpp"
+
+namespace mrx {
+
+namespace {
+
+/// The stability limit of a step in which nothing flows [days].
+constexpr double NO_FLOW_STEP = 1.0e30;
+/// Saturation step of the probes of the relative-permeability model.
+constexpr double PROBE_STEP = RELPERM_PROBE_STEP;
+
+// The stability limit of the explicit composition step.
+//
+// In block i the explicit update of the saturations over a step of length dt is, to first order,
+//     PV dS_q/dt = (inflow) - Q F_q(S),   q = the flowing phases but one, the reference phase r,
+// with Q the volume leaving the block per day (BLOCKSTATE.vol_out), F_q = L_q / sum_p L_p the
+// fractional flow, L_p = kr_p / mu_p, and S_r = 1 - sum of the others. A perturbation dS of the
+// block's saturations grows by the factor I - (dt Q / PV) J, J_qs = dF_q / dS_s, the Jacobian of the
+// fractional flows over the independent saturations. The update stays stable while the spectral
+// radius of (dt Q / PV) J stays within the bound, so (the IMPES criterion of Coats, SPE 84924, 2003)
+//     dt <= stable_bound PV / (Q rho(J)).
+// Two flowing phases give the one-by-one Jacobian dF_w/dS_w of the Buckley-Leverett theory; three give
+// the two eigenvalues (tr J +- sqrt(tr^2 J - 4 det J)) / 2, of modulus sqrt(det J) when complex; four,
+// where the eigenvalues of a three-by-three matrix are not taken, the largest row sum of |J|, which
+// bounds them.
+//
+// The entries come from the slopes of the block's own relative-permeability model:
+//     dF_q/dS_s = (dL_q/dS_s - F_q sum_p dL_p/dS_s) / sum_p L_p,   dL_p/dS_s = (dkr_p/dS_s) / mu_p,
+// with dkr_p/dS_s the change of kr_p when phase s gains what the reference phase gives up. Where the
+// model's curves are power laws whose parameters do not follow the flow (model 1, model 2 without
+// hysteresis, the element grids' models 1 and 2) the slopes are taken in closed form from the values
+// the model's last call left, a few operations a block. Elsewhere, and for the phase states those forms
+// do not cover, the model itself (whatever its curves, tables, three-phase rules or hysteresis) is
+// probed: evaluated on every block at the saturations a small step above and below the current ones,
+// its hysteresis path held where it stands, and the slope taken by central differences (one-sided
+// where the saturation that gives up the step has less than a step). The reference phase is the oleic
+// phase where it is present, else the present phase of largest saturation. The viscosities are held:
+// they follow the compositions, not the saturations. A mobility that later routines scale (foam, whose
+// runs are probed) takes its slope scaled by the same factor.
+
+/// Every array of the hysteresis path state that the models advance at each evaluation, in turn.
+template <class Visit>
+void for_each_path_array(Visit&& visit) {
+  auto& R = RELPERM;
+  visit(R.CLAND);
+  visit(R.SATTURN);
+  visit(R.IHYSTDIR);
+  visit(R.HYSTLABEL);
+  for (auto* a : {&R.SFREE, &R.SGTURN, &R.SWTURN, &R.SGTRAP, &R.SGTRAP0, &R.CLANDSCAN, &R.LSFACT, &R.KRGREV,
+                  &R.KRGSTART, &R.KRGLAST, &R.SGTURNW, &R.SGTURNW0})
+    visit(*a);
+  for (auto* a : {&R.QVSREV, &R.QVSEXT, &R.QVSOTH, &R.QVSRBASE, &R.QVSREFF, &R.QVTRAPD, &R.QVTRAPF, &R.KRREV})
+    visit(*a);
+}
+
+/// The models other than model 1 on the Cartesian grids advance a hysteresis path.
+bool model_has_path() {
+  return RELPERM.IPERM != 1 && GRID.IGEOM != 20 && GRID.IGEOM != 30;
+}
+
+/// The path state into BLOCKSTATE.probe_path (save) or back from it; the buffer is sized at the first
+/// save of the run and reused.
+void path_state(bool save) {
+  auto& buffer = BLOCKSTATE.probe_path;
+  std::size_t bytes = 0;
+  for_each_path_array([&](auto& a) { bytes += a.size() * sizeof(*a.data()); });
+  const std::size_t words = (bytes + sizeof(double) - 1) / sizeof(double);
+  if (save && buffer.size() < words) buffer.allocate(int(words));
+  auto* at = reinterpret_cast<unsigned char*>(buffer.data());
+  for_each_path_array([&](auto& a) {
+    const std::size_t n = a.size() * sizeof(*a.data());
+    if (n == 0) return;
+    if (save)
+      std::memcpy(at, a.data(), n);
+    else
+      std::memcpy(static_cast<void*>(a.data()), at, n);
+    at += n;
+  });
+  auto& R = RELPERM;
+  static double scalars[2];
+  if (save) {
+    scalars[0] = R.SGMAXLS;
+    scalars[1] = double(R.IRPMROW);
+  } else {
+    R.SGMAXLS = scalars[0];
+    R.IRPMROW = int(scalars[1]);
+  }
+}
+
+/// The phase of block i whose saturation gives up what the others gain in the probes: the oleic phase
+/// where it is present, else the present phase of largest saturation (0 when none is present).
+int reference_phase(int i) {
+  const auto& B = BLOCKSTATE;
+  const int NP = COMPONENTS.NP;
+  if (NP >= 2 && is_set(B.IPHASE(i, 2))) return 2;
+  int r = 0;
+  for (int p = 1; p <= NP; ++p)
+    if (is_set(B.IPHASE(i, p)) && (r == 0 || B.SAT(i, p) > B.SAT(i, r))) r = p;
+  return r;
+}
+
+/// Probes the model in direction q on the side `side` (1 above, 2 below): phase q of every block that
+/// has room gains (or loses) PROBE_STEP from its reference phase; the model's relative permeabilities
+/// are added to kr_slope with the sign of the side. False when no block has room.
+bool probe(int q, int side) {
+  auto& B = BLOCKSTATE;
+  auto& SAT = B.SAT;
+  const auto& base = B.probe_sat;
+  const int NB = GRID.NB, NP = COMPONENTS.NP;
+  bool any = false;
+  for (int i = 1; i <= NB; ++i) {
+    const int r = B.probe_ref(i);
+    double w = 0.0;
+    if (r != 0 && r != q && is_set(B.IPHASE(i, q))) {
+      const double give = side == 1 ? base(i, r) : base(i, q);
+      if (give >= PROBE_STEP) w = PROBE_STEP;
+    }
+    B.slope_width(i, q, side) = w;
+    if (w > 0.0) {
+      const double d = side == 1 ? w : -w;
+      SAT(i, q) = base(i, q) + d;
+      SAT(i, r) = base(i, r) - d;
+      any = true;
+    }
+  }
+  if (!any) return false;
+  relative_permeability_model(!(GRID.IGEOM == 20 || GRID.IGEOM == 30));
+  const double sign = side == 1 ? 1.0 : -1.0;
+  for (int p = 1; p <= NP; ++p)
+    for (int i = 1; i <= NB; ++i)
+      if (B.slope_width(i, q, side) > 0.0) B.kr_slope(i, p, q) += sign * B.RELPRM(i, p);
+  for (int i = 1; i <= NB; ++i) {
+    const int r = B.probe_ref(i);
+    if (r == 0 || B.slope_width(i, q, side) == 0.0) continue;
+    SAT(i, q) = base(i, q);
+    SAT(i, r) = base(i, r);
+  }
+  if (model_has_path()) path_state(false);
+  return true;
+}
+
+/// Whether something leaves block i and it has pore volume: the blocks the stability limit weighs.
+bool limits_the_step(int i) {
+  const auto& B = BLOCKSTATE;
+  return B.PV(i) > 0.0 && B.vol_out(i) > 0.0;
+}
+
+}  // namespace
+
+void relative_permeability_model(bool cartesian) {
+  const int IPERM = RELPERM.IPERM;
+  if (cartesian) {
+    if (IPERM == 1) RELPERM_COREY();
+    if (IPERM == 2) RELPERM_STONE2_HYST();
+    if (IPERM == 3) RELPERM_FM_HYST();
+    if (IPERM == 4) RELPERM_BURDINE_HYST();
+    if (IPERM == 6) RELPERM_JERAULD();
+    if (IPERM == 7) RELPERM_QVKR3P();
+  } else {
+    if (IPERM < 6) RELPERM_UNSTR();
+  }
+}
+
+void relperm_probe_slopes() {
+  auto& B = BLOCKSTATE;
+  auto& O = OUTPUTCTL;
+  const int NB = GRID.NB, NP = COMPONENTS.NP;
+  for (int p = 1; p <= NP; ++p)
+    for (int i = 1; i <= NB; ++i) {
+      B.probe_sat(i, p) = B.SAT(i, p);
+      B.probe_relprm(i, p) = B.RELPRM(i, p);
+      B.probe_pcap(i, p) = B.PCAP(i, p);
+    }
+  for (int i = 1; i <= NB; ++i) B.probe_ref(i) = reference_phase(i);
+  const bool path = model_has_path();
+  if (path) path_state(true);
+  const int NPRPERM = O.NPRPERM, IRPMROW = RELPERM.IRPMROW;
+  O.NPRPERM = 0;  // the probes write no monitor rows
+
+  bool probed[8][2] = {};
+  for (int q = 1; q <= NP; ++q) {
+    for (int p = 1; p <= NP; ++p)
+      for (int i = 1; i <= NB; ++i) B.kr_slope(i, p, q) = 0.0;
+    for (int side = 1; side <= 2; ++side) probed[q - 1][side - 1] = probe(q, side);
+  }
+  // The model once more at the block's own saturations: the side that a block could not probe is
+  // taken there, and every value of the call that is not kept below is as the step left it.
+  relative_permeability_model(!(GRID.IGEOM == 20 || GRID.IGEOM == 30));
+  for (int q = 1; q <= NP; ++q)
+    for (int i = 1; i <= NB; ++i) {
+      const double up = probed[q - 1][0] ? B.slope_width(i, q, 1) : 0.0;
+      const double down = probed[q - 1][1] ? B.slope_width(i, q, 2) : 0.0;
+      const bool flows = B.probe_ref(i) != 0 && B.probe_ref(i) != q && is_set(B.IPHASE(i, q));
+      for (int p = 1; p <= NP; ++p) {
+        double s = 0.0;
+        if (flows && up + down > 0.0) {
+          const double k = B.RELPRM(i, p);
+          s = B.kr_slope(i, p, q) - (up > 0.0 ? 0.0 : k) + (down > 0.0 ? 0.0 : k);
+          s /= up + down;
+          // A mobility that later routines scaled (foam) is scaled in its slope too.
+          if (k > 0.0 && B.probe_relprm(i, p) != k) s *= B.probe_relprm(i, p) / k;
+        }
+        B.kr_slope(i, p, q) = s;
+      }
+    }
+  for (int p = 1; p <= NP; ++p)
+    for (int i = 1; i <= NB; ++i) {
+      B.RELPRM(i, p) = B.probe_relprm(i, p);
+      B.PCAP(i, p) = B.probe_pcap(i, p);
+    }
+  if (path) path_state(false);
+  O.NPRPERM = NPRPERM;
+  RELPERM.IRPMROW = IRPMROW;
+}
+
+void relperm_slopes() {
+  auto& B = BLOCKSTATE;
+  const int NB = GRID.NB;
+  const SlopeForm form = relperm_slope_form();
+  bool probes = false;
+  for (int i = 1; i <= NB; ++i)
+    if (limits_the_step(i) && !closed_form_covers(form, B.IPHIND(i))) probes = true;
+  if (probes) {
+    relperm_probe_slopes();
+  } else {
+    auto& kr_slope = B.kr_slope;
+    const int NP = COMPONENTS.NP;
+    for (int q = 1; q <= NP; ++q)
+      for (int p = 1; p <= NP; ++p)
+        for (int i = 1; i <= NB; ++i) kr_slope(i, p, q) = 0.0;
+  }
+  if (form == SlopeForm::NONE) return;
+  for (int i = 1; i <= NB; ++i) {
+    if (!limits_the_step(i) || !closed_form_covers(form, B.IPHIND(i))) continue;
+    B.probe_ref(i) = reference_phase(i);
+    closed_form_slopes(form, i, B.probe_ref(i));
+  }
+}
+
+double fractional_flow_slope(int i) {
+  const auto& B = BLOCKSTATE;
+  const int NP = std::min(COMPONENTS.NP, 4);
+  const int r = B.probe_ref(i);
+  if (r == 0) return 0.0;
+  // Mobilities of the present phases, and the independent saturations: the present phases but r.
+  double L[4] = {}, total = 0.0;
+  int q[3], n = 0;
+  for (int p = 1; p <= NP; ++p) {
+    const double mu = B.VISCPH(i, p);
+    if (!is_set(B.IPHASE(i, p)) || !(mu > 0.0)) continue;
+    L[p - 1] = B.RELPRM(i, p) / mu;
+    total += L[p - 1];
+    if (p != r) q[n++] = p;
+  }
+  if (!(total > 0.0) || n == 0) return 0.0;
+  double J[3][3];
+  for (int b = 0; b < n; ++b) {
+    double dL[4] = {}, dtotal = 0.0;
+    for (int p = 1; p <= NP; ++p) {
+      const double mu = B.VISCPH(i, p);
+      if (!is_set(B.IPHASE(i, p)) || !(mu > 0.0)) continue;
+      dL[p - 1] = B.kr_slope(i, p, q[b]) / mu;
+      dtotal += dL[p - 1];
+    }
+    for (int a = 0; a < n; ++a) J[a][b] = (dL[q[a] - 1] - L[q[a] - 1] / total * dtotal) / total;
+  }
+  if (n == 1) return std::fabs(J[0][0]);
+  if (n == 2) {
+    const double tr = J[0][0] + J[1][1], det = J[0][0] * J[1][1] - J[0][1] * J[1][0];
+    const double disc = 0.25 * tr * tr - det;
+    if (disc < 0.0) return std::sqrt(det);
+    const double root = std::sqrt(disc);
+    return std::max(std::fabs(0.5 * tr + root), std::fabs(0.5 * tr - root));
+  }
+  double norm = 0.0;
+  for (int a = 0; a < n; ++a)
+    norm = std::max(norm, std::fabs(J[a][0]) + std::fabs(J[a][1]) + std::fabs(J[a][2]));
+  return norm;
+}
+
+double stable_step() {
+  const auto& RC = RUNCONTROL;
+  const auto& B = BLOCKSTATE;
+  auto& ratio = BLOCKSTATE.BWORK4;
+  const auto& PV = B.PV;
+  const auto& out = B.vol_out;
+  const int NB = GRID.NB;
+  bool flows = false;
+  for (int i = 1; i <= NB; ++i) flows = flows || limits_the_step(i);
+  if (!flows) return NO_FLOW_STEP;
+  relperm_slopes();
+  // Per block the share of its pore volume that one day of the last step's flows would pass,
+  // weighted by the spectral radius of the Jacobian of the fractional flows.
+  double largest = 0.0;
+  for (int i = 1; i <= NB; ++i) {
+    ratio(i) = limits_the_step(i) ? out(i) * fractional_flow_slope(i) / PV(i) : 0.0;
+    largest = std::max(largest, ratio(i));
+  }
+  return largest > 0.0 ? RC.stable_bound / largest : NO_FLOW_STEP;
+}
+
+}  // namespace mrx
