@@ -123,7 +123,7 @@ double at_time(const std::vector<std::pair<double, double>>& series, double t) {
 // days and of up to 1 day. The producer column holds one hydrocarbon phase beside water at its
 // residual and passes a third of what it holds a day. At 10-day steps without the composition waves in
 // the stability limit its GOR jumped from 7.9 to 28.7 MSCF/STB from one step to the next, where the
-// small steps give 10.8, and a trace running out of a block held the next steps at DTMIN. After
+// small steps give 10.8, and the exhaustion limit, at 1.4e-12 day, then held the steps at DTMIN. After
 // breakthrough (the small steps' GOR at 4 MSCF/STB) the large steps' GOR follows the small steps'
 // within 5 %, and no step falls to DTMIN.
 TEST(RunStableStep, Co2ProducerFollowsTheSmallStepsWithoutFallingToDTMIN) {
