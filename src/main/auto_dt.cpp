@@ -26,18 +26,42 @@ double max_of(const Array<double, 1>& v, int n) {
   return m;
 }
 
-/// DMFACT times the shortest time in which a block would run out of an amount at its rate of
-/// change; blocks whose rate is at or below EPS10, or whose amount is below `least`, do not limit it.
+/// Share of a block's moles (a tracer: of its largest amount in any block) below which an amount
+/// running out does not hold the step. An amount below it changes neither the phase behaviour nor the
+/// balances of the block when it runs out: the floor of the component update ends it at EPS10. Far
+/// below it, under the composition floor 1e-8 of the overall mole fractions, the flash sees the
+/// component at that floor whatever the block holds, so the rate that drains it is not its own and
+/// would take half of what is left at every step, down to DTMIN.
+constexpr double TRACE_SHARE = 1e-6;
+
+/// What an amount is measured against to tell whether it matters: the block's whole amount over the
+/// columns (component moles), or the column's largest amount in any block (a tracer, whose units are
+/// its own).
+enum class TraceScale { Block, Column };
+
+/// DMFACT times the shortest time in which a block would run out of an amount at its rate of change.
+/// Only amounts that are running out (a rate below -EPS10), above `floor` and at least TRACE_SHARE of
+/// their scale limit it: a growing amount never runs out, and a trace does no harm when it does.
+/// `total` receives the block sums of TraceScale::Block.
 double exhaustion_limit(const Array<double, 2>& amount, const Array<double, 2>& rate, int count, double limit,
-                        double least) {
+                        double floor, TraceScale scale, Array<double, 1>& total) {
   const auto& RC = RUNCONTROL;
   const int NB = GRID.NB;
-  for (int k = 1; k <= count; ++k)
+  if (scale == TraceScale::Block) {
+    for (int i = 1; i <= NB; ++i) total(i) = 0.0;
+    for (int k = 1; k <= count; ++k)
+      for (int i = 1; i <= NB; ++i) total(i) += std::max(0.0, amount(i, k));
+  }
+  for (int k = 1; k <= count; ++k) {
+    double largest = 0.0;
+    if (scale == TraceScale::Column)
+      for (int i = 1; i <= NB; ++i) largest = std::max(largest, amount(i, k));
     for (int i = 1; i <= NB; ++i) {
-      const double r = std::fabs(rate(i, k));
-      if (r > EPS10 && amount(i, k) > EPS10 && amount(i, k) >= least)
-        limit = std::min(limit, RC.DMFACT * amount(i, k) / r);
+      const double least = TRACE_SHARE * (scale == TraceScale::Block ? total(i) : largest);
+      if (rate(i, k) < -EPS10 && amount(i, k) > floor && amount(i, k) >= least)
+        limit = std::min(limit, RC.DMFACT * amount(i, k) / -rate(i, k));
     }
+  }
   return limit;
 }
 
@@ -82,9 +106,12 @@ void AUTO_DT() {
   // of its own and does not limit the step: its rate is the floor's, the whole amount over the last
   // step, and would hold every later step near zero. The update itself takes only amounts of at least
   // twice EPS10 to limit its step.
-  const double DTMOLE = exhaustion_limit(B.TNK, B.DTNK, COMPONENTS.NC1, RC.DTMAX, 2.0 * EPS10);
+  const double DTMOLE =
+      exhaustion_limit(B.TNK, B.DTNK, COMPONENTS.NC1, RC.DTMAX, 2.0 * EPS10, TraceScale::Block, BWORK1);
   double DTMOLT = 0.0;
-  if (IFLAGT == 1) DTMOLT = exhaustion_limit(TRACERS.TRTOT, TRACERS.DTRTOT, TRACERS.NCTR, RC.DTMAX, 0.0);
+  if (IFLAGT == 1)
+    DTMOLT = exhaustion_limit(TRACERS.TRTOT, TRACERS.DTRTOT, TRACERS.NCTR, RC.DTMAX, EPS10,
+                              TraceScale::Column, BWORK1);
 
   // Stability of the explicit composition step.
   RC.dt_stable = stable_step();

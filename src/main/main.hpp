@@ -11,10 +11,11 @@ void MAIN();
 /// writes one line of TEST.DET.
 void AUTO_DT();
 
-/// The largest step at which the last step's flows keep every block's outflow, weighted by the
-/// spectral radius of the Jacobian of its fractional flows, within RUNCONTROL.stable_bound of its pore
-/// volume (1e30 days when nothing flows); takes the slopes of the relative-permeability model
-/// (relperm_slopes) and uses BLOCKSTATE.BWORK4.
+/// The largest step at which the last step's flows keep every block's outflow, weighted by the speed
+/// of its fastest wave (the spectral radius of the Jacobian of its fractional flows, or at a
+/// composition front its fastest composition wave), within RUNCONTROL.stable_bound of its pore volume
+/// (1e30 days when nothing flows); takes the slopes of the relative-permeability model (relperm_slopes) and
+/// uses BLOCKSTATE.BWORK4.
 double stable_step();
 
 /// Relative permeabilities and capillary pressures of every block by the model code, on the Cartesian
@@ -30,6 +31,12 @@ void relperm_probe_slopes();
 /// volume: in closed form where the run's model gives it, from the probes (relperm_probe_slopes) where
 /// it does not.
 void relperm_slopes();
+
+/// The speed of the fastest composition wave of block i per unit of its throughput: over the
+/// hydrocarbon components k, sum_p F_p c_pk / sum_p S_p c_pk, the share of the block's flow that
+/// carries k against the share of its pore volume that holds it, with F_p the fractional flow of phase
+/// p and c_pk = DENM XPH the moles of k in a volume of p (0 when nothing flows).
+double composition_wave_speed(int i);
 
 /// The spectral radius of the Jacobian of the fractional flows of block i over its independent
 /// saturations, from BLOCKSTATE.kr_slope as relperm_slopes or relperm_probe_slopes left it.

@@ -1,6 +1,7 @@
 // The stability limit of the explicit composition step: the largest step at which the last step's
-// flows keep every block's outflow, weighted by the spectral radius of the Jacobian of its fractional
-// flows, within the bound of its pore volume; and the slopes of the relative-permeability model it
+// flows keep every block's outflow, weighted by the speed of its fastest wave (the spectral radius of
+// the Jacobian of its fractional flows, or at a composition front its fastest composition wave), within
+// the bound of its pore volume; and the slopes of the relative-permeability model it
 // reads, in closed form or from probes of the model.
 #include <algorithm>
 #include <cmath>
@@ -289,6 +290,88 @@ double fractional_flow_slope(int i) {
   return norm;
 }
 
+// The composition waves. At fixed saturations the components of block i leave with its phases: per
+// day Q sum_p F_p c_pk moles of component k, of the PV sum_p S_p c_pk the block holds, with
+// c_pk = DENM x_pk the moles of k in a volume of phase p. A change of the block's composition therefore
+// moves out at the rate Q w_k / PV, w_k = sum_p F_p c_pk / sum_p S_p c_pk, and the explicit update
+// carries it over a step by the factor 1 - dt Q w_k / PV: it overshoots the composition flowing in
+// once a step passes more than the block holds of the component, and rings beyond twice that. So
+//     dt <= stable_bound PV / (Q max_k w_k).
+// With one flowing hydrocarbon phase beside water at its residual w_k = F_o / S_o for every component,
+// while the saturation waves stand still (the water's fractional flow hardly moves at its residual):
+// there this is the only limit of the step, and at a producer, where the flows of the reservoir meet,
+// the one that holds. Where a block's composition is that of all its neighbours, what flows in is what
+// it holds and the update is exact at any step: the limit takes the composition waves only at a
+// composition front.
+
+namespace {
+
+/// Least difference of an overall mole fraction between a block and a neighbour that makes a
+/// composition front of the block.
+constexpr double FRONT_CONTRAST = 1e-6;
+
+/// True when the overall composition of block i differs from that of a neighbour (the six faces of
+/// the block grids, the connected vertices of the element grids) by FRONT_CONTRAST in some component.
+bool composition_front(int i) {
+  const auto& OMFR = BLOCKSTATE.OMFR;
+  const int NC = COMPONENTS.NC;
+  const auto differs = [&](int j) {
+    for (int k = 1; k <= NC; ++k)
+      if (std::fabs(OMFR(j, k) - OMFR(i, k)) >= FRONT_CONTRAST) return true;
+    return false;
+  };
+  if (GRID.IGEOM == 20 || GRID.IGEOM == 30) {
+    const auto& U = UGRID;
+    for (int n = 1; n <= U.NNBRV(i); ++n)
+      if (differs(U.NBRV(i, n))) return true;
+    return false;
+  }
+  for (int c = 1; c <= 6; ++c)
+    if (GRID.INBR(i, c) > 0 && differs(GRID.INBR(i, c))) return true;
+  return false;
+}
+
+}  // namespace
+
+double composition_wave_speed(int i) {
+  const auto& B = BLOCKSTATE;
+  const int NP = COMPONENTS.NP, NC = COMPONENTS.NC;
+  double L[4] = {}, total = 0.0;
+  for (int p = 1; p <= std::min(NP, 4); ++p) {
+    const double mu = B.VISCPH(i, p);
+    if (!is_set(B.IPHASE(i, p)) || !(mu > 0.0)) continue;
+    L[p - 1] = B.RELPRM(i, p) / mu;
+    total += L[p - 1];
+  }
+  if (!(total > 0.0)) return 0.0;
+  double fastest = 0.0;
+  for (int k = 1; k <= NC; ++k) {
+    double carried = 0.0, held = 0.0;
+    for (int p = 1; p <= std::min(NP, 4); ++p) {
+      if (!is_set(B.IPHASE(i, p))) continue;
+      const double c = B.DENM(i, p) * B.XPH(i, p, k);
+      carried += L[p - 1] / total * c;
+      held += B.SAT(i, p) * c;
+    }
+    if (held > 0.0) fastest = std::max(fastest, carried / held);
+  }
+  return fastest;
+}
+
+namespace {
+
+/// The speed of the fastest wave of block i per unit of its throughput: the spectral radius of the
+/// Jacobian of its fractional flows (the saturation waves) and, at a composition front, its fastest
+/// composition wave. A block whose composition is that of its neighbours has no composition wave to
+/// carry: its explicit update moves the same composition in and out at any step.
+double wave_speed(int i) {
+  const double saturation = fractional_flow_slope(i);
+  const double composition = composition_wave_speed(i);
+  return composition > saturation && composition_front(i) ? composition : saturation;
+}
+
+}  // namespace
+
 double stable_step() {
   const auto& RC = RUNCONTROL;
   const auto& B = BLOCKSTATE;
@@ -301,10 +384,10 @@ double stable_step() {
   if (!flows) return NO_FLOW_STEP;
   relperm_slopes();
   // Per block the share of its pore volume that one day of the last step's flows would pass,
-  // weighted by the spectral radius of the Jacobian of the fractional flows.
+  // weighted by the speed of its fastest wave.
   double largest = 0.0;
   for (int i = 1; i <= NB; ++i) {
-    ratio(i) = limits_the_step(i) ? out(i) * fractional_flow_slope(i) / PV(i) : 0.0;
+    ratio(i) = limits_the_step(i) ? out(i) * wave_speed(i) / PV(i) : 0.0;
     largest = std::max(largest, ratio(i));
   }
   return largest > 0.0 ? RC.stable_bound / largest : NO_FLOW_STEP;

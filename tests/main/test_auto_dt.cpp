@@ -98,7 +98,7 @@ TEST_F(AutoDt, EachCriterionLimitsTheStep) {
       // DMFACT TNK / |DTNK| = 0.25 x 5 / 10, water column included
       {"component moles", [] { BLOCKSTATE.TNK(1, 3) = 5.0, BLOCKSTATE.DTNK(1, 3) = -10.0; }, 0.125},
       // never below DTMIN
-      {"floor DTMIN", [] { BLOCKSTATE.TNK(1, 1) = 1e-3, BLOCKSTATE.DTNK(1, 1) = 100.0; }, 0.01},
+      {"floor DTMIN", [] { BLOCKSTATE.TNK(1, 1) = 1e-3, BLOCKSTATE.DTNK(1, 1) = -100.0; }, 0.01},
       // DTMIN above DTMAX
       {"DTMIN above DTMAX", [] { RUNCONTROL.DTMIN = 60.0; }, 60.0},
   };
@@ -106,6 +106,54 @@ TEST_F(AutoDt, EachCriterionLimitsTheStep) {
     SCOPED_TRACE(c.name);
     SetUp();
     c.set();
+    AUTO_DT();
+    EXPECT_DOUBLE_EQ(RUNCONTROL.DTSUGG, c.expect);
+  }
+}
+
+// The exhaustion limits take only amounts that are running out and that matter: for the component
+// moles at least 1e-6 of the block's moles (water included), for a tracer at least 1e-6 of its largest
+// amount in any block. Block 2 holds 100 lb-moles (90 of water); DTMAX 50, DMFACT 0.25.
+TEST_F(AutoDt, ExhaustionCountsOnlyAmountsRunningOutThatMatter) {
+  struct Case {
+    const char* name;
+    double amount, rate, expect;
+  };
+  const Case components[] = {
+      // DMFACT x 5 / 10
+      {"real amount running out", 5.0, -10.0, 0.125},
+      {"the same amount growing", 5.0, 10.0, 50.0},
+      // 0.25 x 1e-9 / 1e-7 would hold the step at DTMIN
+      {"trace of 1e-9 lb-moles running out", 1e-9, -1e-7, 50.0},
+      // the share of 1e-6 of the block's 100 lb-moles (water counted): twice it limits, half does not
+      {"twice the share of the block", 2e-4, -1e-3, 0.05},
+      {"half the share of the block", 5e-5, -1e-3, 50.0},
+  };
+  for (const auto& c : components) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    auto& B = BLOCKSTATE;
+    B.TNK(2, 2) = 10.0 - c.amount;
+    B.TNK(2, 3) = 90.0;
+    B.TNK(2, 1) = c.amount;
+    B.DTNK(2, 1) = c.rate;
+    AUTO_DT();
+    EXPECT_DOUBLE_EQ(RUNCONTROL.DTSUGG, c.expect);
+  }
+  // A tracer of 1000 units in block 1: in block 2, an amount of 5e-4 running out does not matter, an
+  // amount of 2e-3 does (0.25 x 2e-3 / 1e-3), and a growing one never limits.
+  const Case tracers[] = {{"tracer trace running out", 5e-4, -1e-3, 50.0},
+                          {"tracer amount running out", 2e-3, -1e-3, 0.5},
+                          {"tracer amount growing", 2e-3, 1e-3, 50.0}};
+  for (const auto& c : tracers) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    auto& T = TRACERS;
+    T.IFLAGT = 1;
+    T.NCTR = 1;
+    T.TRTOT(1, 1) = 1000.0;
+    T.TRTOT(2, 1) = c.amount;
+    T.DTRTOT(2, 1) = c.rate;
     AUTO_DT();
     EXPECT_DOUBLE_EQ(RUNCONTROL.DTSUGG, c.expect);
   }
@@ -407,6 +455,96 @@ TEST_F(StabilityLimit, EveryProbeStartsFromTheBlocksOwnPath) {
   EXPECT_EQ(RELPERM.SATTURN(1, 1), 0.5 + 1e-3 + 5e-6);
 }
 
+// The composition waves of one block, the phase state set directly: water 0.5 cp, oil 1 cp, gas
+// 0.02 cp; oil 0.5 and gas 0.1 lb-mole/ft3, two components.
+struct CompositionWave : test::RockFluidTest {
+  void SetUp() override {
+    grid(2, 1, 1, 3);
+    GRID.INBR(1, 6) = 2;
+    GRID.INBR(2, 5) = 1;
+    auto& B = BLOCKSTATE;
+    const double mu[3] = {0.5, 1.0, 0.02}, den[3] = {3.4, 0.5, 0.1};
+    for (int i = 1; i <= 2; ++i)
+      for (int p = 1; p <= 3; ++p) {
+        B.VISCPH(i, p) = mu[p - 1];
+        B.DENM(i, p) = den[p - 1];
+      }
+  }
+  /// Block i with the saturations s and relative permeabilities kr (a phase is present where its
+  /// saturation is positive), oil of the composition x, gas of the composition y.
+  static void block(int i, std::initializer_list<double> s, std::initializer_list<double> kr,
+                    const double x[2], const double y[2]) {
+    saturations(i, s);
+    int p = 1;
+    for (double k : kr) BLOCKSTATE.RELPRM(i, p++) = k;
+    for (int k = 1; k <= 2; ++k) {
+      BLOCKSTATE.XPH(i, 2, k) = x[k - 1];
+      BLOCKSTATE.XPH(i, 3, k) = y[k - 1];
+    }
+  }
+};
+
+// Sum over the phases of F_p c_pk against S_p c_pk, the fastest component: with one flowing
+// hydrocarbon phase F_o / S_o whatever the composition; with oil (kr 0.2) and gas (kr 0.3) the light
+// component, mostly in the gas, is the fastest; an absent phase's leftovers take no part.
+TEST_F(CompositionWave, SpeedIsTheShareOfFlowOverTheShareOfVolume) {
+  const double x[2] = {0.3, 0.7}, y[2] = {0.9, 0.1};
+  // Water at its residual (kr 0) beside oil of kr 0.6: F_o = 1.
+  block(1, {0.25, 0.75, 0.0}, {0.0, 0.6, 0.0}, x, y);
+  EXPECT_DOUBLE_EQ(composition_wave_speed(1), 1.0 / 0.75);
+  // Water flowing too (kr 0.1): F_o = 0.6 / (0.2 + 0.6).
+  block(1, {0.25, 0.75, 0.0}, {0.1, 0.6, 0.0}, x, y);
+  EXPECT_DOUBLE_EQ(composition_wave_speed(1), 0.75 / 0.75);
+  // Oil and gas: L_o = 0.2, L_g = 15, so F_o = 0.2 / 15.2 and F_g = 15 / 15.2; the light component
+  // carries (0.2 x 0.5 x 0.3 + 15 x 0.1 x 0.9) / 15.2 = 1.38 / 15.2 against the 0.5 x 0.5 x 0.3 +
+  // 0.3 x 0.1 x 0.9 = 0.102 held; the heavy one 0.22 / 15.2 against 0.178.
+  block(1, {0.2, 0.5, 0.3}, {0.0, 0.2, 0.3}, x, y);
+  EXPECT_NEAR(composition_wave_speed(1), 1.38 / 15.2 / 0.102, 1e-14);
+  // Nothing mobile: no wave.
+  block(1, {0.2, 0.5, 0.3}, {0.0, 0.0, 0.0}, x, y);
+  EXPECT_EQ(composition_wave_speed(1), 0.0);
+}
+
+// The stability limit takes the composition waves at a composition front only: block 1 passes 10
+// ft3/day of its 100 ft3 with oil alone flowing (water at its residual of the Corey model, where the
+// water's fractional flow does not move). With its neighbour's composition 1e-3 away the step is the
+// oil's throughput, So PV / Q = 8 days; with the same composition, or one 5e-7 away (under the front's
+// 1e-6), nothing holds it near that.
+TEST_F(CompositionWave, LimitHoldsAtACompositionFrontOnly) {
+  struct Case {
+    const char* name;
+    double contrast;
+    bool front;
+  };
+  const Case cases[] = {
+      {"front", 1e-3, true}, {"same composition", 0.0, false}, {"below the front", 5e-7, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    low_number_set();
+    RELPERM.IPERM = 1;
+    auto& B = BLOCKSTATE;
+    B.PV(1) = B.PV(2) = 100.0;
+    B.vol_out(1) = 10.0;
+    for (int i = 1; i <= 2; ++i) {
+      saturations(i, {0.2, 0.8, 0.0});
+      B.XPH(i, 2, 1) = 0.4;
+      B.XPH(i, 2, 2) = 0.6;
+    }
+    RELPERM_COREY();
+    ASSERT_EQ(B.RELPRM(1, 1), 0.0);
+    B.OMFR(1, 1) = 0.4;
+    B.OMFR(1, 2) = 0.6;
+    B.OMFR(2, 1) = 0.4 + c.contrast;
+    B.OMFR(2, 2) = 0.6 - c.contrast;
+    const double limit = stable_step();
+    if (c.front)
+      EXPECT_NEAR(limit, 8.0, 1e-12);
+    else
+      EXPECT_GT(limit, 1e3);
+  }
+}
+
 TEST_F(AutoDt, BlocksWithoutPressureOrPoreVolumeAreSkipped) {
   auto& B = BLOCKSTATE;
   B.PRES(1) = 0.0;
@@ -421,7 +559,7 @@ TEST_F(AutoDt, BlocksWithoutPressureOrPoreVolumeAreSkipped) {
 TEST_F(AutoDt, TracersJoinOnlyWithTheTracerOption) {
   TRACERS.NCTR = 1;
   TRACERS.TRTOT(2, 1) = 2.0;
-  TRACERS.DTRTOT(2, 1) = 4.0;
+  TRACERS.DTRTOT(2, 1) = -4.0;
   AUTO_DT();
   EXPECT_EQ(RUNCONTROL.DTSUGG, 50.0);
   TRACERS.IFLAGT = 1;
@@ -442,12 +580,12 @@ TEST_F(AutoDt, DetailLineHasSevenOrEightFields) {
   BLOCKSTATE.DPRES(2) = 25.0;       // DTPRES 4
   BLOCKSTATE.VT(1) = 100.0 + 4e-9;  // relative error 4e-11, below 1e-10: DTVOL = DTMAX
   BLOCKSTATE.TNK(2, 1) = 4.0e-3;
-  BLOCKSTATE.DTNK(2, 1) = 1.0;  // DTMOLE 1e-3
+  BLOCKSTATE.DTNK(2, 1) = -1.0;  // DTMOLE 1e-3
   AUTO_DT();
   TRACERS.IFLAGT = 1;
   TRACERS.NCTR = 1;
   TRACERS.TRTOT(1, 1) = 49.382712;
-  TRACERS.DTRTOT(1, 1) = 1.0;  // DTMOLT 12.345678
+  TRACERS.DTRTOT(1, 1) = -1.0;  // DTMOLT 12.345678
   AUTO_DT();
   flush_all_units();
   const auto lines = test::read_lines(dir / "TEST.DET");

@@ -394,7 +394,8 @@ TEST(RunFoam, TableModelLogsItsFactorsAndEndsWithThemInTheFactorTable) {
   for (int b = 1; b <= NB; ++b) {
     SCOPED_TRACE("block " + std::to_string(b));
     const auto f = last.find(b);
-    EXPECT_NEAR(table[std::size_t(b - 1)], f == last.end() ? 1.0 : f->second, 0.005);
+    // The log prints the factor F9.2 (to 0.005), the table E11.5 (to 5e-4 at factors of 10 to 100).
+    EXPECT_NEAR(table[std::size_t(b - 1)], f == last.end() ? 1.0 : f->second, 0.0055);
   }
 
   const auto rfact = post_processor_rfact(r.dir.path);

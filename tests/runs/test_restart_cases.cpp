@@ -260,8 +260,8 @@ RestartCase example_case(const char* name, const test::Edits& edits, StorePoint 
 }
 
 /// The foam deck (tests/decks/foam: 2 x 2 x 1 blocks, gas coming out of the oil into surfactant
-/// water) to 0.8 day in steps of at most 0.1 day, its splits converged to 1e-12, the polymer off, with
-/// the model's records and edits. Its store is taken eight steps before the end, at 0.245 day: a block
+/// water) to 0.8 day in steps of at most 0.08 day, its splits converged to 1e-12, the polymer off, with
+/// the model's records and edits. Its store is taken eight steps before the end: a block
 /// where the gas appears within a step (block 4 near 0.38 day) takes a difference in the 15th digit of
 /// its state to the 9th of its phase split in that step, continuous run or not, and the restart is to
 /// be compared where such a difference shows what the restart lost.
@@ -289,7 +289,7 @@ RestartCase foam_case(const char* name, const std::string& records, const test::
              "   1.0E-12  1.0E-12  1.0E-12  1.0E-12  1.0E-12  1.0E-12\n"},
             {"   30.0    0.1    1    0.0    0.0\n",
              (cut_at > 0.0 ? tm_text(cut_at) : "    0.8") + "    0.1    1    0.0    0.0\n"},
-            {"    1.0   0.01   0.05   0.10   0.01   0.50\n", "    0.1   0.01   0.05   0.10   0.01   0.50\n"}};
+            {"    1.0   0.01   0.05   0.10   0.01   0.50\n", "   0.08   0.01   0.05   0.10   0.01   0.50\n"}};
         all.insert(all.end(), edits.begin(), edits.end());
         test::write_file(dir / "INPUT.DAT", test::edited(deck, all));
       },
@@ -448,15 +448,14 @@ std::vector<RestartCase> restart_cases() {
 /// run and its restart, equal to 13 digits until then, thus part by up to 1e-10 in that block's phase
 /// amounts at the end of the water segment, which the stability limit of the explicit step carries
 /// into the step sizes until the time before the last step of the run differs by 5e-9 of itself (the
-/// last step, to the segment end, 8e-9 of the record); and by 1e-9 to 2e-8 on the two foam decks,
+/// last step, to the segment end, 8e-9 of the record); and by 1e-9 to 2.1e-8 on the two foam decks,
 /// where the gas appears in block 4 (the table model in its last step, 8e-9 in the tracking
-/// compositions; the population-balance model three steps after the store, the same at split
-/// tolerances 1e-12 and 1e-14).
+/// compositions; the population-balance model after the store, 2.1e-8 in its phase split).
 double allowed_departure(const RestartCase& c) {
   if (c.all_digits) return 1e-12;
   const std::string name = c.name;
-  return name == "no process, at the end of the water segment" || name == "foam table model, with tracers" ||
-                 name == "foam population-balance model"
+  if (name == "foam population-balance model") return 3e-8;
+  return name == "no process, at the end of the water segment" || name == "foam table model, with tracers"
              ? 1e-8
              : 1e-9;
 }

@@ -100,6 +100,64 @@ TEST(RunStableStep, LineFloodAtLargeStepsKeepsItsProfileAndWaterCut) {
   for (int k = 0; k < 2; ++k) EXPECT_LT(error[1][k], 1.5 * error[0][k]) << "profile " << k + 1;
 }
 
+/// The producer's GOR record by record from the history (well 2: oil in STB/d, gas in SCF/d):
+/// time and MSCF/STB.
+std::vector<std::pair<double, double>> producer_gors(const std::filesystem::path& his) {
+  std::vector<std::pair<double, double>> gors;
+  for (const auto& r : test::read_history_table(his, " SURFACE RATES FOR WELL NUMBER:   2"))
+    if (r[3] != 0.0) gors.push_back({r[0], r[4] / r[3] / 1000.0});
+  return gors;
+}
+
+/// The value of a record series at time t, linear between records.
+double at_time(const std::vector<std::pair<double, double>>& series, double t) {
+  const auto next = std::lower_bound(series.begin(), series.end(), std::make_pair(t, -1e300));
+  if (next == series.begin()) return next->second;
+  if (next == series.end()) return series.back().second;
+  const auto before = next - 1;
+  return before->second +
+         (next->second - before->second) * (t - before->first) / (next->first - before->first);
+}
+
+// CO2 into a four-component oil with the producer at its bottom-hole pressure, at steps of up to 10
+// days and of up to 1 day. The producer column holds one hydrocarbon phase beside water at its
+// residual and passes a third of what it holds a day. At 10-day steps without the composition waves in
+// the stability limit its GOR jumped from 7.9 to 28.7 MSCF/STB from one step to the next, where the
+// small steps give 10.8, and the exhaustion limit, at 1.4e-12 day, then held the steps at DTMIN. After
+// breakthrough (the small steps' GOR at 4 MSCF/STB) the large steps' GOR follows the small steps'
+// within 5 %, and no step falls to DTMIN.
+TEST(RunStableStep, Co2ProducerFollowsTheSmallStepsWithoutFallingToDTMIN) {
+  std::vector<std::pair<double, double>> gor[2];
+  for (int small = 0; small < 2; ++small) {
+    SCOPED_TRACE(small ? "DTMAX 1" : "DTMAX 10");
+    test::TempDir dir;
+    test::Edits edits;
+    if (small)
+      edits.push_back(
+          {"   10.0   0.01   0.05   0.10   0.01   0.50\n", "    1.0   0.01   0.05   0.10   0.01   0.50\n"});
+    test::prepare_deck("co2_producer", dir.path, edits);
+    const auto r = test::run_mrx(dir.path);
+    ASSERT_EQ(r.exit_code, 0) << r.console;
+    gor[small] = producer_gors(dir / "TEST.HIS");
+    ASSERT_GT(gor[small].size(), 50u);
+    EXPECT_NEAR(gor[small].back().first, 500.0, 1e-6);
+    int at_dtmin = 0;
+    for (const auto& s : test::read_history_table(dir / "TEST.HIS", "       NUMBER  TIME(DAYS)"))
+      if (s[2] <= 0.01) ++at_dtmin;
+    EXPECT_EQ(at_dtmin, 0);
+  }
+  const auto breakthrough =
+      std::find_if(gor[1].begin(), gor[1].end(), [](const auto& g) { return g.second >= 4.0; });
+  ASSERT_NE(breakthrough, gor[1].end());
+  int compared = 0;
+  for (const auto& [t, g] : gor[0]) {
+    if (t < breakthrough->first) continue;
+    EXPECT_NEAR(g, at_time(gor[1], t), 0.05 * at_time(gor[1], t)) << "day " << t;
+    ++compared;
+  }
+  EXPECT_GT(compared, 20);
+}
+
 struct StableFiveSpot : test::DeckTest {};
 
 // The quarter five-spot on 20 x 20 blocks to one pore volume with DTMAX 20 days and the saturation

@@ -1,7 +1,8 @@
 // Whole runs of the redo of a failed step and of the print-time check of a segment's first step: the
-// bundled example with a pressure solve held to a few iterations, so that a solve ends unconverged and
-// the component update after it fails, or the solve gives a non-finite pressure; and the waterflood
-// line with print times that the first step of a segment may or may not pass.
+// waterflood line and the bundled example with a pressure solve held to a few iterations, so that a
+// solve ends unconverged and the component update after it fails, or the solve gives a non-finite
+// pressure; and the waterflood line with print times that the first step of a segment may or may not
+// pass.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,18 +35,20 @@ std::vector<std::string> lines_starting(const std::vector<std::string>& lines, c
   return found;
 }
 
-// BCGS without a preconditioner at 10 iterations, the first step 30 days, to 179.5 days: at 179.24 days
-// the step's solve ends at ITMAX and the component update after it finds a block without hydrocarbon
-// (the run stopped there before). The step is taken again at the same size with the solve carried on
-// from its last iterate, and the run ends at its last time; the echo and the statistics say so, and no
-// error block of the component update is written.
+// The waterflood line solved by BCGS without a preconditioner at 5 iterations, its step limits opened
+// (DTMAX 20 days, saturation and pressure changes of 0.5, volume error 0.1, DMFACT 5), to 20.18 days:
+// at 20.1745 days the step's solve ends at ITMAX and the component update after it fails. The step is
+// taken again at the same size with the solve carried on from its last iterate, and the run ends at
+// its last time; the echo and the statistics say so, and no error block of the component update is
+// written.
 TEST(RunStepRedo, ComponentUpdateAfterAnUnconvergedSolveIsRedoneWithTheSolveCarriedOn) {
   test::TempDir dir;
-  test::Edits edits = solver_edits("4", "1", "10");
-  edits.push_back({"  365.0    1.0    2    0.0    0.0\n", "  179.5    30.0    2    0.0    0.0\n"});
-  edits.push_back({"  730.0    1.0    1    0.0    0.0\n", "    0.0    0.0    0    0.0    0.0\n"});
-  test::prepare_example_deck(dir.path, edits);
-  const auto r = test::run_mrx(dir.path);
+  const test::Edits edits = {
+      {"CC   IPRESS IPREC METHSL OMEGA\nCC\n     1", "CC   IPRESS IPREC METHSL OMEGA\nCC\n     4"},
+      {"\n   100     0     0    10    10  1.0E-8\n", "\n     5     0     0    10    10  1.0E-8\n"},
+      {"    1.0   0.01   0.02   0.10   0.01   0.50\n", "   20.0   0.01   0.50   0.50   0.10   5.0\n"},
+      {"  200.0    0.1    2    0.0    0.0\n", "  20.18    0.1    2    0.0    0.0\n"}};
+  const auto r = test::run_waterflood(dir.path, edits);
   ASSERT_EQ(r.exit_code, 0) << r.console;
   EXPECT_NE(r.console.find(test::EXAMPLE_RUN_END), std::string::npos);
   const auto echo = test::read_lines(dir / "TEST.ECH");
@@ -54,12 +57,12 @@ TEST(RunStepRedo, ComponentUpdateAfterAnUnconvergedSolveIsRedoneWithTheSolveCarr
   // ITMAX iterations taken, then up to ten times ITMAX in all.
   EXPECT_NE(
       carried[0].find(
-          " DAYS TAKEN AGAIN, ITS PRESSURE SOLVE CARRIED ON AFTER     10 ITERATIONS FOR AT MOST     90 MORE"),
+          " DAYS TAKEN AGAIN, ITS PRESSURE SOLVE CARRIED ON AFTER      5 ITERATIONS FOR AT MOST     45 MORE"),
       std::string::npos)
       << carried[0];
   const double day = std::stod(carried[0].substr(8, 13));
-  EXPECT_GT(day, 150.0);
-  EXPECT_LT(day, 179.5);
+  EXPECT_GT(day, 20.0);
+  EXPECT_LT(day, 20.18);
   EXPECT_FALSE(has_line(echo, " ***** ERROR *****"));
   EXPECT_TRUE(
       has_line(test::read_lines(dir / "TEST.TAB"), " STEPS REDONE, SOLVE ON   =                    1"));
