@@ -138,6 +138,8 @@ int carry_on(int N, int METHOD, int IER, int& iterations, double& relres) {
     }
     IER = carry_on_pass(N, METHOD, int(remaining));
     iterations += S.IPARM(1);
+    // A pass that broke down before its first update would do so again from the same start.
+    if (S.IPARM(1) == 0) break;
   }
   if (!unconverged(IER)) {
     relres = S.RELRES;

@@ -81,9 +81,10 @@ TEST(RunStepRedo, SolvesCarriedOnBeyondItmaxGiveTheRunOfALargeItmax) {
 // The same method at ITMAX 10, the first step 30 days, to 179.5 days: ten times ITMAX, 100 iterations,
 // are too few for some steps, whose attempts fail and are taken again from their start at half the
 // size, until the solve converges; the run ends at its last time. Each halved step carries on its solve
-// once per size, to 100 iterations, and the next attempt is half the size of the one before. The history
-// shows each step taken at its halved size, ending half-way, and the water injected to its end at the
-// injector's rate, 1440 lb-moles/d (0.0513721 STB each); the end of the run counts the halvings.
+// once per size, to 100 iterations, and the next attempt is half the size of the one before. The step
+// taken at the halved size ends half-way (its line on the console right after the note), and the water
+// injected over it in the history is the injector's rate, 1440 lb-moles/d (0.0513721 STB each), times
+// that size; the end of the run counts the halvings.
 TEST(RunStepRedo, StepWhoseSolveDoesNotConvergeIsHalvedFromItsStart) {
   test::TempDir dir;
   test::Edits edits = solver_edits("4", "1", "10");
@@ -98,32 +99,43 @@ TEST(RunStepRedo, StepWhoseSolveDoesNotConvergeIsHalvedFromItsStart) {
   const auto halved = lines_starting(echo, " STEP AT ");
   ASSERT_GE(halved.size(), 2u);
 
-  const auto steps = test::read_history_table(dir / "TEST.HIS", "       NUMBER  TIME(DAYS)    DT(DAYS)");
+  std::vector<std::string> console;
+  for (std::size_t at = 0; at < r.console.size();) {
+    const std::size_t end = std::min(r.console.find('\n', at), r.console.size());
+    console.push_back(r.console.substr(at, end - at));
+    at = end + 1;
+  }
   const auto water = test::read_history_table(dir / "TEST.HIS", "   TIME(DAYS)    TIME(PV)   CUM. INJ.");
-  ASSERT_EQ(steps.size(), water.size());
+  const double RATE = 1440.0 * 0.0513721;  // STB/d
   const std::string CAUSE = " DAYS AND TAKEN AGAIN: ITS PRESSURE SOLVE DID NOT CONVERGE IN 100 ITERATIONS";
+  int notes = 0;
   double last_start = -1.0, last_dt = 0.0;
-  for (std::size_t k = 0; k < halved.size(); ++k) {
-    const std::string& line = halved[k];
+  for (std::size_t k = 0; k + 1 < console.size(); ++k) {
+    const std::string& line = console[k];
+    if (line.rfind(" STEP AT ", 0) != 0) continue;
     SCOPED_TRACE(line);
+    ++notes;
     ASSERT_EQ(line.substr(21, 16), " DAYS HALVED TO ");
     EXPECT_EQ(line.substr(49), CAUSE);
     const double start = std::stod(line.substr(9, 12)), dt = std::stod(line.substr(37, 12));
     if (start == last_start) EXPECT_NEAR(dt, 0.5 * last_dt, 1e-4 * dt);
     last_start = start;
     last_dt = dt;
-    if (k + 1 < halved.size() && halved[k + 1].substr(9, 12) == line.substr(9, 12)) continue;
-    // The step that the last halving carried: its history row, the one after the row of its start.
-    std::size_t row = 0;
-    while (row < steps.size() && std::fabs(steps[row][1] - start) > 5e-4 * start) ++row;
-    ASSERT_LT(row + 1, steps.size());
-    const auto& taken = steps[row + 1];
-    EXPECT_NEAR(taken[2], dt, 5e-4 * dt);
-    EXPECT_NEAR(taken[1], start + dt, 5e-4 * (start + dt));
-    EXPECT_NEAR(water[row + 1][2], 1440.0 * 0.0513721 * (start + dt), 5e-4 * water[row + 1][2]);
+    if (console[k + 1].rfind(" STEP AT ", 0) == 0) continue;
+    // The step the last halving carried: its end and size, then the water injected over it.
+    const std::vector<std::string> f = test::words_of(console[k + 1]);
+    ASSERT_EQ(f.size(), 2u);
+    const double time = std::stod(f[0]), size = std::stod(f[1]);
+    EXPECT_NEAR(size, dt, 5e-4 * dt);
+    EXPECT_NEAR(time, start + size, 1e-3);
+    std::size_t row = 1;
+    while (row < water.size() && std::fabs(water[row][0] - time) > 5e-4 * time) ++row;
+    ASSERT_LT(row, water.size());
+    EXPECT_NEAR(water[row][2] - water[row - 1][2], RATE * size, 1e-3 * water[row][2]);
   }
+  EXPECT_EQ(notes, int(halved.size()));
   const auto tab = test::read_lines(dir / "TEST.TAB");
-  EXPECT_EQ(count_after(tab, " STEPS HALVED AND REDONE  ="), int(halved.size()));
+  EXPECT_EQ(count_after(tab, " STEPS HALVED AND REDONE  ="), notes);
 }
 
 // Conjugate gradients squared without a preconditioner at ITMAX 2 cannot solve the first step of the

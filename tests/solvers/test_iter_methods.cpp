@@ -312,32 +312,37 @@ TEST_F(IterMethods, BreakdownsAndStagnation) {
       {"BCGS, (r~, r) = 0", 2, 1, "ITBCGS", "ACCELERATION ALGORITHM BREAKS DOWN", {0, 0, 0, 0}, 1, 0},
       {"ORTHOMIN, A r = 0", 3, 2, "ITOMIN", "ACCELERATION ALGORITHM BREAKS DOWN", {0, 0, 0, 0}, 1, 0},
   };
-  for (const Case& c : CASES) {
-    SCOPED_TRACE(c.name);
-    grid(1, 2, 2, {.IPRESS = 2 + c.method, .IPREC = 1});
-    // 0: blocks 1 and 2 coupled by a12 = 1, a21 = -1 and nothing else, b = (1, 1, 0, 0).
-    // 1: a11 = a12 = a13 = a21 = 1, a31 = -1, a22 = 4, a33 = 2, a44 = 1, b = e1: after the first step
-    //    r = (0, -1, 1, 0) and r~ = (0, -1, -1, 0) (BCG), or (r~, r) = 0 (BCGS), with a step of zero.
-    system([](int, int) { return 0.0; },
-           [&](int n) { return n == 1 || (c.system == 0 && n == 2) ? 1.0 : 0.0; }, [](int) { return 0.0; });
-    auto& A = SOLVER.PCOEF;
-    if (c.system == 0) {
-      A(1, 5) = 1.0;
-      A(2, 3) = -1.0;
+  // Carried on (factor 10), each solve breaks down or stagnates again from where it is, ends and keeps
+  // the same pressures.
+  for (int factor : {1, 10})
+    for (const Case& c : CASES) {
+      SCOPED_TRACE(std::string(c.name) + ", factor " + std::to_string(factor));
+      grid(1, 2, 2, {.IPRESS = 2 + c.method, .IPREC = 1});
+      SOLVER.carry_on_factor = factor;
+      // 0: blocks 1 and 2 coupled by a12 = 1, a21 = -1 and nothing else, b = (1, 1, 0, 0).
+      // 1: a11 = a12 = a13 = a21 = 1, a31 = -1, a22 = 4, a33 = 2, a44 = 1, b = e1: after the first step
+      //    r = (0, -1, 1, 0) and r~ = (0, -1, -1, 0) (BCG), or (r~, r) = 0 (BCGS), with a step of zero.
+      system([](int, int) { return 0.0; },
+             [&](int n) { return n == 1 || (c.system == 0 && n == 2) ? 1.0 : 0.0; }, [](int) { return 0.0; });
+      auto& A = SOLVER.PCOEF;
+      if (c.system == 0) {
+        A(1, 5) = 1.0;
+        A(2, 3) = -1.0;
+      }
+      if (c.system == 1) {
+        A(1, 4) = A(1, 5) = A(1, 6) = A(2, 3) = A(4, 4) = 1.0;
+        A(3, 2) = -1.0;
+        A(2, 4) = 4.0;
+        A(3, 4) = 2.0;
+      }
+      const std::string out = console_of([&] { solve(c.method); });
+      EXPECT_NE(out.find(" ROUTINE " + std::string(c.routine) + "\n " + c.message), std::string::npos) << out;
+      EXPECT_EQ(pressures(4), c.kept);
+      EXPECT_EQ(SOLVER.iter_breakdowns, c.breakdowns);
+      EXPECT_EQ(SOLVER.iter_stagnations, c.stagnations);
+      EXPECT_EQ(SOLVER.iter_unconverged, 0);
+      EXPECT_EQ(SOLVER.iter_failed, 1);
     }
-    if (c.system == 1) {
-      A(1, 4) = A(1, 5) = A(1, 6) = A(2, 3) = A(4, 4) = 1.0;
-      A(3, 2) = -1.0;
-      A(2, 4) = 4.0;
-      A(3, 4) = 2.0;
-    }
-    const std::string out = console_of([&] { solve(c.method); });
-    EXPECT_NE(out.find(" ROUTINE " + std::string(c.routine) + "\n " + c.message), std::string::npos) << out;
-    EXPECT_EQ(pressures(4), c.kept);
-    EXPECT_EQ(SOLVER.iter_breakdowns, c.breakdowns);
-    EXPECT_EQ(SOLVER.iter_stagnations, c.stagnations);
-    EXPECT_EQ(SOLVER.iter_unconverged, 0);
-  }
 }
 
 TEST_F(IterMethods, StagnationTestOverTheLastTwentyValues) {
