@@ -112,7 +112,7 @@ int carry_on(int N, int METHOD, int IER, int& iterations, double& relres) {
   const double initial = S.start_relres;
   const RVec SOLW = vec(S.SOLW, N), START = vec(S.carry_start, N);
   bool from_initial = true;  // the pass that ended started from the initial guess, which PRES still holds
-  for (int pass = 1; unconverged(IER); ++pass) {
+  for (int pass = 1; S.carry_on_factor > 1 && unconverged(IER); ++pass) {
     const int best = S.best_iteration;
     long remaining = budget - iterations;
     const bool from_last = iterate_relres(N) <= S.best_relres;

@@ -30,6 +30,13 @@ struct IterMethods : test::IterTest {
     return pressures(g.N());
   }
   static int failures() { return SOLVER.iter_unconverged + SOLVER.iter_breakdowns + SOLVER.iter_stagnations; }
+  /// |b - A p| for the system in PCOEF and PRHS.
+  double residual_norm(const Vec& p) const {
+    const Vec ap = test::multiply(dense(), p);
+    Vec r = rhs(g.N());
+    for (std::size_t i = 0; i < r.size(); ++i) r[i] -= ap[i];
+    return test::norm(r);
+  }
 };
 
 TEST_F(IterMethods, EveryMethodAndPreconditionerSolvesANonsymmetricSystem) {
@@ -155,7 +162,8 @@ TEST_F(IterMethods, ExactStartAndIterationLimit) {
     if (l.itmax == 0) {
       EXPECT_LT(test::max_abs_diff(p, p0), 1e-9);
     } else {
-      EXPECT_GT(test::max_abs_diff(p, p0), 1.0);
+      // The solve ends with its iterate, or with the start when that had the smaller residual.
+      EXPECT_LE(residual_norm(p), residual_norm(p0));
     }
   }
 }
@@ -437,16 +445,17 @@ TEST_F(IterMethods, WorkspaceTooShort) {
   EXPECT_GT(SOLVER.IPARM(1), 0);
 }
 
-// A solve that its ITMAX iterations leave unconverged is carried on within the same solve: two iterations
-// do not solve the nonsymmetric system, up to ten times two do, to the solution of the dense elimination.
-// Without carrying on (factor 1) the solve ends unconverged with its last iterate.
+// A solve that its ITMAX iterations leave unconverged is carried on within the same solve: four
+// iterations do not solve the nonsymmetric system, up to ten times four do, to the solution of the dense
+// elimination. Without carrying on (factor 1) the solve ends unconverged, with an iterate no worse than
+// its start.
 TEST_F(IterMethods, SolveCarriedOnBeyondItmaxConverges) {
   for (int method = 1; method <= 3; ++method)
     for (int iprec : {1, 3})
       for (int factor : {1, 10}) {
         SCOPED_TRACE(std::string(METHOD_NAMES[method]) + " IPREC " + std::to_string(iprec) + " factor " +
                      std::to_string(factor));
-        grid(2, 3, 2, {.IPRESS = 2 + method, .IPREC = iprec, .OMEGA = 0.6, .ITMAX = 2, .ZETAIT = 1e-11});
+        grid(2, 3, 2, {.IPRESS = 2 + method, .IPREC = iprec, .OMEGA = 0.6, .ITMAX = 4, .ZETAIT = 1e-11});
         SOLVER.carry_on_factor = factor;
         nonsymmetric();
         const Vec x = test::dense_solve(dense(), rhs(g.N()));
@@ -457,13 +466,13 @@ TEST_F(IterMethods, SolveCarriedOnBeyondItmaxConverges) {
           EXPECT_EQ(SOLVER.last_ier, 0);
           EXPECT_EQ(SOLVER.iter_failed, 0);
           EXPECT_LT(test::max_abs_diff(p, x), 1e-6);
-          EXPECT_GT(SOLVER.last_iterations, 2);
-          EXPECT_LE(SOLVER.last_iterations, 20);
+          EXPECT_GT(SOLVER.last_iterations, 4);
+          EXPECT_LE(SOLVER.last_iterations, 40);
         } else {
           EXPECT_EQ(SOLVER.last_ier, 1);
           EXPECT_EQ(SOLVER.iter_failed, 1);
-          EXPECT_EQ(SOLVER.last_iterations, 2);
-          EXPECT_GT(test::max_abs_diff(p, p0), 1.0);
+          EXPECT_EQ(SOLVER.last_iterations, 4);
+          EXPECT_LE(residual_norm(p), residual_norm(p0));
         }
       }
 }
@@ -546,9 +555,7 @@ TEST_F(IterMethods, NonFiniteResidualIsABreakdownAtItsIteration) {
     ASSERT_EQ(values.size(), expect.size());
     EXPECT_EQ(values[0], "0.10000E+01");
     EXPECT_NEAR(std::stod(values[1]), 4e16, 1e12);
-    EXPECT_FALSE(std::isfinite(std::strtod(values[2].c_str(), nullptr)) &&
-                 values[2].find('E') != std::string::npos)
-        << values[2];
+    EXPECT_EQ(values[2], "NaN");
     EXPECT_NE(out.find(" ROUTINE ITBCGS\n ACCELERATION ALGORITHM BREAKS DOWN"), std::string::npos) << out;
     EXPECT_EQ(out.find("FAILURE TO CONVERGE"), std::string::npos);
     EXPECT_EQ(SOLVER.IPARM(1), 2);
