@@ -118,7 +118,7 @@ TEST(RunStepRedo, StepWhoseSolveDoesNotConvergeIsHalvedFromItsStart) {
     ASSERT_EQ(line.substr(21, 16), " DAYS HALVED TO ");
     EXPECT_EQ(line.substr(49), CAUSE);
     const double start = std::stod(line.substr(9, 12)), dt = std::stod(line.substr(37, 12));
-    if (start == last_start) EXPECT_NEAR(dt, 0.5 * last_dt, 1e-4 * dt);
+    if (start == last_start) EXPECT_NEAR(dt, 0.5 * last_dt, 1e-3 * dt);  // four digits each
     last_start = start;
     last_dt = dt;
     if (console[k + 1].rfind(" STEP AT ", 0) == 0) continue;
