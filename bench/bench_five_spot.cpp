@@ -6,8 +6,10 @@
 // a history record every 20 steps. Each run goes in a child process, so that its peak resident memory
 // is its own. Reports the steps, the steps the stability limit set, the CPU time per block-step, the
 // peak resident memory and how far the molar balance of each component is from closing (largest over
-// the components of |in place - initial - injected + produced - floor| / initial). Run from the top of
-// the source tree (make bench).
+// the components of |in place - initial - injected + produced - floor| / initial). The 100 x 100 x 1 run
+// also with the incomplete factorisation (IPREC 3) at ITMAX 100 and 1000, with the counts of its pressure
+// solves that ITMAX iterations left unconverged, of those that carrying on did not mend, of the steps
+// halved for them and the day it ended at. Run from the top of the source tree (make bench).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -45,8 +47,9 @@ std::string fixed(double x, const char* format = "%.6f") {
   return s;
 }
 
-/// The waterflood example edited into the five-spot on n x n x nz blocks.
-std::string five_spot_deck(const fs::path& example, int n, int nz) {
+/// The waterflood example edited into the five-spot on n x n x nz blocks, its pressure solved by
+/// conjugate gradients squared with preconditioner iprec and iteration limit itmax.
+std::string five_spot_deck(const fs::path& example, int n, int nz, int iprec = 1, int itmax = 400) {
   const double pore = SIDE * SIDE * THICKNESS * nz * POROSITY * (1.0 + 5e-6 * (P_INIT - 14.7));
   const double days = pore * 3.467 * (1.0 + 3e-6 * (P_INIT - 14.7)) / (QW * nz);
   const std::string N = std::to_string(n), NZ = std::to_string(nz), dx = fixed(SIDE / n);
@@ -70,14 +73,18 @@ std::string five_spot_deck(const fs::path& example, int n, int nz) {
       {"CC   DX(FT)\nCC\n   10.0\n", "CC   DX(FT)\nCC\n   " + dx + "\n"},
       {"CC   DY(FT)\nCC\n   10.0\n", "CC   DY(FT)\nCC\n   " + dx + "\n"},
       {"PERMX(MD) OF THE ONE LAYER\nCC\n 1000.0\n", "PERMX(MD) OF THE ONE LAYER\nCC\n" + perm + "\n"},
-      {"CC   IPRESS IPREC METHSL OMEGA\nCC\n     1", "CC   IPRESS IPREC METHSL OMEGA\nCC\n     4"},
-      {"\n   100     0     0    10    10  1.0E-8\n", "\n   400     0     0    10    10  1.0E-8\n"}};
+      {"CC   IPRESS IPREC METHSL OMEGA\nCC\n     1     1",
+       "CC   IPRESS IPREC METHSL OMEGA\nCC\n     4     " + std::to_string(iprec)},
+      {"\n   100     0     0    10    10  1.0E-8\n",
+       "\n" + fixed(itmax, "%6.0f") + "     0     0    10    10  1.0E-8\n"}};
   return bench::edited_deck(bench::read_deck(example), edits);
 }
 
 /// What the child reports of its run.
 struct RunFigures {
   int code = 0, blocks = 0, steps = 0, limited = 0, halved = 0;
+  int unconverged = 0;  // pressure solves whose ITMAX iterations did not converge
+  int failed = 0;       // those still unconverged after carrying on
   double cpu = 0.0, balance = 0.0, days = 0.0;
 };
 
@@ -94,6 +101,8 @@ RunFigures run_child() {
   f.steps = RUNCONTROL.NSTEP;
   f.limited = RUNCONTROL.stable_limited_steps;
   f.halved = RUNCONTROL.halved_steps;
+  f.unconverged = SOLVER.iter_unconverged + SOLVER.iter_breakdowns + SOLVER.iter_stagnations;
+  f.failed = SOLVER.iter_failed;
   f.days = RUNCONTROL.TIME;
   for (int k = 1; k <= COMPONENTS.NC1; ++k) {
     double in_place = 0.0;
@@ -104,14 +113,14 @@ RunFigures run_child() {
   return f;
 }
 
-void BM_FiveSpot(benchmark::State& state) {
-  const int n = int(state.range(0)), nz = int(state.range(1));
-  const fs::path top = fs::current_path();
+/// Runs the deck in a child process, once per iteration of the state, and sets the counters. A run that
+/// stopped skips the state with an error, unless `stopped_ok`: then its counters say how far it went.
+void run_five_spot(benchmark::State& state, const std::string& deck, bool stopped_ok) {
   const fs::path dir = fs::temp_directory_path() / ("mrx-bench-five-spot-" + std::to_string(getpid()));
   fs::create_directories(dir);
   {
     std::ofstream out(dir / "INPUT.DAT");
-    out << five_spot_deck(top / "examples" / "waterflood-1d" / "INPUT.DAT", n, nz);
+    out << deck;
   }
   RunFigures f;
   long peak_kb = 0;
@@ -134,7 +143,7 @@ void BM_FiveSpot(benchmark::State& state) {
     wait4(pid, &status, 0, &usage);
     peak_kb = usage.ru_maxrss;
   }
-  if (f.code != 0) {
+  if (f.code != 0 && !stopped_ok) {
     state.SkipWithError(("the run stopped; its files are in " + dir.string()).c_str());
     return;
   }
@@ -144,15 +153,38 @@ void BM_FiveSpot(benchmark::State& state) {
   state.counters["first_steps_halved"] = f.halved;
   state.counters["end_day"] = f.days;
   state.counters["cpu_s"] = f.cpu;
-  state.counters["us_per_block_step"] = 1e6 * f.cpu / (double(f.blocks) * f.steps);
+  state.counters["us_per_block_step"] = 1e6 * f.cpu / (double(f.blocks) * std::max(f.steps, 1));
   state.counters["peak_MB"] = double(peak_kb) / 1024.0;
   state.counters["balance_error"] = f.balance;
+  state.counters["unconverged_solves"] = f.unconverged;
+  state.counters["failed_solves"] = f.failed;
+  state.counters["stopped"] = f.code != 0;
   fs::remove_all(dir);
+}
+
+void BM_FiveSpot(benchmark::State& state) {
+  const int n = int(state.range(0)), nz = int(state.range(1));
+  const fs::path example = fs::current_path() / "examples" / "waterflood-1d" / "INPUT.DAT";
+  run_five_spot(state, five_spot_deck(example, n, nz), false);
 }
 BENCHMARK(BM_FiveSpot)
     ->Args({100, 1})
     ->Args({50, 1})
     ->Args({30, 10})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
+/// The 100 x 100 x 1 five-spot with the incomplete factorisation (IPREC 3, arg 0) and an iteration limit
+/// (arg 1): its solves that ITMAX iterations leave unconverged, those that carrying on does not mend, the
+/// steps halved for them, and whether the run stopped before its end.
+void BM_FiveSpotSolve(benchmark::State& state) {
+  const fs::path example = fs::current_path() / "examples" / "waterflood-1d" / "INPUT.DAT";
+  run_five_spot(state, five_spot_deck(example, 100, 1, int(state.range(0)), int(state.range(1))), true);
+}
+BENCHMARK(BM_FiveSpotSolve)
+    ->Args({3, 100})
+    ->Args({3, 1000})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

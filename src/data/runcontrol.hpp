@@ -47,18 +47,16 @@ struct RunControlGroup {
   int HALVE = 0;           ///< 1: halve the next step when MDT = 1 (raised by DERCVT, cleared by MAIN)
   int KIFLAG = 0;          ///< flash switching: 2 at start, 1 scalar for a step, 0 done (MAIN, DERCVT)
 
-  // Stability of the explicit composition step, and the redo of a step that fails in the component
-  // update or whose pressures come out non-finite.
+  // Stability of the explicit composition step, and the redo of a step whose pressure solve does not
+  // converge, whose pressures come out non-finite or whose component update fails.
   double stable_bound =
       1.0;  ///< largest fractional-flow-weighted share of a pore volume a block may pass in one step [-]
   double dt_stable = 0.0;  ///< step at which the last step's flows reach stable_bound, 1e30 when nothing
                            ///< flows [days], (AUTO_DT, MAIN)
   int stable_limited_steps = 0;  ///< steps whose size the stability limit set below the other limits (MAIN)
   int halved_steps = 0;          ///< failed steps taken again at half their size (MAIN)
-  int carried_solves = 0;  ///< failed steps taken again at the same size with their unconverged pressure
-                           ///< solve carried on (MAIN)
-  bool step_redo_armed = false;  ///< a failure of the component update will be redone: its checks throw
-                                 ///< StepFailed without a report (MAIN, ZCOMP)
+  bool step_redo_armed = false;  ///< a failure of the solve or of the component update will be redone: its
+                                 ///< checks throw StepFailed without a report (MAIN, PRES_SOLVE_CART, ZCOMP)
   // The state at the start of the step, each copy shaped as the array it saves once the grid is read
   // (control volumes or elements on the mesh grids); the aqueous copies only with oil dissolution or
   // gas solubility.

@@ -132,21 +132,28 @@ struct SolverGroup {
                           ///< ITER_SOLVE, BCG, BCGS, OMIN
   Array<double, 1> ckconv_history;  ///< RELRES of the last NDIM_A20 stopping tests of an ORTHOMIN solve,
                                     ///< (NDIM_A20), set by CKCONV
-  int iter_unconverged = 0;         ///< solves of the run stopped at ITMAX iterations (IER 1), ITER_SOLVE
-  int iter_breakdowns = 0;          ///< solves of the run stopped by a zero denominator (IER -2), ITER_SOLVE
-  int iter_stagnations = 0;         ///< solves of the run stopped by stagnation (IER -3), ITER_SOLVE
-  // The outcome of the last iterative solve, and the carrying on of an unconverged one when its step is
-  // taken again at the same size.
+  // The solves of the run whose own ITMAX iterations ended without convergence, by how they ended, and
+  // those of them that did not converge when carried on either.
+  int iter_unconverged = 0;  ///< solves of the run stopped at ITMAX iterations (IER 1), ITER_SOLVE
+  int iter_breakdowns = 0;   ///< solves of the run stopped by a zero denominator or a residual that is not a
+                             ///< finite number (IER -2), ITER_SOLVE
+  int iter_stagnations = 0;  ///< solves of the run stopped by stagnation (IER -3), ITER_SOLVE
+  int iter_failed = 0;       ///< solves of the run still unconverged after carrying on, ITER_SOLVE
+  // The carrying on of a solve beyond ITMAX, within the same solve.
+  int carry_on_factor = 1;  ///< an unconverged solve is carried on to this many times ITMAX iterations in
+                            ///< all; 1 carries nothing on, MAIN
+  Array<double, 1>
+      carry_start;            ///< the iterate y a pass of a carried-on solve started from, (NBM), ITER_SOLVE
+  double start_relres = 0.0;  ///< RELRES of the first stopping test of the last pass, stopping_test
+  double best_relres = 0.0;   ///< the smallest RELRES of the last pass, stopping_test
+  int best_iteration = 0;     ///< NITLIN of the test of best_relres, stopping_test
+  // The outcome of the last iterative solve.
   int last_method = 0;  ///< method code of the last ITER_SOLVE (1 BCG, 2 BCGS, 3 ORTHOMIN), 0 when none since
                         ///< MAIN cleared it
-  int last_ier =
-      0;  ///< IER of the last ITER_SOLVE: 0 converged, 1 at the iteration limit, -2 broken down, -3 stagnated
-  int last_iterations = 0;   ///< iterations of the last ITER_SOLVE
-  double last_relres = 0.0;  ///< relative residual at the end of the last ITER_SOLVE
-  int carry_limit = 0;  ///< when above 0: the next ITER_SOLVE starts from carry_iterate with this iteration
-                        ///< limit, then it is cleared (MAIN)
-  Array<double, 1> carry_iterate;  ///< the pressures of the last ITER_SOLVE that ended unconverged [psia],
-                                   ///< (NBM), ITER_SOLVE
+  int last_ier = 0;     ///< IER of the last ITER_SOLVE after any carrying on: 0 converged, 1 at the
+                        ///< iteration limit, -2 broken down, -3 stagnated
+  int last_iterations = 0;   ///< iterations of the last ITER_SOLVE, those of every pass
+  double last_relres = 0.0;  ///< relative residual of the iterate the last ITER_SOLVE ended with
 
   // Report, history and mole-update work arrays.
   Array<double, 2> PRTBUF;   ///< per-block print buffer of a phase or phase-pair quantity, (NBM, NPM), set by

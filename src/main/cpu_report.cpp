@@ -29,12 +29,11 @@ void write_report(int unit, float T_tot, float T_user, float dt_avg, float c_avg
   write_line(unit, " AVERAGE CPU TIME (SEC) PER ");
   write_fmt(unit, "(1X,A,F20.10)", "TIME-STEP PER GRID BLOCK = ", c_avg);
   // The steps the stability limit of the explicit step shortened, and the failed steps taken again at
-  // half their size or at the same size with their pressure solve carried on, on runs that had any.
+  // half their size, on runs that had any.
   const auto& RC = RUNCONTROL;
   if (RC.stable_limited_steps > 0)
     write_fmt(unit, REPORT_COUNT, "STABILITY-LIMITED STEPS  = ", RC.stable_limited_steps);
   if (RC.halved_steps > 0) write_fmt(unit, REPORT_COUNT, "STEPS HALVED AND REDONE  = ", RC.halved_steps);
-  if (RC.carried_solves > 0) write_fmt(unit, REPORT_COUNT, "STEPS REDONE, SOLVE ON   = ", RC.carried_solves);
 }
 
 void write_poroelastic_times(int unit) {

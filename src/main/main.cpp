@@ -41,6 +41,10 @@ namespace mrx {
 
 namespace {
 
+/// An iterative pressure solve that has not converged after ITMAX iterations is carried on, within the
+/// same attempt of its step, to this many times ITMAX iterations in all.
+constexpr int CARRY_ON_ITMAX_FACTOR = 10;
+
 /// Relative permeabilities and capillary pressures by the model code (start-up and every step).
 void relative_permeabilities(const MainLocalState& L) {
   relative_permeability_model(L.CARTFLAG);
@@ -303,6 +307,8 @@ void start_up(MainLocalState& L) {
   initial_phase_properties(L);
   // 42-44. The last start-up terms.
   last_start_up_terms();
+  // An iterative pressure solve that does not converge in ITMAX iterations is carried on within its step.
+  SOLVER.carry_on_factor = CARRY_ON_ITMAX_FACTOR;
   // 45-46. Header of the recurrent data, start-up time. The whole recurrent section is read once for
   // its form and values before the first segment is applied.
   copy_recurrent_header();
@@ -427,22 +433,13 @@ void component_transport() {
   explicit_outflow();
 }
 
-/// The notes of a step taken again: at half its size after its component update failed or its
-/// pressures came out non-finite (the start of the step, the new size, the cause), and at the same size
-/// with its unconverged pressure solve carried on (the start of the step, the iterations so far, the
-/// new limit).
+/// The note of a step taken again at half its size after an attempt of it failed: the start of the
+/// step, the new size, the cause.
 constexpr const char* STEP_HALVED =
     "1X 'STEP AT ' F12.4 ' DAYS HALVED TO ' E12.4 ' DAYS AND TAKEN AGAIN: ' A";
-constexpr const char* SOLVE_CARRIED_ON =
-    "1X 'STEP AT ' F12.4 ' DAYS TAKEN AGAIN, ITS PRESSURE SOLVE CARRIED ON AFTER ' I6 ' ITERATIONS FOR AT "
-    "MOST ' "
-    "I6 ' MORE'";
 
 /// Times a failed step is halved and redone before its failure stops the run.
 constexpr int MAX_STEP_HALVINGS = 4;
-/// An unconverged pressure solve of a failed step is carried on to this many times ITMAX in all.
-constexpr int CARRY_ON_ITMAX_FACTOR = 10;
-
 /// The state a step changes before and in its component update: pressures, porosity and pore
 /// volumes, moles, overall mole fractions, the moles the floor and the aqueous clip added and the well
 /// controls; with oil dissolution or gas solubility also the aqueous moles, concentrations and
@@ -518,17 +515,17 @@ int first_non_finite_pressure() {
   return 0;
 }
 
-/// An iterative pressure solve of a step that ended without convergence.
+/// An iterative pressure solve of a step that ended without convergence, carried on as far as it went.
 struct UnconvergedSolve {
   double DT;
   int method, iterations, ier;
   double relres;
 };
 
-/// The pressure solves of the attempts of one step that ended unconverged; a fixed room, so that a
-/// step allocates nothing.
+/// The pressure solves of the attempts of one step that ended unconverged, one at most per attempt; a
+/// fixed room, so that a step allocates nothing.
 struct StepSolves {
-  static constexpr int ROOM = 2 * (MAX_STEP_HALVINGS + 1);
+  static constexpr int ROOM = MAX_STEP_HALVINGS + 1;
   UnconvergedSolve solve[ROOM] = {};
   int count = 0;
   void add(const UnconvergedSolve& s) {
@@ -536,10 +533,35 @@ struct StepSolves {
   }
 };
 
+/// The attempts of one step: its start, to take it again from, and what the failed ones left.
+struct StepAttempts {
+  StepStartScalars start;
+  double T0 = 0.0;        ///< the time the step starts at [days]
+  double DT_TRIED = 0.0;  ///< the size the current attempt takes [days]
+  int halvings = 0;       ///< attempts that failed and were taken again at half their size
+  StepSolves solves;      ///< their unconverged pressure solves
+  std::string cause;      ///< why the last attempt failed
+};
+
+/// Whether a failed attempt of the step is taken again: under automatic step control, at half its size,
+/// at most MAX_STEP_HALVINGS times and not below DTMIN.
+bool may_halve(const StepAttempts& A) {
+  const auto& RC = RUNCONTROL;
+  return RC.MDT == 1 && A.halvings < MAX_STEP_HALVINGS && 0.5 * A.DT_TRIED >= RC.DTMIN;
+}
+
+const char* solve_outcome(int ier) {
+  if (ier == 1) return "AT ITMAX";
+  if (ier == -3) return "GONE TO SLEEP";
+  return "BROKEN DOWN";
+}
+
 /// The lines that name why a step could not be carried: its unconverged pressure solves with their
 /// residuals and what to change in the deck, or the halvings that did not carry it.
-std::vector<std::string> step_failure_cause(const StepSolves& solves, int halvings) {
+std::vector<std::string> step_failure_cause(const StepAttempts& A) {
   const auto& S = SOLVER;
+  const auto& RC = RUNCONTROL;
+  const StepSolves& solves = A.solves;
   std::vector<std::string> lines;
   if (solves.count > 0) {
     lines.push_back(" THE PRESSURE SOLVES OF THIS STEP THAT DID NOT CONVERGE:");
@@ -547,36 +569,142 @@ std::vector<std::string> step_failure_cause(const StepSolves& solves, int halvin
     for (int k = 0; k < solves.count; ++k) {
       const UnconvergedSolve& u = solves.solve[k];
       lines.push_back(format_text("1X E12.4 4X A4 I7 I12 E19.6 2X A", u.DT, iter_method_name(u.method),
-                                  S.IPREC, u.iterations, u.relres, u.ier == 1 ? "AT ITMAX" : "BROKEN DOWN"));
+                                  S.IPREC, u.iterations, u.relres, solve_outcome(u.ier)));
     }
     lines.push_back(" THE STEP NEEDS A CONVERGED PRESSURE SOLVE: RAISE ITMAX (NOW " +
                     std::to_string(S.ITMAX) + ") OR CHOOSE ANOTHER PRECONDITIONER IPREC (NOW " +
                     std::to_string(S.IPREC) + ")");
+    if (RC.MDT != 1)
+      lines.push_back(
+          " A FAILED STEP IS TAKEN AGAIN AT HALF ITS SIZE ONLY UNDER AUTOMATIC STEP CONTROL (MDT = 1, NOW " +
+          std::to_string(RC.MDT) + ")");
   }
-  if (halvings > 0)
-    lines.push_back(" THE STEP WAS HALVED " + std::to_string(halvings) + " TIMES, TO " +
-                    value_text(RUNCONTROL.DT) + " DAYS (DTMIN " + value_text(RUNCONTROL.DTMIN) +
-                    "), WITHOUT CARRYING IT");
+  if (A.halvings > 0)
+    lines.push_back(" THE STEP WAS HALVED " + std::to_string(A.halvings) + " TIMES, TO " + value_text(RC.DT) +
+                    " DAYS (DTMIN " + value_text(RC.DTMIN) + "), WITHOUT CARRYING IT");
   return lines;
 }
 
-void write_console_and_echo(const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) {
+/// After the error block of a stop within an attempt: the cause lines, on the console and "TEST.ECH".
+void write_failure_cause(const StepAttempts& A) {
+  if (A.halvings == 0 && A.solves.count == 0) return;
+  for (const std::string& line : step_failure_cause(A)) {
     write_line(CONSOLE, line);
     write_line(ECHO_UNIT, line);
   }
 }
 
-/// The stop of a step whose pressure solve gave a non-finite pressure and that cannot be taken again.
-[[noreturn]] void stop_non_finite_pressure(const StepSolves& solves, int halvings) {
-  const int I = first_non_finite_pressure();
+/// The stop of a step whose attempt failed and cannot be taken again: the error block with what failed
+/// (and a second line, when given), then the cause lines.
+[[noreturn]] void stop_failed_step(const StepAttempts& A, const std::string& what,
+                                   const std::string& detail) {
   write_line(ECHO_UNIT, "");
   write_line(ECHO_UNIT, " ***** ERROR *****");
   write_line(ECHO_UNIT, " PROGRAM STOPPED AT TIME STEP " + std::to_string(RUNCONTROL.NSTEP + 1) + ", TIME " +
-                            value_text(RUNCONTROL.TIME) + ": THE PRESSURE SOLVE GAVE A NON-FINITE PRESSURE");
-  write_line(ECHO_UNIT, " BLOCK " + std::to_string(I) + ": PRESSURE = " + value_text(BLOCKSTATE.PRES(I)));
-  for (const std::string& line : step_failure_cause(solves, halvings)) write_line(ECHO_UNIT, line);
+                            value_text(RUNCONTROL.TIME) + ": " + what);
+  if (!detail.empty()) write_line(ECHO_UNIT, detail);
+  for (const std::string& line : step_failure_cause(A)) write_line(ECHO_UNIT, line);
   stop_run();
+}
+
+/// 6. The pressure equation of the grid type.
+void pressure_equation() {
+  const float t0 = cpu_time_sp();
+  const int IGEOM = GRID.IGEOM;
+  if (AQUEOUS.ISOLU == 0) {
+    if (IGEOM == 20)
+      PRES_EQ_UG20();
+    else if (IGEOM == 30)
+      PRES_EQ_UG30();
+    else if (IGEOM == 50)
+      PRES_EQ_CP50();
+    else
+      PRES_EQ_CART();
+  }
+  if (AQUEOUS.ISOLU == 1) PRES_EQ_CART_SOL();
+  add_cpu_time(6, t0);
+}
+
+/// The iterative pressure solve just taken, when it ended unconverged (after carrying on): noted among
+/// the solves of the step. Returns whether it did.
+bool note_unconverged_solve(StepAttempts& A) {
+  const auto& S = SOLVER;
+  if (S.last_method == 0 || !(S.last_ier == 1 || S.last_ier == -2 || S.last_ier == -3)) return false;
+  A.solves.add({A.DT_TRIED, S.last_method, S.last_iterations, S.last_ier, S.last_relres});
+  return true;
+}
+
+/// Runs a stage of an attempt with its checks armed to fail the attempt when it may be taken again
+/// (`redo`); false when one of them did. A stop within the stage writes the cause lines of the step after
+/// its own report, among them the stage's pressure solve when it ended unconverged (`solve`).
+template <class Stage>
+bool armed_stage(StepAttempts& A, bool redo, bool solve, Stage&& stage) {
+  auto& RC = RUNCONTROL;
+  RC.step_redo_armed = redo;
+  try {
+    stage();
+  } catch (const StepFailed&) {
+    RC.step_redo_armed = false;
+    return false;
+  } catch (const RunStopped&) {
+    RC.step_redo_armed = false;
+    if (solve) note_unconverged_solve(A);
+    write_failure_cause(A);
+    throw;
+  }
+  RC.step_redo_armed = false;
+  return true;
+}
+
+/// 7. The linear solve of an attempt. False when the attempt failed: its pressures came out non-finite
+/// or its iterative solve did not converge; a failure that cannot be taken again (`redo` false) stops
+/// the run with the solves of the step.
+bool linear_solve(StepAttempts& A, bool redo) {
+  auto& T = TIMERS;
+  const int IGEOM = GRID.IGEOM;
+  const float t0 = cpu_time_sp();
+  T.SOLVESTART = cpu_time();
+  SOLVER.last_method = 0;
+  bool finite = armed_stage(A, redo, true, [IGEOM] {
+    if (IGEOM == 20 || IGEOM == 30)
+      PRES_SOLVE_UG();
+    else if (IGEOM == 50 && SOLVER.IPRESS == 1)
+      PRES_SOLVE_G50();
+    else
+      PRES_SOLVE_CART();
+  });
+  T.SOLVEEND = cpu_time();
+  T.SOLVETIME += T.SOLVEEND - T.SOLVESTART;
+  add_cpu_time(3, t0);
+  const bool unconverged = note_unconverged_solve(A);
+  if (finite) finite = first_non_finite_pressure() == 0;
+  if (!finite) {
+    if (!redo) {
+      const int I = first_non_finite_pressure();
+      stop_failed_step(A, "THE PRESSURE SOLVE GAVE A NON-FINITE PRESSURE",
+                       " BLOCK " + std::to_string(I) + ": PRESSURE = " + value_text(BLOCKSTATE.PRES(I)));
+    }
+    A.cause = "A NON-FINITE PRESSURE";
+    return false;
+  }
+  if (unconverged) {
+    if (!redo) stop_failed_step(A, "THE PRESSURE SOLVE DID NOT CONVERGE", "");
+    A.cause =
+        "ITS PRESSURE SOLVE DID NOT CONVERGE IN " + std::to_string(SOLVER.last_iterations) + " ITERATIONS";
+    return false;
+  }
+  return true;
+}
+
+/// 9. Porosity and component transport of an attempt. False when the component update failed and the
+/// attempt is taken again (`redo`); otherwise its failed check stops the run with its report, followed
+/// by the cause lines of the step.
+bool porosity_and_transport(StepAttempts& A, bool redo) {
+  const float t0 = cpu_time_sp();
+  const bool done = armed_stage(A, redo, false, [] { component_transport(); });
+  add_cpu_time(12, t0);
+  if (!done) A.cause = "THE COMPONENT UPDATE FAILED";
+  return done;
 }
 
 /// Phase properties after the flash.
@@ -616,10 +744,70 @@ void phase_properties(const MainLocalState& L) {
 
 enum class StepEnd { NextStep, NextSegment, EndOfRun };
 
+/// The outcome of one attempt of stages 3-9 of a step.
+enum class Attempt { Done, Failed, EndOfRun };
+
+/// Stages 3-9 of a step, once, at the size DT. A failure that can be taken again (may_halve) makes the
+/// attempt fail without a report; one that cannot stops the run.
+Attempt attempt_step(MainLocalState& L, StepAttempts& A) {
+  A.DT_TRIED = RUNCONTROL.DT;
+  const bool redo = may_halve(A);
+
+  // 3. Volume derivatives.
+  const float t0 = cpu_time_sp();
+  EOS_Z_DERIV();
+  EOS_LNPHI_DERIV();
+  DERCVT();
+  add_cpu_time(7, t0);
+
+  // 4. Potentials, upstream directions and face terms.
+  face_terms(L);
+
+  // 5. Well rates before the pressure equation.
+  if (well_rates(0)) return Attempt::EndOfRun;
+
+  // 6. Pressure equation.
+  pressure_equation();
+
+  // 7. Linear solve: finite pressures of a converged solve.
+  if (!linear_solve(A, redo)) return Attempt::Failed;
+
+  // 8. Well rates after the solve.
+  if (well_rates(1)) return Attempt::EndOfRun;
+
+  // 9. Porosity and component transport.
+  if (!porosity_and_transport(A, redo)) return Attempt::Failed;
+  return Attempt::Done;
+}
+
+/// After a failed attempt: the start state of the step back, and the step taken again from its start
+/// at half the size the attempt took.
+void halve_failed_step(StepAttempts& A) {
+  auto& RC = RUNCONTROL;
+  restore_step_start(A.start);
+  RC.DT = 0.5 * A.DT_TRIED;
+  RC.TIME = A.T0 + RC.DT;
+  A.halvings += 1;
+  RC.halved_steps += 1;
+  write_fmt(ECHO_UNIT, STEP_HALVED, A.T0, RC.DT, A.cause);
+  write_fmt(CONSOLE, STEP_HALVED, A.T0, RC.DT, A.cause);
+}
+
+/// Stages 3-9 of the step that starts at T0, attempt after attempt until one succeeds.
+Attempt step_attempts(MainLocalState& L, double T0) {
+  StepAttempts A;
+  A.start = save_step_start();
+  A.T0 = T0;
+  for (;;) {
+    const Attempt taken = attempt_step(L, A);
+    if (taken != Attempt::Failed) return taken;
+    halve_failed_step(A);
+  }
+}
+
 /// One time step; what follows it.
 StepEnd time_step(MainLocalState& L) {
   auto& RC = RUNCONTROL;
-  auto& T = TIMERS;
   const int IGEOM = GRID.IGEOM;
 
   // 1. Flash-method switch, step size and clock.
@@ -638,134 +826,11 @@ StepEnd time_step(MainLocalState& L) {
     add_cpu_time(8, t0);
   }
 
-  // 3-9, once, or again when the component update fails or the pressures come out non-finite: the
-  //    start state comes back and the step is taken again, first at the same size with its
-  //    unconverged pressure solve carried on from its last iterate, otherwise at half the size.
-  auto& S = SOLVER;
-  const StepStartScalars start = save_step_start();
-  StepSolves solves;
-  int halvings = 0;
-  int iterations_at_size = 0;  // iterations of the pressure solves of the attempts at this size
-  bool carried_at_size = false;
-  for (;;) {
-    const double DT_TRIED = RC.DT;
-    const double TIME_TRIED = RC.TIME;
-
-    // 3. Volume derivatives.
-    t0 = cpu_time_sp();
-    EOS_Z_DERIV();
-    EOS_LNPHI_DERIV();
-    DERCVT();
-    add_cpu_time(7, t0);
-
-    // 4. Potentials, upstream directions and face terms.
-    face_terms(L);
-
-    // 5. Well rates before the pressure equation.
-    if (well_rates(0)) return StepEnd::EndOfRun;
-
-    // 6. Pressure equation.
-    t0 = cpu_time_sp();
-    if (AQUEOUS.ISOLU == 0) {
-      if (IGEOM == 20)
-        PRES_EQ_UG20();
-      else if (IGEOM == 30)
-        PRES_EQ_UG30();
-      else if (IGEOM == 50)
-        PRES_EQ_CP50();
-      else
-        PRES_EQ_CART();
-    }
-    if (AQUEOUS.ISOLU == 1) PRES_EQ_CART_SOL();
-    add_cpu_time(6, t0);
-
-    // 7. Linear solve.
-    //    A non-finite pressure is taken again while the step may still be halved or its iterative
-    //    solve carried on.
-    const bool may_halve = RC.MDT == 1 && halvings < MAX_STEP_HALVINGS && 0.5 * DT_TRIED >= RC.DTMIN;
-    const bool iterative = IGEOM != 20 && IGEOM != 30 && S.IPRESS >= 3 && S.IPRESS <= 5;
-    const int carry_limit = CARRY_ON_ITMAX_FACTOR * S.ITMAX - iterations_at_size;
-    const bool may_carry = iterative && !carried_at_size && carry_limit > S.ITMAX;
-    t0 = cpu_time_sp();
-    T.SOLVESTART = cpu_time();
-    S.last_method = 0;
-    bool finite = true;
-    RC.step_redo_armed = may_halve || may_carry;
-    try {
-      if (IGEOM == 20 || IGEOM == 30)
-        PRES_SOLVE_UG();
-      else if (IGEOM == 50 && SOLVER.IPRESS == 1)
-        PRES_SOLVE_G50();
-      else
-        PRES_SOLVE_CART();
-    } catch (const StepFailed&) {
-      finite = false;
-    } catch (const RunStopped&) {
-      RC.step_redo_armed = false;
-      if (S.last_method != 0 && (S.last_ier == 1 || S.last_ier == -2))
-        solves.add({DT_TRIED, S.last_method, S.last_iterations, S.last_ier, S.last_relres});
-      if (halvings > 0 || solves.count > 0) write_console_and_echo(step_failure_cause(solves, halvings));
-      throw;
-    }
-    RC.step_redo_armed = false;
-    T.SOLVEEND = cpu_time();
-    T.SOLVETIME += T.SOLVEEND - T.SOLVESTART;
-    add_cpu_time(3, t0);
-    const bool unconverged = S.last_method != 0 && (S.last_ier == 1 || S.last_ier == -2);
-    if (S.last_method != 0) iterations_at_size += S.last_iterations;
-    if (unconverged) solves.add({DT_TRIED, S.last_method, S.last_iterations, S.last_ier, S.last_relres});
-    if (finite) finite = first_non_finite_pressure() == 0;
-
-    // What a failure of this attempt leads to. A solve that ended non-finite is not carried on: started
-    // again from the same pressures it would take the same iterations.
-    const int carry_on_limit = CARRY_ON_ITMAX_FACTOR * S.ITMAX - iterations_at_size;
-    const bool may_carry_on = may_carry && unconverged && finite && carry_on_limit > 0;
-    const bool may_redo = may_carry_on || may_halve;
-
-    // 8-9. Well rates after the solve, porosity and component transport. A failed check of the component
-    //      update stops the run with its report when the step cannot be taken again, followed by the
-    //      cause.
-    bool failed = !finite;
-    if (!finite && !may_redo) stop_non_finite_pressure(solves, halvings);
-    if (finite) {
-      if (well_rates(1)) return StepEnd::EndOfRun;
-      t0 = cpu_time_sp();
-      RC.step_redo_armed = may_redo;
-      try {
-        component_transport();
-      } catch (const StepFailed&) {
-        failed = true;
-      } catch (const RunStopped&) {
-        RC.step_redo_armed = false;
-        if (halvings > 0 || solves.count > 0) write_console_and_echo(step_failure_cause(solves, halvings));
-        throw;
-      }
-      RC.step_redo_armed = false;
-      add_cpu_time(12, t0);
-    }
-    if (!failed) break;
-
-    restore_step_start(start);
-    if (may_carry_on) {
-      RC.DT = DT_TRIED;
-      RC.TIME = TIME_TRIED;
-      S.carry_limit = carry_on_limit;
-      carried_at_size = true;
-      RC.carried_solves += 1;
-      write_fmt(ECHO_UNIT, SOLVE_CARRIED_ON, TIME_TRIED - DT_TRIED, iterations_at_size, carry_on_limit);
-      write_fmt(CONSOLE, SOLVE_CARRIED_ON, TIME_TRIED - DT_TRIED, iterations_at_size, carry_on_limit);
-      continue;
-    }
-    const char* cause = finite ? "THE COMPONENT UPDATE FAILED" : "A NON-FINITE PRESSURE";
-    RC.DT = 0.5 * DT_TRIED;
-    RC.TIME = T0 + RC.DT;
-    halvings += 1;
-    iterations_at_size = 0;
-    carried_at_size = false;
-    RC.halved_steps += 1;
-    write_fmt(ECHO_UNIT, STEP_HALVED, T0, RC.DT, cause);
-    write_fmt(CONSOLE, STEP_HALVED, T0, RC.DT, cause);
-  }
+  // 3-9. Volume derivatives, face terms, well rates, the pressure equation and its solve, well rates,
+  //      porosity and component transport. An attempt whose pressure solve does not converge, whose
+  //      pressures come out non-finite or whose component update fails is taken again from the start
+  //      of the step at half its size.
+  if (step_attempts(L, T0) == Attempt::EndOfRun) return StepEnd::EndOfRun;
 
   // 10. Geomechanics.
   if (GEOMECH.POROEON == 1) {

@@ -131,7 +131,20 @@ StopTest stopping_test(int N, CVec Y, double RNORM, const char* NAME, int& IER) 
   auto& S = SOLVER;
   S.RELRES = RNORM / S.RHSNORM;
   if (S.LEVEL >= 2) ITER_REPORT(N, Y);
+  // A residual that is not a finite number ends the solve where it appears, as a breakdown: the iterate
+  // of the same iteration is no longer finite either, and no later iteration mends it.
+  if (!std::isfinite(S.RELRES)) {
+    IER = -2;
+    ITER_ERROR(-2, NAME);
+    return StopTest::Breakdown;
+  }
   if (S.ZETA > S.RELRES) return StopTest::Converged;
+  // The residual the solve started from and the smallest one since, for carrying an unconverged solve on.
+  if (S.NITLIN == 0) S.start_relres = S.RELRES;
+  if (S.NITLIN == 0 || S.RELRES < S.best_relres) {
+    S.best_relres = S.RELRES;
+    S.best_iteration = S.NITLIN;
+  }
   if (S.NITLIN < S.ITMAX_W) return StopTest::Go;
   IER = 1;
   ITER_ERROR(1, NAME);

@@ -80,10 +80,12 @@ void ITER_REPORT(int N, CVec Y);
 void CKCONV(int& IER);
 
 /// The outcome of the stopping test at the head of an iteration.
-enum class StopTest { Go, Converged, Limit };
-/// The stopping test of every method: RELRES := RNORM / RHSNORM, the report at LEVEL 2 or more, then
-/// converged when ZETA > RELRES; otherwise at NITLIN >= ITMAX_W the limit: IER 1 under the routine's
-/// name and ZETA := RELRES.
+enum class StopTest { Go, Converged, Limit, Breakdown };
+/// The stopping test of every method: RELRES := RNORM / RHSNORM, the report at LEVEL 2 or more, then a
+/// breakdown (IER -2 under the routine's name) when RELRES is not a finite number, converged when
+/// ZETA > RELRES; otherwise at NITLIN >= ITMAX_W the limit: IER 1 under the routine's name and
+/// ZETA := RELRES. Keeps the first RELRES of the solve (start_relres) and the smallest one with its
+/// NITLIN (best_relres, best_iteration).
 StopTest stopping_test(int N, CVec Y, double RNORM, const char* NAME, int& IER);
 
 // Vector kernels on N entries; N of 0 or less does nothing (and a function returns 0).
@@ -236,5 +238,8 @@ void ITOMIN(int N, RVec Y, CVec B, RVec R, RVec Q, RVec P, RVec AP, RVec APN, RV
 void ACCURACY_DIGITS(int N, CVec Y, CVec B, RVec W, double& DIGIT1, double& DIGIT2);
 /// PRES := SOLW, then x = U^-1 y for IPREC 3 and 4; nothing for IPREC 5 or more.
 void SOLVE_BACKTRANS(int N);
+/// SOLW := the initial y of PRES (the step of PREP): PRES for IPREC 1 and 2, U PRES for 3 and 4 with the
+/// factors in PCWORK; nothing for any other IPREC.
+void initial_iterate(int N);
 
 }  // namespace mrx

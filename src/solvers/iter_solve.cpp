@@ -1,9 +1,11 @@
 // ITER_SOLVE: the one entry of the iterative package. It fills the parameter records from the deck,
 // prepares the transformed system (PREP), runs the method of the code (1 BCG, 2 BCGS, 3 ORTHOMIN, 99
 // nothing) on the workspace allocated at start-up and returns the iterate to PRES (SOLVE_BACKTRANS).
-// A solve that solved nothing (a zero pivot, a short workspace) stops the run; one that stopped at the
-// iteration limit, by a breakdown or by stagnation keeps its iterate and is counted, and the end of the
-// run names the counts.
+// A solve that solved nothing (a zero pivot, a short workspace) stops the run. One that stopped at the
+// iteration limit, by a breakdown or by stagnation is counted and carried on from its last or its best
+// iterate in further passes of the same method, to SOLVER.carry_on_factor times ITMAX iterations in all;
+// the iterate it ends with is always finite, with a residual no larger than that of its initial guess.
+// The end of the run names the counts.
 #include <algorithm>
 #include <string>
 
@@ -59,6 +61,100 @@ void fill_solver_records(Array<int, 1>& IPARM, Array<double, 1>& RPARM) {
   RPARM(1) = S.ZETAIT;
 }
 
+namespace {
+
+bool unconverged(int IER) {
+  return IER == 1 || IER == -2 || IER == -3;
+}
+
+/// The method of the code on the system PREP made, from the iterate in SOLW.
+void run_method(int N, int METHOD, int& IER) {
+  auto& S = SOLVER;
+  const RVec SOLW = vec(S.SOLW, N), WKSP{S.WKSP.data(), S.NWKSP};
+  const CVec RHSW = vec(S.RHSW, N);
+  if (METHOD == 1) BCG(N, SOLW, RHSW, WKSP, S.NWKSP, S.IPARM, S.RPARM, IER);
+  if (METHOD == 2) BCGS(N, SOLW, RHSW, WKSP, S.NWKSP, S.IPARM, S.RPARM, IER);
+  if (METHOD == 3) OMIN(N, SOLW, RHSW, WKSP, S.NWKSP, S.IPARM, S.RPARM, IER);
+}
+
+/// One more pass of the method from the iterate in SOLW, of at most LIMIT iterations; its status.
+int carry_on_pass(int N, int METHOD, int LIMIT) {
+  auto& S = SOLVER;
+  fill_solver_records(S.IPARM, S.RPARM);
+  S.IPARM(1) = LIMIT;
+  int IER = 0;
+  run_method(N, METHOD, IER);
+  return IER;
+}
+
+/// |b^ - A^ y| / RHSNORM of the iterate y in SOLW, formed in the first N entries of the workspace; not
+/// a finite number when the iterate is not finite.
+double iterate_relres(int N) {
+  auto& S = SOLVER;
+  const RVec W{S.WKSP.data(), N};
+  PREC_APPLY(N, vec(S.SOLW, N), W);
+  VSUB(N, vec(S.RHSW, N), W);
+  return VNORM2(N, W) / S.RHSNORM;
+}
+
+/// An unconverged solve carried on, within the same system, to carry_on_factor x ITMAX iterations in all
+/// (`iterations` of them taken already). After each pass that ends unconverged the next one starts from
+/// the better of the pass's last iterate and its iterate of smallest residual, and runs to the end of the
+/// budget. The iterate of smallest residual is the start of the pass, or the pass taken again from its
+/// start to the iteration of that residual (the arithmetic is the same); a pass from the start again runs
+/// on beyond the iterations of the first. A solve that ends unconverged ends with its last iterate when
+/// that is finite and its residual is no larger than that of the initial guess, else with the initial
+/// guess. Returns the status of the last pass; `relres` receives the residual of the iterate the solve
+/// ends with.
+int carry_on(int N, int METHOD, int IER, int& iterations, double& relres) {
+  auto& S = SOLVER;
+  const long budget = long(S.carry_on_factor) * long(S.ITMAX);
+  const double initial = S.start_relres;
+  const RVec SOLW = vec(S.SOLW, N), START = vec(S.carry_start, N);
+  bool from_initial = true;  // the pass that ended started from the initial guess, which PRES still holds
+  for (int pass = 1; S.carry_on_factor > 1 && unconverged(IER); ++pass) {
+    const int best = S.best_iteration;
+    long remaining = budget - iterations;
+    const bool from_last = iterate_relres(N) <= S.best_relres;
+    if (!from_last) {
+      // A pass from the same start again cannot get further than the last one did.
+      if (best == 0 && pass > 1) break;
+      if (best >= remaining) break;
+      if (from_initial)
+        initial_iterate(N);
+      else
+        VCOPY(N, START, SOLW);
+      if (best > 0) {
+        carry_on_pass(N, METHOD, best);
+        iterations += S.IPARM(1);
+        remaining -= S.IPARM(1);
+      }
+    }
+    if (remaining <= 0) break;
+    // The start of the next pass, unless it is the start of the last one.
+    if (from_last || best > 0) {
+      VCOPY(N, SOLW, START);
+      from_initial = false;
+    }
+    IER = carry_on_pass(N, METHOD, int(remaining));
+    iterations += S.IPARM(1);
+    // A pass that broke down before its first update would do so again from the same start.
+    if (S.IPARM(1) == 0) break;
+  }
+  if (!unconverged(IER)) {
+    relres = S.RELRES;
+    return IER;
+  }
+  relres = iterate_relres(N);
+  if (!(relres <= initial)) {
+    initial_iterate(N);
+    relres = initial;
+  }
+  return IER;
+}
+
+}  // namespace
+
 void ITER_SOLVE(int N, int METHOD) {
   auto& S = SOLVER;
   auto& IPARM = S.IPARM;
@@ -67,37 +163,29 @@ void ITER_SOLVE(int N, int METHOD) {
   fill_solver_records(IPARM, RPARM);
   int IER = 0;
   if (METHOD == NO_SOLVE) return;
-  // A solve of the same system carried on beyond ITMAX from the iterate of the unconverged solve: PREP
-  // takes its initial guess from PRES.
-  if (S.carry_limit > 0) {
-    std::copy_n(S.carry_iterate.data(), N, BLOCKSTATE.PRES.data());
-    IPARM(1) = S.carry_limit;
-    S.carry_limit = 0;
-  }
 
   // The messages of the preparation follow the output level of this solve, the first one included.
   S.LEVEL = IPARM(2);
   PREP(N, IER);
   if (IER < 0) stop_unsolved(METHOD, IER);
 
-  const RVec SOLW = vec(S.SOLW, N), WKSP{S.WKSP.data(), S.NWKSP};
-  const CVec RHSW = vec(S.RHSW, N);
-  if (METHOD == 1) BCG(N, SOLW, RHSW, WKSP, S.NWKSP, IPARM, RPARM, IER);
-  if (METHOD == 2) BCGS(N, SOLW, RHSW, WKSP, S.NWKSP, IPARM, RPARM, IER);
-  if (METHOD == 3) OMIN(N, SOLW, RHSW, WKSP, S.NWKSP, IPARM, RPARM, IER);
+  run_method(N, METHOD, IER);
   if (IER == -1) stop_unsolved(METHOD, IER);
+  int iterations = IPARM(1);
+  double relres = S.RELRES;
+  if (unconverged(IER)) {
+    if (IER == 1) ++S.iter_unconverged;
+    if (IER == -2) ++S.iter_breakdowns;
+    if (IER == -3) ++S.iter_stagnations;
+    IER = carry_on(N, METHOD, IER, iterations, relres);
+    if (unconverged(IER)) ++S.iter_failed;
+  }
 
   SOLVE_BACKTRANS(N);
   S.last_method = METHOD;
   S.last_ier = IER;
-  S.last_iterations = IPARM(1);
-  S.last_relres = S.RELRES;
-  // The iterate of a solve that did not converge, for a redo of its step that carries it on.
-  if ((IER == 1 || IER == -2) && S.carry_iterate.size() >= std::size_t(N))
-    std::copy_n(BLOCKSTATE.PRES.data(), N, S.carry_iterate.data());
-  if (IER == 1) ++S.iter_unconverged;
-  if (IER == -2) ++S.iter_breakdowns;
-  if (IER == -3) ++S.iter_stagnations;
+  S.last_iterations = iterations;
+  S.last_relres = relres;
 }
 
 namespace {
@@ -115,6 +203,13 @@ void write_iter_failure_counts() {
         "' GONE TO SLEEP ***'",
         S.iter_unconverged, S.iter_breakdowns, S.iter_stagnations);
     write_console_and_echo(line);
+    // What carrying them on gave: each one still unconverged failed its attempt of a step.
+    if (S.carry_on_factor > 1) {
+      const int carried = S.iter_unconverged + S.iter_breakdowns + S.iter_stagnations;
+      write_console_and_echo(format_text(
+          "1X '*** CARRIED ON BEYOND ITMAX:' I6 ' CONVERGED,' I6 ' NOT CONVERGED IN' I3 ' TIMES ITMAX ***'",
+          carried - S.iter_failed, S.iter_failed, S.carry_on_factor));
+    }
   }
   if (S.bicgstab_unconverged != 0 || S.gmres_unconverged != 0) {
     const std::string line = format_text(

@@ -1,7 +1,8 @@
 // The recurrences of the three methods on the transformed system A^ y = b^: ITBCG (biconjugate
 // gradients, with A^ and A^T), ITBCGS (conjugate gradients squared) and ITOMIN (ORTHOMIN with NS1 old
 // directions, restarted every NS2 iterations). Each begins every iteration with the stopping test on
-// the residual it carries; a zero denominator is a breakdown (IER -2), stagnation of ORTHOMIN IER -3.
+// the residual it carries; a zero denominator or a residual that is not a finite number is a breakdown
+// (IER -2), stagnation of ORTHOMIN IER -3.
 #include <algorithm>
 
 #include "data/groups.hpp"

@@ -246,13 +246,13 @@ double apply(int N, CVec X, RVec Y, const CVec* Z, UpdateNormAndDot* update = nu
 void PREP(int N, int& IER) {
   auto& S = SOLVER;
   const auto& G = GRID;
-  const CVec PRHS = vec(S.PRHS, N), PRES = vec(BLOCKSTATE.PRES, N), A4 = column(S.PCOEF, 4, N);
-  const RVec RHSW = vec(S.RHSW, N), SOLW = vec(S.SOLW, N);
+  const CVec PRHS = vec(S.PRHS, N), A4 = column(S.PCOEF, 4, N);
+  const RVec RHSW = vec(S.RHSW, N);
   const int IPREC = S.IPREC;
 
   if (IPREC == 1) {
     VCOPY(N, PRHS, RHSW);
-    VCOPY(N, PRES, SOLW);
+    initial_iterate(N);
   } else if (IPREC == 2) {
     bool zero = false;
     for (int n = 1; n <= N; ++n) zero |= A4(n) == 0.0;
@@ -267,7 +267,7 @@ void PREP(int N, int& IER) {
       W4(n) = 1.0 / A4(n);
       RHSW(n) = W4(n) * PRHS(n);
     }
-    VCOPY(N, PRES, SOLW);
+    initial_iterate(N);
   } else if (IPREC == 3 || IPREC == 4) {
     // The seven coefficient columns are all the factorisation reads or writes.
     for (int j = 1; j <= 7; ++j) std::copy_n(S.PCOEF.ptr(1, j), N, S.PCWORK.ptr(1, j));
@@ -302,14 +302,24 @@ void PREP(int N, int& IER) {
     VCOPY(N, PRHS, RHSW);
     factor_solve(Factor::L, RHSW);
     scale_by_inverse_pivots(N, RHSW);
-    // y = U x: the three subtractions in this order, each where its neighbour exists.
-    const int NY = G.NY, NYNZ = G.NY * G.NZ;
-    const CVec W5 = W(5), W6 = W(6), W7 = W(7);
-    VCOPY(N, PRES, SOLW);
-    for (int n = 1; n <= N - 1; ++n) SOLW(n) = SOLW(n) - W5(n) * PRES(n + 1);
-    for (int n = 1; n <= N - NY; ++n) SOLW(n) = SOLW(n) - W6(n) * PRES(n + NY);
-    for (int n = 1; n <= N - NYNZ; ++n) SOLW(n) = SOLW(n) - W7(n) * PRES(n + NYNZ);
+    initial_iterate(N);
   }
+}
+
+void initial_iterate(int N) {
+  auto& S = SOLVER;
+  const CVec PRES = vec(BLOCKSTATE.PRES, N);
+  const RVec SOLW = vec(S.SOLW, N);
+  const int IPREC = S.IPREC;
+  if (IPREC == 1 || IPREC == 2) VCOPY(N, PRES, SOLW);
+  if (IPREC != 3 && IPREC != 4) return;
+  // y = U x: the three subtractions in this order, each where its neighbour exists.
+  const int NY = GRID.NY, NYNZ = GRID.NY * GRID.NZ;
+  const CVec W5 = column(S.PCWORK, 5, N), W6 = column(S.PCWORK, 6, N), W7 = column(S.PCWORK, 7, N);
+  VCOPY(N, PRES, SOLW);
+  for (int n = 1; n <= N - 1; ++n) SOLW(n) = SOLW(n) - W5(n) * PRES(n + 1);
+  for (int n = 1; n <= N - NY; ++n) SOLW(n) = SOLW(n) - W6(n) * PRES(n + NY);
+  for (int n = 1; n <= N - NYNZ; ++n) SOLW(n) = SOLW(n) - W7(n) * PRES(n + NYNZ);
 }
 
 void PREC_APPLY(int N, CVec X, RVec Y) {

@@ -110,11 +110,15 @@ void ILUK_NUMERIC(int N, const double* AVAL, const int* JA, const int* IA, int N
                   double* DINV, int unused13, double* WORK, int unused15, int unused16, int unused17,
                   int unused18, int& IERR);
 /// The iterative package on the seven-diagonal system of PCOEF and PRHS, N rows, from the initial guess
-/// PRES into PRES; METHOD 1 BCG, 2 BCGS, 3 ORTHOMIN, 99 no solve.
+/// PRES into PRES; METHOD 1 BCG, 2 BCGS, 3 ORTHOMIN, 99 no solve. A solve whose ITMAX iterations end
+/// without convergence is carried on to SOLVER.carry_on_factor times ITMAX iterations in all; PRES then
+/// holds a finite iterate whose residual is no larger than that of the initial guess, and SOLVER.last_ier
+/// tells whether it converged.
 void ITER_SOLVE(int N, int METHOD);
-/// At the end of the run, one line on the console and "TEST.ECH" naming the iterative solves that ended
-/// at the iteration limit, by a breakdown or by stagnation, and one naming the compressed-row solves that
-/// missed their targets; nothing for either when there were none.
+/// At the end of the run, one line on the console and "TEST.ECH" naming the iterative solves whose ITMAX
+/// iterations ended at the limit, by a breakdown or by stagnation, followed (when solves are carried on)
+/// by one line naming how many of them converged on carrying on and how many did not; and one naming the
+/// compressed-row solves that missed their targets; nothing for either when there were none.
 void write_iter_failure_counts();
 /// The name of a method code of the iterative package: BCG (1), BCGS (2), OMIN (3), NONE otherwise.
 const char* iter_method_name(int METHOD);

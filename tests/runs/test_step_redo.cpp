@@ -1,14 +1,17 @@
-// Whole runs of the redo of a failed step and of the print-time check of a segment's first step: the
-// waterflood line and the bundled example with a pressure solve held to a few iterations, so that a
-// solve ends unconverged and the component update after it fails, or the solve gives a non-finite
-// pressure; and the waterflood line with print times that the first step of a segment may or may not
-// pass.
+// Whole runs of the iterative pressure solve that does not converge in ITMAX iterations and of the redo
+// of a failed step, and of the print-time check of a segment's first step: the bundled example with its
+// pressure solve held to a few iterations, so that its solves are carried on beyond ITMAX, or fail and
+// halve their steps, or stop the run; and the waterflood line with print times that the first step of a
+// segment may or may not pass.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "runs/result_reader.hpp"
 #include "runs/waterflood_deck.hpp"
 #include "support/deck_start.hpp"
 #include "support/example_deck.hpp"
@@ -35,68 +38,152 @@ std::vector<std::string> lines_starting(const std::vector<std::string>& lines, c
   return found;
 }
 
-// The waterflood line solved by BCGS without a preconditioner at 5 iterations, its step limits opened
-// (DTMAX 20 days, saturation and pressure changes of 0.5, volume error 0.1, DMFACT 5), to 20.18 days:
-// at 20.1745 days the step's solve ends at ITMAX and the component update after it fails. The step is
-// taken again at the same size with the solve carried on from its last iterate, and the run ends at
-// its last time; the echo and the statistics say so, and no error block of the component update is
-// written.
-TEST(RunStepRedo, ComponentUpdateAfterAnUnconvergedSolveIsRedoneWithTheSolveCarriedOn) {
+/// The whole number after `head` in the first line of `lines` that holds it, -1 for none.
+int count_after(const std::vector<std::string>& lines, const std::string& head) {
+  for (const auto& l : lines)
+    if (const auto at = l.find(head); at != std::string::npos) return std::stoi(l.substr(at + head.size()));
+  return -1;
+}
+
+// Conjugate gradients squared without a preconditioner needs about 95 iterations a solve on the example
+// (up to 456). At ITMAX 50 most solves are carried on beyond it, every one to convergence, so the run takes
+// the steps of the same deck at ITMAX 500 and ends with its pressures to the solver's tolerance. (Keeping
+// the unconverged iterates took 579 steps and left pressures tens of psi apart.)
+TEST(RunStepRedo, SolvesCarriedOnBeyondItmaxGiveTheRunOfALargeItmax) {
+  struct Run {
+    std::vector<std::string> tab;
+    std::vector<test::PressureReport> pressures;
+  };
+  const auto run = [](const std::string& ITMAX) {
+    test::TempDir dir;
+    test::prepare_example_deck(dir.path, solver_edits("4", "1", ITMAX));
+    const auto r = test::run_mrx(dir.path);
+    EXPECT_EQ(r.exit_code, 0) << r.console;
+    return Run{test::read_lines(dir / "TEST.TAB"), test::read_pressure_reports(dir / "TEST.TAB")};
+  };
+  const Run small = run("50"), large = run("500");
+  const std::string STEPS = "TOTAL ITERATIONS         =";
+  EXPECT_EQ(count_after(small.tab, STEPS), count_after(large.tab, STEPS));
+  EXPECT_TRUE(lines_starting(small.tab, " STEPS HALVED AND REDONE").empty());
+  ASSERT_EQ(small.pressures.size(), 3u);
+  ASSERT_EQ(large.pressures.size(), small.pressures.size());
+  for (std::size_t t = 0; t < small.pressures.size(); ++t) {
+    SCOPED_TRACE(small.pressures[t].days);
+    EXPECT_EQ(small.pressures[t].days, large.pressures[t].days);
+    EXPECT_NEAR(small.pressures[t].average, large.pressures[t].average, 1e-8 * large.pressures[t].average);
+    ASSERT_EQ(small.pressures[t].blocks.size(), 300u);
+    // The maps print five digits: at most one unit of the last apart.
+    for (std::size_t i = 0; i < 300; ++i)
+      EXPECT_NEAR(small.pressures[t].blocks[i], large.pressures[t].blocks[i], 0.11) << i;
+  }
+}
+
+// The same method at ITMAX 10, the first step 30 days, to 179.5 days: ten times ITMAX, 100 iterations,
+// are too few for some steps, whose attempts fail and are taken again from their start at half the
+// size, until the solve converges; the run ends at its last time. Each halved step carries on its solve
+// once per size, to 100 iterations, and the next attempt is half the size of the one before. The step
+// taken at the halved size ends half-way (its line on the console right after the note), and the water
+// injected over it in the history is the injector's rate, 1440 lb-moles/d (0.0513721 STB each), times
+// that size; the end of the run counts the halvings.
+TEST(RunStepRedo, StepWhoseSolveDoesNotConvergeIsHalvedFromItsStart) {
   test::TempDir dir;
-  const test::Edits edits = {
-      {"CC   IPRESS IPREC METHSL OMEGA\nCC\n     1", "CC   IPRESS IPREC METHSL OMEGA\nCC\n     4"},
-      {"\n   100     0     0    10    10  1.0E-8\n", "\n     5     0     0    10    10  1.0E-8\n"},
-      {"    1.0   0.01   0.02   0.10   0.01   0.50\n", "   20.0   0.01   0.50   0.50   0.10   5.0\n"},
-      {"  200.0    0.1    2    0.0    0.0\n", "  20.18    0.1    2    0.0    0.0\n"}};
-  const auto r = test::run_waterflood(dir.path, edits);
+  test::Edits edits = solver_edits("4", "1", "10");
+  edits.push_back({"  365.0    1.0    2    0.0    0.0\n", "  179.5    30.0    2    0.0    0.0\n"});
+  edits.push_back({"  730.0    1.0    1    0.0    0.0\n", "    0.0    0.0    0    0.0    0.0\n"});
+  test::prepare_example_deck(dir.path, edits);
+  const auto r = test::run_mrx(dir.path);
   ASSERT_EQ(r.exit_code, 0) << r.console;
   EXPECT_NE(r.console.find(test::EXAMPLE_RUN_END), std::string::npos);
   const auto echo = test::read_lines(dir / "TEST.ECH");
-  const auto carried = lines_starting(echo, " STEP AT ");
-  ASSERT_EQ(carried.size(), 1u);
-  // ITMAX iterations taken, then up to ten times ITMAX in all.
-  EXPECT_NE(
-      carried[0].find(
-          " DAYS TAKEN AGAIN, ITS PRESSURE SOLVE CARRIED ON AFTER      5 ITERATIONS FOR AT MOST     45 MORE"),
-      std::string::npos)
-      << carried[0];
-  const double day = std::stod(carried[0].substr(8, 13));
-  EXPECT_GT(day, 20.0);
-  EXPECT_LT(day, 20.18);
   EXPECT_FALSE(has_line(echo, " ***** ERROR *****"));
-  EXPECT_TRUE(
-      has_line(test::read_lines(dir / "TEST.TAB"), " STEPS REDONE, SOLVE ON   =                    1"));
+  const auto halved = lines_starting(echo, " STEP AT ");
+  ASSERT_GE(halved.size(), 2u);
+
+  std::vector<std::string> console;
+  for (std::size_t at = 0; at < r.console.size();) {
+    const std::size_t end = std::min(r.console.find('\n', at), r.console.size());
+    console.push_back(r.console.substr(at, end - at));
+    at = end + 1;
+  }
+  const auto water = test::read_history_table(dir / "TEST.HIS", "   TIME(DAYS)    TIME(PV)   CUM. INJ.");
+  const double RATE = 1440.0 * 0.0513721;  // STB/d
+  const std::string CAUSE = " DAYS AND TAKEN AGAIN: ITS PRESSURE SOLVE DID NOT CONVERGE IN 100 ITERATIONS";
+  int notes = 0;
+  double last_start = -1.0, last_dt = 0.0;
+  for (std::size_t k = 0; k + 1 < console.size(); ++k) {
+    const std::string& line = console[k];
+    if (line.rfind(" STEP AT ", 0) != 0) continue;
+    SCOPED_TRACE(line);
+    ++notes;
+    ASSERT_EQ(line.substr(21, 16), " DAYS HALVED TO ");
+    EXPECT_EQ(line.substr(49), CAUSE);
+    const double start = std::stod(line.substr(9, 12)), dt = std::stod(line.substr(37, 12));
+    if (start == last_start) EXPECT_NEAR(dt, 0.5 * last_dt, 1e-3 * dt);  // four digits each
+    last_start = start;
+    last_dt = dt;
+    if (console[k + 1].rfind(" STEP AT ", 0) == 0) continue;
+    // The step the last halving carried: its end and size, then the water injected over it.
+    const std::vector<std::string> f = test::words_of(console[k + 1]);
+    ASSERT_EQ(f.size(), 2u);
+    const double time = std::stod(f[0]), size = std::stod(f[1]);
+    EXPECT_NEAR(size, dt, 5e-4 * dt);
+    EXPECT_NEAR(time, start + size, 1e-3);
+    std::size_t row = 1;
+    while (row < water.size() && std::fabs(water[row][0] - time) > 5e-4 * time) ++row;
+    ASSERT_LT(row, water.size());
+    EXPECT_NEAR(water[row][2] - water[row - 1][2], RATE * size, 1e-3 * water[row][2]);
+  }
+  EXPECT_EQ(notes, int(halved.size()));
+  const auto tab = test::read_lines(dir / "TEST.TAB");
+  EXPECT_EQ(count_after(tab, " STEPS HALVED AND REDONE  ="), notes);
 }
 
-// BCGS with the diagonal preconditioner at 20 iterations and DTMIN 0.004 days: the step control is at
-// DTMIN when the solve of a step gives a non-finite pressure. Carrying on a non-finite iterate or halving
-// below DTMIN cannot carry the step: the stop names the pressure, the unconverged solve with its residual
-// and what to change, and the reports of the steps taken are written.
-TEST(RunStepRedo, NonFinitePressureAtDtminStopsNamingTheUnconvergedSolve) {
-  test::TempDir dir;
-  test::Edits edits = solver_edits("4", "2", "20");
-  edits.push_back(
-      {"   10.0   0.01   0.05   0.10   0.01   0.50\n", "   10.0   0.004   0.05   0.10   0.01   0.50\n"});
-  test::prepare_example_deck(dir.path, edits);
-  const auto r = test::run_mrx(dir.path);
-  ASSERT_NE(r.exit_code, 0);
-  const auto echo = test::read_lines(dir / "TEST.ECH");
-  const auto at = std::find(echo.begin(), echo.end(), " ***** ERROR *****");
-  ASSERT_NE(at, echo.end()) << r.console;
-  ASSERT_GE(echo.end() - at, 7);
-  EXPECT_EQ(at[1].rfind(" PROGRAM STOPPED AT TIME STEP ", 0), 0u) << at[1];
-  EXPECT_NE(at[1].find(": THE PRESSURE SOLVE GAVE A NON-FINITE PRESSURE"), std::string::npos) << at[1];
-  const int step = std::stoi(at[1].substr(30));
-  EXPECT_EQ(at[2], " BLOCK 1: PRESSURE = NaN");
-  EXPECT_EQ(at[3], " THE PRESSURE SOLVES OF THIS STEP THAT DID NOT CONVERGE:");
-  EXPECT_EQ(at[5], "   0.4000E-02    BCGS      2          20                NaN  AT ITMAX");
-  EXPECT_EQ(at[6],
-            " THE STEP NEEDS A CONVERGED PRESSURE SOLVE: RAISE ITMAX (NOW 20) OR CHOOSE ANOTHER "
-            "PRECONDITIONER IPREC (NOW 2)");
-  EXPECT_NE(
-      r.console.find("RUN STOPPED BY THE ERROR ABOVE AFTER " + std::to_string(step - 1) + " TIME STEPS"),
-      std::string::npos)
-      << r.console;
+// Conjugate gradients squared without a preconditioner at ITMAX 2 cannot solve the first step of the
+// example even in 20 iterations. When that step cannot be halved (its 1 day is DTMIN, or the steps are
+// fixed) the run stops at once, naming the solve, ITMAX and IPREC, and with fixed steps why nothing was
+// taken again.
+TEST(RunStepRedo, SolveThatCannotConvergeStopsWhereTheStepCannotBeHalved) {
+  struct Case {
+    const char* name;
+    std::pair<std::string, std::string> edit;
+    const char* last;
+  };
+  const Case CASES[] = {
+      {"automatic steps at DTMIN",
+       {"   10.0   0.01   0.05   0.10   0.01   0.50\n", "   10.0   1.0   0.05   0.10   0.01   0.50\n"},
+       nullptr},
+      {"fixed steps",
+       {"CC   MDT: 1 = AUTOMATIC TIME STEPS\nCC\n     1\n",
+        "CC   MDT: 1 = AUTOMATIC TIME STEPS\nCC\n     0\n"},
+       " A FAILED STEP IS TAKEN AGAIN AT HALF ITS SIZE ONLY UNDER AUTOMATIC STEP CONTROL (MDT = 1, NOW 0)"}};
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    test::Edits edits = solver_edits("4", "1", "2");
+    edits.push_back(c.edit);
+    test::prepare_example_deck(dir.path, edits);
+    const auto r = test::run_mrx(dir.path);
+    ASSERT_NE(r.exit_code, 0);
+    const auto echo = test::read_lines(dir / "TEST.ECH");
+    const auto at = std::find(echo.begin(), echo.end(), " ***** ERROR *****");
+    ASSERT_NE(at, echo.end()) << r.console;
+    ASSERT_GE(echo.end() - at, 6);
+    EXPECT_EQ(at[1], " PROGRAM STOPPED AT TIME STEP 1, TIME 1: THE PRESSURE SOLVE DID NOT CONVERGE");
+    EXPECT_EQ(at[2], " THE PRESSURE SOLVES OF THIS STEP THAT DID NOT CONVERGE:");
+    EXPECT_EQ(at[3], "     DT(DAYS)  METHOD  IPREC  ITERATIONS  RELATIVE RESIDUAL  OUTCOME");
+    EXPECT_EQ(at[4].substr(0, 40), "   0.1000E+01    BCGS      1          20") << at[4];
+    EXPECT_TRUE(at[4].ends_with("  AT ITMAX")) << at[4];
+    EXPECT_EQ(at[5],
+              " THE STEP NEEDS A CONVERGED PRESSURE SOLVE: RAISE ITMAX (NOW 2) OR CHOOSE ANOTHER "
+              "PRECONDITIONER IPREC (NOW 1)");
+    if (c.last) {
+      ASSERT_GE(echo.end() - at, 7);
+      EXPECT_EQ(at[6], c.last);
+    }
+    EXPECT_TRUE(lines_starting(echo, " STEP AT ").empty());
+    // The stop reaches the console too.
+    EXPECT_NE(r.console.find(at[1] + "\n"), std::string::npos) << r.console;
+  }
 }
 
 // The waterflood line on 20 blocks with TABLE times 5, 500 and 1000 days. A segment's first step is not

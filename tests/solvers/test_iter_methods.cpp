@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,13 @@ struct IterMethods : test::IterTest {
     return pressures(g.N());
   }
   static int failures() { return SOLVER.iter_unconverged + SOLVER.iter_breakdowns + SOLVER.iter_stagnations; }
+  /// |b - A p| for the system in PCOEF and PRHS.
+  double residual_norm(const Vec& p) const {
+    const Vec ap = test::multiply(dense(), p);
+    Vec r = rhs(g.N());
+    for (std::size_t i = 0; i < r.size(); ++i) r[i] -= ap[i];
+    return test::norm(r);
+  }
 };
 
 TEST_F(IterMethods, EveryMethodAndPreconditionerSolvesANonsymmetricSystem) {
@@ -154,7 +162,8 @@ TEST_F(IterMethods, ExactStartAndIterationLimit) {
     if (l.itmax == 0) {
       EXPECT_LT(test::max_abs_diff(p, p0), 1e-9);
     } else {
-      EXPECT_GT(test::max_abs_diff(p, p0), 1.0);
+      // The solve ends with its iterate, or with the start when that had the smaller residual.
+      EXPECT_LE(residual_norm(p), residual_norm(p0));
     }
   }
 }
@@ -291,9 +300,11 @@ TEST_F(IterMethods, BreakdownsAndStagnation) {
     int system;  // 0 skew-symmetric pair, 1 a residual orthogonal to its shadow, 2 zero matrix
     const char* routine;
     const char* message;
-    Vec iterate;  // where the iteration stops
+    Vec kept;  // the pressures the solve ends with
     int breakdowns, stagnations;
   };
+  // Each solve starts from y = 0, whose residual b has norm 1. Cases 4 and 5 stop at (1, 0, 0, 0) and
+  // (1, -1, 1, 0), whose residuals (0, -1, 1, 0) and (0, 3, -1, 0) are larger: they end with the start.
   const Case CASES[] = {
       {"BCG, (p~, A p) = 0", 1, 0, "ITBCG ", "ACCELERATION ALGORITHM BREAKS DOWN", {0, 0, 0, 0}, 1, 0},
       {"BCGS, (r~, A p) = 0", 2, 0, "ITBCGS", "ACCELERATION ALGORITHM BREAKS DOWN", {0, 0, 0, 0}, 1, 0},
@@ -305,36 +316,41 @@ TEST_F(IterMethods, BreakdownsAndStagnation) {
        {0, 0, 0, 0},
        0,
        1},
-      {"BCG, (r, r~) = 0", 1, 1, "ITBCG ", "ACCELERATION ALGORITHM BREAKS DOWN", {1, 0, 0, 0}, 1, 0},
-      {"BCGS, (r~, r) = 0", 2, 1, "ITBCGS", "ACCELERATION ALGORITHM BREAKS DOWN", {1, -1, 1, 0}, 1, 0},
+      {"BCG, (r, r~) = 0", 1, 1, "ITBCG ", "ACCELERATION ALGORITHM BREAKS DOWN", {0, 0, 0, 0}, 1, 0},
+      {"BCGS, (r~, r) = 0", 2, 1, "ITBCGS", "ACCELERATION ALGORITHM BREAKS DOWN", {0, 0, 0, 0}, 1, 0},
       {"ORTHOMIN, A r = 0", 3, 2, "ITOMIN", "ACCELERATION ALGORITHM BREAKS DOWN", {0, 0, 0, 0}, 1, 0},
   };
-  for (const Case& c : CASES) {
-    SCOPED_TRACE(c.name);
-    grid(1, 2, 2, {.IPRESS = 2 + c.method, .IPREC = 1});
-    // 0: blocks 1 and 2 coupled by a12 = 1, a21 = -1 and nothing else, b = (1, 1, 0, 0).
-    // 1: a11 = a12 = a13 = a21 = 1, a31 = -1, a22 = 4, a33 = 2, a44 = 1, b = e1: after the first step
-    //    r = (0, -1, 1, 0) and r~ = (0, -1, -1, 0) (BCG), or (r~, r) = 0 (BCGS), with a step of zero.
-    system([](int, int) { return 0.0; },
-           [&](int n) { return n == 1 || (c.system == 0 && n == 2) ? 1.0 : 0.0; }, [](int) { return 0.0; });
-    auto& A = SOLVER.PCOEF;
-    if (c.system == 0) {
-      A(1, 5) = 1.0;
-      A(2, 3) = -1.0;
+  // Carried on (factor 10), each solve breaks down or stagnates again from where it is, ends and keeps
+  // the same pressures.
+  for (int factor : {1, 10})
+    for (const Case& c : CASES) {
+      SCOPED_TRACE(std::string(c.name) + ", factor " + std::to_string(factor));
+      grid(1, 2, 2, {.IPRESS = 2 + c.method, .IPREC = 1});
+      SOLVER.carry_on_factor = factor;
+      // 0: blocks 1 and 2 coupled by a12 = 1, a21 = -1 and nothing else, b = (1, 1, 0, 0).
+      // 1: a11 = a12 = a13 = a21 = 1, a31 = -1, a22 = 4, a33 = 2, a44 = 1, b = e1: after the first step
+      //    r = (0, -1, 1, 0) and r~ = (0, -1, -1, 0) (BCG), or (r~, r) = 0 (BCGS), with a step of zero.
+      system([](int, int) { return 0.0; },
+             [&](int n) { return n == 1 || (c.system == 0 && n == 2) ? 1.0 : 0.0; }, [](int) { return 0.0; });
+      auto& A = SOLVER.PCOEF;
+      if (c.system == 0) {
+        A(1, 5) = 1.0;
+        A(2, 3) = -1.0;
+      }
+      if (c.system == 1) {
+        A(1, 4) = A(1, 5) = A(1, 6) = A(2, 3) = A(4, 4) = 1.0;
+        A(3, 2) = -1.0;
+        A(2, 4) = 4.0;
+        A(3, 4) = 2.0;
+      }
+      const std::string out = console_of([&] { solve(c.method); });
+      EXPECT_NE(out.find(" ROUTINE " + std::string(c.routine) + "\n " + c.message), std::string::npos) << out;
+      EXPECT_EQ(pressures(4), c.kept);
+      EXPECT_EQ(SOLVER.iter_breakdowns, c.breakdowns);
+      EXPECT_EQ(SOLVER.iter_stagnations, c.stagnations);
+      EXPECT_EQ(SOLVER.iter_unconverged, 0);
+      EXPECT_EQ(SOLVER.iter_failed, 1);
     }
-    if (c.system == 1) {
-      A(1, 4) = A(1, 5) = A(1, 6) = A(2, 3) = A(4, 4) = 1.0;
-      A(3, 2) = -1.0;
-      A(2, 4) = 4.0;
-      A(3, 4) = 2.0;
-    }
-    const std::string out = console_of([&] { solve(c.method); });
-    EXPECT_NE(out.find(" ROUTINE " + std::string(c.routine) + "\n " + c.message), std::string::npos) << out;
-    EXPECT_EQ(pressures(4), c.iterate);
-    EXPECT_EQ(SOLVER.iter_breakdowns, c.breakdowns);
-    EXPECT_EQ(SOLVER.iter_stagnations, c.stagnations);
-    EXPECT_EQ(SOLVER.iter_unconverged, 0);
-  }
 }
 
 TEST_F(IterMethods, StagnationTestOverTheLastTwentyValues) {
@@ -427,6 +443,128 @@ TEST_F(IterMethods, WorkspaceTooShort) {
   ITER_SOLVE(N, 3);
   EXPECT_EQ(failures(), 0);
   EXPECT_GT(SOLVER.IPARM(1), 0);
+}
+
+// A solve that its ITMAX iterations leave unconverged is carried on within the same solve: four
+// iterations do not solve the nonsymmetric system, up to ten times four do, to the solution of the dense
+// elimination. Without carrying on (factor 1) the solve ends unconverged, with an iterate no worse than
+// its start.
+TEST_F(IterMethods, SolveCarriedOnBeyondItmaxConverges) {
+  for (int method = 1; method <= 3; ++method)
+    for (int iprec : {1, 3})
+      for (int factor : {1, 10}) {
+        SCOPED_TRACE(std::string(METHOD_NAMES[method]) + " IPREC " + std::to_string(iprec) + " factor " +
+                     std::to_string(factor));
+        grid(2, 3, 2, {.IPRESS = 2 + method, .IPREC = iprec, .OMEGA = 0.6, .ITMAX = 4, .ZETAIT = 1e-11});
+        SOLVER.carry_on_factor = factor;
+        nonsymmetric();
+        const Vec x = test::dense_solve(dense(), rhs(g.N()));
+        const Vec p0 = pressures(g.N());
+        const Vec p = solve(method);
+        EXPECT_EQ(SOLVER.iter_unconverged, 1);
+        if (factor == 10) {
+          EXPECT_EQ(SOLVER.last_ier, 0);
+          EXPECT_EQ(SOLVER.iter_failed, 0);
+          EXPECT_LT(test::max_abs_diff(p, x), 1e-6);
+          EXPECT_GT(SOLVER.last_iterations, 4);
+          EXPECT_LE(SOLVER.last_iterations, 40);
+        } else {
+          EXPECT_EQ(SOLVER.last_ier, 1);
+          EXPECT_EQ(SOLVER.iter_failed, 1);
+          EXPECT_EQ(SOLVER.last_iterations, 4);
+          EXPECT_LE(residual_norm(p), residual_norm(p0));
+        }
+      }
+}
+
+// Conjugate gradients squared on nine blocks (1 x 3 x 3), coefficients in quarters, from y = 0: its
+// residual falls to a third of |b| by the fifth iteration and grows to about 900 |b| at the sixth. The
+// solve does not end with an iterate whose residual is larger than that of its start: held to its six
+// iterations it ends with the start; carried on, from its fifth iterate, it converges.
+TEST_F(IterMethods, DivergingSolveEndsWithNoIterateWorseThanItsStart) {
+  // PCOEF columns x-, z-, y-, centre, y+, z+, x+ of each block, then b.
+  const double COEF[9][8] = {{0, 0, 0, 0.75, -1.25, 1, 0, 0},   {0, 0, 1.25, 1, -2, -2, 0, -2},
+                             {0, 0, -0.5, 0.5, 0, 0.75, 0, -3}, {0, 2.25, 0, -0.5, -2.25, -1.75, 0, -5},
+                             {0, 0.25, -1, 0, 1, 2, 0, 0},      {0, -1.25, -1, 0.5, 0, 1.5, 0, -1},
+                             {0, -1.25, 0, 0, -1.75, 0, 0, -5}, {0, -0.5, 2, 0.5, 0.25, 0, 0, -1},
+                             {0, -1.75, 2, 0.25, 0, 0, 0, 2}};
+  const auto residual = [&](const Dense& A, const Vec& p) {
+    const Vec ap = test::multiply(A, p);
+    Vec r = rhs(g.N());
+    for (std::size_t i = 0; i < r.size(); ++i) r[i] -= ap[i];
+    return test::norm(r);
+  };
+  for (int factor : {1, 10}) {
+    SCOPED_TRACE("factor " + std::to_string(factor));
+    grid(1, 3, 3, {.IPRESS = 4, .IPREC = 1, .ITMAX = 6, .ZETAIT = 1e-10});
+    SOLVER.carry_on_factor = factor;
+    system([&](int n, int j) { return COEF[n - 1][j - 1]; }, [&](int n) { return COEF[n - 1][7]; },
+           [](int) { return 0.0; });
+    const Dense A = dense();
+    const Vec p = solve(2);
+    for (double v : p) EXPECT_TRUE(std::isfinite(v));
+    EXPECT_LE(residual(A, p), residual(A, Vec(9, 0.0)));
+    EXPECT_EQ(SOLVER.iter_unconverged, 1);
+    if (factor == 1) {
+      // Six iterations end far above the start.
+      EXPECT_GT(SOLVER.RELRES, 100.0);
+      EXPECT_EQ(p, Vec(9, 0.0));
+      EXPECT_EQ(SOLVER.last_ier, 1);
+      EXPECT_EQ(SOLVER.last_relres, 1.0);
+    } else {
+      EXPECT_EQ(SOLVER.last_ier, 0);
+      EXPECT_LT(test::max_abs_diff(p, test::dense_solve(A, rhs(9))), 1e-8);
+    }
+  }
+}
+
+// Conjugate gradients squared where (r~, r) of its second iteration passes the largest double: blocks 1
+// and 2 coupled by a12 = 1 and a21 = -(1 - 1e-8), blocks 3 and 4 alone with a diagonal of 1, b = (s, s,
+// 0, 0) with s = 1e150, from y = 0. Then sigma = 1e-8 s^2, alpha = 2e8 and the residual after the first
+// iteration is about -4e16 (s, s); (r~, r) = -8e16 s^2 overflows, and the residual of the second
+// iteration holds no number. The stopping test ends the solve there as a breakdown, not after ITMAX
+// iterations; nothing better than the start was reached, so the solve ends with it.
+TEST_F(IterMethods, NonFiniteResidualIsABreakdownAtItsIteration) {
+  for (int factor : {1, 10}) {
+    SCOPED_TRACE("factor " + std::to_string(factor));
+    grid(1, 2, 2, {.IPRESS = 4, .IPREC = 1, .ITMAX = 50, .LEVLIT = 2});
+    SOLVER.carry_on_factor = factor;
+    system([](int n, int j) { return j == 4 && n > 2 ? 1.0 : 0.0; },
+           [](int n) { return n <= 2 ? 1e150 : 0.0; }, [](int) { return 0.0; });
+    SOLVER.PCOEF(1, 5) = 1.0;
+    SOLVER.PCOEF(2, 3) = -(1.0 - 1e-8);
+    const std::string out = console_of([&] { solve(2); });
+    // The report line of each stopping test: the iteration, then the relative residual.
+    std::vector<int> tests;
+    std::vector<std::string> values;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+      std::istringstream fields(line);
+      int it = 0;
+      std::string value, rest;
+      if (line.rfind("   ", 0) == 0 && (fields >> it >> value) && !(fields >> rest)) {
+        tests.push_back(it);
+        values.push_back(value);
+      }
+    }
+    // One pass, or a second one from the start that meets the same iterations.
+    const std::vector<int> pass = {0, 1, 2};
+    std::vector<int> expect = pass;
+    if (factor == 10) expect.insert(expect.end(), pass.begin(), pass.end());
+    EXPECT_EQ(tests, expect) << out;
+    ASSERT_EQ(values.size(), expect.size());
+    EXPECT_EQ(values[0], "0.10000E+01");
+    EXPECT_NEAR(std::stod(values[1]), 4e16, 1e12);
+    EXPECT_EQ(values[2], "NaN");
+    EXPECT_NE(out.find(" ROUTINE ITBCGS\n ACCELERATION ALGORITHM BREAKS DOWN"), std::string::npos) << out;
+    EXPECT_EQ(out.find("FAILURE TO CONVERGE"), std::string::npos);
+    EXPECT_EQ(SOLVER.IPARM(1), 2);
+    EXPECT_EQ(SOLVER.iter_breakdowns, 1);
+    EXPECT_EQ(SOLVER.iter_unconverged, 0);
+    EXPECT_EQ(SOLVER.iter_failed, 1);
+    EXPECT_EQ(SOLVER.last_ier, -2);
+    EXPECT_EQ(pressures(4), Vec(4, 0.0));
+  }
 }
 
 }  // namespace

@@ -238,24 +238,40 @@ TEST_F(IterSolve, FailedSolvesStopOrAreCounted) {
   EXPECT_NE(console.find(" ROUTINE PREP  \n ZERO PIVOT IN FACTOR"), std::string::npos) << console;
   EXPECT_TRUE(console.ends_with(" PREP line 37\n" + tail)) << console;
 
-  // A NaN in the right-hand side: the pressures that come back are not numbers, and the driver stops,
-  // with its block on the console after the package's warning.
+  // A NaN in the right-hand side. The banded solve gives pressures that are not numbers, and the driver
+  // stops, its block on the console. The iterative solves find a residual that is not a number at their
+  // first stopping test: a breakdown there, counted, and the solve ends with the old pressures.
+  reservoir(3, 2, 2, {.IPRESS = 2});
+  assemble();
+  SOLVER.PRHS(3) = std::numeric_limits<double>::quiet_NaN();
+  {
+    const std::vector<std::string> echo = stopped([] { PRES_SOLVE_CART(); }, console);
+    ASSERT_GE(echo.size(), 3u);
+    EXPECT_EQ(echo[1], " PROGRAM STOPPED IN SUBROUTINE PRES_SOLVE_CART DUE TO");
+    EXPECT_EQ(echo[2], " A NON-FINITE PRESSURE");
+    EXPECT_NE(console.find(" PROGRAM STOPPED IN SUBROUTINE PRES_SOLVE_CART DUE TO\n A NON-FINITE PRESSURE\n"),
+              std::string::npos)
+        << console;
+  }
+  const char* const ITERATION_ROUTINE[3] = {"ITBCG ", "ITBCGS", "ITOMIN"};
   for (int ipress = 3; ipress <= 5; ++ipress) {
     SCOPED_TRACE("IPRESS " + std::to_string(ipress));
     reservoir(3, 2, 2, {.IPRESS = ipress, .IPREC = 3, .ITMAX = 5, .LEVLIT = 1});
     assemble();
     SOLVER.PRHS(3) = std::numeric_limits<double>::quiet_NaN();
-    const std::vector<std::string> echo = stopped([] { PRES_SOLVE_CART(); }, console);
-    ASSERT_GE(echo.size(), 3u);
-    EXPECT_EQ(echo[1], " PROGRAM STOPPED IN SUBROUTINE PRES_SOLVE_CART DUE TO");
-    EXPECT_EQ(echo[2], " A NON-FINITE PRESSURE");
-    EXPECT_NE(console.find(" W A R N I N G "), std::string::npos);
-    EXPECT_NE(console.find(" PROGRAM STOPPED IN SUBROUTINE PRES_SOLVE_CART DUE TO\n A NON-FINITE PRESSURE\n"),
+    console = console_of([] { PRES_SOLVE_CART(); });
+    EXPECT_NE(console.find(" ROUTINE " + std::string(ITERATION_ROUTINE[ipress - 3]) +
+                           "\n ACCELERATION ALGORITHM BREAKS DOWN"),
               std::string::npos)
         << console;
+    EXPECT_EQ(SOLVER.IPARM(1), 0);
+    EXPECT_EQ(SOLVER.iter_breakdowns, 1);
+    EXPECT_EQ(SOLVER.last_ier, -2);
+    EXPECT_EQ(pressures(g.N()), p_old);
   }
 
-  // The iteration limit: the run goes on with the iterate, and its end names the count.
+  // The iteration limit: the solve ends with its iterate, and the end of the run names the count; with
+  // the solves carried on, also how many of them converged.
   reservoir(3, 2, 2, {.IPRESS = 3, .IPREC = 4, .ITMAX = 1});
   open_unit(2, "TEST.ECH");
   EXPECT_EQ(console_of([] { write_iter_failure_counts(); }), "");
@@ -270,6 +286,22 @@ TEST_F(IterSolve, FailedSolvesStopOrAreCounted) {
   EXPECT_EQ(console_of([] { write_iter_failure_counts(); }), summary + "\n");
   close_unit(2);
   EXPECT_EQ(test::read_lines(dir / "TEST.ECH"), std::vector<std::string>{summary});
+
+  // Carried on beyond ITMAX, as a run does, the same solve converges.
+  reservoir(3, 2, 2, {.IPRESS = 3, .IPREC = 4, .ITMAX = 1});
+  SOLVER.carry_on_factor = 10;
+  open_unit(2, "TEST.ECH");
+  assemble();
+  PRES_SOLVE_CART();
+  EXPECT_EQ(SOLVER.last_ier, 0);
+  EXPECT_GT(SOLVER.last_iterations, 1);
+  const std::vector<std::string> carried = {
+      " *** ITERATIVE PRESSURE SOLVES NOT CONVERGED:     1 AT ITMAX,     0 BROKEN DOWN,     0 GONE TO SLEEP "
+      "***",
+      " *** CARRIED ON BEYOND ITMAX:     1 CONVERGED,     0 NOT CONVERGED IN 10 TIMES ITMAX ***"};
+  EXPECT_EQ(console_of([] { write_iter_failure_counts(); }), carried[0] + "\n" + carried[1] + "\n");
+  close_unit(2);
+  EXPECT_EQ(test::read_lines(dir / "TEST.ECH"), carried);
 }
 
 /// A 10 x 8 x 6 corner-point pressure system (x fastest): nonsymmetric couplings of -(1 +- 0.3) per face
