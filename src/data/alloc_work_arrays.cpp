@@ -123,6 +123,7 @@ void alloc_scratch_and_packed_arrays() {
   B.PWORK1.allocate(S.NBM, S.NPM);
   B.PWORK2.allocate(S.NBM, S.NPM);
   B.kr_slope.allocate(S.NBM, S.NPM, S.NPM);
+  B.kr_probe_up.allocate(S.NBM, S.NPM, S.NPM);
   B.slope_width.allocate(S.NBM, S.NPM, 2);
   B.probe_sat.allocate(S.NBM, S.NPM);
   B.probe_relprm.allocate(S.NBM, S.NPM);

@@ -101,6 +101,8 @@ struct BlockStateGroup {
   // and the storage of its probes of the model, stable_step.
   Array<double, 3> kr_slope;  ///< d RELPRM(i,p) / d SAT(i,q), the reference phase giving up what q gains [-],
                               ///< (NBM,NPM,NPM), stable_step
+  Array<double, 3> kr_probe_up;  ///< RELPRM(i,p) at the probe of phase q above its saturation [-],
+                                 ///< (NBM,NPM,NPM), stable_step
   Array<double, 3> slope_width;  ///< saturation step of the probe of phase q above (1) and below (2) its
                                  ///< saturation [-], (NBM,NPM,2), stable_step
   Array<double, 2>

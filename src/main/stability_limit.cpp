@@ -113,7 +113,7 @@ int reference_phase(int i) {
 
 /// Probes the model in direction q on the side `side` (1 above, 2 below): phase q of every block that
 /// has room gains (or loses) PROBE_STEP from its reference phase; the model's relative permeabilities
-/// are added to kr_slope with the sign of the side. False when no block has room.
+/// go to kr_probe_up (above) or kr_slope (below). False when no block has room.
 bool probe(int q, int side) {
   auto& B = BLOCKSTATE;
   auto& SAT = B.SAT;
@@ -137,10 +137,10 @@ bool probe(int q, int side) {
   }
   if (!any) return false;
   relative_permeability_model(!(GRID.IGEOM == 20 || GRID.IGEOM == 30));
-  const double sign = side == 1 ? 1.0 : -1.0;
+  auto& kr = side == 1 ? B.kr_probe_up : B.kr_slope;
   for (int p = 1; p <= NP; ++p)
     for (int i = 1; i <= NB; ++i)
-      if (B.slope_width(i, q, side) > 0.0) B.kr_slope(i, p, q) += sign * B.RELPRM(i, p);
+      if (B.slope_width(i, q, side) > 0.0) kr(i, p, q) = B.RELPRM(i, p);
   for (int i = 1; i <= NB; ++i) {
     const int r = B.probe_ref(i);
     if (r == 0 || B.slope_width(i, q, side) == 0.0) continue;
@@ -149,6 +149,24 @@ bool probe(int q, int side) {
   }
   if (model_has_path()) path_state(false);
   return true;
+}
+
+/// Ratio of the two one-sided differences of a probed slope beyond which the block lies within a probe
+/// step of a jump or a corner of the model's curve: a curve whose value jumps (the Land-trapped gas of
+/// an imbibition curve that starts from gas trapped before becomes free with a finite relative
+/// permeability) gives a difference across the jump that grows as the probe step shrinks, a slope of
+/// no wave at all, which would hold the step near DTMIN for as long as a block sits there. On a smooth
+/// curve the two sides differ by the curvature over a probe step, a fraction of a per cent.
+constexpr double CORNER_RATIO = 10.0;
+
+/// The slope of a curve probed on both sides of its value k (above at `above` over `up`, below at
+/// `below` over `down`): the central difference `central`, or, where one side's difference exceeds
+/// the other's CORNER_RATIO times, the smaller one: the slope of the curve the block is on.
+double slope_across(double k, double above, double below, double up, double down, double central) {
+  const double right = (above - k) / up, left = (k - below) / down;
+  if (std::fabs(right) > CORNER_RATIO * std::fabs(left)) return left;
+  if (std::fabs(left) > CORNER_RATIO * std::fabs(right)) return right;
+  return central;
 }
 
 /// Whether something leaves block i and it has pore volume: the blocks the stability limit weighs.
@@ -190,11 +208,8 @@ void relperm_probe_slopes() {
   O.NPRPERM = 0;  // the probes write no monitor rows
 
   bool probed[8][2] = {};
-  for (int q = 1; q <= NP; ++q) {
-    for (int p = 1; p <= NP; ++p)
-      for (int i = 1; i <= NB; ++i) B.kr_slope(i, p, q) = 0.0;
+  for (int q = 1; q <= NP; ++q)
     for (int side = 1; side <= 2; ++side) probed[q - 1][side - 1] = probe(q, side);
-  }
   // The model once more at the block's own saturations: the side that a block could not probe is
   // taken there, and every value of the call that is not kept below is as the step left it.
   relative_permeability_model(!(GRID.IGEOM == 20 || GRID.IGEOM == 30));
@@ -207,8 +222,10 @@ void relperm_probe_slopes() {
         double s = 0.0;
         if (flows && up + down > 0.0) {
           const double k = B.RELPRM(i, p);
-          s = B.kr_slope(i, p, q) - (up > 0.0 ? 0.0 : k) + (down > 0.0 ? 0.0 : k);
-          s /= up + down;
+          const double above = up > 0.0 ? B.kr_probe_up(i, p, q) : k;
+          const double below = down > 0.0 ? B.kr_slope(i, p, q) : k;
+          s = (above - below) / (up + down);
+          if (up > 0.0 && down > 0.0) s = slope_across(k, above, below, up, down, s);
           // A mobility that later routines scaled (foam) is scaled in its slope too.
           if (k > 0.0 && B.probe_relprm(i, p) != k) s *= B.probe_relprm(i, p) / k;
         }

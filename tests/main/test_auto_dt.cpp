@@ -406,6 +406,27 @@ TEST_F(StabilityLimit, BlockAtTheEndOfItsMobileRangeTakesTheOneSidedSlope) {
   }
 }
 
+// A block whose reference phase holds less than a probe step (oil 5e-6 beside water on square curves
+// without residuals, end points 0.3 and 0.9): only the probe of water down can be taken, and each
+// phase's slope is its one-sided difference below, kr(Sw) - kr(Sw - h) over h.
+TEST_F(StabilityLimit, BlockWhoseReferenceHoldsLessThanAStepTakesTheDifferenceBelow) {
+  auto& R = RELPERM;
+  R.S1RW.fill(0.0);
+  R.S2RW1.fill(0.0);
+  R.P1RW.fill(0.3);
+  R.P2RW.fill(0.9);
+  R.E1W.fill(2.0);
+  R.E2W1.fill(2.0);
+  const double so = 5e-6, sw = 1.0 - so, h = 1e-5;
+  at({sw, so, 0.0});
+  RELPERM_COREY();
+  relperm_probe_slopes();
+  const double water = 0.3 * (sw * sw - (sw - h) * (sw - h)) / h;
+  const double oil = 0.9 * (so * so - (so + h) * (so + h)) / h;
+  EXPECT_NEAR(BLOCKSTATE.kr_slope(1, 1, 1), water, 1e-6 * water);
+  EXPECT_NEAR(BLOCKSTATE.kr_slope(1, 2, 1), oil, 1e-6 * std::fabs(oil));
+}
+
 // Foam that divides the gas relative permeability by 4 after the model (the mobility-reduction model,
 // IFOAM = 2) on a water-gas block of model 1 (Sw = 0.6, Sg = 0.4, residuals 0.2 and 0.05, end points
 // 0.4 and 0.7, exponents 2 and 2.5): the limit is that of the fractional flow with the reduced gas
@@ -423,7 +444,9 @@ TEST_F(StabilityLimit, FoamScaledGasMobilityScalesItsSlope) {
 // water lies on a Carlson scanning curve just below its turn (Sw = 0.5, turn 0.5 + 1e-3 + 5e-6: a probe
 // up reaches the primary curve and moves the turn, a probe down stays on the scanning curve) gives what
 // the model gives from the block's own path state, evaluated here on a block set up afresh for each
-// probe; so the slopes do not depend on the order of the probes.
+// probe; so the slopes do not depend on the order of the probes. The probe up jumps from the scanning
+// curve to the primary one, a difference that grows as the probe step shrinks: the slope is that of
+// the curve the block is on, the difference below.
 TEST_F(StabilityLimit, EveryProbeStartsFromTheBlocksOwnPath) {
   const auto set_up = [&] {
     SetUp();
@@ -438,17 +461,20 @@ TEST_F(StabilityLimit, EveryProbeStartsFromTheBlocksOwnPath) {
     R.SATTURN(1, 1) = 0.5 + 1e-3 + 5e-6;
     at({0.5, 0.5, 0.0});
   };
-  double kr[2][2];  // water and oil, a step of water up and down
-  for (int side = 0; side < 2; ++side) {
+  double kr[2][3];  // water and oil, a step of water up and down, and the block's own value
+  for (int side = 0; side < 3; ++side) {
     set_up();
-    const double d = side == 0 ? 1e-5 : -1e-5;
+    const double d = side == 0 ? 1e-5 : side == 1 ? -1e-5 : 0.0;
     at({0.5 + d, 0.5 - d, 0.0});
     for (int p = 1; p <= 2; ++p) kr[p - 1][side] = BLOCKSTATE.RELPRM(1, p);
   }
   set_up();
   relperm_probe_slopes();
   for (int p = 1; p <= 2; ++p) {
-    const double expect = (kr[p - 1][0] - kr[p - 1][1]) / 2e-5;
+    const double above = (kr[p - 1][0] - kr[p - 1][2]) / 1e-5, below = (kr[p - 1][2] - kr[p - 1][1]) / 1e-5;
+    // The water's value jumps at the turn, the oil's curve has no turn.
+    if (p == 1) ASSERT_GT(std::fabs(above), 10.0 * std::fabs(below));
+    const double expect = p == 1 ? below : (kr[p - 1][0] - kr[p - 1][1]) / 2e-5;
     EXPECT_NEAR(BLOCKSTATE.kr_slope(1, p, 1), expect, 1e-9 * std::fabs(expect)) << "phase " << p;
   }
   // The turn is where the block's path left it.
