@@ -67,24 +67,36 @@ HeldSection& held_section(std::string_view heading) {
 /// A carried heading, the end of a stored state or the first label of the next: a line at which a
 /// missing carried section leaves the reader.
 bool section_start(std::string_view text) {
-  if (text == "TIME       (DAYS)              (PV)" || text == END_HEADING) return true;
+  if (text == TIME_HEADING || text == END_HEADING) return true;
   for (const char* h : CARRIED_HEADINGS)
     if (text == h) return true;
   return false;
 }
 
+/// The text without its trailing blanks.
+std::string_view trimmed(std::string_view text) {
+  const std::size_t end = text.find_last_not_of(" \t");
+  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+}
+
 /// The text of a label line: after its first column, without trailing blanks.
 std::string_view label_text(std::string_view line) {
-  if (line.size() <= 1) return {};
-  line.remove_prefix(1);
-  const std::size_t end = line.find_last_not_of(" \t");
-  return end == std::string_view::npos ? std::string_view() : line.substr(0, end + 1);
+  return line.size() <= 1 ? std::string_view() : trimmed(line.substr(1));
+}
+
+/// The line is the label line the store writer writes for `label`: a blank, then the label (trailing
+/// blanks aside: "TRACER CONC.: " is written with one).
+bool is_label_line(std::string_view line, std::string_view label) {
+  return !line.empty() && line[0] == ' ' && label_text(line) == trimmed(label);
 }
 
 /// Characters of a label line the reader keeps (15A4 after the first column).
 constexpr std::size_t LABEL_CHARS = 60;
 
-enum class Field { Ok, Blank, NotNumber, NotFinite };
+/// What a field of a value line held. NoPoint: a real without a decimal point, which formatted input
+/// would read with the layout's digits after an implied point ("1" in a field of 14 decimals is 1E-14);
+/// the store writer puts a point in every real, so such a field was edited by hand.
+enum class Field { Ok, Blank, NotNumber, NotFinite, NoPoint };
 
 /// The longest field of the layouts, blanks removed.
 constexpr std::size_t MAX_FIELD = 32;
@@ -112,9 +124,9 @@ bool non_finite_word(std::string_view s) {
 
 /// A real in the form of formatted input with `decimals` digits after an implied point: an optional
 /// sign, digits with or without a point, and an optional exponent (E, D or Q with an optional sign,
-/// or a sign alone: the form of a three-digit exponent, 0.12345678901234-100). `implied` (when given)
-/// is set when the digits hold no point.
-Field read_real(std::string_view field, int decimals, double& x, bool* implied = nullptr) {
+/// or a sign alone: the form of a three-digit exponent, 0.12345678901234-100). Digits without a point
+/// give NoPoint when `decimals` > 0, x holding the value the implied point gives.
+Field read_real(std::string_view field, int decimals, double& x) {
   char s[MAX_FIELD];
   std::size_t m = 0;
   if (!squeeze(field, s, m)) return Field::NotNumber;
@@ -152,13 +164,13 @@ Field read_real(std::string_view field, int decimals, double& x, bool* implied =
     if (ec != std::errc() || end != s + m) return Field::NotNumber;
   }
   if (!point) exponent -= decimals;
-  if (implied != nullptr) *implied = !point && decimals > 0;
   t[n++] = 'e';
   n = std::size_t(std::to_chars(t + n, t + sizeof t, exponent).ptr - t);
   const auto [end, ec] = std::from_chars(t, t + n, x);
   if (ec == std::errc::result_out_of_range) return Field::NotFinite;
   if (ec != std::errc() || end != t + n) return Field::NotNumber;
-  return std::isfinite(x) ? Field::Ok : Field::NotFinite;
+  if (!std::isfinite(x)) return Field::NotFinite;
+  return point || decimals == 0 ? Field::Ok : Field::NoPoint;
 }
 
 /// An integer field: an optional sign and digits.
@@ -178,7 +190,9 @@ std::string item_name(const StoredRun& r, int i) {
   std::string s(r.name);
   if (r.nodes > 0) return s + "(" + std::to_string(i / 3 + 1) + "," + std::to_string(i % 3 + 1) + ")";
   if (r.first == 0) return s;
-  s += "(" + std::to_string(r.first + i);
+  s += "(";
+  if (r.lead > 0) s += std::to_string(r.lead) + ",";
+  s += std::to_string(r.first + i);
   if (r.column > 0) s += "," + std::to_string(r.column);
   if (r.column2 > 0) s += "," + std::to_string(r.column2);
   return s + ")";
@@ -233,6 +247,7 @@ class RestartReader {
       section_ = previous;
       more_values(0);
     }
+    if (!is_label_line(line_, text)) other_label(text);
     extent_ = extent;
     group_values_ = 0;
     section_lines_.clear();
@@ -284,20 +299,18 @@ class RestartReader {
         const std::size_t col = std::size_t(L.first_column + f * L.stride);
         const std::string_view field =
             col < text.size() ? text.substr(col, std::size_t(L.width)) : std::string_view();
-        bool implied = false;
         const Field got = integer ? read_integer(field, ints_[std::size_t(v)])
-                                  : read_real(field, L.decimals, reals_[std::size_t(v)], &implied);
+                                  : read_real(field, L.decimals, reals_[std::size_t(v)]);
         while (at >= runs[ri].n) {
           at = 0;
           ++ri;
         }
         const StoredRun& r = runs[ri];
-        if (implied && !implied_noted_) note_implied_point(item_name(r, at), field, reals_[std::size_t(v)]);
         if (got != Field::Ok) {
           // Blanks to the end of the line and a label after it: the section holds fewer values.
           if (got == Field::Blank && blank_from(col) && !(peek_line() && numbers_line(*peeked_)))
             fewer_values();
-          field_fault(got, item_name(r, at), int(col), L.width, field, integer);
+          field_fault(got, item_name(r, at), int(col), L.width, field, integer, reals_[std::size_t(v)]);
         }
         if (r.allowed != nullptr) {
           const double x = integer ? double(ints_[std::size_t(v)]) : reals_[std::size_t(v)];
@@ -341,6 +354,7 @@ class RestartReader {
       next_line();
       more_values(0);
     }
+    summed_lines_ = section_lines_;
     const int NB = GRID.NB;
     for (int i = 1; i <= NB; ++i) {
       double sum = 0.0;
@@ -356,10 +370,51 @@ class RestartReader {
     }
   }
 
+  /// No phase that the molar densities D just read show absent from a block (below EPS10, as the
+  /// saturations clear such a phase) has a saturation in the columns S checked to sum to one: the
+  /// start-up of a restart would take it as present, with no density to go with it.
+  void absent_phases_unsaturated(const Array<double, 2>& S, const Array<double, 2>& D, int n) {
+    const int NB = GRID.NB;
+    const double EPS10 = CONSTANTS.EPS10;
+    for (int p = 1; p <= n; ++p)
+      for (int i = 1; i <= NB; ++i) {
+        if (S(i, p) == 0.0 || !(D(i, p) < EPS10)) continue;
+        const std::size_t at = std::size_t((p - 1) * NB + i - 1);
+        InputPlace where = place_;
+        where.first_line = where.last_line = summed_lines_.at(at);
+        const std::string block = "(" + std::to_string(i) + "," + std::to_string(p) + ")";
+        refuse_deck_value("READ_RESTART", "SAT" + block + " IN SECTION \"PHASE SATURATIONS\"", S(i, p),
+                          "0 IN A BLOCK WITHOUT THE PHASE: DENM" + block + " = " + value_text(D(i, p)) +
+                              " IN SECTION \"" + section_ + "\", LINE " +
+                              std::to_string(section_lines_.at(at)),
+                          where);
+      }
+  }
+
+  /// The n columns of moles N just read are none below -NEGATIVE_MOLES_SHARE times the moles B of their
+  /// block.
+  void moles_not_below_share(const Array<double, 2>& N, int n, const Array<double, 1>& B) {
+    const int NB = GRID.NB;
+    for (int k = 1; k <= n; ++k)
+      for (int i = 1; i <= NB; ++i) {
+        const double least = -NEGATIVE_MOLES_SHARE * B(i);
+        if (!(N(i, k) < least)) continue;
+        InputPlace where = place_;
+        where.first_line = where.last_line = section_lines_.at(std::size_t((k - 1) * NB + i - 1));
+        refuse_deck_value(
+            "READ_RESTART",
+            "TNK(" + std::to_string(i) + "," + std::to_string(k) + ") IN SECTION \"" + section_ + "\"",
+            N(i, k),
+            std::string("-") + NEGATIVE_MOLES_SHARE_TEXT + " X BMOLES(" + std::to_string(i) +
+                ") = " + value_text(least) + " OR ABOVE",
+            where);
+      }
+  }
+
   /// The layout record: a store of this program holds it after the sections every store holds; a store
   /// of an older layout does not.
   void layout_record() {
-    marked_ = peek_line() && label_text(*peeked_) == LAYOUT_HEADING;
+    marked_ = peek_line() && is_label_line(*peeked_, LAYOUT_HEADING);
     if (!marked_) return;
     label(LAYOUT_HEADING);
     static const std::string layouts = std::to_string(STORE_LAYOUT);
@@ -370,23 +425,20 @@ class RestartReader {
 
   /// The end-of-state record, which a store of this program writes last: a file that ends before it was
   /// cut short. A store of the older layout that holds carried sections runs to the history records, the
-  /// last section it wrote.
+  /// last section it wrote. What follows the state is checked (after_state).
   void end_record() {
     if (!marked_) {
       if (any_carried_ && !held_section(HISTORY_HEADING).present) {
         section_ = HISTORY_HEADING;
         cut_short();
       }
+      after_state();
       return;
     }
     section_ = END_HEADING;
     if (!peek_line()) cut_short();
-    if (label_text(*peeked_) != END_HEADING) {
-      next_line();
-      write_block({"THE LINE IS NOT THE END OF THE STORED STATE: \"" + escape_unprintable(line_) + "\""});
-      stop_at(place_);
-    }
     label(END_HEADING);
+    after_state();
   }
 
   /// A carried section: read when its heading is the next line, else missing (the file ends, or the
@@ -403,7 +455,17 @@ class RestartReader {
       return;
     }
     const std::string_view text = label_text(*peeked_);
-    if (text != heading) {
+    if (!is_label_line(*peeked_, heading)) {
+      // An older layout has no end-of-state record: a store with one but without the layout record was
+      // damaged (an end record moved before the layout record would drop the whole carried state).
+      if (!marked_ && is_label_line(*peeked_, END_HEADING)) {
+        next_line();
+        section_ = END_HEADING;
+        write_block({"LINE " + std::to_string(place_.first_line) +
+                     " ENDS THE STORED STATE, WHICH HOLDS NO LAYOUT RECORD \"" + LAYOUT_HEADING +
+                     "\" BEFORE IT"});
+        stop_at(place_);
+      }
       if (!section_start(text)) {
         next_line();
         write_block({"LINE " + std::to_string(place_.first_line) + " IS NOT THE HEADING OF THE SECTION: \"" +
@@ -516,17 +578,40 @@ class RestartReader {
     stop_at(where);
   }
 
-  /// A real field without a decimal point, which the writer never writes, is read with the layout's
-  /// digits after an implied point ("99" in a field of 14 decimals is 0.99E-12): said once, on the echo
-  /// file and the console, since a later stop will follow from the value and not name it.
-  void note_implied_point(const std::string& item, std::string_view field, double x) {
-    implied_noted_ = true;
-    std::string shown(field);
-    const std::size_t a = shown.find_first_not_of(' '), b = shown.find_last_not_of(' ');
-    shown = escape_unprintable(shown.substr(a, b - a + 1));
-    warn_deck_value(place_text(place_) + ", ITEM " + item + " IN SECTION \"" + section_ + "\": THE FIELD \"" +
-                    shown + "\" HOLDS NO DECIMAL POINT AND IS READ WITH AN IMPLIED ONE AS " + value_text(x) +
-                    "; SO IS EVERY OTHER FIELD WITHOUT A POINT");
+  /// The current line, where the label line of the current section is due, holds another text: sections
+  /// swapped or left out, or a label edited.
+  [[noreturn]] void other_label(std::string_view label) {
+    const std::string_view shown = !line_.empty() && line_[0] == ' ' ? label_text(line_) : trimmed(line_);
+    write_block({"LINE " + std::to_string(place_.first_line) + " HOLDS THE LABEL \"" +
+                 escape_unprintable(std::string(shown)) + "\" WHERE THE STORE WRITES THE LABEL \"" +
+                 std::string(trimmed(label)) + "\""});
+    stop_at(place_);
+  }
+
+  /// After the stored state the file ends, or holds the later states of a store that keeps every state
+  /// (INUG = 1), each beginning with its time record; in this program's layout each of them ends with its
+  /// end-of-state record, and so does the file. Any other line is refused: nothing after a state is read.
+  void after_state() {
+    if (!peek_line()) return;
+    bool state_start = true;  // the line is due to begin a later state
+    bool ended = true;        // the last line read ends a state
+    while (next_line()) {
+      if (state_start && !is_label_line(line_, TIME_HEADING)) {
+        write_block({"LINE " + std::to_string(place_.first_line) + " FOLLOWS THE END OF A STORED STATE: \"" +
+                     escape_unprintable(std::string(trimmed(line_))) +
+                     "\"; ONLY THE NEXT STORED STATE, BEGINNING WITH ITS TIME RECORD, MAY FOLLOW IT"});
+        stop_at(place_);
+      }
+      if (!marked_) return;  // the states of an older layout have no end record to walk by
+      ended = is_label_line(line_, END_HEADING);
+      state_start = ended;
+    }
+    if (!ended) {
+      section_ = END_HEADING;
+      write_block({"THE FILE ENDS AFTER LINE " + std::to_string(R_.line()) +
+                   " WITHIN A LATER STORED STATE, BEFORE ITS END: THE STORE FILE WAS CUT SHORT"});
+      stop_run();
+    }
   }
 
   /// The file ends before the carried section or the end-of-state record that is due.
@@ -547,18 +632,25 @@ class RestartReader {
     stop_run();
   }
 
+  /// A field that holds no value of the layout; `x` is the value a real field without a point gives.
   [[noreturn]] void field_fault(Field got, const std::string& item, int col, int width,
-                                std::string_view field, bool integer) {
+                                std::string_view field, bool integer, double x) {
     const std::string where = "LINE " + std::to_string(place_.first_line) + ", COLUMNS " +
                               std::to_string(col + 1) + " TO " + std::to_string(col + width) + ", ITEM " +
                               item;
     std::string padded(field);
     padded.resize(std::size_t(width), ' ');
     const std::string shown = escape_unprintable(padded);
-    const std::string what = got == Field::Blank       ? "THE FIELD IS BLANK"
-                             : got == Field::NotFinite ? "THE FIELD \"" + shown + "\" IS NOT A FINITE NUMBER"
-                             : integer                 ? "THE FIELD \"" + shown + "\" IS NOT AN INTEGER"
-                                                       : "THE FIELD \"" + shown + "\" IS NOT A NUMBER";
+    const std::string what =
+        got == Field::Blank       ? "THE FIELD IS BLANK"
+        : got == Field::NotFinite ? "THE FIELD \"" + shown + "\" IS NOT A FINITE NUMBER"
+        : got == Field::NoPoint
+            ? "THE FIELD \"" + shown +
+                  "\" HOLDS NO DECIMAL POINT, WHICH THE STORE WRITES IN EVERY REAL (WITH AN "
+                  "IMPLIED ONE IT WOULD READ AS " +
+                  value_text(x) + ")"
+        : integer ? "THE FIELD \"" + shown + "\" IS NOT AN INTEGER"
+                  : "THE FIELD \"" + shown + "\" IS NOT A NUMBER";
     write_block({where, what});
     stop_at(place_);
   }
@@ -584,7 +676,7 @@ class RestartReader {
   StoredExtent extent_;             ///< the deck count the values under the current label follow
   long group_values_ = 0;           ///< values read under the current label
   std::vector<int> section_lines_;  ///< the line of each value read under the current label
-  bool implied_noted_ = false;      ///< a real field without a decimal point has been said
+  std::vector<int> summed_lines_;   ///< the lines of the values last checked to sum to one
   bool marked_ = false;             ///< the file holds the layout record
   bool any_carried_ = false;        ///< the file holds a carried section
   const char* cut_at_ = nullptr;    ///< the first carried section before which the file ends

@@ -8,7 +8,12 @@
 //                               of the deck the number of values up to the next label follows;
 //   op.values(layout, {runs})   the values of the runs, one after the other, in the layout's lines;
 //   op.component_count(NC)      the component count, in the count layout;
-//   op.sums_to_one(A, n, name)  the n columns of A (blocks 1..NB) just read sum to 1 in every block.
+//   op.sums_to_one(A, n, name)  the n columns of A (blocks 1..NB) just read sum to 1 in every block;
+//   op.absent_phases_unsaturated(SAT, DENM, NP)
+//                               a phase without a molar density in a block (absent) has no saturation;
+//   op.moles_not_below_share(TNK, n, BMOLES)
+//                               the n columns of moles just read are none below a small negative share
+//                               of their block's moles.
 // A run may carry the range its values must lie in: the restart reader refuses a value outside it, as
 // the deck's readers refuse an impossible value.
 // Per-block vectors hold blocks 1..NB; a two-index array is one run per column, a three-index array one
@@ -130,6 +135,18 @@ struct StoredExtent {
 /// 1.0E-10 that the phase behaviour sets to zero.
 constexpr double SATURATION_SUM_TOLERANCE = 1e-6;
 
+/// The share of a block's moles BMOLES by which a component's moles TNK may lie below 0 in a store. The
+/// component update floors every amount at EPS10 (1E-10 lb-mole) and keeps an amount the floor could
+/// raise only by more than EPS10 per day where it stands, so an amount ends a step below 0 only by the
+/// rounding of the floored sum TNK + DT (EPS10 - TNK) / DT: a few units in the 16th digit of the
+/// component's moles, which are at most the block's. 1E-12 of the block's moles leaves that rounding a
+/// thousandfold margin and refuses any amount a store of the program cannot hold, such as -1.
+constexpr double NEGATIVE_MOLES_SHARE = 1e-12;
+inline constexpr const char* NEGATIVE_MOLES_SHARE_TEXT = "1E-12";  ///< the share as messages write it
+
+/// The first label of a stored state, that of its time record.
+inline constexpr const char* TIME_HEADING = "TIME       (DAYS)              (PV)";
+
 /// The ranges of the stored values the restart reader checks; the others may take any finite value.
 inline constexpr ValueRange FLAG_RANGE{0.0, 1.0, false, false, "0 OR 1"};
 /// The time and the pore volumes injected: not negative, and within single precision, in which the run
@@ -150,9 +167,10 @@ void walk_stored_state(Op& op) {
   const bool aqueous = AQ.IFOSW == 1 || AQ.ISOLU == 1;
 
   // The time of the store and the pore volumes injected until then; the pressures; the saturations,
-  // each a fraction and all of a block summing to 1; the densities and moles, none negative (a
-  // component's moles may end a step a little below 0, within the tolerance of the component update).
-  op.label("TIME       (DAYS)              (PV)");
+  // each a fraction and all of a block summing to 1, none of a phase the block does not hold; the
+  // densities and moles, none negative (a component's moles may lie below 0 by the rounding of the
+  // component update, NEGATIVE_MOLES_SHARE).
+  op.label(TIME_HEADING);
   op.values(TIME_PAIR, {scalar(RC.TIME, "TIME", &TIME_RANGE), scalar(RC.PVINJ, "PVINJ", &TIME_RANGE)});
   op.label("PRESSURES", {"BLOCKS", "NB", NB, 1});
   op.values(REAL_BLOCK, {per_block(B.PRES, "PRES", NB, &POSITIVE)});
@@ -169,6 +187,9 @@ void walk_stored_state(Op& op) {
     op.label(a.label, {"PHASES", "NP", NP, NB});
     for (int p = 1; p <= NP; ++p) op.values(REAL_BLOCK, {column(*a.A, p, a.name, NB, a.allowed)});
     if (a.A == &B.SAT) op.sums_to_one(B.SAT, NP, "SAT");
+    // The saturations clear a phase that has no molar density as absent, saturation 0, and a restart
+    // takes a phase with a saturation as present.
+    if (a.A == &B.DENM) op.absent_phases_unsaturated(B.SAT, B.DENM, NP);
   }
   op.label("NUMBER OF MOLES IN EACH GRID BLOCK");
   op.values(REAL_BLOCK, {per_block(B.BMOLES, "BMOLES", NB, &POSITIVE)});
@@ -178,6 +199,7 @@ void walk_stored_state(Op& op) {
   for (int k = 1; k <= NC; ++k) op.values(REAL_BLOCK, {column(B.OMFR, k, "OMFR", NB, &FRACTION)});
   op.label("COMPONENT MOLES IN EACH GRID BLOCK");
   for (int k = 1; k <= NC1; ++k) op.values(REAL_BLOCK, {column(B.TNK, k, "TNK", NB)});
+  op.moles_not_below_share(B.TNK, NC1, B.BMOLES);
   if (aqueous) {
     op.label("AQUEOUS PHASE COMPONENT MOLES IN EACH GRID BLOCK");
     for (int k = 1; k <= NC1; ++k) op.values(REAL_BLOCK, {column(AQ.TNKW, k, "TNKW", NB, &NON_NEGATIVE)});
@@ -646,7 +668,7 @@ void walk_carried_surface_flash(Op& op) {
   if (W.NW <= 0) return;
   op.carried(CarriedStage::AfterStartUpProperties, SURFACE_FLASH_HEADING, [&] {
     int NW = W.NW;
-    op.count(NW, W.NW, W.NW, "NW");
+    op.count(NW, W.NW, W.NW, "NW", "WELLS");
     const int NC = COMPONENTS.NC;
     std::vector<StoredRun> runs;
     for (int w = 1; w <= NW; ++w) {

@@ -55,6 +55,8 @@ class StoreWriter {
   void component_count(int& NC) { write_fmt(STO_UNIT, COUNT_LINE.format, NC); }
 
   void sums_to_one(const Array<double, 2>&, int, std::string_view) {}
+  void absent_phases_unsaturated(const Array<double, 2>&, const Array<double, 2>&, int) {}
+  void moles_not_below_share(const Array<double, 2>&, int, const Array<double, 1>&) {}
 
   void layout_record() {
     label(LAYOUT_HEADING);

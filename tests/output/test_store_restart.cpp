@@ -34,9 +34,9 @@ TEST(StoreHistoryOracle, CommittedOutputMatchesGfortran) {
 }
 
 /// The fixture's state of the case made one that a restart accepts, from the same magnitudes: the time,
-/// the pressures, densities, moles and balance totals not negative (the pressures and block moles above
-/// 0), each block's saturations scaled to sum to 1, the fractions x taken as |x| / (1 + |x|), the phase
-/// counts 1 to NP and the flags 0 or 1.
+/// the pressures, densities, moles and balance totals not negative (the pressures, block moles and molar
+/// densities above 0, so that every phase with a saturation is present), each block's saturations scaled
+/// to sum to 1, the fractions x taken as |x| / (1 + |x|), the phase counts 1 to NP and the flags 0 or 1.
 void physical_state(const test::StoreCase& c) {
   const int NB = c.nx, NP = c.np, NC = c.nc, NC1 = NC + 1;
   auto& RC = RUNCONTROL;
@@ -54,14 +54,17 @@ void physical_state(const test::StoreCase& c) {
     for (int p = 1; p <= NP; ++p) sum += std::fabs(B.SAT(n, p));
     for (int p = 1; p <= NP; ++p) {
       B.SAT(n, p) = std::fabs(B.SAT(n, p)) / sum;
-      above(B.DENM(n, p), 0.0);
+      above(B.DENM(n, p), 0.01);
       above(B.DENMAS(n, p), 0.0);
       above(B.ZFACT(n, p), 0.0);
       fraction(FLASHCTL.XEX(n, p));
       for (int k = 1; k <= NC; ++k) fraction(B.XPH(n, p, k));
     }
     for (int k = 1; k <= NC; ++k) fraction(B.OMFR(n, k));
-    for (int k = 1; k <= NC1; ++k) above(AQ.TNKW(n, k), 0.0);
+    for (int k = 1; k <= NC1; ++k) {
+      above(AQ.TNKW(n, k), 0.0);
+      above(B.TNK(n, k), 0.0);
+    }
     fraction(AQ.AQXW(n));
     fraction(AQ.XWAQ(n));
     B.NPHBLK(n) = 1 + n % NP;
@@ -224,23 +227,44 @@ TEST_F(Store, RoundTripOfEveryStoredMember) {
   }
 }
 
-// Labels are not read: a file whose label lines carry other texts restores the same state. Of a file
-// of three states the first is restored.
-TEST_F(Store, OtherLabelsAndTheFirstOfThreeStates) {
+/// The stored state of `c` read back from `text` must stop the run, the echo file ending with the
+/// reader's error banner and `tail`.
+void expect_stop(Store& t, const test::StoreCase& c, const std::string& text, const Lines& tail) {
+  try {
+    t.restore(c, text);
+    ADD_FAILURE() << "no stop";
+  } catch (const RunStopped& s) {
+    EXPECT_NE(s.exit_code, 0);
+  }
+  Lines whole = {" ***** ERROR *****", " PROGRAM STOPPED IN SUBROUTINE READ_RESTART DUE TO"};
+  whole.insert(whole.end(), tail.begin(), tail.end());
+  test::expect_tail(t.echo(), whole);
+}
+
+// Each label line must hold the label the store writer writes there: another text stops the run at its
+// line, naming both; trailing blanks aside, which restore the same state. Of a file of three states the
+// first is restored; after its end record only the next states may follow, each ending with its own,
+// and so must the file.
+TEST_F(Store, LabelsComparedAndTheFirstOfThreeStatesRestored) {
   const Lines file = store_accepted(test::STORE_PLAIN);
   restore(test::STORE_PLAIN, test::read_file(dir / "TEST.STO"));
   std::vector<double> restored;
   test::visit_stored(test::STORE_PLAIN, [&](auto& member, auto) { restored.push_back(double(member)); });
-  // The carried sections are found by their headings, which stay.
-  std::string relabelled;
-  const std::size_t carried = specified(file).size();
-  for (std::size_t i = 0; i < file.size(); ++i)
-    relabelled += (i < carried && label_line(file[i]) ? " SOMETHING ELSE ALTOGETHER" : file[i]) + "\n";
-  restore(test::STORE_PLAIN, relabelled);
+  std::string padded, relabelled;
+  for (std::size_t i = 0; i < file.size(); ++i) {
+    padded += file[i] + (label_line(file[i]) ? "   " : "") + "\n";
+    relabelled += (i == 2 ? " PRESSURE" : file[i]) + "\n";
+  }
+  restore(test::STORE_PLAIN, padded);
   std::size_t i = 0;
   test::visit_stored(test::STORE_PLAIN,
                      [&](auto& member, auto) { EXPECT_EQ(double(member), restored[i++]); });
   EXPECT_EQ(i, restored.size());
+  ASSERT_EQ(file[2], " PRESSURES");
+  expect_stop(*this, test::STORE_PLAIN, relabelled,
+              {" A DAMAGED RESTART FILE TEST.RES, SECTION \"PRESSURES\":",
+               " LINE 3 HOLDS THE LABEL \"PRESSURE\" WHERE THE STORE WRITES THE LABEL \"PRESSURES\"",
+               " *** VALUE IN ERROR: FILE TEST.RES, LINE 3"});
 
   restart();
   test::store_fixture(test::STORE_PLAIN, true);
@@ -253,9 +277,26 @@ TEST_F(Store, OtherLabelsAndTheFirstOfThreeStates) {
     WRITE_STORE();
   }
   flush_all_units();
-  restore(test::STORE_PLAIN, test::read_file(dir / "TEST.STO"));
+  const std::string three = test::read_file(dir / "TEST.STO");
+  ASSERT_EQ(test::read_lines(dir / "TEST.STO").size(), 3 * file.size());
+  restore(test::STORE_PLAIN, three);
   EXPECT_EQ(RUNCONTROL.TIME, 10.0);
   EXPECT_EQ(BLOCKSTATE.PRES(1), 1000.0);
+
+  const std::string after = std::to_string(3 * file.size() + 1);
+  expect_stop(
+      *this, test::STORE_PLAIN, three + " 99\n",
+      {" A DAMAGED RESTART FILE TEST.RES, SECTION \"END OF THE STORED STATE\":",
+       " LINE " + after +
+           " FOLLOWS THE END OF A STORED STATE: \" 99\"; ONLY THE NEXT STORED STATE, BEGINNING WITH ITS "
+           "TIME RECORD, MAY FOLLOW IT",
+       " *** VALUE IN ERROR: FILE TEST.RES, LINE " + after});
+  // The third state without its last line, the end record.
+  const std::string cut = three.substr(0, three.rfind(" END OF THE STORED STATE"));
+  expect_stop(*this, test::STORE_PLAIN, cut,
+              {" A DAMAGED RESTART FILE TEST.RES, SECTION \"END OF THE STORED STATE\":",
+               " THE FILE ENDS AFTER LINE " + std::to_string(3 * file.size() - 1) +
+                   " WITHIN A LATER STORED STATE, BEFORE ITS END: THE STORE FILE WAS CUT SHORT"});
 }
 
 // A run killed while it writes a store leaves the previous store whole. The child process writes the
@@ -303,8 +344,8 @@ TEST_F(Store, FoamFlagOfTheFileDecides) {
   EXPECT_NEAR(BLOCKSTATE.PRES(1), p1, 1e-13 * p1);
 }
 
-// The forms of a real field that formatted input takes, in the columns of the first net hydrocarbon
-// production (a value of either sign).
+// The forms of a real field with a decimal point that formatted input takes, in the columns of the
+// first net hydrocarbon production (a value of either sign).
 TEST_F(Store, FormsOfARealField) {
   const Lines file = store_accepted(test::STORE_PLAIN);
   const auto label = std::find(file.begin(), file.end(), " NET HYDROCARBON PRODUCTION (MOLES).");
@@ -320,7 +361,6 @@ TEST_F(Store, FormsOfARealField) {
       {"  0.12345678901234+100", 0.12345678901234e+100},
       {"        0.5D+01       ", 5.0},
       {"              -1.5e3  ", -1500.0},
-      {"                    25", 25e-14},  // no point: 14 digits after an implied point
       {"              +2.5Q-1 ", 0.25},
       {"  1.5 E 2             ", 150.0},  // blanks are ignored
   };
@@ -331,20 +371,6 @@ TEST_F(Store, FormsOfARealField) {
       text += (i == at ? " " + std::string(c.field) + file[i].substr(23) : file[i]) + "\n";
     restore(test::STORE_PLAIN, text);
     EXPECT_DOUBLE_EQ(BALANCE.CUMNETP(1), c.expect);
-    // A field without a decimal point, which no store holds, is said once with the value it gives.
-    const bool implied = std::string(c.field).find_first_of(".") == std::string::npos;
-    const std::string note =
-        " *** WARNING: FILE TEST.RES, LINE " + std::to_string(at + 1) +
-        ", ITEM CUMNETP(1) IN SECTION \"NET HYDROCARBON PRODUCTION (MOLES).\": THE FIELD \"25\" "
-        "HOLDS NO DECIMAL POINT AND IS READ WITH AN IMPLIED ONE AS 0.250000E-12; SO IS EVERY "
-        "OTHER FIELD WITHOUT A POINT";
-    const Lines e = echo();
-    EXPECT_EQ(
-        std::count_if(e.begin(), e.end(), [](const std::string& l) { return l.starts_with(" *** WARNING"); }),
-        implied ? 1 : 0);
-    if (implied) {
-      EXPECT_NE(std::find(e.begin(), e.end(), note), e.end());
-    }
   }
 }
 
@@ -406,6 +432,12 @@ TEST_F(Store, DamagedFileStops) {
        with(4, 52, "                   NaN"),
        {" A DAMAGED RESTART FILE TEST.RES, SECTION \"PRESSURES\":", " LINE 4, COLUMNS 52 TO 73, ITEM PRES(3)",
         " THE FIELD \"                   NaN\" IS NOT A FINITE NUMBER",
+        " *** VALUE IN ERROR: FILE TEST.RES, LINE 4"}},
+      {"no decimal point",
+       with(4, 2, "                    25"),
+       {" A DAMAGED RESTART FILE TEST.RES, SECTION \"PRESSURES\":", " LINE 4, COLUMNS 2 TO 23, ITEM PRES(1)",
+        " THE FIELD \"                    25\" HOLDS NO DECIMAL POINT, WHICH THE STORE WRITES IN EVERY REAL "
+        "(WITH AN IMPLIED ONE IT WOULD READ AS 0.250000E-12)",
         " *** VALUE IN ERROR: FILE TEST.RES, LINE 4"}},
       {"too large",
        with(4, 2, "  0.10000000000000+999"),

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "data/deck_check.hpp"
 #include "geomech/poroe_fixture.hpp"
 #include "runs/corner_point_deck.hpp"
 #include "runs/grid30_deck.hpp"
@@ -580,18 +581,11 @@ TEST(RunRestartCases, StoreWithoutCarriedSectionsRestartsWithANote) {
   EXPECT_LE(departure(continuous / "TEST.STO", unmarked / "TEST.STO"), 1e-8);
 }
 
-/// The store of the example deck at the end of its water segment (40 days), as lines.
-std::vector<std::string> water_end_store(const fs::path& dir) {
-  prepare(dir, "1", {}, StorePoint::WaterEnd, 40.0);
+/// The store of a deck made from `base` at the end of its water segment (40 days), as lines.
+std::vector<std::string> water_end_store(const fs::path& dir, const BaseDeck& base = example_base()) {
+  prepare(dir, "1", {}, StorePoint::WaterEnd, 40.0, base);
   run_ok(dir);
   return test::read_lines(dir / "TEST.STO");
-}
-
-/// The 0-based index of the label line `label` in a store.
-std::size_t label_at(const std::vector<std::string>& file, const std::string& label) {
-  const auto it = std::find(file.begin(), file.end(), " " + label);
-  EXPECT_NE(it, file.end()) << label;
-  return std::size_t(it - file.begin());
 }
 
 /// The text of the lines, each with its line end.
@@ -601,145 +595,109 @@ std::string text_of(const std::vector<std::string>& lines) {
   return out;
 }
 
-// Damaged restart files made from a real store each stop the restarted run non-zero at start-up, before
-// its first step, with the message that names the section, the value and what is wrong, and the place
-// line that names TEST.RES and the line of the value: a value that cannot be, a store of another deck
-// (its counts and the deck's), and a store cut short before each of its labelled sections after the
-// sections every store holds.
-TEST(RunRestartCases, DamagedRestartFilesStopBeforeTheFirstStep) {
-  test::TempDir first;
-  const std::vector<std::string> file = water_end_store(first.path);
-  // The example: 10 x 10 x 3 blocks (75 lines of a per-block block), 3 phases, 2 wells, room for 2000
-  // history records (NHSM).
-  const std::size_t pres = label_at(file, "PRESSURES"), sat = label_at(file, "PHASE SATURATIONS");
-  ASSERT_EQ(sat - pres - 1, 75u);
-  const std::size_t bmoles = label_at(file, "NUMBER OF MOLES IN EACH GRID BLOCK");
-  const std::size_t nphblk = label_at(file, "PHASE NUMBER FOR GRID BLOCKS");
-  const std::size_t history = label_at(file, "HISTORY RECORDS");
-  const std::size_t wells = label_at(file, "WELL CONTROLS AND RATES IN FORCE");
-  const auto line_no = [](std::size_t index) { return std::to_string(index + 1); };
-  // The file with field `col` (1-based) of line `index` (0-based) replaced by `field`.
-  const auto with = [&](std::size_t index, std::size_t col, const std::string& field) {
+/// A real store and the damaged texts made from it; indices are 0-based lines of the store.
+struct StoreDamage {
+  std::vector<std::string> file;
+
+  /// The index of the label line `label`.
+  std::size_t label_at(const std::string& label) const {
+    const auto it = std::find(file.begin(), file.end(), " " + label);
+    EXPECT_NE(it, file.end()) << label;
+    return std::size_t(it - file.begin());
+  }
+  /// The file with field `col` (1-based) of line `index` replaced by `field`.
+  std::string with(std::size_t index, std::size_t col, const std::string& field) const {
     std::vector<std::string> lines = file;
     lines.at(index).replace(col - 1, field.size(), field);
     return text_of(lines);
-  };
-  const auto without = [&](std::size_t from, std::size_t n) {
+  }
+  /// The file with line `index` replaced by `line`.
+  std::string with_line(std::size_t index, const std::string& line) const {
+    std::vector<std::string> lines = file;
+    lines.at(index) = line;
+    return text_of(lines);
+  }
+  std::string without(std::size_t from, std::size_t n) const {
     std::vector<std::string> lines = file;
     lines.erase(lines.begin() + long(from), lines.begin() + long(from + n));
     return text_of(lines);
-  };
-  // The file with its lines from..from+n-1 written twice.
-  const auto twice = [&](std::size_t from, std::size_t n) {
+  }
+  /// The file with `line` inserted before line `index`.
+  std::string inserted(std::size_t index, const std::string& line) const {
+    std::vector<std::string> lines = file;
+    lines.insert(lines.begin() + long(index), line);
+    return text_of(lines);
+  }
+  /// The file with its lines from..from+n-1 written twice.
+  std::string twice(std::size_t from, std::size_t n) const {
     std::vector<std::string> lines = file;
     lines.insert(lines.begin() + long(from + n), file.begin() + long(from), file.begin() + long(from + n));
     return text_of(lines);
-  };
-  const auto cut_before = [&](std::size_t index) {
-    return text_of(std::vector<std::string>(file.begin(), file.begin() + long(index)));
-  };
-  // The saturations of block 1 with the water saturation set to 0: the other two sum to 1 - SW.
-  double sw = 0;
-  ASSERT_TRUE(test::number_of(test::words_of(file[sat + 1]).at(0), sw));
-  ASSERT_GT(sw, 1e-3);
-  const std::string sat_place = " *** VALUE IN ERROR: FILE TEST.RES, LINE " + line_no(sat + 1);
-
-  struct Case {
-    const char* name;
-    std::string text;
-    std::vector<std::string> expect;  ///< lines of the console, in order
-  };
-  std::vector<Case> cases = {
-      {"saturation 1.5",
-       with(sat + 1, 2, "  0.15000000000000E+01"),
-       {" PROGRAM STOPPED IN SUBROUTINE READ_RESTART DUE TO AN IMPOSSIBLE VALUE OF SAT(1,1) IN SECTION "
-        "\"PHASE "
-        "SATURATIONS\"",
-        " SAT(1,1) IN SECTION \"PHASE SATURATIONS\" = 1.50000   (ALLOWED: 0 TO 1)", sat_place}},
-      {"saturation -0.3",
-       with(sat + 1, 2, " -0.30000000000000E+00"),
-       {" SAT(1,1) IN SECTION \"PHASE SATURATIONS\" = -0.300000   (ALLOWED: 0 TO 1)", sat_place}},
-      {"saturations that do not sum to 1",
-       with(sat + 1, 2, "  0.00000000000000E+00"),
-       {" PROGRAM STOPPED IN SUBROUTINE READ_RESTART DUE TO AN IMPOSSIBLE VALUE OF THE SUM OF SAT(1,1 TO 3) "
-        "IN "
-        "SECTION \"PHASE SATURATIONS\"",
-        " *** VALUE IN ERROR: FILE TEST.RES, LINES " + line_no(sat + 1) + " TO " +
-            line_no(sat + 1 + 2 * 75)}},
-      {"pressure -500 psia",
-       with(pres + 1, 2, " -0.50000000000000E+03"),
-       {" PRES(1) IN SECTION \"PRESSURES\" = -500   (ALLOWED: ABOVE 0)",
-        " *** VALUE IN ERROR: FILE TEST.RES, LINE " + line_no(pres + 1)}},
-      {"negative block moles",
-       with(bmoles + 1, 2, " -0.10000000000000E+01"),
-       {" BMOLES(1) IN SECTION \"NUMBER OF MOLES IN EACH GRID BLOCK\" = -1   (ALLOWED: ABOVE 0)",
-        " *** VALUE IN ERROR: FILE TEST.RES, LINE " + line_no(bmoles + 1)}},
-      {"time 1e300 days",
-       with(1, 2, "  0.10000000000000+301"),
-       {" TIME IN SECTION \"TIME       (DAYS)              (PV)\" = 0.100000+301   (ALLOWED: 0 TO 3.4E+38 (A "
-        "SINGLE-PRECISION REAL))",
-        " *** VALUE IN ERROR: FILE TEST.RES, LINE 2"}},
-      {"negative time",
-       with(1, 2, " -0.10000000000000E+02"),
-       {" TIME IN SECTION \"TIME       (DAYS)              (PV)\" = -10   (ALLOWED: 0 TO 3.4E+38 (A "
-        "SINGLE-PRECISION REAL))"}},
-      {"1.5 in an integer record",
-       with(nphblk + 1, 2, " 1.5"),
-       {" A DAMAGED RESTART FILE TEST.RES, SECTION \"PHASE NUMBER FOR GRID BLOCKS\":",
-        " LINE " + line_no(nphblk + 1) + ", COLUMNS 2 TO 5, ITEM NPHBLK(1)",
-        " THE FIELD \" 1.5\" IS NOT AN INTEGER",
-        " *** VALUE IN ERROR: FILE TEST.RES, LINE " + line_no(nphblk + 1)}},
-      {"phase count beyond the deck's",
-       with(nphblk + 1, 2, "   7"),
-       {" NPHBLK(1) IN SECTION \"PHASE NUMBER FOR GRID BLOCKS\" = 7   (ALLOWED: 1 TO 3)"}},
-      {"negative record count",
-       with(history + 1, 2, "        -1"),
-       {" A DAMAGED RESTART FILE TEST.RES, SECTION \"HISTORY RECORDS\":",
-        " LINE " + line_no(history + 1) + ", ITEM NHIST = -1: THE RUN ALLOWS 0 TO 2000",
-        " *** VALUE IN ERROR: FILE TEST.RES, LINE " + line_no(history + 1)}},
-      {"a store of fewer blocks",
-       without(sat - 1, 1),
-       {" A RESTART FILE TEST.RES OF ANOTHER DECK, SECTION \"PRESSURES\":",
-        " THE FILE HOLDS 296 BLOCKS, THE DECK NB = 300: A RESTART NEEDS A STORE FILE OF THE SAME DECK",
-        " *** VALUE IN ERROR: FILE TEST.RES, LINE " + line_no(sat - 1)}},
-      {"a store of more blocks",
-       twice(sat - 1, 1),
-       {" A RESTART FILE TEST.RES OF ANOTHER DECK, SECTION \"PRESSURES\":",
-        " THE FILE HOLDS 304 BLOCKS, THE DECK NB = 300: A RESTART NEEDS A STORE FILE OF THE SAME DECK",
-        " *** VALUE IN ERROR: FILE TEST.RES, LINE " + line_no(sat)}},
-      {"a store of more phases",
-       twice(sat + 1, 75),
-       {" A RESTART FILE TEST.RES OF ANOTHER DECK, SECTION \"PHASE SATURATIONS\":",
-        " THE FILE HOLDS 4 PHASES, THE DECK NP = 3: A RESTART NEEDS A STORE FILE OF THE SAME DECK"}},
-      {"a store of fewer phases",
-       without(sat + 1, 75),
-       {" A RESTART FILE TEST.RES OF ANOTHER DECK, SECTION \"PHASE SATURATIONS\":",
-        " THE FILE HOLDS 2 PHASES, THE DECK NP = 3: A RESTART NEEDS A STORE FILE OF THE SAME DECK"}},
-      {"a store of more wells",
-       with(wells + 1, 2, "         3"),
-       {" A RESTART FILE TEST.RES OF ANOTHER DECK, SECTION \"WELL CONTROLS AND RATES IN FORCE\":",
-        " THE FILE HOLDS 3 WELLS, THE DECK NW = 2: A RESTART NEEDS A STORE FILE OF THE SAME DECK",
-        " *** VALUE IN ERROR: FILE TEST.RES, LINE " + line_no(wells + 1)}},
-  };
-  // Cut before each labelled section after the layout record, and before the end-of-state record.
-  const std::size_t layout = label_at(file, "STORE LAYOUT");
-  for (std::size_t i = layout + 2; i < file.size(); ++i) {
-    const std::string& l = file[i];
-    if (l.size() < 2 || !std::isalpha(static_cast<unsigned char>(l[1]))) continue;
-    const std::string section = l.substr(1);
-    if (section == "FOAM TEXTURE TO ALL ITS DIGITS") continue;
-    cases.push_back({"cut before a section",
-                     cut_before(i),
-                     {" A DAMAGED RESTART FILE TEST.RES, SECTION \"" + section + "\":",
-                      " THE FILE ENDS AFTER LINE " + std::to_string(i) +
-                          ", BEFORE ITS HEADING: THE STORE FILE WAS CUT SHORT"}});
   }
-  ASSERT_EQ(cases.size(), 15u + 7u) << "the example's store: six carried sections and the end record";
+  /// The file with the sections (label and values) starting at lines a and b swapped, the second ending
+  /// before line c.
+  std::string swapped(std::size_t a, std::size_t b, std::size_t c) const {
+    std::vector<std::string> lines(file.begin(), file.begin() + long(a));
+    lines.insert(lines.end(), file.begin() + long(b), file.begin() + long(c));
+    lines.insert(lines.end(), file.begin() + long(a), file.begin() + long(b));
+    lines.insert(lines.end(), file.begin() + long(c), file.end());
+    return text_of(lines);
+  }
+  std::string cut_before(std::size_t index) const {
+    return text_of(std::vector<std::string>(file.begin(), file.begin() + long(index)));
+  }
+  /// Value `k` (1-based) of line `index`.
+  double value(std::size_t index, std::size_t k) const {
+    double x = 0;
+    EXPECT_TRUE(test::number_of(test::words_of(file.at(index)).at(k - 1), x)) << file.at(index);
+    return x;
+  }
+};
 
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.name) + ": " + c.expect.front());
+/// A damaged restart file and the lines of the console its run must write, in order.
+struct DamageCase {
+  std::string name;
+  std::string text;
+  std::vector<std::string> expect;
+};
+
+/// The 1-based line number of a 0-based index.
+std::string line_no(std::size_t index) {
+  return std::to_string(index + 1);
+}
+
+/// The place line of a value at the 0-based line `index` of TEST.RES.
+std::string place(std::size_t index) {
+  return " *** VALUE IN ERROR: FILE TEST.RES, LINE " + line_no(index);
+}
+
+/// The lines of the stop of a label line `index` that holds `found` where `due` is written.
+std::vector<std::string> other_label(const std::string& due, std::size_t index, const std::string& found) {
+  return {" A DAMAGED RESTART FILE TEST.RES, SECTION \"" + due + "\":",
+          " LINE " + line_no(index) + " HOLDS THE LABEL \"" + found +
+              "\" WHERE THE STORE WRITES THE LABEL \"" + due + "\"",
+          place(index)};
+}
+
+/// The refusal of component moles of -1 for block 1, component 1, at its line.
+DamageCase moles_of_minus_one(const StoreDamage& d) {
+  const std::size_t tnk = d.label_at("COMPONENT MOLES IN EACH GRID BLOCK");
+  const double bmoles = d.value(d.label_at("NUMBER OF MOLES IN EACH GRID BLOCK") + 1, 1);
+  return {
+      "component moles of -1",
+      d.with(tnk + 1, 2, " -0.10000000000000E+01"),
+      {" TNK(1,1) IN SECTION \"COMPONENT MOLES IN EACH GRID BLOCK\" = -1   (ALLOWED: -1E-12 X BMOLES(1) = " +
+           value_text(-1e-12 * bmoles) + " OR ABOVE)",
+       place(tnk + 1)}};
+}
+
+/// Each case restarted from its damaged file (the deck of `base`, restarted) stops non-zero at start-up,
+/// before its first step, writing the expected lines on the console after the reader's error banner.
+void expect_refused(const std::vector<DamageCase>& cases, const BaseDeck& base = example_base()) {
+  for (const DamageCase& c : cases) {
+    SCOPED_TRACE(c.name + ": " + c.expect.front());
     test::TempDir dir;
-    prepare(dir.path, "2", {}, StorePoint::WaterEnd);
+    prepare(dir.path, "2", {}, StorePoint::WaterEnd, 0.0, base);
     test::write_file(dir / "TEST.RES", c.text);
     const auto r = test::run_mrx(dir.path);
     EXPECT_NE(r.exit_code, 0);
@@ -756,6 +714,187 @@ TEST(RunRestartCases, DamagedRestartFilesStopBeforeTheFirstStep) {
       EXPECT_FALSE(!w.empty() && test::number_of(w[0], t)) << line;
     }
   }
+}
+
+// Damaged restart files made from a real store each stop the restarted run non-zero at start-up, before
+// its first step, with the message that names the section, the value and what is wrong, and the place
+// line that names TEST.RES and the line of the value: a value that cannot be, a store of another deck
+// (its counts and the deck's), a label line holding another label (sections swapped, a label edited,
+// another line where the end of the state is due), an end of the state before the layout record or a
+// line after it, and a store cut short before each of its labelled sections after the sections every
+// store holds.
+TEST(RunRestartCases, DamagedRestartFilesStopBeforeTheFirstStep) {
+  test::TempDir first;
+  const StoreDamage d{water_end_store(first.path)};
+  const std::vector<std::string>& file = d.file;
+  // The example: 10 x 10 x 3 blocks (75 lines of a per-block block), 3 phases, 2 wells, room for 2000
+  // history records (NHSM).
+  const std::size_t pres = d.label_at("PRESSURES"), sat = d.label_at("PHASE SATURATIONS");
+  ASSERT_EQ(sat - pres - 1, 75u);
+  const std::size_t denm = d.label_at("PHASE MOLAR DENSITIES"), denmas = d.label_at("PHASE MASS DENSITIES");
+  const std::size_t pmoles = d.label_at("NUMBER OF MOLES IN EACH PHASE");
+  const std::size_t bmoles = d.label_at("NUMBER OF MOLES IN EACH GRID BLOCK");
+  const std::size_t pvinit = d.label_at("INITIAL PORE VOLUME (BBL)");
+  const std::size_t nphblk = d.label_at("PHASE NUMBER FOR GRID BLOCKS");
+  const std::size_t layout = d.label_at("STORE LAYOUT");
+  const std::size_t history = d.label_at("HISTORY RECORDS");
+  const std::size_t wells = d.label_at("WELL CONTROLS AND RATES IN FORCE");
+  const std::size_t surface = d.label_at("SURFACE PHASES OF EACH WELL STREAM");
+  const std::size_t end = d.label_at("END OF THE STORED STATE");
+  ASSERT_EQ(end + 1, file.size());
+  // The saturations of block 1 with the water saturation set to 0: the other two sum to 1 - SW.
+  ASSERT_GT(d.value(sat + 1, 1), 1e-3);
+  const std::string sat_place = place(sat + 1);
+  // Block 1 holds no gas at 40 days: its gas saturation and molar density (phase 3) are 0.
+  const std::size_t gas_sat = sat + 1 + 2 * 75, gas_denm = denm + 1 + 2 * 75;
+  ASSERT_EQ(d.value(gas_sat, 1), 0.0);
+  ASSERT_EQ(d.value(gas_denm, 1), 0.0);
+
+  std::vector<DamageCase> cases = {
+      {"saturation 1.5",
+       d.with(sat + 1, 2, "  0.15000000000000E+01"),
+       {" PROGRAM STOPPED IN SUBROUTINE READ_RESTART DUE TO AN IMPOSSIBLE VALUE OF SAT(1,1) IN SECTION "
+        "\"PHASE "
+        "SATURATIONS\"",
+        " SAT(1,1) IN SECTION \"PHASE SATURATIONS\" = 1.50000   (ALLOWED: 0 TO 1)", sat_place}},
+      {"saturation -0.3",
+       d.with(sat + 1, 2, " -0.30000000000000E+00"),
+       {" SAT(1,1) IN SECTION \"PHASE SATURATIONS\" = -0.300000   (ALLOWED: 0 TO 1)", sat_place}},
+      {"saturations that do not sum to 1",
+       d.with(sat + 1, 2, "  0.00000000000000E+00"),
+       {" PROGRAM STOPPED IN SUBROUTINE READ_RESTART DUE TO AN IMPOSSIBLE VALUE OF THE SUM OF SAT(1,1 TO 3) "
+        "IN "
+        "SECTION \"PHASE SATURATIONS\"",
+        " *** VALUE IN ERROR: FILE TEST.RES, LINES " + line_no(sat + 1) + " TO " +
+            line_no(sat + 1 + 2 * 75)}},
+      // The block's saturations then sum to 1 + 5e-7, within the tolerance of the sum.
+      {"a saturation of a phase the block does not hold",
+       d.with(gas_sat, 2, "  0.50000000000000E-06"),
+       {" SAT(1,3) IN SECTION \"PHASE SATURATIONS\" = 0.500000E-06   (ALLOWED: 0 IN A BLOCK WITHOUT THE "
+        "PHASE: DENM(1,3) = 0 IN SECTION \"PHASE MOLAR DENSITIES\", LINE " +
+            line_no(gas_denm) + ")",
+        place(gas_sat)}},
+      {"pressure -500 psia",
+       d.with(pres + 1, 2, " -0.50000000000000E+03"),
+       {" PRES(1) IN SECTION \"PRESSURES\" = -500   (ALLOWED: ABOVE 0)", place(pres + 1)}},
+      {"negative block moles",
+       d.with(bmoles + 1, 2, " -0.10000000000000E+01"),
+       {" BMOLES(1) IN SECTION \"NUMBER OF MOLES IN EACH GRID BLOCK\" = -1   (ALLOWED: ABOVE 0)",
+        place(bmoles + 1)}},
+      moles_of_minus_one(d),
+      {"time 1e300 days",
+       d.with(1, 2, "  0.10000000000000+301"),
+       {" TIME IN SECTION \"TIME       (DAYS)              (PV)\" = 0.100000+301   (ALLOWED: 0 TO 3.4E+38 (A "
+        "SINGLE-PRECISION REAL))",
+        " *** VALUE IN ERROR: FILE TEST.RES, LINE 2"}},
+      {"negative time",
+       d.with(1, 2, " -0.10000000000000E+02"),
+       {" TIME IN SECTION \"TIME       (DAYS)              (PV)\" = -10   (ALLOWED: 0 TO 3.4E+38 (A "
+        "SINGLE-PRECISION REAL))"}},
+      {"an initial pore volume without a decimal point",
+       d.with(pvinit + 1, 2, "                     1"),
+       {" A DAMAGED RESTART FILE TEST.RES, SECTION \"INITIAL PORE VOLUME (BBL)\":",
+        " LINE " + line_no(pvinit + 1) + ", COLUMNS 2 TO 23, ITEM PVINIT",
+        " THE FIELD \"                     1\" HOLDS NO DECIMAL POINT, WHICH THE STORE WRITES IN EVERY REAL "
+        "(WITH AN IMPLIED ONE IT WOULD READ AS 0.100000E-13)",
+        place(pvinit + 1)}},
+      {"1.5 in an integer record",
+       d.with(nphblk + 1, 2, " 1.5"),
+       {" A DAMAGED RESTART FILE TEST.RES, SECTION \"PHASE NUMBER FOR GRID BLOCKS\":",
+        " LINE " + line_no(nphblk + 1) + ", COLUMNS 2 TO 5, ITEM NPHBLK(1)",
+        " THE FIELD \" 1.5\" IS NOT AN INTEGER", place(nphblk + 1)}},
+      {"phase count beyond the deck's",
+       d.with(nphblk + 1, 2, "   7"),
+       {" NPHBLK(1) IN SECTION \"PHASE NUMBER FOR GRID BLOCKS\" = 7   (ALLOWED: 1 TO 3)"}},
+      {"the molar and mass densities swapped", d.swapped(denm, denmas, pmoles),
+       other_label("PHASE MOLAR DENSITIES", denm, "PHASE MASS DENSITIES")},
+      {"a relabelled record", d.with_line(pvinit, " INITIAL PORE VOLUME (FT3)"),
+       other_label("INITIAL PORE VOLUME (BBL)", pvinit, "INITIAL PORE VOLUME (FT3)")},
+      {"a layout number other than 3",
+       d.with(layout + 1, 2, "    2"),
+       {" LAYOUT IN SECTION \"STORE LAYOUT\" = 2   (ALLOWED: 3)", place(layout + 1)}},
+      {"an end of the state before the layout record",
+       d.inserted(layout, " END OF THE STORED STATE"),
+       {" A DAMAGED RESTART FILE TEST.RES, SECTION \"END OF THE STORED STATE\":",
+        " LINE " + line_no(layout) +
+            " ENDS THE STORED STATE, WHICH HOLDS NO LAYOUT RECORD \"STORE LAYOUT\" BEFORE IT",
+        place(layout)}},
+      {"another line where the end of the state is due", d.with_line(end, " END OF THE STORED STAT"),
+       other_label("END OF THE STORED STATE", end, "END OF THE STORED STAT")},
+      {"a line after the end of the state",
+       d.inserted(end + 1, "     1"),
+       {" A DAMAGED RESTART FILE TEST.RES, SECTION \"END OF THE STORED STATE\":",
+        " LINE " + line_no(end + 1) +
+            " FOLLOWS THE END OF A STORED STATE: \"     1\"; ONLY THE NEXT STORED STATE, BEGINNING WITH ITS "
+            "TIME RECORD, MAY FOLLOW IT",
+        place(end + 1)}},
+      {"negative record count",
+       d.with(history + 1, 2, "        -1"),
+       {" A DAMAGED RESTART FILE TEST.RES, SECTION \"HISTORY RECORDS\":",
+        " LINE " + line_no(history + 1) + ", ITEM NHIST = -1: THE RUN ALLOWS 0 TO 2000", place(history + 1)}},
+      {"a store of fewer blocks",
+       d.without(sat - 1, 1),
+       {" A RESTART FILE TEST.RES OF ANOTHER DECK, SECTION \"PRESSURES\":",
+        " THE FILE HOLDS 296 BLOCKS, THE DECK NB = 300: A RESTART NEEDS A STORE FILE OF THE SAME DECK",
+        place(sat - 1)}},
+      {"a store of more blocks",
+       d.twice(sat - 1, 1),
+       {" A RESTART FILE TEST.RES OF ANOTHER DECK, SECTION \"PRESSURES\":",
+        " THE FILE HOLDS 304 BLOCKS, THE DECK NB = 300: A RESTART NEEDS A STORE FILE OF THE SAME DECK",
+        place(sat)}},
+      {"a store of more phases",
+       d.twice(sat + 1, 75),
+       {" A RESTART FILE TEST.RES OF ANOTHER DECK, SECTION \"PHASE SATURATIONS\":",
+        " THE FILE HOLDS 4 PHASES, THE DECK NP = 3: A RESTART NEEDS A STORE FILE OF THE SAME DECK"}},
+      {"a store of fewer phases",
+       d.without(sat + 1, 75),
+       {" A RESTART FILE TEST.RES OF ANOTHER DECK, SECTION \"PHASE SATURATIONS\":",
+        " THE FILE HOLDS 2 PHASES, THE DECK NP = 3: A RESTART NEEDS A STORE FILE OF THE SAME DECK"}},
+      {"a store of more wells",
+       d.with(wells + 1, 2, "         3"),
+       {" A RESTART FILE TEST.RES OF ANOTHER DECK, SECTION \"WELL CONTROLS AND RATES IN FORCE\":",
+        " THE FILE HOLDS 3 WELLS, THE DECK NW = 2: A RESTART NEEDS A STORE FILE OF THE SAME DECK",
+        place(wells + 1)}},
+      {"a well count of 1 in the surface phases of the well streams",
+       d.with(surface + 1, 2, "         1"),
+       {" A RESTART FILE TEST.RES OF ANOTHER DECK, SECTION \"SURFACE PHASES OF EACH WELL STREAM\":",
+        " THE FILE HOLDS 1 WELLS, THE DECK NW = 2: A RESTART NEEDS A STORE FILE OF THE SAME DECK",
+        place(surface + 1)}},
+      {"a well-stream fraction of 1.5",
+       d.with(surface + 2, 2, "  0.15000000000000E+01"),
+       {" PHMFRW(1,2) IN SECTION \"SURFACE PHASES OF EACH WELL STREAM\" = 1.50000   (ALLOWED: 0 TO 1)",
+        place(surface + 2)}},
+  };
+  const std::size_t listed = cases.size();
+  // Cut before each labelled section after the layout record, and before the end-of-state record.
+  for (std::size_t i = layout + 2; i < file.size(); ++i) {
+    const std::string& l = file[i];
+    if (l.size() < 2 || !std::isalpha(static_cast<unsigned char>(l[1]))) continue;
+    const std::string section = l.substr(1);
+    if (section == "FOAM TEXTURE TO ALL ITS DIGITS") continue;
+    cases.push_back({"cut before a section",
+                     d.cut_before(i),
+                     {" A DAMAGED RESTART FILE TEST.RES, SECTION \"" + section + "\":",
+                      " THE FILE ENDS AFTER LINE " + std::to_string(i) +
+                          ", BEFORE ITS HEADING: THE STORE FILE WAS CUT SHORT"}});
+  }
+  ASSERT_EQ(cases.size(), listed + 7u) << "the example's store: six carried sections and the end record";
+  expect_refused(cases);
+}
+
+// A store of the element grid (grid type 30) with sections swapped, or with component moles of -1
+// (which its first step met only after halving four times), stops at the reader as the example's store
+// does.
+TEST(RunRestartCases, DamagedGrid30StoresStopBeforeTheFirstStep) {
+  test::TempDir first;
+  const StoreDamage d{water_end_store(first.path, grid30_base())};
+  const std::size_t nphblk = d.label_at("PHASE NUMBER FOR GRID BLOCKS");
+  const std::size_t iflash = d.label_at("FLASH INDEX FOR GRID BLOCKS");
+  const std::size_t phmfr = d.label_at("PHASE MOLAR FRACTION, L-V VALUE (FRACTION)");
+  expect_refused({{"the phase numbers and flash indices swapped", d.swapped(nphblk, iflash, phmfr),
+                   other_label("PHASE NUMBER FOR GRID BLOCKS", nphblk, "FLASH INDEX FOR GRID BLOCKS")},
+                  moles_of_minus_one(d)},
+                 grid30_base());
 }
 
 }  // namespace
