@@ -159,11 +159,11 @@ std::string component_name(int i) {
 }
 
 /// The critical pressure, temperature and volume and the molecular weight of every component must be
-/// positive: the equation-of-state constants divide by the first two and take the root of the reduced
-/// temperature, the viscosity correlations take the critical volume, and the mass densities scale with
-/// the molecular weight. The first value that is not stops the
-/// run, naming the component and the line of the value; the last record of R holds the seven values
-/// of each component in turn.
+/// positive, and its acentric factor that of a fluid: the equation-of-state constants divide by the first two
+/// and take the root of the reduced temperature, the viscosity correlations take the critical volume, and the
+/// mass densities scale with the molecular weight. The first value that is not stops the run, naming the
+/// component and the line of the value; the last record of R holds the seven values of each component in
+/// turn.
 void check_critical_data(const ListReader& R) {
   struct Quantity {
     const char* name;
@@ -184,6 +184,15 @@ void check_critical_data(const ListReader& R) {
       write_fmt(2, "1X F16.4", q.value(i));
       stop_at(R.value_place(7L * (i - 1) + q.position));
     }
+  // The acentric factor is -log10(Psat / PCRIT) - 1 at 0.7 TCRIT: above -1 for any vapour pressure below
+  // the critical one (the quantum gases, the lowest, lie near -0.4), and no characterised heavy fraction
+  // reaches 3 (a vapour pressure of 1e-4 PCRIT at 0.7 TCRIT; the heaviest plus fractions lie near 2).
+  // Outside that range the attraction term of the equation of state describes no fluid.
+  constexpr ValueRange ACENTRIC_FACTOR{-1.0, 3.0, true, false, "ABOVE -1 AND AT MOST 3"};
+  constexpr int ACEN_POSITION = 4;  // among the seven values of a component
+  for (int i = 1; i <= C.NC; ++i)
+    check_deck_value("READHC", "ACEN(" + std::to_string(i) + ") OF COMPONENT " + component_name(i), C.ACEN(i),
+                     ACENTRIC_FACTOR, R.value_place(7L * (i - 1) + ACEN_POSITION));
 }
 
 }  // namespace

@@ -142,9 +142,11 @@ void READ_CP_MESH() {
   set_cp_lattice_counts(G.NX, G.NY, G.NZ);
   const int nnod = C.NNODCP;
 
+  InputPlace coordinates;
   if (ICPTYPE == 1) {
     R.skip_lines(1);
     R.read("X", values(C.XCP, nnod));
+    coordinates = R.record_place();
     R.skip_lines(1);
     R.read("Y", values(C.YCP, nnod));
     R.skip_lines(1);
@@ -155,6 +157,7 @@ void READ_CP_MESH() {
     std::vector<double> corners(std::size_t(8) * C.NCELLCP);
     R.skip_lines(1);
     R.read("PILLARS", values(pillars.data(), int(pillars.size())));
+    coordinates = R.record_place();
     R.skip_lines(2);
     R.read("CORNERS", values(corners.data(), int(corners.size())));
     nodes_from_pillars(pillars, corners);
@@ -163,6 +166,9 @@ void READ_CP_MESH() {
       return R.value_place(2L * (i - 1) + nxc * 2L * (j - 1) + nxyc * 2L * (k - 1));
     });
   }
+  // The set-up names these lines when a bulk volume they make is out of range.
+  coordinates.last_line = R.record_place().last_line;
+  remember_place(MESH_COORDINATES, coordinates);
   cell_depths();
 }
 

@@ -1,8 +1,13 @@
 #pragma once
+#include <string_view>
 // Unstructured and corner-point grids.
 // The routines of this folder that other folders call.
 
 namespace mrx {
+
+/// The deck item the set-up names for a mesh measure out of range: the vertex coordinates of the mesh
+/// file, whose lines the mesh readers remember under this name.
+constexpr std::string_view MESH_COORDINATES = "THE COORDINATES OF MESH.TXT";
 
 /// Reads MESH.TXT for grid type 20.
 void READ_UG20_MESH();

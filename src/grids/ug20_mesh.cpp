@@ -163,9 +163,15 @@ void READ_UG20_MESH() {
     stop_at_last_read();
   }
   R.skip_lines(4);
-  for (int v = 1; v <= U.NOV; ++v) R.read("XGP(" + std::to_string(v) + ")", G.XGP(v));
+  InputPlace coordinates = R.record_place();
+  for (int v = 1; v <= U.NOV; ++v) {
+    R.read("XGP(" + std::to_string(v) + ")", G.XGP(v));
+    if (v == 1) coordinates = R.record_place();
+  }
   R.skip_lines(2);
   for (int v = 1; v <= U.NOV; ++v) R.read("YGP(" + std::to_string(v) + ")", G.YGP(v));
+  coordinates.last_line = R.record_place().last_line;
+  remember_place(MESH_COORDINATES, coordinates);
   R.skip_lines(3);
   for (int e = 1; e <= U.NOE; ++e) {
     R.read("NVEN(" + std::to_string(e) + ")", U.NVEN(e));

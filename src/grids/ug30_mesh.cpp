@@ -231,10 +231,14 @@ void READ_UG30_MESH() {
   remember_place("NOE", R.record_place());
   ALLOC_UG30();
 
+  InputPlace coordinates = R.record_place();
   for (int v = 1; v <= U.NOV; ++v) {
     const std::string at = "(" + std::to_string(v) + ")";
     R.read("XGP" + at + " YGP" + at + " ZGP" + at, G.XGP(v), G.YGP(v), G.ZGP(v));
+    if (v == 1) coordinates = R.record_place();
   }
+  coordinates.last_line = R.record_place().last_line;
+  remember_place(MESH_COORDINATES, coordinates);
   G.NB = U.NOV;
 
   U.NVEN.fill(0);

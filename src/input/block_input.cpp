@@ -1,6 +1,7 @@
 #include "input/block_input.hpp"
 
 #include "core/format.hpp"
+#include "core/stop.hpp"
 #include "core/units.hpp"
 #include "data/print_array3d.hpp"
 #include "data/sizes.hpp"
@@ -25,6 +26,8 @@ int open_block_file(std::string_view file) {
 
 bool read_block_array(ListReader& deck, const BlockArrayInput& in, int form, const BlockOrder& order,
                       BlockInputWork work, Array<double, 1>& value) {
+  // The set-up names the record of the values (the one value's line is remembered by the read) when
+  // what it makes of them is out of range: a transmissibility or well index beyond any reservoir.
   switch (form) {
     case ONE_VALUE:
       read_one_value(deck, in.name, block_values(value), order.nb());
@@ -32,14 +35,17 @@ bool read_block_array(ListReader& deck, const BlockArrayInput& in, int form, con
       return true;
     case BLOCK_LIST:
       read_block_list(deck, in.name, order, work.WORK, block_values(value));
+      remember_place(in.name, deck.record_place());
       break;
     case PER_LAYER:
       read_per_layer(deck, in.name, order, work.LAYVAL, block_values(value));
+      remember_place(in.name, deck.record_place());
       write_fmt(ECHO_UNIT, in.per_layer_format, items(work.LAYVAL, order.NZ));
       return true;
     case DATA_FILE: {
-      const int unit = open_block_file(in.file);
-      read_block_file_array(reader(unit), in.name, order, work.WORK, block_values(value));
+      ListReader& file = reader(open_block_file(in.file));
+      read_block_file_array(file, in.name, order, work.WORK, block_values(value));
+      remember_place(in.name, file.record_place());
       break;
     }
     default:

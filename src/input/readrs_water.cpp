@@ -81,7 +81,8 @@ void readrs_rock_water_and_switches(ListReader& deck, ReadrsWork& w) {
   // reads them.
   deck.skip_comments();
   deck.read("CW PW DENSWS", RF.CW, RF.PW, RF.DENSWS);
-  // Reference pressures are absolute pressures.
+  // The water's volume falls with pressure (0 keeps it constant); reference pressures are absolute.
+  check_read_value("READRS", "CW", RF.CW, NON_NEGATIVE, 0);
   check_read_value("READRS", "PW", RF.PW, POSITIVE, 1);
   check_read_value("READRS", "DENSWS", RF.DENSWS, POSITIVE, 2);
   deck.skip_comments();
@@ -92,7 +93,10 @@ void readrs_rock_water_and_switches(ListReader& deck, ReadrsWork& w) {
   check_read_value("READRS", "MW", RF.MW, POSITIVE, 0);
   check_read_value("READRS", "VISCW", RF.VISCW, POSITIVE, 1);
   if (w.variant->fluid_constants) {
-    // A constant density of 0 leaves the phase to the equation of state.
+    // A constant viscosity or density of 0 leaves the phase to the viscosity model or the equation of
+    // state.
+    check_read_value("READRS", "VISCG", RF.VISCG, NON_NEGATIVE, 2);
+    check_read_value("READRS", "VISCO", RF.VISCO, NON_NEGATIVE, 3);
     check_read_value("READRS", "DENG", RF.DENG, NON_NEGATIVE, 4);
     check_read_value("READRS", "DENO", RF.DENO, NON_NEGATIVE, 5);
   }

@@ -13,6 +13,7 @@
 #include "data/deck_check.hpp"
 #include "data/groups.hpp"
 #include "data/unit_numbers.hpp"
+#include "grids/grids.hpp"
 #include "main/run_control.hpp"
 
 namespace mrx {
@@ -61,7 +62,7 @@ constexpr ValueRange SET_UP_COEFFICIENT{-LARGEST_SET_UP_VALUE, LARGEST_SET_UP_VA
 /// The mesh grids' measures come from their mesh file; grid type 20 multiplies its areas by DZMESH.
 std::string mesh_item() {
   if (GRID.IGEOM == 20 && !in_range(UGRID.DZMESH, SET_UP_MEASURE)) return "DZMESH";
-  return "THE COORDINATES OF MESH.TXT";
+  return std::string(MESH_COORDINATES);
 }
 
 /// Bulk volumes and cell sizes of the lattice grids, control volumes of the mesh grids.
@@ -96,7 +97,7 @@ void check_geometry() {
   }
   for (int n = 1; n <= NB; ++n)
     if (!in_range(G.VB(n), SET_UP_MEASURE))
-      refuse_set_up("BULK VOLUME", block_text(n), G.VB(n), SET_UP_MEASURE, "THE COORDINATES OF MESH.TXT");
+      refuse_set_up("BULK VOLUME", block_text(n), G.VB(n), SET_UP_MEASURE, std::string(MESH_COORDINATES));
 }
 
 /// The pore volume of block n without the rock compressibility: POR VB, or on the mesh grids the

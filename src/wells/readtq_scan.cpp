@@ -1,8 +1,9 @@
 // The start-up scan of the recurrent well data: before the first segment is applied, the whole section
 // is read once from where the deck stands, on a reader of its own, for its form and its values. Every
 // record must parse, every segment must be complete, and the end record (TM = 0) must be there; the
-// times must move forward and the step controls, bottom-hole pressures and injected compositions must
-// be possible, and every injector must have a stream whose rates can be formed. So a deck whose third
+// times must move forward and the step controls, bottom-hole pressures, control switches, injection
+// targets, gas-rate caps and injected compositions must be possible, and every injector must have a
+// stream whose rates can be formed. So a deck whose third
 // segment is cut off, or whose gas injection ends before it starts or has no stream, stops before the
 // first step instead of after the first segments have been computed. The scan stores nothing: READTQ
 // still reads and applies each segment when the main program reaches it.
@@ -35,32 +36,43 @@ std::string segment_text(int seg) {
   return " OF SEGMENT " + std::to_string(seg);
 }
 
-/// Reads the type record of code `code` for the form only, checking the bottom-hole pressure and the
-/// water fraction; returns NCOMP of an injector (0 for a producer).
+/// The control switch of a rate or pressure well: 0 keeps the control of the record, 1 lets the rate
+/// routines switch it (and, for a capped injector, apply its gas-rate cap).
+constexpr ValueRange SWITCH_OFF_OR_ON{0.0, 1.0, false, false, "0 OR 1"};
+
+/// Reads the type record of code `code` for the form only, checking the bottom-hole pressure, the water
+/// fraction, an injector's rate targets and gas-rate cap (none below 0: a negative target would
+/// produce from an injector) and the control switch; returns NCOMP of an injector (0 for a producer).
 int scan_type_record(ListReader& r, int w, int code, bool angle) {
   int NCOMP = 0, ISWITCH = 0;
   double QT = 0.0, H2OFRAC = 0.0, PBH = 0.0, RATESC = 0.0, ANG = 0.0, QW = 0.0, QG = 0.0;
-  long pbh_at = 0;  // value index of the bottom-hole pressure in the record
+  // Value indices in the record of the bottom-hole pressure, the switch and the cap (-1: not read).
+  long pbh_at = 0, switch_at = -1, cap_at = -1;
   const std::string of = " OF WELL " + std::to_string(w);
   r.skip_comments();
   switch (code) {
     case 1:
       r.read("QT H2OFRAC NCOMP ISWITCH PBH", QT, H2OFRAC, NCOMP, ISWITCH, PBH);
-      pbh_at = 4;
+      check_read_value("READTQ", "QT" + of, QT, NON_NEGATIVE, 0);
+      pbh_at = 4, switch_at = 3;
       break;
     case 2:
-      if (angle)
+      if (angle) {
         r.read("PBH H2OFRAC NCOMP ANG", PBH, H2OFRAC, NCOMP, ANG);
-      else
+      } else {
         r.read("PBH H2OFRAC NCOMP ISWITCH RATESC", PBH, H2OFRAC, NCOMP, ISWITCH, RATESC);
+        switch_at = 3, cap_at = 4;
+      }
       break;
     case 4:
       r.read("QPSPEC(1) QPSPEC(3) NCOMP ISWITCH PBH RATESC", QW, QG, NCOMP, ISWITCH, PBH, RATESC);
-      pbh_at = 4;
+      check_read_value("READTQ", "QPSPEC(1)" + of, QW, NON_NEGATIVE, 0);
+      check_read_value("READTQ", "QPSPEC(3)" + of, QG, NON_NEGATIVE, 1);
+      pbh_at = 4, switch_at = 3, cap_at = 5;
       break;
     case -1:
       r.read("QT ISWITCH PBH", QT, ISWITCH, PBH);
-      pbh_at = 2;
+      pbh_at = 2, switch_at = 1;
       break;
     case -2:
       if (angle)
@@ -70,12 +82,15 @@ int scan_type_record(ListReader& r, int w, int code, bool angle) {
       break;
     case -4:
       r.read("QPSPEC(2) ISWITCH PBH", QT, ISWITCH, PBH);
-      pbh_at = 2;
+      pbh_at = 2, switch_at = 1;
       break;
     default:
       break;
   }
+  if (switch_at >= 0) check_read_value("READTQ", "ISWITCH" + of, ISWITCH, SWITCH_OFF_OR_ON, switch_at);
   check_read_value("READTQ", "PBH" + of, PBH, NON_NEGATIVE, pbh_at);
+  // A cap of 0 is no cap.
+  if (cap_at >= 0) check_read_value("READTQ", "RATESC" + of, RATESC, NON_NEGATIVE, cap_at);
   if (code == 1 || code == 2) check_read_value("READTQ", "H2OFRAC" + of, H2OFRAC, FRACTION, 1);
   if (code <= 0) return 0;
   const std::string where = of_well("THE TYPE RECORD", w);
@@ -219,6 +234,8 @@ void scan_recurrent_data() {
     // The automatic step control works between DTMIN and DTMAX; fixed steps use neither.
     if (RC.MDT == 1) {
       check_read_value("READTQ", "DTMAX" + of, DTMAX, POSITIVE, 0);
+      // A DTMIN of 0 sets no floor under the automatic steps.
+      check_read_value("READTQ", "DTMIN" + of, DTMIN, NON_NEGATIVE, 1);
       if (DTMIN > DTMAX) {
         warn_deck_value("DTMIN = " + value_text(DTMIN) + " ABOVE DTMAX = " + value_text(DTMAX) + of + " (" +
                         place_text(r.record_place()) + "): THE STEPS ARE DTMIN");

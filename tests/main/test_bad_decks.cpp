@@ -186,6 +186,18 @@ test::Edits qvkr3p_with_land(const std::string& cland) {
   return e;
 }
 
+/// The example's per-block lists in block order (IRDVAR 0): the block-order build of the reservoir reader.
+const test::Edits BLOCK_ORDER = {{"     10   10    3    3    6    0    2    1      0        0",
+                                  "     10   10    3    3    6    0    2    0      0        0"}};
+/// The gas injector of the example's second segment given as a surface-rate (4) or pressure (2)
+/// injector; the edit of the case then gives its type record.
+const std::string GAS_INJECTOR = "    1    1\nCC\nCC   QT(LB-MOLE/D) H2OFRAC NCOMP ISWITCH PBHC(PSIA): LEAN";
+const test::Edits GAS_INJECTOR_CODE_4 = {{GAS_INJECTOR, "    1    4" + GAS_INJECTOR.substr(10)}};
+const test::Edits GAS_INJECTOR_CODE_2 = {{GAS_INJECTOR, "    1    2" + GAS_INJECTOR.substr(10)}};
+/// The segment record of the example's second segment and the heading of its step controls.
+const std::string SEGMENT_2_STEPS =
+    "  730.0    1.0    1    0.0    0.0\nCC\nCC   DTMAX(D) DTMIN(D) DSLIM DPLIM DVLIM DMFACT\nCC\n";
+
 const std::string STOPPED = " PROGRAM STOPPED IN SUBROUTINE ";
 const std::string DUE_TO = " DUE TO AN IMPOSSIBLE VALUE OF ";
 
@@ -306,6 +318,43 @@ TEST_F(BadDeck, ImpossibleValuesStopBeforeTheFirstStep) {
        impossible("READRS", "S1C", "1.50000", "0 TO 1"), 0, COREY_HYSTERESIS},
       {"three-phase water end point 1.45", "   0.45  2.0", "   1.45  2.0", "   1.45  2.0",
        impossible("READRS", "PR12P3P", "1.45000", "0 TO 1"), 0, COREY_HYSTERESIS},
+      // A water compressibility below 0 would make the water expand under pressure; in both orders of the
+      // per-block lists (natural, block), which read it alike.
+      {"negative water compressibility", "  3.0E-6   14.7   3.467", "  -3.467   14.7   3.467", "  -3.467",
+       impossible("READRS", "CW", "-3.46700", "0 OR ABOVE")},
+      {"negative water compressibility, block order", "  3.0E-6   14.7   3.467", "  -3.467   14.7   3.467",
+       "  -3.467", impossible("READRS", "CW", "-3.46700", "0 OR ABOVE"), 0, BLOCK_ORDER},
+      // Acentric factors of no fluid: below -1 and above 3.
+      {"acentric factor -667", "   16.043   0.011", "   16.043   -667.0", "   667.0    343.01",
+       impossible("READHC", "ACEN(1) OF COMPONENT C1", "-667", "ABOVE -1 AND AT MOST 3")},
+      {"acentric factor -1", "   142.285   0.490", "   142.285   -1.0", "   306.0   1111.86",
+       impossible("READHC", "ACEN(6) OF COMPONENT NC10", "-1", "ABOVE -1 AND AT MOST 3")},
+      {"acentric factor 3.5", "   142.285   0.490", "   142.285   3.5", "   306.0   1111.86",
+       impossible("READHC", "ACEN(6) OF COMPONENT NC10", "3.50000", "ABOVE -1 AND AT MOST 3")},
+      // The recurrent data: an injector's targets and cap, the control switches, the smallest step.
+      {"injector rate target below 0", "  1440.0    1.0    0    1    5000.0",
+       "  -12000.0    1.0    0    1    5000.0", "  -12000.0",
+       impossible("READTQ", "QT OF WELL 1", "-12000", "0 OR ABOVE")},
+      {"surface gas rate below 0", "  253.0    0.0    3    1    5000.0",
+       "  0.0  -500.0    3    1    5000.0  0.0", "  0.0  -500.0",
+       impossible("READTQ", "QPSPEC(3) OF WELL 1", "-500", "0 OR ABOVE"), 0, GAS_INJECTOR_CODE_4},
+      {"gas-rate cap below 0 of a surface-rate injector", "  253.0    0.0    3    1    5000.0",
+       "  0.0  500.0    3    1    5000.0  -1.0", "  0.0  500.0",
+       impossible("READTQ", "RATESC OF WELL 1", "-1", "0 OR ABOVE"), 0, GAS_INJECTOR_CODE_4},
+      {"gas-rate cap below 0 of a pressure injector", "  253.0    0.0    3    1    5000.0",
+       "  5000.0    0.0    3    1    -100.0", "  5000.0    0.0    3",
+       impossible("READTQ", "RATESC OF WELL 1", "-100", "0 OR ABOVE"), 0, GAS_INJECTOR_CODE_2},
+      {"ISWITCH 99 of a rate injector", "  1440.0    1.0    0    1    5000.0",
+       "  1440.0    1.0    0    99    5000.0", "  1440.0    1.0    0    99",
+       impossible("READTQ", "ISWITCH OF WELL 1", "99", "0 OR 1")},
+      {"ISWITCH 2 of a pressure injector", "  253.0    0.0    3    1    5000.0",
+       "  5000.0    0.0    3    2    0.0", "  5000.0    0.0    3    2",
+       impossible("READTQ", "ISWITCH OF WELL 1", "2", "0 OR 1"), 0, GAS_INJECTOR_CODE_2},
+      {"ISWITCH -1 of an oil-rate producer", "  -50.0    1    1500.0", "  -50.0    -1    1500.0",
+       "  -50.0    -1", impossible("READTQ", "ISWITCH OF WELL 2", "-1", "0 OR 1")},
+      {"DTMIN below 0 in the second segment", SEGMENT_2_STEPS + "   10.0   0.01",
+       SEGMENT_2_STEPS + "   10.0   -0.01", "   10.0   -0.01",
+       impossible("READTQ", "DTMIN OF SEGMENT 2", "-0.100000E-01", "0 OR ABOVE")},
       {"completion-table well with LX 0", "    10    10     3     1     3",
        "     0    10     4     1     3\nCC\nCC   NWCOMPL\nCC\n     1\nCC\nCC   IWC JWC KWC PIMULT\nCC\n    "
        "10    10     1  1.0",

@@ -30,6 +30,15 @@ void write_grid50_run(const fs::path& dir, const test::Edits& options) {
   test::write_file(dir / "MESH.TXT", test::mesh_layout1(5, 5, 3, test::box_lattice(50, 50, 10, 0, 0, 5000)));
 }
 
+/// The deck `name` of examples/, or else of tests/decks/ (with its data files), with the edits.
+void write_named_deck(const fs::path& dir, const std::string& name, const test::Edits& edits) {
+  const fs::path example = fs::path(MRX_SOURCE_DIR) / "examples" / name / "INPUT.DAT";
+  if (fs::exists(example))
+    test::write_file(dir / "INPUT.DAT", test::edited(test::read_file(example), edits));
+  else
+    test::prepare_deck(name, dir, edits);
+}
+
 /// The 1-based line of `file` in dir holding the first occurrence of `text` at its start.
 int line_of(const fs::path& file, const std::string& text) {
   const std::string all = test::read_file(file);
@@ -64,6 +73,7 @@ TEST(SetUpRefusals, ImpossibleValuesOnEveryGridType) {
     std::string file;                ///< the file of the value
     std::string at;                  ///< a text that starts the line of the value
     std::function<void(const fs::path&)> after = {};  ///< a change of the written files
+    const char* deck = nullptr;  ///< grid type 0: the deck of examples/ or tests/decks/ of this name
   };
   const Case CASES[] = {
       {"initial pressure 0 on grid type 20",
@@ -95,6 +105,36 @@ TEST(SetUpRefusals, ImpossibleValuesOnEveryGridType) {
        "VALUE IN ERROR",
        "INPUT.DAT",
        "   18.0    0.7"},
+      // The oil-viscosity override of the corner-point reader: 0 leaves the oil to the viscosity model.
+      {"oil viscosity -0.7 on grid type 50",
+       50,
+       {{"   18.0    0.7   0.0   0.0", "   18.0    0.7   0.0   -0.7"}},
+       impossible("READRS", "VISCO", "-0.700000", "0 OR ABOVE"),
+       "VALUE IN ERROR",
+       "INPUT.DAT",
+       "   18.0    0.7"},
+      // A water compressibility below 0 on each reader of the reservoir section that reads it.
+      {"water compressibility -3.467 on grid type 20",
+       20,
+       {{"  3.0E-6   14.7   3.467", "  -3.467   14.7   3.467"}},
+       impossible("READRS", "CW", "-3.46700", "0 OR ABOVE"),
+       "VALUE IN ERROR",
+       "INPUT.DAT",
+       "  -3.467"},
+      {"water compressibility -3.467 on grid type 30",
+       30,
+       {{"  3.0E-6   14.7   3.467", "  -3.467   14.7   3.467"}},
+       impossible("READRS", "CW", "-3.46700", "0 OR ABOVE"),
+       "VALUE IN ERROR",
+       "INPUT.DAT",
+       "  -3.467"},
+      {"water compressibility -3.467 on grid type 50",
+       50,
+       {{"  3.0E-6   14.7   3.467", "  -3.467   14.7   3.467"}},
+       impossible("READRS", "CW", "-3.46700", "0 OR ABOVE"),
+       "VALUE IN ERROR",
+       "INPUT.DAT",
+       "  -3.467"},
       // Node 1 holds the corner of one hexahedron of 10 x 10 x 10 ft: 125 ft3 at the porosity
       // 0.2 (1 + 1e300 (3500 - 14.7)), 8.71325e304 ft3.
       {"rock compressibility 1e300 on grid type 30",
@@ -119,10 +159,54 @@ TEST(SetUpRefusals, ImpossibleValuesOnEveryGridType) {
          m.dz = 1e300;
          test::write_file(dir / "MESH.TXT", test::mesh_text(m));
        }},
+      // One cell of 10 x 1e50 x 1e60 ft: 1e111 ft3, the largest size DZ named.
+      {"cells of 1e50 by 1e60 ft on the 1-D waterflood",
+       0,
+       {{"CC   DY(FT)\nCC\n   10.0", "CC   DY(FT)\nCC\n   1.0E50"},
+        {"CC   DZ(FT)\nCC\n   10.0", "CC   DZ(FT)\nCC\n   1.0E60"}},
+       {" ***** ERROR *****", SET_UP + "BULK VOLUME MADE BY DZ",
+        " BLOCK 1 (I,J,K) = (1,1,1): BULK VOLUME = 0.100000+112" + BEYOND},
+       "CAUSED BY DZ",
+       "INPUT.DAT",
+       "   1.0E60",
+       {},
+       "waterflood-1d"},
+      // The one-block deck is one-dimensional (an areal grid needs two cells each way) and takes the
+      // linear index of its block, which has no use for a well radius; made an areal grid of 2 x 2
+      // blocks (grid type 21, with a solver for it) its well takes the radial index, which cannot take
+      // a radius of 0.
+      {"well radius 0 in the one-block depletion deck made an areal grid",
+       0,
+       {{"      1    1    1    3    1    0    1    1      0",
+         "      2    2    1    3    1    0    1    1      0"},
+        {"INUG: VARIABLE-WIDTH OPTION\nCC\n    12     0", "INUG: VARIABLE-WIDTH OPTION\nCC\n    21     0"},
+        {"NX NY NZ\nCC\n     1     1     1", "NX NY NZ\nCC\n     2     2     1"},
+        {"WELL RADII\nCC\n  0.25", "WELL RADII\nCC\n  0.0"},
+        {"IPREC METHSL OMEGA\nCC\n     1", "IPREC METHSL OMEGA\nCC\n     2"}},
+       {" ***** ERROR *****",
+        " PROGRAM STOPPED IN SUBROUTINE WELL_INDEX_CART DUE TO A WELL RADIUS RW NOT ABOVE 0",
+        "  WELL =   1  WELL BLOCK =     1  RW =  0.0000E+00"},
+       "CAUSED BY RW OF WELL 1",
+       "INPUT.DAT",
+       "  0.0\nCC\nCC   WELL LOCATIONS",
+       {},
+       "one_block_depletion"},
+      // The linear index of the one block, 100 x 20 x 1e200 / (79.01822 x 100) = 2.531062e199.
+      {"permeability 1e200 in the one-block depletion deck",
+       0,
+       {{"CC   PERMX(MD)\nCC\n    0.1", "CC   PERMX(MD)\nCC\n    1.0E200"}},
+       {" ***** ERROR *****", SET_UP + "WELL INDEX MADE BY PERMX",
+        " COMPLETION 1 OF WELL 1: WELL INDEX = 0.253106+200   (ALLOWED: -1E+100 TO 1E+100)"},
+       "CAUSED BY PERMX",
+       "INPUT.DAT",
+       "    1.0E200",
+       {},
+       "one_block_depletion"},
   };
   for (const Case& c : CASES) {
     SCOPED_TRACE(c.name);
     test::TempDir dir;
+    if (c.igeom == 0) write_named_deck(dir.path, c.deck, c.edits);
     if (c.igeom == 20) test::write_grid20_run(dir.path, c.edits);
     if (c.igeom == 30) test::write_grid30_run(dir.path, c.edits);
     if (c.igeom == 50) write_grid50_run(dir.path, c.edits);

@@ -201,7 +201,8 @@ TEST_F(Rates, GasRateCapLimitsTheRateOfTheStreamAndNeverItsComposition) {
     const char* name;
     int code0;  // the record's type
     double fw, RATESC;
-    int code;  // IWTYPE after the first step
+    int code;      // IWTYPE after the first step
+    int INUG = 0;  // 1: a variable-width grid, whose type-2 record reads ANG in place of the cap
   };
   const Case CASES[] = {
       {"type-2 record of gas over its cap", 2, 0.0, 50.0, 4},
@@ -210,6 +211,11 @@ TEST_F(Rates, GasRateCapLimitsTheRateOfTheStreamAndNeverItsComposition) {
       {"type-2 record without a cap", 2, 0.0, 0.0, 2},
       {"type-4 record without a cap", 4, 0.0, 0.0, 2},
       {"type-1 record: a cap left by an earlier segment is none", 1, 0.0, 50.0, 2},
+      // 160 lb-mole/day of hydrocarbon, 60.7 MSCF/day, under the cap; counted with its water, 121.4.
+      {"type-2 record of water and gas under its cap by its hydrocarbon, over it with its water", 2, 0.5,
+       100.0, 2},
+      {"type-2 record on a variable-width grid: a cap left by an earlier segment is none", 2, 0.0, 50.0, 2,
+       1},
   };
   const double z[] = {0.9, 0.1, 0.0};
   for (bool henrates : {false, true}) {
@@ -218,6 +224,7 @@ TEST_F(Rates, GasRateCapLimitsTheRateOfTheStreamAndNeverItsComposition) {
       setup(1, 1, 1, 1);
       axis_well(1, 3, 1, 1, 1, 1);
       water_injector(1, 1e6, 3100.0, 1, 2);
+      GRID.INUG = c.INUG;
       auto& W = WELLS;
       W.IWTYPE0(1) = c.code0;
       W.RATESC(1) = c.RATESC;
