@@ -25,6 +25,11 @@ const ListReader* last_reader = nullptr;
 /// The reader of the deck, which keeps the item names of its records for the messages.
 const ListReader* deck_reader = nullptr;
 constexpr std::string_view DECK_FILE = "INPUT.DAT";
+/// The readers of the deck alive, in the order they were made; the last is deck_reader.
+std::vector<const ListReader*>& deck_readers() {
+  static std::vector<const ListReader*> readers;
+  return readers;
+}
 
 /// The lines (file, line number) warned about for numbers left unread, so that a line read twice is
 /// warned about once.
@@ -195,13 +200,20 @@ ListReader::ListReader(const std::string& path, std::string name) : name_(std::m
   std::setvbuf(f_, nullptr, _IOFBF, BUFFER_BYTES);
   if (name_ == DECK_FILE) {
     keeps_names_ = true;
+    // A second reader of the deck (the start-up scan of the recurrent data) stands in for the first
+    // while it lives.
+    deck_readers().push_back(this);
     deck_reader = this;
   }
 }
 
 ListReader::~ListReader() {
   if (last_reader == this) last_reader = nullptr;
-  if (deck_reader == this) deck_reader = nullptr;
+  if (keeps_names_) {
+    auto& live = deck_readers();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    deck_reader = live.empty() ? nullptr : live.back();
+  }
   if (f_) std::fclose(f_);
   std::free(raw_);
 }

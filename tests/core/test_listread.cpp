@@ -372,6 +372,22 @@ TEST_F(ListRead, NumbersLeftOnTheLastLineOfARecordAreWarnedAbout) {
   set_stop_echo_unit(0);
 }
 
+// The records of the deck are named for a refused value also after a second reader of the deck (the
+// start-up scan of the recurrent data) has come and gone.
+TEST_F(ListRead, TheDeckKeepsItsRecordNamesAfterASecondReaderOfIt) {
+  write_file(dir / "INPUT.DAT", "1 2\n3\n");
+  ListReader deck("INPUT.DAT", "INPUT.DAT");
+  int a = 0, b = 0;
+  deck.read("NA NB", a, b);
+  const InputPlace first = deck.record_place();
+  {
+    ListReader scan("INPUT.DAT", "INPUT.DAT");
+    scan.skip_lines(1);
+    scan.read("NC", a);
+  }
+  EXPECT_EQ(deck_record_read_at(first), "NA NB");
+}
+
 // A warning found before the echo file is open goes to the console at once and to the echo file at
 // the first read after it opens; it is no error block, so a stop after it still copies its own block
 // to the console.
