@@ -19,8 +19,8 @@ constexpr const char* USAGE =
     "at the start; the deck, its data files and TEST.RES are never written. One run at a time may use\n"
     "a directory (lock file TEST.LCK). Exit status 0 after a normal end, non-zero after a stop.\n"
     "\n"
-    "The deck's layout and the result files are described in README.md at the top of the mrx source\n"
-    "tree.\n";
+    "The deck's layout is described in docs/deck.md and the result files in docs/results.md, in the\n"
+    "mrx source tree.\n";
 
 }  // namespace
 

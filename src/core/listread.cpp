@@ -9,8 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <set>
 
 #include "core/stop.hpp"
+#include "core/units.hpp"
 
 namespace mrx {
 
@@ -23,6 +25,39 @@ const ListReader* last_reader = nullptr;
 /// The reader of the deck, which keeps the item names of its records for the messages.
 const ListReader* deck_reader = nullptr;
 constexpr std::string_view DECK_FILE = "INPUT.DAT";
+/// The readers of the deck alive, in the order they were made; the last is deck_reader.
+std::vector<const ListReader*>& deck_readers() {
+  static std::vector<const ListReader*> readers;
+  return readers;
+}
+
+/// The lines (file, line number) warned about for numbers left unread, so that a line read twice is
+/// warned about once.
+std::set<std::pair<std::string, int>>& warned_lines() {
+  static std::set<std::pair<std::string, int>> lines;
+  return lines;
+}
+/// Warning lines found before the echo file was open, for the echo file once it is.
+std::vector<std::string>& waiting_warnings() {
+  static std::vector<std::string> lines;
+  return lines;
+}
+
+/// The echo file of the run when it is open (0 otherwise).
+int open_echo_unit() {
+  const int echo = stop_echo_unit();
+  return echo != 0 && echo != CONSOLE && unit_is_open(echo) ? echo : 0;
+}
+
+/// Writes the warning lines waiting for the echo file, once it is open.
+void write_waiting_warnings() {
+  std::vector<std::string>& waiting = waiting_warnings();
+  if (waiting.empty()) return;
+  const int echo = open_echo_unit();
+  if (echo == 0) return;
+  for (const std::string& line : waiting) write_line(echo, line);
+  waiting.clear();
+}
 
 /// A value as a message shows it: non-printable bytes escaped, long values cut.
 std::string shown_value(std::string_view v) {
@@ -39,6 +74,11 @@ bool ends_value(char c) {
 }
 bool is_digit(char c) {
   return c >= '0' && c <= '9';
+}
+
+/// A list-directed separator between values on one line.
+bool is_separator(char c) {
+  return c == ' ' || c == '\t' || c == ',';
 }
 
 /// [+-]digits, nothing else, within the 32-bit range.
@@ -74,7 +114,74 @@ bool real_form(std::string_view s, bool& d_exp) {
   return i == n;
 }
 
+/// A number as a record could take it: an integer or a real, alone or repeated (r*v).
+bool number_form(std::string_view s) {
+  const std::size_t star = s.find('*');
+  if (star != std::string_view::npos) {
+    const std::string_view r = s.substr(0, star);
+    if (r.empty() || !std::all_of(r.begin(), r.end(), is_digit)) return false;
+    s.remove_prefix(star + 1);
+  }
+  bool d_exp = false;
+  return real_form(s, d_exp);
+}
+
+/// From `pos` of `line` on: the first and the end of the run of numbers that stands there, up to the
+/// first word that is no number, a quoted text or a slash; first == end when none.
+std::pair<std::size_t, std::size_t> numbers_after(std::string_view line, std::size_t pos) {
+  std::size_t first = std::string_view::npos, end = pos;
+  while (pos < line.size()) {
+    while (pos < line.size() && is_separator(line[pos])) ++pos;
+    if (pos >= line.size() || line[pos] == '/') break;
+    const std::size_t start = pos;
+    while (pos < line.size() && !ends_value(line[pos])) ++pos;
+    if (!number_form(line.substr(start, pos - start))) break;
+    if (first == std::string_view::npos) first = start;
+    end = pos;
+  }
+  if (first == std::string_view::npos) return {end, end};
+  return {first, end};
+}
+
 }  // namespace
+
+void forget_read_warnings() {
+  warned_lines().clear();
+  waiting_warnings().clear();
+}
+
+void ListReader::warn_numbers_left(std::string_view names, std::size_t pos, int copies_left,
+                                   std::string_view repeated) {
+  const auto [first, end] = numbers_after(buf_, pos);
+  if (first == end && copies_left <= 0) return;
+  if (!warned_lines().emplace(name_, line_).second) return;
+  std::string left;
+  if (copies_left > 0)
+    left = std::to_string(copies_left) + (copies_left == 1 ? " COPY OF " : " COPIES OF ") +
+           shown_value(repeated);
+  if (first != end) {
+    if (!left.empty()) left += ", ";
+    left += shown_value(std::string_view(buf_).substr(first, end - first));
+  }
+  const std::string lines[] = {
+      "",
+      " ***** WARNING *****",
+      " MORE NUMBERS ON A LINE THAN ITS RECORD READS: FILE " + name_ + ", LINE " + std::to_string(line_),
+      " RECORD READ: " + std::string(names),
+      " NUMBERS LEFT UNREAD: " + left,
+  };
+  const int echo = open_echo_unit();
+  write_waiting_warnings();
+  for (const std::string& line : lines) {
+    write_line(CONSOLE, escape_unprintable(line));
+    if (echo != 0)
+      write_line(echo, line);
+    else
+      waiting_warnings().push_back(line);
+  }
+  // The warning is no error block: a stop that follows still copies its own block to the console.
+  stop_watch::input_read();
+}
 
 ListReader::ListReader(const std::string& path, std::string name) : name_(std::move(name)) {
   f_ = std::fopen(path.c_str(), "rb");
@@ -93,13 +200,20 @@ ListReader::ListReader(const std::string& path, std::string name) : name_(std::m
   std::setvbuf(f_, nullptr, _IOFBF, BUFFER_BYTES);
   if (name_ == DECK_FILE) {
     keeps_names_ = true;
+    // A second reader of the deck (the start-up scan of the recurrent data) stands in for the first
+    // while it lives.
+    deck_readers().push_back(this);
     deck_reader = this;
   }
 }
 
 ListReader::~ListReader() {
   if (last_reader == this) last_reader = nullptr;
-  if (deck_reader == this) deck_reader = nullptr;
+  if (keeps_names_) {
+    auto& live = deck_readers();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    deck_reader = live.empty() ? nullptr : live.back();
+  }
   if (f_) std::fclose(f_);
   std::free(raw_);
 }
@@ -408,14 +522,15 @@ struct ListReader::Record {
     return v;
   }
 
-  void run() {
+  /// Reads the record; false when a slash ended it before its last item.
+  bool run() {
     long k = 0;  // index of the next value of the record
     for (item = 0; item < targets.size(); ++item) {
       const ReadTarget& t = targets[item];
       for (int i = 0; i < t.count;) {
         position = i;
         const Got g = next();
-        if (g == Slash) return;
+        if (g == Slash) return false;
         r.note_value_line(k);
         // One conversion fills every copy of a repeated value that this target takes.
         const int n = 1 + std::min(repeats_left, t.count - i - 1);
@@ -425,6 +540,7 @@ struct ListReader::Record {
         k += n;
       }
     }
+    return true;
   }
 };
 
@@ -441,12 +557,14 @@ void ListReader::read_items(std::string_view names, std::span<const ReadTarget> 
   value_lines_.clear();
   record_first_ = line_ + 1;
   last_reader = this;
+  write_waiting_warnings();
   Record rec(*this, names, targets);
-  rec.run();
+  if (rec.run()) warn_numbers_left(names, rec.pos, rec.null_value ? 0 : rec.repeats_left, rec.found);
   record_last_ = line_;
   record_first_ = value_lines_.empty() ? record_last_ : value_lines_.front().second;
   if (keeps_names_) named_records_.push_back({record_first_, record_last_, std::string(names)});
   remember_scalar_items(names, targets);
+  if (hint_records_ > 0 && --hint_records_ == 0) fault_hint_.clear();
 }
 
 void ListReader::remember_scalar_items(std::string_view names, std::span<const ReadTarget> targets) const {

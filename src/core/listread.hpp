@@ -29,6 +29,22 @@
 // A file that cannot be opened stops the run with " *** INPUT ERROR: FILE <file>: FILE DOES NOT EXIST"
 // (or "...: FILE CANNOT BE READ" when it exists, "...: FILE IS A DIRECTORY" for a directory).
 //
+// Numbers left unread. A record that has taken all its values while its last line goes on with more
+// numbers (an item too many, or "2,500.0" read as 2 and 500.0) is read as the rule says, and warned
+// about on the echo file of the run and on the console:
+//
+//    ***** WARNING *****
+//    MORE NUMBERS ON A LINE THAN ITS RECORD READS: FILE <file>, LINE <n>
+//    RECORD READ: <names>
+//    NUMBERS LEFT UNREAD: <numbers>
+// <numbers> are the numbers that follow the last value taken, as the line holds them (cut as a found
+// value is), up to the first word that is no number, a quoted text or a slash: text after the numbers
+// is a comment and stays allowed, and so does anything after a slash. Copies of a repeated value r*v
+// that the record did not take count as numbers left unread ("2 COPIES OF 5*0.2", "1 COPY OF 2*4"). A line is
+// warned about once per run, however often it is read (the start-up scan of the recurrent data and READTQ
+// read the same lines). A warning found before the echo file is open (the dimension section, the mesh)
+// goes to the console at once and to the echo file at the first read after it opens.
+//
 // Places. A reader remembers where its last record came from (record_place) and the line of each of its
 // values (value_place), and the last reader that read a record is known to last_read_place, so that a
 // routine refusing a value just read can name its file and line (stop_at, stop_at_last_read in
@@ -98,8 +114,15 @@ class ListReader {
   /// The file and the lines of the last record read.
   InputPlace record_place() const;
   /// A line that every fault of this reader adds after its message while it is set (empty: none), for
-  /// the lists whose length a count of the file gave: "THE COUNTS OF THE HEADER OF MESH.TXT ...".
-  void set_fault_hint(std::string hint) { fault_hint_ = std::move(hint); }
+  /// the lists whose length a count of a file gave: "THE LISTS OF MESH.TXT FOLLOW THE COUNTS ...". It
+  /// is added to a fault that ends the file early or finds a word where a number should stand. With
+  /// `records` > 0 it holds for that many records from the next one on and then goes by itself: a list
+  /// of the deck whose length the mesh gave, and the record after it, which a list too long or too
+  /// short for the deck shifts onto the wrong lines.
+  void set_fault_hint(std::string hint, int records = 0) {
+    fault_hint_ = std::move(hint);
+    hint_records_ = records;
+  }
   /// The item names of the record that holds the first line of `where` (empty when none does, or when
   /// this reader keeps no record names: only the reader of the deck INPUT.DAT keeps them).
   std::string record_names_at(const InputPlace& where) const;
@@ -156,6 +179,9 @@ class ListReader {
   void one_line_record();
   /// Value k of the current record was taken from the current line.
   void note_value_line(long k);
+  /// The record `names` has taken its last value, ending at `pos` of the current line with
+  /// `copies_left` copies of a repeated value not taken: warns of the numbers left unread there.
+  void warn_numbers_left(std::string_view names, std::size_t pos, int copies_left, std::string_view repeated);
 
   std::FILE* f_ = nullptr;
   std::string name_;
@@ -175,10 +201,15 @@ class ListReader {
   std::vector<NamedRecord> named_records_;
   bool keeps_names_ = false;
   std::string fault_hint_;  ///< the line added to every fault while set
+  int hint_records_ = 0;    ///< records the hint still holds for (0: until it is cleared)
   /// Where the values of the last record stand: (index of the first value on a line, that line), one
   /// entry per line that gave values, in order.
   std::vector<std::pair<long, int>> value_lines_;
 };
+
+/// Forgets the lines warned about and the warnings waiting for the echo file (a fresh process state;
+/// close_all_units calls it).
+void forget_read_warnings();
 
 /// The place of the last record read by any list reader (k < 0), or of its value k; an empty place
 /// (no file, line 0) before any read.

@@ -185,6 +185,10 @@ void set_stop_echo_unit(int unit) {
   state().echo_unit = unit;
 }
 
+int stop_echo_unit() {
+  return state().echo_unit;
+}
+
 void stop_run(std::string_view text, int exit_code) {
   stop_with(text, nullptr, exit_code);
 }

@@ -68,6 +68,8 @@ void remember_place(std::string_view item, const InputPlace& where);
 /// The unit on which stop texts and place lines are recorded besides the console: the echo file of the
 /// run (0 for none, the state of a fresh process). Recorded only while that unit is open.
 void set_stop_echo_unit(int unit);
+/// The unit set_stop_echo_unit gave (0 for none).
+int stop_echo_unit();
 
 /// A normal end of the run: exit status 0, no stop text.
 [[noreturn]] void end_run();

@@ -269,6 +269,7 @@ void close_all_units() {
   for (auto& [n, u] : table()) close_streams(u);
   table().clear();
   stop_watch::forget();
+  forget_read_warnings();
 }
 
 }  // namespace mrx

@@ -1,5 +1,9 @@
 #include "input/block_input.hpp"
 
+#include <filesystem>
+#include <string>
+#include <system_error>
+
 #include "core/format.hpp"
 #include "core/stop.hpp"
 #include "core/units.hpp"
@@ -18,9 +22,17 @@ void read_per_layer(ListReader& deck, std::string_view name, const BlockOrder& o
       for (int J = 1; J <= order.NY; ++J) value[IBLK(I, J, K) - 1] = LAYVAL(K);
 }
 
-int open_block_file(std::string_view file) {
+void open_data_file(int unit, std::string_view file, std::string_view asked_by, int form) {
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::path(file), ec))
+    stop_for_item(asked_by, " *** INPUT ERROR: FILE " + std::string(file) + ": FILE DOES NOT EXIST (" +
+                                std::string(asked_by) + " = " + std::to_string(form) + " ASKS FOR IT)");
+  open_unit(unit, file, Status::Old);
+}
+
+int open_block_file(std::string_view file, std::string_view asked_by, int form) {
   SIZES.IUAUX = SIZES.IUAUX + 1;
-  open_unit(SIZES.IUAUX, file, Status::Old);
+  open_data_file(SIZES.IUAUX, file, asked_by, form);
   return SIZES.IUAUX;
 }
 
@@ -43,7 +55,7 @@ bool read_block_array(ListReader& deck, const BlockArrayInput& in, int form, con
       write_fmt(ECHO_UNIT, in.per_layer_format, items(work.LAYVAL, order.NZ));
       return true;
     case DATA_FILE: {
-      ListReader& file = reader(open_block_file(in.file));
+      ListReader& file = reader(open_block_file(in.file, in.form_switch, form));
       read_block_file_array(file, in.name, order, work.WORK, block_values(value));
       remember_place(in.name, file.record_place());
       break;

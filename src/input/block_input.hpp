@@ -88,9 +88,16 @@ void read_block_list(ListReader& deck, std::string_view name, const BlockOrder& 
   read_natural_values(deck, name, order, WORK, value);
 }
 
+/// Opens data file `file` on `unit` as an existing file, for the switch `asked_by` of the deck whose
+/// value `form` asks for it. A missing file stops the run naming the switch and the switch's line:
+///    *** INPUT ERROR: FILE POR: FILE DOES NOT EXIST (KPOR = 3 ASKS FOR IT)
+///    *** CAUSED BY KPOR: FILE INPUT.DAT, LINE 57
+void open_data_file(int unit, std::string_view file, std::string_view asked_by, int form);
+
 /// Opens a per-block data file under its fixed name, as an existing file, on the next auxiliary unit
-/// (IUAUX is raised by one first); the file stays open for the rest of the run. Returns the unit.
-int open_block_file(std::string_view file);
+/// (IUAUX is raised by one first), as open_data_file; the file stays open for the rest of the run.
+/// Returns the unit.
+int open_block_file(std::string_view file, std::string_view asked_by, int form);
 
 /// One array of an open per-block data file: its header line is skipped, then NB values in the deck's
 /// order are read and stored by block. A later array of the same file starts on the next line.
@@ -108,6 +115,7 @@ enum BlockForm { ONE_VALUE = 0, BLOCK_LIST = 1, PER_LAYER = 2, DATA_FILE = 3 };
 struct BlockArrayInput {
   std::string_view name;              ///< item name in the messages of the input library ("POR")
   std::string_view file;              ///< the data file of the file form ("POR")
+  std::string_view form_switch;       ///< the switch of the deck that chooses the form ("KPOR")
   std::string_view one_value_format;  ///< echo of the one value; written without a value it is the heading
                                       ///< of the list and file forms
   std::string_view per_layer_format;  ///< echo of the NZ values of the per-layer form

@@ -100,7 +100,7 @@ bool READ_BLOCK_PARAMS(ParamForms& in, const ParamSet& set) {
       echo_every_block(set, nb);
       return true;
     case LISTS_IN_FILE: {
-      ListReader& file = reader(open_block_file(set.file));
+      ListReader& file = reader(open_block_file(set.file, "IRPERM", in.IRPERM));
       for (int m = 0; m < set.k; ++m) read_list(file, set, m, order, in.WORK);
       read_options_after_lines(set.options_in_file ? file : in.deck, set);
       echo_every_block(set, nb);

@@ -16,6 +16,7 @@
 #include "data/groups.hpp"
 #include "data/print_array3d.hpp"
 #include "fluid/fluid.hpp"
+#include "input/block_input.hpp"
 #include "input/input.hpp"
 #include "phase/pvtlab.hpp"
 
@@ -59,11 +60,10 @@ struct ReadicVariant {
   long active_cells;             ///< entries of the active-cell flags (at least NB)
 };
 
-/// Opens an initial-state file on the next auxiliary unit and passes over its header line.
-ListReader& open_state_file(const char* name) {
-  SIZES.IUAUX += 1;
-  open_unit(SIZES.IUAUX, name, Status::Old);
-  ListReader& F = reader(SIZES.IUAUX);
+/// Opens an initial-state file on the next auxiliary unit, for the switch `asked_by` of value `form`,
+/// and passes over its header line.
+ListReader& open_state_file(const char* name, std::string_view asked_by, int form) {
+  ListReader& F = reader(open_block_file(name, asked_by, form));
   F.skip_lines(1);
   return F;
 }
@@ -146,7 +146,7 @@ void read_initial_state(const ReadicVariant& v) {
       R.skip_comments();
       read_natural(R, "PRES", block_of, B.PRES.data(), &POSITIVE);
     } else {
-      read_natural(open_state_file("PRES"), "PRES", block_of, B.PRES.data(), &POSITIVE);
+      read_natural(open_state_file("PRES", "IPINIT", L.IPINIT), "PRES", block_of, B.PRES.data(), &POSITIVE);
     }
     write_fmt(2, "/ 1X 'INIT. PRES(PSIA)' /");
     PRINT_ARRAY3D(2, B.PRES);
@@ -181,7 +181,7 @@ void read_initial_state(const ReadicVariant& v) {
     write_fmt(2, "/ 3X 'INIT. SW(FRAC.)' /");
     PRINT_ARRAY3D_COL(2, B.SAT, 1);
   } else {
-    read_natural(open_state_file("WSAT"), "SAT", block_of, SW, &FRACTION);
+    read_natural(open_state_file("WSAT", "ISWINIT", ISWINIT), "SAT", block_of, SW, &FRACTION);
     write_fmt(2, "/ 3X 'INIT. SW(FRAC.)' /");
     Array<double, 1> column;
     column.allocate(SIZES.NBM);
@@ -193,7 +193,7 @@ void read_initial_state(const ReadicVariant& v) {
   //       with water.
   if (SIZES.IACTNUM == 1) {
     std::vector<int> active(std::size_t(std::max<long>(v.active_cells, NB)), 1);
-    open_state_file("ACTNUM").read("ACTNUM", values(active.data(), NB));
+    open_state_file("ACTNUM", "IACTNUM", SIZES.IACTNUM).read("ACTNUM", values(active.data(), NB));
     for (int n = 1; n <= NB; ++n)
       if (active[n - 1] == 0) {
         G.POR(n) = INACTIVE_POROSITY;
@@ -226,7 +226,7 @@ void read_initial_state(const ReadicVariant& v) {
     write_fmt(2, "/ 1X 'INIT. OMFR(FRAC.)'");
     read_compositions(R, block_of);
   } else {
-    ListReader& F = open_state_file("MOLFR");
+    ListReader& F = open_state_file("MOLFR", "IZINIT", L.IZINIT);
     if (v.heads_file_compositions) write_fmt(2, "/ 1X 'INIT. OMFR(FRAC.)'");
     read_compositions(F, block_of);
   }

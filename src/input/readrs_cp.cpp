@@ -22,14 +22,14 @@ namespace {
 
 constexpr std::string_view PERM_Z_ECHO = "/ 6X 'PERMEABILITY IN Z DIRECTION(MD)' / 1X F10.3";
 constexpr BlockArrayInput CELL_ARRAYS[7] = {
-    {"POR", "", "/ 8X 'POROSITY(FRACTION)' / 1X F10.4", ""},
-    {"PERMX", "", "/ 6X 'PERMEABILITY IN X DIRECTION(MD)' / 1X F10.3", ""},
-    {"PERMY", "", "/ 6X 'PERMEABILITY IN Y DIRECTION(MD)' / 1X F10.3", ""},
-    {"PERMZ", "", PERM_Z_ECHO, ""},
+    {"POR", "", "KPOR", "/ 8X 'POROSITY(FRACTION)' / 1X F10.4", ""},
+    {"PERMX", "", "KPERMX", "/ 6X 'PERMEABILITY IN X DIRECTION(MD)' / 1X F10.3", ""},
+    {"PERMY", "", "KPERMY", "/ 6X 'PERMEABILITY IN Y DIRECTION(MD)' / 1X F10.3", ""},
+    {"PERMZ", "", "KPERMZ", PERM_Z_ECHO, ""},
     // The off-diagonal components are echoed under the z label.
-    {"PERMXY", "", PERM_Z_ECHO, ""},
-    {"PERMXZ", "", PERM_Z_ECHO, ""},
-    {"PERMYZ", "", PERM_Z_ECHO, ""}};
+    {"PERMXY", "", "MPERMXY", PERM_Z_ECHO, ""},
+    {"PERMXZ", "", "MPERMXZ", PERM_Z_ECHO, ""},
+    {"PERMYZ", "", "MPERMYZ", PERM_Z_ECHO, ""}};
 constexpr std::string_view FORM_NAMES[7] = {"KPOR",    "KPERMX",  "KPERMY", "KPERMZ",
                                             "MPERMXY", "MPERMXZ", "MPERMYZ"};
 

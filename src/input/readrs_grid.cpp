@@ -320,7 +320,7 @@ void readrs_block_sizes_and_depths(ListReader& deck, ReadrsWork& w) {
         deck.skip_comments();
         deck.read("DEPTH", values(WORK, G.NX * G.NY));
       } else {
-        ListReader& file = reader(open_block_file("DEPTH"));
+        ListReader& file = reader(open_block_file("DEPTH", "MD", G.MD));
         file.skip_lines(1);
         file.read("DEPTH", values(WORK, G.NX * G.NY));
       }
@@ -329,7 +329,8 @@ void readrs_block_sizes_and_depths(ListReader& deck, ReadrsWork& w) {
       break;
     }
     case 4:
-      read_block_file_array(reader(open_block_file("DEPTH")), "DEPTH", w.order, WORK, block_values(G.DEPTH));
+      read_block_file_array(reader(open_block_file("DEPTH", "MD", G.MD)), "DEPTH", w.order, WORK,
+                            block_values(G.DEPTH));
       break;
   }
   write_fmt(ECHO_UNIT, "/ 10X 'D(FEET)'");

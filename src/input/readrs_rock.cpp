@@ -16,13 +16,16 @@ namespace mrx {
 
 namespace {
 
-constexpr BlockArrayInput POROSITY = {"POR", "POR", "/ 8X 'POROSITY(FRACTION)' / 1X F10.4",
+constexpr BlockArrayInput POROSITY = {"POR", "POR", "KPOR", "/ 8X 'POROSITY(FRACTION)' / 1X F10.4",
                                       "/ 8X 'POROSITY(FRACTION)' / 1( 1X 10F10.4 )"};
-constexpr BlockArrayInput PERM_X = {"PERMX", "PERMX", "/ 6X 'PERMEABILITY IN X DIRECTION(MD)' / 1X F10.3",
+constexpr BlockArrayInput PERM_X = {"PERMX", "PERMX", "KPERMX",
+                                    "/ 6X 'PERMEABILITY IN X DIRECTION(MD)' / 1X F10.3",
                                     "/ 6X 'PERMEABILITY IN X DIRECTION(MD)' / 1( 1X 10F10.3 )"};
-constexpr BlockArrayInput PERM_Y = {"PERMY", "PERMY", "/ 6X 'PERMEABILITY IN Y DIRECTION(MD)' / 1X F10.3",
+constexpr BlockArrayInput PERM_Y = {"PERMY", "PERMY", "KPERMY",
+                                    "/ 6X 'PERMEABILITY IN Y DIRECTION(MD)' / 1X F10.3",
                                     "/ 6X 'PERMEABILITY IN Y DIRECTION(MD)' / 1( 1X 10F10.3 )"};
-constexpr BlockArrayInput PERM_Z = {"PERMZ", "PERMZ", "/ 6X 'PERMEABILITY IN Z DIRECTION(MD)' / 1X F10.3",
+constexpr BlockArrayInput PERM_Z = {"PERMZ", "PERMZ", "KPERMZ",
+                                    "/ 6X 'PERMEABILITY IN Z DIRECTION(MD)' / 1X F10.3",
                                     "/ 6X 'PERMEABILITY IN Z DIRECTION(MD)' / 1( 1X 10F10.3 )"};
 
 /// Permeability form 4: the array is a ratio times the X permeability, block by block.
@@ -33,8 +36,9 @@ constexpr double PERM_FLOOR = 1e-5;
 const double PERM_FLOOR_TEST = sp(1e-5);
 
 /// Reads one per-block array from its own data file (nothing is echoed).
-void read_unechoed_file(std::string_view file, ReadrsWork& w, std::span<double> value) {
-  read_block_file_array(reader(open_block_file(file)), file, w.order, w.WORK, value);
+void read_unechoed_file(std::string_view file, std::string_view asked_by, int form, ReadrsWork& w,
+                        std::span<double> value) {
+  read_block_file_array(reader(open_block_file(file, asked_by, form)), file, w.order, w.WORK, value);
 }
 
 /// Reads a permeability switch and the array it selects; form 4 scales the X permeability.
@@ -91,14 +95,14 @@ void readrs_rock_properties(ListReader& deck, ReadrsWork& w) {
   readrs_require_block_range(G.KPOR, w, G.POR, "POR", FRACTION);
   if (INTG == 1) {
     // Net-to-gross multiplies the porosity after its echo.
-    read_unechoed_file("MNTG", w, block_values(w.NTG));
+    read_unechoed_file("MNTG", "INTG", INTG, w, block_values(w.NTG));
     readrs_require_block_range(BLOCK_LIST, w, w.NTG, "NTG", FRACTION);
     for (int n = 1; n <= G.NB; ++n) G.POR(n) = w.NTG(n) * G.POR(n);
   }
   if (G.ITMULT == 1) {
-    read_unechoed_file("MULTX", w, block_values(G.TMULT3));
-    read_unechoed_file("MULTY", w, block_values(G.TMULT2));
-    read_unechoed_file("MULTZ", w, block_values(G.TMULT1));
+    read_unechoed_file("MULTX", "ITMULT", G.ITMULT, w, block_values(G.TMULT3));
+    read_unechoed_file("MULTY", "ITMULT", G.ITMULT, w, block_values(G.TMULT2));
+    read_unechoed_file("MULTZ", "ITMULT", G.ITMULT, w, block_values(G.TMULT1));
   }
 
   read_permeability(deck, w, "KPERMX", G.KPERMX, PERM_X, G.PERMX, 3);

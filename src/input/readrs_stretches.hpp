@@ -128,6 +128,12 @@ void readrs_title_block(ListReader& deck, ReadrsWork& w);
 void readrs_mesh_grid_type(ListReader& deck);
 /// NB = NX NY NZ and the strides derived from the counts.
 void readrs_set_counts_and_strides();
+/// Gives the deck's reader, for the next read of the list `list` of the unstructured grids and the
+/// record after it, the fault hint that says how many values the mesh made the list hold:
+///   THE LIST <list> HOLDS <count>: A LIST LONGER OR SHORTER THAN THAT MEANS THAT MESH.TXT IS NOT THE
+///   MESH OF THIS DECK
+/// where `count` is, for example, "NOE = 25 VALUES, ONE PER ELEMENT OF MESH.TXT".
+void readrs_mesh_list_hint(ListReader& deck, std::string_view list, std::string_view count);
 /// NW IWMODEL, refused for more wells than NWM or fewer than 0.
 void readrs_well_count(ListReader& deck);
 /// Checks a well location record of IDIR 1 to max_IDIR against the lattice NX NY NZ.

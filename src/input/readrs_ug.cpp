@@ -30,6 +30,7 @@ namespace {
 /// One per-element array of the rock records: its name, its data file and fixed unit, its echo.
 struct ElementArray {
   std::string_view name;      ///< item name ("POR")
+  std::string_view form;      ///< the switch of its form ("KPOR")
   std::string_view file;      ///< data file of form 3
   int unit;                   ///< the fixed unit of the data file
   std::string_view heading;   ///< echo heading; with the one value its line follows
@@ -39,14 +40,21 @@ struct ElementArray {
 
 constexpr std::string_view PERM_X_HEADING = "/ 6X 'PERMEABILITY IN X DIRECTION(MD)'";
 constexpr std::string_view PERM_VALUE = "1X F10.3";
-constexpr ElementArray POROSITY = {"POR", "POR.DAT", 60, "/ 8X 'POROSITY(FRACTION)'", "1X F10.4", &FRACTION};
+constexpr ElementArray POROSITY = {"POR",      "KPOR",   "POR.DAT", 60, "/ 8X 'POROSITY(FRACTION)'",
+                                   "1X F10.4", &FRACTION};
 constexpr ElementArray PERMEABILITY[3] = {
-    {"PERMX", "PERMX.DAT", 61, PERM_X_HEADING, PERM_VALUE, &NON_NEGATIVE},
-    {"PERMY", "PERMY.DAT", 62, "/ 6X 'PERMEABILITY IN Y DIRECTION(MD)'", PERM_VALUE, &NON_NEGATIVE},
-    {"PERMZ", "PERMZ.DAT", 63, "/ 6X 'PERMEABILITY IN Z DIRECTION(MD)'", PERM_VALUE, &NON_NEGATIVE}};
+    {"PERMX", "KPERMX", "PERMX.DAT", 61, PERM_X_HEADING, PERM_VALUE, &NON_NEGATIVE},
+    {"PERMY", "KPERMY", "PERMY.DAT", 62, "/ 6X 'PERMEABILITY IN Y DIRECTION(MD)'", PERM_VALUE, &NON_NEGATIVE},
+    {"PERMZ", "KPERMZ", "PERMZ.DAT", 63, "/ 6X 'PERMEABILITY IN Z DIRECTION(MD)'", PERM_VALUE,
+     &NON_NEGATIVE}};
 
 /// The forms of a per-element array: one value, a list of NOE values, the data file.
 constexpr int ELEMENT_FILE = 3;
+
+/// The count of a per-element list: "NOE = 25 VALUES, ONE PER ELEMENT OF MESH.TXT".
+std::string element_count(int N) {
+  return "NOE = " + std::to_string(N) + " VALUES, ONE PER ELEMENT OF MESH.TXT";
+}
 
 /// Reads the form switch of an array; refused outside 0, 1 and, with the file form, 3.
 int read_element_form(ListReader& deck, std::string_view name, bool file_form) {
@@ -68,10 +76,11 @@ void read_element_array(ListReader& deck, const ElementArray& a, int form, int N
   }
   if (form == BLOCK_LIST) {
     deck.skip_comments();
+    readrs_mesh_list_hint(deck, a.name, element_count(N));
     deck.read(a.name, values(A, N));
   } else {
     // The rock files sit on fixed units and hold the values from their first line on.
-    open_unit(a.unit, a.file, Status::Old);
+    open_data_file(a.unit, a.file, a.form, form);
     reader(a.unit).read(a.name, values(A, N));
   }
   // Element e is value e of the list.
@@ -155,14 +164,13 @@ void read_wells_by_control_volume(ListReader& deck, int IGEOM, int NB) {
 void read_element_rock(ListReader& deck, int N) {
   auto& G = GRID;
   // The unstructured grids have no layers: the per-layer form is not one of theirs.
-  G.KPOR = read_element_form(deck, "KPOR", true);
+  G.KPOR = read_element_form(deck, POROSITY.form, true);
   read_element_array(deck, POROSITY, G.KPOR, N, G.POR);
 
   int* const principal_form[3] = {&G.KPERMX, &G.KPERMY, &G.KPERMZ};
   Array<double, 1>* const principal[3] = {&G.PERMX, &G.PERMY, &G.PERMZ};
   for (int d = 0; d < 3; ++d) {
-    const std::string name = "K" + std::string(PERMEABILITY[d].name);
-    *principal_form[d] = read_element_form(deck, name, true);
+    *principal_form[d] = read_element_form(deck, PERMEABILITY[d].form, true);
     read_element_array(deck, PERMEABILITY[d], *principal_form[d], N, *principal[d]);
   }
 
@@ -183,6 +191,7 @@ void read_element_rock(ListReader& deck, int N) {
       write_fmt(ECHO_UNIT, std::string(PERM_X_HEADING) + " / " + std::string(PERM_VALUE), (*o.A)(1));
     } else {
       deck.skip_comments();
+      readrs_mesh_list_hint(deck, o.name, element_count(N));
       deck.read(o.name, values(*o.A, N));
       write_fmt(ECHO_UNIT, PERM_X_HEADING);
     }
@@ -190,6 +199,15 @@ void read_element_rock(ListReader& deck, int N) {
 }
 
 }  // namespace
+
+void readrs_mesh_list_hint(ListReader& deck, std::string_view list, std::string_view count) {
+  // The list's own record and the one after it.
+  constexpr int RECORDS = 2;
+  deck.set_fault_hint(
+      "THE LIST " + std::string(list) + " HOLDS " + std::string(count) +
+          ": A LIST LONGER OR SHORTER THAN THAT MEANS THAT MESH.TXT IS NOT THE MESH OF THIS DECK",
+      RECORDS);
+}
 
 void READRS_UG() {
   ListReader& deck = reader(DECK_UNIT);

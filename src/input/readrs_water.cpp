@@ -2,6 +2,7 @@
 // constants derived from the reservoir temperature.
 #include <algorithm>
 #include <span>
+#include <string>
 
 #include "core/format.hpp"
 #include "data/deck_check.hpp"
@@ -10,6 +11,7 @@
 #include "data/runcontrol.hpp"
 #include "data/sizes.hpp"
 #include "data/temperatures.hpp"
+#include "data/ugrid.hpp"
 #include "input/readrs_stretches.hpp"
 
 namespace mrx {
@@ -60,6 +62,14 @@ void readrs_rock_water_and_switches(ListReader& deck, ReadrsWork& w) {
     case CompressibilityRecord::EVERY_BLOCK:
       // CF of every allocated block, then PF, echoed two a line under a repeated heading.
       deck.skip_comments();
+      // NBM is the control-volume count NOV of the mesh on grid type 20, the limit of the dimension
+      // section on 30.
+      readrs_mesh_list_hint(
+          deck, "CF",
+          NBM == UGRID.NOV
+              ? "NOV = " + std::to_string(NBM) + " VALUES, ONE PER CONTROL VOLUME OF MESH.TXT"
+              : "NBM = " + std::to_string(NBM) + " VALUES, THE BLOCK LIMIT OF THE DIMENSION SECTION (NOV = " +
+                    std::to_string(UGRID.NOV) + " OF MESH.TXT)");
       deck.read("CF PF", values(G.CF, NBM), G.PF);
       // The set-up names the list when the pore volumes it makes are out of range.
       remember_place("CF", deck.record_place());

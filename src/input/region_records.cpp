@@ -59,7 +59,7 @@ void read_region_records(ListReader& deck, const BlockOrder& order, RegionTables
   readrs_require_range("NREGION", NREGION, 1, int(t.table[0].size()));
 
   // Region numbers of every cell, in the reader's order.
-  ListReader& file = reader(open_block_file("PVTNUM"));
+  ListReader& file = reader(open_block_file("PVTNUM", "IRTYPE", 1));
   file.skip_lines(1);
   file.read("REGION", values(t.number.data(), order.nb()));
   check_region_numbers(order, t.number, NREGION);

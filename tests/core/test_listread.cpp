@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/array.hpp"
 #include "core/fixed_string.hpp"
@@ -311,6 +312,116 @@ TEST_F(ListRead, UnitReaderKeepsItsPlaceAcrossCalls) {
               reader(1).read("K", k);
             }),
             " *** INPUT ERROR: FILE INPUT.DAT, LINE 8: END OF FILE WHILE READING K");
+}
+
+// A record whose last line goes on with numbers after its last value is read as before and warned
+// about on the echo file, once per line; a comment after the values, a slash, a quoted text or nulls
+// are not numbers left unread.
+TEST_F(ListRead, NumbersLeftOnTheLastLineOfARecordAreWarnedAbout) {
+  struct Case {
+    const char* text;  ///< the record "NA X Y NB", then the record "42"
+    const char* left;  ///< the numbers the warning shows, "" for no warning
+    int line;          ///< the line it names
+  };
+  const Case CASES[] = {
+      {"1 2.5 3 4\n", "", 0},
+      {"1 2.5 3 4 5\n", "5", 1},
+      {"1 2.5 3 2,500.0 bottom-hole pressure\n", "500.0", 1},  // a comma separates values
+      {"1 2.5 3 4   NA X Y NB 5\n", "", 0},                    // a comment after the values
+      {"1 2.5 3 4 / 5 6\n", "", 0},
+      {"1 2.5 / 3 4\n", "", 0},                     // a slash ends the record early
+      {"1 2.5 3 4 2*0.5, 6 x 7\n", "2*0.5, 6", 1},  // up to the first word
+      {"1 2.5 3 5*4\n", "4 COPIES OF 5*4", 1},      // copies of a repeat not taken
+      {"1 2.5 3 2*4 8\n", "1 COPY OF 2*4, 8", 1},
+      {"1 2.5 3 4 'A' 5\n", "", 0},
+      {"1 2.5 3 4 , ,\n", "", 0},
+      {"1 2.5 3 4 5abc\n", "", 0},
+      {"1 2.5 3 4 1e5 -2 +3 .5 1.0D0\n", "1e5 -2 +3 .5 1.0D0", 1},
+      {"1 2.5\n\n3 4 5\n", "5", 3},  // the last line of the record
+  };
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(c.text);
+    close_all_units();
+    set_stop_echo_unit(2);
+    open_unit(2, "TEST.ECH");
+    write_line(2, " HEADER");
+    write_file(dir / "INPUT.DAT", std::string(c.text) + "42\n");
+    int a = -1, b = -1, next = 0;
+    double x = -1, y = -1;
+    {
+      ListReader r("INPUT.DAT", "INPUT.DAT");
+      r.read("NA X Y NB", a, x, y, b);
+      r.read("NEXT", next);
+      // The same line read again by another reader is not warned about twice.
+      ListReader again("INPUT.DAT", "INPUT.DAT");
+      again.read("NA X Y NB", a, x, y, b);
+    }
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(x, 2.5);
+    EXPECT_EQ(next, 42);
+    close_all_units();
+    std::vector<std::string> expect{" HEADER"};
+    if (*c.left)
+      expect.insert(
+          expect.end(),
+          {"", " ***** WARNING *****",
+           " MORE NUMBERS ON A LINE THAN ITS RECORD READS: FILE INPUT.DAT, LINE " + std::to_string(c.line),
+           " RECORD READ: NA X Y NB", std::string(" NUMBERS LEFT UNREAD: ") + c.left});
+    EXPECT_EQ(test::read_lines(dir / "TEST.ECH"), expect);
+  }
+  set_stop_echo_unit(0);
+}
+
+// The records of the deck are named for a refused value also after a second reader of the deck (the
+// start-up scan of the recurrent data) has come and gone.
+TEST_F(ListRead, TheDeckKeepsItsRecordNamesAfterASecondReaderOfIt) {
+  write_file(dir / "INPUT.DAT", "1 2\n3\n");
+  ListReader deck("INPUT.DAT", "INPUT.DAT");
+  int a = 0, b = 0;
+  deck.read("NA NB", a, b);
+  const InputPlace first = deck.record_place();
+  {
+    ListReader scan("INPUT.DAT", "INPUT.DAT");
+    scan.skip_lines(1);
+    scan.read("NC", a);
+  }
+  EXPECT_EQ(deck_record_read_at(first), "NA NB");
+}
+
+// A warning found before the echo file is open goes to the console at once and to the echo file at
+// the first read after it opens; it is no error block, so a stop after it still copies its own block
+// to the console.
+TEST_F(ListRead, AWarningBeforeTheEchoFileOpensAndAStopAfterIt) {
+  write_file(dir / "INPUT.DAT", "3 4 5\n7\n");
+  set_stop_echo_unit(2);
+  ListReader r("INPUT.DAT", "INPUT.DAT");
+  int n = 0;
+  testing::internal::CaptureStdout();
+  r.read("NX", n);
+  const std::string console = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(console,
+            "\n ***** WARNING *****\n"
+            " MORE NUMBERS ON A LINE THAN ITS RECORD READS: FILE INPUT.DAT, LINE 1\n"
+            " RECORD READ: NX\n"
+            " NUMBERS LEFT UNREAD: 4 5\n");
+  open_unit(2, "TEST.ECH");
+  write_line(2, " HEADER");
+  testing::internal::CaptureStdout();
+  try {
+    r.read("NY", n);
+    write_line(2, " ***** ERROR *****");
+    write_line(2, " NY OUT OF RANGE");
+    stop_run();
+  } catch (const RunStopped&) {
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), " ***** ERROR *****\n NY OUT OF RANGE\n");
+  close_all_units();
+  set_stop_echo_unit(0);
+  EXPECT_EQ(test::read_lines(dir / "TEST.ECH"),
+            (std::vector<std::string>{" HEADER", "", " ***** WARNING *****",
+                                      " MORE NUMBERS ON A LINE THAN ITS RECORD READS: FILE INPUT.DAT, LINE 1",
+                                      " RECORD READ: NX", " NUMBERS LEFT UNREAD: 4 5", " ***** ERROR *****",
+                                      " NY OUT OF RANGE"}));
 }
 
 }  // namespace

@@ -118,10 +118,10 @@ TEST_F(BlockInput, DataFilesTakeUnitsFrom301AndHoldSeveralArrays) {
   test::write_file(dir / "ONE", "HEADER\n0.5 0.5 0.5 0.5\n");
   Array<double, 1> second;
   second.allocate(4);
-  const int u1 = open_block_file("TWO");
+  const int u1 = open_block_file("TWO", "KPOR", 3);
   read_block_file_array(reader(u1), "A", maps.order, WORK, block_values(value));
   read_block_file_array(reader(u1), "B", maps.order, WORK, block_values(second));
-  const int u2 = open_block_file("ONE");
+  const int u2 = open_block_file("ONE", "KPOR", 3);
   EXPECT_EQ(u1, 301);
   EXPECT_EQ(u2, 302);
   EXPECT_EQ(SIZES.IUAUX, 302);
@@ -137,10 +137,10 @@ TEST_F(BlockInput, DataFilesTakeUnitsFrom301AndHoldSeveralArrays) {
 
 TEST_F(BlockInput, MissingDataFileAndShortListStopTheRun) {
   SIZES.IUAUX = 300;
-  EXPECT_THROW(open_block_file("ABSENT"), RunStopped);
+  EXPECT_THROW(open_block_file("ABSENT", "KPOR", 3), RunStopped);
   CartesianMaps maps(2, 2, 1);
   test::write_file(dir / "SHORT", "HEADER\n1 2 3\n");
-  ListReader& r = reader(open_block_file("SHORT"));
+  ListReader& r = reader(open_block_file("SHORT", "KPOR", 3));
   EXPECT_THROW(read_block_file_array(r, "A", maps.order, WORK, block_values(value)), RunStopped);
 }
 

@@ -11,6 +11,8 @@
 
 #include "runs/hysteresis_runs.hpp"
 #include "support/deck_start.hpp"
+#include "support/grid20_deck.hpp"
+#include "support/mesh_file.hpp"
 #include "support/test_support.hpp"
 
 namespace mrx {
@@ -620,6 +622,150 @@ TEST_F(BadDeck, GridTypeOrSolverThatWouldComputeNothing) {
       const auto echo = test::read_lines(dir / "TEST.ECH");
       EXPECT_NE(std::find(echo.begin(), echo.end(), expect), echo.end()) << expect;
     }
+  }
+}
+
+/// The example cut to two segments of 10 days each.
+const test::Edits TWO_SHORT_SEGMENTS = {{"  365.0    1.0    2", "   10.0    1.0    2"},
+                                        {"  730.0    1.0    1", "   20.0    1.0    1"}};
+
+/// How many times `part` stands in `text`.
+std::size_t occurrences(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// "1,500.0" for the producer's bottom-hole pressure is read as 1 psia (the comma separates values): the
+// run goes on as the deck says, and the number left unread on the line is warned about once, on the
+// console and in the echo file, although the start-up scan and READTQ both read the line.
+TEST_F(BadDeck, NumbersLeftOnARecordLineAreWarnedAboutOnce) {
+  example_with("  -50.0    1    1500.0", "  -50.0    1    1,500.0", TWO_SHORT_SEGMENTS);
+  const test::RunResult r = test::run_mrx(dir.path);
+  EXPECT_EQ(r.exit_code, 0) << r.console;
+  const std::string warning =
+      "\n ***** WARNING *****\n"
+      " MORE NUMBERS ON A LINE THAN ITS RECORD READS: FILE INPUT.DAT, LINE " +
+      std::to_string(line_of("  -50.0    1    1,500.0")) +
+      "\n RECORD READ: QPSPEC(2) ISWITCH PBH\n"
+      " NUMBERS LEFT UNREAD: 500.0\n";
+  EXPECT_EQ(occurrences(r.console, warning), 1u) << r.console;
+  EXPECT_EQ(occurrences(test::read_file(dir / "TEST.ECH"), warning), 1u);
+  EXPECT_EQ(occurrences(r.console, "NUMBERS LEFT UNREAD"), 1u);
+}
+
+// No bundled deck has a record line with numbers left unread. Every deck and data file is read at
+// start-up (the recurrent data by the start-up scan), so each run is ended at its first step.
+TEST(BundledDecks, NoneLeavesNumbersUnreadOnARecordLine) {
+  std::vector<fs::path> decks;
+  for (const char* top : {"examples", "tests/decks"})
+    for (const auto& e : fs::directory_iterator(fs::path(MRX_SOURCE_DIR) / top))
+      if (fs::exists(e.path() / "INPUT.DAT")) decks.push_back(e.path());
+  std::sort(decks.begin(), decks.end());
+  ASSERT_GE(decks.size(), 10u);
+  // A step line of the console: TIME (F10.3) and DT (F14.8).
+  const std::string first_step = "'^ +[0-9]+[.][0-9]{3} +[0-9]+[.][0-9]{8}$'";
+  for (const fs::path& d : decks) {
+    SCOPED_TRACE(d.string());
+    test::TempDir dir;
+    fs::copy(d, dir.path, fs::copy_options::recursive);
+    // The run is stopped once it writes its first step, or after a minute still in its start-up.
+    const test::RunResult r = test::run_command(
+        "cd '" + dir.path.string() + "' && { '" + MRX_BINARY +
+        "' >console.out 2>&1 & p=$!; n=0; while kill -0 $p 2>/dev/null && ! grep -qE " + first_step +
+        " console.out && [ $n -lt 1200 ]; do sleep 0.05; n=$((n+1)); done; if kill -0 $p 2>/dev/null; then "
+        "grep -qE " +
+        first_step +
+        " console.out || echo START-UP-NOT-ENDED >note; kill $p; fi; wait $p; } "
+        ">/dev/null 2>&1; cat note console.out 2>/dev/null");
+    EXPECT_EQ(r.console.find("START-UP-NOT-ENDED"), std::string::npos);
+    EXPECT_EQ(r.console.find("MORE NUMBERS ON A LINE"), std::string::npos) << r.console.substr(0, 2000);
+    EXPECT_EQ(test::read_file(dir / "TEST.ECH").find("MORE NUMBERS ON A LINE"), std::string::npos);
+  }
+}
+
+// A data file that a switch asks for and that is missing names the switch and the switch's line.
+TEST_F(BadDeck, AMissingDataFileNamesTheSwitchThatAskedForIt) {
+  struct Case {
+    const char* name;
+    std::string from, to;
+    bool grid20;
+    const char* message;
+    std::string switch_line;  ///< the text of the switch's line
+  };
+  const std::string rock_switches = "CC   KPOR INTG ITMULT IZONE IACTNUM\nCC\n";
+  const Case CASES[] = {
+      {"porosity", rock_switches + "     0     0     0     0     0",
+       rock_switches + "     3     0     0     0     0", false,
+       " *** INPUT ERROR: FILE POR: FILE DOES NOT EXIST (KPOR = 3 ASKS FOR IT)", "     3     0     0"},
+      {"multipliers", rock_switches + "     0     0     0     0     0",
+       rock_switches + "     0     0     1     0     0", false,
+       " *** INPUT ERROR: FILE MULTX: FILE DOES NOT EXIST (ITMULT = 1 ASKS FOR IT)", "     0     0     1"},
+      {"element porosity", "CC   KPOR\nCC\n     0", "CC   KPOR\nCC\n     3", true,
+       " *** INPUT ERROR: FILE POR.DAT: FILE DOES NOT EXIST (KPOR = 3 ASKS FOR IT)", "     3\nCC\nCC   POR"},
+  };
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(c.name);
+    if (c.grid20) {
+      deck = test::edited(test::grid20_deck(), {{c.from, c.to}});
+      test::write_file(dir / "INPUT.DAT", deck);
+      test::Mesh m = test::quad_mesh(4, 4, 200, 200);
+      test::write_file(dir / "MESH.TXT", test::mesh_text(m));
+    } else {
+      example_with(c.from, c.to);
+    }
+    const test::RunResult r = test::run_mrx(dir.path);
+    EXPECT_EQ(r.exit_code, 1);
+    const std::string cause = " *** CAUSED BY " + std::string(c.name[0] == 'm' ? "ITMULT" : "KPOR") +
+                              ": FILE INPUT.DAT, LINE " + std::to_string(line_of(c.switch_line));
+    EXPECT_EQ(lines_of(r.console), (std::vector<std::string>{c.message, cause})) << r.console;
+    EXPECT_EQ(echo_tail(2), (std::vector<std::string>{c.message, cause}));
+  }
+}
+
+// A grid-20 deck run with the MESH.TXT of another mesh: the list CF, one value per control volume of
+// the mesh, runs into a comment line (a mesh of more vertices than the deck's) or ends early and
+// shifts the next record onto the list's last lines (fewer vertices); either fault says how many
+// values the mesh made the list hold.
+TEST_F(BadDeck, AListOfTheDeckThatDoesNotFitTheMeshSaysHowLongTheMeshMadeIt) {
+  // The deck's 25 compressibilities and PF: on one line, or five values a line.
+  std::string one_line, five_a_line;
+  for (int i = 1; i <= 25; ++i) {
+    one_line += " 5.0E-6";
+    five_a_line += i % 5 == 0 ? " 5.0E-6\n" : " 5.0E-6";
+  }
+  one_line += " 14.7\n";
+  five_a_line += " 14.7\n";
+  struct Case {
+    const char* name;
+    int n;              ///< squares along each side of the mesh
+    std::string cf;     ///< the CF PF record
+    std::string fault;  ///< the fault line after "LINE n: "
+    std::string at;     ///< the text that starts the line of the fault
+    const char* count;  ///< what the hint says of the list
+  };
+  const Case CASES[] = {
+      {"more vertices", 5, one_line, "EXPECTED A REAL NUMBER FOR CF(27), FOUND 'CC'", "CC\nCC   CW(1/PSI)",
+       "NOV = 36 VALUES, ONE PER CONTROL VOLUME OF MESH.TXT"},
+      {"fewer vertices", 3, five_a_line, "EXPECTED A REAL NUMBER FOR CW, FOUND 'CC'", "CC   CW(1/PSI)",
+       "NOV = 16 VALUES, ONE PER CONTROL VOLUME OF MESH.TXT"},
+  };
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(c.name);
+    deck = test::edited(test::grid20_deck(25, 1, (c.n + 1) * (c.n + 1)),
+                        {{one_line, c.cf}, {"    20    25\n", "    20    36\n"}});
+    test::write_file(dir / "INPUT.DAT", deck);
+    test::write_file(dir / "MESH.TXT", test::mesh_text(test::quad_mesh(c.n, c.n, 200, 200)));
+    const test::RunResult r = test::run_mrx(dir.path);
+    EXPECT_EQ(r.exit_code, 1);
+    const std::vector<std::string> stop = {
+        " *** INPUT ERROR: FILE INPUT.DAT, LINE " + std::to_string(line_of(c.at)) + ": " + c.fault,
+        " *** THE LIST CF HOLDS " + std::string(c.count) +
+            ": A LIST LONGER OR SHORTER THAN THAT MEANS THAT MESH.TXT IS NOT THE MESH OF THIS DECK"};
+    const std::vector<std::string> console = lines_of(r.console);
+    ASSERT_GE(console.size(), 2u) << r.console;
+    EXPECT_EQ(std::vector<std::string>(console.end() - 2, console.end()), stop) << r.console;
+    EXPECT_EQ(echo_tail(2), stop);
   }
 }
 

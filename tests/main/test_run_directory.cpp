@@ -69,7 +69,8 @@ TEST(RunDirectory, CommandLine) {
     EXPECT_EQ(r.exit_code, c.exit_code);
     EXPECT_NE(r.console.find("usage: mrx\n"), std::string::npos) << r.console;
     EXPECT_NE(r.console.find("INPUT.DAT"), std::string::npos);
-    EXPECT_NE(r.console.find("README.md"), std::string::npos);
+    EXPECT_NE(r.console.find("docs/deck.md"), std::string::npos);
+    EXPECT_EQ(r.console.find("README.md"), std::string::npos);
     EXPECT_FALSE(fs::exists(dir / "TEST.ECH"));
     EXPECT_FALSE(fs::exists(dir / RUN_LOCK_FILE));
   }
@@ -150,6 +151,20 @@ TEST(RunDirectory, LockOfAnotherHostStopsTheRun) {
   EXPECT_EQ(test::read_file(dir / RUN_LOCK_FILE), "4242 " + other + "\n");
   EXPECT_EQ(test::read_file(dir / "TEST.TAB"), "earlier run\n");
   EXPECT_FALSE(fs::exists(dir / "TEST.ECH"));
+}
+
+// A lock whose run could not name its host ("(UNKNOWN)") may be of this host: its process is gone, so
+// the lock is taken over with the warning, and the run removes it at its end.
+TEST(RunDirectory, LockOfAnUnknownHostIsTakenOver) {
+  test::TempDir dir;
+  test::copy_deck("start", dir.path);
+  test::write_file(dir / RUN_LOCK_FILE, "4242 (UNKNOWN)\n");
+  const test::RunResult r = test::run_mrx(dir.path);
+  EXPECT_EQ(r.exit_code, 1);  // the deck's own stop
+  EXPECT_EQ(r.console.substr(0, r.console.find('\n')),
+            " *** WARNING: LOCK FILE TEST.LCK OF PROCESS 4242 ON (UNKNOWN), NO LONGER RUNNING, TAKEN OVER");
+  EXPECT_NE(r.console.find("END OF FILE"), std::string::npos) << r.console;
+  EXPECT_FALSE(fs::exists(dir / RUN_LOCK_FILE));
 }
 
 // A run in a directory that holds a finished run's files leaves none of them behind when it stops at

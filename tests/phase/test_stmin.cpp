@@ -295,5 +295,42 @@ TEST(Stmin, GasSweptFeedsWithTraceHeavyComponentsConvergeStable) {
   }
 }
 
+// When the "G1" minimisation of a one-phase feed reaches its limit, the minimisation of F itself starts
+// again from the trial start, not from where "G1" drifted: its iterations and its end point do not
+// depend on how far "G1" went. The WAG deck's gas at 5977 psia (heavy ends of 1e-5 to 1e-7), where
+// "G1" drifts to any limit of 20 or more, is stable: F ends at the feed itself (the trivial solution),
+// whose fugacity coefficients the independent fluid gives, and no warning is written.
+TEST(Stmin, TheMinimisationOfFAfterADriftedG1StartsFromTheTrialStart) {
+  const test::PrFluidK f = test::wag_fluid();
+  const Vec z{0.77101396598025784,    0.19903244670986764,    0.029827873722278034,
+              9.7089898182281593e-05, 2.5734916606128802e-05, 2.8887728080801736e-06};
+  const double P = 5977.4809418284603;
+  const Vec lz = f.ln_phi(z, P);
+  int f_iterations = -1;
+  for (const int limit : {20, 50, 100}) {
+    SCOPED_TRACE("MAXSAM = " + std::to_string(limit));
+    test::TempDir dir;
+    test::ChangeDir cd(dir.path);
+    close_all_units();
+    open_unit(17, "TEST.MES");
+    test::load_fluid(f, 1, 3);
+    EOSOPTS.MAXSAM = limit;
+    test::load_sample(z, P);
+    auto& F = FLASHCTL;
+    F.NPFL = 1;
+    STMIN(0);
+    close_all_units();
+    EXPECT_EQ(F.NPFL, 1);
+    EXPECT_EQ(F.NITS1, limit);  // "G1" went to its limit
+    // The last evaluation of the trial slot is the end point of F: the feed.
+    for (int i = 1; i <= 6; ++i) EXPECT_NEAR(F.LNPHIFL(2, i), lz[i - 1], 1e-7) << "component " << i;
+    if (f_iterations < 0) f_iterations = F.NITS0;
+    EXPECT_EQ(F.NITS0, f_iterations);
+    EXPECT_GT(F.NITS0, 0);
+    EXPECT_LT(F.NITS0, limit);
+    EXPECT_TRUE(!std::filesystem::exists(dir / "TEST.MES") || test::read_lines(dir / "TEST.MES").empty());
+  }
+}
+
 }  // namespace
 }  // namespace mrx
