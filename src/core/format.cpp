@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <stdexcept>
 #include <unordered_map>
@@ -685,6 +686,8 @@ class Record {
   void skip(int n) { pos_ += static_cast<std::size_t>(n); }
   void tab(int column) { pos_ = static_cast<std::size_t>(column - 1); }
   const std::string& text() const { return text_; }
+  /// The text back as it was, the position kept.
+  void restore(const std::string& text) { text_ = text; }
   void clear() {
     text_.clear();
     pos_ = 0;
@@ -694,6 +697,26 @@ class Record {
   std::string& text_;
   std::size_t pos_ = 0;
 };
+
+/// The watch of the writes, nullptr for none.
+const OverflowWatch* overflow_watch = nullptr;
+
+/// The edit descriptor of a real field as the format writes it ("F10.2", "E11.4", "ES12.4E3").
+std::string_view descriptor_text(char* buf, std::size_t size, const Item& it) {
+  const char* name = it.op == Op::F ? "F" : it.op == Op::E ? "E" : it.op == Op::ES ? "ES" : "G";
+  const int n = it.e > 0 ? std::snprintf(buf, size, "%s%d.%dE%d", name, it.w, it.d, it.e)
+                         : std::snprintf(buf, size, "%s%d.%d", name, it.w, it.d);
+  return std::string_view(buf, static_cast<std::size_t>(std::max(0, n)));
+}
+
+/// A finite real written as w asterisks in field f: the watch, when one is set, is told.
+void tell_overflow(int unit, std::size_t value, const Value& v, const Item& it, std::string_view f) {
+  if (overflow_watch == nullptr || overflow_watch->overflow == nullptr) return;
+  if (!v.is_real() || !std::isfinite(v.x) || f.empty() || f.find_first_not_of('*') != std::string_view::npos)
+    return;
+  char buf[32];
+  overflow_watch->overflow(*overflow_watch, {unit, value, v.x, descriptor_text(buf, sizeof buf, it)});
+}
 
 /// Runs the format over the values; emit(record) is called once per record. The records are lines of
 /// a message when the format names one, or, for a write to `unit`, while an error block
@@ -705,6 +728,7 @@ void run_format(std::string_view fmt, const ValueRun* runs, std::size_t nruns, i
   static std::string record_buf, field_buf;
   Record rec(record_buf);
   std::size_t k = 0;
+  std::size_t nvalue = 0;  // values taken so far
   bool more = true;
   while (more) {
     if (k == f.items.size()) {
@@ -737,8 +761,16 @@ void run_format(std::string_view fmt, const ValueRun* runs, std::size_t nruns, i
           break;
         }
         field_buf.clear();
-        field(field_buf, it, values.next(), fmt,
-              f.message || (unit >= 0 && stop_watch::in_error_block(unit)));
+        const Value v = values.next();
+        ++nvalue;
+        field(field_buf, it, v, fmt, f.message || (unit >= 0 && stop_watch::in_error_block(unit)));
+        if (field_buf[0] == '*' && overflow_watch != nullptr) {
+          // The watcher may write its message through this interpreter, whose buffers these are.
+          const std::string record_kept = rec.text(), field_kept = field_buf;
+          tell_overflow(unit, nvalue, v, it, field_kept);
+          rec.restore(record_kept);
+          field_buf = field_kept;
+        }
         rec.put(field_buf);
     }
   }
@@ -832,6 +864,12 @@ std::string list_text_runs(const ValueRun* runs, std::size_t nruns) {
 
 std::size_t format_parse_count() {
   return format_detail::cache().parses;
+}
+
+const OverflowWatch* set_overflow_watch(const OverflowWatch* watch) {
+  const OverflowWatch* before = format_detail::overflow_watch;
+  format_detail::overflow_watch = watch;
+  return before;
 }
 
 }  // namespace mrx

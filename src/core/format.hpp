@@ -190,4 +190,23 @@ std::string list_text(const A&... args) {
 /// How many format texts have been parsed so far (each distinct text once, at its first write).
 std::size_t format_parse_count();
 
+/// A finite real that its field cannot hold, met by a write while an overflow watch is set.
+struct FieldOverflow {
+  int unit;                ///< the unit written (-1 for format_text)
+  std::size_t value;       ///< 1-based place of the value among the values of the write
+  double x;                ///< the value
+  std::string_view field;  ///< its edit descriptor, e.g. "F10.2"
+};
+
+/// While a watch is set, a finite real that comes out as asterisks in a write calls `overflow` before
+/// the record that holds it is written, the records before it in the same write being written already;
+/// the watcher ends the run there (it throws) or returns to let the asterisks stand. Integers, texts and
+/// the non-finite values (written as NaN or Infinity) do not call it.
+struct OverflowWatch {
+  void (*overflow)(const OverflowWatch& self, const FieldOverflow& f) = nullptr;
+};
+
+/// Sets the watch of the writes that follow (nullptr: none) and returns the one it replaces.
+const OverflowWatch* set_overflow_watch(const OverflowWatch* watch);
+
 }  // namespace mrx

@@ -78,6 +78,12 @@ struct RunControlGroup {
       start_xph;  ///< XPH at the start of the step (its aqueous compositions change in ZCOMP) [-], MAIN
 };
 
+/// The floor of an automatic step: DTMIN, or DTMAX where a segment gives a DTMIN above its DTMAX, so that
+/// DTMAX stays the bound every automatic step keeps (the steps of such a segment are then DTMAX).
+inline double smallest_step(const RunControlGroup& RC) {
+  return RC.DTMIN <= RC.DTMAX ? RC.DTMIN : RC.DTMAX;
+}
+
 extern RunControlGroup RUNCONTROL;
 
 }  // namespace mrx

@@ -118,7 +118,7 @@ void AUTO_DT() {
 
   double limit = std::min({RC.DTMAX, DTSAT, DTPRES, DTVOL, DTMOLE, RC.dt_stable});
   if (IFLAGT != 0) limit = std::min(limit, DTMOLT);
-  RC.DTSUGG = std::max(RC.DTMIN, limit);
+  RC.DTSUGG = std::max(smallest_step(RC), limit);
 
   if (IFLAGT != 0) {
     write_fmt(DET_UNIT, "(8(1X,E12.4))", RC.TIME, RC.PVINJ, RC.DTSUGG, DTSAT, DTPRES, DTVOL, DTMOLE, DTMOLT);

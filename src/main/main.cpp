@@ -547,7 +547,7 @@ struct StepAttempts {
 /// at most MAX_STEP_HALVINGS times and not below DTMIN.
 bool may_halve(const StepAttempts& A) {
   const auto& RC = RUNCONTROL;
-  return RC.MDT == 1 && A.halvings < MAX_STEP_HALVINGS && 0.5 * A.DT_TRIED >= RC.DTMIN;
+  return RC.MDT == 1 && A.halvings < MAX_STEP_HALVINGS && 0.5 * A.DT_TRIED >= smallest_step(RC);
 }
 
 const char* solve_outcome(int ier) {

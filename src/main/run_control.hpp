@@ -81,8 +81,10 @@ bool step_size_and_clock(MainLocalState& L);
 /// measures above 0), naming the value, the block or well and the deck item that made it.
 void check_set_up_values();
 /// After a step: stops the run when a block pressure, pore volume, component amount TNK, saturation,
-/// tracer amount or concentration, well component or surface rate or cumulative total is not finite,
-/// naming the step, the block (or well) and the quantity.
+/// tracer amount or concentration, well component or surface rate or cumulative total, a value of the
+/// records every store holds, or a relative permeability, viscosity, capillary pressure, interfacial
+/// tension or foam factor of the reports is not finite, naming the step, the block (or well), the store
+/// record and the quantity.
 void check_state_finite();
 /// The scalars of the step control and the flash switch that a failed attempt of a step may change.
 struct StepStartScalars {

@@ -2,38 +2,31 @@
 // transmissibility and well index is a finite number of a size a reservoir can have, or the run stops
 // before its first step naming the value, the block or well, and the deck item that made it. After
 // each step: a pressure, pore volume, amount of a component or tracer, saturation, tracer
-// concentration, well rate or cumulative total that is not a finite number ends the run at once,
-// naming the step, the block (or well) and the quantity, so no report is written from a state that
-// has become NaN or infinite. One pass over the arrays, nothing allocated unless a check fails.
+// concentration, well rate or cumulative total, any value of the records every store holds (densities,
+// moles, compositions, balance totals, phase fractions, compressibility factors, tracer, foam and
+// geomechanics state) or a relative permeability, viscosity, capillary pressure, interfacial tension
+// or foam factor of the reports that is not a finite number ends the run at once, naming the step, the
+// block (or well), the record and the quantity, so no report or store is written from a state that has
+// become NaN or infinite. One pass over the arrays, nothing allocated unless a check fails.
 #include <cmath>
+#include <initializer_list>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "core/stop.hpp"
 #include "core/units.hpp"
 #include "data/deck_check.hpp"
 #include "data/groups.hpp"
+#include "data/state_text.hpp"
 #include "data/unit_numbers.hpp"
 #include "grids/grids.hpp"
 #include "main/run_control.hpp"
+#include "output/store_state.hpp"
 
 namespace mrx {
 
 namespace {
-
-/// Block n as messages name it: its number, and on a lattice its cell (I,J,K).
-std::string block_text(int n) {
-  const auto& G = GRID;
-  std::string s = "BLOCK " + std::to_string(n);
-  const bool lattice = G.IGEOM != 20 && G.IGEOM != 30 && long(G.NX) * G.NY * G.NZ > 0;
-  if (!lattice) return s;
-  for (int K = 1; K <= G.NZ; ++K)
-    for (int J = 1; J <= G.NY; ++J)
-      for (int I = 1; I <= G.NX; ++I)
-        if (G.IBLK(I, J, K) == n)
-          return s + " (I,J,K) = (" + std::to_string(I) + "," + std::to_string(J) + "," + std::to_string(K) +
-                 ")";
-  return s;
-}
 
 /// The largest magnitude of a geometric measure, pore volume, transmissibility or well index after the
 /// set-up: beyond it a value is no measure of a reservoir, and the products of a step (moles, fluxes,
@@ -149,10 +142,72 @@ void check_coefficients() {
 [[noreturn]] void refuse_state(const std::string& quantity, const std::string& where, double value) {
   write_line(ECHO_UNIT, "");
   write_line(ECHO_UNIT, " ***** ERROR *****");
-  write_line(ECHO_UNIT, " PROGRAM STOPPED AT TIME STEP " + std::to_string(RUNCONTROL.NSTEP) + ", TIME " +
-                            value_text(RUNCONTROL.TIME) + ", DUE TO A NON-FINITE " + quantity);
+  write_line(ECHO_UNIT, step_stop_line("A NON-FINITE " + quantity));
   write_line(ECHO_UNIT, " " + where + ": " + quantity + " = " + value_text(value));
   stop_run();
+}
+
+/// The walk over the records every store holds (every value of them a table, profile or contour report
+/// prints besides): its sum of x * 0 over their reals is 0 exactly when each is finite; its search pass
+/// stops at the first that is not, naming the record, the block and the value.
+class StoredValuesCheck {
+ public:
+  explicit StoredValuesCheck(bool search) : search_(search) {}
+  void label(std::string_view text, const StoredExtent& = {}) { record_ = text; }
+  void values(const StoreLayout&, std::initializer_list<StoredRun> runs) {
+    for (const StoredRun& r : runs) check(r);
+  }
+  void values(const StoreLayout&, std::span<const StoredRun> runs) {
+    for (const StoredRun& r : runs) check(r);
+  }
+  void component_count(int&) {}
+  void sums_to_one(const Array<double, 2>&, int, std::string_view) {}
+  double sum = 0.0;
+
+ private:
+  void check(const StoredRun& r) {
+    if (r.real == nullptr) return;
+    if (!search_) {
+      for (int i = 0; i < r.n; ++i) sum += r.real[r.offset(i)] * 0.0;
+      return;
+    }
+    for (int i = 0; i < r.n; ++i)
+      if (!std::isfinite(r.real[r.offset(i)])) refuse_stored_value(record_, r, i);
+  }
+  bool search_;
+  std::string_view record_;
+};
+
+/// The per-block values that the reports print beside the stored ones, by phase: relative
+/// permeabilities, viscosities, capillary pressures and interfacial tensions; the foam resistance
+/// factors.
+void check_report_values() {
+  const auto& B = BLOCKSTATE;
+  const int NB = GRID.NB;
+  const int NP = COMPONENTS.NP;
+  struct PhaseTable {
+    const Array<double, 2>* A;
+    const char* name;
+  };
+  const PhaseTable tables[] = {
+      {&B.RELPRM, "RELPRM"}, {&B.VISCPH, "VISCPH"}, {&B.PCAP, "PCAP"}, {&B.IFTPH, "IFTPH"}};
+  double sum = 0.0;
+  for (const PhaseTable& t : tables)
+    for (int P = 1; P <= NP; ++P)
+      for (int I = 1; I <= NB; ++I) sum += (*t.A)(I, P) * 0.0;
+  const bool foam = FOAM.IFOAM > 0;
+  if (foam)
+    for (int I = 1; I <= NB; ++I) sum += FOAM.FOAMRF(I) * 0.0;
+  if (sum == 0.0) return;
+  for (const PhaseTable& t : tables)
+    for (int P = 1; P <= NP; ++P)
+      for (int I = 1; I <= NB; ++I)
+        if (!std::isfinite((*t.A)(I, P)))
+          refuse_state(std::string(t.name) + "(" + std::to_string(I) + "," + std::to_string(P) + ")",
+                       block_text(I), (*t.A)(I, P));
+  for (int I = 1; I <= NB; ++I)
+    if (!std::isfinite(FOAM.FOAMRF(I)))
+      refuse_state("FOAMRF(" + std::to_string(I) + ")", block_text(I), FOAM.FOAMRF(I));
 }
 
 }  // namespace
@@ -190,7 +245,17 @@ void check_state_finite() {
     for (int P = 1; P <= NP; ++P)
       for (int I = 1; I <= NB; ++I) sum += TR.TRCONC2(I, P, t) * 0.0;
   }
-  if (sum == 0.0) return;
+  if (sum == 0.0) {
+    // Every value of the store's records, then the report values.
+    StoredValuesCheck sums(false);
+    walk_stored_state(sums);
+    if (sums.sum != 0.0) {
+      StoredValuesCheck search(true);
+      walk_stored_state(search);
+    }
+    check_report_values();
+    return;
+  }
 
   for (int I = 1; I <= NB; ++I)
     if (!std::isfinite(B.PRES(I))) refuse_state("PRESSURE", block_text(I), B.PRES(I));

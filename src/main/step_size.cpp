@@ -80,8 +80,9 @@ bool step_size_and_clock(MainLocalState& L) {
   const auto& CUMINJ = BALANCE.CUMINJ;
   const double DT_IN = RC.DT;
 
-  // Proposal: the automatic limits with at most twice the last step, never below DTMIN; otherwise the
-  // segment's step (first step of a segment, or MDT other than 1).
+  // Proposal: the automatic limits with at most twice the last step, never below DTMIN (nor above DTMAX
+  // where a segment gives DTMIN above it); otherwise the segment's step (first step of a segment, or MDT
+  // other than 1).
   // The stability limit of the explicit step counts a step when it cuts it below what the other
   // limits and the growth limit allow; on the first step of a segment it guards the segment's step.
   const bool automatic = RC.MDT == 1 && !L.NEWSEG;
@@ -90,11 +91,11 @@ bool step_size_and_clock(MainLocalState& L) {
     const double DTOLD = RC.DT;
     AUTO_DT();
     const double g = sp(2.0 * DTOLD);
-    s = std::max(RC.DTMIN, std::min(g, RC.DTSUGG));
+    s = std::max(smallest_step(RC), std::min(g, RC.DTSUGG));
     if (s == RC.dt_stable && RC.dt_stable < g && RC.dt_stable < RC.DTMAX) RC.stable_limited_steps += 1;
   } else if (RC.MDT == 1) {
     RC.dt_stable = stable_step();
-    const double guarded = std::max(RC.DTMIN, RC.dt_stable);
+    const double guarded = std::max(smallest_step(RC), RC.dt_stable);
     if (guarded < s) {
       s = guarded;
       RC.stable_limited_steps += 1;

@@ -40,27 +40,32 @@ void tracer_identifier(int t) {
             name_half(NAMET(t), 2));
 }
 
-/// The values a[0 .. NB-1] of a section in its layout.
-void write_values(const char* layout, const double* a) {
+/// The values a[0 .. NB-1] of a section in its layout, under the section's title: value n is
+/// NAME(n[, column[, column2]]) of block n, which stops the run when its field cannot hold it.
+void write_values(const char* layout, const double* a, std::string_view title, std::string_view name,
+                  int column = 0, int column2 = 0) {
+  const ReportFieldGuard guard(IU, title, name, column, column2);
   write_fmt(IU, layout, items(a, GRID.NB));
 }
-/// Titles, columns and layouts of CON_SECTION by its code (1 to 10); column 0 means the index.
+/// Titles, columns, layouts and array names of CON_SECTION by its code (1 to 10); column 0 means the
+/// index.
 struct SectionCode {
   const char* title;
   int column;
   const char* layout;
+  const char* name;
 };
 constexpr SectionCode SECTION_CODES[10] = {
-    {"SATURATION", 0, VALUES_F10_4},
-    {"RELATIVE PERMEABILITY", 0, VALUES_F10_4},
-    {"VISCOSITY (CP)", 0, VALUES_F10_4},
-    {"MOLAR DENSITY (LB-MOL/CU FT)", 0, VALUES_F10_4},
-    {"MASS DENSITY (LBM/CU FT)", 0, VALUES_F10_4},
-    {"CAPILLARY PRESSURE (PSI)", 2, VALUES_F10_4},
-    {"INTERFACIAL TENSION (DYNES/CM)", 2, VALUES_F10_4},
-    {"CO2 AMOUNT IN AQUEOUS PHASE (Ton)", 2, VALUES_G10_2},
-    {"CO2 AMOUNT IN GAS PHASE (Ton)", 3, VALUES_G10_2},
-    {"CO2 AMOUNT IN INACTIVE AQUEOUS PHASE (Ton)", 1, VALUES_G10_2},
+    {"SATURATION", 0, VALUES_F10_4, "SAT"},
+    {"RELATIVE PERMEABILITY", 0, VALUES_F10_4, "RELPRM"},
+    {"VISCOSITY (CP)", 0, VALUES_F10_4, "VISCPH"},
+    {"MOLAR DENSITY (LB-MOL/CU FT)", 0, VALUES_F10_4, "DENM"},
+    {"MASS DENSITY (LBM/CU FT)", 0, VALUES_F10_4, "DENMAS"},
+    {"CAPILLARY PRESSURE (PSI)", 2, VALUES_F10_4, "PCAP"},
+    {"INTERFACIAL TENSION (DYNES/CM)", 2, VALUES_F10_4, "IFTPH"},
+    {"CO2 AMOUNT IN AQUEOUS PHASE (Ton)", 2, VALUES_G10_2, "CO2AMT"},
+    {"CO2 AMOUNT IN GAS PHASE (Ton)", 3, VALUES_G10_2, "CO2AMT"},
+    {"CO2 AMOUNT IN INACTIVE AQUEOUS PHASE (Ton)", 1, VALUES_G10_2, "CO2AMT"},
 };
 
 void write_co2_amounts() {
@@ -101,21 +106,30 @@ void CON_SECTION(const Array<double, 2>& VALUES, int INDEX, int CODE) {
   second_dummy_identifier();
   const SectionCode& s = SECTION_CODES[CODE - 1];
   write_fmt(IU, "1X, A", s.title);
-  write_values(s.layout, column_of(VALUES, s.column == 0 ? INDEX : s.column));
+  // The value of a phase pair (codes 6 and 7) is named by the two phases of the pair.
+  const int column = s.column == 0 ? INDEX : s.column;
+  if (CODE == 6 || CODE == 7)
+    write_values(s.layout, column_of(VALUES, column), s.title, s.name, INDEX / 10, INDEX % 10);
+  else
+    write_values(s.layout, column_of(VALUES, column), s.title, s.name, column);
 }
 
 void CON_OVERALL_MOLFR(int J) {
   first_dummy_identifier();
   component_identifier(J);
   write_fmt(IU, R"F(1X, "OVERALL MOLE FRACTION IN NONAQUEOUS PHASES")F");
-  write_values(VALUES_F10_4, column_of(BLOCKSTATE.OMFR, J));
+  write_values(VALUES_F10_4, column_of(BLOCKSTATE.OMFR, J), "OVERALL MOLE FRACTION IN NONAQUEOUS PHASES",
+               "OMFR", J);
 }
 
 void CON_PHASE_MOLFR(int P, int J) {
   phase_identifier(P);
   component_identifier(J);
   write_fmt(IU, R"F(1X, "PHASE MOLE FRACTION")F");
-  write_values("1X, 10G12.4", J == COMPONENTS.NC + 1 ? AQUEOUS.XWAQ.data() : slice_of(BLOCKSTATE.XPH, P, J));
+  if (J == COMPONENTS.NC + 1)
+    write_values("1X, 10G12.4", AQUEOUS.XWAQ.data(), "PHASE MOLE FRACTION", "XWAQ");
+  else
+    write_values("1X, 10G12.4", slice_of(BLOCKSTATE.XPH, P, J), "PHASE MOLE FRACTION", "XPH", P, J);
 }
 
 void CON_TRACER_CONC(int P, int T) {
@@ -124,7 +138,7 @@ void CON_TRACER_CONC(int P, int T) {
   tracer_identifier(T);
   write_fmt(IU, R"F(1X, "TRACER CONCENTRATION", A4, A4)F", name_half(TR.TRUNITC(T), 1),
             name_half(TR.TRUNITC(T), 2));
-  write_values("10(1X, E12.5)", slice_of(TR.TRCONC, P, T));
+  write_values("10(1X, E12.5)", slice_of(TR.TRCONC, P, T), "TRACER CONCENTRATION", "TRCONC", P, T);
 }
 
 void CON_POLY_TRADS(int T, int MODE) {
@@ -134,10 +148,10 @@ void CON_POLY_TRADS(int T, int MODE) {
   if (MODE == 1) {
     write_fmt(IU, R"F(1X, "TRACER ADSORPTIONS (", A4, A4, ")")F", name_half(TR.TRUNITQ(T), 1),
               name_half(TR.TRUNITQ(T), 2));
-    write_values(VALUES_F10_4, column_of(TR.TRADS, T));
+    write_values(VALUES_F10_4, column_of(TR.TRADS, T), "TRACER ADSORPTIONS", "TRADS", T);
   } else {
     write_fmt(IU, R"F(1X, "POLYMER PERMEABILITY REDUCTION FACTOR")F");
-    write_values(VALUES_F10_4, POLYMER.RKPOLY.data());
+    write_values(VALUES_F10_4, POLYMER.RKPOLY.data(), "POLYMER PERMEABILITY REDUCTION FACTOR", "RKPOLY");
   }
 }
 
@@ -188,7 +202,7 @@ void PRINT_CONTOUR() {
   if (row_flag(O.MCTP, r, O.NCT) > 0) {
     write_fmt(IU, FIXED_DUMMIES);
     write_fmt(IU, R"F(1X, "PRESSURE (PSIA)")F");
-    write_values(VALUES_F10_4, B.PRES.data());
+    write_values(VALUES_F10_4, B.PRES.data(), "PRESSURE (PSIA)", "PRES");
   }
 
   // 4. Saturations.
@@ -231,7 +245,7 @@ void PRINT_CONTOUR() {
   if (FOAM.IFOAM > 0) {
     write_fmt(IU, FIXED_DUMMIES);
     write_fmt(IU, R"F(1X, "FOAM RESISTANCE FACTOR (1.0 MEANS NO FOAM)")F");
-    write_values("1X, 10F10.2", FOAM.FOAMRF.data());
+    write_values("1X, 10F10.2", FOAM.FOAMRF.data(), "FOAM RESISTANCE FACTOR (1.0 MEANS NO FOAM)", "FOAMRF");
   }
 }
 

@@ -80,8 +80,13 @@ void write_pressure_and_saturations() {
   const int phases[4] = {1, 2, 3, 4};
   if (NP >= 1 && NP <= 4) write_fmt(IU, HEADING[NP - 1], items(phases, NP));
   const char* layout = NP == 3 ? "1X, E11.4, 1X, F11.2, 3(1X, E11.4)" : "1X, E11.4, 1X, F11.2, 4(1X, E11.4)";
+  // The pressure's fixed-point field is the one a value can overflow.
+  constexpr const char* COLUMNS[] = {"POSITION",       "PRES",           "SAT OF PHASE 1",
+                                     "SAT OF PHASE 2", "SAT OF PHASE 3", "SAT OF PHASE 4"};
+  ReportFieldGuard guard(IU, "PRESSURE (PSIA) & SATURATIONS:", COLUMNS);
   Row row;
   for (int b = 1; b <= GRID.NB; ++b) {
+    guard.row(b);
     row.start(b).add(B.PRES(b));
     for (int p = 1; p <= NP; ++p) row.add(B.SAT(b, p));
     row.write(layout);

@@ -2,13 +2,43 @@
 // The grid-table printers of the reports, the phase-pair print buffer and the helpers that the table,
 // contour, profile and post-processor writers share.
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "core/array.hpp"
 #include "core/fixed_string.hpp"
+#include "core/format.hpp"
 
 namespace mrx {
+
+// The guard of the values a report writes.
+/// While it lives, a finite value that its field cannot hold in the writes on the report's unit stops
+/// the run, after the lines already written, with an error block on the echo file and the console that
+/// names the file, the record (the title of the section or table the value belongs to), the block of the
+/// value and the quantity, in place of a field of asterisks. A section of per-block values names value v
+/// of each write NAME(v[, column[, column2]]), of block v; a table of rows of one block each names value
+/// v of a row by the heading of its column, of the block that row() gave last.
+class ReportFieldGuard : OverflowWatch {
+ public:
+  ReportFieldGuard(int unit, std::string_view record, std::string_view name, int column = 0, int column2 = 0);
+  ReportFieldGuard(int unit, std::string_view record, std::span<const char* const> columns);
+  ReportFieldGuard(const ReportFieldGuard&) = delete;
+  ReportFieldGuard& operator=(const ReportFieldGuard&) = delete;
+  ~ReportFieldGuard();
+  /// The block of the rows written next.
+  void row(int block) { block_ = block; }
+
+ private:
+  static void stop_on_overflow(const OverflowWatch& self, const FieldOverflow& f);
+  const OverflowWatch* before_;
+  int unit_;
+  std::string_view record_;
+  std::string_view name_;
+  int column_ = 0, column2_ = 0;
+  std::span<const char* const> columns_;
+  int block_ = 0;
+};
 
 // Grid tables.
 /// Layer tables of the slice A(., J, K) of a block x phase x (component or tracer) array on unit IU,

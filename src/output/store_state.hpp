@@ -23,6 +23,7 @@
 #include <initializer_list>
 #include <limits>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -79,29 +80,48 @@ struct StoredRun {
   int nodes = 0;    ///< > 0: a nodal array of that many nodes, stored component by component
   int lead = 0;  ///< > 0: an index named before the running one, NAME(lead, first + i[, column[, column2]])
   const ValueRange* allowed = nullptr;  ///< the range of every value, nullptr for any finite value
+  bool of_blocks = false;               ///< value i belongs to block i + 1
 
   /// Where value i (0-based, in file order) is stored, counted from the start of the run.
   long offset(int i) const { return nodes > 0 ? long(i % 3) * nodes + i / 3 : long(i); }
 };
+
+/// Value i of a run as messages name it.
+inline std::string stored_item_name(const StoredRun& r, int i) {
+  std::string s(r.name);
+  if (r.nodes > 0) return s + "(" + std::to_string(i / 3 + 1) + "," + std::to_string(i % 3 + 1) + ")";
+  if (r.first == 0) return s;
+  s += "(";
+  if (r.lead > 0) s += std::to_string(r.lead) + ",";
+  s += std::to_string(r.first + i);
+  if (r.column > 0) s += "," + std::to_string(r.column);
+  if (r.column2 > 0) s += "," + std::to_string(r.column2);
+  return s + ")";
+}
+
+/// The stop on value i of run r of the store record `record`, which is not a finite number: the error
+/// block on the echo file and the console names the step, the record, the block of the value (for a
+/// per-block run) and the value's name.
+[[noreturn]] void refuse_stored_value(std::string_view record, const StoredRun& r, int i);
 
 inline StoredRun scalar(double& v, std::string_view name, const ValueRange* allowed = nullptr) {
   return {&v, nullptr, 1, name, 0, 0, 0, 0, 0, allowed};
 }
 inline StoredRun per_block(Array<double, 1>& A, std::string_view name, int NB,
                            const ValueRange* allowed = nullptr) {
-  return {A.data(), nullptr, NB, name, 1, 0, 0, 0, 0, allowed};
+  return {A.data(), nullptr, NB, name, 1, 0, 0, 0, 0, allowed, true};
 }
 inline StoredRun per_block(Array<int, 1>& A, std::string_view name, int NB,
                            const ValueRange* allowed = nullptr) {
-  return {nullptr, A.data(), NB, name, 1, 0, 0, 0, 0, allowed};
+  return {nullptr, A.data(), NB, name, 1, 0, 0, 0, 0, allowed, true};
 }
 inline StoredRun column(Array<double, 2>& A, int c, std::string_view name, int NB,
                         const ValueRange* allowed = nullptr) {
-  return {&A(1, c), nullptr, NB, name, 1, c, 0, 0, 0, allowed};
+  return {&A(1, c), nullptr, NB, name, 1, c, 0, 0, 0, allowed, true};
 }
 inline StoredRun slice(Array<double, 3>& A, int j, int k, std::string_view name, int NB,
                        const ValueRange* allowed = nullptr) {
-  return {&A(1, j, k), nullptr, NB, name, 1, j, k, 0, 0, allowed};
+  return {&A(1, j, k), nullptr, NB, name, 1, j, k, 0, 0, allowed, true};
 }
 /// Entries from..from+n-1 of a one-index array.
 inline StoredRun entries(Array<double, 1>& A, int from, int n, std::string_view name,

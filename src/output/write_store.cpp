@@ -4,11 +4,16 @@
 // the sections every store holds, the layout record, then the carried sections of the options in use
 // (the state the next steps read that the start-up of a restart would rebuild fresh), and last the
 // end-of-state record, by which a restart knows the state whole.
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "core/format.hpp"
+#include "core/stop.hpp"
 #include "core/units.hpp"
+#include "data/deck_check.hpp"
 #include "data/groups.hpp"
+#include "data/state_text.hpp"
 #include "data/unit_numbers.hpp"
 #include "output/output.hpp"
 #include "output/store_state.hpp"
@@ -19,16 +24,24 @@ namespace {
 
 bool all_digits = false;
 
-/// The writer's side of the walk over the stored state.
+/// The writer's side of the walk over the stored state. A value that is not a finite number stops the
+/// run before it is written: the store written before stays whole.
 class StoreWriter {
  public:
-  void label(std::string_view text, const StoredExtent& = {}) { write_fmt(STO_UNIT, "(1X, A)", text); }
+  void label(std::string_view text, const StoredExtent& = {}) {
+    record_ = text;
+    write_fmt(STO_UNIT, "(1X, A)", text);
+  }
 
   void values(const StoreLayout& L, std::initializer_list<StoredRun> runs) {
     values(L, std::span<const StoredRun>(runs.begin(), runs.size()));
   }
 
   void values(const StoreLayout& layout, std::span<const StoredRun> runs) {
+    for (const StoredRun& r : runs)
+      if (r.real != nullptr)
+        for (int i = 0; i < r.n; ++i)
+          if (!std::isfinite(r.real[r.offset(i)])) refuse_stored_value(record_, r, i);
     const StoreLayout& L = stored_layout(layout);
     if (runs.size() == 1 && runs[0].nodes == 0) {
       // One run laid out in storage order: written from where it is stored.
@@ -76,11 +89,23 @@ class StoreWriter {
   }
 
  private:
+  std::string_view record_;    ///< the label of the record being written
   std::vector<double> reals_;  ///< the values of a record gathered from several runs or a nodal array
   std::vector<int> ints_;      ///< the integers of a record gathered from several runs
 };
 
 }  // namespace
+
+void refuse_stored_value(std::string_view record, const StoredRun& r, int i) {
+  const std::string name = stored_item_name(r, i);
+  const std::string block = r.of_blocks ? ", " + block_text(i + 1) : "";
+  write_line(ECHO_UNIT, "");
+  write_line(ECHO_UNIT, " ***** ERROR *****");
+  write_line(ECHO_UNIT, step_stop_line("A NON-FINITE " + name));
+  write_line(ECHO_UNIT, " STORE RECORD \"" + std::string(record) + "\"" + block + ": " + name + " = " +
+                            value_text(r.real[r.offset(i)]));
+  stop_run();
+}
 
 void set_store_all_digits(bool on) {
   all_digits = on;

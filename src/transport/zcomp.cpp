@@ -218,7 +218,7 @@ void ZCOMP() {
     const double EPS10 = CONSTANTS.EPS10;
     double limit = falling_limit(RC.DT, B.TNK, B.DTNK, 0.0, 2.0 * EPS10);
     if (aqueous) limit = falling_limit(limit, A.TNKW, A.DTNKW, EPS10, EPS10);
-    const double DT = std::min(RC.DT, std::max(RC.DTMIN, limit));
+    const double DT = std::min(RC.DT, std::max(smallest_step(RC), limit));
     RC.TIME -= RC.DT - DT;
     RC.DT = DT;
   }

@@ -238,7 +238,7 @@ void scan_recurrent_data() {
       check_read_value("READTQ", "DTMIN" + of, DTMIN, NON_NEGATIVE, 1);
       if (DTMIN > DTMAX) {
         warn_deck_value("DTMIN = " + value_text(DTMIN) + " ABOVE DTMAX = " + value_text(DTMAX) + of + " (" +
-                        place_text(r.record_place()) + "): THE STEPS ARE DTMIN");
+                        place_text(r.record_place()) + "): THE STEPS ARE DTMAX");
       }
     }
     for (int l = 1; l <= NWELLS; ++l) scan_well_record(r, seg);

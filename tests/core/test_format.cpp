@@ -250,3 +250,50 @@ TEST(Format, MalformedFormatsAndWrongValuesThrow) {
 
 }  // namespace
 }  // namespace mrx
+
+namespace mrx {
+namespace {
+
+/// A watch that keeps what it was told and lets the asterisks stand.
+struct Recorder : OverflowWatch {
+  std::vector<FieldOverflow> told;
+  std::vector<std::string> fields;
+  Recorder() {
+    overflow = [](const OverflowWatch& self, const FieldOverflow& f) {
+      auto& r = const_cast<Recorder&>(static_cast<const Recorder&>(self));
+      r.told.push_back(f);
+      r.fields.emplace_back(f.field);
+    };
+  }
+};
+
+// A finite real that its field cannot hold tells the watch its place among the values of the write,
+// the value and the descriptor; a value that fits, an integer, a text and a non-finite value do not,
+// and without a watch the asterisks are written as before.
+TEST(Format, OverflowWatchIsToldOfEveryFiniteRealItsFieldCannotHold) {
+  const double NaN = std::numeric_limits<double>::quiet_NaN();
+  const double values[] = {1.5, 123456.0, -9999.5, NaN, 2.0e9};
+  EXPECT_EQ(format_text("1X, 5F8.2", std::span<const double>(values)),
+            "     1.50********-9999.50     NaN********");
+  Recorder r;
+  const OverflowWatch* before = set_overflow_watch(&r);
+  EXPECT_EQ(before, nullptr);
+  // The values run over two records; the watch is told on the second too, and the text is kept.
+  EXPECT_EQ(format_text("1X, 3F8.2 / 1X, 2F8.2", std::span<const double>(values)),
+            "     1.50********-9999.50\n      NaN********");
+  EXPECT_EQ(format_text("I3, 1X, A2, 1X, G10.2, E9.2E1", 12345, "LONG", 1e40, 1e12),
+            "*** LO   0.10E+41*********");
+  EXPECT_EQ(set_overflow_watch(before), &r);
+  ASSERT_EQ(r.told.size(), 3u);
+  EXPECT_EQ(r.told[0].value, 2u);
+  EXPECT_EQ(r.told[0].x, 123456.0);
+  EXPECT_EQ(r.fields[0], "F8.2");
+  EXPECT_EQ(r.told[1].value, 5u);
+  EXPECT_EQ(r.told[1].x, 2.0e9);
+  EXPECT_EQ(r.told[2].value, 4u);
+  EXPECT_EQ(r.fields[2], "E9.2E1");
+  EXPECT_EQ(r.told[0].unit, -1);
+}
+
+}  // namespace
+}  // namespace mrx

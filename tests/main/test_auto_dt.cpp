@@ -99,8 +99,8 @@ TEST_F(AutoDt, EachCriterionLimitsTheStep) {
       {"component moles", [] { BLOCKSTATE.TNK(1, 3) = 5.0, BLOCKSTATE.DTNK(1, 3) = -10.0; }, 0.125},
       // never below DTMIN
       {"floor DTMIN", [] { BLOCKSTATE.TNK(1, 1) = 1e-3, BLOCKSTATE.DTNK(1, 1) = -100.0; }, 0.01},
-      // DTMIN above DTMAX
-      {"DTMIN above DTMAX", [] { RUNCONTROL.DTMIN = 60.0; }, 60.0},
+      // DTMIN above DTMAX: the proposal keeps to DTMAX, the bound of every automatic step
+      {"DTMIN above DTMAX", [] { RUNCONTROL.DTMIN = 60.0; }, 50.0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

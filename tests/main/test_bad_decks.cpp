@@ -540,7 +540,7 @@ TEST_F(BadDeck, RecurrentDataWithoutItsEndRecord) {
 }
 
 // Odd values that a reservoir can hold still run: a layer of porosity 0 (raised to the floor), DTMIN 0,
-// DTMIN above DTMAX, which keeps its meaning (steps of DTMIN) with a warning, a QVKR3P shape coefficient
+// DTMIN above DTMAX, whose steps keep to DTMAX with a warning, a QVKR3P shape coefficient
 // below 0 (the power law) with a trapping parameter of 0 (no trapping dependence), and Land constants of
 // 0 (everything trapped at a reversal). The schedule is cut to two segments of a few days.
 TEST_F(BadDeck, OddButPossibleValuesRun) {
@@ -560,7 +560,7 @@ TEST_F(BadDeck, OddButPossibleValuesRun) {
       {"DTMIN above DTMAX",
        {{"   10.0   0.01", "   0.5   1.0"}},
        " *** WARNING: DTMIN = 1 ABOVE DTMAX = 0.500000 OF SEGMENT 1 (FILE INPUT.DAT, LINE 389): THE STEPS "
-       "ARE DTMIN"},
+       "ARE DTMAX"},
       {"QVKR3P shape coefficient below 0, trapping parameter 0",
        {QVKR3P[0],
         {"   0.0  1.0  0.5  0.0  2.0  1.5", "   -1.0  1.0  0.5  0.0  2.0  1.5"},

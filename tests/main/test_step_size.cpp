@@ -63,7 +63,7 @@ TEST_F(StepSize, ProposalGrowthFloorAndPrintTimeCuts) {
   };
   const Case cases[] = {
       {"growth limited to twice the last step", 1, false, 1.0, 5.0, 0, 0, 0, 2.0},
-      {"proposal below the floor DTMIN", 1, false, 1.0, 0.01, 0, 0, 0, 0.1},
+      {"DTMIN 0.1 above DTMAX 0.01: the step keeps to DTMAX", 1, false, 1.0, 0.01, 0, 0, 0, 0.01},
       {"automatic proposal taken", 1, false, 1.0, 1.5, 0, 0, 0, 1.5},
       {"cut to the TABLE time", 1, false, 1.0, 5.0, 0.5, 0, 0, 0.5},
       {"cut to the PROFILE time", 1, false, 1.0, 5.0, 0, 0.75, 0, 0.75},

@@ -41,6 +41,7 @@ TEST_F(NoAllocation, TransportStageOfAStep) {
   AQUEOUS.ISOLU = 1;
   RUNCONTROL.MDT = 1;
   RUNCONTROL.DTMIN = 0.5;
+  RUNCONTROL.DTMAX = 10.0;  // automatic steps between DTMIN and DTMAX, as a segment gives them
 
   allocations = 0;
   counting = true;

@@ -48,6 +48,7 @@ TEST_F(Zcomp, FloorOfTheAmounts) {
     auto& B = BLOCKSTATE;
     RUNCONTROL.MDT = c.mdt;
     RUNCONTROL.DTMIN = 0.1;
+    RUNCONTROL.DTMAX = 10.0;  // automatic steps between DTMIN and DTMAX, as a segment gives them
     RUNCONTROL.DT = c.dt;
     B.TNK(2, 1) = c.tnk;
     B.DTNK(2, 1) = c.dtnk;
@@ -70,6 +71,7 @@ TEST_F(Zcomp, TheEarliestDrainedAmountSetsTheStep) {
   auto& B = BLOCKSTATE;
   RUNCONTROL.MDT = 1;
   RUNCONTROL.DTMIN = 0.1;
+  RUNCONTROL.DTMAX = 10.0;
   RUNCONTROL.DT = 4.0;
   B.DTNK(1, 1) = -0.4;
   B.DTNK(2, 3) = -2.5;
@@ -110,6 +112,7 @@ TEST_F(Zcomp, StepLimitOfAFallingAqueousAmount) {
     A.ISOLU = 1;
     RUNCONTROL.MDT = c.mdt;
     RUNCONTROL.DTMIN = c.dtmin;
+    RUNCONTROL.DTMAX = 10.0;
     RUNCONTROL.DT = 10.0;
     RUNCONTROL.TIME = 110.0;  // advanced by 10 days at the start of the step
     for (int i = 1; i <= 2; ++i) A.TNKW(i, 3) = 5.0;

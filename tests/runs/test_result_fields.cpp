@@ -1,0 +1,147 @@
+// Whole runs whose result files must hold only numbers that fit their fields. A segment that gives
+// DTMIN above DTMAX keeps its steps at DTMAX: the restarted example whose segment asks for DTMIN 1e300
+// and the foam deck with DTMIN above DTMAX end normally, their steps at most DTMAX and no result file
+// holding a non-finite number or a field of asterisks. The foam deck with its polymer records, whose
+// aqueous viscosity no contour field holds, stops at the contour time naming the file, the record, the
+// block and the quantity, with the contour lines written before it kept.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "runs/result_reader.hpp"
+#include "support/deck_start.hpp"
+#include "support/example_deck.hpp"
+#include "support/test_support.hpp"
+
+namespace mrx {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Edits;
+
+/// The report and store files of a run.
+constexpr const char* RESULT_FILES[] = {"TEST.TAB", "TEST.PRF", "TEST.CON", "TEST.HIS", "TEST.STO"};
+
+/// Every line of the result files of dir that holds a non-finite number or a field of asterisks.
+std::vector<std::string> unwritable_fields(const fs::path& dir) {
+  std::vector<std::string> bad;
+  for (const char* name : RESULT_FILES) {
+    if (!fs::exists(dir / name)) continue;
+    int n = 0;
+    for (const std::string& line : test::read_lines(dir / name)) {
+      ++n;
+      if (line.find("NaN") != std::string::npos || line.find("Infinity") != std::string::npos ||
+          line.find("**") != std::string::npos)
+        bad.push_back(std::string(name) + ":" + std::to_string(n) + ": " + line);
+    }
+  }
+  return bad;
+}
+
+/// The step lengths of TEST.ERR (its second column) of the steps that end after `after` days.
+std::vector<double> step_lengths(const fs::path& dir, double after) {
+  std::vector<double> out;
+  for (const std::string& line : test::read_lines(dir / "TEST.ERR")) {
+    const auto w = test::words_of(line);
+    double t = 0, dt = 0;
+    if (w.size() >= 2 && test::number_of(w[0], t) && test::number_of(w[1], dt) && t > after)
+      out.push_back(dt);
+  }
+  return out;
+}
+
+// The example stored after its first day (its water segment cut to end there), then restarted with
+// the water segment to 60 days asking for DTMIN 1e300 above DTMAX 10: the restart goes on part-way
+// through the segment under the automatic step control, which before took one step of DTMIN cut to the
+// segment end (59 days here, 364 in the full deck) and stored NaN phase compositions. Its steps keep
+// to DTMAX.
+TEST(RunResultFields, RestartWithDtminAboveDtmaxKeepsItsStepsAtDtmax) {
+  test::TempDir first, restarted;
+  const Edits store = {{"CC\n     1     0\n", "CC\n     1     1\n"},
+                       {"  365.0    1.0    2    0.0    0.0", "    1.0    1.0    2    0.0    0.0"},
+                       {"  730.0    1.0    1    0.0    0.0", "    0.0    0.0    0    0.0    0.0"}};
+  test::prepare_example_deck(first.path, store);
+  const auto r1 = test::run_mrx(first.path);
+  ASSERT_EQ(r1.exit_code, 0) << r1.console;
+  fs::copy_file(first / "TEST.STO", restarted / "TEST.RES");
+
+  const Edits restart = {{"CC\n     1     0\n", "CC\n     2     1\n"},
+                         {"  365.0    1.0    2    0.0    0.0", "   60.0    1.0    2    0.0    0.0"},
+                         {"   10.0   0.01", "   10.0   1.0E300"},
+                         {"  730.0    1.0    1    0.0    0.0", "    0.0    0.0    0    0.0    0.0"}};
+  test::prepare_example_deck(restarted.path, restart);
+  const auto r2 = test::run_mrx(restarted.path);
+  ASSERT_EQ(r2.exit_code, 0) << r2.console;
+  EXPECT_NE(
+      r2.console.find(" *** WARNING: DTMIN = 0.100000+301 ABOVE DTMAX = 10 OF SEGMENT 1 (FILE INPUT.DAT, "
+                      "LINE 389): THE STEPS ARE DTMAX"),
+      std::string::npos)
+      << r2.console;
+  EXPECT_NE(r2.console.find(test::EXAMPLE_RUN_END), std::string::npos) << r2.console;
+  // From 1 to 60 days: steps of DTMAX, the last cut to the segment end.
+  const std::vector<double> steps = step_lengths(restarted.path, 1.0);
+  ASSERT_EQ(steps.size(), 6u);
+  for (std::size_t n = 0; n + 1 < steps.size(); ++n) EXPECT_EQ(steps[n], 10.0) << "step " << n + 1;
+  EXPECT_EQ(steps.back(), 9.0);
+  EXPECT_EQ(unwritable_fields(restarted.path), std::vector<std::string>{});
+  const auto records = test::read_store_records(restarted / "TEST.STO");
+  ASSERT_FALSE(records.empty());
+  EXPECT_EQ(records[0].values[0], 60.0);
+}
+
+/// The polymer records of the foam deck, and the deck without them (the polymer off).
+const std::pair<std::string, std::string> POLYMER_OFF = {
+    "CC   IFPLYT\nCC\n   1\nCC\nCC   NPOLYT\nCC\n   3\nCC\nCC   AP1 AP2 AP3 SSLOPE\nCC\n"
+    "   80.0  500.0  2000.0  0.1\nCC\nCC   GAMMAC GAMHF POWN\nCC\n   20.0  10.0  1.8\nCC\n"
+    "CC   EPRPLY BRK CRK\nCC\n   0.001  100.0  0.0186\n",
+    "CC   IFPLYT\nCC\n   0\n"};
+
+// The foam deck, the polymer off, with DTMIN 5 above DTMAX 1: its steps keep to DTMAX (after the
+// segment's first step of 0.1 day), and its result files hold only numbers that fit.
+TEST(RunResultFields, FoamDeckWithDtminAboveDtmaxEndsWithEveryFieldWritten) {
+  test::TempDir dir;
+  test::prepare_deck("foam", dir.path, {POLYMER_OFF, {"    1.0   0.01   0.05", "    1.0   5.0   0.05"}});
+  const auto r = test::run_mrx(dir.path);
+  ASSERT_EQ(r.exit_code, 0) << r.console;
+  EXPECT_NE(r.console.find(" *** WARNING: DTMIN = 5 ABOVE DTMAX = 1 OF SEGMENT 1 (FILE INPUT.DAT, LINE 550): "
+                           "THE STEPS ARE DTMAX"),
+            std::string::npos)
+      << r.console;
+  const std::vector<double> steps = step_lengths(dir.path, 0.0);
+  ASSERT_EQ(steps.size(), 32u);
+  EXPECT_EQ(steps[0], 0.1);
+  for (std::size_t n = 1; n < steps.size(); ++n) EXPECT_LE(steps[n], 1.0) << "step " << n + 1;
+  EXPECT_EQ(unwritable_fields(dir.path), std::vector<std::string>{});
+  EXPECT_NE(test::read_file(dir / "TEST.CON").find("FOAM RESISTANCE FACTOR"), std::string::npos);
+}
+
+// The foam deck as it stands: its polymer may enter only 0.001 of the pore volume (EPRPLY), so the
+// 500 ppm of block 1 stand at 0.5 of the aqueous mass there, and the polymer polynomial makes an
+// aqueous viscosity of more than 1e20 cp, which the contour report's F10.4 field cannot hold (before,
+// a field of asterisks). The run stops at the contour time (20.5 days) naming it, after the lines
+// before it.
+TEST(RunResultFields, FoamDeckWithItsPolymerStopsAtTheViscosityNoContourFieldHolds) {
+  test::TempDir dir;
+  test::copy_deck("foam", dir.path);
+  const auto r = test::run_mrx(dir.path);
+  EXPECT_NE(r.exit_code, 0);
+  const std::string head =
+      " ***** ERROR *****\n PROGRAM STOPPED AT TIME STEP 32, TIME 20.5000, DUE TO A VALUE TOO WIDE "
+      "FOR ITS FIELD F10.4 IN TEST.CON\n RECORD \"VISCOSITY (CP)\", BLOCK 1 (I,J,K) = (1,1,1): "
+      "VISCPH(1,1) = ";
+  const auto at = r.console.find(head);
+  ASSERT_NE(at, std::string::npos) << r.console;
+  double mu = 0.0;
+  ASSERT_TRUE(test::number_of(test::words_of(r.console.substr(at + head.size()))[0], mu));
+  EXPECT_GT(mu, 99999.99995);  // beyond the widest value F10.4 holds
+  const std::vector<std::string> con = test::read_lines(dir / "TEST.CON");
+  ASSERT_FALSE(con.empty());
+  EXPECT_EQ(con.back(), " VISCOSITY (CP)");
+  EXPECT_EQ(unwritable_fields(dir.path), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace mrx
