@@ -11,6 +11,9 @@
 // (its report goes to the console, "fort.11" and "fort.17"); half of the blocks between 1300 and
 // 1900 psia, two phases by the equation, the other half between 3000 and 3500 psia, one phase. The
 // blocks keep the phases of the last flash, as in a time step.
+// "OnePhaseStability": every block one liquid phase above the bubble point, between 2100 and 3500
+// psia, as the oil zone of the example at every step: the flash of each block is the one-phase
+// stability test (STMIN) of its feed, which finds it stable.
 #include <benchmark/benchmark.h>
 
 #include "example_oil.hpp"
@@ -62,6 +65,18 @@ void InitialState(benchmark::State& state) {
   report(state);
 }
 BENCHMARK(InitialState)->Unit(benchmark::kMillisecond);
+
+void OnePhaseStability(benchmark::State& state) {
+  setup();
+  for (int n = 1; n <= NBLOCKS; ++n) BLOCKSTATE.PRES(n) = 2100.0 + 1400.0 * double(n - 1) / NBLOCKS;
+  for (auto _ : state) {
+    for (int n = 1; n <= NBLOCKS; ++n) BLOCKSTATE.NPHBLK(n) = 2;
+    FLASH(0);
+    benchmark::ClobberMemory();
+  }
+  report(state);
+}
+BENCHMARK(OnePhaseStability)->Unit(benchmark::kMillisecond);
 
 void PreviousState(benchmark::State& state) {
   setup();

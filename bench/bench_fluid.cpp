@@ -64,6 +64,11 @@ void setup_flash() {
   F.AIJDFL.allocate(NC, NC);
   F.AIJDSFL.allocate(NC, NC);
   F.LNPHIFL.allocate(NP, NC);
+  F.fg_psi.allocate(NP, NC);
+  F.fg_beta.allocate(NP, NC);
+  F.fg_amix.allocate(NP);
+  F.fg_bmix.allocate(NP);
+  F.fg_log.allocate(NP);
   double a[NC], b[NC];
   pr_tables(a, b);
   F.NCFL = NC;

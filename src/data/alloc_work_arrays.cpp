@@ -48,6 +48,8 @@ void alloc_flash_workspace() {
   F.ls_sumd.allocate(S.NCM);
   F.ls_ntot.allocate(NPS);
   F.ls_t.allocate(S.NCM);
+  F.ls_dref.allocate(S.NCM);
+  F.ls_doth.allocate(S.NCM);
   F.ls_a.allocate(S.NCM);
   F.ls_b.allocate(S.NCM);
   F.rr_m.allocate(NPS, S.NCM);
@@ -77,6 +79,11 @@ void alloc_flash_workspace() {
   F.st_dr.allocate(S.NCM);
   F.st_qo.allocate(S.NCM);
   F.st_qr.allocate(S.NCM);
+  F.fg_psi.allocate(NPS, S.NCM);
+  F.fg_beta.allocate(NPS, S.NCM);
+  F.fg_amix.allocate(NPS);
+  F.fg_bmix.allocate(NPS);
+  F.fg_log.allocate(NPS);
   F.st_w1.allocate(S.NCM);
   F.st_w2.allocate(S.NCM);
   F.st_piv.allocate(S.NCM);

@@ -79,6 +79,8 @@ struct FlashCtlGroup {
                              ///< (NCM), set by LINES
   Array<double, 1> ls_ntot;  ///< LINES: phase mole totals at a trial step, (NPM), set by LINES
   Array<double, 1> ls_t;     ///< LINES: ln y + ln phi - d of the trial phase, (NCM), set by LINES
+  Array<double, 1> ls_dref;  ///< LINES: trial less the first reference STMWK6, (NCM), set by LINES
+  Array<double, 1> ls_doth;  ///< LINES: trial less the second reference STMWK2, (NCM), set by LINES
   Array<double, 1>
       ls_a;  ///< LINES: metric of the first reference times the trial distance from it, (NCM), set by LINES
   Array<double, 1>
@@ -113,10 +115,20 @@ struct FlashCtlGroup {
       st_r;  ///< STMIN: gradient of the objective of the current Newton step, (NCM), set by STMIN
   Array<double, 1>
       st_save;  ///< STMIN: iterate at the start of the current Newton iteration, (NCM), set by STMIN
-  Array<double, 1> st_dy;  ///< STMIN: iterate less the "G1" reference XOTHFL, (NCM), set by STMIN
-  Array<double, 1> st_dr;  ///< STMIN: iterate less the JREF composition, (NCM), set by STMIN
-  Array<double, 1> st_qo;  ///< STMIN: metric of XOTHFL times st_dy, (NCM), set by STMIN
-  Array<double, 1> st_qr;  ///< STMIN: metric of the JREF composition times st_dr, (NCM), set by STMIN
+  Array<double, 1> st_dy;   ///< STMIN: iterate less the "G1" reference XOTHFL, (NCM), set by STMIN
+  Array<double, 1> st_dr;   ///< STMIN: iterate less the JREF composition, (NCM), set by STMIN
+  Array<double, 1> st_qo;   ///< STMIN: metric of XOTHFL times st_dy, (NCM), set by STMIN
+  Array<double, 1> st_qr;   ///< STMIN: metric of the JREF composition times st_dr, (NCM), set by STMIN
+  Array<double, 2> fg_psi;  ///< FUGACITY: attraction sums psi_k of each slot it evaluated last (times PFL for
+                            ///< IEOS 3), (NPS, NCM), set by FUGACITY
+  Array<double, 2> fg_beta;  ///< FUGACITY: covolume sums beta_k of each slot it evaluated last (IEOS 3),
+                             ///< (NPS, NCM), set by FUGACITY
+  Array<double, 1>
+      fg_amix;  ///< FUGACITY: mixture attraction a of each slot (A for IEOS 3), (NPS), set by FUGACITY
+  Array<double, 1>
+      fg_bmix;  ///< FUGACITY: mixture covolume b of each slot (B for IEOS 3), (NPS), set by FUGACITY
+  Array<double, 1> fg_log;  ///< FUGACITY: logarithmic term of ln phi at the chosen root of each slot (the
+                            ///< ln[(Z + B)/Z] of IEOS 3), (NPS), set by FUGACITY
   Array<double, 1>
       st_w1;  ///< FUGACITY_TRIAL_DERIV: attraction sums of the trial slot, (NCM), set by FUGACITY_TRIAL_DERIV
   Array<double, 1> st_w2;  ///< FUGACITY_TRIAL_DERIV: second-table sums of the trial slot (Redlich-Kwong

@@ -9,6 +9,7 @@
 #include <limits>
 #include <vector>
 
+#include "core/power.hpp"
 #include "data/groups.hpp"
 #include "fluid/fluid.hpp"
 
@@ -162,17 +163,19 @@ int candidates(double c2, double c1, double c0, double z[3], bool& several) {
     return 3;
   }
   several = false;
-  // The one-root formula takes its square and cube roots as powers.
-  const double s = std::pow(D, 0.5);
+  // The one-root formula takes its square and cube roots as powers (the square root by pow_half,
+  // which gives pow's bits).
+  const double s = pow_half(D);
   double t = std::pow(std::fabs(s - q), 1.0 / 3.0);
   if (q > s) t = -t;
   z[0] = std::fabs(t) < TINY_CARDANO ? -c23 : -c23 + t - p / t;
   return 1;
 }
 
-/// ln phi_k of every component at the root Z.
-void ln_phi(int IEOS, int n, const Mix& m, double Z, const double* bk, const double* psi, const double* bet,
-            const double* D, double* out) {
+/// ln phi_k of every component at the root Z; returns the logarithmic term of the attraction part
+/// (L of IEOS 1 and 2, ln[(Z + B)/Z] of IEOS 3).
+double ln_phi(int IEOS, int n, const Mix& m, double Z, const double* bk, const double* psi, const double* bet,
+              const double* D, double* out) {
   const double A = m.A, B = m.B;
   const double lzb = std::log(Z - B);
   if (IEOS == 1) {
@@ -182,7 +185,9 @@ void ln_phi(int IEOS, int n, const Mix& m, double Z, const double* bk, const dou
     const double ia = 2.0 / m.a;
     const double ib = 1.0 / m.b;
     for (int k = 0; k < n; ++k) out[k] = bk[k] * zb - lzb - EL * (ia * psi[k] - bk[k] * ib);
-  } else if (IEOS == 2) {
+    return L;
+  }
+  if (IEOS == 2) {
     const double u = m.u, w = m.w, dl = m.delta;
     const double L = std::log((2.0 * Z + u * B + dl * B) / (2.0 * Z + u * B - dl * B));
     const double T1 = A * L / (dl * B);
@@ -194,11 +199,13 @@ void ln_phi(int IEOS, int n, const Mix& m, double Z, const double* bk, const dou
       const double bb = bk[k] * ib;
       out[k] = bb * (Z - 1.0) - lzb + T1 * (bb - ia * psi[k] + T3 * D[k]) - T2 * D[k];
     }
-  } else {
-    const double M = (2.0 / B) * std::log((Z + B) / Z);
-    for (int k = 0; k < n; ++k)
-      out[k] = (2.0 * bet[k] / B - 1.0) * (Z - 1.0) - lzb - M * (A / 2.0 - bet[k] * A / B + psi[k]);
+    return L;
   }
+  const double LR = std::log((Z + B) / Z);
+  const double M = (2.0 / B) * LR;
+  for (int k = 0; k < n; ++k)
+    out[k] = (2.0 * bet[k] / B - 1.0) * (Z - 1.0) - lzb - M * (A / 2.0 - bet[k] * A / B + psi[k]);
+  return LR;
 }
 
 Tables bind_tables(int ISTD) {
@@ -277,7 +284,8 @@ void FUGACITY(int& ISTD) {
     }
 
     int chosen = 0;
-    ln_phi(IEOS, NCFL, m, z[0], t.b, psi, bet, D, phi[0]);
+    double logs[3];
+    logs[0] = ln_phi(IEOS, NCFL, m, z[0], t.b, psi, bet, D, phi[0]);
     if (nz > 1) {
       // Reduced Gibbs energy sum x_k (ln x_k + ln phi_k) of each candidate; a zero mole fraction
       // contributes nothing. The later candidate wins a tie.
@@ -285,7 +293,7 @@ void FUGACITY(int& ISTD) {
       for (int k = 0; k < NCFL; ++k) lnx[k] = x[k] == 0.0 ? 0.0 : std::log(x[k]);
       double gbest = std::numeric_limits<double>::quiet_NaN();
       for (int r = 0; r < nz; ++r) {
-        if (r > 0) ln_phi(IEOS, NCFL, m, z[r], t.b, psi, bet, D, phi[r]);
+        if (r > 0) logs[r] = ln_phi(IEOS, NCFL, m, z[r], t.b, psi, bet, D, phi[r]);
         double g = 0.0;
         for (int k = 0; k < NCFL; ++k) g += x[k] == 0.0 ? 0.0 : x[k] * (lnx[k] + phi[r][k]);
         if (r == 0 || g <= gbest) {
@@ -298,6 +306,14 @@ void FUGACITY(int& ISTD) {
     for (int k = 0; k < NCFL; ++k) LNPHIFL(j, k + 1) = best[k];
     ZFLEOS(j) = z[chosen];
     ZFL(j) = IVSP == 1 ? z[chosen] - m.Cs : z[chosen];
+    // The mixture sums and the logarithmic term of the slot, which FUGACITY_TRIAL_DERIV reads at
+    // this composition and root in place of forming them again.
+    for (int k = 0; k < NCFL; ++k) F.fg_psi(j, k + 1) = psi[k];
+    if (IEOS == 3)
+      for (int k = 0; k < NCFL; ++k) F.fg_beta(j, k + 1) = bet[k];
+    F.fg_amix(j) = IEOS == 3 ? m.A : m.a;
+    F.fg_bmix(j) = IEOS == 3 ? m.B : m.b;
+    F.fg_log(j) = logs[chosen];
   }
 }
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/format.hpp"
+#include "core/power.hpp"
 #include "core/sp.hpp"
 #include "data/flashctl.hpp"
 #include "data/unit_numbers.hpp"
@@ -163,16 +164,26 @@ class Objective {
     // Quadratic distances of the independent fractions from the references.
     double p1 = 0.0, p2 = 0.0;
     if (g1_ != 0) {
+      // The trial's distances from the references, formed once for every row of the metrics.
+      auto& dref = F.ls_dref;
+      auto& doth = F.ls_doth;
+      for (int k = 1; k < n; ++k) {
+        dref(k) = F.XFL(jt, k) - F.STMWK6(k);
+        doth(k) = F.XFL(jt, k) - F.STMWK2(k);
+      }
       for (int m = 1; m < n; ++m) {
         double a = 0.0, b = 0.0;
-        for (int k = 1; k < n; ++k) {
-          if (g1_ == 2) a += F.STMWK3(k, m) * (F.XFL(jt, k) - F.STMWK6(k));
-          b += F.STMWK4(k, m) * (F.XFL(jt, k) - F.STMWK2(k));
-        }
+        if (g1_ == 2)
+          for (int k = 1; k < n; ++k) {
+            a += F.STMWK3(k, m) * dref(k);
+            b += F.STMWK4(k, m) * doth(k);
+          }
+        else
+          for (int k = 1; k < n; ++k) b += F.STMWK4(k, m) * doth(k);
         F.ls_a(m) = a;
         F.ls_b(m) = b;
-        if (g1_ == 2) p1 += (F.XFL(jt, m) - F.STMWK6(m)) * a;
-        p2 += (F.XFL(jt, m) - F.STMWK2(m)) * b;
+        if (g1_ == 2) p1 += dref(m) * a;
+        p2 += doth(m) * b;
       }
       p1 *= 0.5;
       p2 *= 0.5;
@@ -337,7 +348,7 @@ bool line_search(int ISTD) {
       const double z = prev.g + cur.g - 3.0 * (prev.f - cur.f) / (aprev - alpha);
       const double w2 = z * z - prev.g * cur.g;
       if (w2 < 0.0) break;
-      const double w = std::pow(w2, 0.5);
+      const double w = pow_half(w2);
       double ac = alpha - (alpha - aprev) * (cur.g - z + w) / (cur.g - prev.g + 2.0 * w);
       if (!std::isfinite(ac)) {
         ++F.kernel_fallbacks;

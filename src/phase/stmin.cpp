@@ -74,15 +74,18 @@ bool below_verdict(double f) {
 }
 
 /// F(y) of the trial slot, as tangent_distance, and the reduced gradient g_i = t_i - t_N with
-/// t_i = ln y_i + ln phi_i - d_i into g(1..N-1), each t_i formed once for both.
-double distance_and_gradient(const Test& t, Array<double, 1>& g) {
+/// t_i = ln y_i + ln phi_i - d_i into g(1..N-1), each t_i formed once for both. With `searched` the
+/// trial slot holds the point at which the line search made its last evaluation, and the terms t_i
+/// that the search formed there (the same expression, so the same values) are taken from ls_t
+/// without their logarithms.
+double distance_and_gradient(const Test& t, Array<double, 1>& g, bool searched) {
   const auto& F = FLASHCTL;
   const int n = t.n;
   const int jt = t.jt;
   double f = 0.0, tn = 0.0;
   for (int i = 1; i <= n; ++i) {
     const double y = F.XFL(jt, i);
-    const double ti = std::log(y) + F.LNPHIFL(jt, i) - F.STMWK5(i);
+    const double ti = searched ? F.ls_t(i) : std::log(y) + F.LNPHIFL(jt, i) - F.STMWK5(i);
     f += y * ti;
     if (i < n)
       g(i) = ti;
@@ -99,8 +102,11 @@ void reduced_hessian(const Test& t, M& H) {
   const auto& D = FLASHCTL.DLNPHITR;
   const int n = t.n;
   const int jt = t.jt;
-  for (int j = 1; j < n; ++j)
-    for (int i = 1; i < n; ++i) H(i, j) = D(jt, i, j) - D(jt, i, n) - D(jt, n, j) + D(jt, n, n);
+  const double dnn = D(jt, n, n);
+  for (int j = 1; j < n; ++j) {
+    const double dnj = D(jt, n, j);
+    for (int i = 1; i < n; ++i) H(i, j) = D(jt, i, j) - D(jt, i, n) - dnj + dnn;
+  }
 }
 
 /// (1/2) v' M v over components 1..N-1 and the product q = M v.
@@ -249,7 +255,7 @@ Verdict delta_g(Test& t) {
     if (!evaluated) fugacity(t);
     FUGACITY_TRIAL_DERIV(t.istd);
     for (int i = 1; i <= t.n; ++i) F.st_save(i) = F.XFL(t.jt, i);
-    if (below_verdict(distance_and_gradient(t, F.st_r))) {
+    if (below_verdict(distance_and_gradient(t, F.st_r, evaluated))) {
       F.NITS0 += t.counter;
       return Verdict::Unstable;
     }
@@ -307,8 +313,9 @@ Verdict g1(Test& t) {
       dy(i) = y(jt, i) - F.STMWK2(i);
       if (two) dr(i) = y(jt, i) - F.STMWK6(i);
     }
-    if (!evaluated || moved) fugacity(t);
-    const double f = distance_and_gradient(t, g);
+    const bool searched = evaluated && !moved;
+    if (!searched) fugacity(t);
+    const double f = distance_and_gradient(t, g, searched);
     if (below_verdict(f)) {
       F.NITS1 += t.counter;
       return Verdict::Unstable;

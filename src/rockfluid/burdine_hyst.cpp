@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/power.hpp"
 #include "data/groups.hpp"
 #include "rockfluid/hysteresis_rules.hpp"
 #include "rockfluid/relperm_steps.hpp"
@@ -26,7 +27,7 @@ inline void water_law(int i, double x, double EPS10) {
   auto& R = RELPERM;
   const double s = std::min(1.0, std::max(EPS10, x));
   R.SNORM(i, 1, 1) = s;
-  BLOCKSTATE.RELPRM(i, 1) = R.RPEND(i, 1, 1) * std::pow(s, R.RPEXP(i, 1, 1));
+  BLOCKSTATE.RELPRM(i, 1) = R.RPEND(i, 1, 1) * pow_law(s, R.RPEXP(i, 1, 1));
 }
 
 /// Primary oil law at the raw normalized saturation x (already bounded by the state where it is).
@@ -102,8 +103,8 @@ void water(int i, double M, bool ls, double EPS10) {
   if (digit != 3 || !ls) return;
   // The two- and three-phase water curves at the normalized saturation the primary law took.
   const double s = R.SNORM(i, 1, 1), kr0 = R.RPEND(i, 1, 1), n = R.RPEXP(i, 1, 1);
-  const double k2 = kr0 * std::pow(s, n);
-  const double k3 = kr0 / R.PR12P3P * std::pow(s, n / R.E12P3P);
+  const double k2 = kr0 * pow_law(s, n);
+  const double k3 = kr0 / R.PR12P3P * pow_law(s, n / R.E12P3P);
   BLOCKSTATE.RELPRM(i, 1) = ls_water_rule(i, Sw, gas_saturation(i), k2, k3);
 }
 

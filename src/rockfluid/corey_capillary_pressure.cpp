@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/power.hpp"
 #include "data/groups.hpp"
 #include "rockfluid/relperm_steps.hpp"
 
@@ -15,7 +16,7 @@ namespace {
 /// The aqueous capillary pressure -scale sigma (1 - S*1)^EPC, written as 0 - x so that a zero scale
 /// or tension gives +0.
 inline double aqueous_pc(double scale, double sigma, double s1, double EPC) {
-  return 0.0 - scale * sigma * std::pow(1.0 - s1, EPC);
+  return 0.0 - scale * sigma * pow_law(1.0 - s1, EPC);
 }
 
 /// Codes 12, 13 and 14 (ICPRES = 1): the aqueous phase against hydrocarbon phase q.
@@ -72,7 +73,7 @@ void three_phase_pc(int group, int m, int q, int t) {
     R.SNORM(i, q, 1) = sq;
     if (!write_pc) continue;
     if (s1 < 1.0 && range > 0.0) PCAP(i, 1) = aqueous_pc(BWORK1(i), IFTPH(i, 1), s1, EPC);
-    if (sq > 0.0) PCAP(i, q) = BWORK1(i) * IFTPH(i, t) * std::pow(sq / (sm + sq), EPC);
+    if (sq > 0.0) PCAP(i, q) = BWORK1(i) * IFTPH(i, t) * pow_law(sq / (sm + sq), EPC);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/power.hpp"
 #include "data/groups.hpp"
 #include "rockfluid/relperm_steps.hpp"
 
@@ -14,7 +15,7 @@ namespace {
 
 /// The Corey curve kr0 S*^n, 0 unless S* > 1e-10.
 inline double corey(double s, double n, double kr0, double EPS10) {
-  return s > EPS10 ? std::pow(s, n) * kr0 : 0.0;
+  return s > EPS10 ? pow_law(s, n) * kr0 : 0.0;
 }
 
 /// Codes 12, 13 and 14: water and the hydrocarbon phase q, both on the mobile range 1 - Sr1 - Srq.

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/power.hpp"
 #include "core/units.hpp"
 #include "data/flags.hpp"
 #include "data/groups.hpp"
@@ -37,7 +38,7 @@ struct CarlsonPoint {
 /// of Smax, and so does a turning saturation at or below the critical one.
 inline double carlson_trapped(double Smax, double C, double B) {
   if (C <= 0.0 || Smax <= 0.0) return Smax;
-  return Smax / (1.0 + C * std::pow(Smax, 1.0 + B / C));
+  return Smax / (1.0 + C * pow_law(Smax, 1.0 + B / C));
 }
 
 /// Free saturation of a Land scanning curve: Sc + (X + sqrt((4/C + X) X)) / 2, X > 0 the excess over
@@ -174,7 +175,7 @@ inline double ls_gas_rule(int i, double Sw, double So, double Sg, const Drainage
   } else if (Sg - tol > G) {
     // Reversal to increasing gas at the lowest saturation G.
     const double Swt = R.SWTURN(i);
-    R.LSFACT(i) = Swt > R.SC(1) ? std::pow(R.SC(1) / Swt, R.HYSTA(3)) : 1.0;
+    R.LSFACT(i) = Swt > R.SC(1) ? pow_law(R.SC(1) / Swt, R.HYSTA(3)) : 1.0;
     const double kG = kd(G);
     R.KRGREV(i) = kG;
     R.KRGSTART(i) = R.KRGLAST(i);

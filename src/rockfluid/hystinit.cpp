@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/format.hpp"
+#include "core/power.hpp"
 #include "core/stop.hpp"
 #include "data/groups.hpp"
 #include "data/unit_numbers.hpp"
@@ -151,7 +152,7 @@ double qv_gas_curve(int i, double s) {
 /// The reduction factor (Sc / S)^a of a path that turns at the companion saturation S; 1 when S does
 /// not exceed its critical saturation Sc.
 double reduction_factor(double Sc, double S, double a) {
-  return S > Sc ? std::pow(Sc / S, a) : 1.0;
+  return S > Sc ? pow_law(Sc / S, a) : 1.0;
 }
 
 }  // namespace
@@ -185,8 +186,8 @@ void HYSTINIT() {
       const bool qv_sets = IPERM == 7;
       for (int i = 1; i <= NB; ++i) {
         const double s = initial_gas_normalized(i, Sg(i), qv_sets);
-        if (IPERM == 3) R.KRGREV(i) = R.P3RW(i) * std::pow(s, R.E3W(i));
-        if (IPERM == 4) R.KRGREV(i) = R.P3RW(i) * s * s * (1.0 - std::pow(1.0 - s, R.E3W(i)));
+        if (IPERM == 3) R.KRGREV(i) = R.P3RW(i) * pow_law(s, R.E3W(i));
+        if (IPERM == 4) R.KRGREV(i) = R.P3RW(i) * s * s * (1.0 - pow_law(1.0 - s, R.E3W(i)));
         if (IPERM == 7) R.KRGREV(i) = qv_gas_curve(i, s);
       }
     }

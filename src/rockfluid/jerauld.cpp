@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/power.hpp"
 #include "data/flags.hpp"
 #include "data/groups.hpp"
 #include "rockfluid/relperm_steps.hpp"
@@ -22,7 +23,7 @@ namespace mrx {
 namespace {
 
 inline double trapped(double S, double C, double E) {
-  return C > 0.0 ? S / (C * std::pow(S, E) + 1.0) : S;
+  return C > 0.0 ? S / (C * pow_law(S, E) + 1.0) : S;
 }
 
 inline double clamp01(double x) {
@@ -45,9 +46,9 @@ JerauldConstants call_constants() {
   const double Cw0 = 1.0 / R.SORW - 1.0;
   k.Swx = 1.0 - trapped(1.0 - R.SWMIN, Cw0, 1.0 / (1.0 - R.SORW));
   const double s0 = (k.Swx - R.SWMIN) / (1.0 - R.SORW);
-  k.kro0 = R.EKOCW * std::pow(s0, R.COW4) * (1.0 + R.COW2) / (R.COW2 * std::pow(s0, R.COW6) + 1.0);
-  const double q = std::pow(R.SWMIN, R.CWO1);
-  const double Rq = std::pow(q / ((1.0 - q) * R.CWO5 + 1.0), 1.0 / R.CWO4);
+  k.kro0 = R.EKOCW * pow_law(s0, R.COW4) * (1.0 + R.COW2) / (R.COW2 * pow_law(s0, R.COW6) + 1.0);
+  const double q = pow_law(R.SWMIN, R.CWO1);
+  const double Rq = pow_law(q / ((1.0 - q) * R.CWO5 + 1.0), 1.0 / R.CWO4);
   k.Sws = (R.SWMIN - Rq) / (1.0 - Rq);
   k.Cg = 1.0 / R.SORG - 1.0;
   k.Eg = 1.0 + R.HYSTB(3) * R.SORG / (1.0 - R.SORG);
@@ -76,8 +77,8 @@ void jerauld_gas(const JerauldConstants& k) {
     const double Sgt = trapped(Sgh, C, 1.0 + B / C);
     const double Sgf = Sg - std::min(Sg, std::max(Sgt, S3C));
     const double Sgn = std::min(1.0, Sgf / span);
-    RELPRM(i, 3) = clamp01((1.0 + CCG2) * EKGCW * std::pow(Sgn, CCG1) /
-                           (CCG2 * std::pow(Sgn, CCG1 * (1.0 + 1.0 / CCG2)) + 1.0));
+    RELPRM(i, 3) = clamp01((1.0 + CCG2) * EKGCW * pow_law(Sgn, CCG1) /
+                           (CCG2 * pow_law(Sgn, CCG1 * (1.0 + 1.0 / CCG2)) + 1.0));
   }
 }
 
@@ -98,30 +99,30 @@ void jerauld_water_oil(const JerauldConstants& k) {
     const double T1 = (1.0 - SWMIN) - trapped(1.0 - SWMIN, Co, Eo);
     const double Somax = std::max(1.0 - SWMIN, 1.0 - Sg);
     const double A3 =
-        std::min(1.0, std::pow(std::max(0.0, (1.0 - Sg) - trapped(Somax, Co, Eo)) / (1.0 - Sorw), R.COO1));
-    const double A4 = std::min(1.0, std::pow(T1 / (1.0 - Sorw), R.COO1));
+        std::min(1.0, pow_law(std::max(0.0, (1.0 - Sg) - trapped(Somax, Co, Eo)) / (1.0 - Sorw), R.COO1));
+    const double A4 = std::min(1.0, pow_law(T1 / (1.0 - Sorw), R.COO1));
     double krog = 1.0;
     if (A3 > 0.0 && A4 > 0.0) {
-      const double P6 = std::pow(std::max(0.0, T1 - Sg) / (1.0 - Sorw), R.COO1);
+      const double P6 = pow_law(std::max(0.0, T1 - Sg) / (1.0 - Sorw), R.COO1);
       const double P8 =
-          std::pow(std::max(0.0, ((1.0 - Sg) - trapped(Somax, k.Cg, k.Eg)) / (1.0 - SORG)), R.COG1);
+          pow_law(std::max(0.0, ((1.0 - Sg) - trapped(Somax, k.Cg, k.Eg)) / (1.0 - SORG)), R.COG1);
       krog = kro0 * std::min(1.0, P6) * std::min(1.0, P8) / (A3 * A4);
     }
     // Water: the water-oil curve, blended with the water-gas curve by the hydrocarbon saturations.
     const double Swn2 = clamp01((Sw - k.Sws) / (1.0 - k.Sws));
-    const double a = std::pow(Swn2, R.CWO4);
+    const double a = pow_law(Swn2, R.CWO4);
     const double krwo = clamp01((1.0 + R.CWO5) * a / (R.CWO5 * a + 1.0));
     double krw = krwo;
     if (Sg + So > 0.0) {
       const double Swn = clamp01((Sw - R.SWRG) / (1.0 - R.SWRG));
       const double krwg =
-          clamp01((1.0 + R.CWG2) * R.EKW * std::pow(Swn, R.CWG1) / (R.CWG2 * std::pow(Swn, R.CWG3) + 1.0));
+          clamp01((1.0 + R.CWG2) * R.EKW * pow_law(Swn, R.CWG1) / (R.CWG2 * pow_law(Swn, R.CWG3) + 1.0));
       krw = (krwg * Sg + krwo * So) / (Sg + So);
     }
     krw = clamp01(krw);
     RELPRM(i, 1) = krw;
     const double Swn3 = clamp01((k.Swx - Sw) / (k.Swx - SWMIN));
-    const double krow = clamp01(kro0 * std::pow(Swn3, R.COW1));
+    const double krow = clamp01(kro0 * pow_law(Swn3, R.COW1));
     const double kro = clamp01(kro0 * ((krow / kro0 + krw) * (clamp01(krog) / kro0 + krg) - krw - krg));
     if (NP < 4) {
       RELPRM(i, 2) = kro;

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/power.hpp"
 #include "core/units.hpp"
 #include "data/flags.hpp"
 #include "data/groups.hpp"
@@ -159,7 +160,7 @@ void trapping_blend() {
   for (int i = 1; i <= NB; ++i) {
     double w[4] = {0.0, 1.0, 1.0, 1.0};
     for (int p = 1; p <= std::min(NP, 3); ++p)
-      w[p] = 1.0 / (1.0 + T[p - 1] * std::pow(TRAPNUM(i, p), tau[p - 1]));
+      w[p] = 1.0 / (1.0 + T[p - 1] * pow_law(TRAPNUM(i, p), tau[p - 1]));
     R.TRAPWC(i, 1) = 1.0 - w[3];
     R.TRAPWC(i, 2) = 1.0 - w[3];
     R.TRAPWC(i, 3) = 1.0 - w[2];
@@ -338,7 +339,7 @@ void ls_gas(const QvPhase& ph, const QvSets& S) {
         }
       } else {
         // Turn to rising at the lowest gas: secondary drainage from the last value.
-        R.LSFACT(i) = R.SWTURN(i) > S1C ? std::pow(S1C / R.SWTURN(i), R.HYSTA(3)) : 1.0;
+        R.LSFACT(i) = R.SWTURN(i) > S1C ? pow_law(S1C / R.SWTURN(i), R.HYSTA(3)) : 1.0;
         R.KRGREV(i) = K(std::min(R.SGTURN(i), Sg));
         R.KRGSTART(i) = R.KRREV(i, 3);
         kr = R.LSFACT(i) * (K(Sg) - R.KRGREV(i)) + R.KRGSTART(i);
@@ -423,7 +424,7 @@ void qvhyst_phase(const QvPhase& ph, const QvSets& S) {
           R.CLAND(i, p) = L;
           // A saturation within the tolerance above the reversal has trapped nothing yet.
           const double d = std::max(R.QVSREV(i, p) - Sp, 0.0);
-          inc = d / (1.0 + L * std::pow(d, h / L + 1.0));
+          inc = d / (1.0 + L * pow_law(d, h / L + 1.0));
         } else {
           inc = Sp - R.QVSREV(i, p);
         }
@@ -433,7 +434,7 @@ void qvhyst_phase(const QvPhase& ph, const QvSets& S) {
         R.QVSRBASE(i, p) = R.QVSREFF(i, p);
         R.QVSEXT(i, p) = Sp;
         const double So = R.QVSOTH(i, p);
-        R.QVTRAPF(i, p) = So > ph.SCq ? std::pow(ph.SCq / So, R.HYSTA(p)) : 1.0;
+        R.QVTRAPF(i, p) = So > ph.SCq ? pow_law(ph.SCq / So, R.HYSTA(p)) : 1.0;
         R.IHYSTDIR(i, p) = FLAG_TRUE;
         if (labels) R.HYSTLABEL(i) = LABEL_D_TO_I;
       }
@@ -476,7 +477,7 @@ void capillary_pressures(const QvSets& S) {
       const double den = 1.0 - S.SR(i, 1, o) - S.SR(i, o, 1);
       if (!(den > 0.0)) continue;
       const double Sn = clamp01((S1 - S.SR(i, 1, o)) / den);
-      if (Sn < 1.0) PCAP(i, 1) = -B.IFTPH(i, 1) * J * std::pow(1.0 - Sn, EPC);
+      if (Sn < 1.0) PCAP(i, 1) = -B.IFTPH(i, 1) * J * pow_law(1.0 - Sn, EPC);
     } else if ((code == 123 || code == 1234) && R.ICPRES == 1) {
       const double S2 = B.SAT(i, 2), S3 = sat(i, 3, NP);
       const double dg = 1.0 - S.SR(i, 1, 2) - S.SR(i, 2, 3);
@@ -486,12 +487,12 @@ void capillary_pressures(const QvSets& S) {
       const double dw = 1.0 - S.SR(i, 1, 2) - S.SR(i, 3, 1) - Som;
       if (dw > 0.0) {
         const double Sn = clamp01((S1 - S.SR(i, 1, 2)) / dw);
-        if (Sn < 1.0) PCAP(i, 1) = -B.IFTPH(i, 1) * J * std::pow(1.0 - Sn, EPC);
+        if (Sn < 1.0) PCAP(i, 1) = -B.IFTPH(i, 1) * J * pow_law(1.0 - Sn, EPC);
       }
       const double Sg = clamp01(S3 - S.SR(i, 3, 1));
       if (Sg > 0.0) {
         const double So = clamp01(S2 - Som);
-        PCAP(i, 3) = B.IFTPH(i, 3) * J * Sg / std::pow(So + Sg, EPC);
+        PCAP(i, 3) = B.IFTPH(i, 3) * J * Sg / pow_law(So + Sg, EPC);
       }
     }
   }

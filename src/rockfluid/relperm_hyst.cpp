@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/power.hpp"
 #include "data/groups.hpp"
 #include "rockfluid/hysteresis_rules.hpp"
 #include "rockfluid/relperm_steps.hpp"
@@ -47,7 +48,7 @@ inline void power_law(int i, int p, double x, double EPS10) {
   auto& R = RELPERM;
   const double s = std::min(1.0, std::max(EPS10, x));
   R.SNORM(i, p, 1) = s;
-  BLOCKSTATE.RELPRM(i, p) = R.RPEND(i, p, 1) * std::pow(s, R.RPEXP(i, p, 1));
+  BLOCKSTATE.RELPRM(i, p) = R.RPEND(i, p, 1) * pow_law(s, R.RPEXP(i, p, 1));
 }
 
 /// Rule E for phase p of block i with the continuation `beyond` (evaluated only above the end point).
@@ -118,9 +119,9 @@ void aqueous(int i, double Dw, AqueousForm form, double EPS10) {
       }
       const double x = std::min(1.0, std::max(0.0, normalized(Sw - Sr1, Dw)));
       const double kr0 = R.RPEND(i, 1, 1), n = R.RPEXP(i, 1, 1);
-      const double k2 = kr0 * std::pow(x, n);
+      const double k2 = kr0 * pow_law(x, n);
       const double k3 =
-          form.four_phase ? kr0 / R.PR12P3P * std::pow(x, n / R.E12P3P) : R.PR12P3P * std::pow(x, R.E12P3P);
+          form.four_phase ? kr0 / R.PR12P3P * pow_law(x, n / R.E12P3P) : R.PR12P3P * pow_law(x, R.E12P3P);
       R.SNORM(i, 1, 1) = x;
       BLOCKSTATE.RELPRM(i, 1) = ls_water_rule(i, Sw, gas_saturation(i), k2, k3);
       break;
@@ -146,7 +147,7 @@ void gas(int i, double Dg, bool limit_to_s, double EPS10) {
     case 3: {
       const double kr0 = R.RPEND(i, 3, 1), n = R.RPEXP(i, 3, 1);
       const auto kd = [&](double S) {
-        return kr0 * std::pow(std::min(1.0, std::max(0.0, normalized(S - Sr3, Dg))), n);
+        return kr0 * pow_law(std::min(1.0, std::max(0.0, normalized(S - Sr3, Dg))), n);
       };
       BLOCKSTATE.RELPRM(i, 3) = ls_gas_rule(i, SAT(i, 1), SAT(i, 2), Sg, kd);
       break;
@@ -202,8 +203,8 @@ void stone2_oil(int i, double EPS10) {
   const double x2 = clamp(normalized(1.0 - SAT(i, 3) - Sr1 - Sr22, 1.0 - Sr1 - Sr3 - Sr22));
   R.SNORM(i, 2, 1) = x1;
   R.SNORM(i, 2, 2) = x2;
-  const double krow = R.RPEND(i, 2, 1) * std::pow(x1, R.RPEXP(i, 2, 1));
-  const double krog = R.RPEND(i, 2, 2) * std::pow(x2, R.RPEXP(i, 2, 2));
+  const double krow = R.RPEND(i, 2, 1) * pow_law(x1, R.RPEXP(i, 2, 1));
+  const double krog = R.RPEND(i, 2, 2) * pow_law(x2, R.RPEXP(i, 2, 2));
   R.KRPAIR(i, 2, 1) = krow;
   R.KRPAIR(i, 2, 2) = krog;
   const double kro0 = R.RPEND(i, 2, 1), krw = RELPRM(i, 1), krg = RELPRM(i, 3);
@@ -352,7 +353,7 @@ void second_liquid_capillary_pressure() {
     const double s4 = std::min(1.0, std::max(0.0, SAT(i, NP) - R.SRESID(i, NP, 1)));
     R.SNORM(i, 2, 1) = so;
     R.SNORM(i, NP, 1) = s4;
-    if (write_pc && s4 > 0.0) PCAP(i, NP) = BWORK1(i) * IFTPH(i, NP) * std::pow(s4 / (so + s4), EPC);
+    if (write_pc && s4 > 0.0) PCAP(i, NP) = BWORK1(i) * IFTPH(i, NP) * pow_law(s4 / (so + s4), EPC);
   }
 }
 

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/power.hpp"
 #include "core/sp.hpp"
 #include "data/flags.hpp"
 #include "data/groups.hpp"
@@ -80,7 +81,7 @@ inline Sloped power_curve(Sloped x, double n, double kr0, double kr, double EPS1
   if (n == 1.0)
     end = kr0;
   else if (n < 1.0)
-    end = kr0 * std::pow(RELPERM_PROBE_STEP, n - 1.0);
+    end = kr0 * pow_law(RELPERM_PROBE_STEP, n - 1.0);
   return {kr, end * x.d};
 }
 

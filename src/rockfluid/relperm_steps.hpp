@@ -11,6 +11,7 @@
 
 #include <cmath>
 
+#include "core/power.hpp"
 #include "data/groups.hpp"
 
 namespace mrx {
@@ -32,7 +33,7 @@ inline double normalized(double mobile, double range) {
 
 /// The Burdine form kr0 s^2 (1 - (1 - s)^n).
 inline double burdine(double kr0, double s, double n) {
-  return kr0 * s * s * (1.0 - std::pow(1.0 - s, n));
+  return kr0 * s * s * (1.0 - pow_law(1.0 - s, n));
 }
 
 /// The straight line from the end point kr0 at S = 1 - `residuals` to 1 at S = 1; over no residuals

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "core/format.hpp"
+#include "core/power.hpp"
 #include "core/stop.hpp"
 #include "core/units.hpp"
 #include "data/groups.hpp"
@@ -28,7 +29,7 @@ inline double clamp01(double x) {
 /// RPEND(i,p,1) s^RPEXP(i,p,1), 0 unless s > 1e-10.
 inline double power_law(int i, int p, double s, double EPS10) {
   const auto& R = RELPERM;
-  return s > EPS10 ? R.RPEND(i, p, 1) * std::pow(s, R.RPEXP(i, p, 1)) : 0.0;
+  return s > EPS10 ? R.RPEND(i, p, 1) * pow_law(s, R.RPEXP(i, p, 1)) : 0.0;
 }
 
 /// The Burdine form on the slot-1 parameters of phase p.
@@ -105,8 +106,8 @@ void fm_two_phase_oil() {
     if (IPHIND(i) != 12) continue;
     const Mixing x = mixing(i);
     const double o = R.SNORM(i, 2, 1), w = R.SNORM(i, 1, 1);
-    const double A = o > EPS10 ? std::pow(o, x.e1) : 0.0, B = o > EPS10 ? std::pow(o, x.e2) : 0.0;
-    const double W = w < 1.0 ? std::pow(1.0 - w, x.ew) : 0.0;
+    const double A = o > EPS10 ? pow_law(o, x.e1) : 0.0, B = o > EPS10 ? pow_law(o, x.e2) : 0.0;
+    const double W = w < 1.0 ? pow_law(1.0 - w, x.ew) : 0.0;
     RELPRM(i, 2) = ((1.0 - x.w) * B + x.w * A * W) * R.P2RW(i);
   }
 }
@@ -137,12 +138,12 @@ void fm_three_phase(int group) {
     R.SNORM(i, 1, 1) = W;
     R.SNORM(i, t.m, 1) = O;
     R.SNORM(i, t.q, 1) = F;
-    RELPRM(i, 1) = W > EPS10 ? R.P1RW(i) * std::pow(W, R.E1W(i)) : 0.0;
-    RELPRM(i, t.q) = F > EPS10 ? Pq * std::pow(F, Eq) : 0.0;
+    RELPRM(i, 1) = W > EPS10 ? R.P1RW(i) * pow_law(W, R.E1W(i)) : 0.0;
+    RELPRM(i, t.q) = F > EPS10 ? Pq * pow_law(F, Eq) : 0.0;
     const Mixing x = mixing(i);
-    const double A = O > EPS10 ? std::pow(O, x.e1) : 0.0, B = O > EPS10 ? std::pow(O, x.e2) : 0.0;
-    const double Tw = W < 1.0 ? std::pow(1.0 - W, x.ew) : 0.0;
-    const double Tf = F < 1.0 ? std::pow(1.0 - F, x.eg) : 0.0;
+    const double A = O > EPS10 ? pow_law(O, x.e1) : 0.0, B = O > EPS10 ? pow_law(O, x.e2) : 0.0;
+    const double Tw = W < 1.0 ? pow_law(1.0 - W, x.ew) : 0.0;
+    const double Tf = F < 1.0 ? pow_law(1.0 - F, x.eg) : 0.0;
     RELPRM(i, t.m) = (x.w * A * Tw + (1.0 - x.w) * B * Tf) * Pm;
   }
   if (group == 123) split_liquid_1234();
@@ -239,7 +240,7 @@ void burdine_power_three_phase(int group) {
         write_list(CONSOLE, phase_label(code, p), s);
         stop_run();
       }
-      RELPRM(i, p) = R.RPEND(i, p, 1) * std::pow(s, R.RPEXP(i, p, 1));
+      RELPRM(i, p) = R.RPEND(i, p, 1) * pow_law(s, R.RPEXP(i, p, 1));
     }
   }
 }

@@ -153,6 +153,11 @@ inline void allocate_flash_sample(int np, int nc) {
   F.AIJDSFL.allocate(nc, nc);
   F.LNPHIFL.allocate(np, nc);
   F.DLNPHIFL.allocate(np, nc, nc);
+  F.fg_psi.allocate(np, nc);
+  F.fg_beta.allocate(np, nc);
+  F.fg_amix.allocate(np);
+  F.fg_bmix.allocate(np);
+  F.fg_log.allocate(np);
 }
 
 }  // namespace mrx::test

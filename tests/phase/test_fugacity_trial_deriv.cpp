@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <stdexcept>
 #include <vector>
 
 #include "fluid/fluid.hpp"
@@ -221,6 +222,22 @@ TEST(FugacityTrialDeriv, WritesOnlyTheSelectedSlotFromTheSelectedTables) {
   FUGACITY_TRIAL_DERIV(1);
   EXPECT_EQ(F.DLNPHITR(3, 1, 1), 11.0);
 }
+
+#ifdef MRX_BOUNDS_CHECK
+TEST(FugacityTrialDeriv, ACompositionThatFugacityDidNotEvaluateIsCaught) {
+  // The routine takes the mixture sums FUGACITY left for the slot: a composition changed after that
+  // call breaks the calling order, and the bounds-checked build says so.
+  const test::PrFluidK f({test::C1, test::NC4, test::NC10}, {{0, 0.02, 0.04}, {0.02, 0, 0}, {0.04, 0, 0}},
+                         619.67);
+  test::load_fluid(f, 1, 3);
+  const Vec x{0.5, 0.2, 0.3};
+  test::load_sample(x, 2000.0);
+  place(3, x);
+  EXPECT_NO_THROW(FUGACITY_TRIAL_DERIV(0));
+  FLASHCTL.XFL(3, 1) = 0.45;
+  EXPECT_THROW(FUGACITY_TRIAL_DERIV(0), std::logic_error);
+}
+#endif
 
 }  // namespace
 }  // namespace mrx
