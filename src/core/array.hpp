@@ -4,6 +4,7 @@
 // zero-filled at allocation. With MRX_BOUNDS_CHECK every index is checked.
 #include <array>
 #include <cstddef>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <new>
@@ -49,6 +50,23 @@ class AllocationCount {
   std::vector<Request> requests_;
 };
 
+/// Whether the storage of T comes zeroed from the system: numbers, whose zero is all bits zero, are taken
+/// by calloc, which gets fresh pages already zero (a page the run never touches is never written); other
+/// element types (the fixed texts, blank at the start) by new[] with their default value.
+template <class T>
+inline constexpr bool zeroed_by_system = std::is_arithmetic_v<T> || std::is_enum_v<T>;
+
+/// Gives back the storage of an Array the way it was taken.
+template <class T>
+struct ArrayStorageFree {
+  void operator()(T* p) const noexcept {
+    if constexpr (zeroed_by_system<T>)
+      std::free(p);
+    else
+      delete[] p;
+  }
+};
+
 template <class T, int R>
 class Array {
   static_assert(R >= 1 && R <= 5, "Array rank must be 1 to 5");
@@ -88,11 +106,18 @@ class Array {
       return;
     }
     if (overflow) throw ArrayAllocationFailure(this, bytes);
-    std::unique_ptr<T[]> storage;
-    try {
-      if (total) storage = std::make_unique<T[]>(total);  // value-initialised: zero fill
-    } catch (const std::bad_alloc&) {
-      throw ArrayAllocationFailure(this, bytes);
+    Storage storage;
+    if (total) {
+      if constexpr (zeroed_by_system<T>) {
+        storage.reset(static_cast<T*>(std::calloc(total, sizeof(T))));
+        if (!storage) throw ArrayAllocationFailure(this, bytes);
+      } else {
+        try {
+          storage.reset(new T[total]());  // value-initialised: blank texts
+        } catch (const std::bad_alloc&) {
+          throw ArrayAllocationFailure(this, bytes);
+        }
+      }
     }
     data_ = std::move(storage);
     n_ = n;
@@ -158,7 +183,8 @@ class Array {
     return ((D == 0 ? std::size_t(ix - 1) : std::size_t(ix - 1) * stride_[D]) + ...);
   }
 
-  std::unique_ptr<T[]> data_;
+  using Storage = std::unique_ptr<T[], ArrayStorageFree<T>>;
+  Storage data_;
   std::size_t size_ = 0;
   std::array<long, R> n_{};
   std::array<std::size_t, R> stride_{};

@@ -241,8 +241,6 @@ void READ_UG30_MESH() {
   remember_place(MESH_COORDINATES, coordinates);
   G.NB = U.NOV;
 
-  U.NVEN.fill(0);
-  U.NVE.fill(0);
   const int first_prism = U.NTET + 1, first_hex = first_prism + U.NPRISM, first_pyr = first_hex + U.NHEX;
   for (int e = 1; e <= U.NOE; ++e)
     U.NVEN(e) = e < first_prism ? 4 : e < first_hex ? 6 : e < first_pyr ? 8 : 5;

@@ -47,8 +47,9 @@ void add_type3_rate_terms(int w) {
 void UG30_ELEM_COEF() {
   auto& U = UGRID;
   const int NP = COMPONENTS.NP, NC = COMPONENTS.NC, NC1 = NC + 1;
-  U.ELCOEFW.fill(0.0);
-  U.ELCOEF.fill(0.0);
+  // Every entry PRES_EQ_UG30 reads (a, b up to the element's vertex count, phases 2..NP, components
+  // 1..NC) is written below at every call, so the arrays are not cleared first; the rest of them stays
+  // as the allocation left it, zero.
   const auto &G1 = U.G1, &G2 = U.G2, &G3 = U.G3;
   const auto& UP = U.UPMOBEL;
   const auto& IND = U.INDEDG;

@@ -7,8 +7,13 @@
 //   PREC_USOLVE_T (U^-T, forward):   W5(n-1) V(n-1) + W6(n-NY) V(n-NY) + W7(n-NYNZ) V(n-NYNZ)
 // METHSL 1 and 2 run the natural order: the x terms of a plane and the z terms of a line as whole
 // vector updates, then the y recurrence along the line (by LINE_RECUR_SWEEP for 2, the same
-// arithmetic). METHSL 3 runs the wavefronts of each plane, each block taking its y and z terms in one
-// update. A backward solve runs every order in reverse. Any other METHSL leaves V unchanged.
+// arithmetic). METHSL 1 runs two lines side by side, the second one element behind the first: the lines
+// of two planes, or, where planes find no partner (one layer, one plane, the last of an odd count), two
+// neighbouring lines of the order, the second taking its term from the first on the way; every block
+// takes the same operations in the same order, so the results are those of line by line. METHSL 3
+// runs the wavefronts of each plane, each block taking its y and z terms in one update (on one layer,
+// where each wavefront is one block, the natural order). A backward solve runs every order in reverse.
+// Any other METHSL leaves V unchanged.
 #include <algorithm>
 
 #include "solvers/iter_package.hpp"
@@ -135,6 +140,71 @@ void recur_backward_pair(int m, CVec L1, RVec Y1, CVec L2, RVec Y2) {
   }
 }
 
+/// The coefficients of a recurrence or a term as stored: element i takes l[i].
+struct Stored {
+  const double* l;
+  double operator[](int i) const { return l[i]; }
+};
+
+/// The coefficients of the unit lower factor formed from the matrix as the factorisation forms them:
+/// element i takes -c[i] q[i], c the matrix coefficient and q the neighbour's inverse pivot.
+struct Formed {
+  const double* c;
+  const double* q;
+  double operator[](int i) const { return -c[i] * q[i]; }
+};
+
+/// Two neighbouring lines of the order of a solve in one loop, the second (b) one element behind the first
+/// (a). Forward: a's recurrence Ya(i) := La(i) Ya(i-1) + Ya(i), i = 2..m; b's block i first takes the term
+/// of its neighbour, block i of line a, Yb(i) := Xb(i) + Wb(i) Ya(i) once Ya(i) is final (Xb is Yb itself,
+/// or with FROM the source of a copy made on the way), then its own recurrence Yb(i) := Lb(i) Yb(i-1) +
+/// Yb(i). The factors keep the seven-diagonal pattern, so a block of line b reads of line a only the block
+/// beside it: one element of lag keeps every operand final, and the two chains of dependent multiply-adds
+/// run side by side, every block taking the operations of the line-by-line order in its order. la and lb
+/// start at the coefficient of element 2, wb and xb at element 1.
+template <bool FROM, class LA, class LB, class WB>
+void recur_forward_trailing(int m, LA la, double* __restrict ya, LB lb, WB wb, const double* __restrict xb,
+                            double* __restrict yb) {
+  const auto start = [&](int i) {
+    if constexpr (FROM)
+      return xb[i];
+    else
+      return yb[i];
+  };
+  double va = ya[0];
+  double vb = start(0) + wb[0] * va;
+  yb[0] = vb;
+  for (int i = 1; i < m; ++i) {
+    va = la[i - 1] * va + ya[i];
+    ya[i] = va;
+    vb = lb[i - 1] * vb + (start(i) + wb[i] * va);
+    yb[i] = vb;
+  }
+}
+
+/// recur_forward_trailing for a backward solve: the lines from their last block, Ya(i) := La(i) Ya(i+1) +
+/// Ya(i) and Yb(i) := Lb(i) Yb(i+1) + (Xb(i) + Wb(i) Ya(i)), i = m-1 down to 1; la and lb start at the
+/// coefficient of element 1.
+template <bool FROM, class LA, class LB, class WB>
+void recur_backward_trailing(int m, LA la, double* __restrict ya, LB lb, WB wb, const double* __restrict xb,
+                             double* __restrict yb) {
+  const auto start = [&](int i) {
+    if constexpr (FROM)
+      return xb[i];
+    else
+      return yb[i];
+  };
+  double va = ya[m - 1];
+  double vb = start(m - 1) + wb[m - 1] * va;
+  yb[m - 1] = vb;
+  for (int i = m - 2; i >= 0; --i) {
+    va = la[i] * va + ya[i];
+    ya[i] = va;
+    vb = lb[i] * vb + (start(i) + wb[i] * va);
+    yb[i] = vb;
+  }
+}
+
 /// One triangular solve: forward over the lower neighbours or BACKWARD over the upper ones, the
 /// coefficient of a term taken from row n itself or, in the transposed solves, from the NEIGHBOUR's
 /// row.
@@ -238,23 +308,91 @@ struct Sweep {
     w = Waiting{};
   }
 
-  /// The natural order of METHSL 1 with the planes taken in pairs: the second plane of a pair runs one line
-  /// behind the first, its x terms added line by line from the first plane's finished line, so that the y
-  /// recurrences of the two planes' lines run side by side. Every block takes the same terms in the same
-  /// order as plane by plane. The pair's planes are done during the next pair, once its x terms are in.
-  void natural_pairs() const {
+  /// Line kb of plane ib one element behind line ka of plane ia (recur_forward_trailing or its backward
+  /// form): a's y recurrence, and b's term from its neighbour in line a at offset d with the coefficients
+  /// Wc, then b's y recurrence. With FROM, b starts from the source.
+  template <bool FROM>
+  void recur_trailing(int ia, int ka, int ib, int kb, CVec Wc, int d) const {
+    const int fa = line_first(ia, ka), fb = line_first(ib, kb), m = NY;
+    const int lastb = fb + m - 1, wd = NEIGHBOUR ? d : 0;
+    double* const ya = walk(V, fa, fa + m - 1);
+    double* const yb = walk(V, fb, lastb);
+    (void)walk(V, fb + d, lastb + d);  // line a, as b's terms read it
+    const double* const xb = FROM ? walk(*source, fb, lastb) : nullptr;
+    // The recurrences' coefficients from element 2 on (forward) or element 1 on (backward).
+    const int c1 = BACKWARD ? 1 : 2, c2 = BACKWARD ? m - 1 : m;
+    if constexpr (!BACKWARD && !NEIGHBOUR) {
+      if (pivots) {
+        const Formed la{walk(line_coefficients(ia, ka), c1, c2), walk(line_pivots(ia, ka), c1, c2)};
+        const Formed lb{walk(line_coefficients(ib, kb), c1, c2), walk(line_pivots(ib, kb), c1, c2)};
+        const Formed wb{walk(Wc, fb, lastb), walk(*pivots, fb + d, lastb + d)};
+        return recur_forward_trailing<FROM>(m, la, ya, lb, wb, xb, yb);
+      }
+    }
+    const Stored la{walk(line_coefficients(ia, ka), c1, c2)}, lb{walk(line_coefficients(ib, kb), c1, c2)};
+    const Stored wb{walk(Wc, fb + wd, lastb + wd)};
+    if constexpr (BACKWARD)
+      recur_backward_trailing<FROM>(m, la, ya, lb, wb, xb, yb);
+    else
+      recur_forward_trailing<FROM>(m, la, ya, lb, wb, xb, yb);
+  }
+
+  /// The lines of plane i, whose x terms are in, in pairs in the order of the solve, the second of a
+  /// pair one element behind the first and taking its z terms from it on the way (the first takes its z
+  /// terms from the line before, finished, as one update). Planes that wait are handed over between pairs.
+  void lines_in_pairs(int i, Waiting& waiting) const {
+    for (int tk = 1; tk <= NZ; tk += 2) {
+      const int ka = nth(tk, NZ);
+      z_terms(i, ka);
+      if (tk == NZ)
+        recur(i, ka);
+      else
+        recur_trailing<false>(i, ka, i, nth(tk + 1, NZ), Wz, side(NY));
+      hand_over(waiting, 2);
+    }
+  }
+
+  /// The natural order on a grid of one layer (NZ = 1), where each plane is one line: the planes in
+  /// pairs, the second one element behind the first and taking its x terms from it on the way. A pair's
+  /// planes are done after the next pair's recurrences, once its x terms are in.
+  void line_planes_in_pairs() const {
     Waiting waiting;
     for (int ti = 1; ti <= NX; ti += 2) {
       const int a = nth(ti, NX);
       fill(a);
       x_terms(a);
       if (ti == NX) {
-        for (int tk = 1; tk <= NZ; ++tk) {
-          const int k = nth(tk, NZ);
-          z_terms(a, k);
-          recur(a, k);
-          hand_over(waiting, 2);
-        }
+        recur(a, 1);
+        hand_over_all(waiting);
+        done(a);
+        return;
+      }
+      const int b = nth(ti + 1, NX);
+      fill(b);
+      if (source)
+        recur_trailing<true>(a, 1, b, 1, Wx, side(NYNZ));
+      else
+        recur_trailing<false>(a, 1, b, 1, Wx, side(NYNZ));
+      hand_over_all(waiting);
+      waiting = Waiting{{a, b}, 2, 0};
+    }
+    hand_over_all(waiting);
+  }
+
+  /// The natural order of METHSL 1 with the planes taken in pairs: the second plane of a pair runs one line
+  /// behind the first, its x terms added line by line from the first plane's finished line, so that the y
+  /// recurrences of the two planes' lines run side by side. Every block takes the same terms in the same
+  /// order as plane by plane. The pair's planes are done during the next pair, once its x terms are in.
+  void natural_pairs() const {
+    if (NZ == 1) return line_planes_in_pairs();
+    Waiting waiting;
+    for (int ti = 1; ti <= NX; ti += 2) {
+      const int a = nth(ti, NX);
+      fill(a);
+      x_terms(a);
+      if (ti == NX) {
+        // A plane left without a partner (the one plane, or the last of an odd count): its lines in pairs.
+        lines_in_pairs(a, waiting);
         hand_over_all(waiting);
         done(a);
         return;
@@ -291,8 +429,8 @@ struct Sweep {
     hand_over_all(waiting);
   }
 
-  void natural(int METHSL) const {
-    if (METHSL == 1) return natural_pairs();
+  /// The natural order of METHSL 2: plane by plane, line by line, each y recurrence by LINE_RECUR_SWEEP.
+  void natural_lines() const {
     for (int ti = 1; ti <= NX; ++ti) {
       const int i = nth(ti, NX);
       fill(i);
@@ -301,12 +439,8 @@ struct Sweep {
       for (int tk = 1; tk <= NZ; ++tk) {
         const int k = nth(tk, NZ);
         z_terms(i, k);
-        // The y recurrence along the line (by LINE_RECUR_SWEEP for METHSL 2, the same arithmetic).
         const int dir = BACKWARD ? -1 : 1;
-        if (METHSL == 2)
-          LINE_RECUR_SWEEP(NY, line_coefficients(i, k), dir, line_values(i, k), dir);
-        else
-          recur(i, k);
+        LINE_RECUR_SWEEP(NY, line_coefficients(i, k), dir, line_values(i, k), dir);
       }
     }
     done(nth(NX, NX));
@@ -337,10 +471,14 @@ struct Sweep {
   }
 
   void run(int METHSL) const {
-    if (wavefront_order(METHSL, NY, NZ))
+    // On one layer each wavefront of a plane is one block, the next of its one line, so METHSL 3 runs
+    // the natural order there, whose arithmetic is the same; so it does where NY = 1 and NZ >= 2.
+    if (wavefront_order(METHSL, NY, NZ) && NZ > 1)
       wavefront();
-    else if (METHSL == 1 || METHSL == 2 || METHSL == 3)
-      natural(METHSL);
+    else if (METHSL == 1 || METHSL == 3)
+      natural_pairs();
+    else if (METHSL == 2)
+      natural_lines();
     else {
       for (int ti = 1; ti <= NX; ++ti) {
         fill(nth(ti, NX));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 #include <vector>
 
@@ -35,6 +36,28 @@ TEST(Array, ZeroFilledAndEmptyForExtentsBelowOne) {
   Array<FixedString<4>, 1> t;
   t.allocate(2);
   EXPECT_EQ(t(2).view(), "    ");
+}
+
+// Storage comes zeroed however it is taken: a chunk given back and taken again (the small sizes) or fresh
+// pages (the large one), after the storage before it was written all over.
+TEST(Array, ZeroAgainWhereEarlierStorageWasWritten) {
+  for (int n : {1, 7, 1000, 1 << 21}) {
+    SCOPED_TRACE(n);
+    Array<double, 2> a;
+    a.allocate(n, 2);
+    a.fill(-3.5);
+    a.release();
+    a.allocate(n, 2);
+    long nonzero = 0;
+    for (double v : a) nonzero += v != 0.0 || std::signbit(v);
+    EXPECT_EQ(nonzero, 0);
+    Array<int, 1> b;
+    b.allocate(n);
+    b.fill(-1);
+    b.allocate(n);  // replaces the storage that was written
+    for (int v : b) nonzero += v != 0;
+    EXPECT_EQ(nonzero, 0);
+  }
 }
 
 // A size past the address range is refused before any memory is asked for; the array keeps what it had.

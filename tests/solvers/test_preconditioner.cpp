@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "iter_fixture.hpp"
+#include "solvers/prec_order.hpp"
 
 namespace mrx {
 namespace {
@@ -334,6 +335,164 @@ TEST_F(Preconditioner, FusedOperatorEqualsItsStages) {
           EXPECT_EQ(m.made, std::vector<int>(N, 1));
         }
       }
+}
+
+/// The seven columns of a random matrix of the seven-diagonal shape on a grid: values in (-0.9, 0.9), NaN
+/// toward a neighbour that does not exist, so that a solve reading such a coefficient spoils its result.
+std::vector<Vec> random_columns(const test::Stencil& g, unsigned seed) {
+  std::vector<Vec> c(8, Vec(g.N()));
+  unsigned x = seed;
+  const auto next = [&x] {
+    x = x * 1664525u + 1013904223u;
+    return (double(x >> 8) / double(1u << 24) - 0.5) * 1.8;
+  };
+  for (int j = 1; j <= 7; ++j)
+    for (int n = 1; n <= g.N(); ++n) c[j][n - 1] = g.has(n, j) ? next() : std::nan("");
+  for (int n = 0; n < g.N(); ++n) c[4][n] = 1.0 / (2.0 + c[4][n]);  // inverse pivots, all finite
+  return c;
+}
+
+/// A triangular solve in its plain order, written out: plane by plane in the order of the solve, the x
+/// terms of the plane, then line by line the z terms of the line and its y recurrence, each term as
+/// V(n) + W V(neighbour) and each recurrence step as W V(neighbour) + V(n). The coefficient of a term is
+/// that of row n, or with NEIGHBOUR that of the neighbour's row; with FORMED, -C(n) P(neighbour), C the
+/// matrix coefficient and P the inverse pivots (the lower factor formed from the matrix).
+struct PlainSolve {
+  const test::Stencil& g;
+  bool backward, neighbour;
+  const Vec *wy, *wz, *wx, *pivots = nullptr;
+
+  double coefficient(const Vec& w, int n, int d) const {
+    if (pivots) return -w[n] * (*pivots)[n + d];
+    return w[neighbour ? n + d : n];
+  }
+  void run(Vec& v) const {
+    const int NY = g.NY, NZ = g.NZ, NX = g.NX, NYNZ = NY * NZ, s = backward ? 1 : -1;
+    const auto at = [&](int i, int k, int j) { return i * NYNZ + k * NY + j; };
+    for (int ti = 0; ti < NX; ++ti) {
+      const int i = backward ? NX - 1 - ti : ti;
+      if (ti > 0)
+        for (int n = at(i, 0, 0); n < at(i, 0, 0) + NYNZ; ++n)
+          v[n] = v[n] + coefficient(*wx, n, s * NYNZ) * v[n + s * NYNZ];
+      for (int tk = 0; tk < NZ; ++tk) {
+        const int k = backward ? NZ - 1 - tk : tk;
+        if (tk > 0)
+          for (int n = at(i, k, 0); n < at(i, k, 0) + NY; ++n)
+            v[n] = v[n] + coefficient(*wz, n, s * NY) * v[n + s * NY];
+        for (int tj = 1; tj < NY; ++tj) {
+          const int n = at(i, k, backward ? NY - 1 - tj : tj);
+          v[n] = coefficient(*wy, n, s) * v[n + s] + v[n];
+        }
+      }
+    }
+  }
+};
+
+/// Takes the blocks a solve hands over as done: counts them, keeps their values as they were then and
+/// checks that they come in the order of the solve.
+struct DoneLog {
+  const Vec* v;
+  bool backward;
+  Vec seen;
+  std::vector<int> count;
+  int last = 0;
+  bool in_order = true;
+  static void done(void* context, int first, int count) {
+    auto& d = *static_cast<DoneLog*>(context);
+    for (int t = 0; t < count; ++t) {
+      const int n = d.backward ? first + count - 1 - t : first + t;
+      d.in_order &= d.last == 0 || (d.backward ? n < d.last : n > d.last);
+      d.last = n;
+      d.seen[n - 1] = (*d.v)[n - 1];
+      ++d.count[n - 1];
+    }
+  }
+};
+
+TEST(LineRecurrences, TwoLinesSideBySideGiveTheBitsOfThePlainOrder) {
+  // METHSL 1 runs two lines at once, the second one element behind the first: the lines of two planes;
+  // on one layer the planes (each one line), in one plane and in the last plane of an odd count two
+  // neighbouring lines, the second taking its term from the first on the way. METHSL 3 takes the same
+  // path where its wavefronts are single blocks (one layer, or NY = 1). Every solve must give the bits
+  // of the plain order written out above, on random matrices of the seven-diagonal shape; so must the
+  // solve from a source made plane by plane, the lower solve with the factor formed from the matrix, and
+  // the solves whose finished blocks are handed over (each once, final, in the order of the solve).
+  const Shape SIZES[] = {{1, 1, 1}, {1, 7, 1},  {6, 1, 1}, {1, 1, 5}, {2, 5, 1}, {5, 4, 1},
+                         {6, 3, 1}, {9, 50, 1}, {1, 4, 3}, {1, 5, 4}, {1, 3, 5}, {3, 3, 3},
+                         {5, 2, 3}, {4, 3, 2},  {3, 1, 2}, {2, 6, 5}};
+  const double nan = std::nan("");
+  for (const Shape& s : SIZES) {
+    test::Stencil g;
+    g.NX = s.nx, g.NY = s.ny, g.NZ = s.nz;
+    const int N = g.N();
+    const std::vector<Vec> w = random_columns(g, 17u + unsigned(N));
+    Vec v0(N);
+    for (int n = 0; n < N; ++n) v0[n] = std::sin(1.3 * n) + 0.4;
+    const auto cv = [N](const Vec& u) { return CVec{u.data(), N}; };
+    const auto rv = [N](Vec& u) { return RVec{u.data(), N}; };
+    for (int methsl : {1, 2, 3}) {
+      if (methsl == 3 && wavefront_order(3, s.ny, s.nz) && s.nz > 1) continue;  // another order of sums
+      SCOPED_TRACE(name_of(s, 3, 0.0, methsl));
+      const struct {
+        const char* name;
+        void (*solve)(int, int, int, CVec, CVec, CVec, RVec, int);
+        int cy, cz, cx;
+        bool backward, neighbour;
+      } SOLVES[] = {{"L", PREC_LSOLVE, 3, 2, 1, false, false},
+                    {"U", PREC_USOLVE, 5, 6, 7, true, false},
+                    {"L^T", PREC_LSOLVE_T, 3, 2, 1, true, true},
+                    {"U^T", PREC_USOLVE_T, 5, 6, 7, false, true}};
+      for (const auto& t : SOLVES) {
+        SCOPED_TRACE(t.name);
+        Vec want = v0, got = v0;
+        PlainSolve{g, t.backward, t.neighbour, &w[t.cy], &w[t.cz], &w[t.cx]}.run(want);
+        t.solve(s.ny, s.nz, s.nx, cv(w[t.cy]), cv(w[t.cz]), cv(w[t.cx]), rv(got), methsl);
+        EXPECT_EQ(got, want);
+      }
+
+      // U^-1 X with X made plane by plane as the solve reaches it (NaN until then).
+      Vec want = v0, x(N, nan), got(N);
+      PlainSolve{g, true, false, &w[5], &w[6], &w[7]}.run(want);
+      Maker m{&v0, &x, std::vector<int>(N, 0)};
+      const PlaneHooks make{&Maker::fill, nullptr, &m};
+      usolve_from(s.ny, s.nz, s.nx, cv(w[5]), cv(w[6]), cv(w[7]), cv(x), rv(got), methsl, &make);
+      EXPECT_EQ(got, want);
+      EXPECT_EQ(m.made, std::vector<int>(N, 1));
+
+      // L^-1 with V written plane by plane and handed over block by block.
+      const auto handed = [&](const char* name, const Vec& expect, auto&& solve) {
+        SCOPED_TRACE(name);
+        Vec v(N, nan);
+        Maker fillv{&v0, &v, std::vector<int>(N, 0)};
+        DoneLog log{&v, false, Vec(N, nan), std::vector<int>(N, 0)};
+        struct Both {
+          Maker* m;
+          DoneLog* d;
+        } both{&fillv, &log};
+        const PlaneHooks hooks{[](void* c, int f, int n) { Maker::fill(static_cast<Both*>(c)->m, f, n); },
+                               [](void* c, int f, int n) { DoneLog::done(static_cast<Both*>(c)->d, f, n); },
+                               &both};
+        solve(rv(v), hooks);
+        EXPECT_EQ(v, expect);
+        EXPECT_EQ(log.seen, expect);
+        EXPECT_EQ(log.count, std::vector<int>(N, 1));
+        EXPECT_TRUE(log.in_order);
+      };
+      want = v0;
+      PlainSolve{g, false, false, &w[3], &w[2], &w[1]}.run(want);
+      handed("L, handed over", want, [&](RVec v, const PlaneHooks& h) {
+        lsolve_planes(s.ny, s.nz, s.nx, cv(w[3]), cv(w[2]), cv(w[1]), v, methsl, h);
+      });
+      if (methsl == 1) {
+        // The lower factor formed from matrix columns (here the random columns) and the inverse pivots.
+        want = v0;
+        PlainSolve{g, false, false, &w[3], &w[2], &w[1], &w[4]}.run(want);
+        handed("L formed from the matrix", want, [&](RVec v, const PlaneHooks& h) {
+          lsolve_planes_of(s.ny, s.nz, s.nx, cv(w[3]), cv(w[2]), cv(w[1]), cv(w[4]), v, h);
+        });
+      }
+    }
+  }
 }
 
 TEST_F(Preconditioner, NothingIsDroppedOnOneBlockOrOneLine) {
