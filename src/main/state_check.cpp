@@ -162,6 +162,8 @@ class StoredValuesCheck {
   }
   void component_count(int&) {}
   void sums_to_one(const Array<double, 2>&, int, std::string_view) {}
+  void absent_phases_unsaturated(const Array<double, 2>&, const Array<double, 2>&, int) {}
+  void moles_not_below_share(const Array<double, 2>&, int, const Array<double, 1>&) {}
   double sum = 0.0;
 
  private:

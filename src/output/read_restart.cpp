@@ -185,19 +185,6 @@ Field read_integer(std::string_view field, int& v) {
   return ec == std::errc() && end == s + m ? Field::Ok : Field::NotNumber;
 }
 
-/// Item i of a run as messages name it.
-std::string item_name(const StoredRun& r, int i) {
-  std::string s(r.name);
-  if (r.nodes > 0) return s + "(" + std::to_string(i / 3 + 1) + "," + std::to_string(i % 3 + 1) + ")";
-  if (r.first == 0) return s;
-  s += "(";
-  if (r.lead > 0) s += std::to_string(r.lead) + ",";
-  s += std::to_string(r.first + i);
-  if (r.column > 0) s += "," + std::to_string(r.column);
-  if (r.column2 > 0) s += "," + std::to_string(r.column2);
-  return s + ")";
-}
-
 /// A line of values: one or more words, each a number (a non-finite one included). A label line holds
 /// a word that is not a number, or nothing.
 bool numbers_line(std::string_view line) {
@@ -288,7 +275,7 @@ class RestartReader {
         if (v >= n) early_end("ITS VALUE LINE");
         int item = 0;
         const StoredRun& r = run_of(v, item);
-        early_end("ITEM " + item_name(r, item));
+        early_end("ITEM " + stored_item_name(r, item));
       }
       // A label where values are due ends a section of fewer values than the deck gives it.
       if (!numbers_line(line_)) fewer_values();
@@ -310,12 +297,13 @@ class RestartReader {
           // Blanks to the end of the line and a label after it: the section holds fewer values.
           if (got == Field::Blank && blank_from(col) && !(peek_line() && numbers_line(*peeked_)))
             fewer_values();
-          field_fault(got, item_name(r, at), int(col), L.width, field, integer, reals_[std::size_t(v)]);
+          field_fault(got, stored_item_name(r, at), int(col), L.width, field, integer,
+                      reals_[std::size_t(v)]);
         }
         if (r.allowed != nullptr) {
           const double x = integer ? double(ints_[std::size_t(v)]) : reals_[std::size_t(v)];
           if (!in_range(x, *r.allowed))
-            refuse_deck_value("READ_RESTART", item_name(r, at) + " IN SECTION \"" + section_ + "\"", x,
+            refuse_deck_value("READ_RESTART", stored_item_name(r, at) + " IN SECTION \"" + section_ + "\"", x,
                               r.allowed->text, place_);
         }
         ++group_values_;

@@ -451,12 +451,16 @@ std::vector<RestartCase> restart_cases() {
 /// into the step sizes until the time before the last step of the run differs by 5e-9 of itself (the
 /// last step, to the segment end, 8e-9 of the record); and by 1e-9 to 2.1e-8 on the two foam decks,
 /// where the gas appears in block 4 (the table model in its last step, 8e-9 in the tracking
-/// compositions; the population-balance model after the store, 2.1e-8 in its phase split).
+/// compositions; the population-balance model after the store, 2.1e-8 in its phase split). The QVKR3P
+/// model (model 7) parts by 8e-9 in a block's phase split after the store, with its splits converged to
+/// 1e-14 as at the default tolerance: the steps after the store carry the store's last digit into the
+/// split.
 double allowed_departure(const RestartCase& c) {
   if (c.all_digits) return 1e-12;
   const std::string name = c.name;
   if (name == "foam population-balance model") return 3e-8;
-  return name == "no process, at the end of the water segment" || name == "foam table model, with tracers"
+  return name == "no process, at the end of the water segment" || name == "foam table model, with tracers" ||
+                 name.rfind("model 7", 0) == 0
              ? 1e-8
              : 1e-9;
 }
