@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs decks with two builds of mrx and compares every file the runs write, byte for byte, apart from
-# the lines that hold CPU and timer figures.
+# the lines that hold CPU and timer figures. Only the files of a run directory are compared: a
+# subdirectory the deck directory holds (such as the his_csv/ that tools/his_to_csv.py writes there) is
+# copied with the deck and left out.
 #
 #   tools/compare_runs.sh BASE_MRX NEW_MRX [DECK_DIR ...]
 #
@@ -16,7 +18,7 @@
 set -euo pipefail
 
 if [ $# -lt 2 ]; then
-  sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'
+  sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'
   exit 2
 fi
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -59,15 +61,18 @@ compare_deck() {
 import os, sys
 where, name = sys.argv[1], sys.argv[2]
 b1, b2, nw = (os.path.join(where, d) for d in ("base1", "base2", "new"))
-files = sorted(set(os.listdir(b1)) | set(os.listdir(nw)))
+# The files of a run directory; the program writes no subdirectory, so one there came with the deck.
+def files_of(d):
+    return {f for f in os.listdir(d) if os.path.isfile(os.path.join(d, f))}
+files = sorted(files_of(b1) | files_of(nw))
 problems = []
 masked = 0
 for f in files:
     p1, p2, pn = (os.path.join(d, f) for d in (b1, b2, nw))
-    if not os.path.exists(p1) or not os.path.exists(pn):
-        problems.append(f"{f}: only in {'new' if os.path.exists(pn) else 'base'}")
+    if not os.path.isfile(p1) or not os.path.isfile(pn):
+        problems.append(f"{f}: only in {'new' if os.path.isfile(pn) else 'base'}")
         continue
-    a, b, c = (open(p, "rb").read().split(b"\n") if os.path.exists(p) else [] for p in (p1, p2, pn))
+    a, b, c = (open(p, "rb").read().split(b"\n") if os.path.isfile(p) else [] for p in (p1, p2, pn))
     if a == c:
         continue
     # Lines that differ between two runs of the same build are CPU and timer lines.
