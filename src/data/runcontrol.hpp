@@ -68,6 +68,9 @@ struct RunControlGroup {
   Array<double, 1> start_floor;   ///< BALANCE.floor_moles at the start of the step [lb-mole], MAIN
   Array<double, 1> start_clip;    ///< BALANCE.clip_moles at the start of the step [lb-mole], MAIN
   Array<int, 1> start_iwtype;     ///< IWTYPE at the start of the step, MAIN
+  Array<double, 3> start_xwell;   ///< WELLS.XWELL at the start of the step [-], MAIN
+  Array<double, 2> start_phmfrw;  ///< WELLS.PHMFRW at the start of the step [-], MAIN
+  Array<double, 2> start_zfactw;  ///< WELLS.ZFACTW at the start of the step [-], MAIN
   Array<double, 2> start_tnkw;    ///< AQUEOUS.TNKW at the start of the step [lb-mole], MAIN
   Array<double, 2> start_aqconc;  ///< AQUEOUS.AQCONC at the start of the step, MAIN
   Array<double, 2> start_xaqold;  ///< AQUEOUS.XAQOLD at the start of the step [-], MAIN

@@ -441,9 +441,10 @@ constexpr const char* STEP_HALVED =
 /// Times a failed step is halved and redone before its failure stops the run.
 constexpr int MAX_STEP_HALVINGS = 4;
 /// The state a step changes before and in its component update: pressures, porosity and pore
-/// volumes, moles, overall mole fractions, the moles the floor and the aqueous clip added and the well
-/// controls; with oil dissolution or gas solubility also the aqueous moles, concentrations and
-/// compositions that the mole update advances.
+/// volumes, moles, overall mole fractions, the moles the floor and the aqueous clip added, the well
+/// controls and the surface split of each well's stream (the start of the next surface flash); with
+/// oil dissolution or gas solubility also the aqueous moles, concentrations and compositions that the
+/// mole update advances.
 template <class Copy>
 void step_start_state(Copy&& copy) {
   auto& RC = RUNCONTROL;
@@ -456,6 +457,9 @@ void step_start_state(Copy&& copy) {
   copy(BALANCE.floor_moles, RC.start_floor);
   copy(BALANCE.clip_moles, RC.start_clip);
   copy(WELLS.IWTYPE, RC.start_iwtype);
+  copy(WELLS.XWELL, RC.start_xwell);
+  copy(WELLS.PHMFRW, RC.start_phmfrw);
+  copy(WELLS.ZFACTW, RC.start_zfactw);
   auto& A = AQUEOUS;
   if (A.IFOSW != 1 && A.ISOLU != 1) return;
   copy(A.TNKW, RC.start_tnkw);

@@ -12,7 +12,9 @@
 // kr0 s^n has the slope n kr / s, so no power is formed again. At the lower end of a curve (a
 // normalized saturation of 1e-10 or less, where the model gives no flow or its floor) the slope is the
 // one-sided slope from inside the range: 0 for an exponent above 1, the end point for an exponent of 1,
-// and for an exponent below 1, whose slope grows without bound there, the secant over one probe step.
+// and for an exponent below 1, whose slope grows without bound there, the secant over one probe step of
+// saturation into the range (what the probes take where they can step only into the range), so that
+// such a block sets a limit.
 #include <algorithm>
 #include <cmath>
 
@@ -73,15 +75,16 @@ inline Sloped normalized(Sloped mobile, Sloped range) {
 
 /// The model's curve kr0 x^n of the raw normalized saturation x, kr its value as the model left it.
 /// Above 1 the curve is flat where the model holds x at 1 or takes the end point (`flat_above`), else
-/// it goes on; at or below 1e-10 the one-sided slope from inside the range.
+/// it goes on; at or below 1e-10 the one-sided slope from inside the range, for an exponent below 1
+/// the secant over one probe step of saturation, which moves x by RELPERM_PROBE_STEP |x.d|.
 inline Sloped power_curve(Sloped x, double n, double kr0, double kr, double EPS10, bool flat_above = true) {
   if (x.v > 1.0 && flat_above) return {kr, 0.0};
   if (x.v > EPS10) return {kr, n * kr / x.v * x.d};
   double end = 0.0;
   if (n == 1.0)
     end = kr0;
-  else if (n < 1.0)
-    end = kr0 * pow_law(RELPERM_PROBE_STEP, n - 1.0);
+  else if (n < 1.0 && x.d != 0.0)
+    end = kr0 * pow_law(RELPERM_PROBE_STEP * std::fabs(x.d), n - 1.0);
   return {kr, end * x.d};
 }
 

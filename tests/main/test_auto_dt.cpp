@@ -183,6 +183,20 @@ struct StabilityLimit : test::RockFluidTest {
     saturations(1, s);
     relative_permeability_model(GRID.IGEOM != 20 && GRID.IGEOM != 30);
   }
+  /// Water (residual swr, end point 0.3, exponent nw) against oil (residual 0.2, end point 0.9, exponent
+  /// 2) on the Corey model, the block at water saturation sw, its water present even at sw = 0.
+  static void water_against_oil(double swr, double sw, double nw) {
+    auto& R = RELPERM;
+    R.S1RW.fill(swr);
+    R.S2RW1.fill(0.2);
+    R.P1RW.fill(0.3);
+    R.P2RW.fill(0.9);
+    R.E1W.fill(nw);
+    R.E2W1.fill(2.0);
+    at({sw, 1.0 - sw, 0.0});
+    BLOCKSTATE.IPHASE(1, 1) = FLAG_TRUE;
+    RELPERM_COREY();
+  }
   /// The spectral radius of the block's fractional-flow Jacobian from the slopes that `slopes` takes.
   static double radius(void (*slopes)()) {
     slopes();
@@ -387,16 +401,7 @@ TEST_F(StabilityLimit, BlockAtTheEndOfItsMobileRangeTakesTheOneSidedSlope) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
-    auto& R = RELPERM;
-    R.S1RW.fill(c.swr);
-    R.S2RW1.fill(0.2);
-    R.P1RW.fill(0.3);
-    R.P2RW.fill(0.9);
-    R.E1W.fill(c.nw);
-    R.E2W1.fill(2.0);
-    at({c.sw, 1.0 - c.sw, 0.0});
-    BLOCKSTATE.IPHASE(1, 1) = FLAG_TRUE;  // water present at Sw = 0
-    RELPERM_COREY();
+    water_against_oil(c.swr, c.sw, c.nw);
     const double expect = corey_pair_slope(c.sw, c.swr, 0.2, 0.3, c.kro, c.nw, 2.0, MU[0], MU[1]);
     ASSERT_GT(expect, 0.0);
     EXPECT_NEAR(radius(relperm_slopes), expect, 1e-6 * expect);
@@ -425,6 +430,73 @@ TEST_F(StabilityLimit, BlockWhoseReferenceHoldsLessThanAStepTakesTheDifferenceBe
   const double oil = 0.9 * (so * so - (so + h) * (so + h)) / h;
   EXPECT_NEAR(BLOCKSTATE.kr_slope(1, 1, 1), water, 1e-6 * water);
   EXPECT_NEAR(BLOCKSTATE.kr_slope(1, 2, 1), oil, 1e-6 * std::fabs(oil));
+}
+
+// A water curve of exponent 0.5 (end point 0.3) beside oil on a square curve (end point 0.9, residual
+// 0.2), the block's water at the lower end of its curve: at a residual of 0.2, and with no residual and
+// no water. The slope of a root there is unbounded; the limit takes the secant of the curve over one
+// probe step h = 1e-5 of saturation into the range, kr(Swr + h) / h = 0.3 (h / range)^0.5 / h, range
+// 1 - Swr - 0.2, the slope the probes take where only the step into the range can be probed. So the
+// block sets a limit: the water's fractional flow is 0 there and its slope that of the water mobility
+// over the oil's (the oil at its end point, or filling the block: 1).
+TEST_F(StabilityLimit, RootCurveAtItsLowerEndSetsALimit) {
+  struct Case {
+    const char* name;
+    double swr, kro;
+    bool probes_too;
+  };
+  const Case cases[] = {{"water at its residual", 0.2, 0.9, false}, {"no water", 0.0, 1.0, true}};
+  const double h = 1e-5;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    water_against_oil(c.swr, c.swr, 0.5);
+    ASSERT_EQ(BLOCKSTATE.RELPRM(1, 1), 0.0);
+    const double range = 1.0 - c.swr - 0.2;
+    const double dkrw = 0.3 * std::sqrt(h / range) / h;
+    const double slope = dkrw / MU[0] / (c.kro / MU[1]);
+    EXPECT_NEAR(radius(relperm_slopes), slope, 1e-9 * slope);
+    EXPECT_NEAR(BLOCKSTATE.kr_slope(1, 1, 1), dkrw, 1e-9 * dkrw);
+    EXPECT_NEAR(stable_step(), 100.0 / (10.0 * slope), 1e-9 * 100.0 / (10.0 * slope));
+    if (c.probes_too) {
+      EXPECT_NEAR(radius(relperm_probe_slopes), slope, 1e-9 * slope);
+    }
+  }
+}
+
+// The four-phase states of model 2 (the second liquid in slot 4: water with it, code 14; with oil, 124;
+// with gas, 134) have no closed form: the limit takes the probes' slopes. Code 14 is a Corey pair of
+// water (residual 0.2, end point 0.4, exponent 2) and the second liquid (0.12, 0.6, 1.8, 0.8 cp) on the
+// range 1 - 0.2 - 0.12: the slope of its fractional flow in closed form, against which the probes' central
+// difference agrees to its truncation error.
+TEST_F(StabilityLimit, FourPhaseStatesOfStoneIIAreProbed) {
+  struct Case {
+    int code;
+    double s[4];
+  };
+  const Case cases[] = {
+      {14, {0.55, 0.0, 0.0, 0.45}}, {124, {0.3, 0.4, 0.0, 0.3}}, {134, {0.3, 0.0, 0.35, 0.35}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    grid(1, 1, 1, 4);
+    low_number_set();
+    RELPERM.IPERM = 2;
+    auto& B = BLOCKSTATE;
+    B.PV(1) = 100.0;
+    B.vol_out(1) = 10.0;
+    for (int p = 1; p <= 3; ++p) B.VISCPH(1, p) = MU[p - 1];
+    B.VISCPH(1, 4) = 0.8;
+    at({c.s[0], c.s[1], c.s[2], c.s[3]});
+    ASSERT_EQ(B.IPHIND(1), c.code);
+    const double probed = radius(relperm_probe_slopes);
+    ASSERT_GT(probed, 0.0);
+    EXPECT_NEAR(radius(relperm_slopes), probed, 1e-12 * probed);
+    EXPECT_NEAR(stable_step(), 100.0 / (10.0 * probed), 1e-9 * 100.0 / (10.0 * probed));
+    if (c.code == 14) {
+      const double expect = corey_pair_slope(0.55, 0.2, 0.12, 0.4, 0.6, 2.0, 1.8, MU[0], 0.8);
+      EXPECT_NEAR(probed, expect, 1e-6 * expect);
+    }
+  }
 }
 
 // Foam that divides the gas relative permeability by 4 after the model (the mobility-reduction model,

@@ -1,6 +1,7 @@
 // The state a failed step is taken again from: on the element grids, where porosity is held per element
 // and the block state per control volume, every saved array has the shape of the array it saves, and
-// restoring puts back every value and scalar a failed attempt changed, the aqueous stores included.
+// restoring puts back every value and scalar a failed attempt changed, the aqueous stores and the surface
+// split of each well's stream included.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -22,7 +23,10 @@ std::vector<Array<double, 1>*> state_vectors() {
 std::vector<Array<double, 2>*> state_matrices() {
   auto& B = BLOCKSTATE;
   auto& A = AQUEOUS;
-  return {&B.TNK, &B.OMFR, &A.TNKW, &A.AQCONC, &A.XAQOLD};
+  return {&B.TNK, &B.OMFR, &A.TNKW, &A.AQCONC, &A.XAQOLD, &WELLS.PHMFRW, &WELLS.ZFACTW};
+}
+std::vector<Array<double, 3>*> state_cubes() {
+  return {&BLOCKSTATE.XPH, &WELLS.XWELL};
 }
 
 /// a(i) := f(array number, i) over the whole storage of each array.
@@ -37,8 +41,10 @@ void fill_all(F f) {
     ++n;
     for (std::size_t i = 0; i < a->size(); ++i) a->data()[i] = f(n, i);
   }
-  ++n;
-  for (std::size_t i = 0; i < BLOCKSTATE.XPH.size(); ++i) BLOCKSTATE.XPH.data()[i] = f(n, i);
+  for (auto* a : state_cubes()) {
+    ++n;
+    for (std::size_t i = 0; i < a->size(); ++i) a->data()[i] = f(n, i);
+  }
   for (std::size_t i = 0; i < WELLS.IWTYPE.size(); ++i) WELLS.IWTYPE.data()[i] = int(f(0, i));
 }
 
@@ -61,9 +67,11 @@ void expect_all(double (*f)(int, std::size_t)) {
     for (std::size_t i = 0; i < a->size(); ++i)
       ASSERT_EQ(a->data()[i], f(n, i)) << "matrix " << n << " at " << i;
   }
-  ++n;
-  for (std::size_t i = 0; i < BLOCKSTATE.XPH.size(); ++i)
-    ASSERT_EQ(BLOCKSTATE.XPH.data()[i], f(n, i)) << "XPH at " << i;
+  for (auto* a : state_cubes()) {
+    ++n;
+    for (std::size_t i = 0; i < a->size(); ++i)
+      ASSERT_EQ(a->data()[i], f(n, i)) << "cube " << n << " at " << i;
+  }
   for (std::size_t i = 0; i < WELLS.IWTYPE.size(); ++i)
     ASSERT_EQ(WELLS.IWTYPE.data()[i], int(f(0, i))) << "IWTYPE at " << i;
 }
@@ -101,6 +109,7 @@ TEST_F(StepStartState, ElementGridsRestoreEveryValueOfTheirOwnShape) {
     EXPECT_EQ(RC.start_porp.size(), BLOCKSTATE.PORP.size());
     EXPECT_EQ(RC.start_pres.size(), BLOCKSTATE.PRES.size());
     EXPECT_EQ(RC.start_xph.size(), BLOCKSTATE.XPH.size());
+    ASSERT_GT(WELLS.XWELL.size(), 0u);
 
     fill_all(failed_value);
     RC.HALVE = 1, RC.KIFLAG = 1, RC.TIME = 12.3, RC.DT = 0.3;

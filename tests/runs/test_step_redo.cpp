@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -184,6 +185,145 @@ TEST(RunStepRedo, SolveThatCannotConvergeStopsWhereTheStepCannotBeHalved) {
     // The stop reaches the console too.
     EXPECT_NE(r.console.find(at[1] + "\n"), std::string::npos) << r.console;
   }
+}
+
+// At ITMAX 2 (20 iterations carried on) the same method cannot solve the first step of the example from
+// 16 days down to 1 day: the step is halved four times, to 16 / 2^4 = 1 day, and the run stops after the
+// fourth halving with the five attempts' solves, not halving a fifth time.
+TEST(RunStepRedo, StepIsHalvedAtMostFourTimes) {
+  test::TempDir dir;
+  test::Edits edits = solver_edits("4", "1", "2");
+  edits.push_back({"  365.0    1.0    2    0.0    0.0\n", "  365.0   16.0    2    0.0    0.0\n"});
+  test::prepare_example_deck(dir.path, edits);
+  const auto r = test::run_mrx(dir.path);
+  ASSERT_NE(r.exit_code, 0) << r.console;
+  const auto echo = test::read_lines(dir / "TEST.ECH");
+  const std::vector<std::string> notes = lines_starting(echo, " STEP AT ");
+  ASSERT_EQ(notes.size(), 4u);
+  const char* const HALVES[] = {"0.8000E+01", "0.4000E+01", "0.2000E+01", "0.1000E+01"};
+  for (int k = 0; k < 4; ++k)
+    EXPECT_EQ(notes[std::size_t(k)],
+              std::string(" STEP AT       0.0000 DAYS HALVED TO   ") + HALVES[k] +
+                  " DAYS AND TAKEN AGAIN: ITS PRESSURE SOLVE DID NOT CONVERGE IN 20 ITERATIONS");
+  const auto at = std::find(echo.begin(), echo.end(), " ***** ERROR *****");
+  ASSERT_NE(at, echo.end());
+  ASSERT_GE(echo.end() - at, 11);
+  EXPECT_EQ(at[1], " PROGRAM STOPPED AT TIME STEP 1, TIME 1: THE PRESSURE SOLVE DID NOT CONVERGE");
+  const char* const SIZES[] = {"0.1600E+02", "0.8000E+01", "0.4000E+01", "0.2000E+01", "0.1000E+01"};
+  for (int k = 0; k < 5; ++k) {
+    EXPECT_EQ(at[4 + k].substr(0, 40), std::string("   ") + SIZES[k] + "    BCGS      1          20")
+        << at[4 + k];
+    EXPECT_TRUE(at[4 + k].ends_with("  AT ITMAX")) << at[4 + k];
+  }
+  EXPECT_EQ(at[10], " THE STEP WAS HALVED 4 TIMES, TO 1 DAYS (DTMIN 0.100000E-01), WITHOUT CARRYING IT");
+}
+
+// ORTHOMIN with the factorisation of the seven-point pattern, one old direction and a restart at every
+// iteration (IPRESS 5, IPREC 3, NS1 1, NS2 1, ITMAX 50) stagnates on the first step of the example at 5
+// days, its residual far above ZETAIT, and stagnates again when carried on. The stagnated solve is not
+// kept: with DTMIN 5 the step cannot be halved and the run stops naming the solve gone to sleep; with
+// DTMIN 0.01 the step is taken again at 2.5 days.
+TEST(RunStepRedo, StagnatedSolveFailsItsAttempt) {
+  struct Case {
+    const char* name;
+    const char* DTMIN;
+    bool stops;
+  };
+  const Case CASES[] = {{"step at DTMIN", "5.0 ", true}, {"automatic steps", "0.01", false}};
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    const test::Edits edits = {
+        {"CC\n     2     1     1    1.0\n", "CC\n     5     3     1    1.0\n"},
+        {"\n   100     0     0    10    10  1.0E-8\n", "\n    50     0     0     1     1  1.0E-8\n"},
+        {"  365.0    1.0    2    0.0    0.0\n", "    5.0    5.0    2    0.0    0.0\n"},
+        {"   10.0   0.01   0.05   0.10   0.01   0.50\n",
+         std::string("   10.0   ") + c.DTMIN + "   0.05   0.10   0.01   0.50\n"},
+        {"  730.0    1.0    1    0.0    0.0\n", "    0.0    0.0    0    0.0    0.0\n"}};
+    test::prepare_example_deck(dir.path, edits);
+    const auto r = test::run_mrx(dir.path);
+    const auto echo = test::read_lines(dir / "TEST.ECH");
+    const std::vector<std::string> notes = lines_starting(echo, " STEP AT ");
+    if (!c.stops) {
+      EXPECT_EQ(r.exit_code, 0) << r.console;
+      ASSERT_FALSE(notes.empty()) << r.console;
+      const std::string HALVED =
+          " STEP AT       0.0000 DAYS HALVED TO   0.2500E+01 DAYS AND TAKEN AGAIN: "
+          "ITS PRESSURE SOLVE DID NOT CONVERGE IN ";
+      EXPECT_EQ(notes[0].substr(0, HALVED.size()), HALVED);
+      continue;
+    }
+    ASSERT_NE(r.exit_code, 0) << r.console;
+    EXPECT_TRUE(notes.empty());
+    const auto at = std::find(echo.begin(), echo.end(), " ***** ERROR *****");
+    ASSERT_NE(at, echo.end()) << r.console;
+    ASSERT_GE(echo.end() - at, 6);
+    EXPECT_EQ(at[1], " PROGRAM STOPPED AT TIME STEP 1, TIME 5: THE PRESSURE SOLVE DID NOT CONVERGE");
+    EXPECT_EQ(at[3], "     DT(DAYS)  METHOD  IPREC  ITERATIONS  RELATIVE RESIDUAL  OUTCOME");
+    EXPECT_EQ(at[4].substr(0, 28), "   0.5000E+01    OMIN      3") << at[4];
+    EXPECT_TRUE(at[4].ends_with("  GONE TO SLEEP")) << at[4];
+    // The residual the solve ended with, far above ZETAIT.
+    EXPECT_GT(std::stod(test::words_of(at[4])[4]), 1e-6) << at[4];
+    EXPECT_EQ(at[5].substr(0, 40), " THE STEP NEEDS A CONVERGED PRESSURE SOL");
+  }
+}
+
+/// The lines of a run's console that report a step: its time and size.
+std::vector<std::string> step_lines(const std::string& console) {
+  std::vector<std::string> steps;
+  for (std::size_t at = 0; at < console.size();) {
+    const std::size_t end = std::min(console.find('\n', at), console.size());
+    const std::string line = console.substr(at, end - at);
+    const std::vector<std::string> w = test::words_of(line);
+    if (w.size() == 2 && std::isdigit(static_cast<unsigned char>(w[0][0])) &&
+        std::isdigit(static_cast<unsigned char>(w[1][0])))
+      steps.push_back(line);
+    at = end + 1;
+  }
+  return steps;
+}
+
+/// The first line at which two texts part, "" where they are equal.
+std::string first_difference(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  for (std::size_t k = 0; k < std::max(a.size(), b.size()); ++k) {
+    const std::string x = k < a.size() ? a[k] : "(none)", y = k < b.size() ? b[k] : "(none)";
+    if (x != y) return "line " + std::to_string(k + 1) + ":\n" + x + "\n" + y;
+  }
+  return "";
+}
+
+// The example at ITMAX 10 to day 20, then gas injection to day 24.05 whose first step of 4 days does not
+// converge in 100 iterations and is taken again at 2 days (the next step ends the segment); and the same
+// deck whose gas segment starts with 2 days, taken at once. A halved step is that step taken from the
+// state it started from, to the bit: both runs, their stores written to all the digits of their reals,
+// store the same state at the end and write the same history and step lines.
+TEST(RunStepRedo, HalvedStepIsTheSameSizeTakenFromTheStepsStart) {
+  struct Run {
+    std::string console;
+    std::vector<std::string> store, history;
+  };
+  const auto run = [](const std::string& DT) {
+    test::TempDir dir;
+    test::Edits edits = solver_edits("4", "1", "10");
+    edits.push_back({"  365.0    1.0    2    0.0    0.0\n", "   20.0    1.0    2    0.0    0.0\n"});
+    edits.push_back({"  730.0    1.0    1    0.0    0.0\n", "  24.05    " + DT + "    1    0.0    0.0\n"});
+    edits.push_back({"NO STORE FILE\nCC\n     1     0\n", "NO STORE FILE\nCC\n     1     1\n"});
+    test::prepare_example_deck(dir.path, edits);
+    const auto r =
+        test::run_command("cd '" + dir.path.string() + "' && '" MRX_STORE_ALL_DIGITS_BINARY "' 2>&1");
+    EXPECT_EQ(r.exit_code, 0) << r.console;
+    return Run{r.console, test::read_lines(dir / "TEST.STO"), test::read_lines(dir / "TEST.HIS")};
+  };
+  const Run halved = run("4.0"), direct = run("2.0");
+  const std::string NOTE =
+      " STEP AT      20.0000 DAYS HALVED TO   0.2000E+01 DAYS AND TAKEN AGAIN: ITS PRESSURE SOLVE DID NOT "
+      "CONVERGE IN 100 ITERATIONS\n";
+  ASSERT_NE(halved.console.find(NOTE), std::string::npos) << halved.console;
+  ASSERT_EQ(direct.console.find(" STEP AT      20.0000 DAYS"), std::string::npos) << direct.console;
+  ASSERT_FALSE(halved.store.empty());
+  EXPECT_EQ(first_difference(halved.store, direct.store), "");
+  EXPECT_EQ(first_difference(halved.history, direct.history), "");
+  EXPECT_EQ(first_difference(step_lines(halved.console), step_lines(direct.console)), "");
 }
 
 // The waterflood line on 20 blocks with TABLE times 5, 500 and 1000 days. A segment's first step is not
