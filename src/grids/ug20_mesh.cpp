@@ -6,8 +6,9 @@
 // The mesh is checked as it is read, since every per-block array was sized by the dimension section and
 // every later routine indexes by these numbers: NOE, NOV at least 1, NOV within NBM, NOE within the
 // extent of CF, DZMESH positive, NVEN 3 or 4, vertex numbers within 1..NOV, no element of zero area or
-// folded, and every vertex in some element. The result files are not open yet, so a refusal is an error
-// block on the console, with the line of the value in error.
+// folded, no element listed twice, no edge in more than two elements, and every vertex in some element. The
+// result files are not open yet, so a refusal is an error block on the console, with the line of the value in
+// error.
 #include <cmath>
 #include <string>
 
@@ -21,6 +22,7 @@
 #include "grids/grids.hpp"
 #include "grids/mesh_arrays.hpp"
 #include "grids/mesh_counts.hpp"
+#include "grids/mesh_sides.hpp"
 
 namespace mrx {
 
@@ -85,8 +87,9 @@ Shape element_shape(int e) {
   return positive && negative ? Shape::Folded : Shape::Fine;
 }
 
-/// Reads the vertex list of element e (its NVEN(e) numbers) and checks the numbers and the shape.
-void read_element(ListReader& R, int e) {
+/// Reads the vertex list of element e (its NVEN(e) numbers) and checks the numbers, the shape, and that
+/// the element and its edges are not held by earlier elements too often.
+void read_element(ListReader& R, int e, MeshSidesCheck& sides) {
   auto& U = UGRID;
   const int n = U.NVEN(e);
   const std::string at = "," + std::to_string(e) + ")";
@@ -104,7 +107,10 @@ void read_element(ListReader& R, int e) {
     stop_at(R.value_place(a - 1));
   }
   const Shape shape = element_shape(e);
-  if (shape == Shape::Fine) return;
+  if (shape == Shape::Fine) {
+    sides.add(e, R.record_place());
+    return;
+  }
   mesh_error_head(shape == Shape::ZeroArea ? "AN ELEMENT OF MESH.TXT OF ZERO AREA"
                                            : "A FOLDED ELEMENT OF MESH.TXT");
   write_fmt(CONSOLE, "1X 'ELEMENT' I10", e);
@@ -181,7 +187,8 @@ void READ_UG20_MESH() {
     stop_at_last_read();
   }
   R.skip_lines(5);
-  for (int e = 1; e <= U.NOE; ++e) read_element(R, e);
+  MeshSidesCheck sides("READ_UG20_MESH", false, U.NOE);
+  for (int e = 1; e <= U.NOE; ++e) read_element(R, e, sides);
   R.set_fault_hint({});
   close_unit(MESH_UNIT);
   require_every_vertex_used("READ_UG20_MESH");

@@ -7,7 +7,8 @@
 // The mesh is checked as it is read, since the per-block arrays were sized by the dimension section and
 // every later routine indexes by these numbers: no negative count, NOE and NOV at least 1, NOV within
 // NBM, NOE within the extent of CF, vertex numbers within 1..NOV and not repeated in an element, every
-// vertex in some element, and no element of zero volume or folded. The shape test takes the signed
+// vertex in some element, no element of zero volume or folded, no element listed twice and no face in
+// more than two elements. The shape test takes the signed
 // Jacobian determinant at the element's corners (a pyramid's base corners), sub-control-volume points
 // and interface points: none may be zero and all must share one sign (a mirrored element, all of them
 // negative, is valid). The result files are not open yet, so a refusal is an error block on the console
@@ -29,6 +30,7 @@
 #include "grids/grids.hpp"
 #include "grids/mesh_arrays.hpp"
 #include "grids/mesh_counts.hpp"
+#include "grids/mesh_sides.hpp"
 #include "grids/ug30_elements.hpp"
 
 namespace mrx {
@@ -92,19 +94,6 @@ void mesh_error_head(const std::string& reason) {
             reason);
 }
 
-const char* type_name(int n) {
-  switch (n) {
-    case 4:
-      return "TETRAHEDRON";
-    case 5:
-      return "PYRAMID";
-    case 6:
-      return "PRISM";
-    default:
-      return "HEXAHEDRON";
-  }
-}
-
 /// The shape of an element: fine, of zero volume, or folded (its Jacobian changes sign inside it).
 enum class Shape { Fine, ZeroVolume, Folded };
 
@@ -140,8 +129,9 @@ Shape element_shape(int e) {
 }
 
 /// Reads the vertex list of element e (its NVEN(e) numbers), checks the numbers, brings a hexahedron
-/// into local node order and checks the shape.
-void read_element(ListReader& R, int e) {
+/// into local node order, checks the shape and that the element and its faces are not held by earlier
+/// elements too often.
+void read_element(ListReader& R, int e, MeshSidesCheck& sides) {
   auto& U = UGRID;
   const int n = U.NVEN(e);
   std::string names;
@@ -165,14 +155,14 @@ void read_element(ListReader& R, int e) {
     const int v = U.NVE(a, e);
     if (v < 1 || v > U.NOV) {
       mesh_error_head("A VERTEX NUMBER OF MESH.TXT OUTSIDE 1 TO NOV");
-      write_fmt(CONSOLE, "1X 'ELEMENT' I10 ', ' A ', VERTEX' I2 ' =' I10 ', NOV =' I10", e, type_name(n), a,
-                v, U.NOV);
+      write_fmt(CONSOLE, "1X 'ELEMENT' I10 ', ' A ', VERTEX' I2 ' =' I10 ', NOV =' I10", e, ug30_type_name(n),
+                a, v, U.NOV);
       stop_at(R.value_place(a - 1));
     }
     for (int b = 1; b < a; ++b) {
       if (U.NVE(b, e) != v) continue;
       mesh_error_head("A VERTEX NUMBER REPEATED IN AN ELEMENT OF MESH.TXT");
-      write_fmt(CONSOLE, "1X 'ELEMENT' I10 ', ' A ', VERTEX' I2 ' =' I10", e, type_name(n), a, v);
+      write_fmt(CONSOLE, "1X 'ELEMENT' I10 ', ' A ', VERTEX' I2 ' =' I10", e, ug30_type_name(n), a, v);
       stop_at(R.value_place(a - 1));
     }
   }
@@ -181,10 +171,13 @@ void read_element(ListReader& R, int e) {
     std::swap(U.NVE(7, e), U.NVE(8, e));
   }
   const Shape shape = element_shape(e);
-  if (shape == Shape::Fine) return;
+  if (shape == Shape::Fine) {
+    sides.add(e, R.record_place());
+    return;
+  }
   mesh_error_head(shape == Shape::ZeroVolume ? "AN ELEMENT OF MESH.TXT OF ZERO VOLUME"
                                              : "A FOLDED ELEMENT OF MESH.TXT");
-  write_fmt(CONSOLE, "1X 'ELEMENT' I10 ', ' A", e, type_name(n));
+  write_fmt(CONSOLE, "1X 'ELEMENT' I10 ', ' A", e, ug30_type_name(n));
   stop_at(R.record_place());
 }
 
@@ -244,7 +237,8 @@ void READ_UG30_MESH() {
   const int first_prism = U.NTET + 1, first_hex = first_prism + U.NPRISM, first_pyr = first_hex + U.NHEX;
   for (int e = 1; e <= U.NOE; ++e)
     U.NVEN(e) = e < first_prism ? 4 : e < first_hex ? 6 : e < first_pyr ? 8 : 5;
-  for (int e = 1; e <= U.NOE; ++e) read_element(R, e);
+  MeshSidesCheck sides("READ_UG30_MESH", true, U.NOE);
+  for (int e = 1; e <= U.NOE; ++e) read_element(R, e, sides);
   R.set_fault_hint({});
   require_every_vertex_used("READ_UG30_MESH");
 }

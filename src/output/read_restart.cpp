@@ -21,6 +21,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -314,6 +315,14 @@ class RestartReader {
       const std::size_t end = std::size_t(L.first_column + (v - v0) * L.stride);
       if (line + 1 == lines && !blank_from(end)) more_values(end);
     }
+    // Where each run of block values lies, for the checks made after later records.
+    int start = 0;
+    for (const StoredRun& r : runs) {
+      if (r.of_blocks && r.real != nullptr && n > 0)
+        block_runs_.push_back(
+            {r, section_, section_lines_.at(section_lines_.size() - std::size_t(n)), start, L.per_line});
+      start += r.n;
+    }
     std::size_t v = 0;
     for (const StoredRun& r : runs)
       for (int i = 0; i < r.n; ++i, ++v) {
@@ -379,8 +388,8 @@ class RestartReader {
       }
   }
 
-  /// The n columns of moles N just read are none below -NEGATIVE_MOLES_SHARE times the moles B of their
-  /// block.
+  /// The n columns of moles N read (in this record or an earlier one) are none below
+  /// -NEGATIVE_MOLES_SHARE times the moles B of their block.
   void moles_not_below_share(const Array<double, 2>& N, int n, const Array<double, 1>& B) {
     const int NB = GRID.NB;
     for (int k = 1; k <= n; ++k)
@@ -388,15 +397,39 @@ class RestartReader {
         const double least = -NEGATIVE_MOLES_SHARE * B(i);
         if (!(N(i, k) < least)) continue;
         InputPlace where = place_;
-        where.first_line = where.last_line = section_lines_.at(std::size_t((k - 1) * NB + i - 1));
-        refuse_deck_value(
-            "READ_RESTART",
-            "TNK(" + std::to_string(i) + "," + std::to_string(k) + ") IN SECTION \"" + section_ + "\"",
-            N(i, k),
-            std::string("-") + NEGATIVE_MOLES_SHARE_TEXT + " X BMOLES(" + std::to_string(i) +
-                ") = " + value_text(least) + " OR ABOVE",
-            where);
+        std::string item = "(" + std::to_string(i) + "," + std::to_string(k) + ")", section = section_;
+        int at = 0;
+        if (const BlockRunRead* r = block_run_of(&N(i, k), at)) {
+          where.first_line = where.last_line = r->first_line + (r->first_value + at) / r->per_line;
+          item = stored_item_name(r->run, at);
+          section = r->section;
+        }
+        refuse_deck_value("READ_RESTART", item + " IN SECTION \"" + section + "\"", N(i, k),
+                          std::string("-") + NEGATIVE_MOLES_SHARE_TEXT + " X BMOLES(" + std::to_string(i) +
+                              ") = " + value_text(least) + " OR ABOVE",
+                          where);
       }
+  }
+
+  /// The n totals T(first..first+n-1) just read (components in place, the sums of their blocks' moles)
+  /// are none below -NEGATIVE_MOLES_SHARE times the sum of the moles B of every block.
+  void totals_not_below_share(const Array<double, 1>& T, int first, int n, std::string_view name,
+                              const Array<double, 1>& B) {
+    double moles = 0.0;
+    for (int i = 1; i <= GRID.NB; ++i) moles += B(i);
+    const double least = -NEGATIVE_MOLES_SHARE * moles;
+    for (int j = 0; j < n; ++j) {
+      if (!(T(first + j) < least)) continue;
+      InputPlace where = place_;
+      where.first_line = where.last_line = section_lines_.at(std::size_t(j));
+      refuse_deck_value(
+          "READ_RESTART",
+          std::string(name) + "(" + std::to_string(first + j) + ") IN SECTION \"" + section_ + "\"",
+          T(first + j),
+          std::string("-") + NEGATIVE_MOLES_SHARE_TEXT + " X THE SUM OF BMOLES = " + value_text(least) +
+              " OR ABOVE",
+          where);
+    }
   }
 
   /// The layout record: a store of this program holds it after the sections every store holds; a store
@@ -519,6 +552,29 @@ class RestartReader {
     peeked_ = R_.read_raw_line();
     peeked_place_ = R_.record_place();
     return true;
+  }
+
+  /// A run of block values read, its section and where its values lie: value i of the run is value
+  /// first_value + i of a record whose first value stands on first_line, per_line values a line.
+  struct BlockRunRead {
+    StoredRun run;
+    std::string section;
+    int first_line = 0;
+    int first_value = 0;
+    int per_line = 1;
+  };
+
+  /// The run of block values read last that holds the value at p, and the value's index in it in `at`;
+  /// nullptr when no run read holds it.
+  const BlockRunRead* block_run_of(const double* p, int& at) const {
+    const std::less<const double*> before;
+    for (auto r = block_runs_.rbegin(); r != block_runs_.rend(); ++r) {
+      const double* b = r->run.real;
+      if (before(p, b) || !before(p, b + r->run.n)) continue;
+      at = int(p - b);
+      return &*r;
+    }
+    return nullptr;
   }
 
   /// Nothing but blanks from column `col` (0-based) of the current line on.
@@ -661,13 +717,14 @@ class RestartReader {
   InputPlace peeked_place_;
   HeldSection* capture_ = nullptr;  ///< the carried section whose values are kept
   std::vector<const char*> missing_;
-  StoredExtent extent_;             ///< the deck count the values under the current label follow
-  long group_values_ = 0;           ///< values read under the current label
-  std::vector<int> section_lines_;  ///< the line of each value read under the current label
-  std::vector<int> summed_lines_;   ///< the lines of the values last checked to sum to one
-  bool marked_ = false;             ///< the file holds the layout record
-  bool any_carried_ = false;        ///< the file holds a carried section
-  const char* cut_at_ = nullptr;    ///< the first carried section before which the file ends
+  StoredExtent extent_;                   ///< the deck count the values under the current label follow
+  long group_values_ = 0;                 ///< values read under the current label
+  std::vector<int> section_lines_;        ///< the line of each value read under the current label
+  std::vector<int> summed_lines_;         ///< the lines of the values last checked to sum to one
+  std::vector<BlockRunRead> block_runs_;  ///< every run of block values read, in file order
+  bool marked_ = false;                   ///< the file holds the layout record
+  bool any_carried_ = false;              ///< the file holds a carried section
+  const char* cut_at_ = nullptr;          ///< the first carried section before which the file ends
 };
 
 /// The walk over the carried sections of one stage, each value taken from the section as it was read.

@@ -11,9 +11,12 @@
 //   op.sums_to_one(A, n, name)  the n columns of A (blocks 1..NB) just read sum to 1 in every block;
 //   op.absent_phases_unsaturated(SAT, DENM, NP)
 //                               a phase without a molar density in a block (absent) has no saturation;
-//   op.moles_not_below_share(TNK, n, BMOLES)
-//                               the n columns of moles just read are none below a small negative share
-//                               of their block's moles.
+//   op.moles_not_below_share(N, n, BMOLES)
+//                               the n columns of moles N read (component or phase moles) are none below
+//                               a small negative share of their block's moles;
+//   op.totals_not_below_share(T, first, n, name, BMOLES)
+//                               the n totals T(first..) just read (components in place) are none below
+//                               that share of the sum of every block's moles.
 // A run may carry the range its values must lie in: the restart reader refuses a value outside it, as
 // the deck's readers refuse an impossible value.
 // Per-block vectors hold blocks 1..NB; a two-index array is one run per column, a three-index array one
@@ -174,6 +177,32 @@ inline constexpr ValueRange FLAG_RANGE{0.0, 1.0, false, false, "0 OR 1"};
 inline constexpr ValueRange TIME_RANGE{0.0, double(std::numeric_limits<float>::max()), false, false,
                                        "0 TO 3.4E+38 (A SINGLE-PRECISION REAL)"};
 
+/// The largest amount a store holds: moles of a block, of a phase or in place, cumulative injection and
+/// production (lb-moles, STB, MSCF, SCF, bbl, tracer amounts). The set-up refuses a pore volume above
+/// 1E+100 ft3 and no phase holds more than LARGEST_STORED_DENSITY lb-moles a ft3, so no deck the
+/// program runs holds more than about 1E+104 lb-moles in a block, nor its cumulative flows much more;
+/// the bound lies far above that and far below the largest double (1.8E+308), so that the sums and
+/// products of the steps after a restart stay finite.
+constexpr double LARGEST_STORED_AMOUNT = 1e150;
+/// Amounts: moles, amounts in place, cumulative injection and production.
+inline constexpr ValueRange AMOUNT_RANGE{0.0, LARGEST_STORED_AMOUNT, false, false, "0 TO 1E+150"};
+/// The moles of a block, which the phase behaviour divides by.
+inline constexpr ValueRange BLOCK_MOLES_RANGE{0.0, LARGEST_STORED_AMOUNT, true, false,
+                                              "ABOVE 0 AND AT MOST 1E+150"};
+/// Moles that may lie below 0 by a rounding that a second check bounds (moles_not_below_share,
+/// totals_not_below_share).
+inline constexpr ValueRange AMOUNT_CEILING{-NO_BOUND, LARGEST_STORED_AMOUNT, false, false, "AT MOST 1E+150"};
+/// Net production, which injection makes negative.
+inline constexpr ValueRange NET_AMOUNT_RANGE{-LARGEST_STORED_AMOUNT, LARGEST_STORED_AMOUNT, false, false,
+                                             "-1E+150 TO 1E+150"};
+/// The cumulative surface production of each phase, held with the sign of a producing rate.
+inline constexpr ValueRange PRODUCED_AMOUNT_RANGE{-LARGEST_STORED_AMOUNT, 0.0, false, false, "-1E+150 TO 0"};
+/// The largest molar [lb-mole/ft3] or mass density [lbm/ft3] of a phase a store holds: 160 g/cm3, seven
+/// times the densest element (osmium, 1,410 lbm/ft3) and 160 times water. A lb-mole weighs at least a
+/// lb, so no molar density exceeds the mass density in these units.
+constexpr double LARGEST_STORED_DENSITY = 1e4;
+inline constexpr ValueRange DENSITY_RANGE{0.0, LARGEST_STORED_DENSITY, false, false, "0 TO 1E+4"};
+
 /// Walks the records of one stored state with the switches of the run.
 template <class Op>
 void walk_stored_state(Op& op) {
@@ -188,8 +217,9 @@ void walk_stored_state(Op& op) {
 
   // The time of the store and the pore volumes injected until then; the pressures; the saturations,
   // each a fraction and all of a block summing to 1, none of a phase the block does not hold; the
-  // densities and moles, none negative (a component's moles may lie below 0 by the rounding of the
-  // component update, NEGATIVE_MOLES_SHARE).
+  // densities, none negative nor above LARGEST_STORED_DENSITY; the moles and amounts, none negative (the
+  // moles of a component or a phase may lie below 0 by the rounding of the component update,
+  // NEGATIVE_MOLES_SHARE, and so may a component in place) nor above LARGEST_STORED_AMOUNT.
   op.label(TIME_HEADING);
   op.values(TIME_PAIR, {scalar(RC.TIME, "TIME", &TIME_RANGE), scalar(RC.PVINJ, "PVINJ", &TIME_RANGE)});
   op.label("PRESSURES", {"BLOCKS", "NB", NB, 1});
@@ -200,10 +230,11 @@ void walk_stored_state(Op& op) {
     const char* name;
     const ValueRange* allowed;
   };
-  for (const PhaseArray& a : {PhaseArray{"PHASE SATURATIONS", &B.SAT, "SAT", &FRACTION},
-                              PhaseArray{"PHASE MOLAR DENSITIES", &B.DENM, "DENM", &NON_NEGATIVE},
-                              PhaseArray{"PHASE MASS DENSITIES", &B.DENMAS, "DENMAS", &NON_NEGATIVE},
-                              PhaseArray{"NUMBER OF MOLES IN EACH PHASE", &B.PMOLES, "PMOLES", nullptr}}) {
+  for (const PhaseArray& a :
+       {PhaseArray{"PHASE SATURATIONS", &B.SAT, "SAT", &FRACTION},
+        PhaseArray{"PHASE MOLAR DENSITIES", &B.DENM, "DENM", &DENSITY_RANGE},
+        PhaseArray{"PHASE MASS DENSITIES", &B.DENMAS, "DENMAS", &DENSITY_RANGE},
+        PhaseArray{"NUMBER OF MOLES IN EACH PHASE", &B.PMOLES, "PMOLES", &AMOUNT_CEILING}}) {
     op.label(a.label, {"PHASES", "NP", NP, NB});
     for (int p = 1; p <= NP; ++p) op.values(REAL_BLOCK, {column(*a.A, p, a.name, NB, a.allowed)});
     if (a.A == &B.SAT) op.sums_to_one(B.SAT, NP, "SAT");
@@ -212,41 +243,50 @@ void walk_stored_state(Op& op) {
     if (a.A == &B.DENM) op.absent_phases_unsaturated(B.SAT, B.DENM, NP);
   }
   op.label("NUMBER OF MOLES IN EACH GRID BLOCK");
-  op.values(REAL_BLOCK, {per_block(B.BMOLES, "BMOLES", NB, &POSITIVE)});
+  op.values(REAL_BLOCK, {per_block(B.BMOLES, "BMOLES", NB, &BLOCK_MOLES_RANGE)});
+  // The phase moles, read above against the block's moles: none below 0 by more than the rounding of the
+  // component update, as the component moles.
+  op.moles_not_below_share(B.PMOLES, NP, B.BMOLES);
   op.label("NUMBER OF COMPONENTS");
   op.component_count(C.NC);
   const int NC = C.NC;
   for (int k = 1; k <= NC; ++k) op.values(REAL_BLOCK, {column(B.OMFR, k, "OMFR", NB, &FRACTION)});
   op.label("COMPONENT MOLES IN EACH GRID BLOCK");
-  for (int k = 1; k <= NC1; ++k) op.values(REAL_BLOCK, {column(B.TNK, k, "TNK", NB)});
+  for (int k = 1; k <= NC1; ++k) op.values(REAL_BLOCK, {column(B.TNK, k, "TNK", NB, &AMOUNT_CEILING)});
   op.moles_not_below_share(B.TNK, NC1, B.BMOLES);
   if (aqueous) {
     op.label("AQUEOUS PHASE COMPONENT MOLES IN EACH GRID BLOCK");
-    for (int k = 1; k <= NC1; ++k) op.values(REAL_BLOCK, {column(AQ.TNKW, k, "TNKW", NB, &NON_NEGATIVE)});
+    for (int k = 1; k <= NC1; ++k) op.values(REAL_BLOCK, {column(AQ.TNKW, k, "TNKW", NB, &AMOUNT_RANGE)});
     op.label("AQUEOUS PHASE EQ. WATER MOLE FRS. IN EACH GRID BLOCK");
     op.values(REAL_BLOCK, {per_block(AQ.AQXW, "AQXW", NB, &FRACTION)});
   }
+  // The balance: amounts in place (a component in place may lie below 0 by the rounding of its blocks'
+  // moles), cumulative injection and production, and the net production, which injection makes
+  // negative.
   op.label("ORIGINAL WATER IN PLACE (MOLES).");
-  op.values(REAL_BLOCK, {entries(BA.CUMORIG, NC1, 1, "CUMORIG", &NON_NEGATIVE)});
+  op.values(REAL_BLOCK, {entries(BA.CUMORIG, NC1, 1, "CUMORIG", &AMOUNT_RANGE)});
   op.label("ORIGINAL HYDROCARBONS IN PLACE (MOLES).");
-  op.values(REAL_BLOCK, {entries(BA.CUMORIG, 1, NC, "CUMORIG", &NON_NEGATIVE)});
+  op.values(REAL_BLOCK, {entries(BA.CUMORIG, 1, NC, "CUMORIG", &AMOUNT_RANGE)});
   op.label("WATER IN PLACE (MOLES).");
-  op.values(REAL_BLOCK, {entries(BA.CUMINPL, NC1, 1, "CUMINPL")});
+  op.values(REAL_BLOCK, {entries(BA.CUMINPL, NC1, 1, "CUMINPL", &AMOUNT_CEILING)});
+  op.totals_not_below_share(BA.CUMINPL, NC1, 1, "CUMINPL", B.BMOLES);
   op.label("HYDROCARBONS IN PLACE (MOLES).");
-  op.values(REAL_BLOCK, {entries(BA.CUMINPL, 1, NC, "CUMINPL")});
+  op.values(REAL_BLOCK, {entries(BA.CUMINPL, 1, NC, "CUMINPL", &AMOUNT_CEILING)});
+  op.totals_not_below_share(BA.CUMINPL, 1, NC, "CUMINPL", B.BMOLES);
   op.label("NET WATER PROD, CUM WATER INJ, AND CUM WATER PROD (MOLES).");
-  op.values(REAL_BLOCK, {entries(BA.CUMNETP, NC1, 1, "CUMNETP"), entries(BA.CUMINJ, NC1, 1, "CUMINJ"),
-                         entries(BA.CUMPRO, NC1, 1, "CUMPRO")});
+  op.values(REAL_BLOCK, {entries(BA.CUMNETP, NC1, 1, "CUMNETP", &NET_AMOUNT_RANGE),
+                         entries(BA.CUMINJ, NC1, 1, "CUMINJ", &AMOUNT_RANGE),
+                         entries(BA.CUMPRO, NC1, 1, "CUMPRO", &AMOUNT_RANGE)});
   op.label("NET HYDROCARBON PRODUCTION (MOLES).");
-  op.values(REAL_BLOCK, {entries(BA.CUMNETP, 1, NC, "CUMNETP")});
+  op.values(REAL_BLOCK, {entries(BA.CUMNETP, 1, NC, "CUMNETP", &NET_AMOUNT_RANGE)});
   op.label("CUMULATIVE HYDROCARBON INJECTION (MOLES).");
-  op.values(REAL_BLOCK, {entries(BA.CUMINJ, 1, NC, "CUMINJ")});
+  op.values(REAL_BLOCK, {entries(BA.CUMINJ, 1, NC, "CUMINJ", &AMOUNT_RANGE)});
   op.label("CUMULATIVE HYDROCARBON PRODUCTION (MOLES).");
-  op.values(REAL_BLOCK, {entries(BA.CUMPRO, 1, NC, "CUMPRO")});
+  op.values(REAL_BLOCK, {entries(BA.CUMPRO, 1, NC, "CUMPRO", &AMOUNT_RANGE)});
   op.label("ORIGINAL OIL (STB) AND GAS (MSCF) IN PLACE");
-  op.values(REAL_BLOCK, {scalar(BA.OOIP, "OOIP", &NON_NEGATIVE), scalar(BA.OGIP, "OGIP", &NON_NEGATIVE)});
+  op.values(REAL_BLOCK, {scalar(BA.OOIP, "OOIP", &AMOUNT_RANGE), scalar(BA.OGIP, "OGIP", &AMOUNT_RANGE)});
   op.label("INITIAL PORE VOLUME (BBL)");
-  op.values(REAL_BLOCK, {scalar(BA.PVINIT, "PVINIT", &NON_NEGATIVE)});
+  op.values(REAL_BLOCK, {scalar(BA.PVINIT, "PVINIT", &AMOUNT_RANGE)});
   op.label("HYDROCARBON PHASE COMPOSITION:");
   if (aqueous) {
     for (int k = 1; k <= NC; ++k) op.values(REAL_BLOCK, {slice(B.XPH, 1, k, "XPH", NB, &FRACTION)});
@@ -264,7 +304,7 @@ void walk_stored_state(Op& op) {
   op.label("PHASE MOLAR FRACTION, L-V VALUE (FRACTION)");
   for (int p = 2; p <= NP; ++p) op.values(REAL_BLOCK, {column(B.PHMFR, p, "PHMFR", NB)});
   op.label("CUMULATIVE SURFACE PRODUCTION OF WATER(STB) OIL(STB) AND GAS(SCF)");
-  op.values(REAL_BLOCK, {entries(BA.CUMPPH, 1, 3, "CUMPPH")});
+  op.values(REAL_BLOCK, {entries(BA.CUMPPH, 1, 3, "CUMPPH", &PRODUCED_AMOUNT_RANGE)});
   op.label("PHASE COMPRESSIBILITY FACTORS");
   for (int p = 2; p <= NP; ++p) op.values(REAL_BLOCK, {column(B.ZFACT, p, "ZFACT", NB, &NON_NEGATIVE)});
   op.label("TRACKING COMPONENT COMPOSITIONS IN EACH PHASE");
@@ -273,32 +313,38 @@ void walk_stored_state(Op& op) {
   auto& T = TRACERS;
   if (T.IFLAGT == 1) {
     const int NCTR = T.NCTR;
+    // The tracer totals: the cumulative injection and production not negative; the amounts in place
+    // follow the initial tracer amounts of the deck, which may take any value, and are only bounded.
     struct Total {
       const char* label;
       Array<double, 1>* A;
       const char* name;
+      const ValueRange* allowed;
     };
-    for (const Total& t : {Total{"ORIGINAL TRACER IN PLACE.", &T.TRORIG, "TRORIG"},
-                           Total{"TRACER IN PLACE.", &T.TRINPL, "TRINPL"},
-                           Total{"NET TRACER PRODUCTION.", &T.TRNETP, "TRNETP"},
-                           Total{"CUMULATIVE TRACER INJECTION.", &T.TRCUMI, "TRCUMI"},
-                           Total{"CUMULATIVE TRACER PRODUCTION.", &T.TRCUMP, "TRCUMP"}}) {
+    for (const Total& t : {Total{"ORIGINAL TRACER IN PLACE.", &T.TRORIG, "TRORIG", &NET_AMOUNT_RANGE},
+                           Total{"TRACER IN PLACE.", &T.TRINPL, "TRINPL", &NET_AMOUNT_RANGE},
+                           Total{"NET TRACER PRODUCTION.", &T.TRNETP, "TRNETP", &NET_AMOUNT_RANGE},
+                           Total{"CUMULATIVE TRACER INJECTION.", &T.TRCUMI, "TRCUMI", &AMOUNT_RANGE},
+                           Total{"CUMULATIVE TRACER PRODUCTION.", &T.TRCUMP, "TRCUMP", &AMOUNT_RANGE}}) {
       op.label(t.label, {"TRACERS", "NCTR", NCTR, 1});
-      op.values(REAL_BLOCK, {entries(*t.A, 1, NCTR, t.name)});
+      op.values(REAL_BLOCK, {entries(*t.A, 1, NCTR, t.name, t.allowed)});
     }
     op.label("TRACER CONC.: ");
     for (int p = 1; p <= NP; ++p)
       for (int t = 1; t <= NCTR; ++t) op.values(REAL_BLOCK, {slice(T.TRCONC2, p, t, "TRCONC2", NB)});
+    // The amount of each tracer in each block, which the tracer update keeps above 0.
     struct PerTracer {
       const char* label;
       Array<double, 2>* A;
       const char* name;
+      const ValueRange* allowed;
     };
     for (const PerTracer& a :
-         {PerTracer{"TOTAL TRACERS", &T.TRTOT, "TRTOT"}, PerTracer{"TRACER ADSORPTIONS", &T.TRADS, "TRADS"},
-          PerTracer{"SALINITY DEPENDENT COF. FOR TRACER ADSORPTIONS", &T.TRADSAL, "TRADSAL"}}) {
+         {PerTracer{"TOTAL TRACERS", &T.TRTOT, "TRTOT", &AMOUNT_RANGE},
+          PerTracer{"TRACER ADSORPTIONS", &T.TRADS, "TRADS", nullptr},
+          PerTracer{"SALINITY DEPENDENT COF. FOR TRACER ADSORPTIONS", &T.TRADSAL, "TRADSAL", nullptr}}) {
       op.label(a.label);
-      for (int t = 1; t <= NCTR; ++t) op.values(REAL_BLOCK, {column(*a.A, t, a.name, NB)});
+      for (int t = 1; t <= NCTR; ++t) op.values(REAL_BLOCK, {column(*a.A, t, a.name, NB, a.allowed)});
     }
     if (POLYMER.IFPLYT == 1) {
       op.label("PERMEABILITY REDUCTION FACTOR FOR POLYMER SOLUTION");
@@ -546,11 +592,12 @@ void walk_carried_wells(Op& op) {
       op.values(CARRIED_COUNTS, {StoredRun{nullptr, &W.IWTYPE0(w), 1, "IWTYPE0", w},
                                  StoredRun{nullptr, &W.IWTYPE(w), 1, "IWTYPE", w},
                                  StoredRun{nullptr, &W.ISWITCH(w), 1, "ISWITCH", w}});
-      op.values(REAL_BLOCK, {entries(W.QT, w, 1, "QT"), entries(W.QTW, w, 1, "QTW"),
-                             entries(W.H2OFRAC, w, 1, "H2OFRAC"), entries(W.H2OFW, w, 1, "H2OFW"),
-                             entries(W.PBH, w, 1, "PBH"), entries(W.RATESC, w, 1, "RATESC"),
-                             entries(W.RHOINJ, w, 1, "RHOINJ"), entries(W.QWTOT, w, 1, "QWTOT"),
-                             entries(W.GORW, w, 1, "GORW"), entries(W.WORW, w, 1, "WORW")});
+      op.values(
+          REAL_BLOCK,
+          {entries(W.QT, w, 1, "QT"), entries(W.QTW, w, 1, "QTW"), entries(W.H2OFRAC, w, 1, "H2OFRAC"),
+           entries(W.H2OFW, w, 1, "H2OFW"), entries(W.PBH, w, 1, "PBH"), entries(W.RATESC, w, 1, "RATESC"),
+           entries(W.RHOINJ, w, 1, "RHOINJ", &DENSITY_RANGE), entries(W.QWTOT, w, 1, "QWTOT"),
+           entries(W.GORW, w, 1, "GORW"), entries(W.WORW, w, 1, "WORW")});
       std::vector<StoredRun> runs;
       for (Array<double, 2>* a : {&W.QPSPEC, &W.DENINJ, &W.PHFINJ, &W.QWPH, &W.QVPH, &W.QWOILADJ}) {
         const char* name = a == &W.QPSPEC   ? "QPSPEC"
@@ -561,6 +608,9 @@ void walk_carried_wells(Op& op) {
                                             : "QWOILADJ";
         runs.clear();
         for (int p = 1; p <= NP; ++p) runs.push_back(element((*a)(w, p), name, w, p));
+        // The densities of the injected phases, as the phase densities.
+        if (a == &W.DENINJ)
+          for (StoredRun& r : runs) r.allowed = &DENSITY_RANGE;
         op.values(REAL_BLOCK, runs);
       }
       runs.clear();
@@ -605,22 +655,26 @@ void walk_carried_history(Op& op) {
     op.count(O.hist_refused, 0, 1 << 30, "REFUSED RECORDS");
     const int N = O.NHIST, NC = COMPONENTS.NC, NPH = std::min(3, SIZES.NPM);
     std::vector<StoredRun> runs;
-    // A table of `rows` values per record, named NAME(row, record).
-    const auto table = [&](Array<double, 2>& A, int rows, const char* name) {
+    // A table of `rows` values per record, named NAME(row, record). The cumulative injection and
+    // production of the records are amounts as in the balance; the cumulative surface production keeps
+    // the sign of a producing rate.
+    const auto table = [&](Array<double, 2>& A, int rows, const char* name,
+                           const ValueRange* allowed = nullptr) {
       if (N == 0 || rows == 0) return;
       runs.clear();
       for (int n = 1; n <= N; ++n)
         for (int r = 1; r <= rows; ++r) runs.push_back(element(A(r, n), name, 0, r, n));
+      for (StoredRun& r : runs) r.allowed = allowed;
       op.values(REAL_BLOCK, runs);
     };
-    const auto series = [&](Array<double, 1>& A, const char* name) {
-      if (N > 0) op.values(REAL_BLOCK, {entries(A, 1, N, name)});
+    const auto series = [&](Array<double, 1>& A, const char* name, const ValueRange* allowed = nullptr) {
+      if (N > 0) op.values(REAL_BLOCK, {entries(A, 1, N, name, allowed)});
     };
     table(O.HTIME, 4, "HTIME");
-    table(O.HCUMINJ, NC, "HCUMINJ");
-    series(O.HWCUMINJ, "HWCUMINJ");
-    table(O.HCUMPRO, NC, "HCUMPRO");
-    series(O.HWCUMPRO, "HWCUMPRO");
+    table(O.HCUMINJ, NC, "HCUMINJ", &AMOUNT_RANGE);
+    series(O.HWCUMINJ, "HWCUMINJ", &AMOUNT_RANGE);
+    table(O.HCUMPRO, NC, "HCUMPRO", &AMOUNT_RANGE);
+    series(O.HWCUMPRO, "HWCUMPRO", &AMOUNT_RANGE);
     table(O.HCREC, NC, "HCREC");
     table(O.HCINJR, NC, "HCINJR");
     series(O.HOILREC, "HOILREC");
@@ -628,12 +682,12 @@ void walk_carried_history(Op& op) {
     series(O.HGOR, "HGOR");
     series(O.HWOR, "HWOR");
     series(O.HPAVG, "HPAVG");
-    table(O.HCUMPPH, NPH, "HCUMPPH");
+    table(O.HCUMPPH, NPH, "HCUMPPH", &PRODUCED_AMOUNT_RANGE);
     table(O.HRATEPH, NPH, "HRATEPH");
     table(O.HEFFL, NC, "HEFFL");
     if (T.IFLAGT == 1) {
-      table(O.HTRCUMI, T.NCTR, "HTRCUMI");
-      table(O.HTRCUMP, T.NCTR, "HTRCUMP");
+      table(O.HTRCUMI, T.NCTR, "HTRCUMI", &AMOUNT_RANGE);
+      table(O.HTRCUMP, T.NCTR, "HTRCUMP", &AMOUNT_RANGE);
     }
     // The wells of the records: their count, and the completions of each.
     int NW = W.NW;

@@ -70,6 +70,7 @@ class StoreWriter {
   void sums_to_one(const Array<double, 2>&, int, std::string_view) {}
   void absent_phases_unsaturated(const Array<double, 2>&, const Array<double, 2>&, int) {}
   void moles_not_below_share(const Array<double, 2>&, int, const Array<double, 1>&) {}
+  void totals_not_below_share(const Array<double, 1>&, int, int, std::string_view, const Array<double, 1>&) {}
 
   void layout_record() {
     label(LAYOUT_HEADING);

@@ -1,6 +1,7 @@
 // READ_UG20_MESH: the record layout of "MESH.TXT" with its free-format quirks, the values stored, the
 // echo "MESHCONFIRM.DAT" (lines from gfortran's list-directed output of the same values), and each
-// refusal of a bad mesh: its exact console block, a non-zero exit and no echo written.
+// refusal of a bad mesh (among them an element listed twice and an edge of three elements): its exact
+// console block, a non-zero exit and no echo written.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -177,8 +178,29 @@ TEST_F(MeshReader, RefusesABadMesh) {
        {{"5 4\n1 2\n", "5 1\n4 2\n"}},
        {banner, head, " A FOLDED ELEMENT OF MESH.TXT", " ELEMENT         1",
         " *** VALUE IN ERROR: FILE MESH.TXT, LINES 38 TO 39"}},
+      // A fourth element after the three: the element lists start one line later (line 39).
+      {"a triangle listed again in the other direction",
+       {{"3\nC vertices", "4\nC vertices"}, {"4\n3\n3\n", "4\n3\n3\n3\n"}, {"2 6 5\n", "2 6 5\n5 6 2\n"}},
+       {banner, head, " AN ELEMENT LISTED TWICE IN MESH.TXT",
+        " ELEMENT         3, VERTICES 2 6 5: FILE MESH.TXT, LINE 42",
+        " ELEMENT         4, VERTICES 5 6 2: FILE MESH.TXT, LINE 43",
+        " *** VALUE IN ERROR: FILE MESH.TXT, LINE 43"}},
+      {"a quadrilateral listed again from another vertex",
+       {{"3\nC vertices", "4\nC vertices"}, {"4\n3\n3\n", "4\n3\n3\n4\n"}, {"2 6 5\n", "2 6 5\n1 2 5 4\n"}},
+       {banner, head, " AN ELEMENT LISTED TWICE IN MESH.TXT",
+        " ELEMENT         1, VERTICES 5 4 1 2: FILE MESH.TXT, LINES 39 TO 40",
+        " ELEMENT         4, VERTICES 1 2 5 4: FILE MESH.TXT, LINE 43",
+        " *** VALUE IN ERROR: FILE MESH.TXT, LINE 43"}},
+      // The edge 2-5 parts the quadrilateral from the triangle (2 6 5); a third triangle on it overlaps them.
+      {"an edge in three elements",
+       {{"3\nC vertices", "4\nC vertices"}, {"4\n3\n3\n", "4\n3\n3\n3\n"}, {"2 6 5\n", "2 6 5\n2 5 3\n"}},
+       {banner, head, " AN EDGE OF MESH.TXT IN MORE THAN TWO ELEMENTS", " VERTICES OF THE EDGE: 2 5",
+        " ELEMENT         1, VERTICES 5 4 1 2: FILE MESH.TXT, LINES 39 TO 40",
+        " ELEMENT         3, VERTICES 2 6 5: FILE MESH.TXT, LINE 42",
+        " ELEMENT         4, VERTICES 2 5 3: FILE MESH.TXT, LINE 43",
+        " *** VALUE IN ERROR: FILE MESH.TXT, LINE 43"}},
       {"a vertex in no element",
-       {{"2 3 6 9", "2 6 5"}},
+       {{"2 3 6 9", "2 6 4"}},
        {banner, head, " A VERTEX OF MESH.TXT IN NO ELEMENT", " VERTEX         3"}},
       {"a truncated file",
        {{"2 6 5\n", ""}},

@@ -1,6 +1,7 @@
 // READ_UG30_MESH: the grid-type-30 layout of "MESH.TXT" with its free-format quirks, the values stored
 // (a hexahedron brought into local node order), the arrays sized by the mesh, and each refusal of a bad
-// mesh: its exact console block and a non-zero exit.
+// mesh (among them an element listed twice and a face of three elements): its exact console block and
+// a non-zero exit.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -119,6 +120,21 @@ TEST_F(Ug30Mesh, RefusesABadMesh) {
       {"a folded hexahedron",
        {{"1 2 3 4 5 6 7 8", "1 2 3 4 5 6 8 7"}},
        {banner, head, " A FOLDED ELEMENT OF MESH.TXT", " ELEMENT         3, HEXAHEDRON",
+        " *** VALUE IN ERROR: FILE MESH.TXT, LINE 29"}},
+      // The hexahedron again, listed from its other four-node face: the same element, mirrored.
+      {"a hexahedron listed twice",
+       {{"23 1 1 1 1", "23 1 1 2 1"}, {"1 2 3 4 5 6 7 8\n", "1 2 3 4 5 6 7 8\n5 6 7 8 1 2 3 4\n"}},
+       {banner, head, " AN ELEMENT LISTED TWICE IN MESH.TXT",
+        " ELEMENT         3, HEXAHEDRON, VERTICES 1 2 3 4 5 6 7 8: FILE MESH.TXT, LINE 29",
+        " ELEMENT         4, HEXAHEDRON, VERTICES 5 6 7 8 1 2 3 4: FILE MESH.TXT, LINE 30",
+        " *** VALUE IN ERROR: FILE MESH.TXT, LINE 30"}},
+      // Three tetrahedra on the face (9 10 11) of the first, with apexes 12, 1 and 2 off its plane z = 0.
+      {"a face in three elements",
+       {{"23 1 1 1 1", "23 3 1 1 1"}, {"9 10 11 12\n", "9 10 11 12\n9 10 11 1\n11 10 9 2\n"}},
+       {banner, head, " A FACE OF MESH.TXT IN MORE THAN TWO ELEMENTS", " VERTICES OF THE FACE: 11 9 10",
+        " ELEMENT         1, TETRAHEDRON, VERTICES 9 10 11 12: FILE MESH.TXT, LINE 27",
+        " ELEMENT         2, TETRAHEDRON, VERTICES 9 10 11 1: FILE MESH.TXT, LINE 28",
+        " ELEMENT         3, TETRAHEDRON, VERTICES 11 10 9 2: FILE MESH.TXT, LINE 29",
         " *** VALUE IN ERROR: FILE MESH.TXT, LINE 29"}},
       {"a negative count",
        {{"23 1 1 1 1", "23 1 -1 1 1"}},

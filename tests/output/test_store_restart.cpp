@@ -34,9 +34,11 @@ TEST(StoreHistoryOracle, CommittedOutputMatchesGfortran) {
 }
 
 /// The fixture's state of the case made one that a restart accepts, from the same magnitudes: the time,
-/// the pressures, densities, moles and balance totals not negative (the pressures, block moles and molar
-/// densities above 0, so that every phase with a saturation is present), each block's saturations scaled
-/// to sum to 1, the fractions x taken as |x| / (1 + |x|), the phase counts 1 to NP and the flags 0 or 1.
+/// the pressures, densities, moles, amounts in place and cumulative injection and production not
+/// negative (the pressures, block moles and molar densities above 0, so that every phase with a
+/// saturation is present), the densities x taken as 0.01 + 1000 |x| / (1000 + |x|), below the largest a
+/// store holds, the cumulative surface production as -|x|, each block's saturations scaled to sum to 1,
+/// the fractions x taken as |x| / (1 + |x|), the phase counts 1 to NP and the flags 0 or 1.
 void physical_state(const test::StoreCase& c) {
   const int NB = c.nx, NP = c.np, NC = c.nc, NC1 = NC + 1;
   auto& RC = RUNCONTROL;
@@ -45,6 +47,7 @@ void physical_state(const test::StoreCase& c) {
   auto& AQ = AQUEOUS;
   const auto fraction = [](double& x) { x = std::fabs(x) / (1.0 + std::fabs(x)); };
   const auto above = [](double& x, double base) { x = base + std::fabs(x); };
+  const auto density = [](double& x) { x = 0.01 + 1000.0 * std::fabs(x) / (1000.0 + std::fabs(x)); };
   above(RC.TIME, 0.0);
   above(RC.PVINJ, 0.0);
   for (int n = 1; n <= NB; ++n) {
@@ -54,8 +57,9 @@ void physical_state(const test::StoreCase& c) {
     for (int p = 1; p <= NP; ++p) sum += std::fabs(B.SAT(n, p));
     for (int p = 1; p <= NP; ++p) {
       B.SAT(n, p) = std::fabs(B.SAT(n, p)) / sum;
-      above(B.DENM(n, p), 0.01);
-      above(B.DENMAS(n, p), 0.0);
+      density(B.DENM(n, p));
+      density(B.DENMAS(n, p));
+      above(B.PMOLES(n, p), 0.0);
       above(B.ZFACT(n, p), 0.0);
       fraction(FLASHCTL.XEX(n, p));
       for (int k = 1; k <= NC; ++k) fraction(B.XPH(n, p, k));
@@ -75,7 +79,16 @@ void physical_state(const test::StoreCase& c) {
       fraction(GEOMECH.PORREF(n));
     }
   }
-  for (int k = 1; k <= NC1; ++k) above(BA.CUMORIG(k), 0.0);
+  for (int k = 1; k <= NC1; ++k)
+    for (double* x : {&BA.CUMORIG(k), &BA.CUMINPL(k), &BA.CUMINJ(k), &BA.CUMPRO(k)}) above(*x, 0.0);
+  for (int i = 1; i <= 3; ++i) BA.CUMPPH(i) = -std::fabs(BA.CUMPPH(i));
+  auto& T = TRACERS;
+  if (T.IFLAGT == 1)
+    for (int t = 1; t <= T.NCTR; ++t) {
+      above(T.TRCUMI(t), 0.0);
+      above(T.TRCUMP(t), 0.0);
+      for (int n = 1; n <= NB; ++n) above(T.TRTOT(n, t), 0.0);
+    }
   above(BA.OOIP, 0.0);
   above(BA.OGIP, 0.0);
   above(BA.PVINIT, 0.0);

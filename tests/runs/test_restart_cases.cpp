@@ -351,6 +351,12 @@ test::Edits joined(test::Edits a, const test::Edits& b) {
   return a;
 }
 
+/// Gas dissolving in the water by Henry's law, with the one-phase list update: the blocks it settles are
+/// not flashed, and their Henry's-law update reads the fugacities of an earlier step's flash.
+const test::Edits SOLUBILITY = {
+    {"   3    1     0          0      0\n", "   3    1     0          0      1\n"},
+    {"   0  1.0E-8  30\n", "   1  1.0E-8  30\n"}};
+
 /// The step controls of the example's segments, and the same with steps of at most 2 days.
 const std::string STEPS10 = "   10.0   0.01   0.05   0.10   0.01   0.50";
 const std::string STEPS2 = "    2.0   0.01   0.05   0.10   0.01   0.50";
@@ -365,11 +371,6 @@ std::vector<RestartCase> restart_cases() {
   // A producer whose oil rate needs more than its minimum pressure goes over to that pressure in the
   // water segment; the gas segment does not list it, so it keeps the pressure control.
   const test::Edits switching = {{"  -50.0    1    1500.0", " -400.0    1    3000.0"}};
-  // Gas dissolving in the water by Henry's law, with the one-phase list update: the blocks it settles
-  // are not flashed, and their Henry's-law update reads the fugacities of an earlier step's flash.
-  const test::Edits solubility = {
-      {"   3    1     0          0      0\n", "   3    1     0          0      1\n"},
-      {"   0  1.0E-8  30\n", "   1  1.0E-8  30\n"}};
   // A third well, a producer at 20 STB/day next to the injector, which the gas of the second segment
   // reaches first: its gas-oil ratio passes the segment's limit of 1.03 MSCF/STB (the solution gas
   // gives both producers 1.016) and it is shut some days before the store, the far producer going on.
@@ -432,7 +433,7 @@ std::vector<RestartCase> restart_cases() {
   // single-phase take their split from the stored fugacities (at the halfway store of the steps the
   // stability limit now allows, the run without them ends within 3e-12 of the continuous one).
   RestartCase solubility_case =
-      example_case("gas solubility, the single-phase blocks settled by the phase lists", solubility,
+      example_case("gas solubility, the single-phase blocks settled by the phase lists", SOLUBILITY,
                    StorePoint::MidGas, "HYDROCARBON FUGACITIES OF THE LAST FLASH");
   solubility_case.steps_after = 6;
   cases.push_back(solubility_case);
@@ -695,13 +696,40 @@ DamageCase moles_of_minus_one(const StoreDamage& d) {
        place(tnk + 1)}};
 }
 
-/// Each case restarted from its damaged file (the deck of `base`, restarted) stops non-zero at start-up,
-/// before its first step, writing the expected lines on the console after the reader's error banner.
-void expect_refused(const std::vector<DamageCase>& cases, const BaseDeck& base = example_base()) {
+/// A stored value out of its range: the record (its label), the line after the label and the column of
+/// the field, the field written there, and the item, the value and the range the refusal names.
+struct OutOfRange {
+  std::string label;
+  std::size_t line;
+  std::size_t column;
+  std::string field;
+  std::string item;
+  std::string shown;
+  std::string allowed;
+};
+
+/// The damaged files of a store, one value out of its range in each, and the lines of their refusals.
+std::vector<DamageCase> out_of_range_cases(const StoreDamage& d, const std::vector<OutOfRange>& rows) {
+  std::vector<DamageCase> cases;
+  for (const OutOfRange& r : rows) {
+    const std::size_t at = d.label_at(r.label) + r.line;
+    cases.push_back(
+        {r.item + " in " + r.label,
+         d.with(at, r.column, r.field),
+         {" " + r.item + " IN SECTION \"" + r.label + "\" = " + r.shown + "   (ALLOWED: " + r.allowed + ")",
+          place(at)}});
+  }
+  return cases;
+}
+
+/// Each case restarted from its damaged file (the deck `restart_deck` writes, restarted) stops non-zero at
+/// start-up, before its first step, writing the expected lines on the console after the reader's error
+/// banner.
+void expect_refused(const std::vector<DamageCase>& cases, const DeckMaker& restart_deck) {
   for (const DamageCase& c : cases) {
     SCOPED_TRACE(c.name + ": " + c.expect.front());
     test::TempDir dir;
-    prepare(dir.path, "2", {}, StorePoint::WaterEnd, 0.0, base);
+    restart_deck(dir.path, "2", 0.0);
     test::write_file(dir / "TEST.RES", c.text);
     const auto r = test::run_mrx(dir.path);
     EXPECT_NE(r.exit_code, 0);
@@ -718,6 +746,13 @@ void expect_refused(const std::vector<DamageCase>& cases, const BaseDeck& base =
       EXPECT_FALSE(!w.empty() && test::number_of(w[0], t)) << line;
     }
   }
+}
+
+/// expect_refused for the deck of `base` stored at the end of its water segment.
+void expect_refused(const std::vector<DamageCase>& cases, const BaseDeck& base = example_base()) {
+  expect_refused(cases, [&base](const fs::path& dir, const std::string& istart, double cut_at) {
+    prepare(dir, istart, {}, StorePoint::WaterEnd, cut_at, base);
+  });
 }
 
 // Damaged restart files made from a real store each stop the restarted run non-zero at start-up, before
@@ -746,6 +781,12 @@ TEST(RunRestartCases, DamagedRestartFilesStopBeforeTheFirstStep) {
   const std::size_t surface = d.label_at("SURFACE PHASES OF EACH WELL STREAM");
   const std::size_t end = d.label_at("END OF THE STORED STATE");
   ASSERT_EQ(end + 1, file.size());
+  ASSERT_EQ(d.value(history + 1, 1), 20.0) << "history records";
+  // The moles of block 1, and of every block (75 lines of four).
+  const double bmoles1 = d.value(bmoles + 1, 1);
+  double all_bmoles = 0.0;
+  for (std::size_t l = bmoles + 1; l <= bmoles + 75; ++l)
+    for (std::size_t k = 1; k <= 4; ++k) all_bmoles += d.value(l, k);
   // The saturations of block 1 with the water saturation set to 0: the other two sum to 1 - SW.
   ASSERT_GT(d.value(sat + 1, 1), 1e-3);
   const std::string sat_place = place(sat + 1);
@@ -783,7 +824,8 @@ TEST(RunRestartCases, DamagedRestartFilesStopBeforeTheFirstStep) {
        {" PRES(1) IN SECTION \"PRESSURES\" = -500   (ALLOWED: ABOVE 0)", place(pres + 1)}},
       {"negative block moles",
        d.with(bmoles + 1, 2, " -0.10000000000000E+01"),
-       {" BMOLES(1) IN SECTION \"NUMBER OF MOLES IN EACH GRID BLOCK\" = -1   (ALLOWED: ABOVE 0)",
+       {" BMOLES(1) IN SECTION \"NUMBER OF MOLES IN EACH GRID BLOCK\" = -1   (ALLOWED: ABOVE 0 AND AT MOST "
+        "1E+150)",
         place(bmoles + 1)}},
       moles_of_minus_one(d),
       {"time 1e300 days",
@@ -869,6 +911,41 @@ TEST(RunRestartCases, DamagedRestartFilesStopBeforeTheFirstStep) {
        {" PHMFRW(1,2) IN SECTION \"SURFACE PHASES OF EACH WELL STREAM\" = 1.50000   (ALLOWED: 0 TO 1)",
         place(surface + 2)}},
   };
+  // The densities, moles and amounts, each record once: its value out of its range. Fields begin in
+  // columns 2, 27, 52, 77; the phase moles of phase 2 begin 75 lines after those of phase 1 and are
+  // checked once the block moles are read; of well 1 the line after its counts holds QT QTW H2OFRAC
+  // H2OFW, the next PBH RATESC RHOINJ QWTOT; after the 20 lines of the 20 history times come the
+  // cumulative injections of each component, record 1 first.
+  const std::string huge = "  0.10000000000000+301", minus_one = " -0.10000000000000E+01";
+  const std::vector<OutOfRange> out_of_range = {
+      {"PHASE MOLAR DENSITIES", 1, 2, "  0.20000000000000E+05", "DENM(1,1)", "20000", "0 TO 1E+4"},
+      {"PHASE MASS DENSITIES", 1, 2, huge, "DENMAS(1,1)", "0.100000+301", "0 TO 1E+4"},
+      {"NUMBER OF MOLES IN EACH PHASE", 76, 2, " -0.50000000000000E+01", "PMOLES(1,2)", "-5",
+       "-1E-12 X BMOLES(1) = " + value_text(-1e-12 * bmoles1) + " OR ABOVE"},
+      {"NUMBER OF MOLES IN EACH GRID BLOCK", 1, 2, huge, "BMOLES(1)", "0.100000+301",
+       "ABOVE 0 AND AT MOST 1E+150"},
+      {"COMPONENT MOLES IN EACH GRID BLOCK", 1, 2, huge, "TNK(1,1)", "0.100000+301", "AT MOST 1E+150"},
+      {"ORIGINAL WATER IN PLACE (MOLES).", 1, 2, huge, "CUMORIG(7)", "0.100000+301", "0 TO 1E+150"},
+      {"ORIGINAL HYDROCARBONS IN PLACE (MOLES).", 1, 2, huge, "CUMORIG(1)", "0.100000+301", "0 TO 1E+150"},
+      {"WATER IN PLACE (MOLES).", 1, 2, minus_one, "CUMINPL(7)", "-1",
+       "-1E-12 X THE SUM OF BMOLES = " + value_text(-1e-12 * all_bmoles) + " OR ABOVE"},
+      {"HYDROCARBONS IN PLACE (MOLES).", 1, 2, huge, "CUMINPL(1)", "0.100000+301", "AT MOST 1E+150"},
+      {"NET WATER PROD, CUM WATER INJ, AND CUM WATER PROD (MOLES).", 1, 27, minus_one, "CUMINJ(7)", "-1",
+       "0 TO 1E+150"},
+      {"NET HYDROCARBON PRODUCTION (MOLES).", 1, 2, " -0.10000000000000+301", "CUMNETP(1)", "-0.100000+301",
+       "-1E+150 TO 1E+150"},
+      {"CUMULATIVE HYDROCARBON INJECTION (MOLES).", 1, 2, minus_one, "CUMINJ(1)", "-1", "0 TO 1E+150"},
+      {"CUMULATIVE HYDROCARBON PRODUCTION (MOLES).", 1, 2, "  0.10000000000000+309", "CUMPRO(1)",
+       "0.100000+309", "0 TO 1E+150"},
+      {"ORIGINAL OIL (STB) AND GAS (MSCF) IN PLACE", 1, 2, huge, "OOIP", "0.100000+301", "0 TO 1E+150"},
+      {"INITIAL PORE VOLUME (BBL)", 1, 2, huge, "PVINIT", "0.100000+301", "0 TO 1E+150"},
+      // Production is held with the sign of a producing rate: a positive cumulative production is none.
+      {"CUMULATIVE SURFACE PRODUCTION OF WATER(STB) OIL(STB) AND GAS(SCF)", 1, 2, "  0.50000000000000E+01",
+       "CUMPPH(1)", "5", "-1E+150 TO 0"},
+      {"WELL CONTROLS AND RATES IN FORCE", 4, 52, huge, "RHOINJ(1)", "0.100000+301", "0 TO 1E+4"},
+      {"HISTORY RECORDS", 23, 2, minus_one, "HCUMINJ(1,1)", "-1", "0 TO 1E+150"},
+  };
+  for (DamageCase& c : out_of_range_cases(d, out_of_range)) cases.push_back(std::move(c));
   const std::size_t listed = cases.size();
   // Cut before each labelled section after the layout record, and before the end-of-state record.
   for (std::size_t i = layout + 2; i < file.size(); ++i) {
@@ -899,6 +976,35 @@ TEST(RunRestartCases, DamagedGrid30StoresStopBeforeTheFirstStep) {
                    other_label("PHASE NUMBER FOR GRID BLOCKS", nphblk, "FLASH INDEX FOR GRID BLOCKS")},
                   moles_of_minus_one(d)},
                  grid30_base());
+}
+
+// The records of the options the example does not use, damaged in real stores as the example's: the
+// aqueous moles of gas solubility (the example with gas dissolving in its water, stored at 40 days) and
+// the tracer totals and amounts of the polymer flood (its store at 30 days).
+TEST(RunRestartCases, DamagedAqueousAndTracerRecordsStopBeforeTheFirstStep) {
+  test::TempDir first;
+  const BaseDeck dissolving{test::edited(example_base().text, SOLUBILITY), ""};
+  const StoreDamage aq{water_end_store(first.path, dissolving)};
+  expect_refused(
+      out_of_range_cases(aq, {{"AQUEOUS PHASE COMPONENT MOLES IN EACH GRID BLOCK", 1, 2,
+                               "  0.10000000000000+301", "TNKW(1,1)", "0.100000+301", "0 TO 1E+150"}}),
+      dissolving);
+
+  const RestartCase polymer = polymer_case("polymer flood", true);
+  test::TempDir stored;
+  polymer.deck(stored.path, "1", 0.0);
+  run_ok(stored.path);
+  const StoreDamage d{test::read_lines(stored / "TEST.STO")};
+  const std::string huge = "  0.10000000000000+301", minus_one = " -0.10000000000000E+01";
+  const std::vector<DamageCase> cases = out_of_range_cases(
+      d, {{"ORIGINAL TRACER IN PLACE.", 1, 2, huge, "TRORIG(1)", "0.100000+301", "-1E+150 TO 1E+150"},
+          {"TRACER IN PLACE.", 1, 2, " -0.10000000000000+301", "TRINPL(1)", "-0.100000+301",
+           "-1E+150 TO 1E+150"},
+          {"NET TRACER PRODUCTION.", 1, 2, huge, "TRNETP(1)", "0.100000+301", "-1E+150 TO 1E+150"},
+          {"CUMULATIVE TRACER INJECTION.", 1, 2, minus_one, "TRCUMI(1)", "-1", "0 TO 1E+150"},
+          {"CUMULATIVE TRACER PRODUCTION.", 1, 2, minus_one, "TRCUMP(1)", "-1", "0 TO 1E+150"},
+          {"TOTAL TRACERS", 1, 2, minus_one, "TRTOT(1,1)", "-1", "0 TO 1E+150"}});
+  expect_refused(cases, polymer.deck);
 }
 
 }  // namespace
