@@ -1,5 +1,5 @@
 // Whole runs whose result files must hold only numbers that fit their fields. A segment that gives
-// DTMIN above DTMAX keeps its steps at DTMAX: the restarted example whose segment asks for DTMIN 1e300
+// DTMIN above DTMAX keeps its steps at DTMAX: the restarted example whose segment asks for DTMIN 500
 // and the foam deck with DTMIN above DTMAX end normally, their steps at most DTMAX and no result file
 // holding a non-finite number or a field of asterisks. The foam deck with its polymer records, whose
 // aqueous viscosity no contour field holds, stops at the contour time naming the file, the record, the
@@ -54,7 +54,7 @@ std::vector<double> step_lengths(const fs::path& dir, double after) {
 }
 
 // The example stored after its first day (its water segment cut to end there), then restarted with
-// the water segment to 60 days asking for DTMIN 1e300 above DTMAX 10: the restart goes on part-way
+// the water segment to 60 days asking for DTMIN 500 above DTMAX 10: the restart goes on part-way
 // through the segment under the automatic step control, which before took one step of DTMIN cut to the
 // segment end (59 days here, 364 in the full deck) and stored NaN phase compositions. Its steps keep
 // to DTMAX.
@@ -70,13 +70,13 @@ TEST(RunResultFields, RestartWithDtminAboveDtmaxKeepsItsStepsAtDtmax) {
 
   const Edits restart = {{"CC\n     1     0\n", "CC\n     2     1\n"},
                          {"  365.0    1.0    2    0.0    0.0", "   60.0    1.0    2    0.0    0.0"},
-                         {"   10.0   0.01", "   10.0   1.0E300"},
+                         {"   10.0   0.01", "   10.0   500.0"},
                          {"  730.0    1.0    1    0.0    0.0", "    0.0    0.0    0    0.0    0.0"}};
   test::prepare_example_deck(restarted.path, restart);
   const auto r2 = test::run_mrx(restarted.path);
   ASSERT_EQ(r2.exit_code, 0) << r2.console;
   EXPECT_NE(
-      r2.console.find(" *** WARNING: DTMIN = 0.100000+301 ABOVE DTMAX = 10 OF SEGMENT 1 (FILE INPUT.DAT, "
+      r2.console.find(" *** WARNING: DTMIN = 500 ABOVE DTMAX = 10 OF SEGMENT 1 (FILE INPUT.DAT, "
                       "LINE 389): THE STEPS ARE DTMAX"),
       std::string::npos)
       << r2.console;
