@@ -521,7 +521,8 @@ TEST_F(BadDeck, GasTracerInMeqPerMlInTheSecondSegment) {
       " *** VALUE IN ERROR: FILE INPUT.DAT, LINE " + std::to_string(line_of("    1    0.01"));
   const std::vector<std::string> console = lines_of(r.console);
   ASSERT_FALSE(console.empty());
-  test::expect_tail_and_record_line(console, {place}, line_of("    1    0.01"));
+  test::expect_tail_and_record_line(console, {" CANNOT USE IUNIT=3 (meq/ml.) FOR GAS TRACER", place},
+                                    line_of("    1    0.01"));
   test::expect_tail_and_record_line(echo_tail(3), {" CANNOT USE IUNIT=3 (meq/ml.) FOR GAS TRACER", place},
                                     line_of("    1    0.01"));
   EXPECT_EQ(std::count_if(console.begin(), console.end(), is_step_row), 0) << r.console;
