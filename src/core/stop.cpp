@@ -22,6 +22,7 @@ struct Block {
 struct StopState {
   Block file_block;
   bool console_block = false;  ///< a banner line went to the console since the last read
+  std::string console_banner;  ///< the last banner line written to the console
   int echo_unit = 0;
   std::map<std::string, InputPlace, std::less<>> places;  ///< remembered places of deck items
 };
@@ -113,11 +114,18 @@ namespace stop_watch {
 void line_written(int unit, std::string_view text) {
   StopState& s = state();
   if (unit == CONSOLE) {
-    if (is_banner(text)) s.console_block = true;
+    if (is_banner(text)) {
+      s.console_block = true;
+      s.console_banner = text;
+    }
     return;
   }
   Block& b = s.file_block;
   if (is_banner(text)) {
+    // A block begun on a file after another banner on the console is a new one: a warning the console
+    // showed earlier in the step (the iterative solver's) does not keep this block off the console. The
+    // same banner is the same block, written to the console first.
+    if (text != s.console_banner) s.console_block = false;
     b.unit = unit;
     b.lines.assign(1, std::string(text));
     b.open = true;
@@ -142,6 +150,7 @@ bool in_error_block(int unit) {
 void input_read() {
   StopState& s = state();
   s.console_block = false;
+  s.console_banner.clear();
   if (!s.file_block.open) return;
   s.file_block.open = false;
   s.file_block.lines.clear();

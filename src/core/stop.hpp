@@ -9,11 +9,13 @@
 // a text. Or it gives stop_run a stop text. The stop then takes care of the console and the echo file:
 //  - a stop text is written to the console and, when the echo file of the run (set_stop_echo_unit) is
 //    open, recorded there too;
-//  - without a text, the error block written last on a file unit is copied to the console, unless a
-//    banner line was written to the console itself since the last read (a block the routine wrote there
-//    already is not printed twice). The block is the banner line and the lines written after it on the
-//    same unit; a read of any input file, a write to another file unit or more than MAX_BLOCK_LINES lines
-//    end it, for it then was no error block of a stop;
+//  - without a text, the error block written last on a file unit is copied to the console, unless the
+//    routine wrote it there already (it is not printed twice): a banner line went to the console since
+//    the last read, after the block's banner or, the same banner, before it. A banner of another text on
+//    the console before the block's (a warning shown earlier) does not keep the block off the console.
+//    The block is the banner line and the lines written after it on the same unit; a read of any input
+//    file, a write to another file unit or more than MAX_BLOCK_LINES lines end it, for it then was no
+//    error block of a stop;
 //  - a stop about a value of the deck or a data file (stop_at, stop_at_last_read) then names the place of
 //    the value, on the console and the echo file:
 //        " *** VALUE IN ERROR: FILE <file>, LINE <n>"   (", LINES <a> TO <b>" for a record over lines).

@@ -9,6 +9,7 @@
 #include "core/format.hpp"
 #include "core/sp.hpp"
 #include "core/stop.hpp"
+#include "core/units.hpp"
 #include "data/flags.hpp"
 #include "data/groups.hpp"
 #include "data/unit_numbers.hpp"
@@ -47,16 +48,21 @@ const double OIL_FLOOR = sp(1e-7);
 /// Passes of the iterations on the aqueous composition before the run stops.
 constexpr int PASS_LIMIT = 100;
 
+/// The units the stop report goes to: the echo file, and the console, which the stop cannot copy a
+/// report without a banner line to.
+constexpr int REPORT_UNITS[] = {ECHO_UNIT, CONSOLE};
+
 /// The stop report's head; `rate` selects the rate-limited text.
 void report_head(bool rate) {
-  write_fmt(ECHO_UNIT, "1X 'STOP AT SUBROUTINE OSLBW -- '");
-  if (rate)
-    write_fmt(ECHO_UNIT,
-              "9X 'THE NON-EQ. AQUEOUS PHASE CONCENTRATIONS DID NOT ' 'CONVERGE AFTER 100 ITERATIONS.'");
-  else
-    write_fmt(ECHO_UNIT,
-              "9X 'THE EQ. AQUEOUS PHASE CONCENTRATIONS DID NOT ' 'CONVERGE AFTER 100 ITERATIONS.'");
-  write_fmt(ECHO_UNIT, "9X 'GRID NUMBER  AQUEOUS PHASE CONCENTRATIONS'");
+  for (const int unit : REPORT_UNITS) {
+    write_fmt(unit, "1X 'STOP AT SUBROUTINE OSLBW -- '");
+    if (rate)
+      write_fmt(unit,
+                "9X 'THE NON-EQ. AQUEOUS PHASE CONCENTRATIONS DID NOT ' 'CONVERGE AFTER 100 ITERATIONS.'");
+    else
+      write_fmt(unit, "9X 'THE EQ. AQUEOUS PHASE CONCENTRATIONS DID NOT ' 'CONVERGE AFTER 100 ITERATIONS.'");
+    write_fmt(unit, "9X 'GRID NUMBER  AQUEOUS PHASE CONCENTRATIONS'");
+  }
 }
 
 /// One block line of the stop report: XPH(i,1,1..NC), then XWAQ(i), nine to a line. The values are
@@ -66,7 +72,8 @@ void report_block(int i) {
   const int NC = COMPONENTS.NC;
   auto row = std::span<double>(&A.AQWK1(i, 1), std::size_t(NC));
   for (int k = 1; k <= NC; ++k) row[std::size_t(k - 1)] = BLOCKSTATE.XPH(i, 1, k);
-  write_fmt(ECHO_UNIT, "(13X,I5,5X,9E12.5,/,(23X,9E12.5))", i, std::span<const double>(row), A.XWAQ(i));
+  for (const int unit : REPORT_UNITS)
+    write_fmt(unit, "(13X,I5,5X,9E12.5,/,(23X,9E12.5))", i, std::span<const double>(row), A.XWAQ(i));
 }
 
 /// True for a block holding both an aqueous phase and oil: the blocks the update treats.
@@ -360,7 +367,8 @@ void OSLBW() {
         if (!failed) report_head(true);
         failed = true;
         report_block(i);
-        write_fmt(ECHO_UNIT, "36X 'THE EQ. WATER MOLE FR. IN AQUEOUS PHASE = ' E12.5", A.AQXW(i));
+        for (const int unit : REPORT_UNITS)
+          write_fmt(unit, "36X 'THE EQ. WATER MOLE FR. IN AQUEOUS PHASE = ' E12.5", A.AQXW(i));
       }
       if (failed) stop_run();
     }

@@ -141,6 +141,16 @@ void echo_list_line(std::string_view text) {
   write_line(2, " " + std::string(text));
 }
 
+std::string component_name(int i) {
+  std::string name = COMPONENTS.CNAME(i, 1).str() + COMPONENTS.CNAME(i, 2).str();
+  name.erase(name.find_last_not_of(' ') + 1);
+  return name;
+}
+
+std::string component_item(std::string_view item, int i) {
+  return std::string(item) + "(" + std::to_string(i) + ") OF COMPONENT " + component_name(i);
+}
+
 namespace {
 
 void write_refusal_head(std::string_view reason, std::string_view label) {
@@ -151,38 +161,48 @@ void write_refusal_head(std::string_view reason, std::string_view label) {
   write_line(2, "          " + std::string(label));
 }
 
-/// The name of component i as the deck gives it, without its trailing blanks.
-std::string component_name(int i) {
-  std::string name = COMPONENTS.CNAME(i, 1).str() + COMPONENTS.CNAME(i, 2).str();
-  name.erase(name.find_last_not_of(' ') + 1);
-  return name;
-}
-
 /// The critical pressure, temperature and volume and the molecular weight of every component must be
 /// positive, and its acentric factor that of a fluid: the equation-of-state constants divide by the first two
 /// and take the root of the reduced temperature, the viscosity correlations take the critical volume, and the
-/// mass densities scale with the molecular weight. The first value that is not stops the run, naming the
-/// component and the line of the value; the last record of R holds the seven values of each component in
-/// turn.
+/// mass densities scale with the molecular weight. The critical pressure, the critical temperature and the
+/// molecular weight must also be those of a substance (the bounds below). The first value that is not
+/// stops the run, naming the component and the line of the value; the last record of R holds the seven
+/// values of each component in turn.
 void check_critical_data(const ListReader& R) {
+  // Upper bounds of the substances a reservoir fluid holds, with room to spare. Water has the highest
+  // critical pressure of them (3200 psia; carbon dioxide 1070, hydrogen sulphide 1300) and the heaviest
+  // plus fractions the highest critical temperatures (below 2500 deg R up to molecular weights of 2000),
+  // the molecular weights of the heaviest characterised fractions lie below 2000 lb/lb-mole, and none is
+  // lighter than hydrogen (2.016). Beyond the bounds the value is a slip of the exponent or the decimal
+  // point (9E302 deg R, a critical pressure in kPa), and the equation of state or the densities of the
+  // first step lose every digit.
+  constexpr ValueRange CRITICAL_PRESSURE{0.0, 5000.0, true, false, "ABOVE 0 AND AT MOST 5000 PSIA"};
+  constexpr ValueRange CRITICAL_TEMPERATURE{0.0, 5000.0, true, false, "ABOVE 0 AND AT MOST 5000 DEG R"};
+  constexpr ValueRange MOLECULAR_WEIGHT{1.0, 5000.0, false, false, "1 TO 5000 LB/LB-MOLE"};
   struct Quantity {
     const char* name;
     const char* reason;
     const Array<double, 1>& value;
-    int position;  ///< among the seven values of a component
+    int position;             ///< among the seven values of a component
+    const ValueRange* range;  ///< the range of a positive value, null for none
   };
   const auto& C = COMPONENTS;
-  const Quantity quantities[] = {{"PCRIT", "CRITICAL PRESSURE PCRIT MUST BE POSITIVE.", C.PCRIT, 0},
-                                 {"TCRIT", "CRITICAL TEMPERATURE TCRIT MUST BE POSITIVE.", C.TCRIT, 1},
-                                 {"VCRIT", "CRITICAL VOLUME VCRIT MUST BE POSITIVE.", C.VCRIT, 2},
-                                 {"CMW", "MOLECULAR WEIGHT CMW MUST BE POSITIVE.", C.CMW, 3}};
+  const Quantity quantities[] = {
+      {"PCRIT", "CRITICAL PRESSURE PCRIT MUST BE POSITIVE.", C.PCRIT, 0, &CRITICAL_PRESSURE},
+      {"TCRIT", "CRITICAL TEMPERATURE TCRIT MUST BE POSITIVE.", C.TCRIT, 1, &CRITICAL_TEMPERATURE},
+      {"VCRIT", "CRITICAL VOLUME VCRIT MUST BE POSITIVE.", C.VCRIT, 2, nullptr},
+      {"CMW", "MOLECULAR WEIGHT CMW MUST BE POSITIVE.", C.CMW, 3, &MOLECULAR_WEIGHT}};
   for (int i = 1; i <= C.NC; ++i)
     for (const Quantity& q : quantities) {
-      if (q.value(i) > 0.0) continue;
+      const InputPlace where = R.value_place(7L * (i - 1) + q.position);
+      if (q.value(i) > 0.0) {
+        if (q.range) check_deck_value("READHC", component_item(q.name, i), q.value(i), *q.range, where);
+        continue;
+      }
       write_refusal_head(q.reason,
                          std::string(q.name) + "(" + std::to_string(i) + "), COMPONENT " + component_name(i));
       write_fmt(2, "1X F16.4", q.value(i));
-      stop_at(R.value_place(7L * (i - 1) + q.position));
+      stop_at(where);
     }
   // The acentric factor is -log10(Psat / PCRIT) - 1 at 0.7 TCRIT: above -1 for any vapour pressure below
   // the critical one (the quantum gases, the lowest, lie near -0.4), and no characterised heavy fraction
@@ -191,8 +211,8 @@ void check_critical_data(const ListReader& R) {
   constexpr ValueRange ACENTRIC_FACTOR{-1.0, 3.0, true, false, "ABOVE -1 AND AT MOST 3"};
   constexpr int ACEN_POSITION = 4;  // among the seven values of a component
   for (int i = 1; i <= C.NC; ++i)
-    check_deck_value("READHC", "ACEN(" + std::to_string(i) + ") OF COMPONENT " + component_name(i), C.ACEN(i),
-                     ACENTRIC_FACTOR, R.value_place(7L * (i - 1) + ACEN_POSITION));
+    check_deck_value("READHC", component_item("ACEN", i), C.ACEN(i), ACENTRIC_FACTOR,
+                     R.value_place(7L * (i - 1) + ACEN_POSITION));
 }
 
 }  // namespace
@@ -323,6 +343,9 @@ void readhc_head(ListReader& R, ReadhcHead& head) {
     for (int i = 1; i <= NC; ++i) rec.add("OMEGAA", i, C.OMEGAA(i)).add("OMEGAB", i, C.OMEGAB(i));
     rec.read(R);
   }
+  // Checked once the equation of state is known (readhc_options).
+  head.omega_places.clear();
+  for (long k = 0; k < 2L * NC; ++k) head.omega_places.push_back(R.value_place(k));
   write_critical_table(true);
 
   // 13. Component copies of the PVT laboratory, in atm and K.

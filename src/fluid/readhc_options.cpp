@@ -8,6 +8,7 @@
 #include "core/record.hpp"
 #include "core/stop.hpp"
 #include "core/units.hpp"
+#include "data/deck_check.hpp"
 #include "data/groups.hpp"
 #include "fluid/readhc_steps.hpp"
 
@@ -32,6 +33,36 @@ namespace {
 
 /// The Lohrenz-Bray-Clark coefficients used when the deck gives none, stored ten times over.
 constexpr double DEFAULT_LBCCOEF[5] = {1.023, 0.23364, 0.58533, -0.40758, 0.093324};
+
+/// OMEGAA and OMEGAB of every component within a factor of two of the values of its equation of state
+/// (Peng-Robinson 0.45724 and 0.07780, Redlich-Kwong 0.42748 and 0.08664): a fit of the equation of
+/// state to laboratory data moves them by some tens of percent, not by a factor of two, and a value
+/// beyond is a slip (a decimal comma, "0,45724", read as the two values 0 and 45724). The
+/// three-parameter cubic (IEOS = 2) forms its own from the acentric factor and uses none.
+void check_omegas(const ReadhcHead& head) {
+  struct Textbook {
+    double value;
+    const char* allowed;
+  };
+  constexpr Textbook PENG_ROBINSON[2] = {
+      {0.45724, "0.22862 TO 0.91448 (HALF TO TWICE 0.45724, PENG-ROBINSON)"},
+      {0.07780, "0.0389 TO 0.1556 (HALF TO TWICE 0.0778, PENG-ROBINSON)"}};
+  constexpr Textbook REDLICH_KWONG[2] = {
+      {0.42748, "0.21374 TO 0.85496 (HALF TO TWICE 0.42748, REDLICH-KWONG)"},
+      {0.08664, "0.04332 TO 0.17328 (HALF TO TWICE 0.08664, REDLICH-KWONG)"}};
+  const int IEOS = EOSOPTS.IEOS;
+  if (IEOS != 1 && IEOS != 3) return;
+  const Textbook* textbook = IEOS == 1 ? PENG_ROBINSON : REDLICH_KWONG;
+  const char* const names[2] = {"OMEGAA", "OMEGAB"};
+  const auto& C = COMPONENTS;
+  for (int i = 1; i <= C.NC; ++i)
+    for (int a = 0; a < 2; ++a) {
+      const double v = a == 0 ? C.OMEGAA(i) : C.OMEGAB(i);
+      if (v >= 0.5 * textbook[a].value && v <= 2.0 * textbook[a].value) continue;
+      refuse_deck_value("READHC", component_item(names[a], i), v, textbook[a].allowed,
+                        head.omega_places[std::size_t(2 * (i - 1) + a)]);
+    }
+}
 
 constexpr const char* EOS_OPTIONS_ECHO =
     "/ 7X 'IEOS' 6X 'IPEM' 5X 'ISTAM' 6X 'IEST' 6X 'IVSP' 8X 'KI' / 1X 6I10";
@@ -103,6 +134,7 @@ void readhc_options(ListReader& R, const ReadhcHead& head) {
   // The trial-phase derivatives of the minimisation stability test exist for IEOS 1 and 3 only.
   if (E.ISTAM == 1 && E.IEOS == 2)
     readhc_refuse("STABILITY TEST BY MINIMIZATION (ISTAM = 1) NEEDS IEOS = 1 OR 3.", " ISTAM", E.ISTAM);
+  check_omegas(head);
 
   // 5. Volume shift: only with Peng-Robinson, and not with the aquifer option (the densities then
   //    apply the shift parameters themselves).

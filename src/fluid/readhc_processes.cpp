@@ -225,6 +225,8 @@ void read_polymer(ListReader& R) {
   R.skip_comments();
   R.read("EPRPLY BRK CRK", P.EPRPLY, P.BRK, P.CRK);
   write_fmt(2, "1X 4X 'EPRPLY' 4X '   BRK' 4X '   CRK' / 1X F10.3 2E10.3", P.EPRPLY, P.BRK, P.CRK);
+  // The polymer's share of the pore space: its concentrations divide by it.
+  check_read_value("READHC", "EPRPLY", P.EPRPLY, {0.0, 1.0, true, false, "ABOVE 0 AND AT MOST 1"}, 0);
   if (TRACERS.ITYPET(P.NPOLYT) != 1) {
     P.IFPLYT = 0;
     write_fmt(2,

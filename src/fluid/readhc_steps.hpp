@@ -2,6 +2,7 @@
 // The three consecutive stretches of READHC and what they share: the component head (title, components,
 // critical data, binary coefficients), the option records (phases, viscosity, equation of state, flash
 // controls) and the tracer and process records.
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,6 +15,7 @@ namespace mrx {
 /// What the head hands on to the option records.
 struct ReadhcHead {
   double vcrit2_as_read = 0;  ///< VCRIT(2) as the deck gave it, before the brine correction (IAQUIF = 1)
+  std::vector<InputPlace> omega_places;  ///< OMEGAA(1), OMEGAB(1), OMEGAA(2), ... where the deck gives them
 };
 
 void readhc_head(ListReader& R, ReadhcHead& head);
@@ -22,6 +24,11 @@ void readhc_processes(ListReader& R);
 
 /// A name line: column 1 ignored, columns 2 to 9 the 8-character name, kept as two 4-character halves.
 void read_name_line(ListReader& R, FixedString<4>& first, FixedString<4>& second);
+
+/// The name of component i as the deck gives it, without its trailing blanks.
+std::string component_name(int i);
+/// A value of component i as messages name it: "ACEN(2) OF COMPONENT NC4".
+std::string component_item(std::string_view item, int i);
 
 /// The names of components 1..NC as 4-character halves side by side, for A4 A4 headings.
 std::vector<FixedString<4>> component_name_halves();

@@ -4,6 +4,7 @@
 
 #include "core/format.hpp"
 #include "core/stop.hpp"
+#include "core/units.hpp"
 #include "data/geomech.hpp"
 #include "data/grid.hpp"
 #include "data/runcontrol.hpp"
@@ -63,7 +64,8 @@ void PE_BC_MATRIX() {
     for_prescribed([&](int f, int d) {
       for_face_nodes(f, [&](int n, int L) {
         if (M.STIFFD(DIAG[d - 1], n) == 0.0) {
-          write_list(ECHO_UNIT, WRONG_STIFF[f - 1]);
+          // The line has no banner for the stop to copy: the console gets it too.
+          for (const int unit : {ECHO_UNIT, CONSOLE}) write_list(unit, WRONG_STIFF[f - 1]);
           stop_run({}, GEOMECH_STOP);
         }
         M.DISP(n, d) = M.EBCON(L, d, f);

@@ -100,7 +100,11 @@ void readrs_rock_water_and_switches(ListReader& deck, ReadrsWork& w) {
     deck.read("MW VISCW VISCG VISCO DENG DENO", RF.MW, RF.VISCW, RF.VISCG, RF.VISCO, RF.DENG, RF.DENO);
   else
     deck.read("MW VISCW", RF.MW, RF.VISCW);
-  check_read_value("READRS", "MW", RF.MW, POSITIVE, 0);
+  // Water weighs 18.015 lb/lb-mole, heavy water 20.03, and a brine's mean molecular weight rises to
+  // about 22 at halite saturation; a value outside is a slip (1.8E11), and the water's mass densities
+  // and the echo's F10.4 field follow it.
+  constexpr ValueRange WATER_MOLECULAR_WEIGHT{16.0, 30.0, false, false, "16 TO 30 LB/LB-MOLE"};
+  check_read_value("READRS", "MW", RF.MW, WATER_MOLECULAR_WEIGHT, 0);
   check_read_value("READRS", "VISCW", RF.VISCW, POSITIVE, 1);
   if (w.variant->fluid_constants) {
     // A constant viscosity or density of 0 leaves the phase to the viscosity model or the equation of

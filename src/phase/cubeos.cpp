@@ -165,7 +165,9 @@ void CUBEOS(int IPH, double T, double P, double& Z, const Array<double, 1>& x, A
 
   const double v = Z * RT / P;
   if (b > v) {
-    write_line(MES_UNIT, " THE VOLUMES FOUND IN CUBEOS IS UNREALISTIC");
+    // The line has no banner for the stop to copy: the console gets it too.
+    for (const int unit : {MES_UNIT, CONSOLE})
+      write_line(unit, " THE VOLUMES FOUND IN CUBEOS IS UNREALISTIC");
     stop_run();
   }
   const double h = c1 - c2;

@@ -43,9 +43,12 @@ void print_k_table(int n, const Array<double, 1>& P, const Array<double, 2>& K) 
 }  // namespace
 
 [[noreturn]] void lab_refuse(std::string_view reason) {
-  write_line(MES_UNIT, reason);
-  write_line(MES_UNIT, " CAN NOT BE USED IN THIS CASE");
-  write_line(MES_UNIT, "");
+  // The lines have no banner for the stop to copy: the console gets them too.
+  for (const int unit : {MES_UNIT, CONSOLE}) {
+    write_line(unit, reason);
+    write_line(unit, " CAN NOT BE USED IN THIS CASE");
+    write_line(unit, "");
+  }
   // The K-value option of the deck asked for the fit this fluid cannot give.
   stop_for_item("KI");
 }
@@ -182,7 +185,7 @@ void lab_saturation_stages(double PSAT, Array<double, 1>& P) {
   } else if (PSAT >= 1.0) {
     step = sp(0.1);
   } else {
-    write_line(KTAB_UNIT, " SATURATION PRESSURE IS TOO LOW ");
+    for (const int unit : {KTAB_UNIT, CONSOLE}) write_line(unit, " SATURATION PRESSURE IS TOO LOW ");
     stop_for_item("KI");
   }
   for (int k = 1; k <= STAGES; ++k) P(k) = PSAT - (k - 1) * step;

@@ -9,6 +9,7 @@
 #include "core/format.hpp"
 #include "core/sp.hpp"
 #include "core/stop.hpp"
+#include "core/units.hpp"
 #include "data/groups.hpp"
 #include "data/unit_numbers.hpp"
 #include "output/output.hpp"
@@ -27,14 +28,22 @@ constexpr const char* FMT_STOP_LINE =
 /// A row block's values, five to a line.
 constexpr const char* FMT_ROW_VALUES = "(1X,5E16.6)";
 
+/// A line of the report, on the echo file and the console: the history report rewritten before the
+/// stop ends the echo file's block, so the stop cannot copy it to the console itself.
+template <class... Args>
+void report(const char* format, const Args&... args) {
+  write_fmt(ECHO_UNIT, format, args...);
+  write_fmt(CONSOLE, format, args...);
+}
+
 /// One row block: the heading, then a(I,1..NC1), five values to a line. The values are gathered on
 /// this stop path only.
 void row_block(const char* heading, const Array<double, 2>& a, int I) {
   const int NC1 = COMPONENTS.NC1;
   std::vector<double> row(std::size_t(NC1 > 0 ? NC1 : 0));
   for (int k = 1; k <= NC1; ++k) row[std::size_t(k - 1)] = a(I, k);
-  write_fmt(ECHO_UNIT, "1X A", heading);
-  write_fmt(ECHO_UNIT, FMT_ROW_VALUES, std::span<const double>(row));
+  report("1X A", heading);
+  report(FMT_ROW_VALUES, std::span<const double>(row));
 }
 
 /// After the report: the history report is rewritten, then the run stops without a text of its own.
@@ -58,12 +67,12 @@ void check_provisional_amounts(int k, const Array<double, 1>& amount, bool aqueo
   // The reported amounts are those of the start of the step: nothing is updated yet.
   const auto& N = aqueous ? AQUEOUS.TNKW : BLOCKSTATE.TNK;
   const auto& R = aqueous ? AQUEOUS.DTNKW : BLOCKSTATE.DTNK;
-  write_fmt(ECHO_UNIT, FMT_BANNER);
+  report(FMT_BANNER);
   if (aqueous)
-    write_fmt(ECHO_UNIT, "1X 'TNKW(' I4 ',' I2 ') = ' E20.10", I, k, N(I, k));
+    report("1X 'TNKW(' I4 ',' I2 ') = ' E20.10", I, k, N(I, k));
   else
-    write_fmt(ECHO_UNIT, "1X 'TNK(' I4 ',' I2 ') = ' E20.10", I, k, N(I, k));
-  write_fmt(ECHO_UNIT, FMT_STOP_LINE);
+    report("1X 'TNK(' I4 ',' I2 ') = ' E20.10", I, k, N(I, k));
+  report(FMT_STOP_LINE);
   row_block(aqueous ? "TNKW(I,K)" : "TNK(I,K)", N, I);
   row_block(aqueous ? "DTNKW(I,K)" : "DTNK(I,K)", R, I);
   stop_after_report();
@@ -77,9 +86,9 @@ void check_hydrocarbon_totals(const Array<double, 1>& H) {
     if (std::fabs(H(i)) < EPS10) I = i;
   if (I == 0) return;
   if (RUNCONTROL.step_redo_armed) throw StepFailed{};
-  write_fmt(ECHO_UNIT, FMT_BANNER);
-  write_fmt(ECHO_UNIT, "1X 'TOTAL HYDROCARBON MOLES AT BLOCK ' I4 ' = ' E20.10", I, H(I));
-  write_fmt(ECHO_UNIT, FMT_STOP_LINE);
+  report(FMT_BANNER);
+  report("1X 'TOTAL HYDROCARBON MOLES AT BLOCK ' I4 ' = ' E20.10", I, H(I));
+  report(FMT_STOP_LINE);
   row_block("TNK(I,K)", BLOCKSTATE.TNK, I);
   stop_after_report();
 }
@@ -98,9 +107,9 @@ void check_mole_fractions() {
   }
   if (I == 0) return;
   if (RUNCONTROL.step_redo_armed) throw StepFailed{};
-  write_fmt(ECHO_UNIT, FMT_BANNER);
-  write_fmt(ECHO_UNIT, "1X 'Z(' I4 ' , ' I2 ') = ' E20.10", I, K, OMFR(I, K));
-  write_fmt(ECHO_UNIT, FMT_STOP_LINE);
+  report(FMT_BANNER);
+  report("1X 'Z(' I4 ' , ' I2 ') = ' E20.10", I, K, OMFR(I, K));
+  report(FMT_STOP_LINE);
   row_block("TNK(I,K)", BLOCKSTATE.TNK, I);
   stop_after_report();
 }

@@ -40,20 +40,70 @@ std::string segment_text(int seg) {
 /// routines switch it (and, for a capped injector, apply its gas-rate cap).
 constexpr ValueRange SWITCH_OFF_OR_ON{0.0, 1.0, false, false, "0 OR 1"};
 
+/// The largest magnitude of a well rate, rate target or gas-rate cap, in the item's own units: 1e9
+/// lb-moles/d, STB/d or MSCF/d. The largest wells flow some 1e5 STB/d of liquid or 1e6 MSCF/d of gas;
+/// a rate beyond the bound is a slip of the exponent, and its moles over a step would overflow the
+/// block amounts. Injection is positive, production negative (0 is a shut-in rate).
+constexpr double LARGEST_WELL_RATE = 1e9;
+constexpr ValueRange INJECTED_MOLES{0.0, LARGEST_WELL_RATE, false, false, "0 TO 1E+09 LB-MOLES/D"};
+constexpr ValueRange INJECTED_WATER{0.0, LARGEST_WELL_RATE, false, false, "0 TO 1E+09 STB/D"};
+constexpr ValueRange INJECTED_GAS{0.0, LARGEST_WELL_RATE, false, false, "0 TO 1E+09 MSCF/D"};
+constexpr ValueRange PRODUCED_MOLES{-LARGEST_WELL_RATE, 0.0, false, false,
+                                    "-1E+09 TO 0 LB-MOLES/D (PRODUCTION IS NEGATIVE)"};
+constexpr ValueRange PRODUCED_OIL{-LARGEST_WELL_RATE, 0.0, false, false,
+                                  "-1E+09 TO 0 STB/D (PRODUCTION IS NEGATIVE)"};
+
+/// A bottom-hole pressure, the target of a pressure well and the limit of a rate well: no reservoir or
+/// well reaches 50000 psia (the deepest and hottest reservoirs some 30000).
+constexpr ValueRange WELL_PRESSURE{0.0, 50000.0, false, false, "0 TO 50000 PSIA"};
+
+/// The step sizes of the automatic step control [days]: the echo of the segment writes DTMAX and DTMIN
+/// in F9.5 fields, which hold at most 999.99999 (nearly three years a step, beyond any segment's need).
+constexpr double LARGEST_STEP_SIZE = 999.99999;
+constexpr ValueRange STEP_LIMIT{0.0, LARGEST_STEP_SIZE, true, false, "ABOVE 0 AND AT MOST 999.99999 DAYS"};
+/// A DTMIN of 0 sets no floor under the automatic steps; with fixed steps neither size is used, but
+/// both are echoed.
+constexpr ValueRange STEP_FLOOR{0.0, LARGEST_STEP_SIZE, false, false, "0 TO 999.99999 DAYS"};
+
+/// Where the scan stands: the segment it reads, the line of that segment's record (0 until read) and
+/// that of the segment before.
+struct SegmentPlace {
+  int seg = 0;
+  int line = 0;
+  int previous_line = 0;
+};
+
+/// Before a record of the scan: the line that a fault of its reader adds (an end of the file, or a word
+/// where a number should stand) names the record looked for and where its segment starts, so that a
+/// section cut short (its end record, TM = 0, missing) says what was being read.
+void expect_record(ListReader& r, const SegmentPlace& at, const std::string& record) {
+  const std::string seg = std::to_string(at.seg);
+  std::string hint = "RECURRENT DATA: READING " + record + " OF SEGMENT " + seg;
+  if (at.line > 0)
+    hint +=
+        ", WHOSE SEGMENT RECORD IS LINE " + std::to_string(at.line) + " (THE DATA END WITH A RECORD TM = 0)";
+  else if (at.seg > 1)
+    hint += " OR THE END RECORD (TM = 0); THE LAST SEGMENT READ, SEGMENT " + std::to_string(at.seg - 1) +
+            ", HAS ITS SEGMENT RECORD AT LINE " + std::to_string(at.previous_line);
+  r.set_fault_hint(std::move(hint));
+}
+
 /// Reads the type record of code `code` for the form only, checking the bottom-hole pressure, the water
-/// fraction, an injector's rate targets and gas-rate cap (none below 0: a negative target would
-/// produce from an injector) and the control switch; returns NCOMP of an injector (0 for a producer).
-int scan_type_record(ListReader& r, int w, int code, bool angle) {
+/// fraction, the rate targets and an injector's gas-rate cap (an injector's none below 0: a negative
+/// target would produce from it; a producer's none above 0) and the control switch; returns NCOMP of an
+/// injector (0 for a producer).
+int scan_type_record(ListReader& r, const SegmentPlace& at, int w, int code, bool angle) {
   int NCOMP = 0, ISWITCH = 0;
   double QT = 0.0, H2OFRAC = 0.0, PBH = 0.0, RATESC = 0.0, ANG = 0.0, QW = 0.0, QG = 0.0;
   // Value indices in the record of the bottom-hole pressure, the switch and the cap (-1: not read).
   long pbh_at = 0, switch_at = -1, cap_at = -1;
   const std::string of = " OF WELL " + std::to_string(w);
+  expect_record(r, at, of_well("THE TYPE RECORD", w));
   r.skip_comments();
   switch (code) {
     case 1:
       r.read("QT H2OFRAC NCOMP ISWITCH PBH", QT, H2OFRAC, NCOMP, ISWITCH, PBH);
-      check_read_value("READTQ", "QT" + of, QT, NON_NEGATIVE, 0);
+      check_read_value("READTQ", "QT" + of, QT, INJECTED_MOLES, 0);
       pbh_at = 4, switch_at = 3;
       break;
     case 2:
@@ -66,12 +116,13 @@ int scan_type_record(ListReader& r, int w, int code, bool angle) {
       break;
     case 4:
       r.read("QPSPEC(1) QPSPEC(3) NCOMP ISWITCH PBH RATESC", QW, QG, NCOMP, ISWITCH, PBH, RATESC);
-      check_read_value("READTQ", "QPSPEC(1)" + of, QW, NON_NEGATIVE, 0);
-      check_read_value("READTQ", "QPSPEC(3)" + of, QG, NON_NEGATIVE, 1);
+      check_read_value("READTQ", "QPSPEC(1)" + of, QW, INJECTED_WATER, 0);
+      check_read_value("READTQ", "QPSPEC(3)" + of, QG, INJECTED_GAS, 1);
       pbh_at = 4, switch_at = 3, cap_at = 5;
       break;
     case -1:
       r.read("QT ISWITCH PBH", QT, ISWITCH, PBH);
+      check_read_value("READTQ", "QT" + of, QT, PRODUCED_MOLES, 0);
       pbh_at = 2, switch_at = 1;
       break;
     case -2:
@@ -82,15 +133,16 @@ int scan_type_record(ListReader& r, int w, int code, bool angle) {
       break;
     case -4:
       r.read("QPSPEC(2) ISWITCH PBH", QT, ISWITCH, PBH);
+      check_read_value("READTQ", "QPSPEC(2)" + of, QT, PRODUCED_OIL, 0);
       pbh_at = 2, switch_at = 1;
       break;
     default:
       break;
   }
   if (switch_at >= 0) check_read_value("READTQ", "ISWITCH" + of, ISWITCH, SWITCH_OFF_OR_ON, switch_at);
-  check_read_value("READTQ", "PBH" + of, PBH, NON_NEGATIVE, pbh_at);
+  check_read_value("READTQ", "PBH" + of, PBH, WELL_PRESSURE, pbh_at);
   // A cap of 0 is no cap.
-  if (cap_at >= 0) check_read_value("READTQ", "RATESC" + of, RATESC, NON_NEGATIVE, cap_at);
+  if (cap_at >= 0) check_read_value("READTQ", "RATESC" + of, RATESC, INJECTED_GAS, cap_at);
   if (code == 1 || code == 2) check_read_value("READTQ", "H2OFRAC" + of, H2OFRAC, FRACTION, 1);
   if (code <= 0) return 0;
   const std::string where = of_well("THE TYPE RECORD", w);
@@ -101,14 +153,15 @@ int scan_type_record(ListReader& r, int w, int code, bool angle) {
 }
 
 /// The composition lines of an injector: components in range, fractions in 0..1 summing to 1.
-void scan_composition(ListReader& r, int w, int NCOMP) {
-  r.skip_comments();
+void scan_composition(ListReader& r, const SegmentPlace& at, int w, int NCOMP) {
   const std::string of = " OF WELL " + std::to_string(w);
   double sum = 0.0;
   InputPlace lines;
   for (int l = 1; l <= NCOMP; ++l) {
     int k = 0;
     double z = 0.0;
+    expect_record(r, at, of_well("COMPOSITION LINE " + std::to_string(l), w));
+    if (l == 1) r.skip_comments();
     r.read("COMPONENT ZINJ", k, z);
     readtq_require_range("COMPONENT", k, 1, COMPONENTS.NC,
                          of_well("COMPOSITION LINE " + std::to_string(l), w));
@@ -123,26 +176,30 @@ void scan_composition(ListReader& r, int w, int NCOMP) {
 }
 
 /// The tracer lines of an injector; a rate injector (type 1 or 4) must be able to form each tracer's rate.
-void scan_tracers(ListReader& r, int w, int code) {
+void scan_tracers(ListReader& r, const SegmentPlace& at, int w, int code) {
   const int NCTR = TRACERS.NCTR;
   int NCOMPT = 0;
+  expect_record(r, at, of_well("THE TRACER COUNT", w));
   r.skip_comments();
   r.read("NCOMPT", NCOMPT);
   readtq_require_range("NCOMPT", NCOMPT, 0, NCTR, of_well("THE TRACER COUNT", w));
   if (NCOMPT <= 0) return;
-  r.skip_comments();
   for (int l = 1; l <= NCOMPT; ++l) {
     int t = 0;
     double conc = 0.0;
+    expect_record(r, at, of_well("TRACER LINE " + std::to_string(l), w));
+    if (l == 1) r.skip_comments();
     r.read("TRACER TRINJC", t, conc);
     readtq_require_range("TRACER", t, 1, NCTR, of_well("TRACER LINE " + std::to_string(l), w));
     if (code == 1 || code == 4) require_rate_tracer_unit(t);
   }
 }
 
-/// One well record of segment seg.
-void scan_well_record(ListReader& r, int seg) {
+/// Well record l of segment at.seg.
+void scan_well_record(ListReader& r, const SegmentPlace& at, int l) {
+  const int seg = at.seg;
   int w = 0, code = 0;
+  expect_record(r, at, "WELL RECORD " + std::to_string(l));
   r.skip_comments();
   r.read("WELL IWTYPE", w, code);
   readtq_require_range("WELL NO.", w, 1, WELLS.NW, "A WELL RECORD" + segment_text(seg));
@@ -150,9 +207,9 @@ void scan_well_record(ListReader& r, int seg) {
   // Codes 3 and -3 have no record to read.
   if (code == 3 || code == -3) readtq_refuse_constant_volume();
   if (code == 0) return;
-  const int NCOMP = scan_type_record(r, w, code, GRID.INUG == 1);
-  if (code > 0 && NCOMP >= 1) scan_composition(r, w, NCOMP);
-  if (code > 0 && TRACERS.IFLAGT >= 1) scan_tracers(r, w, code);
+  const int NCOMP = scan_type_record(r, at, w, code, GRID.INUG == 1);
+  if (code > 0 && NCOMP >= 1) scan_composition(r, at, w, NCOMP);
+  if (code > 0 && TRACERS.IFLAGT >= 1) scan_tracers(r, at, w, code);
 }
 
 /// The first of times(1..count) after `start`; +infinity for none. The rows are in increasing order.
@@ -183,9 +240,12 @@ void scan_recurrent_data() {
   // time, so there only the order of the segments is checked.
   double start =
       RC.ISTART == 2 ? -std::numeric_limits<double>::infinity() : (OUTPUTCTL.IPV == 0 ? RC.TIME : RC.PVINJ);
+  SegmentPlace at;
   for (int seg = 1;; ++seg) {
     double TM = 0.0, DT = 0.0, GORLIM = 0.0, WORLIM = 0.0;
     int NWELLS = 0;
+    at = {seg, 0, at.line};
+    expect_record(r, at, "THE SEGMENT RECORD TM DT NWELLS GORLIM WORLIM");
     r.skip_comments();
     r.read("TM DT NWELLS GORLIM WORLIM", TM, DT, NWELLS, GORLIM, WORLIM);
     const std::string of = segment_text(seg);
@@ -195,11 +255,13 @@ void scan_recurrent_data() {
                      {0.0, NO_BOUND, true, false, "ABOVE 0, OR 0 FOR THE END RECORD"});
     check_read_value("READTQ", "DT" + of, DT, POSITIVE, 1);
     const InputPlace segment_place = r.record_place();
+    at.line = segment_place.first_line;
 
     int IESOCF = TIME_CRITERION;
     if (GRID.INUG == 1) {
       int IHCLIM = 0;
       double HCLIM = 0.0, H2OLIM = 0.0;
+      expect_record(r, at, "THE END-CRITERION RECORD IESOCF IHCLIM HCLIM H2OLIM");
       r.skip_comments();
       r.read("IESOCF IHCLIM HCLIM H2OLIM", IESOCF, IHCLIM, HCLIM, H2OLIM);
       const std::string where = "THE END-CRITERION RECORD" + of;
@@ -229,19 +291,19 @@ void scan_recurrent_data() {
     }
 
     double DTMAX = 0.0, DTMIN = 0.0, DSLIM = 0.0, DPLIM = 0.0, DVLIM = 0.0, DMFACT = 0.0;
+    expect_record(r, at, "THE STEP CONTROLS DTMAX DTMIN DSLIM DPLIM DVLIM DMFACT");
     r.skip_comments();
     r.read("DTMAX DTMIN DSLIM DPLIM DVLIM DMFACT", DTMAX, DTMIN, DSLIM, DPLIM, DVLIM, DMFACT);
     // The automatic step control works between DTMIN and DTMAX; fixed steps use neither.
+    check_read_value("READTQ", "DTMAX" + of, DTMAX, RC.MDT == 1 ? STEP_LIMIT : STEP_FLOOR, 0);
+    check_read_value("READTQ", "DTMIN" + of, DTMIN, STEP_FLOOR, 1);
     if (RC.MDT == 1) {
-      check_read_value("READTQ", "DTMAX" + of, DTMAX, POSITIVE, 0);
-      // A DTMIN of 0 sets no floor under the automatic steps.
-      check_read_value("READTQ", "DTMIN" + of, DTMIN, NON_NEGATIVE, 1);
       if (DTMIN > DTMAX) {
         warn_deck_value("DTMIN = " + value_text(DTMIN) + " ABOVE DTMAX = " + value_text(DTMAX) + of + " (" +
                         place_text(r.record_place()) + "): THE STEPS ARE DTMAX");
       }
     }
-    for (int l = 1; l <= NWELLS; ++l) scan_well_record(r, seg);
+    for (int l = 1; l <= NWELLS; ++l) scan_well_record(r, at, l);
   }
 }
 

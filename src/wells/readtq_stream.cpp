@@ -15,6 +15,7 @@
 
 #include "core/format.hpp"
 #include "core/stop.hpp"
+#include "core/units.hpp"
 #include "data/groups.hpp"
 #include "data/unit_numbers.hpp"
 #include "fluid/fluid.hpp"
@@ -161,7 +162,9 @@ double water_tracer_rate(double Qw, double Ct, int unit) {
 
 void require_rate_tracer_unit(int t) {
   if (TRACERS.ITYPET(t) != 3 || TRACERS.IUNIT(t) != 3) return;
-  write_fmt(ECHO_UNIT, "1X 'CANNOT USE IUNIT=3 (meq/ml.) FOR GAS TRACER'");
+  // The line has no banner for the stop to copy: the console gets it too.
+  for (const int unit : {ECHO_UNIT, CONSOLE})
+    write_fmt(unit, "1X 'CANNOT USE IUNIT=3 (meq/ml.) FOR GAS TRACER'");
   // The tracer line of this tracer was read last.
   stop_at_last_read();
 }

@@ -81,6 +81,19 @@ TEST_F(Stop, ErrorBlockOfAFileGoesToTheConsoleOnce) {
               " ***** ERROR *****\n PROGRAM STOPPED IN MAIN DUE TO\n");
   }
 
+  // A warning the console showed earlier (the iterative solver's, with no read since) is another block:
+  // the error block of the stop still reaches the console.
+  EXPECT_EQ(
+      console_of([&] {
+        write_line(CONSOLE, " **************** W A R N I N G    E R R O R ****************");
+        write_line(CONSOLE, " ROUTINE CGS");
+        write_line(ECHO, " ***** ERROR *****");
+        write_line(ECHO, " PROGRAM STOPPED AT TIME STEP 1, TIME 1: THE PRESSURE SOLVE DID NOT CONVERGE");
+        stop_run();
+      }),
+      " **************** W A R N I N G    E R R O R ****************\n ROUTINE CGS\n"
+      " ***** ERROR *****\n PROGRAM STOPPED AT TIME STEP 1, TIME 1: THE PRESSURE SOLVE DID NOT CONVERGE\n");
+
   // The banners of the house, on any file unit (here the message file of the flash).
   for (const char* banner : {" *****ERROR *****", "***** ERROR *****", " ***** MESSAGE *****"}) {
     SCOPED_TRACE(banner);

@@ -250,7 +250,9 @@ TEST_F(OilUpdate, ReportsAnEquilibriumThatDoesNotConverge) {
   open_unit(2, "TEST.ECH", Status::Unknown);
   set_stop_echo_unit(2);
   AQUEOUS.ROSWT(3, 2) = std::nan("");  // block 4 lies above the table: its coefficient is not a number
+  testing::internal::CaptureStdout();
   EXPECT_THROW(OSLBW(), RunStopped);
+  const std::string console = testing::internal::GetCapturedStdout();
   const auto lines = echo();
   ASSERT_GE(lines.size(), 4u);
   const std::size_t n = lines.size();
@@ -259,6 +261,8 @@ TEST_F(OilUpdate, ReportsAnEquilibriumThatDoesNotConverge) {
             "         THE EQ. AQUEOUS PHASE CONCENTRATIONS DID NOT CONVERGE AFTER 100 ITERATIONS.");
   EXPECT_EQ(lines[n - 2], "         GRID NUMBER  AQUEOUS PHASE CONCENTRATIONS");
   EXPECT_EQ(lines[n - 1].substr(0, 23), "                 4     ");
+  // The report has no banner line for the stop to copy: it is written on the console too.
+  EXPECT_EQ(console, lines[n - 4] + "\n" + lines[n - 3] + "\n" + lines[n - 2] + "\n" + lines[n - 1] + "\n");
 }
 
 }  // namespace

@@ -347,7 +347,7 @@ TEST_F(Readhc, TracersPolymerOilDissolutionAndFoam) {
   // Polymer.
   EXPECT_EQ(POLYMER.IFPLYT, 1);
   EXPECT_EQ(POLYMER.NPOLYT, 3);
-  EXPECT_DOUBLE_EQ(POLYMER.AP3, 2000.0);
+  EXPECT_DOUBLE_EQ(POLYMER.AP3, 2.0e-9);
   EXPECT_DOUBLE_EQ(POLYMER.POWN, 1.8);
   EXPECT_DOUBLE_EQ(POLYMER.CRK, 0.0186);
   // Oil dissolution: slopes of the partition coefficients; rows 2 and 3 share a concentration.
@@ -409,11 +409,11 @@ TEST_F(Readhc, TracersPolymerOilDissolutionAndFoam) {
                        " POLYMER OPTION IS ON",
                        " TRACER NO    3( POLYMER  ) IS A POLYMER ",
                        "        AP1       AP2       AP3    SSLOPE",
-                       "  0.800E+02 0.500E+03 0.200E+04 0.100E+00",
+                       "  0.800E-02 0.500E-05 0.200E-08 0.100E+00",
                        "     GAMMAC     GAMHF      POWN",
                        "  0.200E+02 0.100E+02     1.800",
                        "     EPRPLY       BRK       CRK",
-                       "      0.001 0.100E+03 0.186E-01",
+                       "      0.900 0.100E+03 0.186E-01",
                        "",
                        "      IFOSW",
                        "          1",
@@ -689,6 +689,17 @@ TEST_F(Readhc, Refusals) {
         "            IFPLYT", "             1"},
        1,
        2},
+      // The polymer's share of the pore space, which its concentrations divide by.
+      {"polymer in no pore space",
+       "polymer",
+       {{"   0.001  100.0  0.0186", "   0.0  100.0  0.0186"}},
+       {"", head, " PROGRAM STOPPED IN SUBROUTINE READHC DUE TO AN IMPOSSIBLE VALUE OF EPRPLY",
+        " EPRPLY = 0   (ALLOWED: ABOVE 0 AND AT MOST 1)"}},
+      {"polymer in more than the pore space",
+       "polymer",
+       {{"   0.001  100.0  0.0186", "   1.5  100.0  0.0186"}},
+       {"", head, " PROGRAM STOPPED IN SUBROUTINE READHC DUE TO AN IMPOSSIBLE VALUE OF EPRPLY",
+        " EPRPLY = 1.50000   (ALLOWED: ABOVE 0 AND AT MOST 1)"}},
       {"polymer tracer 0",
        "polymer",
        {{"CC   NPOLYT\nCC\n   3", "CC   NPOLYT\nCC\n   0"}},

@@ -176,12 +176,14 @@ TEST_F(Boundary, PrescribedNodeWithoutStiffnessStops) {
   alloc_poroe_ebcon();
   RUNCONTROL.ISTART = 1;
   open_unit(ECHO_UNIT, "TEST.ECH", Status::Unknown);
+  testing::internal::CaptureStdout();
   try {
     PE_BC_MATRIX();
     ADD_FAILURE() << "no stop";
   } catch (const RunStopped& s) {
     EXPECT_EQ(s.exit_code, 13);
   }
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), " WRONG STIFF MATRIX: -Z\n");  // on the console too
   close_all_units();
   ASSERT_FALSE(echo().empty());
   EXPECT_EQ(echo().back(), " WRONG STIFF MATRIX: -Z");

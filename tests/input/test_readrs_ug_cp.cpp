@@ -712,6 +712,14 @@ TEST_F(MeshReaderRun, BadInputIsRefusedWithItsBlock) {
        {HEAD, " PROGRAM STOPPED IN SUBROUTINE READRS DUE TO AN IMPOSSIBLE VALUE OF POR OF BLOCK (1,1,1)",
         " POR OF BLOCK (1,1,1) = -0.500000E-02   (ALLOWED: 0 TO 1)"},
        32},
+      // The constant gas viscosity of the corner-point build: 0 leaves the gas to the viscosity model,
+      // below 0 is no viscosity.
+      {"a negative constant gas viscosity",
+       false,
+       {{"18 0.7 0.02 1.5", "18 0.7 -0.02 1.5"}},
+       {HEAD, " PROGRAM STOPPED IN SUBROUTINE READRS DUE TO AN IMPOSSIBLE VALUE OF VISCG",
+        " VISCG = -0.200000E-01   (ALLOWED: 0 OR ABOVE)"},
+       93},
   };
   for (const Refusal& c : cases) {
     SCOPED_TRACE(c.what);

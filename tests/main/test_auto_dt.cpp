@@ -545,7 +545,9 @@ TEST_F(StabilityLimit, EveryProbeStartsFromTheBlocksOwnPath) {
   for (int p = 1; p <= 2; ++p) {
     const double above = (kr[p - 1][0] - kr[p - 1][2]) / 1e-5, below = (kr[p - 1][2] - kr[p - 1][1]) / 1e-5;
     // The water's value jumps at the turn, the oil's curve has no turn.
-    if (p == 1) ASSERT_GT(std::fabs(above), 10.0 * std::fabs(below));
+    if (p == 1) {
+      ASSERT_GT(std::fabs(above), 10.0 * std::fabs(below));
+    }
     const double expect = p == 1 ? below : (kr[p - 1][0] - kr[p - 1][1]) / 2e-5;
     EXPECT_NEAR(BLOCKSTATE.kr_slope(1, p, 1), expect, 1e-9 * std::fabs(expect)) << "phase " << p;
   }

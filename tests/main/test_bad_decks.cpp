@@ -261,7 +261,7 @@ TEST_F(BadDeck, ImpossibleValuesStopBeforeTheFirstStep) {
       {"first step 0", "  365.0    1.0    2", "  365.0    0.0    2", "  365.0    0.0",
        impossible("READTQ", "DT OF SEGMENT 1", "0", "ABOVE 0")},
       {"DTMAX 0", "   10.0   0.01", "   0.0   0.01", "   0.0   0.01",
-       impossible("READTQ", "DTMAX OF SEGMENT 1", "0", "ABOVE 0")},
+       impossible("READTQ", "DTMAX OF SEGMENT 1", "0", "ABOVE 0 AND AT MOST 999.99999 DAYS")},
       {"negative TM", "  730.0    1.0    1", "  -730.0    1.0    1", "  -730.0",
        impossible("READTQ", "TM OF SEGMENT 2", "-730", "ABOVE 0, OR 0 FOR THE END RECORD")},
       // The gas injection would have been dropped without a word.
@@ -275,7 +275,7 @@ TEST_F(BadDeck, ImpossibleValuesStopBeforeTheFirstStep) {
       {"initial time after the first TM", "TIME (DAYS)\nCC\n   0.0", "TIME (DAYS)\nCC\n   400.0",
        "  365.0    1.0", impossible("READTQ", "TM OF SEGMENT 1", "365", "ABOVE THE INITIAL TIME 400")},
       {"negative bottom-hole pressure", "  -50.0    1    1500.0", "  -50.0    1    -1500.0",
-       "  -50.0    1    -1500.0", impossible("READTQ", "PBH OF WELL 2", "-1500", "0 OR ABOVE")},
+       "  -50.0    1    -1500.0", impossible("READTQ", "PBH OF WELL 2", "-1500", "0 TO 50000 PSIA")},
       {"injected fractions summing to 1.1", "    1    0.85", "    1    0.95", "    1    0.95",
        impossible("READTQ", "THE SUM OF ZINJ OF WELL 1", "1.10000", "1 WITHIN 1E-6"), 2},
       // A completion-table well with LX = 0 would get no well terms.
@@ -336,16 +336,16 @@ TEST_F(BadDeck, ImpossibleValuesStopBeforeTheFirstStep) {
       // The recurrent data: an injector's targets and cap, the control switches, the smallest step.
       {"injector rate target below 0", "  1440.0    1.0    0    1    5000.0",
        "  -12000.0    1.0    0    1    5000.0", "  -12000.0",
-       impossible("READTQ", "QT OF WELL 1", "-12000", "0 OR ABOVE")},
+       impossible("READTQ", "QT OF WELL 1", "-12000", "0 TO 1E+09 LB-MOLES/D")},
       {"surface gas rate below 0", "  253.0    0.0    3    1    5000.0",
        "  0.0  -500.0    3    1    5000.0  0.0", "  0.0  -500.0",
-       impossible("READTQ", "QPSPEC(3) OF WELL 1", "-500", "0 OR ABOVE"), 0, GAS_INJECTOR_CODE_4},
+       impossible("READTQ", "QPSPEC(3) OF WELL 1", "-500", "0 TO 1E+09 MSCF/D"), 0, GAS_INJECTOR_CODE_4},
       {"gas-rate cap below 0 of a surface-rate injector", "  253.0    0.0    3    1    5000.0",
        "  0.0  500.0    3    1    5000.0  -1.0", "  0.0  500.0",
-       impossible("READTQ", "RATESC OF WELL 1", "-1", "0 OR ABOVE"), 0, GAS_INJECTOR_CODE_4},
+       impossible("READTQ", "RATESC OF WELL 1", "-1", "0 TO 1E+09 MSCF/D"), 0, GAS_INJECTOR_CODE_4},
       {"gas-rate cap below 0 of a pressure injector", "  253.0    0.0    3    1    5000.0",
        "  5000.0    0.0    3    1    -100.0", "  5000.0    0.0    3",
-       impossible("READTQ", "RATESC OF WELL 1", "-100", "0 OR ABOVE"), 0, GAS_INJECTOR_CODE_2},
+       impossible("READTQ", "RATESC OF WELL 1", "-100", "0 TO 1E+09 MSCF/D"), 0, GAS_INJECTOR_CODE_2},
       {"ISWITCH 99 of a rate injector", "  1440.0    1.0    0    1    5000.0",
        "  1440.0    1.0    0    99    5000.0", "  1440.0    1.0    0    99",
        impossible("READTQ", "ISWITCH OF WELL 1", "99", "0 OR 1")},
@@ -356,7 +356,55 @@ TEST_F(BadDeck, ImpossibleValuesStopBeforeTheFirstStep) {
        "  -50.0    -1", impossible("READTQ", "ISWITCH OF WELL 2", "-1", "0 OR 1")},
       {"DTMIN below 0 in the second segment", SEGMENT_2_STEPS + "   10.0   0.01",
        SEGMENT_2_STEPS + "   10.0   -0.01", "   10.0   -0.01",
-       impossible("READTQ", "DTMIN OF SEGMENT 2", "-0.100000E-01", "0 OR ABOVE")},
+       impossible("READTQ", "DTMIN OF SEGMENT 2", "-0.100000E-01", "0 TO 999.99999 DAYS")},
+      // Rates, rate targets, caps and pressures beyond any well, step sizes beyond their echo field.
+      {"producer oil rate -1e300", "  -50.0    1    1500.0", "  -1.0E300    1    1500.0", "  -1.0E300",
+       impossible("READTQ", "QPSPEC(2) OF WELL 2", "-0.100000+301",
+                  "-1E+09 TO 0 STB/D (PRODUCTION IS NEGATIVE)")},
+      // The producer on a molar rate, its rate given as a positive number.
+      {"producer molar rate above 0",
+       "  -50.0    1    1500.0",
+       "  50.0    1    1500.0",
+       "  50.0",
+       impossible("READTQ", "QT OF WELL 2", "50", "-1E+09 TO 0 LB-MOLES/D (PRODUCTION IS NEGATIVE)"),
+       0,
+       {{"    2   -4\n", "    2   -1\n"}}},
+      {"injector molar rate 2e9", "  1440.0    1.0    0    1    5000.0", "  2.0E9    1.0    0    1    5000.0",
+       "  2.0E9", impossible("READTQ", "QT OF WELL 1", "2000000000", "0 TO 1E+09 LB-MOLES/D")},
+      {"surface water rate 1e10", "  253.0    0.0    3    1    5000.0",
+       "  1.0E10  500.0    3    1    5000.0  0.0", "  1.0E10",
+       impossible("READTQ", "QPSPEC(1) OF WELL 1", "10000000000", "0 TO 1E+09 STB/D"), 0,
+       GAS_INJECTOR_CODE_4},
+      {"injector pressure limit 1e300", "  1440.0    1.0    0    1    5000.0",
+       "  1440.0    1.0    0    1    1.0E300", "  1440.0    1.0    0    1    1.0E300",
+       impossible("READTQ", "PBH OF WELL 1", "0.100000+301", "0 TO 50000 PSIA")},
+      {"DTMIN 1e300", "   10.0   0.01", "   10.0   1.0E300", "   10.0   1.0E300",
+       impossible("READTQ", "DTMIN OF SEGMENT 1", "0.100000+301", "0 TO 999.99999 DAYS")},
+      {"DTMAX 1000", "   10.0   0.01", "   1000.0   0.01", "   1000.0",
+       impossible("READTQ", "DTMAX OF SEGMENT 1", "1000", "ABOVE 0 AND AT MOST 999.99999 DAYS")},
+      // Components and water beyond any substance. The decimal comma of the last OMEGA line splits
+      // 0,45724 into 0 and 45724 (with the warning of the numbers left), refused once the equation of
+      // state is known; Redlich-Kwong takes its own range.
+      {"critical temperature 9e302", "   306.0   1111.86", "   306.0   9.0E302", "   306.0   9.0E302",
+       impossible("READHC", "TCRIT(6) OF COMPONENT NC10", "0.900000+303", "ABOVE 0 AND AT MOST 5000 DEG R")},
+      {"critical pressure 55060", "   550.6    765.22", "   55060.0    765.22", "   55060.0",
+       impossible("READHC", "PCRIT(4) OF COMPONENT NC4", "55060", "ABOVE 0 AND AT MOST 5000 PSIA")},
+      {"component molecular weight 16043", "   16.043   0.011", "   16043.0   0.011", "   667.0    343.01",
+       impossible("READHC", "CMW(1) OF COMPONENT C1", "16043", "1 TO 5000 LB/LB-MOLE")},
+      {"water molecular weight 1.8e11", "   18.0    0.7", "   1.8E11    0.7", "   1.8E11    0.7",
+       impossible("READRS", "MW", "180000000000", "16 TO 30 LB/LB-MOLE")},
+      {"decimal comma in OMEGAA", "   0.45724  0.07780\nCC   CIJ", "   0,45724  0,07780\nCC   CIJ",
+       "   0,45724  0,07780",
+       impossible("READHC", "OMEGAA(6) OF COMPONENT NC10", "0",
+                  "0.22862 TO 0.91448 (HALF TO TWICE 0.45724, PENG-ROBINSON)")},
+      {"OMEGAB three times that of Redlich-Kwong",
+       "   0.45724  0.07780\nCC   CIJ",
+       "   0.45724  0.26\nCC   CIJ",
+       "   0.45724  0.26",
+       impossible("READHC", "OMEGAB(6) OF COMPONENT NC10", "0.260000",
+                  "0.04332 TO 0.17328 (HALF TO TWICE 0.08664, REDLICH-KWONG)"),
+       0,
+       {{"   1    1    1    1    0    0\n", "   3    1    1    1    0    0\n"}}},
       {"completion-table well with LX 0", "    10    10     3     1     3",
        "     0    10     4     1     3\nCC\nCC   NWCOMPL\nCC\n     1\nCC\nCC   IWC JWC KWC PIMULT\nCC\n    "
        "10    10     1  1.0",
@@ -473,7 +521,8 @@ TEST_F(BadDeck, GasTracerInMeqPerMlInTheSecondSegment) {
       " *** VALUE IN ERROR: FILE INPUT.DAT, LINE " + std::to_string(line_of("    1    0.01"));
   const std::vector<std::string> console = lines_of(r.console);
   ASSERT_FALSE(console.empty());
-  test::expect_tail_and_record_line(console, {place}, line_of("    1    0.01"));
+  test::expect_tail_and_record_line(console, {" CANNOT USE IUNIT=3 (meq/ml.) FOR GAS TRACER", place},
+                                    line_of("    1    0.01"));
   test::expect_tail_and_record_line(echo_tail(3), {" CANNOT USE IUNIT=3 (meq/ml.) FOR GAS TRACER", place},
                                     line_of("    1    0.01"));
   EXPECT_EQ(std::count_if(console.begin(), console.end(), is_step_row), 0) << r.console;
@@ -526,17 +575,46 @@ TEST_F(BadDeck, AShiftedRockFluidDeckNamesTheRecordItReadTheLineAs) {
   EXPECT_EQ(echo_tail(tail.size()), tail);
 }
 
-// The recurrent data without its end record stops before the first step at the end of the file.
-TEST_F(BadDeck, RecurrentDataWithoutItsEndRecord) {
-  example_with("CC\nCC   END OF THE RECURRENT DATA: TM = 0\nCC\n    0.0    0.0    0    0.0    0.0\n", "");
-  const test::RunResult r = test::run_mrx(dir.path);
-  EXPECT_EQ(r.exit_code, 1);
-  const int last = int(std::count(deck.begin(), deck.end(), '\n'));
-  const std::vector<std::string> console = lines_of(r.console);
-  ASSERT_FALSE(console.empty());
-  EXPECT_EQ(console.back(), " *** INPUT ERROR: FILE INPUT.DAT, LINE " + std::to_string(last) +
-                                ": END OF FILE WHILE SKIPPING A LINE");
-  EXPECT_EQ(std::count_if(console.begin(), console.end(), is_step_row), 0) << r.console;
+// Recurrent data cut short stop before the first step at the end of the file, naming the record the
+// reader was looking for and the line of the segment it was in (or of the last segment read, when the
+// end record is missing): the end record left out, and the second segment cut after two of the three
+// composition lines of its injector.
+TEST_F(BadDeck, RecurrentDataCutShortNameTheRecordAndTheSegment) {
+  struct Case {
+    const char* name;
+    std::string from;            ///< the text the deck is cut from, to its end
+    const char* last_line;       ///< the reader's fault at the end of the file
+    std::string reading, end;    ///< the line naming the record: before and after the segment's line
+    const char* segment_record;  ///< a text on the line of the segment record it names
+  };
+  const Case CASES[] = {
+      {"end record missing", "CC\nCC   END OF THE RECURRENT DATA: TM = 0\n",
+       "END OF FILE WHILE SKIPPING A LINE",
+       "THE SEGMENT RECORD TM DT NWELLS GORLIM WORLIM OF SEGMENT 3 OR THE END RECORD (TM = 0); THE LAST "
+       "SEGMENT READ, SEGMENT 2, HAS ITS SEGMENT RECORD AT LINE ",
+       "", "  730.0    1.0    1"},
+      {"composition cut", "    3    0.05\n", "END OF FILE WHILE READING COMPONENT",
+       "COMPOSITION LINE 3 OF WELL 1 OF SEGMENT 2, WHOSE SEGMENT RECORD IS LINE ",
+       " (THE DATA END WITH A RECORD TM = 0)", "  730.0    1.0    1"},
+  };
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(c.name);
+    deck = test::read_file(fs::path(MRX_SOURCE_DIR) / "examples" / "example" / "INPUT.DAT");
+    const std::size_t at = deck.find(c.from);
+    ASSERT_NE(at, std::string::npos);
+    deck.erase(at);
+    test::write_file(dir / "INPUT.DAT", deck);
+    const test::RunResult r = test::run_mrx(dir.path);
+    EXPECT_EQ(r.exit_code, 1);
+    const int last = int(std::count(deck.begin(), deck.end(), '\n'));
+    const std::vector<std::string> tail = {
+        " *** INPUT ERROR: FILE INPUT.DAT, LINE " + std::to_string(last) + ": " + c.last_line,
+        " *** RECURRENT DATA: READING " + c.reading + std::to_string(line_of(c.segment_record)) + c.end};
+    const std::vector<std::string> console = lines_of(r.console);
+    test::expect_tail(console, tail);
+    EXPECT_EQ(echo_tail(tail.size()), tail);
+    EXPECT_EQ(std::count_if(console.begin(), console.end(), is_step_row), 0) << r.console;
+  }
 }
 
 // Odd values that a reservoir can hold still run: a layer of porosity 0 (raised to the floor), DTMIN 0,

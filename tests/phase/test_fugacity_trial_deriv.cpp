@@ -29,30 +29,50 @@ double cubic_root(const std::function<double(double, double&)>& f, double z0) {
   return z;
 }
 
-/// ln x_i + ln phi_i (Peng-Robinson, every x_k independent) of the workspace tables at x.
-Vec pr_lnf(const Vec& x, double z0) {
+/// The Peng-Robinson mixture of the workspace tables at x: the sums psi_i = sum_j a_ij x_j, am, bm and
+/// the reduced A and B.
+struct PrMix {
+  Vec psi;
+  double am = 0, bm = 0, A = 0, B = 0;
+};
+PrMix pr_mix(const Vec& x) {
   const auto& F = FLASHCTL;
   const int n = F.NCFL;
   const double P = EOSOPTS.PFL, RT = EOSOPTS.RTFL;
-  double am = 0, bm = 0;
-  Vec psi(n, 0.0);
+  PrMix m;
+  m.psi.assign(n, 0.0);
   for (int i = 0; i < n; ++i) {
-    for (int j = 0; j < n; ++j) psi[i] += F.AIJFL(i + 1, j + 1) * x[j];
-    am += x[i] * psi[i];
-    bm += x[i] * F.BFL(i + 1);
+    for (int j = 0; j < n; ++j) m.psi[i] += F.AIJFL(i + 1, j + 1) * x[j];
+    m.am += x[i] * m.psi[i];
+    m.bm += x[i] * F.BFL(i + 1);
   }
-  const double A = am * P / (RT * RT), B = bm * P / RT;
-  const double Z = cubic_root(
+  m.A = m.am * P / (RT * RT);
+  m.B = m.bm * P / RT;
+  return m;
+}
+
+/// The root of the mixture's cubic that Newton reaches from z0.
+double pr_root(const PrMix& m, double z0) {
+  const double A = m.A, B = m.B;
+  return cubic_root(
       [&](double z, double& d) {
         d = 3 * z * z - 2 * (1 - B) * z + (A - 3 * B * B - 2 * B);
         return z * z * z - (1 - B) * z * z + (A - 3 * B * B - 2 * B) * z - (A * B - B * B - B * B * B);
       },
       z0);
+}
+
+/// ln x_i + ln phi_i (Peng-Robinson, every x_k independent) of the workspace tables at x.
+Vec pr_lnf(const Vec& x, double z0) {
+  const auto& F = FLASHCTL;
+  const int n = F.NCFL;
+  const PrMix m = pr_mix(x);
+  const double A = m.A, B = m.B, Z = pr_root(m, z0);
   const double L = std::log((Z + (1 + SQ2) * B) / (Z - (SQ2 - 1) * B));
   Vec r(n);
   for (int i = 0; i < n; ++i)
-    r[i] = std::log(x[i]) + F.BFL(i + 1) / bm * (Z - 1) - std::log(Z - B) -
-           A / (2 * SQ2 * B) * (2 * psi[i] / am - F.BFL(i + 1) / bm) * L;
+    r[i] = std::log(x[i]) + F.BFL(i + 1) / m.bm * (Z - 1) - std::log(Z - B) -
+           A / (2 * SQ2 * B) * (2 * m.psi[i] / m.am - F.BFL(i + 1) / m.bm) * L;
   return r;
 }
 
@@ -152,6 +172,33 @@ TEST(FugacityTrialDeriv, PengRobinsonAgreesWithFiniteDifferences) {
         EXPECT_NEAR(FLASHCTL.DLNPHITR(3, i, k), fd[i - 1][k - 1], 1e-6 * (1 + std::abs(fd[i - 1][k - 1])))
             << i << "," << k;
   }
+}
+
+// A heavy liquid at 50 psia and 160 F: the cubic has three roots above the covolume (about 0.777, 0.187
+// and 0.0200), the liquid one of the lowest Gibbs energy is the chosen root, and it comes last among the
+// candidates, the vapour root first. The derivatives are those of the chosen root's fugacities: the
+// logarithmic term of another root would not give them.
+TEST(FugacityTrialDeriv, ThreeRootCubicGivesTheDerivativesOfTheChosenRoot) {
+  const test::PrFluidK f({test::C1, test::NC4, test::NC10}, {{0, 0.02, 0.04}, {0.02, 0, 0}, {0.04, 0, 0}},
+                         619.67);
+  const Vec x{0.2, 0.2, 0.6};
+  const double P = 50.0;
+  test::load_fluid(f, 1, 3);
+  test::load_sample(x, P);
+  place(3, x);
+  FUGACITY_TRIAL_DERIV(0);
+  double z_chosen = 0.0;
+  f.ln_phi(x, P, &z_chosen);  // the root of lowest Gibbs energy, found by the reference's own scan
+  const PrMix m = pr_mix(x);
+  const double z_liquid = pr_root(m, m.B * (1 + 1e-9)), z_vapour = pr_root(m, 1.0);
+  ASSERT_GT(z_vapour, 10 * z_liquid);  // two distinct real roots: the cubic has three
+  EXPECT_NEAR(z_chosen, z_liquid, 1e-9);
+  EXPECT_NEAR(FLASHCTL.ZFLEOS(3), z_liquid, 1e-9);
+  const auto fd = central([&](const Vec& v) { return pr_lnf(v, z_liquid); }, x);
+  for (int i = 1; i <= 3; ++i)
+    for (int k = 1; k <= 3; ++k)
+      EXPECT_NEAR(FLASHCTL.DLNPHITR(3, i, k), fd[i - 1][k - 1], 1e-6 * (1 + std::abs(fd[i - 1][k - 1])))
+          << i << "," << k;
 }
 
 TEST(FugacityTrialDeriv, RedlichKwongDiffersFromTheExactDerivativeOnlyByItsLogarithmTerm) {

@@ -241,7 +241,10 @@ TEST_F(Lab, StagesBelowTheSaturationPressure) {
   }
   lab_saturation_stages(30.0, P);
   EXPECT_EQ(P(6), 17.5);
+  testing::internal::CaptureStdout();
   EXPECT_THROW(lab_saturation_stages(0.9, P), RunStopped);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            " SATURATION PRESSURE IS TOO LOW \n");  // on the console too
   EXPECT_EQ(file("fort.11"), Lines{" SATURATION PRESSURE IS TOO LOW "});
 }
 
@@ -296,7 +299,12 @@ TEST_F(Lab, SaturationPointOfTheExampleOilIsItsBubblePoint) {
   CONSTANTS.C5EM5 = -1.0;
   plow = 125.4;
   phigh = 163.0;
+  testing::internal::CaptureStdout();
   EXPECT_THROW(PVT_SATPOINT(z, test::T160F_K, plow, phigh, psat, vsat, kind), RunStopped);
+  const std::string console = testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(
+      console.ends_with(" SATURATION POINT IS NOT FOUND , Ki-OPTION \n CAN NOT BE USED IN THIS CASE\n\n"))
+      << console;
   const Lines end = file("fort.17");
   EXPECT_EQ(Lines(end.end() - 3, end.end()),
             (Lines{" SATURATION POINT IS NOT FOUND , Ki-OPTION ", " CAN NOT BE USED IN THIS CASE", ""}));

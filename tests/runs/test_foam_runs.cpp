@@ -69,13 +69,12 @@ double table_factor(double q, double c, double v) {
 // ---------------------------------------------------------------------------------------------------
 // The runs.
 
-/// The post-processor files on (IRESTYP 2), the polymer off (with the deck's polymer records the water
-/// mobility of every block falls to almost nothing within the first steps, no setting for foam) and
-/// the state stored at the end of the run (ISTORE 1).
+/// The post-processor files on (IRESTYP 2), the polymer off (the foam models alone set the gas
+/// mobility) and the state stored at the end of the run (ISTORE 1).
 const Edits COMMON = {
     {"CC   IFPLYT\nCC\n   1\nCC\nCC   NPOLYT\nCC\n   3\nCC\nCC   AP1 AP2 AP3 SSLOPE\nCC\n"
-     "   80.0  500.0  2000.0  0.1\nCC\nCC   GAMMAC GAMHF POWN\nCC\n   20.0  10.0  1.8\nCC\n"
-     "CC   EPRPLY BRK CRK\nCC\n   0.001  100.0  0.0186\n",
+     "   0.008  5.0E-6  2.0E-9  0.1\nCC\nCC   GAMMAC GAMHF POWN\nCC\n   20.0  10.0  1.8\nCC\n"
+     "CC   EPRPLY BRK CRK\nCC\n   0.9  100.0  0.0186\n",
      "CC   IFPLYT\nCC\n   0\n"},
     {"     2    2    1    3    3    4    1    1      0        0\n",
      "     2    2    1    3    3    4    1    1      0        2\n"},

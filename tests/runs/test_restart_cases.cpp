@@ -282,8 +282,8 @@ RestartCase foam_case(const char* name, const std::string& records, const test::
         }
         test::Edits all = {
             {"CC   IFPLYT\nCC\n   1\nCC\nCC   NPOLYT\nCC\n   3\nCC\nCC   AP1 AP2 AP3 SSLOPE\nCC\n"
-             "   80.0  500.0  2000.0  0.1\nCC\nCC   GAMMAC GAMHF POWN\nCC\n   20.0  10.0  1.8\nCC\n"
-             "CC   EPRPLY BRK CRK\nCC\n   0.001  100.0  0.0186\n",
+             "   0.008  5.0E-6  2.0E-9  0.1\nCC\nCC   GAMMAC GAMHF POWN\nCC\n   20.0  10.0  1.8\nCC\n"
+             "CC   EPRPLY BRK CRK\nCC\n   0.9  100.0  0.0186\n",
              "CC   IFPLYT\nCC\n   0\n"},
             {"CC   ISTART ISTORE\nCC\n     1     0\n", "CC   ISTART ISTORE\nCC\n     " + istart + "     1\n"},
             {"   1.0E-10  2.0E-10  3.0E-10  1.0E-8  2.0E-8  3.0E-8\n",

@@ -1,11 +1,13 @@
 // Whole runs whose result files must hold only numbers that fit their fields. A segment that gives
-// DTMIN above DTMAX keeps its steps at DTMAX: the restarted example whose segment asks for DTMIN 1e300
+// DTMIN above DTMAX keeps its steps at DTMAX: the restarted example whose segment asks for DTMIN 500
 // and the foam deck with DTMIN above DTMAX end normally, their steps at most DTMAX and no result file
-// holding a non-finite number or a field of asterisks. The foam deck with its polymer records, whose
-// aqueous viscosity no contour field holds, stops at the contour time naming the file, the record, the
-// block and the quantity, with the contour lines written before it kept.
+// holding a non-finite number or a field of asterisks. The foam deck runs to its end with its polymer
+// and foam; given polymer records whose aqueous viscosity no contour field holds, it stops at the
+// contour time naming the file, the record, the block and the quantity, with the contour lines written
+// before it kept.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -54,7 +56,7 @@ std::vector<double> step_lengths(const fs::path& dir, double after) {
 }
 
 // The example stored after its first day (its water segment cut to end there), then restarted with
-// the water segment to 60 days asking for DTMIN 1e300 above DTMAX 10: the restart goes on part-way
+// the water segment to 60 days asking for DTMIN 500 above DTMAX 10: the restart goes on part-way
 // through the segment under the automatic step control, which before took one step of DTMIN cut to the
 // segment end (59 days here, 364 in the full deck) and stored NaN phase compositions. Its steps keep
 // to DTMAX.
@@ -70,15 +72,14 @@ TEST(RunResultFields, RestartWithDtminAboveDtmaxKeepsItsStepsAtDtmax) {
 
   const Edits restart = {{"CC\n     1     0\n", "CC\n     2     1\n"},
                          {"  365.0    1.0    2    0.0    0.0", "   60.0    1.0    2    0.0    0.0"},
-                         {"   10.0   0.01", "   10.0   1.0E300"},
+                         {"   10.0   0.01", "   10.0   500.0"},
                          {"  730.0    1.0    1    0.0    0.0", "    0.0    0.0    0    0.0    0.0"}};
   test::prepare_example_deck(restarted.path, restart);
   const auto r2 = test::run_mrx(restarted.path);
   ASSERT_EQ(r2.exit_code, 0) << r2.console;
-  EXPECT_NE(
-      r2.console.find(" *** WARNING: DTMIN = 0.100000+301 ABOVE DTMAX = 10 OF SEGMENT 1 (FILE INPUT.DAT, "
-                      "LINE 389): THE STEPS ARE DTMAX"),
-      std::string::npos)
+  EXPECT_NE(r2.console.find(" *** WARNING: DTMIN = 500 ABOVE DTMAX = 10 OF SEGMENT 1 (FILE INPUT.DAT, "
+                            "LINE 389): THE STEPS ARE DTMAX"),
+            std::string::npos)
       << r2.console;
   EXPECT_NE(r2.console.find(test::EXAMPLE_RUN_END), std::string::npos) << r2.console;
   // From 1 to 60 days: steps of DTMAX, the last cut to the segment end.
@@ -95,8 +96,8 @@ TEST(RunResultFields, RestartWithDtminAboveDtmaxKeepsItsStepsAtDtmax) {
 /// The polymer records of the foam deck, and the deck without them (the polymer off).
 const std::pair<std::string, std::string> POLYMER_OFF = {
     "CC   IFPLYT\nCC\n   1\nCC\nCC   NPOLYT\nCC\n   3\nCC\nCC   AP1 AP2 AP3 SSLOPE\nCC\n"
-    "   80.0  500.0  2000.0  0.1\nCC\nCC   GAMMAC GAMHF POWN\nCC\n   20.0  10.0  1.8\nCC\n"
-    "CC   EPRPLY BRK CRK\nCC\n   0.001  100.0  0.0186\n",
+    "   0.008  5.0E-6  2.0E-9  0.1\nCC\nCC   GAMMAC GAMHF POWN\nCC\n   20.0  10.0  1.8\nCC\n"
+    "CC   EPRPLY BRK CRK\nCC\n   0.9  100.0  0.0186\n",
     "CC   IFPLYT\nCC\n   0\n"};
 
 // The foam deck, the polymer off, with DTMIN 5 above DTMAX 1: its steps keep to DTMAX (after the
@@ -118,14 +119,16 @@ TEST(RunResultFields, FoamDeckWithDtminAboveDtmaxEndsWithEveryFieldWritten) {
   EXPECT_NE(test::read_file(dir / "TEST.CON").find("FOAM RESISTANCE FACTOR"), std::string::npos);
 }
 
-// The foam deck as it stands: its polymer may enter only 0.001 of the pore volume (EPRPLY), so the
-// 500 ppm of block 1 stand at 0.5 of the aqueous mass there, and the polymer polynomial makes an
-// aqueous viscosity of more than 1e20 cp, which the contour report's F10.4 field cannot hold (before,
-// a field of asterisks). The run stops at the contour time (20.5 days) naming it, after the lines
-// before it.
-TEST(RunResultFields, FoamDeckWithItsPolymerStopsAtTheViscosityNoContourFieldHolds) {
+// The foam deck with polymer coefficients per wt% (80, 500, 2000) where the polynomial takes the
+// concentration in ppm, the tracer's unit, and the polymer let into 0.001 of the pore volume: the 500
+// ppm of block 1 stand at 0.5 of the aqueous mass there, and the polynomial makes an aqueous viscosity
+// of more than 1e20 cp, which the contour report's F10.4 field cannot hold (before, a field of
+// asterisks). The run stops at the contour time (20.5 days) naming it, after the lines before it.
+TEST(RunResultFields, FoamDeckWithAViscosityNoContourFieldHoldsStopsAtIt) {
   test::TempDir dir;
-  test::copy_deck("foam", dir.path);
+  test::prepare_deck("foam", dir.path,
+                     {{"   0.008  5.0E-6  2.0E-9  0.1\n", "   80.0  500.0  2000.0  0.1\n"},
+                      {"   0.9  100.0  0.0186\n", "   0.001  100.0  0.0186\n"}});
   const auto r = test::run_mrx(dir.path);
   EXPECT_NE(r.exit_code, 0);
   const std::string head =
@@ -141,6 +144,61 @@ TEST(RunResultFields, FoamDeckWithItsPolymerStopsAtTheViscosityNoContourFieldHol
   ASSERT_FALSE(con.empty());
   EXPECT_EQ(con.back(), " VISCOSITY (CP)");
   EXPECT_EQ(unwritable_fields(dir.path), std::vector<std::string>{});
+}
+
+/// The numbers of the line after the first line of `lines` from `from` on that starts with `head`.
+std::vector<double> row_after(const std::vector<std::string>& lines, std::size_t from,
+                              const std::string& head) {
+  std::vector<double> row;
+  for (std::size_t k = from; k + 1 < lines.size(); ++k) {
+    if (lines[k].rfind(head, 0) != 0) continue;
+    for (const std::string& w : test::words_of(lines[k + 1])) {
+      double v = 0.0;
+      if (test::number_of(w, v)) row.push_back(v);
+    }
+    break;
+  }
+  return row;
+}
+
+// The bundled foam deck runs to its end (30 days) with its polymer and its foam. The polymer (500 ppm in
+// block 1 at the start, into 0.9 of the pore volume) raises the aqueous viscosity of its block above the
+// water's 0.7 cp, and shear thinning keeps it at or below the zero-shear viscosity of its concentration,
+// 0.7 (1 + (0.008 c + 5e-6 c^2 + 2e-9 c^3) S^0.1) with c in ppm and the effective salinity S at its floor
+// CSE1 = 0.5 meq/ml (the cations' 0.1 + 8 x 0.02 lie below it). The foam resists the gas where it flows,
+// towards the producer, and nowhere less than no foam.
+TEST(RunResultFields, FoamDeckRunsToItsEndWithItsPolymerAndItsFoam) {
+  test::TempDir dir;
+  test::copy_deck("foam", dir.path);
+  const auto r = test::run_mrx(dir.path);
+  ASSERT_EQ(r.exit_code, 0) << r.console;
+  EXPECT_NE(r.console.find(" *** END OF SIMULATION 1 ***"), std::string::npos) << r.console;
+  EXPECT_EQ(unwritable_fields(dir.path), std::vector<std::string>{});
+
+  // At the contour time, 20.5 days: the polymer concentrations of the last table and the aqueous
+  // viscosities of the contour report, blocks 1 to 4.
+  const std::vector<std::string> tab = test::read_lines(dir / "TEST.TAB");
+  std::size_t conc = 0;
+  for (std::size_t k = 0; k < tab.size(); ++k)
+    if (tab[k].rfind(" CONCENTRATION OF TRACER#  3 = POLYMER   IN PHASE  1", 0) == 0) conc = k;
+  ASSERT_GT(conc, 0u);
+  const std::vector<double> row1 = row_after(tab, conc, " LX/LY");  // block (1,1) and (1,2)
+  ASSERT_EQ(row1.size(), 3u);
+  const double c = row1[1];
+  EXPECT_GT(c, 100.0);
+  const std::vector<std::string> con = test::read_lines(dir / "TEST.CON");
+  std::size_t aqueous = 0;
+  while (aqueous < con.size() && con[aqueous] != "          1 = AQUEOUS PHASE ") ++aqueous;
+  const std::vector<double> mu = row_after(con, aqueous, " VISCOSITY (CP)");
+  ASSERT_EQ(mu.size(), 4u);
+  const double mu0 = 0.7 * (1.0 + (0.008 * c + 5e-6 * c * c + 2e-9 * c * c * c) * std::pow(0.5, 0.1));
+  EXPECT_GT(mu[0], 0.7 * 1.2);
+  EXPECT_LE(mu[0], mu0);
+  for (int b = 1; b < 4; ++b) EXPECT_LT(mu[b], mu[0]) << "block " << b + 1;
+  const std::vector<double> foam = row_after(con, 0, " FOAM RESISTANCE FACTOR");
+  ASSERT_EQ(foam.size(), 4u);
+  for (double f : foam) EXPECT_GE(f, 1.0);
+  EXPECT_GT(foam[3], 2.0);  // the producer's block
 }
 
 }  // namespace

@@ -119,7 +119,9 @@ TEST(RunStepRedo, StepWhoseSolveDoesNotConvergeIsHalvedFromItsStart) {
     ASSERT_EQ(line.substr(21, 16), " DAYS HALVED TO ");
     EXPECT_EQ(line.substr(49), CAUSE);
     const double start = std::stod(line.substr(9, 12)), dt = std::stod(line.substr(37, 12));
-    if (start == last_start) EXPECT_NEAR(dt, 0.5 * last_dt, 1e-3 * dt);  // four digits each
+    if (start == last_start) {
+      EXPECT_NEAR(dt, 0.5 * last_dt, 1e-3 * dt);  // four digits each
+    }
     last_start = start;
     last_dt = dt;
     if (console[k + 1].rfind(" STEP AT ", 0) == 0) continue;
@@ -142,12 +144,14 @@ TEST(RunStepRedo, StepWhoseSolveDoesNotConvergeIsHalvedFromItsStart) {
 // Conjugate gradients squared without a preconditioner at ITMAX 2 cannot solve the first step of the
 // example even in 20 iterations. When that step cannot be halved (its 1 day is DTMIN, or the steps are
 // fixed) the run stops at once, naming the solve, ITMAX and IPREC, and with fixed steps why nothing was
-// taken again.
+// taken again. The stop, its table and its advice reach the console whatever LEVLIT is: at 1 the
+// solver's warnings go there first.
 TEST(RunStepRedo, SolveThatCannotConvergeStopsWhereTheStepCannotBeHalved) {
   struct Case {
     const char* name;
     std::pair<std::string, std::string> edit;
     const char* last;
+    const char* LEVLIT = "0";
   };
   const Case CASES[] = {
       {"automatic steps at DTMIN",
@@ -156,12 +160,18 @@ TEST(RunStepRedo, SolveThatCannotConvergeStopsWhereTheStepCannotBeHalved) {
       {"fixed steps",
        {"CC   MDT: 1 = AUTOMATIC TIME STEPS\nCC\n     1\n",
         "CC   MDT: 1 = AUTOMATIC TIME STEPS\nCC\n     0\n"},
-       " A FAILED STEP IS TAKEN AGAIN AT HALF ITS SIZE ONLY UNDER AUTOMATIC STEP CONTROL (MDT = 1, NOW 0)"}};
+       " A FAILED STEP IS TAKEN AGAIN AT HALF ITS SIZE ONLY UNDER AUTOMATIC STEP CONTROL (MDT = 1, NOW 0)"},
+      {"automatic steps at DTMIN, LEVLIT 1",
+       {"   10.0   0.01   0.05   0.10   0.01   0.50\n", "   10.0   1.0   0.05   0.10   0.01   0.50\n"},
+       nullptr,
+       "1"}};
   for (const Case& c : CASES) {
     SCOPED_TRACE(c.name);
     test::TempDir dir;
     test::Edits edits = solver_edits("4", "1", "2");
     edits.push_back(c.edit);
+    edits.push_back({"\n   2     0     0    10    10  1.0E-8\n",
+                     "\n   2     " + std::string(c.LEVLIT) + "     0    10    10  1.0E-8\n"});
     test::prepare_example_deck(dir.path, edits);
     const auto r = test::run_mrx(dir.path);
     ASSERT_NE(r.exit_code, 0);
@@ -182,8 +192,13 @@ TEST(RunStepRedo, SolveThatCannotConvergeStopsWhereTheStepCannotBeHalved) {
       EXPECT_EQ(at[6], c.last);
     }
     EXPECT_TRUE(lines_starting(echo, " STEP AT ").empty());
-    // The stop reaches the console too.
-    EXPECT_NE(r.console.find(at[1] + "\n"), std::string::npos) << r.console;
+    // The stop reaches the console too, with the solves and the advice.
+    std::string block;
+    for (auto line = at; line != echo.end(); ++line) block += *line + "\n";
+    EXPECT_NE(r.console.find(block), std::string::npos) << r.console;
+    if (std::string(c.LEVLIT) == "1") {
+      EXPECT_NE(r.console.find("FAILURE TO CONVERGE IN ITMAX ITERATIONS"), std::string::npos) << r.console;
+    }
   }
 }
 

@@ -48,10 +48,24 @@ TEST_F(ZcompReports, NegativeAmountEightLineReport) {
   B.DTNK(12, 2) = -0.5;
   B.DTNK(12, 4) = 3.0;
   Lines echo;
-  ASSERT_TRUE(run(echo));
-  EXPECT_EQ(echo, (Lines{"", BANNER, " TNK(  12, 3) =    -0.2500000000E+01", STOP_LINE, " TNK(I,K)",
-                         "     0.150000E+01    0.200000E+01   -0.250000E+01    0.400000E+02", " DTNK(I,K)",
-                         "     0.250000E+00   -0.500000E+00    0.100000E-99    0.300000E+01"}));
+  testing::internal::CaptureStdout();
+  const bool stopped = run(echo);
+  const std::string console = testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(stopped);
+  const Lines report = {"",
+                        BANNER,
+                        " TNK(  12, 3) =    -0.2500000000E+01",
+                        STOP_LINE,
+                        " TNK(I,K)",
+                        "     0.150000E+01    0.200000E+01   -0.250000E+01    0.400000E+02",
+                        " DTNK(I,K)",
+                        "     0.250000E+00   -0.500000E+00    0.100000E-99    0.300000E+01"};
+  EXPECT_EQ(echo, report);
+  // The console carries the same report: the history rewritten before the stop comes between the
+  // report and the stop, which therefore cannot copy it from the echo file.
+  std::string expected;
+  for (const std::string& line : report) expected += line + "\n";
+  EXPECT_EQ(console, expected);
 }
 
 TEST_F(ZcompReports, WhichEntryIsReported) {
