@@ -71,6 +71,7 @@ void alloc_flash_workspace() {
   F.ss_low.allocate(S.NCM);
   F.st_k.allocate(S.NCM);
   F.st_y0.allocate(S.NCM);
+  F.st_trials.allocate(S.NPM, S.NCM);
   F.st_dx.allocate(S.NCM);
   F.st_g.allocate(S.NCM);
   F.st_r.allocate(S.NCM);
@@ -137,6 +138,8 @@ void alloc_scratch_and_packed_arrays() {
   B.probe_pcap.allocate(S.NBM, S.NPM);
   B.probe_ref.allocate(S.NBM);
   B.vol_out.allocate(S.NBM);
+  B.split_dsdp.allocate(S.NBM, S.NPM);
+  B.split_ct.allocate(S.NBM);
 
   FlashCtlGroup& F = FLASHCTL;
   F.IBSLOT.allocate(S.NBPM1);

@@ -108,7 +108,10 @@ struct FlashCtlGroup {
   Array<double, 1>
       ss_low;             ///< STAB_SS: first unconverged trial below the tangent plane, (NCM), set by STAB_SS
   Array<double, 1> st_k;  ///< STMIN: Wilson K-values of the trial phases, (NCM), set by STMIN
-  Array<double, 1> st_y0;  ///< STMIN: start point of the "G1" minimisation, (NCM), set by STMIN
+  Array<double, 1> st_y0;      ///< STMIN: start point of the "G1" minimisation, (NCM), set by STMIN
+  Array<double, 2> st_trials;  ///< STMIN: further trial phases of a one-phase test, the block's previous
+                               ///< phases over the compacted components, (NPM, NCM), set by FLASH
+  int st_ntrials = 0;          ///< STMIN: rows of st_trials that the next one-phase test tries, set by FLASH
   Array<double, 1> st_dx;  ///< STMIN: JOTHER less JREF composition of a two-phase state, (NCM), set by STMIN
   Array<double, 1> st_g;   ///< STMIN: reduced gradient of the tangent-plane distance, (NCM), set by STMIN
   Array<double, 1>
@@ -260,9 +263,10 @@ struct FlashCtlGroup {
   int NITS1 = 0;   ///< stability minimisation iterations, objective IS1 ("TEST.MES"), counted by STMIN
   int NITSPS = 0;  ///< stability iterations by successive substitution ("TEST.MES"), counted by STAB_SS
   int NITSPN = 0;  ///< stability iterations by Newton ("TEST.MES"), counted by STAB_SS
-  int N2PHNOCNV = 0;   ///< two-phase flash non-convergences ("TEST.ERR" "2PH NOCNV"), counted by FLASH
-  int N3PHNOCNV = 0;   ///< three-phase flash non-convergences ("TEST.ERR" "3PH NOCNV"), counted by FLASH
-  int NPHDSNOCNV = 0;  ///< Rachford-Rice non-convergences ("TEST.ERR" "PHDS NOCNV"), counted by RR_MULTI
+  int N2PHNOCNV = 0;      ///< two-phase flash non-convergences ("TEST.ERR" "2PH NOCNV"), counted by FLASH
+  int N3PHNOCNV = 0;      ///< three-phase flash non-convergences ("TEST.ERR" "3PH NOCNV"), counted by FLASH
+  int NPHDSNOCNV = 0;     ///< Rachford-Rice non-convergences ("TEST.ERR" "PHDS NOCNV"), counted by RR_MULTI
+  int quiet_kernels = 0;  ///< 1 while a probe of a block's split runs: PHAFLA and LINES write no report
   int kernel_fallbacks = 0;  ///< divisions the flash formulas leave open that took their guarded fallback,
                              ///< counted by the flash kernels
   int NNEGPCMP = 0;   ///< negative phase compositions met ("TEST.ERR" "-VE PCMP"), counted by LINES, PHAFLA

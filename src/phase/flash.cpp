@@ -133,8 +133,9 @@ void write_report(int n, int ISTD) {
   }
 }
 
-/// Compacts the components of block n present at 1e-10 or more into the flash workspace.
-void compact(int n) {
+}  // namespace
+
+void compact_block(int n) {
   auto& F = FLASHCTL;
   const auto& B = BLOCKSTATE;
   auto& IZFL = AQUEOUS.IZFLASH;
@@ -160,7 +161,20 @@ void compact(int n) {
   compact_tables();
 }
 
-}  // namespace
+void restore_feed() {
+  auto& F = FLASHCTL;
+  const int NP = COMPONENTS.NP;
+  for (int j = 2; j <= NP; ++j) {
+    for (int l = 1; l <= F.NCFL; ++l) F.XFL(j, l) = F.ZFEED(l);
+    F.BETAFL(j) = 0.0;
+  }
+  F.IERRFL = 0;
+  F.IRRFAIL = 0;
+  F.IESTGV = 0;
+  F.NPFL = 1;
+  F.JPFIRST = 2;
+  F.JPLAST = NP;
+}
 
 void keep_component(int l, int i) {
   auto& F = FLASHCTL;
@@ -255,7 +269,7 @@ bool flash_block(int n, int ISTD) {
   if (EOSOPTS.IVECFL == 1 && B.IFLASH(n) == 0) return false;
   EOSOPTS.PFL = B.PRES(n);
   const int nprev = B.NPHBLK(n) - 1;
-  compact(n);
+  compact_block(n);
   for (int j = 2; j <= NP; ++j) {
     for (int l = 1; l <= F.NCFL; ++l) F.XFL(j, l) = F.ZFEED(l);
     F.BETAFL(j) = 0.0;
@@ -279,24 +293,21 @@ bool flash_block(int n, int ISTD) {
       evaluate_one_phase(n, ISTD);
     return true;
   } else if (EOSOPTS.IEST == 1) {
-    switch (flash_estimate_two_phase(n, ISTD, nprev)) {
-      case EstimateOutcome::OnePhase:
-        write_failed_split(n);
-        return true;
-      case EstimateOutcome::Unchanged:
-        return true;
-      case EstimateOutcome::Split:
-        from_estimate = true;
-        break;
-      case EstimateOutcome::Test:
-        break;
-    }
+    from_estimate = flash_estimate_two_phase(n, ISTD, nprev) == EstimateOutcome::Split;
   } else {
     F.JPLAST = NP;
   }
 
-  // Stability of the feed and the two-phase split. The estimate's last evaluation was its split.
-  int fresh = F.JPLAST + 1;
+  // The two-phase split: from the previous equilibrium ratios when the block's previous phases proved
+  // its feed unstable, otherwise from the stability test of the feed. A split from the previous ratios
+  // that falls back to one phase leaves the decision to the test.
+  if (from_estimate) {
+    split_phases(ISTD, 2);
+    if (F.IERRFL == 1) {
+      restore_feed();
+      from_estimate = false;
+    }
+  }
   if (!from_estimate) {
     if (!stability_test(n, ISTD, 1)) return true;
     if (F.NPFL == 1) {
@@ -306,9 +317,8 @@ bool flash_block(int n, int ISTD) {
       return true;
     }
     SPLIT_INIT(ISTD);
-    fresh = split_fresh_slot(1);
+    split_phases(ISTD, split_fresh_slot(1));
   }
-  split_phases(ISTD, fresh);
   if (F.IERRFL == 1) {
     write_failed_split(n);
     return true;
@@ -327,7 +337,7 @@ bool flash_block(int n, int ISTD) {
   F.IESTGV = 0;
   bool three_from_estimate = false;
   if (EOSOPTS.IEST == 1 && F.IESTPD == 1) three_from_estimate = flash_estimate_three_phase(n, ISTD);
-  fresh = F.JPLAST + 1;
+  int fresh = F.JPLAST + 1;
   if (!three_from_estimate) {
     if (!stability_test(n, ISTD, 2)) return true;
     if (F.NPFL == 2) {
@@ -377,8 +387,12 @@ void FLASH(int ISTD) {
   const int first = IBFL > 0 ? IBFL : 1;
   const int last = IBFL > 0 ? IBFL : GRID.NB;
   const bool henry = AQUEOUS.ISOLU == 1;
+  auto& F = FLASHCTL;
   for (int n = first; n <= last; ++n) {
+    // The previous phases of a block are trial phases of its own test only.
+    F.st_ntrials = 0;
     const bool evaluated = flash_block(n, ISTD);
+    F.st_ntrials = 0;
     if (henry && evaluated) henry_copy(n);
   }
 }

@@ -2,9 +2,15 @@
 // The K-value road (KI = 1): the K-value equation fitted by the PVT laboratory at start-up decides
 // between one and two phases directly, with no stability test and no split iteration.
 // The previous-composition estimates (IEST = 1): the block's phase compositions of the previous time
-// level give equilibrium ratios for a trial split; a trial split with a lower Gibbs energy than the
-// state it competes with is handed to PHAFLA as its start, in place of the stability test and
-// SPLIT_INIT.
+// level give equilibrium ratios for a trial split. A block that held two phases has its previous
+// phases tried against the tangent plane of its new feed: one below it by the verdict of the
+// minimisation test proves the feed unstable, and the split on the previous ratios is handed to
+// PHAFLA as its start, in place of the stability test and SPLIT_INIT; otherwise the test decides, with
+// the previous phases among its trials, so that the phase count does not depend on the block's
+// previous state. A three-phase trial split with a lower Gibbs energy than the two-phase split is
+// handed to PHAFLA likewise.
+#include <cmath>
+
 #include "core/sp.hpp"
 #include "data/groups.hpp"
 #include "fluid/fluid.hpp"
@@ -38,6 +44,38 @@ bool previous_ratios(int n, int j1, int j2, Out& out, int r) {
   return true;
 }
 
+/// The previous phases j1 and j2 of block n, renormalised over the compacted components, as trial
+/// phases of the feed: kept in st_trials for the stability test, and true when one of them lies below
+/// the feed's tangent plane by the verdict. Leaves the workspace as restore_feed does.
+bool previous_phases_unstable(int n, int j1, int j2, int ISTD) {
+  auto& F = FLASHCTL;
+  const auto& X = BLOCKSTATE.XPH;
+  const int N = F.NCFL;
+  auto& d = F.STMWK5;
+  F.JPLAST = 2;
+  fugacity(ISTD);
+  for (int l = 1; l <= N; ++l) d(l) = std::log(F.ZFEED(l)) + F.LNPHIFL(2, l);
+  F.st_ntrials = 0;
+  for (int j : {j1, j2}) {
+    double sum = 0.0;
+    for (int l = 1; l <= N; ++l) sum += X(n, j, F.ICFL(l));
+    ++F.st_ntrials;
+    for (int l = 1; l <= N; ++l) F.st_trials(F.st_ntrials, l) = X(n, j, F.ICFL(l)) / sum;
+  }
+  for (int k = 1; k <= 2; ++k)
+    for (int l = 1; l <= N; ++l) F.XFL(k + 1, l) = F.st_trials(k, l);
+  F.JPLAST = 3;
+  fugacity(ISTD);
+  bool below = false;
+  for (int j = 2; j <= 3; ++j) {
+    double f = 0.0;
+    for (int l = 1; l <= N; ++l) f += F.XFL(j, l) * (std::log(F.XFL(j, l)) + F.LNPHIFL(j, l) - d(l));
+    below = below || below_verdict(f);
+  }
+  restore_feed();
+  return below;
+}
+
 }  // namespace
 
 EstimateOutcome flash_estimate_two_phase(int n, int ISTD, int NPREV) {
@@ -45,16 +83,13 @@ EstimateOutcome flash_estimate_two_phase(int n, int ISTD, int NPREV) {
   const auto& B = BLOCKSTATE;
   const int NP = COMPONENTS.NP;
   F.IESTPD = 0;
+  F.JPLAST = NP;
   if (NPREV == 3) {
     // The ratios of the previous three phases wait for the two-phase split.
-    F.JPLAST = NP;
     F.IESTPD = previous_ratios(n, 2, 3, F.fl_kprev, 3) && previous_ratios(n, 2, NP, F.fl_kprev, NP) ? 1 : 0;
     return EstimateOutcome::Test;
   }
-  if (NPREV != 2) {
-    F.JPLAST = NP;
-    return EstimateOutcome::Test;
-  }
+  if (NPREV != 2) return EstimateOutcome::Test;
 
   int j1 = 0, j2 = 0;
   for (int j = 2; j <= NP && j1 == 0; ++j)
@@ -63,39 +98,28 @@ EstimateOutcome flash_estimate_two_phase(int n, int ISTD, int NPREV) {
   for (int j = j1 + 1; j <= NP && j2 == 0; ++j)
     if (B.PHMFR(n, j) > PRESENT) j2 = j;
   if (j2 == 0) j2 = NP;
-  if (!previous_ratios(n, j1, j2, F.KFL, 3)) {
-    F.JPLAST = NP;
-    return EstimateOutcome::Test;
-  }
+  if (!previous_ratios(n, j1, j2, F.KFL, 3)) return EstimateOutcome::Test;
+
+  // The previous phases, over the components the block holds now, as trial phases of the feed: one
+  // below the feed's tangent plane by the verdict proves the feed unstable, and the previous
+  // equilibrium ratios then start the split; otherwise the stability test decides, with them as
+  // further trials.
+  const bool unstable = previous_phases_unstable(n, j1, j2, ISTD);
   double S1 = 0.0, S2 = 0.0;
   for (int l = 1; l <= F.NCFL; ++l) {
     S1 += F.ZFEED(l) * F.KFL(3, l);
     S2 += F.ZFEED(l) / F.KFL(3, l);
   }
-  if (!(S1 > 1.0 && S2 > 1.0)) {
-    F.JPLAST = NP;
-    return EstimateOutcome::Test;
-  }
-  F.JPLAST = 2;
-  fugacity(ISTD);
-  const double g1 = slot_gibbs(2);
+  if (!unstable || !(S1 > 1.0 && S2 > 1.0)) return EstimateOutcome::Test;
   F.JPLAST = F.JPFIRST + 1;
   F.BETAFL(3) = B.PHMFR(n, j2);
   F.NPFL = 2;
   RR_MULTI(ISTD);
-  if (F.IERRFL == 1) return EstimateOutcome::OnePhase;
-  if (F.IERRFL >= 2) return EstimateOutcome::Unchanged;
-  F.NPFL = 1;
-  fugacity(ISTD);
-  if (g1 > F.BETAFL(2) * slot_gibbs(2) + F.BETAFL(3) * slot_gibbs(3)) {
+  if (F.IERRFL == 0) {
     F.IESTGV = 1;
-    F.NPFL = 2;
     return EstimateOutcome::Split;
   }
-  // Rejected: slot 3 back to the feed with no amount, as the stability test expects the workspace
-  // (slot 2 keeps the Rachford-Rice composition; the test takes the feed from ZFEED).
-  for (int l = 1; l <= F.NCFL; ++l) F.XFL(3, l) = F.ZFEED(l);
-  F.BETAFL(2) = F.BETAFL(3) = 0.0;
+  restore_feed();
   return EstimateOutcome::Test;
 }
 

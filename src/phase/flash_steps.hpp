@@ -13,14 +13,16 @@ bool flash_kvalue_road(int n, int ISTD);
 
 /// What the two-phase estimate leaves FLASH to do with the block.
 enum class EstimateOutcome {
-  OnePhase,   ///< the Rachford-Rice solution failed for good: the feed as one phase (ZFL(2) the feed's)
-  Unchanged,  ///< nothing is written (a Rachford-Rice error flag of 2 or more)
-  Split,      ///< IESTGV = 1, NPFL = 2: the split starts from the estimate, no stability test
-  Test,       ///< NPFL = 1, JPLAST = NP: the stability test of the feed follows
+  Split,  ///< IESTGV = 1, NPFL = 2: the feed is unstable and the split starts from the estimate, whose
+          ///< compositions are not evaluated
+  Test,   ///< NPFL = 1, JPLAST = NP: the stability test of the feed follows (with the previous phases
+          ///< of a two-phase block as further trials in st_trials)
 };
 
-/// Two-phase estimate from the block's previous compositions (NPREV hydrocarbon phases before); sets
-/// IESTPD for the three-phase estimate.
+/// Two-phase estimate from the block's previous compositions (NPREV hydrocarbon phases before): a
+/// block that held two phases has its previous phases tried against the feed's tangent plane, and
+/// one of them below it by the verdict of the minimisation test starts the split from the previous
+/// equilibrium ratios; sets IESTPD for the three-phase estimate.
 EstimateOutcome flash_estimate_two_phase(int n, int ISTD, int NPREV);
 
 /// Three-phase estimate after a converged two-phase split of a block that held three phases before:

@@ -21,6 +21,23 @@ inline double slot_gibbs(int j) {
   return g;
 }
 
+/// Tangent-plane distance below which a trial phase proves its feed unstable: F < -1e-8, the
+/// tolerance of the minimisation test.
+inline constexpr double UNSTABLE_F = -1e-8;
+
+/// Whether the tangent-plane distance f of a trial phase proves its feed unstable.
+inline bool below_verdict(double f) {
+  return f < 0.0 && std::abs(f) > -UNSTABLE_F;
+}
+
+/// Compacts the components of block n present at 1e-10 or more into the flash workspace: ZFEED, the
+/// component data and tables, IZFLASH.
+void compact_block(int n);
+
+/// Every hydrocarbon slot of the workspace back to the feed with no amount, as the stability test of the
+/// feed expects it: one phase (NPFL = 1) over slots 2 .. NP, no error flag, no estimate.
+void restore_feed();
+
 /// Compacted component l of the flash workspace is component i: ICFL(l) and its critical constants,
 /// acentric factor, covolume and volume shift.
 void keep_component(int l, int i);

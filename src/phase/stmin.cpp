@@ -25,7 +25,6 @@ namespace mrx {
 
 namespace {
 
-constexpr double UNSTABLE_F = -1e-8;  // a tangent-plane distance below this is a verdict
 constexpr double PIVOT_MIN = 1e-10;
 constexpr double START_BEST = 999999.0;  // best trial value before the first two-phase trial
 constexpr double Y_FLOOR = 1e-12;        // smallest mole fraction of a "G1" iterate
@@ -67,10 +66,6 @@ double tangent_distance(const Test& t) {
     f += y * (std::log(y) + F.LNPHIFL(t.jt, i) - F.STMWK5(i));
   }
   return f;
-}
-
-bool below_verdict(double f) {
-  return f < 0.0 && std::abs(f) > -UNSTABLE_F;
 }
 
 /// F(y) of the trial slot, as tangent_distance, and the reduced gradient g_i = t_i - t_N with
@@ -483,6 +478,49 @@ Verdict two_phase_trials(const Test& t) {
   return Verdict::Stable;
 }
 
+/// The further trial phases a one-phase test was given (the block's previous phases): Unstable as soon
+/// as one lies below the plane by the verdict, with it in the trial slot and evaluated.
+Verdict given_trials(const Test& t) {
+  auto& F = FLASHCTL;
+  for (int k = 1; k <= F.st_ntrials; ++k) {
+    for (int i = 1; i <= t.n; ++i) F.XFL(t.jt, i) = F.st_trials(k, i);
+    fugacity(t);
+    if (below_verdict(tangent_distance(t))) return Verdict::Unstable;
+  }
+  return Verdict::Stable;
+}
+
+/// Largest |y_i - z_i| between composition y and the feed.
+template <class Y>
+double distance_from_feed(const Test& t, const Y& y) {
+  double d = 0.0;
+  for (int i = 1; i <= t.n; ++i) d = std::max(d, std::abs(y(i) - FLASHCTL.ZFEED(i)));
+  return d;
+}
+
+/// The "G1" minimisation of a one-phase state converged: it calls the feed stable only when F itself
+/// agrees. G1 = F/Q keeps the search off the trivial solution, but its stationary points are not those
+/// of F: it can converge where F is still negative though above the verdict, short of a minimum of F
+/// below it, or at a stationary point far from the feed while F is negative near the feed. So F is
+/// minimised once more: from the point G1 reached when F is negative there, from the start of G1 when
+/// G1 moved away from the feed; a failure of that search leaves the verdict of G1.
+Verdict confirm_stable(Test& t) {
+  auto& F = FLASHCTL;
+  auto& y = F.XFL;
+  const int jt = t.jt;
+  const double f = tangent_distance(t);
+  const auto reached = [&](int i) { return y(jt, i); };
+  const auto start = [&](int i) { return F.st_y0(i); };
+  if (!(f < 0.0)) {
+    if (!(distance_from_feed(t, reached) > distance_from_feed(t, start))) return Verdict::Stable;
+    for (int i = 1; i <= t.n; ++i) y(jt, i) = F.st_y0(i);
+  }
+  const Verdict v = delta_g(t);
+  if (v == Verdict::Unstable) return v;
+  F.IERRFL = 0;
+  return Verdict::Stable;
+}
+
 /// Curvature test at the current trial-slot composition, whose evaluation the caller has just made:
 /// forms the reduced Hessian, keeps it in the metric M and factorises it; true when a direction of
 /// non-positive curvature is in DELXFL.
@@ -562,6 +600,7 @@ Verdict run_test(Test& t, double& zfeed) {
     // Wilson trial phases have been tried. The "G1" metric, the Hessian at the feed, is not positive
     // definite here, so the best trial is minimised on F itself, from the trial (not pulled towards
     // the feed, which lies next to a saddle of F).
+    if (given_trials(t) == Verdict::Unstable) return Verdict::Unstable;
     if (one_phase_trials(t, false) == Verdict::Unstable) return Verdict::Unstable;
     for (int i = 1; i <= n; ++i) XFL(t.jt, i) = F.st_y0(i);
     return delta_g(t);
@@ -573,10 +612,12 @@ Verdict run_test(Test& t, double& zfeed) {
     for (int i = 1; i <= n; ++i) F.STMWK5(i) = std::log(XFL(NP, i)) + F.LNPHIFL(NP, i);
     if (curvature_fails(t, F.STMWK4)) return curvature_search(t);
   }
+  if (t.np1 == 1 && given_trials(t) == Verdict::Unstable) return Verdict::Unstable;
   const Verdict v = t.np1 == 1 ? one_phase_trials(t, true) : two_phase_trials(t);
   if (v == Verdict::Unstable) return v;
   for (int i = 1; i <= n; ++i) XFL(t.jt, i) = F.st_y0(i);
   const Verdict g = g1(t);
+  if (g == Verdict::Stable && t.np1 == 1 && EOSOPTS.MAXSAM >= 1) return confirm_stable(t);
   if (g != Verdict::NoConvergence || t.np1 == 2 || EOSOPTS.MAXSAM < 1) return g;
   // A "G1" minimisation that reaches its limit without a verdict has drifted: on a feed of a gas
   // with heavy ends of 1e-6 to 1e-4 (a block swept by injection gas), the bounded metric weighs

@@ -326,6 +326,28 @@ TEST_F(StabilityLimit, ThreePhaseBlockFollowsTheJacobianOfItsFractionalFlows) {
     EXPECT_EQ(BLOCKSTATE.SAT(1, 1), c.sw);
     EXPECT_EQ(BLOCKSTATE.SAT(1, 2), c.so);
     for (int p = 1; p <= 3; ++p) EXPECT_EQ(BLOCKSTATE.RELPRM(1, p), before[p - 1]) << "phase " << p;
+
+    // A phase split that answers to pressure (water -1e-6, oil 3e-3, gas -3e-3 per psi, total
+    // compressibility 1e-4 per psi) adds (dS/dP / c_t) d ln(lambda_t)/dS to the Jacobian.
+    const double dsdp[3] = {-1e-6, 3e-3, -3e-3}, ct = 1e-4;
+    for (int p = 1; p <= 3; ++p) BLOCKSTATE.split_dsdp(1, p) = dsdp[p - 1];
+    BLOCKSTATE.split_ct(1) = ct;
+    const auto total = [&](double Sw, double Sg) {
+      double k[3];
+      kr(Sw, Sg, k);
+      return k[0] / MU[0] + k[1] / MU[1] + k[2] / MU[2];
+    };
+    const double lt = total(c.sw, sg);
+    const double dlt[2] = {(total(c.sw + h, sg) - total(c.sw - h, sg)) / (2 * h) / lt,
+                           (total(c.sw, sg + h) - total(c.sw, sg - h)) / (2 * h) / lt};
+    const double s[2] = {dsdp[0] / ct, dsdp[2] / ct};
+    double Jp[2][2];
+    for (int a = 0; a < 2; ++a)
+      for (int b = 0; b < 2; ++b) Jp[a][b] = J[a][b] + s[a] * dlt[b];
+    const double rho_split = spectral_radius(Jp);
+    EXPECT_NEAR(fractional_flow_slope(1), rho_split, 1e-5 * rho_split);
+    BLOCKSTATE.split_ct(1) = 0.0;
+    EXPECT_NEAR(fractional_flow_slope(1), rho, 1e-5 * rho);
   }
 }
 

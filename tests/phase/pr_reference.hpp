@@ -216,36 +216,44 @@ inline Vec wilson(const PrFluidK& f, double P) {
   return K;
 }
 
-/// The smallest tangent-plane distance from z that successive substitution reaches from Wilson's
-/// vapour-like and liquid-like trials (M. L. Michelsen, Fluid Phase Equilib. 9 (1982) 1, the
-/// iteration Y_i = z_i phi_i(z) / phi_i(y) on trial mole numbers).
-inline double ss_min_tpd(const PrFluidK& f, const Vec& z, double P) {
+/// The tangent-plane distance from z of the point that successive substitution reaches from the trial
+/// mole numbers Y (M. L. Michelsen, Fluid Phase Equilib. 9 (1982) 1, the iteration
+/// Y_i = z_i phi_i(z) / phi_i(y) on trial mole numbers): at most `iterations` substitutions, ending
+/// when no mole number moves by 1e-13.
+inline double ss_tpd_from(const PrFluidK& f, const Vec& z, double P, Vec Y, int iterations) {
   const int m = f.n();
   const Vec lz = f.ln_phi(z, P);
+  for (int it = 0; it < iterations; ++it) {
+    double s = 0;
+    for (double v : Y) s += v;
+    Vec y(m);
+    for (int i = 0; i < m; ++i) y[i] = Y[i] / s;
+    const Vec ly = f.ln_phi(y, P);
+    double change = 0;
+    for (int i = 0; i < m; ++i) {
+      const double v = std::exp(std::log(z[i]) + lz[i] - ly[i]);
+      change = std::max(change, std::abs(v - Y[i]));
+      Y[i] = v;
+    }
+    if (change < 1e-13) break;
+  }
+  double s = 0;
+  for (double v : Y) s += v;
+  Vec y(m);
+  for (int i = 0; i < m; ++i) y[i] = Y[i] / s;
+  return f.tpd(y, z, P);
+}
+
+/// The smallest tangent-plane distance from z that successive substitution reaches from Wilson's
+/// vapour-like and liquid-like trials.
+inline double ss_min_tpd(const PrFluidK& f, const Vec& z, double P) {
+  const int m = f.n();
   const Vec K = wilson(f, P);
   double best = 0.0;
   for (int side = 0; side < 2; ++side) {
     Vec Y(m);
     for (int i = 0; i < m; ++i) Y[i] = side == 0 ? z[i] * K[i] : z[i] / K[i];
-    for (int it = 0; it < 2000; ++it) {
-      double s = 0;
-      for (double v : Y) s += v;
-      Vec y(m);
-      for (int i = 0; i < m; ++i) y[i] = Y[i] / s;
-      const Vec ly = f.ln_phi(y, P);
-      double change = 0;
-      for (int i = 0; i < m; ++i) {
-        const double v = std::exp(std::log(z[i]) + lz[i] - ly[i]);
-        change = std::max(change, std::abs(v - Y[i]));
-        Y[i] = v;
-      }
-      if (change < 1e-13) break;
-    }
-    double s = 0;
-    for (double v : Y) s += v;
-    Vec y(m);
-    for (int i = 0; i < m; ++i) y[i] = Y[i] / s;
-    best = std::min(best, f.tpd(y, z, P));
+    best = std::min(best, ss_tpd_from(f, z, P, Y, 2000));
   }
   return best;
 }

@@ -499,20 +499,43 @@ void start_block_flash(int n) {
   F.IESTGV = 0;
 }
 
-TEST(Flash, AcceptedEstimatesLeaveTheEvaluationOfTheirSplit) {
-  // The split that starts from an accepted estimate takes its first substitution step from the
-  // estimate's last evaluation, without a second one.
+TEST(Flash, PreviousPhasesDecideTheEstimateAndTheThreePhaseEstimateLeavesItsEvaluation) {
   {
+    // The previous phases, tried against the feed's tangent plane: below it, they start the split from
+    // their equilibrium ratios, the Rachford-Rice amounts of the feed on them; at a pressure where the
+    // feed is stable, they leave the decision to the test, as its further trials.
     SCOPED_TRACE("two phases");
     const test::PrFluidK f = c1_c4_c10();
-    load_blocks(f, {{0.5, 0.2, 0.3}}, {1500.0}, 3);
+    const Vec z{0.5, 0.2, 0.3};
+    load_blocks(f, {z}, {1500.0}, 3);
     FLASH(0);
     ASSERT_EQ(BLOCKSTATE.NPHBLK(1), 3);
+    const Vec x = phase(1, 2), y = phase(1, 3);
     BLOCKSTATE.PRES(1) = 1400.0;
     start_block_flash(1);
+    const auto& F = FLASHCTL;
     ASSERT_EQ(flash_estimate_two_phase(1, 0, 2), EstimateOutcome::Split);
-    EXPECT_EQ(FLASHCTL.JPLAST, 3);
-    test::expect_workspace_is_evaluation_of_point(2, 3);
+    EXPECT_EQ(F.JPLAST, 3);
+    EXPECT_EQ(F.IESTGV, 1);
+    EXPECT_EQ(F.st_ntrials, 2);
+    for (int i = 1; i <= 3; ++i) {
+      EXPECT_DOUBLE_EQ(F.XFL(3, i) / F.XFL(2, i), y[i - 1] / x[i - 1]) << i;
+      EXPECT_NEAR(F.BETAFL(2) * F.XFL(2, i) + F.BETAFL(3) * F.XFL(3, i), z[i - 1], 1e-12) << i;
+    }
+    // Far above the bubble point of the feed the feed is stable: no trial of a grid of compositions lies
+    // below its tangent plane.
+    BLOCKSTATE.PRES(1) = 5000.0;
+    start_block_flash(1);
+    ASSERT_GT(f.min_tpd(z, 5000.0, 60), -1e-12);
+    ASSERT_EQ(flash_estimate_two_phase(1, 0, 2), EstimateOutcome::Test);
+    EXPECT_EQ(F.NPFL, 1);
+    EXPECT_EQ(F.JPLAST, 3);
+    EXPECT_EQ(F.st_ntrials, 2);
+    for (int i = 1; i <= 3; ++i) {
+      EXPECT_DOUBLE_EQ(F.st_trials(1, i), x[i - 1]) << i;
+      EXPECT_DOUBLE_EQ(F.st_trials(2, i), y[i - 1]) << i;
+      EXPECT_EQ(F.XFL(2, i), z[i - 1]) << i;
+    }
   }
   {
     SCOPED_TRACE("three phases");

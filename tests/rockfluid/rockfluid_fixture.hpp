@@ -61,6 +61,23 @@ struct RockFluidTest : ::testing::Test {
     COMPONENTS.PARACH.allocate(NC);
   }
 
+  /// The worked sets of the three-phase tests in every block: residuals 0.2 (water), 0.3 (oil against
+  /// water), 0.1 (oil against gas), 0.05 (gas); end points 0.4, 0.8, 0.7; exponents 2, 2, 2, 2.5.
+  static void worked_sets() {
+    auto& R = RELPERM;
+    R.S1RW.fill(0.2);
+    R.S2RW1.fill(0.3);
+    R.S2RW2.fill(0.1);
+    R.S3RW.fill(0.05);
+    R.P1RW.fill(0.4);
+    R.P2RW.fill(0.8);
+    R.P3RW.fill(0.7);
+    R.E1W.fill(2.0);
+    R.E2W1.fill(2.0);
+    R.E2W2.fill(2.0);
+    R.E3W.fill(2.5);
+  }
+
   /// Block n holds the saturations s, phase by phase; a phase is present where its saturation is
   /// positive.
   static void saturations(int n, std::initializer_list<double> s) {

@@ -14,24 +14,8 @@
 namespace mrx {
 namespace {
 
-/// The worked block's sets in every block: residuals 0.2 (water), 0.3 (oil against water), 0.1 (oil
-/// against gas), 0.05 (gas); end points 0.4, 0.8, 0.7; exponents 2, 2, 2, 2.5.
-struct HystModels : test::RockFluidTest {
-  static void worked_sets() {
-    auto& R = RELPERM;
-    R.S1RW.fill(0.2);
-    R.S2RW1.fill(0.3);
-    R.S2RW2.fill(0.1);
-    R.S3RW.fill(0.05);
-    R.P1RW.fill(0.4);
-    R.P2RW.fill(0.8);
-    R.P3RW.fill(0.7);
-    R.E1W.fill(2.0);
-    R.E2W1.fill(2.0);
-    R.E2W2.fill(2.0);
-    R.E3W.fill(2.5);
-  }
-};
+/// The worked block's sets (RockFluidTest::worked_sets) in every block.
+struct HystModels : test::RockFluidTest {};
 
 TEST_F(HystModels, WorkedBlockOfState123InModels3And2) {
   // S = (0.3, 0.4, 0.3). Model 3: D = 0.45, g = 0.3/0.7, Som = 0.214286, S*2 = 0.412698,

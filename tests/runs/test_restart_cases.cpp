@@ -443,27 +443,27 @@ std::vector<RestartCase> restart_cases() {
   return cases;
 }
 
-/// The departure a case may show. Three cases part at the 1e-8 level, not 1e-9, all from one end of
-/// the Newton split: when its line search returns the point it started from, the split ends there as
-/// converged although the fugacity gradient is still above its tolerance (3e-11 to 2e-7 on these
-/// decks), and whether a block's split stalls so depends on the last digits of its feed. A continuous
-/// run and its restart, equal to 13 digits until then, thus part by up to 1e-10 in that block's phase
-/// amounts at the end of the water segment, which the stability limit of the explicit step carries
-/// into the step sizes until the time before the last step of the run differs by 5e-9 of itself (the
-/// last step, to the segment end, 8e-9 of the record); and by 1e-9 to 2.1e-8 on the two foam decks,
-/// where the gas appears in block 4 (the table model in its last step, 8e-9 in the tracking
-/// compositions; the population-balance model after the store, 2.1e-8 in its phase split). The QVKR3P
-/// model (model 7) parts by 8e-9 in a block's phase split after the store, with its splits converged to
-/// 1e-14 as at the default tolerance: the steps after the store carry the store's last digit into the
-/// split.
+/// The departure a case may show. A store keeps 15 digits, and the cases part from their continuous runs
+/// at the 1e-9 to 1e-8 level, not at the store's rounding, because some results of a run amplify its
+/// last digits into its step sizes. The Newton split: when its line search returns the point it started
+/// from, the split ends there as converged although the fugacity gradient is still above its
+/// tolerance (3e-11 to 2e-7 on these decks), and whether a block's split stalls so depends on the last
+/// digits of its feed; a continuous run and its restart, equal to 13 digits until then, thus part by
+/// up to 1e-10 in that block's phase amounts at the end of the water segment, which the stability
+/// limit of the explicit step carries into the step sizes until the time before the last step of the
+/// run differs by 5e-9 of itself (the last step, to the segment end, 8e-9 of the record). The
+/// stability limit of the near-critical blocks of the example's gas segment and of the corner-point
+/// and hysteresis decks takes the split's answer to pressure from splits a ten-thousandth of the
+/// pressure apart, each converged to its tolerance from the stored split, which carries the store's
+/// last digit into the step by up to 5e-9. On the two foam decks, where the gas appears in block 4
+/// (the table model in its last step, 8e-9 in the tracking compositions; the population-balance model
+/// after the store, 2.1e-8 in its phase split), and in the QVKR3P model (model 7), 8e-9 in a block's
+/// phase split after the store, with its splits converged to 1e-14 as at the default tolerance: the
+/// steps after the store carry the store's last digit into the split. A store of every digit restarts
+/// to 1e-12.
 double allowed_departure(const RestartCase& c) {
   if (c.all_digits) return 1e-12;
-  const std::string name = c.name;
-  if (name == "foam population-balance model") return 3e-8;
-  return name == "no process, at the end of the water segment" || name == "foam table model, with tracers" ||
-                 name.rfind("model 7", 0) == 0
-             ? 1e-8
-             : 1e-9;
+  return std::string(c.name) == "foam population-balance model" ? 3e-8 : 1e-8;
 }
 
 /// The last stored state of a run's store file into LAST.STO beside it: a store file of a variable-width
