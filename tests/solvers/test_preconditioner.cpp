@@ -409,17 +409,21 @@ struct DoneLog {
   }
 };
 
-TEST(LineRecurrences, TwoLinesSideBySideGiveTheBitsOfThePlainOrder) {
-  // METHSL 1 runs two lines at once, the second one element behind the first: the lines of two planes;
-  // on one layer the planes (each one line), in one plane and in the last plane of an odd count two
-  // neighbouring lines, the second taking its term from the first on the way. METHSL 3 takes the same
-  // path where its wavefronts are single blocks (one layer, or NY = 1). Every solve must give the bits
-  // of the plain order written out above, on random matrices of the seven-diagonal shape; so must the
-  // solve from a source made plane by plane, the lower solve with the factor formed from the matrix, and
-  // the solves whose finished blocks are handed over (each once, final, in the order of the solve).
-  const Shape SIZES[] = {{1, 1, 1}, {1, 7, 1},  {6, 1, 1}, {1, 1, 5}, {2, 5, 1}, {5, 4, 1},
-                         {6, 3, 1}, {9, 50, 1}, {1, 4, 3}, {1, 5, 4}, {1, 3, 5}, {3, 3, 3},
-                         {5, 2, 3}, {4, 3, 2},  {3, 1, 2}, {2, 6, 5}};
+TEST(LineRecurrences, LinesSideBySideGiveTheBitsOfThePlainOrder) {
+  // METHSL 1 runs up to four lines at once: on one layer four neighbouring planes (each one line), each
+  // taking its x term from the one before it on the way (groups of 4, then what is left: 1 to 3); in 3-D
+  // the planes in min(4, NZ) lanes, each one line behind the one before it; on fewer planes than lanes,
+  // four neighbouring lines of a plane, each taking its z term from the one before it. METHSL 3 takes the
+  // same path where its wavefronts are single blocks (one layer, or NY = 1). Every solve must give the
+  // bits of the plain order written out above, on random matrices of the seven-diagonal shape; so must
+  // the solve from a source made plane by plane, the lower solve with the factor formed from the matrix,
+  // and the solves whose finished blocks are handed over (each once, final, in the order of the solve).
+  // The shapes: one block, one line along each direction, one layer with 1 to 4 planes left over, one
+  // plane of 1 to 5 lines, lanes of 2, 3 and 4 with every count of planes a lane, lines of one block.
+  const Shape SIZES[] = {{1, 1, 1}, {1, 7, 1}, {6, 1, 1},  {1, 1, 5}, {2, 5, 1}, {5, 4, 1}, {6, 3, 1},
+                         {7, 2, 1}, {8, 3, 1}, {9, 50, 1}, {1, 4, 3}, {1, 5, 4}, {1, 3, 5}, {2, 6, 5},
+                         {3, 2, 5}, {3, 3, 3}, {5, 2, 3},  {4, 3, 2}, {3, 1, 2}, {7, 3, 3}, {4, 3, 4},
+                         {6, 3, 4}, {9, 2, 5}, {7, 1, 6},  {5, 4, 7}, {11, 3, 4}};
   const double nan = std::nan("");
   for (const Shape& s : SIZES) {
     test::Stencil g;
