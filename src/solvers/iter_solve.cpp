@@ -172,10 +172,18 @@ void ITER_SOLVE(int N, int METHOD) {
   PREP(N, IER);
   if (IER < 0) stop_unsolved(METHOD, IER);
 
-  S.first_pass_budget = S.carry_on_factor > 1 ? carry_on_budget() : 0;
-  S.first_pass_went_on = false;
-  run_method(N, METHOD, IER);
-  S.first_pass_budget = 0;
+  // Only the first pass may go on beyond ITMAX, also when it ends the solve by a stop.
+  struct FirstPass {
+    FirstPass() {
+      SOLVER.first_pass_budget = SOLVER.carry_on_factor > 1 ? carry_on_budget() : 0;
+      SOLVER.first_pass_went_on = false;
+    }
+    ~FirstPass() { SOLVER.first_pass_budget = 0; }
+  };
+  {
+    const FirstPass first_pass;
+    run_method(N, METHOD, IER);
+  }
   if (IER == -1) stop_unsolved(METHOD, IER);
   int iterations = IPARM(1);
   double relres = S.RELRES;
