@@ -9,7 +9,9 @@
 // the components of |in place - initial - injected + produced - floor| / initial). The 100 x 100 x 1 run
 // also with the incomplete factorisation (IPREC 3) at ITMAX 100 and 1000, with the counts of its pressure
 // solves that ITMAX iterations left unconverged, of those that carrying on did not mend, of the steps
-// halved for them and the day it ended at. Run from the top of the source tree (make bench).
+// halved for them and the day it ended at; and the 100 x 100 x 1 and 30 x 30 x 10 runs with IPREC 3 at
+// ITMAX 100 cut to their first days, for the CPU time per step. Run from the top of the source tree
+// (make bench).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -48,10 +50,12 @@ std::string fixed(double x, const char* format = "%.6f") {
 }
 
 /// The waterflood example edited into the five-spot on n x n x nz blocks, its pressure solved by
-/// conjugate gradients squared with preconditioner iprec and iteration limit itmax.
-std::string five_spot_deck(const fs::path& example, int n, int nz, int iprec = 1, int itmax = 400) {
+/// conjugate gradients squared with preconditioner iprec and iteration limit itmax, to one pore volume or,
+/// with `cut` days, to that day.
+std::string five_spot_deck(const fs::path& example, int n, int nz, int iprec = 1, int itmax = 400,
+                           double cut = 0.0) {
   const double pore = SIDE * SIDE * THICKNESS * nz * POROSITY * (1.0 + 5e-6 * (P_INIT - 14.7));
-  const double days = pore * 3.467 * (1.0 + 3e-6 * (P_INIT - 14.7)) / (QW * nz);
+  const double days = cut > 0.0 ? cut : pore * 3.467 * (1.0 + 3e-6 * (P_INIT - 14.7)) / (QW * nz);
   const std::string N = std::to_string(n), NZ = std::to_string(nz), dx = fixed(SIDE / n);
   std::string perm;
   for (int k = 0; k < nz; ++k) perm += " 1000.0";
@@ -154,6 +158,7 @@ void run_five_spot(benchmark::State& state, const std::string& deck, bool stoppe
   state.counters["end_day"] = f.days;
   state.counters["cpu_s"] = f.cpu;
   state.counters["us_per_block_step"] = 1e6 * f.cpu / (double(f.blocks) * std::max(f.steps, 1));
+  state.counters["ms_per_step"] = 1e3 * f.cpu / std::max(f.steps, 1);
   state.counters["peak_MB"] = double(peak_kb) / 1024.0;
   state.counters["balance_error"] = f.balance;
   state.counters["unconverged_solves"] = f.unconverged;
@@ -175,16 +180,21 @@ BENCHMARK(BM_FiveSpot)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
 
-/// The 100 x 100 x 1 five-spot with the incomplete factorisation (IPREC 3, arg 0) and an iteration limit
-/// (arg 1): its solves that ITMAX iterations leave unconverged, those that carrying on does not mend, the
-/// steps halved for them, and whether the run stopped before its end.
+/// The five-spot on n x n x nz blocks (args 0 and 1) with the incomplete factorisation (IPREC 3, arg 2) and
+/// an iteration limit (arg 3), to one pore volume or to the day of arg 4: its solves that ITMAX iterations
+/// leave unconverged, those that carrying on does not mend, the steps halved for them, and whether the run
+/// stopped before its end. The cuts at 3 and 5 days give the CPU time per step of the start of the flood.
 void BM_FiveSpotSolve(benchmark::State& state) {
   const fs::path example = fs::current_path() / "examples" / "waterflood-1d" / "INPUT.DAT";
-  run_five_spot(state, five_spot_deck(example, 100, 1, int(state.range(0)), int(state.range(1))), true);
+  const int n = int(state.range(0)), nz = int(state.range(1)), iprec = int(state.range(2));
+  run_five_spot(state, five_spot_deck(example, n, nz, iprec, int(state.range(3)), double(state.range(4))),
+                true);
 }
 BENCHMARK(BM_FiveSpotSolve)
-    ->Args({3, 100})
-    ->Args({3, 1000})
+    ->Args({100, 1, 3, 100, 0})
+    ->Args({100, 1, 3, 1000, 0})
+    ->Args({100, 1, 3, 100, 3})
+    ->Args({30, 10, 3, 100, 5})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

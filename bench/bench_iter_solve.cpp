@@ -15,6 +15,7 @@
 #include "bench_cube.hpp"
 #include "data/alloc.hpp"
 #include "data/groups.hpp"
+#include "one_phase_grid.hpp"
 #include "pressure/pressure.hpp"
 #include "solvers/solvers.hpp"
 
@@ -24,38 +25,10 @@ namespace {
 constexpr double XI = 3.467;  // water molar density [lb-mole/ft3]
 constexpr double MU = 0.7;    // water viscosity [cp]
 
-/// The limits READDIM would set for an n x n x n deck of one phase and component, then every array.
-void allocate_cube(int n) {
-  reset_all_groups();
-  auto& S = SIZES;
-  S.NXM = S.NYM = S.NZM = n;
-  S.NPM = 1;
-  S.NCM = 1;
-  S.NCMT = 1;
-  S.NWM = 2;
-  S.NBM = n * n * n;
-  S.MAXNZM = 7;
-  S.NPRM = S.NPFM = S.NCTM = S.NHSM = S.NPRPERMM = S.NDIMX2 = 1;
-  S.NNODM = (n + 1) * (n + 1) * (n + 1);
-  S.NBCM = 1;
-  S.NBPM1 = S.NBM;
-  S.NBB = S.NBM;
-  S.NC2M = 2;
-  S.NCM1 = 2;
-  S.NLAYM = n;
-  S.NPCM = 1;
-  S.NDIM_A20 = 20;
-  CONSTANTS.EPS10 = 1e-10;
-  CONSTANTS.HUNDRED = 100.0;
-  CONSTANTS.C500 = 500.0;
-  ALLOC_ARRAYS();
-  ALLOC_WORK_ARRAYS();
-}
-
 /// The slab, its transmissibilities, the water state, the wells and the assembled system; the
 /// pressures of the start of the step in `p0`.
 void slab(int n, std::vector<double>& p0) {
-  allocate_cube(n);
+  bench::allocate_one_phase_grid(n, n, n);
   auto& G = GRID;
   auto& B = BLOCKSTATE;
   bench::set_cube_grid(n);

@@ -11,9 +11,7 @@
 #include <cmath>
 #include <vector>
 
-#include "data/alloc.hpp"
-#include "data/groups.hpp"
-#include "solvers/iter_package.hpp"
+#include "one_phase_grid.hpp"
 
 namespace mrx {
 namespace {
@@ -72,53 +70,12 @@ BENCHMARK(BM_TriangularSolve)
     ->ArgsProduct({{0, 1, 2, 3}, {50}, {50}, {1}})
     ->ArgsProduct({{0, 1, 2, 3}, {100}, {100}, {1}})
     ->ArgsProduct({{0, 1, 2, 3}, {1}, {100}, {100}})
-    ->ArgsProduct({{0, 1, 2, 3}, {30}, {30}, {30}});
-
-/// The limits and arrays of an n x n x 1 grid of one phase and component, the five-point matrix of unit
-/// transmissibilities with a centre of 4.1 in PCOEF, and the factors of IPREC 3 in the natural order.
-void prepare_layer(int n) {
-  reset_all_groups();
-  auto& S = SIZES;
-  S.NXM = S.NYM = n;
-  S.NZM = 1;
-  S.NPM = S.NCM = S.NCMT = 1;
-  S.NWM = 2;
-  S.NBM = n * n;
-  S.MAXNZM = 7;
-  S.NPRM = S.NPFM = S.NCTM = S.NHSM = S.NPRPERMM = S.NDIMX2 = 1;
-  S.NNODM = (n + 1) * (n + 1) * 2;
-  S.NBCM = 1;
-  S.NBPM1 = S.NBB = S.NBM;
-  S.NC2M = S.NCM1 = 2;
-  S.NLAYM = 1;
-  S.NPCM = 1;
-  S.NDIM_A20 = 20;
-  ALLOC_ARRAYS();
-  ALLOC_WORK_ARRAYS();
-  auto& G = GRID;
-  G.NX = G.NY = n;
-  G.NZ = 1;
-  G.NB = n * n;
-  auto& P = SOLVER.PCOEF;
-  for (int i = 1; i <= n; ++i)
-    for (int j = 1; j <= n; ++j) {
-      const int b = (i - 1) * n + j;
-      P(b, 4) = 4.1;
-      if (j > 1) P(b, 3) = -1.0;
-      if (j < n) P(b, 5) = -1.0;
-      if (i > 1) P(b, 1) = -1.0;
-      if (i < n) P(b, 7) = -1.0;
-      SOLVER.PRHS(b) = std::cos(0.1 * b);
-    }
-  SOLVER.IPREC = 3;
-  SOLVER.METHSL = 1;
-  int IER = 0;
-  PREP(G.NB, IER);
-}
+    ->ArgsProduct({{0, 1, 2, 3}, {30}, {30}, {30}})
+    ->ArgsProduct({{0, 1, 2, 3}, {30}, {30}, {10}});
 
 void BM_PreconditionedOperator(benchmark::State& st) {
   const int n = int(st.range(0)), N = n * n;
-  prepare_layer(n);
+  bench::seven_point_system(n, n, 1, 0.0, 0.1);
   Vec x(N), y(N), z(N);
   for (int b = 0; b < N; ++b) x[b] = std::sin(0.3 * b), z[b] = std::cos(0.7 * b);
   double dot = 0.0;

@@ -271,7 +271,7 @@ long iter_workspace_need() {
 void alloc_iter_workspace() {
   run_allocator("ALLOC_WORK_ARRAYS", [] {
     SOLVER.WKSP.allocate(iter_workspace_need());
-    SOLVER.carry_start.allocate(SOLVER.WKSP.size() > 0 ? SIZES.NBM : 0);
+    SOLVER.kept_iterate.allocate(SOLVER.WKSP.size() > 0 ? SIZES.NBM : 0);
   });
 }
 

@@ -143,10 +143,17 @@ struct SolverGroup {
   int carry_on_factor = 1;  ///< an unconverged solve is carried on to this many times ITMAX iterations in
                             ///< all; 1 carries nothing on, MAIN
   Array<double, 1>
-      carry_start;            ///< the iterate y a pass of a carried-on solve started from, (NBM), ITER_SOLVE
-  double start_relres = 0.0;  ///< RELRES of the first stopping test of the last pass, stopping_test
-  double best_relres = 0.0;   ///< the smallest RELRES of the last pass, stopping_test
-  int best_iteration = 0;     ///< NITLIN of the test of best_relres, stopping_test
+      kept_iterate;        ///< the iterate y of smallest residual of a pass of a solve that may be
+                           ///< carried on, kept by the pass beside its last one, (NBM), BCG, BCGS, OMIN
+  int kept_iteration = 0;  ///< the iteration of the iterate kept_iterate holds after a pass, 0 when the pass
+                           ///< kept none beside its last one, BCG, BCGS, OMIN
+  int first_pass_budget = 0;  ///< iterations the first pass of a solve may go on to from its ITMAX when the
+                              ///< pass would otherwise be taken again from its start (0 never), ITER_SOLVE
+  bool first_pass_went_on = false;  ///< whether the first pass of the last solve went on beyond ITMAX,
+                                    ///< stopping_test
+  double start_relres = 0.0;        ///< RELRES of the first stopping test of the last pass, stopping_test
+  double best_relres = 0.0;         ///< the smallest RELRES of the last pass, stopping_test
+  int best_iteration = 0;           ///< NITLIN of the test of best_relres, stopping_test
   // The outcome of the last iterative solve.
   int last_method = 0;  ///< method code of the last ITER_SOLVE (1 BCG, 2 BCGS, 3 ORTHOMIN), 0 when none since
                         ///< MAIN cleared it

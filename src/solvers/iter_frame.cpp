@@ -146,8 +146,9 @@ StopTest stopping_test(int N, CVec Y, double RNORM, const char* NAME, int& IER) 
     S.best_iteration = S.NITLIN;
   }
   if (S.NITLIN < S.ITMAX_W) return StopTest::Go;
-  IER = 1;
   ITER_ERROR(1, NAME);
+  if (first_pass_goes_on(N, Y)) return StopTest::Go;
+  IER = 1;
   S.ZETA = S.RELRES;
   return StopTest::Limit;
 }

@@ -87,6 +87,16 @@ enum class StopTest { Go, Converged, Limit, Breakdown };
 /// ZETA := RELRES. Keeps the first RELRES of the solve (start_relres) and the smallest one with its
 /// NITLIN (best_relres, best_iteration).
 StopTest stopping_test(int N, CVec Y, double RNORM, const char* NAME, int& IER);
+/// At the iteration limit of the first pass of a solve that may be carried on (NITLIN below
+/// SOLVER.first_pass_budget): whether the pass goes on, to that budget, instead of ending. It goes on when
+/// carrying on would take it again from its start: no later iterate had a smaller RELRES than the start's,
+/// and the residual of the last iterate Y is larger than that of the start. Then the pass itself takes the
+/// iterations a pass from the start would take, without taking those behind it again; ITMAX_W is raised to
+/// the budget and first_pass_went_on set.
+bool first_pass_goes_on(int N, CVec Y);
+/// |b^ - A^ Y| / RHSNORM, formed in W (N entries, distinct from Y); not a finite number when Y is not
+/// finite.
+double iterate_relres(int N, CVec Y, RVec W);
 
 // Vector kernels on N entries; N of 0 or less does nothing (and a function returns 0).
 /// Euclidean norm with scaling, in one pass.

@@ -7,6 +7,7 @@
 // the iterate it ends with is always finite, with a residual no larger than that of its initial guess.
 // The end of the run names the counts.
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "core/format.hpp"
@@ -87,54 +88,33 @@ int carry_on_pass(int N, int METHOD, int LIMIT) {
   return IER;
 }
 
-/// |b^ - A^ y| / RHSNORM of the iterate y in SOLW, formed in the first N entries of the workspace; not
-/// a finite number when the iterate is not finite.
-double iterate_relres(int N) {
+/// |b^ - A^ y| / RHSNORM of the iterate y in SOLW, formed in the first N entries of the workspace.
+double solw_relres(int N) {
   auto& S = SOLVER;
-  const RVec W{S.WKSP.data(), N};
-  PREC_APPLY(N, vec(S.SOLW, N), W);
-  VSUB(N, vec(S.RHSW, N), W);
-  return VNORM2(N, W) / S.RHSNORM;
+  return iterate_relres(N, vec(S.SOLW, N), {S.WKSP.data(), N});
 }
 
 /// An unconverged solve carried on, within the same system, to carry_on_factor x ITMAX iterations in all
 /// (`iterations` of them taken already). After each pass that ends unconverged the next one starts from
-/// the better of the pass's last iterate and its iterate of smallest residual, and runs to the end of the
-/// budget. The iterate of smallest residual is the start of the pass, or the pass taken again from its
-/// start to the iteration of that residual (the arithmetic is the same); a pass from the start again runs
-/// on beyond the iterations of the first. A solve that ends unconverged ends with its last iterate when
-/// that is finite and its residual is no larger than that of the initial guess, else with the initial
-/// guess. Returns the status of the last pass; `relres` receives the residual of the iterate the solve
-/// ends with.
+/// the better of the pass's last iterate and its iterate of smallest residual, which the pass kept (the
+/// same iterate as the pass would reach again from its start), and runs to the end of the budget. When
+/// that is the start of the pass, a pass from it would take the same iterations again, and the solve
+/// ends (a first pass that reaches ITMAX so has gone on to the budget itself, first_pass_goes_on). A
+/// solve that ends unconverged ends with its last iterate when that is finite and its residual is no
+/// larger than that of the initial guess, else with the initial guess. Returns the status of the last
+/// pass; `relres` receives the residual of the iterate the solve ends with.
 int carry_on(int N, int METHOD, int IER, int& iterations, double& relres) {
   auto& S = SOLVER;
   const long budget = long(S.carry_on_factor) * long(S.ITMAX);
   const double initial = S.start_relres;
-  const RVec SOLW = vec(S.SOLW, N), START = vec(S.carry_start, N);
-  bool from_initial = true;  // the pass that ended started from the initial guess, which PRES still holds
-  for (int pass = 1; S.carry_on_factor > 1 && unconverged(IER); ++pass) {
-    const int best = S.best_iteration;
-    long remaining = budget - iterations;
-    const bool from_last = iterate_relres(N) <= S.best_relres;
-    if (!from_last) {
-      // A pass from the same start again cannot get further than the last one did.
-      if (best == 0 && pass > 1) break;
-      if (best >= remaining) break;
-      if (from_initial)
-        initial_iterate(N);
-      else
-        VCOPY(N, START, SOLW);
-      if (best > 0) {
-        carry_on_pass(N, METHOD, best);
-        iterations += S.IPARM(1);
-        remaining -= S.IPARM(1);
-      }
-    }
+  const RVec SOLW = vec(S.SOLW, N);
+  while (S.carry_on_factor > 1 && unconverged(IER)) {
+    const long remaining = budget - iterations;
     if (remaining <= 0) break;
-    // The start of the next pass, unless it is the start of the last one.
-    if (from_last || best > 0) {
-      VCOPY(N, SOLW, START);
-      from_initial = false;
+    if (!(solw_relres(N) <= S.best_relres)) {
+      if (S.best_iteration == 0) break;
+      // The last iterate is the one of smallest residual unless the pass kept another.
+      if (S.kept_iteration == S.best_iteration) VCOPY(N, vec(S.kept_iterate, N), SOLW);
     }
     IER = carry_on_pass(N, METHOD, int(remaining));
     iterations += S.IPARM(1);
@@ -145,7 +125,7 @@ int carry_on(int N, int METHOD, int IER, int& iterations, double& relres) {
     relres = S.RELRES;
     return IER;
   }
-  relres = iterate_relres(N);
+  relres = solw_relres(N);
   if (!(relres <= initial)) {
     initial_iterate(N);
     relres = initial;
@@ -153,7 +133,30 @@ int carry_on(int N, int METHOD, int IER, int& iterations, double& relres) {
   return IER;
 }
 
+/// The iterations a solve may take in all when it is carried on.
+int carry_on_budget() {
+  const auto& S = SOLVER;
+  return int(std::min(long(S.carry_on_factor) * long(S.ITMAX), long(std::numeric_limits<int>::max())));
+}
+
 }  // namespace
+
+double iterate_relres(int N, CVec Y, RVec W) {
+  PREC_APPLY(N, Y, W);
+  VSUB(N, vec(SOLVER.RHSW, N), W);
+  return VNORM2(N, W) / SOLVER.RHSNORM;
+}
+
+bool first_pass_goes_on(int N, CVec Y) {
+  auto& S = SOLVER;
+  if (S.NITLIN >= S.first_pass_budget || S.best_iteration != 0 || long(S.kept_iterate.size()) < N)
+    return false;
+  // The residual of Y is formed in the kept vector, which a pass whose start is its best has not used.
+  if (iterate_relres(N, Y, vec(S.kept_iterate, N)) <= S.best_relres) return false;
+  S.ITMAX_W = S.first_pass_budget;
+  S.first_pass_went_on = true;
+  return true;
+}
 
 void ITER_SOLVE(int N, int METHOD) {
   auto& S = SOLVER;
@@ -169,14 +172,26 @@ void ITER_SOLVE(int N, int METHOD) {
   PREP(N, IER);
   if (IER < 0) stop_unsolved(METHOD, IER);
 
-  run_method(N, METHOD, IER);
+  // Only the first pass may go on beyond ITMAX, also when it ends the solve by a stop.
+  struct FirstPass {
+    FirstPass() {
+      SOLVER.first_pass_budget = SOLVER.carry_on_factor > 1 ? carry_on_budget() : 0;
+      SOLVER.first_pass_went_on = false;
+    }
+    ~FirstPass() { SOLVER.first_pass_budget = 0; }
+  };
+  {
+    const FirstPass first_pass;
+    run_method(N, METHOD, IER);
+  }
   if (IER == -1) stop_unsolved(METHOD, IER);
   int iterations = IPARM(1);
   double relres = S.RELRES;
-  if (unconverged(IER)) {
-    if (IER == 1) ++S.iter_unconverged;
-    if (IER == -2) ++S.iter_breakdowns;
-    if (IER == -3) ++S.iter_stagnations;
+  if (unconverged(IER) || S.first_pass_went_on) {
+    // Counted by how the first ITMAX iterations ended.
+    if (IER == 1 || S.first_pass_went_on) ++S.iter_unconverged;
+    if (!S.first_pass_went_on && IER == -2) ++S.iter_breakdowns;
+    if (!S.first_pass_went_on && IER == -3) ++S.iter_stagnations;
     IER = carry_on(N, METHOD, IER, iterations, relres);
     if (unconverged(IER)) ++S.iter_failed;
   }

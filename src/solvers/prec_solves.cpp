@@ -5,16 +5,20 @@
 //   PREC_USOLVE   (U^-1, backward):  W5(n) V(n+1) + W6(n) V(n+NY) + W7(n) V(n+NYNZ)
 //   PREC_LSOLVE_T (L^-T, backward):  W3(n+1) V(n+1) + W2(n+NY) V(n+NY) + W1(n+NYNZ) V(n+NYNZ)
 //   PREC_USOLVE_T (U^-T, forward):   W5(n-1) V(n-1) + W6(n-NY) V(n-NY) + W7(n-NYNZ) V(n-NYNZ)
-// METHSL 1 and 2 run the natural order: the x terms of a plane and the z terms of a line as whole
-// vector updates, then the y recurrence along the line (by LINE_RECUR_SWEEP for 2, the same
-// arithmetic). METHSL 1 runs two lines side by side, the second one element behind the first: the lines
-// of two planes, or, where planes find no partner (one layer, one plane, the last of an odd count), two
-// neighbouring lines of the order, the second taking its term from the first on the way; every block
-// takes the same operations in the same order, so the results are those of line by line. METHSL 3
-// runs the wavefronts of each plane, each block taking its y and z terms in one update (on one layer,
-// where each wavefront is one block, the natural order). A backward solve runs every order in reverse.
-// Any other METHSL leaves V unchanged.
+// METHSL 1 and 2 run the natural order: each block takes its x term, then its z term, then the y
+// recurrence along its line. METHSL 2 runs it plane by plane and line by line (the y recurrences by
+// LINE_RECUR_SWEEP). METHSL 1 runs up to four lines side by side, wherever the seven-diagonal pattern
+// lets them: on one layer, four neighbouring planes (each one line), each taking its x term from the
+// one before it on the way; in 3-D, the planes in four lanes, each lane one line behind the one before
+// it (a wavefront over the lines of the x-z section), each line taking its terms from finished lines;
+// on fewer planes than that, four neighbouring lines of a plane, each taking its z term from the one
+// before it on the way. Every block takes the same operations in the same order, so the results are
+// those of line by line. METHSL 3 runs the wavefronts of each plane, each block taking its y and z terms
+// in one update (on one layer, where each wavefront is one block, the natural order). A backward solve
+// runs every order in reverse. Any other METHSL leaves V unchanged.
 #include <algorithm>
+#include <type_traits>
+#include <utility>
 
 #include "solvers/iter_package.hpp"
 #include "solvers/prec_order.hpp"
@@ -75,71 +79,6 @@ void recur_backward(int m, CVec L, RVec Y) {
   if (i >= 0) y[i] = l[i] * v + y[i];
 }
 
-/// recur_forward with L(i) = -C(i) P(i), formed as the factorisation forms it (P(i) the inverse pivot of
-/// the block before).
-void recur_forward_of(int m, CVec C, CVec P, RVec Y) {
-  if (m < 2) return;
-  const double* const c = walk(C, 2, m);
-  const double* const q = walk(P, 2, m);
-  double* const y = walk(Y, 1, m);
-  double v = y[0];
-  for (int i = 1; i < m; ++i) {
-    v = (-c[i - 1] * q[i - 1]) * v + y[i];
-    y[i] = v;
-  }
-}
-
-/// recur_forward_pair with the coefficients of recur_forward_of.
-void recur_forward_pair_of(int m, CVec C1, CVec P1, RVec Y1, CVec C2, CVec P2, RVec Y2) {
-  if (m < 2) return;
-  const double* __restrict c1 = walk(C1, 2, m);
-  const double* __restrict q1 = walk(P1, 2, m);
-  const double* __restrict c2 = walk(C2, 2, m);
-  const double* __restrict q2 = walk(P2, 2, m);
-  double* __restrict y1 = walk(Y1, 1, m);
-  double* __restrict y2 = walk(Y2, 1, m);
-  double v1 = y1[0], v2 = y2[0];
-  for (int i = 1; i < m; ++i) {
-    v1 = (-c1[i - 1] * q1[i - 1]) * v1 + y1[i];
-    v2 = (-c2[i - 1] * q2[i - 1]) * v2 + y2[i];
-    y1[i] = v1;
-    y2[i] = v2;
-  }
-}
-
-/// Two independent lines' recurrences, Y1 and Y2 each as recur_forward, interleaved element by element
-/// so that neither waits on the other's last result.
-void recur_forward_pair(int m, CVec L1, RVec Y1, CVec L2, RVec Y2) {
-  if (m < 2) return;
-  const double* __restrict l1 = walk(L1, 2, m);
-  const double* __restrict l2 = walk(L2, 2, m);
-  double* __restrict y1 = walk(Y1, 1, m);
-  double* __restrict y2 = walk(Y2, 1, m);
-  double v1 = y1[0], v2 = y2[0];
-  for (int i = 1; i < m; ++i) {
-    v1 = l1[i - 1] * v1 + y1[i];
-    v2 = l2[i - 1] * v2 + y2[i];
-    y1[i] = v1;
-    y2[i] = v2;
-  }
-}
-
-/// Two independent lines' recurrences, each as recur_backward, interleaved.
-void recur_backward_pair(int m, CVec L1, RVec Y1, CVec L2, RVec Y2) {
-  if (m < 2) return;
-  const double* __restrict l1 = walk(L1, 1, m - 1);
-  const double* __restrict l2 = walk(L2, 1, m - 1);
-  double* __restrict y1 = walk(Y1, 1, m);
-  double* __restrict y2 = walk(Y2, 1, m);
-  double v1 = y1[m - 1], v2 = y2[m - 1];
-  for (int i = m - 2; i >= 0; --i) {
-    v1 = l1[i] * v1 + y1[i];
-    v2 = l2[i] * v2 + y2[i];
-    y1[i] = v1;
-    y2[i] = v2;
-  }
-}
-
 /// The coefficients of a recurrence or a term as stored: element i takes l[i].
 struct Stored {
   const double* l;
@@ -154,55 +93,127 @@ struct Formed {
   double operator[](int i) const { return -c[i] * q[i]; }
 };
 
-/// Two neighbouring lines of the order of a solve in one loop, the second (b) one element behind the first
-/// (a). Forward: a's recurrence Ya(i) := La(i) Ya(i-1) + Ya(i), i = 2..m; b's block i first takes the term
-/// of its neighbour, block i of line a, Yb(i) := Xb(i) + Wb(i) Ya(i) once Ya(i) is final (Xb is Yb itself,
-/// or with FROM the source of a copy made on the way), then its own recurrence Yb(i) := Lb(i) Yb(i-1) +
-/// Yb(i). The factors keep the seven-diagonal pattern, so a block of line b reads of line a only the block
-/// beside it: one element of lag keeps every operand final, and the two chains of dependent multiply-adds
-/// run side by side, every block taking the operations of the line-by-line order in its order. la and lb
-/// start at the coefficient of element 2, wb and xb at element 1.
-template <bool FROM, class LA, class LB, class WB>
-void recur_forward_trailing(int m, LA la, double* __restrict ya, LB lb, WB wb, const double* __restrict xb,
-                            double* __restrict yb) {
-  const auto start = [&](int i) {
-    if constexpr (FROM)
-      return xb[i];
-    else
-      return yb[i];
-  };
-  double va = ya[0];
-  double vb = start(0) + wb[0] * va;
-  yb[0] = vb;
-  for (int i = 1; i < m; ++i) {
-    va = la[i - 1] * va + ya[i];
-    ya[i] = va;
-    vb = lb[i - 1] * vb + (start(i) + wb[i] * va);
-    yb[i] = vb;
+/// The most lines a solve runs side by side: four chains of dependent multiply-adds keep the floating-point
+/// units of a core busy; more add loads and registers without gain.
+constexpr int LANES = 4;
+
+/// Calls f.template operator()<j>() for j = 0..K-1 in turn.
+template <int K, class F>
+inline void each_lane(F&& f) {
+  [&]<int... J>(std::integer_sequence<int, J...>) {
+    (f.template operator()<J>(), ...);
+  }
+  (std::make_integer_sequence<int, K>{});
+}
+
+/// f.template operator()<K>() for K = k, 1..LANES.
+template <class F>
+void with_lanes(int k, F&& f) {
+  switch (k) {
+    case 1:
+      return f.template operator()<1>();
+    case 2:
+      return f.template operator()<2>();
+    case 3:
+      return f.template operator()<3>();
+    default:
+      return f.template operator()<LANES>();
   }
 }
 
-/// recur_forward_trailing for a backward solve: the lines from their last block, Ya(i) := La(i) Ya(i+1) +
-/// Ya(i) and Yb(i) := Lb(i) Yb(i+1) + (Xb(i) + Wb(i) Ya(i)), i = m-1 down to 1; la and lb start at the
-/// coefficient of element 1.
-template <bool FROM, class LA, class LB, class WB>
-void recur_backward_trailing(int m, LA la, double* __restrict ya, LB lb, WB wb, const double* __restrict xb,
-                             double* __restrict yb) {
-  const auto start = [&](int i) {
-    if constexpr (FROM)
-      return xb[i];
-    else
-      return yb[i];
-  };
-  double va = ya[m - 1];
-  double vb = start(m - 1) + wb[m - 1] * va;
-  yb[m - 1] = vb;
-  for (int i = m - 2; i >= 0; --i) {
-    va = la[i] * va + ya[i];
-    ya[i] = va;
-    vb = lb[i] * vb + (start(i) + wb[i] * va);
-    yb[i] = vb;
+/// What recur_chained reads and writes, from its first line (line 0) on: the values y and the start s of
+/// each block (y itself, or the source of a copy made on the way), the coefficients l of the recurrence
+/// (from element 1 forward, 0 backward); with A, the term of every line from the line of the plane before
+/// it, coefficients wa and values a; with B0, the term of line 0 from the finished line before it,
+/// coefficients w0 and values b; the coefficients w of the terms of lines 1 on from the line before each,
+/// from line 1 on.
+template <class C>
+struct Chain {
+  double* y;
+  const double* s;
+  C l;
+  C wa;
+  const double* a;
+  C w0;
+  const double* b;
+  C w;
+};
+
+/// K neighbouring lines of the order of a solve in one loop, m blocks each, line j after line j - 1 in the
+/// order: element i (0-based) of line j is element i + o[j] of the views of c (o[0] = 0), and element
+/// i + o[j] - o[1] of w. Forward, for every line j and element i:
+///   Y_j(i) := L_j(i) Y_j(i-1) + ((S_j(i) + WA_j(i) A_j(i)) + W_j(i) Y_{j-1}(i)),
+/// without the recurrence at i = 0 and the first term unless A; line 0 takes its term W0(i) B(i) from the
+/// finished line before it when B0, else none. Backward from element m-1 down, Y_j(i+1) in place of
+/// Y_j(i-1). The factors keep the seven-diagonal pattern, so a block reads of the line before it only the
+/// block beside it: line j runs one block behind line j - 1, each block taking the operations of the
+/// line-by-line order in its order, and the K chains of dependent multiply-adds run side by side. Its
+/// loops take every call in (flatten), so that the values of the lines stay in registers.
+template <bool BACKWARD, int K, bool A, bool B0, class C>
+[[gnu::flatten]] void recur_chained(int m, const int* offsets, const Chain<C>& c) {
+  int o[K], ow[K];
+  for (int j = 0; j < K; ++j) {
+    o[j] = offsets[j];
+    ow[j] = j > 0 ? o[j] - o[1] : 0;
   }
+  double* const y = c.y;
+  const double* const s = c.s;
+  const double* const a = c.a;
+  const double* const b = c.b;
+  const C l = c.l, wa = c.wa, w0 = c.w0, w = c.w;
+  double v[K];
+  const auto start = [&]<int j>(int i) {
+    const int n = i + o[j];
+    double t = s[n];
+    if constexpr (A) t = t + wa[n] * a[n];
+    if constexpr (j > 0)
+      return t + w[i + ow[j]] * v[j - 1];
+    else if constexpr (B0)
+      return t + w0[n] * b[n];
+    else
+      return t;
+  };
+  // Line j is p_j = t - j blocks along at step t: each step takes the lines from the last to the first, so
+  // that line j reads block p_j of line j - 1 (one step old) before line j - 1 moves on.
+  const auto block = [&]<int j, bool RECUR>(int p) {
+    const int i = BACKWARD ? m - 1 - p : p;
+    const double t = start.template operator()<j>(i);
+    if constexpr (RECUR)
+      v[j] = (BACKWARD ? l[i + o[j]] : l[i - 1 + o[j]]) * v[j] + t;
+    else
+      v[j] = t;
+    y[i + o[j]] = v[j];
+  };
+  const auto ends = [&](int t) {
+    each_lane<K>([&]<int r>() {
+      constexpr int j = K - 1 - r;
+      const int p = t - j;
+      if (p == 0)
+        block.template operator()<j, false>(0);
+      else if (p > 0 && p < m)
+        block.template operator()<j, true>(p);
+    });
+  };
+  if (m < K) {
+    for (int t = 0; t < m + K - 1; ++t) ends(t);
+    return;
+  }
+  // Steps 0..K-1: lines 0..t, line t at its first block; then every line; then the last K-1 steps, line
+  // j from j = t - m + 1 on.
+  each_lane<K>([&]<int t>() {
+    each_lane<t + 1>([&]<int r>() {
+      constexpr int j = t - r;
+      block.template operator()<j, (j < t)>(t - j);
+    });
+  });
+  for (int t = K; t < m; ++t)
+    each_lane<K>([&]<int r>() { block.template operator()<K - 1 - r, true>(t - (K - 1 - r)); });
+  each_lane<K - 1>([&]<int e>() {
+    each_lane<K - 1 - e>([&]<int r>() {
+      constexpr int j = K - 1 - r;
+      block.template operator()<j, true>(m + e - j);
+    });
+  });
 }
 
 /// One triangular solve: forward over the lower neighbours or BACKWARD over the upper ones, the
@@ -277,156 +288,138 @@ struct Sweep {
     return Wy.shifted(line_first(i, k) - 1 + (NEIGHBOUR ? side(1) : 0));
   }
   RVec line_values(int i, int k) const { return V.shifted(line_first(i, k) - 1); }
-  /// The inverse pivots of the blocks before those of line k of plane i.
-  CVec line_pivots(int i, int k) const { return pivots->shifted(line_first(i, k) - 2); }
-  void recur(int i, int k) const {
-    if (!BACKWARD && !NEIGHBOUR && pivots)
-      recur_forward_of(NY, line_coefficients(i, k), line_pivots(i, k), line_values(i, k));
-    else if (BACKWARD)
-      recur_backward(NY, line_coefficients(i, k), line_values(i, k));
-    else
-      recur_forward(NY, line_coefficients(i, k), line_values(i, k));
-  }
-
-  /// Finished planes (at most two) whose `done` waits, in the order of the solve: they are handed over a
-  /// few lines at a time between the recurrences of the next planes, so that the pass over them overlaps
-  /// those recurrences, and always in block order.
-  struct Waiting {
-    int plane[2] = {0, 0};
-    int count = 0;  // planes
-    int next = 0;   // lines handed over
+  /// The next line to hand to `done`, in the order of the solve.
+  struct HandOver {
+    int plane = 1, line = 1;
   };
-  void hand_over(Waiting& w, int lines) const {
+  /// Hands over up to `lines` lines of the planes 1..upto of the order of the solve, in order; all of them
+  /// when `lines` is negative. Planes are handed over once no later term reads them, a few lines at a time
+  /// between the recurrences of the next ones, so that the pass over them overlaps those recurrences.
+  void hand_over(HandOver& h, int upto, int lines) const {
     if (!hooks || !hooks->done) return;
-    for (; lines > 0 && w.next < w.count * NZ; --lines, ++w.next) {
-      const int i = w.plane[w.next / NZ], k = nth(w.next % NZ + 1, NZ);
-      hooks->done(hooks->context, line_first(i, k), NY);
-    }
-  }
-  void hand_over_all(Waiting& w) const {
-    hand_over(w, w.count * NZ);
-    w = Waiting{};
-  }
-
-  /// Line kb of plane ib one element behind line ka of plane ia (recur_forward_trailing or its backward
-  /// form): a's y recurrence, and b's term from its neighbour in line a at offset d with the coefficients
-  /// Wc, then b's y recurrence. With FROM, b starts from the source.
-  template <bool FROM>
-  void recur_trailing(int ia, int ka, int ib, int kb, CVec Wc, int d) const {
-    const int fa = line_first(ia, ka), fb = line_first(ib, kb), m = NY;
-    const int lastb = fb + m - 1, wd = NEIGHBOUR ? d : 0;
-    double* const ya = walk(V, fa, fa + m - 1);
-    double* const yb = walk(V, fb, lastb);
-    (void)walk(V, fb + d, lastb + d);  // line a, as b's terms read it
-    const double* const xb = FROM ? walk(*source, fb, lastb) : nullptr;
-    // The recurrences' coefficients from element 2 on (forward) or element 1 on (backward).
-    const int c1 = BACKWARD ? 1 : 2, c2 = BACKWARD ? m - 1 : m;
-    if constexpr (!BACKWARD && !NEIGHBOUR) {
-      if (pivots) {
-        const Formed la{walk(line_coefficients(ia, ka), c1, c2), walk(line_pivots(ia, ka), c1, c2)};
-        const Formed lb{walk(line_coefficients(ib, kb), c1, c2), walk(line_pivots(ib, kb), c1, c2)};
-        const Formed wb{walk(Wc, fb, lastb), walk(*pivots, fb + d, lastb + d)};
-        return recur_forward_trailing<FROM>(m, la, ya, lb, wb, xb, yb);
+    for (; h.plane <= upto && lines != 0; --lines) {
+      hooks->done(hooks->context, line_first(nth(h.plane, NX), nth(h.line, NZ)), NY);
+      if (++h.line > NZ) {
+        h.line = 1;
+        ++h.plane;
       }
     }
-    const Stored la{walk(line_coefficients(ia, ka), c1, c2)}, lb{walk(line_coefficients(ib, kb), c1, c2)};
-    const Stored wb{walk(Wc, fb + wd, lastb + wd)};
-    if constexpr (BACKWARD)
-      recur_backward_trailing<FROM>(m, la, ya, lb, wb, xb, yb);
+  }
+
+  /// The coefficients of the recurrence of the line from block f, as recur_chained takes
+  /// them (from element 2 forward, 1 backward): stored, or formed from the matrix and the pivots.
+  template <class C>
+  C recurrence(int f) const {
+    const int c1 = BACKWARD ? 1 : 2, c2 = BACKWARD ? NY - 1 : NY;
+    const CVec L = Wy.shifted(f - 1 + (NEIGHBOUR ? side(1) : 0));
+    if constexpr (std::is_same_v<C, Formed>)
+      return Formed{walk(L, c1, c2), walk(pivots->shifted(f - 2), c1, c2)};
     else
-      recur_forward_trailing<FROM>(m, la, ya, lb, wb, xb, yb);
+      return Stored{walk(L, c1, c2)};
+  }
+  /// The coefficients W of the terms of the line from block f toward its neighbours at offset d.
+  template <class C>
+  C term_coefficients(CVec W, int f, int d) const {
+    const int last = f + NY - 1;
+    if constexpr (std::is_same_v<C, Formed>) {
+      return Formed{walk(W, f, last), walk(*pivots, f + d, last + d)};
+    } else {
+      const int wd = NEIGHBOUR ? d : 0;
+      return Stored{walk(W, f + wd, last + wd)};
+    }
   }
 
-  /// The lines of plane i, whose x terms are in, in pairs in the order of the solve, the second of a
-  /// pair one element behind the first and taking its z terms from it on the way (the first takes its z
-  /// terms from the line before, finished, as one update). Planes that wait are handed over between pairs.
-  void lines_in_pairs(int i, Waiting& waiting) const {
-    for (int tk = 1; tk <= NZ; tk += 2) {
-      const int ka = nth(tk, NZ);
-      z_terms(i, ka);
-      if (tk == NZ)
-        recur(i, ka);
+  /// K lines side by side (recur_chained) from the line of block f on, each `dist` blocks after the one
+  /// before it in the order and taking its term from it with the coefficients W; the first takes its term
+  /// from the finished line before it when `first_term`, else none. With `x_term` every line first takes
+  /// its x term from the finished plane before it. The lines start from V, or with `from_source` from the
+  /// source of the copy.
+  template <class C>
+  void chained(int K, int f, int dist, CVec W, bool first_term, bool x_term, bool from_source) const {
+    const int d = side(dist), dx = side(NYNZ), m = NY;
+    int o[LANES];
+    for (int j = 0; j < K; ++j) {
+      o[j] = -j * d;
+      const int fj = f + o[j];
+      (void)walk(V, fj, fj + m - 1);
+      if (from_source) (void)walk(*source, fj, fj + m - 1);
+      (void)recurrence<C>(fj);
+      if (j > 0 || first_term) (void)term_coefficients<C>(W, fj, d);
+      if (x_term) (void)term_coefficients<C>(Wx, fj, dx), (void)walk(V, fj + dx, fj + dx + m - 1);
+    }
+    Chain<C> c{};
+    c.y = walk(V, f, f + m - 1);
+    c.s = from_source ? walk(*source, f, f + m - 1) : c.y;
+    c.l = recurrence<C>(f);
+    if (x_term) {
+      c.wa = term_coefficients<C>(Wx, f, dx);
+      c.a = walk(V, f + dx, f + dx + m - 1);
+    }
+    if (first_term) {
+      c.w0 = term_coefficients<C>(W, f, d);
+      c.b = walk(V, f + d, f + d + m - 1);
+    }
+    if (K > 1) c.w = term_coefficients<C>(W, f + o[1], d);
+    with_lanes(K, [&]<int k>() {
+      if (x_term && first_term)
+        recur_chained<BACKWARD, k, true, true>(m, o, c);
+      else if (x_term)
+        recur_chained<BACKWARD, k, true, false>(m, o, c);
+      else if (first_term)
+        recur_chained<BACKWARD, k, false, true>(m, o, c);
       else
-        recur_trailing<false>(i, ka, i, nth(tk + 1, NZ), Wz, side(NY));
-      hand_over(waiting, 2);
-    }
+        recur_chained<BACKWARD, k, false, false>(m, o, c);
+    });
   }
 
-  /// The natural order on a grid of one layer (NZ = 1), where each plane is one line: the planes in
-  /// pairs, the second one element behind the first and taking its x terms from it on the way. A pair's
-  /// planes are done after the next pair's recurrences, once its x terms are in.
-  void line_planes_in_pairs() const {
-    Waiting waiting;
-    for (int ti = 1; ti <= NX; ti += 2) {
-      const int a = nth(ti, NX);
-      fill(a);
-      x_terms(a);
-      if (ti == NX) {
-        recur(a, 1);
-        hand_over_all(waiting);
-        done(a);
-        return;
-      }
-      const int b = nth(ti + 1, NX);
-      fill(b);
-      if (source)
-        recur_trailing<true>(a, 1, b, 1, Wx, side(NYNZ));
-      else
-        recur_trailing<false>(a, 1, b, 1, Wx, side(NYNZ));
-      hand_over_all(waiting);
-      waiting = Waiting{{a, b}, 2, 0};
+  /// The natural order on a grid of one layer (NZ = 1), where each plane is one line: the planes in groups
+  /// of up to LANES side by side, each taking its x terms from the one before it (the first of a group from
+  /// the last of the group before). A group's planes are done after the next group's recurrences, once
+  /// the terms of its last plane are in.
+  template <class C>
+  void layer_groups() const {
+    HandOver h;
+    for (int t = 1; t <= NX; t += LANES) {
+      const int K = std::min(LANES, NX - t + 1);
+      for (int j = 0; j < K; ++j) fill(nth(t + j, NX));
+      chained<C>(K, plane_first(nth(t, NX)), NYNZ, Wx, t > 1, false, source != nullptr);
+      hand_over(h, t - 1, -1);
     }
-    hand_over_all(waiting);
+    hand_over(h, NX, -1);
   }
 
-  /// The natural order of METHSL 1 with the planes taken in pairs: the second plane of a pair runs one line
-  /// behind the first, its x terms added line by line from the first plane's finished line, so that the y
-  /// recurrences of the two planes' lines run side by side. Every block takes the same terms in the same
-  /// order as plane by plane. The pair's planes are done during the next pair, once its x terms are in.
-  void natural_pairs() const {
-    if (NZ == 1) return line_planes_in_pairs();
-    Waiting waiting;
-    for (int ti = 1; ti <= NX; ti += 2) {
-      const int a = nth(ti, NX);
-      fill(a);
-      x_terms(a);
-      if (ti == NX) {
-        // A plane left without a partner (the one plane, or the last of an odd count): its lines in pairs.
-        lines_in_pairs(a, waiting);
-        hand_over_all(waiting);
-        done(a);
-        return;
+  /// The natural order plane by plane, each plane's lines in groups of up to LANES side by side, each
+  /// taking its x term from the finished plane before it, then its z term from the line before it (the
+  /// first of a group from the last of the group before). A plane is done, a few lines a group, while the
+  /// plane after the next one runs, once the terms of the next one are in.
+  template <class C>
+  void plane_groups() const {
+    HandOver h;
+    for (int t = 1; t <= NX; ++t) {
+      const int i = nth(t, NX);
+      fill(i);
+      for (int tk = 1; tk <= NZ; tk += LANES) {
+        const int K = std::min(LANES, NZ - tk + 1);
+        chained<C>(K, line_first(i, nth(tk, NZ)), NY, Wz, tk > 1, t > 1, source != nullptr);
+        hand_over(h, t - 2, K);
       }
-      const int b = nth(ti + 1, NX);
-      fill(b);
-      for (int tk = 1; tk <= NZ + 1; ++tk) {
-        const int ka = tk <= NZ ? nth(tk, NZ) : 0, kb = tk >= 2 ? nth(tk - 1, NZ) : 0;
-        if (ka != 0) z_terms(a, ka);
-        if (kb != 0) {
-          x_terms(b, line_first(b, kb), NY);
-          z_terms(b, kb);
-        }
-        if (ka != 0 && kb != 0) {
-          if (!BACKWARD && !NEIGHBOUR && pivots)
-            recur_forward_pair_of(NY, line_coefficients(a, ka), line_pivots(a, ka), line_values(a, ka),
-                                  line_coefficients(b, kb), line_pivots(b, kb), line_values(b, kb));
-          else if (BACKWARD)
-            recur_backward_pair(NY, line_coefficients(a, ka), line_values(a, ka), line_coefficients(b, kb),
-                                line_values(b, kb));
-          else
-            recur_forward_pair(NY, line_coefficients(a, ka), line_values(a, ka), line_coefficients(b, kb),
-                               line_values(b, kb));
-        } else if (ka != 0) {
-          recur(a, ka);
-        } else {
-          recur(b, kb);
-        }
-        hand_over(waiting, 2);
-      }
-      hand_over_all(waiting);
-      waiting = Waiting{{a, b}, 2, 0};
     }
-    hand_over_all(waiting);
+    hand_over(h, NX, -1);
+  }
+
+  /// The natural order of METHSL 1.
+  template <class C>
+  void natural() const {
+    if (NZ == 1)
+      layer_groups<C>();
+    else
+      plane_groups<C>();
+  }
+  void natural() const {
+    if constexpr (!BACKWARD && !NEIGHBOUR) {
+      if (pivots) return natural<Formed>();
+    }
+    natural<Stored>();
   }
 
   /// The natural order of METHSL 2: plane by plane, line by line, each y recurrence by LINE_RECUR_SWEEP.
@@ -476,7 +469,7 @@ struct Sweep {
     if (wavefront_order(METHSL, NY, NZ) && NZ > 1)
       wavefront();
     else if (METHSL == 1 || METHSL == 3)
-      natural_pairs();
+      natural();
     else if (METHSL == 2)
       natural_lines();
     else {

@@ -477,17 +477,19 @@ TEST_F(IterMethods, SolveCarriedOnBeyondItmaxConverges) {
       }
 }
 
-// Conjugate gradients squared on nine blocks (1 x 3 x 3), coefficients in quarters, from y = 0: its
-// residual falls to a third of |b| by the fifth iteration and grows to about 900 |b| at the sixth. The
-// solve does not end with an iterate whose residual is larger than that of its start: held to its six
+// Nine blocks (1 x 3 x 3), coefficients in quarters: PCOEF columns x-, z-, y-, centre, y+, z+, x+ of each
+// block, then b. From y = 0 the residual of conjugate gradients squared falls to a third of |b| by the
+// fifth iteration and grows to about 900 |b| at the sixth.
+const double DIVERGING[9][8] = {{0, 0, 0, 0.75, -1.25, 1, 0, 0},   {0, 0, 1.25, 1, -2, -2, 0, -2},
+                                {0, 0, -0.5, 0.5, 0, 0.75, 0, -3}, {0, 2.25, 0, -0.5, -2.25, -1.75, 0, -5},
+                                {0, 0.25, -1, 0, 1, 2, 0, 0},      {0, -1.25, -1, 0.5, 0, 1.5, 0, -1},
+                                {0, -1.25, 0, 0, -1.75, 0, 0, -5}, {0, -0.5, 2, 0.5, 0.25, 0, 0, -1},
+                                {0, -1.75, 2, 0.25, 0, 0, 0, 2}};
+
+// The solve does not end with an iterate whose residual is larger than that of its start: held to its six
 // iterations it ends with the start; carried on, from its fifth iterate, it converges.
 TEST_F(IterMethods, DivergingSolveEndsWithNoIterateWorseThanItsStart) {
-  // PCOEF columns x-, z-, y-, centre, y+, z+, x+ of each block, then b.
-  const double COEF[9][8] = {{0, 0, 0, 0.75, -1.25, 1, 0, 0},   {0, 0, 1.25, 1, -2, -2, 0, -2},
-                             {0, 0, -0.5, 0.5, 0, 0.75, 0, -3}, {0, 2.25, 0, -0.5, -2.25, -1.75, 0, -5},
-                             {0, 0.25, -1, 0, 1, 2, 0, 0},      {0, -1.25, -1, 0.5, 0, 1.5, 0, -1},
-                             {0, -1.25, 0, 0, -1.75, 0, 0, -5}, {0, -0.5, 2, 0.5, 0.25, 0, 0, -1},
-                             {0, -1.75, 2, 0.25, 0, 0, 0, 2}};
+  const auto& COEF = DIVERGING;
   const auto residual = [&](const Dense& A, const Vec& p) {
     const Vec ap = test::multiply(A, p);
     Vec r = rhs(g.N());
@@ -515,6 +517,69 @@ TEST_F(IterMethods, DivergingSolveEndsWithNoIterateWorseThanItsStart) {
       EXPECT_EQ(SOLVER.last_ier, 0);
       EXPECT_LT(test::max_abs_diff(p, test::dense_solve(A, rhs(9))), 1e-8);
     }
+  }
+}
+
+// Carried on at ITMAX 6, the diverging solve starts again from its fifth iterate, which the pass kept: it
+// gives the bits of a pass of five iterations from y = 0 followed by a solve from that iterate with the 54
+// iterations left of ten times ITMAX, in six iterations more than that solve, not eleven (the five to
+// reach the iterate are not taken again).
+TEST_F(IterMethods, CarriedOnSolveStartsFromTheIterateItsPassKept) {
+  const auto solve_from = [&](const Vec& start, int ITMAX, int factor) {
+    grid(1, 3, 3, {.IPRESS = 4, .IPREC = 1, .ITMAX = ITMAX, .ZETAIT = 1e-10});
+    SOLVER.carry_on_factor = factor;
+    system([&](int n, int j) { return DIVERGING[n - 1][j - 1]; }, [&](int n) { return DIVERGING[n - 1][7]; },
+           [&](int n) { return start[n - 1]; });
+    return solve(2);
+  };
+  const Vec zero(9, 0.0);
+  solve_from(zero, 6, 1);
+  ASSERT_EQ(SOLVER.last_ier, 1);
+  ASSERT_EQ(SOLVER.best_iteration, 5);
+  const Vec fifth = solve_from(zero, 5, 1);
+  const Vec reference = solve_from(fifth, 54, 1);
+  ASSERT_EQ(SOLVER.last_ier, 0);
+  const int reference_iterations = SOLVER.last_iterations;
+  const Vec p = solve_from(zero, 6, 10);
+  EXPECT_EQ(SOLVER.last_ier, 0);
+  EXPECT_EQ(SOLVER.iter_unconverged, 1);
+  EXPECT_EQ(p, reference);
+  EXPECT_EQ(SOLVER.last_iterations, 6 + reference_iterations);
+}
+
+// A nonsymmetric system of nine blocks (coefficients in quarters from -2 to 1.75 at every neighbour, b
+// likewise, from a linear congruential sequence) from y = 0: BCG and conjugate gradients squared keep
+// their residuals above |b| for more than their first four iterations and converge later. Carried on at
+// ITMAX 4, the pass's iterate of smallest residual is its start, from which carrying on would take the
+// same iterations again: the pass goes on instead, and gives the bits and the iterations of a solve with
+// a large ITMAX (here ten times 4, the budget of carrying on).
+TEST_F(IterMethods, CarriedOnSolveWhoseBestIterateIsItsStartIsASolveWithALargeItmax) {
+  for (int method : {1, 2}) {
+    SCOPED_TRACE(METHOD_NAMES[method]);
+    const auto solve_at = [&](int ITMAX, int factor) {
+      grid(1, 3, 3, {.IPRESS = 2 + method, .IPREC = 1, .ITMAX = ITMAX, .ZETAIT = 1e-10});
+      SOLVER.carry_on_factor = factor;
+      unsigned x = 29u;
+      const auto next = [&x] {
+        x = x * 1664525u + 1013904223u;
+        return double(int(x >> 28) - 8) * 0.25;
+      };
+      system([&](int, int) { return next(); }, [&](int) { return next(); }, [](int) { return 0.0; });
+      return solve(method);
+    };
+    solve_at(4, 1);
+    ASSERT_EQ(SOLVER.last_ier, 1);
+    ASSERT_EQ(SOLVER.best_iteration, 0);
+    const Vec large = solve_at(40, 1);
+    ASSERT_EQ(SOLVER.last_ier, 0);
+    const int iterations = SOLVER.last_iterations;
+    EXPECT_GT(iterations, 4);
+    const Vec carried = solve_at(4, 10);
+    EXPECT_EQ(SOLVER.last_ier, 0);
+    EXPECT_EQ(SOLVER.iter_unconverged, 1);
+    EXPECT_EQ(SOLVER.iter_failed, 0);
+    EXPECT_EQ(carried, large);
+    EXPECT_EQ(SOLVER.last_iterations, iterations);
   }
 }
 
@@ -547,10 +612,8 @@ TEST_F(IterMethods, NonFiniteResidualIsABreakdownAtItsIteration) {
         values.push_back(value);
       }
     }
-    // One pass, or a second one from the start that meets the same iterations.
-    const std::vector<int> pass = {0, 1, 2};
-    std::vector<int> expect = pass;
-    if (factor == 10) expect.insert(expect.end(), pass.begin(), pass.end());
+    // One pass: carried on, it would start from its start again and meet the same iterations.
+    const std::vector<int> expect = {0, 1, 2};
     EXPECT_EQ(tests, expect) << out;
     ASSERT_EQ(values.size(), expect.size());
     EXPECT_EQ(values[0], "0.10000E+01");

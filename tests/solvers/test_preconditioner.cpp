@@ -62,7 +62,8 @@ struct Preconditioner : test::IterTest {
 struct Shape {
   int nx, ny, nz;
 };
-const Shape SHAPES[] = {{3, 3, 3}, {2, 3, 4}, {3, 4, 1}, {1, 4, 3}, {3, 1, 2}, {4, 1, 1}, {1, 2, 5}};
+const Shape SHAPES[] = {{3, 3, 3}, {2, 3, 4}, {3, 4, 1}, {1, 4, 3},  {3, 1, 2}, {4, 1, 1},
+                        {1, 2, 5}, {9, 3, 1}, {5, 3, 6}, {7, 12, 1}, {4, 9, 5}};
 
 std::string name_of(const Shape& s, int iprec, double omega, int methsl) {
   return std::to_string(s.nx) + "x" + std::to_string(s.ny) + "x" + std::to_string(s.nz) + " IPREC " +
@@ -180,6 +181,10 @@ TEST_F(Preconditioner, TriangularSolvesAndOperatorsAgainstDenseArithmetic) {
 struct Prepared {
   std::vector<Vec> w;
   Vec rhsw, solw, apply, apply_t;
+  // The fused operators of conjugate gradients squared: A^ w with (z, A^ w); w2 = A^ w with r updated by a
+  // times it (a = -0.7, and a = 0: the sums of r alone) with |r| and (z, r).
+  Vec fused, fused_update, r, r0;
+  double dot = 0.0, norm = 0.0, rho = 0.0, norm0 = 0.0, rho0 = 0.0;
 };
 
 TEST_F(Preconditioner, OptionsThatAgreeBitForBit) {
@@ -198,6 +203,12 @@ TEST_F(Preconditioner, OptionsThatAgreeBitForBit) {
     p.apply = p.apply_t = Vec(N);
     PREC_APPLY(N, {w.data(), N}, rv(p.apply));
     PREC_APPLY_T(N, {w.data(), N}, rv(p.apply_t));
+    const Vec z = probe(0.4);
+    p.fused = p.fused_update = Vec(N);
+    p.r = p.r0 = probe(2.3);
+    p.dot = prec_apply_dot(N, {w.data(), N}, rv(p.fused), {z.data(), N});
+    p.norm = prec_apply_update(N, {w.data(), N}, rv(p.fused_update), -0.7, rv(p.r), {z.data(), N}, p.rho);
+    p.norm0 = prec_apply_update(N, {w.data(), N}, rv(p.fused_update), 0.0, rv(p.r0), {z.data(), N}, p.rho0);
     return p;
   };
   const auto same = [](const Prepared& a, const Prepared& b) {
@@ -206,6 +217,15 @@ TEST_F(Preconditioner, OptionsThatAgreeBitForBit) {
     EXPECT_EQ(a.solw, b.solw);
     EXPECT_EQ(a.apply, b.apply);
     EXPECT_EQ(a.apply_t, b.apply_t);
+    EXPECT_EQ(a.fused, b.fused);
+    EXPECT_EQ(a.fused_update, b.fused_update);
+    EXPECT_EQ(a.r, b.r);
+    EXPECT_EQ(a.r0, b.r0);
+    EXPECT_EQ(a.dot, b.dot);
+    EXPECT_EQ(a.norm, b.norm);
+    EXPECT_EQ(a.rho, b.rho);
+    EXPECT_EQ(a.norm0, b.norm0);
+    EXPECT_EQ(a.rho0, b.rho0);
   };
   const auto near = [](const Vec& a, const Vec& b) {
     EXPECT_LE(test::max_abs_diff(a, b), 1e-12 * test::norm(b));
@@ -214,7 +234,8 @@ TEST_F(Preconditioner, OptionsThatAgreeBitForBit) {
     SCOPED_TRACE(name_of(s, 3, 0.0, 1));
     grid(s.nx, s.ny, s.nz);
     // OMEGA 0 is the unmodified factorisation; METHSL 2 is METHSL 1 with its y recurrences swept by
-    // LINE_RECUR_SWEEP.
+    // LINE_RECUR_SWEEP and, in the fused operators, its rows formed and summed plane by plane around the
+    // lower solve, where METHSL 1 forms them in the lower solve's lines side by side.
     for (int methsl = 1; methsl <= 3; ++methsl) same(prepared(4, methsl, 0.0), prepared(3, methsl, 0.0));
     same(prepared(3, 2, 0.0), prepared(3, 1, 0.0));
     same(prepared(4, 2, 0.8), prepared(4, 1, 0.8));
@@ -409,17 +430,21 @@ struct DoneLog {
   }
 };
 
-TEST(LineRecurrences, TwoLinesSideBySideGiveTheBitsOfThePlainOrder) {
-  // METHSL 1 runs two lines at once, the second one element behind the first: the lines of two planes;
-  // on one layer the planes (each one line), in one plane and in the last plane of an odd count two
-  // neighbouring lines, the second taking its term from the first on the way. METHSL 3 takes the same
-  // path where its wavefronts are single blocks (one layer, or NY = 1). Every solve must give the bits
-  // of the plain order written out above, on random matrices of the seven-diagonal shape; so must the
-  // solve from a source made plane by plane, the lower solve with the factor formed from the matrix, and
-  // the solves whose finished blocks are handed over (each once, final, in the order of the solve).
-  const Shape SIZES[] = {{1, 1, 1}, {1, 7, 1},  {6, 1, 1}, {1, 1, 5}, {2, 5, 1}, {5, 4, 1},
-                         {6, 3, 1}, {9, 50, 1}, {1, 4, 3}, {1, 5, 4}, {1, 3, 5}, {3, 3, 3},
-                         {5, 2, 3}, {4, 3, 2},  {3, 1, 2}, {2, 6, 5}};
+TEST(LineRecurrences, LinesSideBySideGiveTheBitsOfThePlainOrder) {
+  // METHSL 1 runs up to four lines at once: on one layer four neighbouring planes (each one line), each
+  // taking its x term from the one before it on the way (groups of 4, then what is left: 1 to 3); in 3-D
+  // the planes in min(4, NZ) lanes, each one line behind the one before it; on fewer planes than lanes,
+  // four neighbouring lines of a plane, each taking its z term from the one before it. METHSL 3 takes the
+  // same path where its wavefronts are single blocks (one layer, or NY = 1). Every solve must give the
+  // bits of the plain order written out above, on random matrices of the seven-diagonal shape; so must
+  // the solve from a source made plane by plane, the lower solve with the factor formed from the matrix,
+  // and the solves whose finished blocks are handed over (each once, final, in the order of the solve).
+  // The shapes: one block, one line along each direction, one layer with 1 to 4 planes left over, one
+  // plane of 1 to 5 lines, lanes of 2, 3 and 4 with every count of planes a lane, lines of one block.
+  const Shape SIZES[] = {{1, 1, 1}, {1, 7, 1}, {6, 1, 1},  {1, 1, 5}, {2, 5, 1}, {5, 4, 1}, {6, 3, 1},
+                         {7, 2, 1}, {8, 3, 1}, {9, 50, 1}, {1, 4, 3}, {1, 5, 4}, {1, 3, 5}, {2, 6, 5},
+                         {3, 2, 5}, {3, 3, 3}, {5, 2, 3},  {4, 3, 2}, {3, 1, 2}, {7, 3, 3}, {4, 3, 4},
+                         {6, 3, 4}, {9, 2, 5}, {7, 1, 6},  {5, 4, 7}, {11, 3, 4}};
   const double nan = std::nan("");
   for (const Shape& s : SIZES) {
     test::Stencil g;
