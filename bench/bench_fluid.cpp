@@ -1,6 +1,6 @@
 // Fluid-model kernels on the six-component oil of the example deck: FUGACITY on one phase slot and on
-// a two-phase pair (evaluated afresh, and taken again from the saved evaluation), FUGACITY_DERIV and
-// FUGACITY_TRIAL_DERIV on the pair, and EOS_MIX_SUMS and VISC_LBC over 10,000 blocks.
+// a two-phase pair, FUGACITY_DERIV and FUGACITY_TRIAL_DERIV on the pair, and EOS_MIX_SUMS and
+// VISC_LBC over 10,000 blocks.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -69,10 +69,6 @@ void setup_flash() {
   F.fg_amix.allocate(NP);
   F.fg_bmix.allocate(NP);
   F.fg_log.allocate(NP);
-  F.fg_inputs.allocate(fugacity_inputs_size(NC));
-  F.fg_saved.allocate(NP);
-  F.fg_savex.allocate(NC, NP);
-  F.fg_saveout.allocate(fugacity_outputs_size(NC), NP);
   double a[NC], b[NC];
   pr_tables(a, b);
   F.NCFL = NC;
@@ -88,46 +84,33 @@ void setup_flash() {
   EOSOPTS.RTFL = R * TEMPR;
 }
 
-/// The last composition of slot j moved by one unit in the last place up or down by turns, so that the
-/// next evaluation of the slot meets inputs that differ from those it saved.
-void nudge(int j, bool up) {
-  double& x = FLASHCTL.XFL(j, NC);
-  x = std::nextafter(x, up ? 1.0 : 0.0);
-}
-
-/// One slot (or the pair), every call a fresh evaluation; with `reused`, every call meets the inputs of
-/// the last and takes its saved evaluation again.
-void fugacity_calls(benchmark::State& st, bool reused) {
-  int istd = 0;
-  bool up = true;
-  for (auto _ : st) {
-    if (!reused)
-      for (int j = FLASHCTL.JPFIRST; j <= FLASHCTL.JPLAST; ++j) nudge(j, up);
-    up = !up;
-    FUGACITY(istd);
-    benchmark::DoNotOptimize(FLASHCTL.LNPHIFL.data());
-  }
-}
-
 void BM_FugacityOnePhase(benchmark::State& st) {
   setup_flash();
   for (int i = 1; i <= NC; ++i) FLASHCTL.XFL(2, i) = FEED[i - 1];
   EOSOPTS.PFL = 3500.0;
   FLASHCTL.JPFIRST = FLASHCTL.JPLAST = 2;
-  fugacity_calls(st, st.range(0) != 0);
+  int istd = 0;
+  for (auto _ : st) {
+    FUGACITY(istd);
+    benchmark::DoNotOptimize(FLASHCTL.LNPHIFL.data());
+  }
   st.counters["Z"] = FLASHCTL.ZFLEOS(2);
 }
-BENCHMARK(BM_FugacityOnePhase)->ArgName("reused")->Arg(0)->Arg(1);
+BENCHMARK(BM_FugacityOnePhase);
 
 void BM_FugacityTwoPhasePair(benchmark::State& st) {
   setup_flash();
   FLASHCTL.JPFIRST = 2;
   FLASHCTL.JPLAST = 3;
-  fugacity_calls(st, st.range(0) != 0);
+  int istd = 0;
+  for (auto _ : st) {
+    FUGACITY(istd);
+    benchmark::DoNotOptimize(FLASHCTL.LNPHIFL.data());
+  }
   st.counters["Zliq"] = FLASHCTL.ZFLEOS(2);
   st.counters["Zvap"] = FLASHCTL.ZFLEOS(3);
 }
-BENCHMARK(BM_FugacityTwoPhasePair)->ArgName("reused")->Arg(0)->Arg(1);
+BENCHMARK(BM_FugacityTwoPhasePair);
 
 void BM_FugacityDerivTwoPhasePair(benchmark::State& st) {
   setup_flash();

@@ -84,10 +84,6 @@ void alloc_flash_workspace() {
   F.fg_amix.allocate(NPS);
   F.fg_bmix.allocate(NPS);
   F.fg_log.allocate(NPS);
-  F.fg_inputs.allocate(fugacity_inputs_size(S.NCM));
-  F.fg_saved.allocate(NPS);
-  F.fg_savex.allocate(S.NCM, NPS);
-  F.fg_saveout.allocate(fugacity_outputs_size(S.NCM), NPS);
   F.st_w1.allocate(S.NCM);
   F.st_w2.allocate(S.NCM);
   F.st_piv.allocate(S.NCM);

@@ -129,21 +129,6 @@ struct FlashCtlGroup {
       fg_bmix;  ///< FUGACITY: mixture covolume b of each slot (B for IEOS 3), (NPS), set by FUGACITY
   Array<double, 1> fg_log;  ///< FUGACITY: logarithmic term of ln phi at the chosen root of each slot (the
                             ///< ln[(Z + B)/Z] of IEOS 3), (NPS), set by FUGACITY
-  // The last evaluation of each slot by FUGACITY, taken again when every input of the slot is bit-equal
-  // to that evaluation's.
-  Array<double, 1> fg_inputs;   ///< FUGACITY: the inputs of the saved evaluations other than the slot
-                                ///< compositions: ISTD, IEOS, IVSP, NCFL, PFL, RTFL, DENO, DENG, then the
-                                ///< leading NCFL x NCFL block of the attraction table read, that of the
-                                ///< covolume table (IEOS 3), BFL (IEOS 1, 2), CSHFL (with IVSP = 1) and
-                                ///< ACENFL (IEOS 2), packed, (2 NCM^2 + 3 NCM + 8), set by FUGACITY
-  Array<int, 1> fg_saved;       ///< FUGACITY: 1 where the slot holds a saved evaluation made with fg_inputs,
-                                ///< (NPS), set by FUGACITY
-  Array<double, 2> fg_savex;    ///< FUGACITY: composition of each slot at its saved evaluation, (NCM, NPS),
-                                ///< set by FUGACITY
-  Array<double, 2> fg_saveout;  ///< FUGACITY: what the saved evaluation of each slot wrote: ln phi_k, psi_k
-                                ///< and beta_k (IEOS 3) for k = 1..NCFL, then ZFLEOS, ZFL, the mixture a
-                                ///< and b, the logarithmic term and 1 where the fallback root was taken,
-                                ///< (3 NCM + 6, NPS), set by FUGACITY
   Array<double, 1>
       st_w1;  ///< FUGACITY_TRIAL_DERIV: attraction sums of the trial slot, (NCM), set by FUGACITY_TRIAL_DERIV
   Array<double, 1> st_w2;  ///< FUGACITY_TRIAL_DERIV: second-table sums of the trial slot (Redlich-Kwong
@@ -487,17 +472,5 @@ struct FlashCtlGroup {
 };
 
 extern FlashCtlGroup FLASHCTL;
-
-/// Length of FlashCtlGroup::fg_inputs for NCM components: eight scalars, two NCM x NCM tables and three
-/// NCM vectors.
-inline long fugacity_inputs_size(int NCM) {
-  return 8 + 2L * NCM * NCM + 3L * NCM;
-}
-
-/// Length of a slot's record in FlashCtlGroup::fg_saveout for NCM components: three NCM vectors and six
-/// scalars.
-inline long fugacity_outputs_size(int NCM) {
-  return 3L * NCM + 6;
-}
 
 }  // namespace mrx

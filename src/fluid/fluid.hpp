@@ -22,8 +22,6 @@ int CUBIC_ROOTS(double A1, double A2, double A3, double X[3]);
 
 /// ln phi, the chosen cubic root and the (volume-shifted) Z of the phase slots JPFIRST..JPLAST of the
 /// sample in the flash workspace. ISTD 0: reservoir-temperature tables, 1: standard-temperature tables.
-/// A slot whose composition and every other input its results depend on are bit-equal to those of the
-/// slot's last evaluation takes the results of that evaluation again.
 void FUGACITY(int& ISTD);
 
 /// d ln(x_i phi_i) / d n_k of the phase slots JDFIRST..JDLAST at the roots FUGACITY left in ZFLEOS.

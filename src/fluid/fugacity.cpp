@@ -5,11 +5,7 @@
 // acentric factor of the phase, IEOS 3 Redlich-Kwong with quadratic covolume mixing. For IEOS 1 and 2
 // the tables hold dimensional a_km (psia (ft3/lb-mole)^2) and b_k (ft3/lb-mole); for IEOS 3 they are
 // already divided by the temperature factors, so that only the pressure makes them dimensionless.
-#include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -231,82 +227,6 @@ Tables bind_tables(int ISTD) {
   return t;
 }
 
-/// True when the n doubles at a and b are the same to the bit; the first difference ends the scan.
-inline bool same_bits(const double* a, const double* b, long n) {
-  for (long i = 0; i < n; ++i)
-    if (std::bit_cast<std::uint64_t>(a[i]) != std::bit_cast<std::uint64_t>(b[i])) return false;
-  return true;
-}
-
-/// The pieces of the inputs of a call other than the slot compositions, in the order fg_inputs holds
-/// them after its eight scalars: the leading NCFL x NCFL blocks of the tables (columns whole when they
-/// are contiguous), then the component vectors that the results depend on: the covolumes (IEOS 1 and
-/// 2; Redlich-Kwong takes its covolumes from its second table), the volume shifts with IVSP = 1 (they
-/// enter nothing else) and the acentric factors of IEOS 2. piece(v, n, table) is called for each.
-template <class Piece>
-void for_each_input_piece(const Tables& t, int IVSP, Piece&& piece) {
-  const int n = t.n;
-  for (const double* table : {t.a, t.ad}) {
-    if (!table) continue;
-    if (t.lda == n)
-      piece(table, long(n) * n, true);
-    else
-      for (int k = 0; k < n; ++k) piece(table + k * t.lda, n, true);
-  }
-  if (t.IEOS != 3) piece(t.b, n, false);
-  if (t.IEOS != 3 && IVSP == 1) piece(t.c, n, false);
-  if (t.IEOS == 2) piece(t.w, n, false);
-}
-
-/// Keeps the saved slot evaluations when every input of this call other than the slot compositions is
-/// bit-equal to theirs; otherwise saves this call's inputs and drops every saved evaluation. The
-/// inputs are all that the results depend on: the options, pressure, temperature and phase densities,
-/// the leading NCFL x NCFL blocks of the tables of ISTD and the component vectors.
-void keep_saved_if_same_inputs(const Tables& t, int ISTD, int IVSP, double DENO, double DENG) {
-  auto& F = FLASHCTL;
-  const double head[8] = {double(ISTD), double(t.IEOS), double(IVSP), double(t.n), t.P, t.RT, DENO, DENG};
-  double* saved = F.fg_inputs.data();
-  bool same = same_bits(saved, head, 8);
-  double* at = saved + 8;
-  // The tables by one comparison of their bytes each, the short vectors element by element.
-  if (same)
-    for_each_input_piece(t, IVSP, [&](const double* v, long n, bool table) {
-      same = same && (table ? std::memcmp(at, v, std::size_t(n) * sizeof(double)) == 0 : same_bits(at, v, n));
-      at += n;
-    });
-  if (same) return;
-  std::copy_n(head, 8, saved);
-  at = saved + 8;
-  for_each_input_piece(t, IVSP, [&](const double* v, long n, bool) {
-    std::copy_n(v, n, at);
-    at += n;
-  });
-  F.fg_saved.fill(0);
-}
-
-/// Offsets of the scalars in a slot's record of fg_saveout, after its three vectors of n entries.
-enum SavedScalar { S_ZEOS, S_Z, S_AMIX, S_BMIX, S_LOG, S_FALLBACK };
-
-/// Writes the saved evaluation of slot j, its record out (n components), into the workspace as the
-/// evaluation wrote it.
-void publish_slot(int j, int n, int IEOS, const double* out) {
-  auto& F = FLASHCTL;
-  const double* lnphi = out;
-  const double* psi = out + n;
-  const double* bet = out + 2 * n;
-  const double* scalars = out + 3 * n;
-  for (int k = 0; k < n; ++k) F.LNPHIFL(j, k + 1) = lnphi[k];
-  F.ZFLEOS(j) = scalars[S_ZEOS];
-  F.ZFL(j) = scalars[S_Z];
-  for (int k = 0; k < n; ++k) F.fg_psi(j, k + 1) = psi[k];
-  if (IEOS == 3)
-    for (int k = 0; k < n; ++k) F.fg_beta(j, k + 1) = bet[k];
-  F.fg_amix(j) = scalars[S_AMIX];
-  F.fg_bmix(j) = scalars[S_BMIX];
-  F.fg_log(j) = scalars[S_LOG];
-  if (scalars[S_FALLBACK] != 0.0) ++fugacity_fallback_roots;
-}
-
 }  // namespace
 
 void FUGACITY(int& ISTD) {
@@ -324,9 +244,6 @@ void FUGACITY(int& ISTD) {
   const int NCFL = F.NCFL;
   if (IEOS < 1 || IEOS > 3 || NCFL < 1) return;
   const Tables t = bind_tables(ISTD);
-  // A slot whose composition and other inputs are bit-equal to those of its last evaluation takes that
-  // evaluation again: the same operations on the same values give the same bits.
-  keep_saved_if_same_inputs(t, ISTD, IVSP, DENO, DENG);
 
   double stack[WORK_VECTORS * STACK_NC];
   double* work = slot_work(stack, NCFL);
@@ -339,12 +256,6 @@ void FUGACITY(int& ISTD) {
 
   for (int j = F.JPFIRST; j <= F.JPLAST; ++j) {
     for (int k = 0; k < NCFL; ++k) x[k] = XFL(j, k + 1);
-    double* saved_x = F.fg_savex.ptr(1, j);
-    double* out = F.fg_saveout.ptr(1, j);
-    if (F.fg_saved(j) != 0 && same_bits(x, saved_x, NCFL)) {
-      publish_slot(j, NCFL, IEOS, out);
-      continue;
-    }
     Mix m;
     mixture(t, x, psi, bet, e, D, m);
     double c2, c1, c0;
@@ -354,7 +265,6 @@ void FUGACITY(int& ISTD) {
     const int nroots = candidates(c2, c1, c0, roots, several);
     double z[3];
     int nz = 0;
-    bool fallback = false;
     if (!several) {
       z[nz++] = roots[0];
     } else if (j == 2 && DENO > 0.0) {
@@ -369,7 +279,7 @@ void FUGACITY(int& ISTD) {
         double zmax = roots[0];
         for (int r = 1; r < nroots; ++r) zmax = std::fmax(zmax, roots[r]);
         z[nz++] = zmax;
-        fallback = true;
+        ++fugacity_fallback_roots;
       }
     }
 
@@ -392,26 +302,18 @@ void FUGACITY(int& ISTD) {
         }
       }
     }
-    // The outputs, each written to the workspace and to the slot's record, which keeps them with the
-    // composition for the next call. The mixture sums and the logarithmic term are those that
-    // FUGACITY_TRIAL_DERIV reads at this composition and root in place of forming them again.
     const double* best = phi[chosen];
-    double* scalars = out + 3 * NCFL;
-    for (int k = 0; k < NCFL; ++k) {
-      LNPHIFL(j, k + 1) = out[k] = best[k];
-      F.fg_psi(j, k + 1) = out[NCFL + k] = psi[k];
-      saved_x[k] = x[k];
-    }
+    for (int k = 0; k < NCFL; ++k) LNPHIFL(j, k + 1) = best[k];
+    ZFLEOS(j) = z[chosen];
+    ZFL(j) = IVSP == 1 ? z[chosen] - m.Cs : z[chosen];
+    // The mixture sums and the logarithmic term of the slot, which FUGACITY_TRIAL_DERIV reads at
+    // this composition and root in place of forming them again.
+    for (int k = 0; k < NCFL; ++k) F.fg_psi(j, k + 1) = psi[k];
     if (IEOS == 3)
-      for (int k = 0; k < NCFL; ++k) F.fg_beta(j, k + 1) = out[2 * NCFL + k] = bet[k];
-    ZFLEOS(j) = scalars[S_ZEOS] = z[chosen];
-    ZFL(j) = scalars[S_Z] = IVSP == 1 ? z[chosen] - m.Cs : z[chosen];
-    F.fg_amix(j) = scalars[S_AMIX] = IEOS == 3 ? m.A : m.a;
-    F.fg_bmix(j) = scalars[S_BMIX] = IEOS == 3 ? m.B : m.b;
-    F.fg_log(j) = scalars[S_LOG] = logs[chosen];
-    scalars[S_FALLBACK] = fallback ? 1.0 : 0.0;
-    if (fallback) ++fugacity_fallback_roots;
-    F.fg_saved(j) = 1;
+      for (int k = 0; k < NCFL; ++k) F.fg_beta(j, k + 1) = bet[k];
+    F.fg_amix(j) = IEOS == 3 ? m.A : m.a;
+    F.fg_bmix(j) = IEOS == 3 ? m.B : m.b;
+    F.fg_log(j) = logs[chosen];
   }
 }
 

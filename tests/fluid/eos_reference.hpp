@@ -158,10 +158,6 @@ inline void allocate_flash_sample(int np, int nc) {
   F.fg_amix.allocate(np);
   F.fg_bmix.allocate(np);
   F.fg_log.allocate(np);
-  F.fg_inputs.allocate(fugacity_inputs_size(nc));
-  F.fg_saved.allocate(np);
-  F.fg_savex.allocate(nc, np);
-  F.fg_saveout.allocate(fugacity_outputs_size(nc), np);
 }
 
 }  // namespace mrx::test

@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <vector>
 
 #include "data/groups.hpp"
 #include "fluid/eos_reference.hpp"
 #include "fluid/fluid.hpp"
-#include "support/test_support.hpp"
 
 namespace mrx {
 namespace {
@@ -341,146 +339,6 @@ TEST(Fugacity, ZeroMoleFractionDoesNotSpoilTheRootChoice) {
     const double z = test::stable_root(f.mix({1.0, 0.0}, P));
     EXPECT_NEAR(FLASHCTL.ZFLEOS(2), z, 1e-10);
     EXPECT_TRUE(std::isfinite(FLASHCTL.LNPHIFL(2, 2)));
-  }
-}
-
-// Reuse of a slot's last evaluation -------------------------------------------------------------
-
-/// Every output FUGACITY writes for slot j: ln phi, psi and beta (Redlich-Kwong) of the NCFL
-/// components, Z before and after the shift, the mixture a and b, the logarithmic term.
-std::vector<double> slot_outputs(int j) {
-  const auto& F = FLASHCTL;
-  std::vector<double> out;
-  for (int k = 1; k <= F.NCFL; ++k) out.push_back(F.LNPHIFL(j, k));
-  for (int k = 1; k <= F.NCFL; ++k) out.push_back(F.fg_psi(j, k));
-  if (EOSOPTS.IEOS == 3)
-    for (int k = 1; k <= F.NCFL; ++k) out.push_back(F.fg_beta(j, k));
-  for (double v : {F.ZFLEOS(j), F.ZFL(j), F.fg_amix(j), F.fg_bmix(j), F.fg_log(j)}) out.push_back(v);
-  return out;
-}
-
-/// a and b element by element, to the bit.
-void expect_same_bits(const std::vector<double>& a, const std::vector<double>& b) {
-  for (std::size_t i : test::bit_differences(a, b))
-    ADD_FAILURE() << "output " << i << ": " << (i < a.size() ? a[i] : 0.0) << " against "
-                  << (i < b.size() ? b[i] : 0.0);
-}
-
-double next_up(double v) {
-  return std::nextafter(v, HUGE_VAL);
-}
-
-/// Three of four components (so that the tables are read with a leading dimension above NCFL) in a
-/// liquid slot 2 and a gas slot 3 without butane, volume shift on, for IEOS 1, 2 or 3.
-void load_reuse_state(int ieos) {
-  reset_all_groups();
-  test::allocate_flash_sample(NPM, 4);
-  const std::vector<Comp> comps{C1, C3, C4};
-  const std::vector<double> kij{0, 0.01, 0.03, 0.01, 0, 0.005, 0.03, 0.005, 0};
-  const std::vector<double> dij{0, 0.05, -0.04, 0.05, 0, 0.02, -0.04, 0.02, 0};
-  if (ieos == 3)
-    load_rk(comps, kij, dij, 620);
-  else
-    load_pr(ieos, comps, kij, 620);
-  for (int k = 1; k <= 3; ++k) FLASHCTL.CSHFL(k) = 0.1 * k * FLASHCTL.BFL(k);
-  EOSOPTS.IVSP = 1;
-  set_slot(2, {0.2, 0.3, 0.5});
-  set_slot(3, {0.8, 0.2, 0.0});
-}
-
-TEST(FugacityReuse, RestoresEveryOutputOfTheSavedEvaluation) {
-  // The second call meets bit-equal inputs after every output of both slots was overwritten: it must
-  // write back exactly what the first call wrote.
-  for (int ieos : {1, 2, 3}) {
-    SCOPED_TRACE(ieos);
-    load_reuse_state(ieos);
-    evaluate(2, 3, 2500);
-    const std::vector<double> first2 = slot_outputs(2), first3 = slot_outputs(3);
-    auto& F = FLASHCTL;
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    for (int j : {2, 3}) {
-      for (int k = 1; k <= 3; ++k) F.LNPHIFL(j, k) = F.fg_psi(j, k) = F.fg_beta(j, k) = nan;
-      F.ZFLEOS(j) = F.ZFL(j) = F.fg_amix(j) = F.fg_bmix(j) = F.fg_log(j) = nan;
-    }
-    evaluate(2, 3, 2500);
-    expect_same_bits(slot_outputs(2), first2);
-    expect_same_bits(slot_outputs(3), first3);
-  }
-}
-
-TEST(FugacityReuse, AnyInputOneBitAwayIsEvaluatedAfresh) {
-  // After a first call the saved records of both slots are overwritten with a marker: a slot that
-  // takes its saved evaluation again shows the marker in every output, a slot evaluated afresh gives
-  // the bits of a fresh evaluation of the changed inputs in a fresh workspace.
-  struct Case {
-    const char* name;
-    int ieos;
-    void (*change)(int& istd, double& P);
-    bool fresh2, fresh3;  // slots 2 and 3 must be evaluated afresh
-  };
-  auto& F = FLASHCTL;
-  const Case cases[] = {
-      {"nothing changed", 1, [](int&, double&) {}, false, false},
-      {"slot 2 composition, last bit", 1,
-       [](int&, double&) { FLASHCTL.XFL(2, 3) = next_up(FLASHCTL.XFL(2, 3)); }, true, false},
-      {"slot 3 composition, last bit, IEOS 3", 3,
-       [](int&, double&) { FLASHCTL.XFL(3, 1) = next_up(FLASHCTL.XFL(3, 1)); }, false, true},
-      {"slot 3 composition, -0 for +0", 1, [](int&, double&) { FLASHCTL.XFL(3, 3) = -0.0; }, false, true},
-      {"pressure, last bit", 1, [](int&, double& P) { P = next_up(P); }, true, true},
-      {"temperature, last bit", 2, [](int&, double&) { EOSOPTS.RTFL = next_up(EOSOPTS.RTFL); }, true, true},
-      {"standard tables equal to the reservoir ones", 1,
-       [](int& istd, double&) {
-         istd = 1;
-         for (int i = 1; i <= 4; ++i)
-           for (int k = 1; k <= 4; ++k) FLASHCTL.AIJSFL(i, k) = FLASHCTL.AIJFL(i, k);
-       },
-       true, true},
-      {"attraction table, last bit of one pair", 1,
-       [](int&, double&) { FLASHCTL.AIJFL(2, 3) = next_up(FLASHCTL.AIJFL(2, 3)); }, true, true},
-      {"covolume table, last bit of one pair, IEOS 3", 3,
-       [](int&, double&) { FLASHCTL.AIJDFL(3, 1) = next_up(FLASHCTL.AIJDFL(3, 1)); }, true, true},
-      {"covolume, last bit", 1, [](int&, double&) { FLASHCTL.BFL(3) = next_up(FLASHCTL.BFL(3)); }, true,
-       true},
-      {"volume shift, last bit", 1, [](int&, double&) { FLASHCTL.CSHFL(1) = next_up(FLASHCTL.CSHFL(1)); },
-       true, true},
-      {"acentric factor, last bit, IEOS 2", 2,
-       [](int&, double&) { FLASHCTL.ACENFL(2) = next_up(FLASHCTL.ACENFL(2)); }, true, true},
-      {"volume shift switched off", 1, [](int&, double&) { EOSOPTS.IVSP = 0; }, true, true},
-      {"oil density given", 1, [](int&, double&) { ROCKFLUID.DENO = 0.9; }, true, true},
-      {"component list one shorter", 1,
-       [](int&, double&) {
-         FLASHCTL.NCFL = 2;
-         FLASHCTL.XFL(2, 2) += FLASHCTL.XFL(2, 3);
-         FLASHCTL.XFL(3, 2) += FLASHCTL.XFL(3, 3);
-       },
-       true, true},
-      {"tables outside the compacted components", 3,
-       [](int&, double&) {
-         FLASHCTL.AIJFL(4, 1) = FLASHCTL.AIJDFL(1, 4) = 5.0;
-         FLASHCTL.BFL(4) = FLASHCTL.CSHFL(4) = FLASHCTL.ACENFL(4) = 5.0;
-       },
-       false, false},
-  };
-  constexpr double MARKER = 0.125;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    int istd = 0;
-    double P = 2500;
-    load_reuse_state(c.ieos);
-    c.change(istd, P);
-    evaluate(2, 3, P, istd);
-    const std::vector<double> fresh2 = slot_outputs(2), fresh3 = slot_outputs(3);
-
-    istd = 0;
-    P = 2500;
-    load_reuse_state(c.ieos);
-    evaluate(2, 3, P, istd);
-    F.fg_saveout.fill(MARKER);
-    c.change(istd, P);
-    evaluate(2, 3, P, istd);
-    const std::vector<double> marked(fresh2.size(), MARKER);
-    expect_same_bits(slot_outputs(2), c.fresh2 ? fresh2 : marked);
-    expect_same_bits(slot_outputs(3), c.fresh3 ? fresh3 : marked);
   }
 }
 
