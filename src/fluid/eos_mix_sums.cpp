@@ -13,46 +13,59 @@ namespace {
 // compiler vectorise the block loops; the last, shorter tile runs the same loops with its length.
 constexpr int TILE = 256;
 
-/// y += a x over a tile.
-template <int N>
+// Every sum is formed from its first term on: the first pass takes 0 + the first term (the bits of a sum
+// that starts from a cleared 0, a zero product included), so that no sum is cleared before the call.
+
+/// y += a x over a tile; y = 0 + a x when FIRST.
+template <int N, bool FIRST>
 inline void add_scaled(double* __restrict y, double a, const double* __restrict x, int n) {
   const int m = N ? N : n;
-  for (int i = 0; i < m; ++i) y[i] += a * x[i];
+  for (int i = 0; i < m; ++i) y[i] = (FIRST ? 0.0 : y[i]) + a * x[i];
 }
 
 /// y += a1 x1 + a2 x2 + a3 x3 + a4 x4 over a tile, added one term after the other (the same roundings
-/// as four single passes, with one store instead of four).
-template <int N>
+/// as four single passes, with one store instead of four); y from 0 when FIRST.
+template <int N, bool FIRST>
 inline void add_scaled4(double* __restrict y, const double* a, const double* __restrict x1,
                         const double* __restrict x2, const double* __restrict x3, const double* __restrict x4,
                         int n) {
   const int m = N ? N : n;
   const double a1 = a[0], a2 = a[1], a3 = a[2], a4 = a[3];
-  for (int i = 0; i < m; ++i) y[i] = (((y[i] + a1 * x1[i]) + a2 * x2[i]) + a3 * x3[i]) + a4 * x4[i];
+  for (int i = 0; i < m; ++i)
+    y[i] = ((((FIRST ? 0.0 : y[i]) + a1 * x1[i]) + a2 * x2[i]) + a3 * x3[i]) + a4 * x4[i];
 }
 
-/// y += sum_m a_m x_m over the NC composition columns of slot P, in component order.
+/// y = sum_m a_m x_m over the NC composition columns of slot P, in component order from 0.
 template <int N>
-inline void add_columns(double* y, const Array<double, 2>& A, int K, int P, int I0, int NC, int n) {
+inline void sum_columns(double* y, const Array<double, 2>& A, int K, int P, int I0, int NC, int n) {
   auto& XPH = BLOCKSTATE.XPH;
   int M = 1;
   for (; M + 3 <= NC; M += 4) {
     const double a[4] = {A(K, M), A(K, M + 1), A(K, M + 2), A(K, M + 3)};
-    add_scaled4<N>(y, a, XPH.ptr(I0, P, M), XPH.ptr(I0, P, M + 1), XPH.ptr(I0, P, M + 2),
-                   XPH.ptr(I0, P, M + 3), n);
+    if (M == 1)
+      add_scaled4<N, true>(y, a, XPH.ptr(I0, P, M), XPH.ptr(I0, P, M + 1), XPH.ptr(I0, P, M + 2),
+                           XPH.ptr(I0, P, M + 3), n);
+    else
+      add_scaled4<N, false>(y, a, XPH.ptr(I0, P, M), XPH.ptr(I0, P, M + 1), XPH.ptr(I0, P, M + 2),
+                            XPH.ptr(I0, P, M + 3), n);
   }
-  for (; M <= NC; ++M) add_scaled<N>(y, A(K, M), XPH.ptr(I0, P, M), n);
+  for (; M <= NC; ++M) {
+    if (M == 1)
+      add_scaled<N, true>(y, A(K, M), XPH.ptr(I0, P, M), n);
+    else
+      add_scaled<N, false>(y, A(K, M), XPH.ptr(I0, P, M), n);
+  }
 }
 
-/// b += bk x, c += ck x, a += x psi over a tile.
-template <int N>
+/// b += bk x, c += ck x, a += x psi over a tile; from 0 when FIRST.
+template <int N, bool FIRST>
 inline void add_mix(double* __restrict a, double* __restrict b, double* __restrict c, double bk, double ck,
                     const double* __restrict x, const double* __restrict psi, int n) {
   const int m = N ? N : n;
   for (int i = 0; i < m; ++i) {
-    b[i] += bk * x[i];
-    c[i] += ck * x[i];
-    a[i] += x[i] * psi[i];
+    b[i] = (FIRST ? 0.0 : b[i]) + bk * x[i];
+    c[i] = (FIRST ? 0.0 : c[i]) + ck * x[i];
+    a[i] = (FIRST ? 0.0 : a[i]) + x[i] * psi[i];
   }
 }
 
@@ -71,8 +84,9 @@ inline void reduce(double* __restrict aam, double* __restrict bbm, double* __res
   }
 }
 
-/// Redlich-Kwong: both sums times the pressure, and their composition-weighted totals.
-template <int N>
+/// Redlich-Kwong: both sums times the pressure, and their composition-weighted totals (from 0 when
+/// FIRST).
+template <int N, bool FIRST>
 inline void scale_rk(double* __restrict asum, double* __restrict asumd, double* __restrict aam,
                      double* __restrict bbm, const double* __restrict x, const double* __restrict pres,
                      int n) {
@@ -80,8 +94,8 @@ inline void scale_rk(double* __restrict asum, double* __restrict asumd, double* 
   for (int i = 0; i < m; ++i) {
     asum[i] *= pres[i];
     asumd[i] *= pres[i];
-    aam[i] += x[i] * asum[i];
-    bbm[i] += x[i] * asumd[i];
+    aam[i] = (FIRST ? 0.0 : aam[i]) + x[i] * asum[i];
+    bbm[i] = (FIRST ? 0.0 : bbm[i]) + x[i] * asumd[i];
   }
 }
 
@@ -100,21 +114,26 @@ void mix_tile(int P, int I0, int n) {
   const int IEOS = EOSOPTS.IEOS;
   const int NC = COMPONENTS.NC;
   // psi_k = sum_m AIJ(k,m) x_m, over contiguous block columns.
-  for (int K = 1; K <= NC; ++K) add_columns<N>(ASUM.ptr(I0, P, K), AIJ, K, P, I0, NC, n);
+  for (int K = 1; K <= NC; ++K) sum_columns<N>(ASUM.ptr(I0, P, K), AIJ, K, P, I0, NC, n);
   if (IEOS == 1 || IEOS == 2) {
     double* amix = BLOCKSTATE.AMIX.ptr(I0, P);
     double* bmix = BLOCKSTATE.BMIX.ptr(I0, P);
     double* cmix = BLOCKSTATE.CMIX.ptr(I0, P);
-    for (int K = 1; K <= NC; ++K)
-      add_mix<N>(amix, bmix, cmix, BEOS(K), CSHIFT(K), XPH.ptr(I0, P, K), ASUM.ptr(I0, P, K), n);
+    add_mix<N, true>(amix, bmix, cmix, BEOS(1), CSHIFT(1), XPH.ptr(I0, P, 1), ASUM.ptr(I0, P, 1), n);
+    for (int K = 2; K <= NC; ++K)
+      add_mix<N, false>(amix, bmix, cmix, BEOS(K), CSHIFT(K), XPH.ptr(I0, P, K), ASUM.ptr(I0, P, K), n);
     reduce<N>(BLOCKSTATE.AAM.ptr(I0, P), BLOCKSTATE.BBM.ptr(I0, P), BLOCKSTATE.CCM.ptr(I0, P), amix, bmix,
               cmix, PRES.ptr(I0), RTINV, RT2INV, n);
   } else if (IEOS == 3) {
     // The Redlich-Kwong tables carry the temperature factors: only the pressure enters.
     for (int K = 1; K <= NC; ++K) {
-      add_columns<N>(ASUMD.ptr(I0, P, K), AIJD, K, P, I0, NC, n);
-      scale_rk<N>(ASUM.ptr(I0, P, K), ASUMD.ptr(I0, P, K), BLOCKSTATE.AAM.ptr(I0, P),
-                  BLOCKSTATE.BBM.ptr(I0, P), XPH.ptr(I0, P, K), PRES.ptr(I0), n);
+      sum_columns<N>(ASUMD.ptr(I0, P, K), AIJD, K, P, I0, NC, n);
+      double *asum = ASUM.ptr(I0, P, K), *asumd = ASUMD.ptr(I0, P, K);
+      double *aam = BLOCKSTATE.AAM.ptr(I0, P), *bbm = BLOCKSTATE.BBM.ptr(I0, P);
+      if (K == 1)
+        scale_rk<N, true>(asum, asumd, aam, bbm, XPH.ptr(I0, P, K), PRES.ptr(I0), n);
+      else
+        scale_rk<N, false>(asum, asumd, aam, bbm, XPH.ptr(I0, P, K), PRES.ptr(I0), n);
     }
   }
 }
@@ -122,7 +141,6 @@ void mix_tile(int P, int I0, int n) {
 }  // namespace
 
 void EOS_MIX_SUMS() {
-  auto& ASUM = BLOCKSTATE.ASUM;
   auto& ASUMD = BLOCKSTATE.ASUMD;
   auto& AMIX = BLOCKSTATE.AMIX;
   auto& BMIX = BLOCKSTATE.BMIX;
@@ -133,12 +151,18 @@ void EOS_MIX_SUMS() {
   const int NB = GRID.NB, NP = COMPONENTS.NP, NC = COMPONENTS.NC;
   if (NB < 1 || NP < 2) return;
 
+  // The sums are written at every block below; cleared here are only those that the equation of state
+  // in use does not form (they stay 0): the covolume sums but with Redlich-Kwong, the dimensional
+  // mixture terms and the shift with it, and every sum without components or a known equation.
+  const int IEOS = EOSOPTS.IEOS;
+  const bool cubic = NC >= 1 && (IEOS == 1 || IEOS == 2), rk = NC >= 1 && IEOS == 3;
   for (int P = 2; P <= NP; ++P) {
-    for (Array<double, 2>* a : {&AMIX, &BMIX, &CMIX, &AAM, &BBM, &CCM}) std::fill_n(a->ptr(1, P), NB, 0.0);
-    for (int K = 1; K <= NC; ++K) {
-      std::fill_n(ASUM.ptr(1, P, K), NB, 0.0);
-      std::fill_n(ASUMD.ptr(1, P, K), NB, 0.0);
-    }
+    if (!cubic)
+      for (Array<double, 2>* a : {&AMIX, &BMIX, &CMIX, &CCM}) std::fill_n(a->ptr(1, P), NB, 0.0);
+    if (!cubic && !rk)
+      for (Array<double, 2>* a : {&AAM, &BBM}) std::fill_n(a->ptr(1, P), NB, 0.0);
+    if (!rk)
+      for (int K = 1; K <= NC; ++K) std::fill_n(ASUMD.ptr(1, P, K), NB, 0.0);
   }
   if (NC < 1) return;
 

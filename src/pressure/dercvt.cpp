@@ -473,9 +473,10 @@ void scatter_to_blocks() {
 void DERCVT() {
   const int NB = GRID.NB, NC = COMPONENTS.NC;
 
-  // D1. Set-up: the outputs and sums of every block cleared; the phase-mole derivatives as well when
-  // the call starts with the linearised update.
-  zero_columns(SOLSV, NB, 2 * NC);
+  // D1. Set-up: the outputs of every block and the water terms cleared (a block in no list keeps 0
+  // there); the phase-mole derivatives as well when the call starts with the linearised update. The
+  // work of the lists (the kept solutions, the per-entry sums, the rows by list position) is written
+  // before it is read, entry by entry, and is not cleared.
   if (EOSOPTS.KI == 2)
     for (int m = 1; m <= NC; ++m)
       for (int i = 1; i <= NC; ++i) {
@@ -483,8 +484,8 @@ void DERCVT() {
         double* __restrict b = DNDNB.ptr(1, i, m);
         for (int e = 0; e < NB; ++e) a[e] = b[e] = 0.0;
       }
-  for (Array<double, 2>* a : {&VBARL, &DNDPA, &DNDPB, &BLOCKSTATE.VBAR, &DVHCDN}) zero_columns(*a, NB, NC);
-  for (Array<double, 1>* a : {&WDVDP, &WVOL, &DVTDPL, &DVHCDP, &BLOCKSTATE.DVTDP}) {
+  for (Array<double, 2>* a : {&DNDPA, &DNDPB, &BLOCKSTATE.VBAR}) zero_columns(*a, NB, NC);
+  for (Array<double, 1>* a : {&WDVDP, &WVOL, &BLOCKSTATE.DVTDP}) {
     double* __restrict v = a->data();
     for (int e = 0; e < NB; ++e) v[e] = 0.0;
   }

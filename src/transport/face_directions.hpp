@@ -78,6 +78,29 @@ inline void for_each_face(const FaceDirection& f, int NP, Face&& face) {
   }
 }
 
+/// For every direction f (y, z, x) and phase p = 1..NP, face(f, p) returns the kernel of that phase,
+/// which is then called as kernel(n, m) for every block n = 1..NB: m = INBR(n, plus column) for
+/// n = 1..last and m = 0 beyond, so that m > 0 exactly where for_each_face calls its kernel. A direction
+/// with a single block has no face: none(f) is called for it instead. A kernel that writes its entry at
+/// every call leaves every entry of the per-face arrays of the direction written.
+template <class Face, class None>
+inline void for_every_block_face(int NB, int NP, Face&& face, None&& none) {
+  const auto& INBR = GRID.INBR;
+  for (int d = 1; d <= 3; ++d) {
+    const FaceDirection f = face_direction(d);
+    if (f.blocks < 2) {
+      none(f);
+      continue;
+    }
+    const auto plus = column(INBR, f.plus_column);
+    for (int p = 1; p <= NP; ++p) {
+      const auto kernel = face(f, p);
+      for (int n = 1; n <= f.last; ++n) kernel(n, plus(n));
+      for (int n = f.last + 1; n <= NB; ++n) kernel(n, 0);
+    }
+  }
+}
+
 /// a(n,p) = 0 for blocks n = 1..NB and phases p = 1..NP.
 inline void clear_block_phase(Array<double, 2>& a, int NB, int NP) {
   for (int p = 1; p <= NP; ++p) {

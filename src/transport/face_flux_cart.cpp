@@ -35,8 +35,13 @@ void FLUX_COEF_CART() {
   const auto& B = BLOCKSTATE;
   const int NB = GRID.NB, NP = COMPONENTS.NP;
   if (NP < 1) return;
-  for (int d = 1; d <= 3; ++d) clear_block_phase(face_direction(d).tface, NB, NP);
-  for_each_direction([&](const FaceDirection& f) {
+  // Every entry is written: 0 where the upstream table names no block (no face).
+  for (int d = 1; d <= 3; ++d) {
+    const FaceDirection f = face_direction(d);
+    if (f.blocks < 2) {
+      clear_block_phase(f.tface, NB, NP);
+      continue;
+    }
     const auto T = column(f.t);
     for (int p = 1; p <= NP; ++p) {
       const auto up = column(B.IUPW, p, f.d);
@@ -45,10 +50,11 @@ void FLUX_COEF_CART() {
       const auto tface = column(f.tface, p);
       for (int n = 1; n <= f.last; ++n) {
         const int u = up(n);
-        if (u > 0) tface(n) = T(n) * facev(n) * denm(u);
+        tface(n) = u > 0 ? T(n) * facev(n) * denm(u) : 0.0;
       }
+      for (int n = f.last + 1; n <= NB; ++n) tface(n) = 0.0;
     }
-  });
+  }
 }
 
 void PHASE_FLUX_CART() {

@@ -12,17 +12,16 @@ void POT_DIFF_CART() {
   const auto PRES = column(BLOCKSTATE.PRES);
   const int NB = GRID.NB, NP = COMPONENTS.NP;
   if (NP < 1) return;
-  for (int d = 1; d <= 3; ++d) clear_block_phase(face_direction(d).dphi, NB, NP);
-
-  // A direction with a single block keeps its differences at 0; so does a block without a plus
-  // neighbour (the end of a row or column, inside the loop bound).
-  for_each_direction([&](const FaceDirection& f) {
-    for_each_face(f, NP, [&](int p) {
-      const auto dphi = column(f.dphi, p);
-      const auto dpot = column(f.dpot, p);
-      return [=](int n, int m) { dphi(n) = (PRES(m) - PRES(n)) + dpot(n); };
-    });
-  });
+  // Every entry is written: a direction with a single block keeps its differences at 0; so does a
+  // block without a plus neighbour (the end of a row or column, and the blocks past the loop bound).
+  for_every_block_face(
+      NB, NP,
+      [&](const FaceDirection& f, int p) {
+        const auto dphi = column(f.dphi, p);
+        const auto dpot = column(f.dpot, p);
+        return [=](int n, int m) { dphi(n) = m > 0 ? (PRES(m) - PRES(n)) + dpot(n) : 0.0; };
+      },
+      [&](const FaceDirection& f) { clear_block_phase(f.dphi, NB, NP); });
 }
 
 }  // namespace mrx

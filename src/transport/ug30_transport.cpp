@@ -86,7 +86,10 @@ void UG30_ELEM_MOBILITY() {
   const auto& IUPEL = U.IUPEL;
   auto& UPMOBEL = UGRID.UPMOBEL;
   const int NP = COMPONENTS.NP, NC = COMPONENTS.NC, NC1 = NC + 1;
-  UPMOBEL.fill(0.0);
+  // Not cleared first: every entry that is read (the element coefficients, the component update) is
+  // written below at every call: the hydrocarbon components of phases 2..NP and the water of phase 1
+  // at each of the element's edges, and the edges of a vertex's sub-control volume are edges of its
+  // element. The other entries keep what they held.
   for (int e = 1; e <= U.NOE; ++e) {
     const int n = U.NVEN(e), edges = U.NEDGE(e);
     int V[8];

@@ -16,26 +16,25 @@ void UPSTREAM_CLEAR() {
   auto& REST = BLOCKSTATE.face_at_rest;
   const int NB = GRID.NB, NP = COMPONENTS.NP;
   if (NP < 1) return;
-  for (int d = 1; d <= 3; ++d) {
-    for (int p = 1; p <= NP; ++p) {
-      const auto up = column(IUPW, p, d), rest = column(REST, p, d);
-      for (int n = 1; n <= NB; ++n) up(n) = rest(n) = 0;
-    }
-  }
-
   // Only a strictly negative difference (block n at the higher potential) makes block n upstream; a
-  // tie makes the plus neighbour upstream, and the face is marked at rest. Without a plus neighbour
-  // the entry stays 0: no face.
-  for_each_direction([&](const FaceDirection& f) {
-    for_each_face(f, NP, [&](int p) {
-      const auto up = column(IUPW, p, f.d), rest = column(REST, p, f.d);
-      const auto dphi = column(f.dphi, p);
-      return [=](int n, int m) {
-        up(n) = dphi(n) < 0.0 ? n : m;
-        rest(n) = dphi(n) == 0.0;
-      };
-    });
-  });
+  // tie makes the plus neighbour upstream, and the face is marked at rest. Every entry is written:
+  // without a plus neighbour, or in a direction of a single block, the entry is 0: no face.
+  for_every_block_face(
+      NB, NP,
+      [&](const FaceDirection& f, int p) {
+        const auto up = column(IUPW, p, f.d), rest = column(REST, p, f.d);
+        const auto dphi = column(std::as_const(f.dphi), p);
+        return [=](int n, int m) {
+          up(n) = m > 0 ? (dphi(n) < 0.0 ? n : m) : 0;
+          rest(n) = m > 0 && dphi(n) == 0.0;
+        };
+      },
+      [&](const FaceDirection& f) {
+        for (int p = 1; p <= NP; ++p) {
+          const auto up = column(IUPW, p, f.d), rest = column(REST, p, f.d);
+          for (int n = 1; n <= NB; ++n) up(n) = rest(n) = 0;
+        }
+      });
 }
 
 void upstream_of_faces_at_rest(bool corner_point) {

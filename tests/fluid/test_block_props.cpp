@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "data/groups.hpp"
@@ -323,6 +326,48 @@ TEST(EosMixSums, GiveTheParametersOfTheFugacityKernel) {
   }
 }
 
+/// NB blocks with NC components in NP slots, each block with its own composition and pressure, and
+/// tables for ieos. With `zeros`, some tables entries are negative and some mole fractions 0, so that
+/// products of -0 occur.
+void long_grid(int ieos, int NB, int NC, int NP, bool zeros = false) {
+  reset_all_groups();
+  GRID.NB = NB;
+  COMPONENTS.NP = NP;
+  COMPONENTS.NC = NC;
+  EOSOPTS.IEOS = ieos;
+  ROCKFLUID.RTINV = 1 / 6500.0;
+  ROCKFLUID.RT2INV = ROCKFLUID.RTINV * ROCKFLUID.RTINV;
+  auto& S = BLOCKSTATE;
+  auto& C = COMPONENTS;
+  S.PRES.allocate(NB);
+  for (Array<double, 2>* a : {&S.AMIX, &S.BMIX, &S.CMIX, &S.AAM, &S.BBM, &S.CCM}) a->allocate(NB, NP);
+  S.XPH.allocate(NB, NP, NC);
+  S.ASUM.allocate(NB, NP, NC);
+  S.ASUMD.allocate(NB, NP, NC);
+  C.BEOS.allocate(NC);
+  C.CSHIFT.allocate(NC);
+  C.AIJ.allocate(NC, NC);
+  C.AIJD.allocate(NC, NC);
+  for (int k = 1; k <= NC; ++k) {
+    C.BEOS(k) = 0.4 + 0.3 * k;
+    C.CSHIFT(k) = zeros && k == 1 ? -0.01 : 0.01 * k;
+    for (int m = 1; m <= NC; ++m) {
+      C.AIJ(k, m) = 1e4 * (k + m) + 100.0 * k * m;
+      C.AIJD(k, m) = 1e-4 * (k + m);
+    }
+  }
+  if (zeros) C.AIJ(2, 1) = C.AIJD(1, 2) = -3e3;
+  for (int i = 1; i <= NB; ++i) {
+    S.PRES(i) = 1000 + 7.0 * i;
+    for (int p = 2; p <= NP; ++p) {
+      double sum = 0;
+      for (int k = 1; k <= NC; ++k)
+        sum += S.XPH(i, p, k) = zeros && (i + k) % 4 == 0 ? 0.0 : 1.0 + ((i * 7 + k * 3 + p) % 11);
+      for (int k = 1; k <= NC; ++k) S.XPH(i, p, k) /= sum;
+    }
+  }
+}
+
 TEST(EosMixSums, EveryBlockOfALongGridGetsItsOwnSums) {
   // 300 blocks (more than one sweep of the block loops) and five components, each block with its
   // own composition and pressure: the sums of every block are the plain double sums over its
@@ -330,40 +375,9 @@ TEST(EosMixSums, EveryBlockOfALongGridGetsItsOwnSums) {
   const int NB = 300, NC = 5, NP = 3;
   for (int ieos : {1, 3}) {
     SCOPED_TRACE(ieos);
-    reset_all_groups();
-    GRID.NB = NB;
-    COMPONENTS.NP = NP;
-    COMPONENTS.NC = NC;
-    EOSOPTS.IEOS = ieos;
-    ROCKFLUID.RTINV = 1 / 6500.0;
-    ROCKFLUID.RT2INV = ROCKFLUID.RTINV * ROCKFLUID.RTINV;
+    long_grid(ieos, NB, NC, NP);
     auto& S = BLOCKSTATE;
     auto& C = COMPONENTS;
-    S.PRES.allocate(NB);
-    for (Array<double, 2>* a : {&S.AMIX, &S.BMIX, &S.CMIX, &S.AAM, &S.BBM, &S.CCM}) a->allocate(NB, NP);
-    S.XPH.allocate(NB, NP, NC);
-    S.ASUM.allocate(NB, NP, NC);
-    S.ASUMD.allocate(NB, NP, NC);
-    C.BEOS.allocate(NC);
-    C.CSHIFT.allocate(NC);
-    C.AIJ.allocate(NC, NC);
-    C.AIJD.allocate(NC, NC);
-    for (int k = 1; k <= NC; ++k) {
-      C.BEOS(k) = 0.4 + 0.3 * k;
-      C.CSHIFT(k) = 0.01 * k;
-      for (int m = 1; m <= NC; ++m) {
-        C.AIJ(k, m) = 1e4 * (k + m) + 100.0 * k * m;
-        C.AIJD(k, m) = 1e-4 * (k + m);
-      }
-    }
-    for (int i = 1; i <= NB; ++i) {
-      S.PRES(i) = 1000 + 7.0 * i;
-      for (int p = 2; p <= NP; ++p) {
-        double sum = 0;
-        for (int k = 1; k <= NC; ++k) sum += S.XPH(i, p, k) = 1.0 + ((i * 7 + k * 3 + p) % 11);
-        for (int k = 1; k <= NC; ++k) S.XPH(i, p, k) /= sum;
-      }
-    }
     EOS_MIX_SUMS();
     int wrong = 0;
     for (int i = 1; i <= NB; ++i)
@@ -401,6 +415,71 @@ TEST(EosMixSums, EveryBlockOfALongGridGetsItsOwnSums) {
       }
     EXPECT_EQ(wrong, 0);
   }
+}
+
+TEST(EosMixSums, WritesEverySumWithoutReadingWhatTheArraysHeld) {
+  // Every sum array filled with NaN before the call: each sum of the hydrocarbon slots is still the
+  // plain sum from 0 in component order to the bit (a first product of -0 adds to +0), and the sums
+  // the equation of state does not form are 0. Three components start the cross sums one term at a
+  // time, five by four and one.
+  const int NB = 300, NP = 3;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+  for (int ieos : {1, 2, 3})
+    for (int NC : {3, 5}) {
+      SCOPED_TRACE(10 * ieos + NC);
+      long_grid(ieos, NB, NC, NP, /*zeros=*/true);
+      auto& S = BLOCKSTATE;
+      auto& C = COMPONENTS;
+      for (Array<double, 2>* a : {&S.AMIX, &S.BMIX, &S.CMIX, &S.AAM, &S.BBM, &S.CCM}) a->fill(nan);
+      S.ASUM.fill(nan);
+      S.ASUMD.fill(nan);
+      EOS_MIX_SUMS();
+      const bool rk = ieos == 3;
+      int wrong = 0, negative_zero_terms = 0;
+      for (int p = 2; p <= NP; ++p)
+        for (int i = 1; i <= NB; ++i) {
+          const double P = S.PRES(i);
+          double amix = 0, bmix = 0, cmix = 0, aam = 0, bbm = 0;
+          for (int k = 1; k <= NC; ++k) {
+            double psi = 0, psid = 0;
+            for (int m = 1; m <= NC; ++m) {
+              const double t = C.AIJ(k, m) * S.XPH(i, p, m);
+              negative_zero_terms += m == 1 && t == 0.0 && std::signbit(t);
+              psi += t;
+              psid += C.AIJD(k, m) * S.XPH(i, p, m);
+            }
+            const double x = S.XPH(i, p, k);
+            if (rk) {
+              psi *= P;
+              psid *= P;
+              aam += x * psi;
+              bbm += x * psid;
+            } else {
+              psid = 0;
+              bmix += C.BEOS(k) * x;
+              cmix += C.CSHIFT(k) * x;
+              amix += x * psi;
+            }
+            wrong += bits(S.ASUM(i, p, k)) != bits(psi);
+            wrong += bits(S.ASUMD(i, p, k)) != bits(psid);
+          }
+          double ccm = 0;
+          if (!rk) {
+            aam = amix * (P * ROCKFLUID.RT2INV);
+            bbm = bmix * (P * ROCKFLUID.RTINV);
+            ccm = cmix * (P * ROCKFLUID.RTINV);
+          }
+          wrong += bits(S.AMIX(i, p)) != bits(rk ? 0.0 : amix);
+          wrong += bits(S.BMIX(i, p)) != bits(rk ? 0.0 : bmix);
+          wrong += bits(S.CMIX(i, p)) != bits(rk ? 0.0 : cmix);
+          wrong += bits(S.AAM(i, p)) != bits(aam);
+          wrong += bits(S.BBM(i, p)) != bits(bbm);
+          wrong += bits(S.CCM(i, p)) != bits(ccm);
+        }
+      EXPECT_EQ(wrong, 0);
+      EXPECT_GT(negative_zero_terms, 0);
+    }
 }
 
 TEST(EosMixSums, OnePhaseSlotWritesNothing) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,37 @@ double largest(const std::vector<Vec>& m) {
   for (const Vec& row : m)
     for (double v : row) s = std::max(s, std::abs(v));
   return s;
+}
+
+/// DERCVT's work of the lists (the kept solutions, the rows of VBAR and DVTDP by list position, the
+/// per-entry sums) filled with v before the call.
+void fill_list_work(double v) {
+  for (Array<double, 2>* a : {&SOLSV, &VBARL, &DVHCDN}) a->fill(v);
+  for (Array<double, 1>* a : {&DVTDPL, &DVHCDP}) a->fill(v);
+}
+
+/// What DERCVT leaves for the rest of the step: VBAR, DVTDP and the phase-mole derivatives of every
+/// block, the switches and counts it sets.
+std::vector<double> dercvt_results() {
+  std::vector<double> r;
+  auto& B = BLOCKSTATE;
+  for (const Array<double, 2>* a : {&B.VBAR, &DNDPA, &DNDPB}) r.insert(r.end(), a->begin(), a->end());
+  for (const Array<double, 3>* a : {&DNDNA, &DNDNB}) r.insert(r.end(), a->begin(), a->end());
+  r.insert(r.end(), B.DVTDP.begin(), B.DVTDP.end());
+  for (int v : {EOSOPTS.KI, RUNCONTROL.KIFLAG, RUNCONTROL.HALVE, FLASHCTL.NSPDCH}) r.push_back(v);
+  return r;
+}
+
+/// dercvt_results() of `step` run with the list work filled with 0 and with NaN before DERCVT (two
+/// results); `step` sets the state up from scratch, calls `before_dercvt` and then DERCVT.
+template <class Step>
+void expect_list_work_written_before_read(Step&& step) {
+  std::vector<double> results[2];
+  for (int i = 0; i < 2; ++i) {
+    step([i] { fill_list_work(i == 0 ? 0.0 : std::numeric_limits<double>::quiet_NaN()); });
+    results[i] = dercvt_results();
+  }
+  EXPECT_EQ(test::bit_differences(results[0], results[1]).size(), 0u);
 }
 
 TEST(Dercvt, OneHydrocarbonPhaseBlocksAndWaterOnlyBlocks) {
@@ -248,6 +280,30 @@ TEST_F(ThreeComponentGrid, ThreePhaseBlocksAmongTheOtherListsOverTwoSteps) {
   }
 }
 
+TEST_F(ThreeComponentGrid, ListWorkIsWrittenBeforeItIsRead) {
+  // One, two and three hydrocarbon phases, water alone, with one solve per entry and with the
+  // linearised update: the list work is not cleared before the call, and NaN there beforehand
+  // changes no bit of what the call leaves.
+  for (int ki : {0, 2}) {
+    SCOPED_TRACE("KI " + std::to_string(ki));
+    expect_list_work_written_before_read([&](auto&& before_dercvt) {
+      test::load_reference(f, 5, 4, WATER);
+      EOSOPTS.KI = ki;
+      test::set_block(f, 1, 830.0, {2, 3, 4}, three, 30.0, WATER);
+      test::set_block(f, 2, 2000.0, {2}, {scaled(z, 50.0)}, 12.0, WATER);
+      test::set_block(f, 3, 850.0, {2, 3}, two, 0.0, WATER);
+      test::set_block(f, 4, 830.0, {2, 3, 4}, three, 5.0, WATER);
+      test::set_block(f, 5, 900.0, {}, {}, 25.0, WATER);
+      EOS_MIX_SUMS();
+      PHASE_LISTS();
+      EOS_Z_DERIV();
+      EOS_LNPHI_DERIV();
+      before_dercvt();
+      DERCVT();
+    });
+  }
+}
+
 // Lists set up directly, two components, no kernels run: every entry's slot data made up, and its
 // phase matrices chosen so that the Hessian is H = DLFDN2 + DLFDN3 (+ DLFDN4).
 using Mat = std::vector<Vec>;
@@ -411,6 +467,21 @@ TEST_F(DirectLists, LinearisedUpdateFallsBackOnAnIndefiniteHessian) {
     }
   // The three-phase block has its derivatives all the same.
   EXPECT_NE(BLOCKSTATE.DVTDP(4), 0.0);
+}
+
+TEST_F(DirectLists, RepeatedFactorisationsReadNoListWorkTheyDidNotWrite) {
+  // Entries factorised again (their kept solutions written in part), and a linearised update that
+  // falls back: NaN in the list work beforehand changes no bit of what the call leaves.
+  const Mat negative{{-1.0, 0.0}, {0.0, -1.0}}, three{{2.0, 0.3}, {0.3, 1.0}};
+  for (int ki : {0, 2}) {
+    SCOPED_TRACE("KI " + std::to_string(ki));
+    expect_list_work_written_before_read([&](auto&& before_dercvt) {
+      close_all_units();
+      load({SPD_A, INDEFINITE, SPD_B}, {three, negative}, ki);
+      before_dercvt();
+      DERCVT();
+    });
+  }
 }
 
 TEST_F(DirectLists, ThreePhaseCautionListsTheBlocks15ToALine) {

@@ -1,5 +1,8 @@
 #pragma once
 // Helpers shared by the tests: fresh working directories, files, and runs of the mrx executable.
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -47,5 +50,16 @@ bool killed_at_its_first_disk_write(const std::function<void()>& write);
 
 /// Closes every unit and resets every data group: the state of a fresh process.
 void fresh_process();
+
+/// The positions at which a and b differ in their bits, -0 from +0 and one NaN from another included;
+/// the entries of the longer beyond the shorter count as differences. Empty when they are the same.
+inline std::vector<std::size_t> bit_differences(const std::vector<double>& a, const std::vector<double>& b) {
+  std::vector<std::size_t> at;
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i)
+    if (std::bit_cast<std::uint64_t>(a[i]) != std::bit_cast<std::uint64_t>(b[i])) at.push_back(i);
+  for (std::size_t i = n; i < std::max(a.size(), b.size()); ++i) at.push_back(i);
+  return at;
+}
 
 }  // namespace mrx::test

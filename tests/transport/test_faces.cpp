@@ -22,6 +22,7 @@ struct Faces : test::TransportTest {
     for (auto* a : {&B.PVEL1, &B.PVEL2, &B.PVEL3}) a->fill(STALE);
     for (auto* a : {&B.XUPX, &B.XUPY, &B.XUPZ}) a->fill(STALE);
     B.IUPW.fill(99);
+    B.face_at_rest.fill(99);
   }
 };
 
@@ -79,6 +80,7 @@ TEST_F(Faces, EveryFaceAgainstTheCellReference) {
           if (m == 0) {
             EXPECT_EQ(f.dphi(n, p), 0.0);
             EXPECT_EQ(B.IUPW(n, p, d), 0);
+            EXPECT_EQ(B.face_at_rest(n, p, d), 0);
             EXPECT_EQ(f.facev(n, p), 0.0);
             EXPECT_EQ(f.tface(n, p), 0.0);
             EXPECT_EQ(f.pvel(n, p), in_bound ? 0.0 : STALE);
@@ -91,6 +93,7 @@ TEST_F(Faces, EveryFaceAgainstTheCellReference) {
           const double mob = mu > EPS10 ? B.RELPRM(u, p) / mu : B.RELPRM(u, p);
           EXPECT_EQ(f.dphi(n, p), dphi);
           EXPECT_EQ(B.IUPW(n, p, d), u);
+          EXPECT_EQ(B.face_at_rest(n, p, d), dphi == 0.0 ? 1 : 0);
           EXPECT_EQ(f.facev(n, p), mob);
           EXPECT_EQ(f.tface(n, p), f.t(n) * mob * B.DENM(u, p));
           EXPECT_EQ(f.pvel(n, p), -mob * dphi);

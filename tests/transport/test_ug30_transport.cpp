@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -194,9 +195,10 @@ TEST_F(Ug30Transport, InterfaceMobilityLiesBetweenTheEndValues) {
     EXPECT_DOUBLE_EQ(U.UPMOBEL(1, 3, 1, 1), c.water);
     EXPECT_DOUBLE_EQ(U.UPMOBEL(1, 1, 2, 1), c.comp1);
     EXPECT_DOUBLE_EQ(U.UPMOBEL(1, 2, 2, 1), 4 * c.comp1);
-    // Slots that carry nothing: hydrocarbons of the aqueous phase, water of phase 2.
-    EXPECT_EQ(U.UPMOBEL(1, 1, 1, 1), 0.0);
-    EXPECT_EQ(U.UPMOBEL(1, 3, 2, 1), 0.0);
+    // Slots that carry nothing and that nothing reads keep what they held: hydrocarbons of the
+    // aqueous phase, water of phase 2.
+    EXPECT_EQ(U.UPMOBEL(1, 1, 1, 1), 9.0);
+    EXPECT_EQ(U.UPMOBEL(1, 3, 2, 1), 9.0);
   }
   // Absent at both ends: zero whatever the weights.
   B.IPHASE(V[a], 2) = B.IPHASE(V[b], 2) = 0;
@@ -204,7 +206,7 @@ TEST_F(Ug30Transport, InterfaceMobilityLiesBetweenTheEndValues) {
   U.IUPEL(1, hi, 2, 1) = 1.0;
   UG30_ELEM_MOBILITY();
   EXPECT_EQ(U.UPMOBEL(1, 1, 2, 1), 0.0);
-  // One phase: only the water slot is filled.
+  // One phase: only the water slot is written.
   for (int p = 1; p <= 3; ++p) B.IPHASE(V[a], p) = B.IPHASE(V[b], p) = 1;
   COMPONENTS.NP = 1;
   U.UPMOBEL.fill(9.0);
@@ -214,7 +216,7 @@ TEST_F(Ug30Transport, InterfaceMobilityLiesBetweenTheEndValues) {
   for (int j = 1; j <= 12; ++j) {
     EXPECT_DOUBLE_EQ(U.UPMOBEL(j, 3, 1, 1), mob(U.IEDGND(1, j, 1), 1)) << j;
     for (int p = 2; p <= 3; ++p)
-      for (int k = 1; k <= 2; ++k) EXPECT_EQ(U.UPMOBEL(j, k, p, 1), 0.0) << j;
+      for (int k = 1; k <= 2; ++k) EXPECT_EQ(U.UPMOBEL(j, k, p, 1), 9.0) << j;
   }
 }
 
@@ -246,6 +248,33 @@ TEST_F(Ug30Transport, ClosedMeshConservesEveryComponent) {
       EXPECT_NEAR(sum, 0.0, 1e-12 * mag) << k;
     }
     test::fresh_process();
+  }
+}
+
+TEST_F(Ug30Transport, StepReadsNoInterfaceMobilityItDidNotWrite) {
+  // The interface mobilities are not cleared before they are formed: with every entry NaN beforehand,
+  // the element coefficients and the component update of a step are those of entries cleared to 0,
+  // to the bit, on hexahedra, tetrahedra and pyramids (whose apex reads a fourth interface).
+  const test::Solid meshes[] = {test::distorted(test::hex_mesh(2, 2, 1, 300, 300, 60), 20.0),
+                                test::tet_mesh(test::hex_mesh(1, 1, 1, 300, 300, 60)), test::pyramid_cube()};
+  for (const test::Solid& m : meshes) {
+    SCOPED_TRACE(m.noe());
+    std::vector<double> results[2];
+    for (double before : {0.0, std::numeric_limits<double>::quiet_NaN()}) {
+      start(m, {120, 80, 40, 15, -10, 5});
+      fill_state();
+      UGRID.UPMOBEL.fill(before);
+      element_terms();
+      COMP_UPDATE_G30();
+      std::vector<double>& r = results[std::isnan(before)];
+      const auto& U = UGRID;
+      r.insert(r.end(), U.ELCOEF.begin(), U.ELCOEF.end());
+      r.insert(r.end(), U.ELCOEFW.begin(), U.ELCOEFW.end());
+      r.insert(r.end(), BLOCKSTATE.DTNK.begin(), BLOCKSTATE.DTNK.end());
+      test::fresh_process();
+    }
+    EXPECT_EQ(test::bit_differences(results[0], results[1]).size(), 0u);
+    EXPECT_GT(std::count_if(results[0].begin(), results[0].end(), [](double v) { return v != 0.0; }), 0);
   }
 }
 
