@@ -9,7 +9,9 @@
 # Without deck directories it takes every directory of examples/ and tests/decks/ that holds an
 # INPUT.DAT. Each deck is copied into a fresh directory under $COMPARE_DIR (default: a new temporary
 # directory) and run there three times: twice with BASE_MRX and once with NEW_MRX. A line that differs
-# between the two base runs is a CPU or timer line and is left out of the comparison; every other line
+# between the two base runs is a CPU or timer line and is left out of the comparison, and so are the
+# timer figures the program always writes (TEST.CPUTIME, the timers of TEST.FLA, the labelled times of
+# the CPU report), which two runs can print alike by chance; every other line
 # of every file (result files, the console, the exit status) must be the same in the base and the new
 # run. Decks run $COMPARE_JOBS at a time (default: the number of processors); a run longer than
 # $COMPARE_TIMEOUT seconds (default 1800) counts as a difference.
@@ -18,7 +20,7 @@
 set -euo pipefail
 
 if [ $# -lt 2 ]; then
-  sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'
+  sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'
   exit 2
 fi
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -65,6 +67,16 @@ b1, b2, nw = (os.path.join(where, d) for d in ("base1", "base2", "new"))
 def files_of(d):
     return {f for f in os.listdir(d) if os.path.isfile(os.path.join(d, f))}
 files = sorted(files_of(b1) | files_of(nw))
+# The lines that hold CPU and timer figures wherever they stand: the named timer table, the timers
+# after the 51 statistics of TEST.FLA, and the labelled times of the CPU report. Two runs of the same
+# build can print the same figure there by chance, so these are left out whatever the base runs show.
+TIMER_LABELS = (b"CPU TIME", b"SOLVE TIME", b"COMPUTING TIME", b"POROE", b"TIME-STEP PER GRID BLOCK")
+def timer_line(f, i, line):
+    if f == "TEST.CPUTIME":
+        return True
+    if f == "TEST.FLA":
+        return i >= 51
+    return any(t in line for t in TIMER_LABELS)
 problems = []
 masked = 0
 for f in files:
@@ -77,6 +89,7 @@ for f in files:
         continue
     # Lines that differ between two runs of the same build are CPU and timer lines.
     vary = {i for i in range(max(len(a), len(b))) if i >= len(a) or i >= len(b) or a[i] != b[i]}
+    vary |= {i for i in range(len(a)) if timer_line(f, i, a[i])}
     if len(a) != len(c):
         problems.append(f"{f}: {len(a)} lines in base, {len(c)} in new")
         continue

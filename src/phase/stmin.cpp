@@ -45,11 +45,17 @@ enum class Step { Converged, Next, Failed };
 
 struct Test {
   int istd;
-  int n;        // compacted components
-  int jt;       // trial slot
-  int np1;      // NPFL of the state tested
-  int counter;  // Newton steps of the running stage
+  int n;                    // compacted components
+  int jt;                   // trial slot
+  int np1;                  // NPFL of the state tested
+  int counter;              // Newton steps of the running stage
+  bool near_limit = false;  // a one-phase state close to a limit of its stability (its curvature test)
 };
+
+/// Smallest over largest pivot of the curvature test of a one-phase state below which the feed lies
+/// close to a limit of its stability: a direction in which F hardly curves, as near a critical point or
+/// a spinodal, where a minimum of F below the plane can lie next to the feed.
+constexpr double NEAR_LIMIT_PIVOTS = 1e-2;
 
 /// FUGACITY of the slots JPFIRST .. JPLAST.
 void fugacity(const Test& t) {
@@ -501,9 +507,11 @@ double distance_from_feed(const Test& t, const Y& y) {
 /// The "G1" minimisation of a one-phase state converged: it calls the feed stable only when F itself
 /// agrees. G1 = F/Q keeps the search off the trivial solution, but its stationary points are not those
 /// of F: it can converge where F is still negative though above the verdict, short of a minimum of F
-/// below it, or at a stationary point far from the feed while F is negative near the feed. So F is
-/// minimised once more: from the point G1 reached when F is negative there, from the start of G1 when
-/// G1 moved away from the feed; a failure of that search leaves the verdict of G1.
+/// below it, or, for a feed close to a limit of its stability, at a stationary point far from the feed
+/// while F is negative next to it. So F is minimised once more: from the point G1 reached when F is
+/// negative there, from the start of G1 when G1 moved away from such a feed; a failure of that search
+/// leaves the verdict of G1. (Elsewhere G1 ends far from the feed on every stable liquid, and F has no
+/// minimum near the feed to miss.)
 Verdict confirm_stable(Test& t) {
   auto& F = FLASHCTL;
   auto& y = F.XFL;
@@ -512,7 +520,8 @@ Verdict confirm_stable(Test& t) {
   const auto reached = [&](int i) { return y(jt, i); };
   const auto start = [&](int i) { return F.st_y0(i); };
   if (!(f < 0.0)) {
-    if (!(distance_from_feed(t, reached) > distance_from_feed(t, start))) return Verdict::Stable;
+    if (!t.near_limit || !(distance_from_feed(t, reached) > distance_from_feed(t, start)))
+      return Verdict::Stable;
     for (int i = 1; i <= t.n; ++i) y(jt, i) = F.st_y0(i);
   }
   const Verdict v = delta_g(t);
@@ -591,7 +600,16 @@ Verdict run_test(Test& t, double& zfeed) {
   // The curvature test's slot NP holds the JREF composition; unless that is slot NP's own, it is
   // evaluated there (slot 2 is not changed).
   if (t.np1 == 2 && F.JREF != NP) fugacity(t);
-  if (curvature_fails(t, t.np1 == 1 ? F.STMWK4 : F.STMWK3)) {
+  const bool curved_away = !curvature_fails(t, t.np1 == 1 ? F.STMWK4 : F.STMWK3);
+  if (curved_away && t.np1 == 1) {
+    double lo = F.st_piv(1), hi = F.st_piv(1);
+    for (int i = 2; i < n; ++i) {
+      lo = std::min(lo, F.st_piv(i));
+      hi = std::max(hi, F.st_piv(i));
+    }
+    t.near_limit = lo < NEAR_LIMIT_PIVOTS * hi;
+  }
+  if (!curved_away) {
     const Verdict v = curvature_search(t);
     if (v != Verdict::Stable || t.np1 == 2) return v;
     // The search along the direction of negative curvature can end at a stationary point next to
