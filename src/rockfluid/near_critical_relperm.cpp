@@ -19,12 +19,12 @@
 // when its hydrocarbon becomes one phase: the oil's where the gas vanishes (a bubble point), the
 // gas's where the liquid does (a dew point). At the reference tension and above (f = 1) the deck's
 // curves stand; as the tension vanishes the two phases flow as one, with the mobility of the
-// hydrocarbon they form. This is the interpolation between immiscible and miscible curves of
-// equation-of-state models (K. H. Coats, Soc. Pet. Eng. J. 20 (1980) 363). f is the eighth root of the tension ratio,
-// the square root of the ratio of the parachor sums, so that the deck's curves keep a share of 0.75 at
-// 0.1 dynes/cm, 0.32 at 1e-4 and 0.18 at 1e-6: near a dew point, where the first drops of a
-// condensate lower the saturation-weighted curve, a steeper approach to one phase (the fourth root)
-// leaves a producer block cycling between one and two phases for a year of tests/decks/spe5_wag.
+// hydrocarbon they form: the curves move from immiscible to miscible with the tension of the pair.
+// f is the eighth root of the tension ratio, the square root of the ratio of the parachor sums, so
+// that the deck's curves keep a share of 0.75 at 0.1 dynes/cm, 0.32 at 1e-4 and 0.18 at 1e-6: near a
+// dew point, where the first drops of a condensate lower the saturation-weighted curve, a steeper
+// approach to one phase (the fourth root) leaves a producer block cycling between one and two phases
+// for a year of tests/decks/spe5_wag.
 #include <algorithm>
 #include <cmath>
 

@@ -72,8 +72,8 @@ TEST(SplitResponse, NearCriticalBlockAgainstTheSplitsOfAnIndependentFluid) {
   // The block: water at 0.6 (compressibility 3.3e-6 1/psi), the hydrocarbon's 0.4 split by the phase
   // volumes, rock of compressibility 5e-6 1/psi; near critical, and passing fluid.
   // The arrays of the block the fluid's loader leaves to the grid and the step.
-  for (Array<double, 1>* a : {&B.PV, &B.vol_out, &B.PORP, &B.split_ct, &GRID.POR, &GRID.CF,
-                              &RELPERM.near_critical_share})
+  for (Array<double, 1>* a :
+       {&B.PV, &B.vol_out, &B.PORP, &B.split_ct, &GRID.POR, &GRID.CF, &RELPERM.near_critical_share})
     if (a->size() == 0) a->allocate(1);
   if (B.split_dsdp.size() == 0) B.split_dsdp.allocate(1, 3);
   if (B.SAT.size() == 0) B.SAT.allocate(1, 3);
