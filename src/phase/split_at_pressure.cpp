@@ -1,7 +1,5 @@
 // The split of a block's hydrocarbon at another pressure than its own, for the stability limit of the
 // explicit step, which needs how fast the phase split of a near-critical block answers to pressure.
-#include <algorithm>
-
 #include "data/groups.hpp"
 #include "phase/flash_util.hpp"
 #include "phase/phase.hpp"
@@ -11,8 +9,6 @@ namespace mrx {
 namespace {
 
 constexpr double PRESENT = 1e-10;  // a phase amount above this counts
-/// Switch criterion of the probe's substitution to the Newton stage.
-constexpr double NEWTON_AT_ONCE = 1e-2;
 
 /// The flash statistics a probe must not count.
 struct FlashCounts {
@@ -50,12 +46,9 @@ bool split_at_pressure(int n, double P) {
     }
     F.BETAFL(j) = B.PHMFR(n, j);
   }
-  const double PFL = EOSOPTS.PFL, SWIPCC = EOSOPTS.SWIPCC;
+  const double PFL = EOSOPTS.PFL;
   const FlashCounts counts = FlashCounts::of(F);
   EOSOPTS.PFL = P;
-  // The block's own split lies within a small pressure step of the split sought: the Newton stage
-  // takes it from the first substitution on, where the substitution would creep near a critical point.
-  EOSOPTS.SWIPCC = std::max(SWIPCC, NEWTON_AT_ONCE);
   F.JPFIRST = 2;
   F.JPLAST = 3;
   F.NPFL = 2;
@@ -67,7 +60,6 @@ bool split_at_pressure(int n, double P) {
   F.quiet_kernels = 0;
   counts.put_back(F);
   EOSOPTS.PFL = PFL;
-  EOSOPTS.SWIPCC = SWIPCC;
   const bool two = F.IERRFL == 0 && F.NPFL == 2 && F.BETAFL(2) > PRESENT && F.BETAFL(3) > PRESENT;
   F.IERRFL = 0;
   return two;
