@@ -33,12 +33,8 @@ struct FlashCounts {
 bool split_at_pressure(int n, double P) {
   auto& F = FLASHCTL;
   const auto& B = BLOCKSTATE;
-  const int NP = COMPONENTS.NP;
   compact_block(n);
-  for (int j = 2; j <= NP; ++j) {
-    for (int l = 1; l <= F.NCFL; ++l) F.XFL(j, l) = F.ZFEED(l);
-    F.BETAFL(j) = 0.0;
-  }
+  restore_feed();
   for (int j = 2; j <= 3; ++j) {
     for (int l = 1; l <= F.NCFL; ++l) {
       F.XFL(j, l) = B.XPH(n, j, F.ICFL(l));

@@ -5,17 +5,15 @@
 //   PREC_USOLVE   (U^-1, backward):  W5(n) V(n+1) + W6(n) V(n+NY) + W7(n) V(n+NYNZ)
 //   PREC_LSOLVE_T (L^-T, backward):  W3(n+1) V(n+1) + W2(n+NY) V(n+NY) + W1(n+NYNZ) V(n+NYNZ)
 //   PREC_USOLVE_T (U^-T, forward):   W5(n-1) V(n-1) + W6(n-NY) V(n-NY) + W7(n-NYNZ) V(n-NYNZ)
-// METHSL 1 and 2 run the natural order: each block takes its x term, then its z term, then the y
-// recurrence along its line. METHSL 2 runs it plane by plane and line by line (the y recurrences by
-// LINE_RECUR_SWEEP). METHSL 1 runs up to four lines side by side, wherever the seven-diagonal pattern
-// lets them: on one layer, four neighbouring planes (each one line), each taking its x term from the
-// one before it on the way; in 3-D, the planes in four lanes, each lane one line behind the one before
-// it (a wavefront over the lines of the x-z section), each line taking its terms from finished lines;
-// on fewer planes than that, four neighbouring lines of a plane, each taking its z term from the one
-// before it on the way. Every block takes the same operations in the same order, so the results are
-// those of line by line. METHSL 3 runs the wavefronts of each plane, each block taking its y and z terms
-// in one update (on one layer, where each wavefront is one block, the natural order). A backward solve
-// runs every order in reverse. Any other METHSL leaves V unchanged.
+// METHSL 1 and 2 run the natural order: each block takes its x term, then its z term, then the y recurrence
+// along its line. METHSL 2 runs it plane by plane and line by line (the y recurrences by LINE_RECUR_SWEEP).
+// METHSL 1 runs up to four lines side by side, each one block behind the one before it: on one layer, four
+// neighbouring planes (each one line), each taking its x term from the one before it on the way; in 3-D, four
+// neighbouring lines of a plane, each taking its x term from the finished plane before it and its z term from
+// the line before it on the way. Every block takes the same operations in the same order, so the results are
+// those of line by line. METHSL 3 runs the wavefronts of each plane, each block taking its y and z terms in
+// one update (on one layer, where each wavefront is one block, the natural order). A backward solve runs
+// every order in reverse. Any other METHSL leaves V unchanged.
 #include <algorithm>
 #include <type_traits>
 #include <utility>
@@ -255,10 +253,10 @@ struct Sweep {
     add_products(m, walk(V, first, last), walk(W, first + wd, last + wd), walk(V, first + d, last + d));
   }
 
-  /// The x terms of the m blocks from `first` of plane i, from the finished plane before it in the order
-  /// of the solve (on the first plane only the copy of the source, if any).
-  void x_terms(int i, int first, int m) const {
-    const int last = first + m - 1;
+  /// The x terms of plane i, from the finished plane before it in the order of the solve (on the first
+  /// plane only the copy of the source, if any).
+  void x_terms(int i) const {
+    const int first = plane_first(i), m = NYNZ, last = first + m - 1;
     if (BACKWARD ? i == NX : i == 1) {
       if (source) std::copy_n(walk(*source, first, last), m, walk(V, first, last));
       return;
@@ -268,7 +266,6 @@ struct Sweep {
     add_products_from(m, walk(V, first, last), walk(*source, first, last), walk(Wx, first + wd, last + wd),
                       walk(V, first + d, last + d));
   }
-  void x_terms(int i) const { x_terms(i, plane_first(i), NYNZ); }
 
   int plane_first(int i) const { return (i - 1) * NYNZ + 1; }
   int line_first(int i, int k) const { return (i - 1) * NYNZ + (k - 1) * NY + 1; }
