@@ -37,7 +37,6 @@ void alloc_relperm() {
   R.TRAPNUM.allocate(NBM, NPM);
   R.CAPNUM.allocate(NBM, NPM, 2);
   R.KRPAIR.allocate(NBM, NPM, 2);
-  R.near_critical_share.allocate(NBM);
   R.IPAIRPH.allocate(NBM, NPM);
   for (Array<double, 2>* a : {&R.grad_dist, &R.grad_face, &R.grad_cell}) a->allocate(NBM, 3);
   R.LBCCOEF.allocate(5);

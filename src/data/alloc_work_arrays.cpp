@@ -138,8 +138,6 @@ void alloc_scratch_and_packed_arrays() {
   B.probe_pcap.allocate(S.NBM, S.NPM);
   B.probe_ref.allocate(S.NBM);
   B.vol_out.allocate(S.NBM);
-  B.split_dsdp.allocate(S.NBM, S.NPM);
-  B.split_ct.allocate(S.NBM);
 
   FlashCtlGroup& F = FLASHCTL;
   F.IBSLOT.allocate(S.NBPM1);

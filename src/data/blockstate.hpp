@@ -116,11 +116,6 @@ struct BlockStateGroup {
   Array<int, 1> probe_ref;      ///< reference phase of each block in its probes (0: none), (NBM), stable_step
   Array<double, 1> vol_out;     ///< fluid volume leaving each block per day through its faces and producing
                                 ///< completions in the last step [ft3/day], (NBM), explicit_outflow
-  Array<double, 2>
-      split_dsdp;             ///< d SAT(i,p) / d PRES(i) at fixed moles with the phase split at equilibrium,
-                              ///< in the near-critical blocks, 0 elsewhere [1/psi], (NBM,NPM), stable_step
-  Array<double, 1> split_ct;  ///< total compressibility -(d V / d P - d PV / d P) / PV of the blocks of
-                              ///< split_dsdp, 0 elsewhere [1/psi], (NBM), stable_step
 };
 
 extern BlockStateGroup BLOCKSTATE;

@@ -263,10 +263,9 @@ struct FlashCtlGroup {
   int NITS1 = 0;   ///< stability minimisation iterations, objective IS1 ("TEST.MES"), counted by STMIN
   int NITSPS = 0;  ///< stability iterations by successive substitution ("TEST.MES"), counted by STAB_SS
   int NITSPN = 0;  ///< stability iterations by Newton ("TEST.MES"), counted by STAB_SS
-  int N2PHNOCNV = 0;      ///< two-phase flash non-convergences ("TEST.ERR" "2PH NOCNV"), counted by FLASH
-  int N3PHNOCNV = 0;      ///< three-phase flash non-convergences ("TEST.ERR" "3PH NOCNV"), counted by FLASH
-  int NPHDSNOCNV = 0;     ///< Rachford-Rice non-convergences ("TEST.ERR" "PHDS NOCNV"), counted by RR_MULTI
-  int quiet_kernels = 0;  ///< 1 while a probe of a block's split runs: PHAFLA and LINES write no report
+  int N2PHNOCNV = 0;   ///< two-phase flash non-convergences ("TEST.ERR" "2PH NOCNV"), counted by FLASH
+  int N3PHNOCNV = 0;   ///< three-phase flash non-convergences ("TEST.ERR" "3PH NOCNV"), counted by FLASH
+  int NPHDSNOCNV = 0;  ///< Rachford-Rice non-convergences ("TEST.ERR" "PHDS NOCNV"), counted by RR_MULTI
   int kernel_fallbacks = 0;  ///< divisions the flash formulas leave open that took their guarded fallback,
                              ///< counted by the flash kernels
   int NNEGPCMP = 0;   ///< negative phase compositions met ("TEST.ERR" "-VE PCMP"), counted by LINES, PHAFLA

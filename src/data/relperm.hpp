@@ -56,9 +56,6 @@ struct RelPermGroup {
   Array<double, 2> TRAPNUM;  ///< magnitude term of the capillary number [dyne/cm], (NBM,NPM), IFT routines
   Array<double, 3> CAPNUM;   ///< log10 capillary or trapping number, slot s [-], (NBM,NPM,2), IFT routines
   Array<double, 3> KRPAIR;   ///< rel. permeability on the curve of slot s [-], (NBM,NPM,2), models
-  Array<double, 1> near_critical_share;  ///< share of the one-phase hydrocarbon curve in the relative
-                                         ///< permeabilities of a near-critical block, 0 elsewhere [-],
-                                         ///< (NBM), near_critical_relperm
   // Work storage of the capillary- and trapping-number routines, allocated once; nothing is carried from
   // one call to the next. Direction columns d: 1 y, 2 z, 3 x.
   Array<int, 2>

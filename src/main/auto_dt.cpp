@@ -65,6 +65,34 @@ double exhaustion_limit(const Array<double, 2>& amount, const Array<double, 2>& 
   return limit;
 }
 
+/// flipped(i) = 1 where the hydrocarbon of block i changed its phase count over the last step by a jump
+/// of the phase split: a hydrocarbon phase appeared or vanished (its saturation was 0 before the step,
+/// or is 0 after it) while a hydrocarbon saturation of the block moved by more than the change limit
+/// DSLIM and by more than twice the volume the block passed in the step (vol_out DT / PV), more than
+/// its flow can have brought; else 0. A near-critical block whose split flips between one phase on the
+/// oil curve and two phases near both residuals moves a saturation by 0.1 or more at any step, and a
+/// limit that scaled the step by that jump would halve it to DTMIN while the jump stays. What such a
+/// block's flow does to its neighbours' saturations, pressures and volumes still limits the step. A
+/// phase brought in by the flow (a front), or one that appears or vanishes by less than DSLIM, counts
+/// as any other change.
+void phase_split_flips(Array<double, 1>& flipped) {
+  const auto& B = BLOCKSTATE;
+  const auto& SAT = B.SAT;
+  const auto& DSAT = B.DSAT;
+  const auto& RC = RUNCONTROL;
+  const int NB = GRID.NB, NP = COMPONENTS.NP;
+  for (int i = 1; i <= NB; ++i) {
+    bool count_changed = false;
+    double largest = 0.0;
+    for (int j = 2; j <= NP; ++j) {
+      if (DSAT(i, j) != 0.0 && (SAT(i, j) == 0.0 || SAT(i, j) - DSAT(i, j) == 0.0)) count_changed = true;
+      largest = std::max(largest, std::fabs(DSAT(i, j)));
+    }
+    const double passed = B.PV(i) > 0.0 ? 2.0 * B.vol_out(i) * RC.DT / B.PV(i) : 0.0;
+    flipped(i) = count_changed && largest > RC.DSLIM && largest > passed ? 1.0 : 0.0;
+  }
+}
+
 }  // namespace
 
 void AUTO_DT() {
@@ -82,10 +110,12 @@ void AUTO_DT() {
   const int NP = COMPONENTS.NP;
   const int IFLAGT = TRACERS.IFLAGT;
 
-  // Saturation: the largest change of any phase in any block.
+  // Saturation: the largest change of any phase in any block, but for the hydrocarbon phases of a
+  // block whose phase split flipped over the step (BWORK3 1).
   double DSMAX = 0.0;
+  phase_split_flips(BWORK3);
   for (int j = 1; j <= NP; ++j) {
-    for (int i = 1; i <= NB; ++i) BWORK1(i) = std::fabs(DSAT(i, j));
+    for (int i = 1; i <= NB; ++i) BWORK1(i) = j > 1 && BWORK3(i) != 0.0 ? 0.0 : std::fabs(DSAT(i, j));
     DSMAX = std::max(DSMAX, max_of(BWORK1, NB));
   }
   const double DTSAT = DSMAX < SMALL_CHANGE ? RC.DTMAX : RC.DT * RC.DSLIM / DSMAX;

@@ -38,17 +38,8 @@ void relperm_slopes();
 /// p and c_pk = DENM XPH the moles of k in a volume of p (0 when nothing flows).
 double composition_wave_speed(int i);
 
-/// BLOCKSTATE.split_dsdp and split_ct of the near-critical blocks through which something flows out of
-/// their pore volume (RELPERM.near_critical_share above 0, two hydrocarbon phases): the saturations'
-/// derivatives in pressure at fixed moles with the phase split at equilibrium, and the total
-/// compressibility, by central differences of splits a ten-thousandth of the pressure above and below
-/// the block's own, both converged from it (the differences hold the split's answer to pressure, not
-/// the tolerance to which the block's own split was converged); 0 elsewhere.
-void phase_split_response();
-
 /// The spectral radius of the Jacobian of the fractional flows of block i over its independent
-/// saturations, from BLOCKSTATE.kr_slope as relperm_slopes or relperm_probe_slopes left it, with the
-/// phase split's answer to pressure of split_dsdp and split_ct where phase_split_response gave one.
+/// saturations, from BLOCKSTATE.kr_slope as relperm_slopes or relperm_probe_slopes left it.
 double fractional_flow_slope(int i);
 
 }  // namespace mrx

@@ -10,7 +10,6 @@
 #include "data/flags.hpp"
 #include "data/groups.hpp"
 #include "main/main.hpp"
-#include "phase/phase.hpp"
 #include "rockfluid/rockfluid.hpp"
 
 namespace mrx {
@@ -248,11 +247,8 @@ void relperm_slopes() {
   const int NB = GRID.NB;
   const SlopeForm form = relperm_slope_form();
   bool probes = false;
-  const auto closed = [&](int i) {
-    return closed_form_covers(form, B.IPHIND(i)) && RELPERM.near_critical_share(i) == 0.0;
-  };
   for (int i = 1; i <= NB; ++i)
-    if (limits_the_step(i) && !closed(i)) probes = true;
+    if (limits_the_step(i) && !closed_form_covers(form, B.IPHIND(i))) probes = true;
   if (probes) {
     relperm_probe_slopes();
   } else {
@@ -264,7 +260,7 @@ void relperm_slopes() {
   }
   if (form == SlopeForm::NONE) return;
   for (int i = 1; i <= NB; ++i) {
-    if (!limits_the_step(i) || !closed(i)) continue;
+    if (!limits_the_step(i) || !closed_form_covers(form, B.IPHIND(i))) continue;
     B.probe_ref(i) = reference_phase(i);
     closed_form_slopes(form, i, B.probe_ref(i));
   }
@@ -296,9 +292,6 @@ double fractional_flow_slope(int i) {
       dtotal += dL[p - 1];
     }
     for (int a = 0; a < n; ++a) J[a][b] = (dL[q[a] - 1] - L[q[a] - 1] / total * dtotal) / total;
-    // The phase split's answer to the pressure that the change of the block's outflow brings.
-    if (B.split_ct(i) > 0.0)
-      for (int a = 0; a < n; ++a) J[a][b] += B.split_dsdp(i, q[a]) / B.split_ct(i) * dtotal / total;
   }
   if (n == 1) return std::fabs(J[0][0]);
   if (n == 2) {
@@ -396,75 +389,6 @@ double wave_speed(int i) {
 
 }  // namespace
 
-// The phase split of a near-critical block. The Jacobian above holds the compositions of the phases:
-// a perturbation moves fluid between the phases only through the flows. With the pressure implicit,
-// a change dS of the block's saturations changes its mobility and so its outflow, by
-// Q d ln(lambda_t) over the step, lambda_t = sum_p L_p, and the pressure of the block answers to the
-// volume that takes: dP = -dt Q d ln(lambda_t) / (PV c_t), c_t its total compressibility, as long as
-// its accumulation outweighs the flow terms of the pressure equation over the step. The phase split
-// answers to that pressure: dS' = s_P dP, s_P = dS/dP at fixed moles. The update then carries
-//     dS -> dS - (dt Q / PV) [J + (s_P / c_t) (grad ln lambda_t)'] dS,
-// and the limit takes the spectral radius of the bracket. Away from a critical point the split answers
-// to pressure as slowly as the fluid's volume does and the term is of the order of J or less; near one
-// (two phases of nearly the same composition, a tension below that of the near-critical relative
-// permeabilities) the split moves a saturation of 0.01 to 0.4 a psi, hundreds of times more than the
-// volume, and the odd-even mode of the explicit update in a near-critical producer block grows at a
-// step that the saturation waves alone allow. The term is taken in those blocks, s_P and c_t from
-// splits of the block a ten-thousandth of its pressure above and below its own.
-
-namespace {
-
-/// Relative pressure step of the probe of the phase split.
-constexpr double SPLIT_PROBE_SHARE = 1e-4;
-
-/// The hydrocarbon phase volumes of block i per mole of its hydrocarbon at pressure P, beta Z / P of
-/// slots 2 and 3, from a split at P converged from the block's own; false when it holds no two phases.
-bool split_volumes(int i, double P, double& vo, double& vg) {
-  const auto& F = FLASHCTL;
-  if (!split_at_pressure(i, P)) return false;
-  vo = F.BETAFL(2) * F.ZFL(2) / P;
-  vg = F.BETAFL(3) * F.ZFL(3) / P;
-  return vo > 0.0 && vg > 0.0;
-}
-
-}  // namespace
-
-void phase_split_response() {
-  auto& B = BLOCKSTATE;
-  const auto& G = GRID;
-  const auto& RF = ROCKFLUID;
-  const int NB = G.NB, NP = COMPONENTS.NP;
-  for (int p = 1; p <= NP; ++p)
-    for (int i = 1; i <= NB; ++i) B.split_dsdp(i, p) = 0.0;
-  for (int i = 1; i <= NB; ++i) B.split_ct(i) = 0.0;
-  if (NP < 3) return;
-  for (int i = 1; i <= NB; ++i) {
-    if (!limits_the_step(i) || !(RELPERM.near_critical_share(i) > 0.0)) continue;
-    const double P = B.PRES(i), dP = SPLIT_PROBE_SHARE * P;
-    double vo_up, vg_up, vo_down, vg_down;
-    if (!split_volumes(i, P + dP, vo_up, vg_up) || !split_volumes(i, P - dP, vo_down, vg_down)) continue;
-    // Saturations over the two pressures at fixed moles: each phase volume over the pore volume, the
-    // hydrocarbon phases scaled by their saturations at the block's own split, the water by its
-    // density, the pore volume by the rock compressibility.
-    const double Sw = B.SAT(i, 1), So = B.SAT(i, 2), Sg = B.SAT(i, 3);
-    const double vo = 0.5 * (vo_up + vo_down), vg = 0.5 * (vg_up + vg_down);
-    const auto water = [&](double p) { return RF.CW > 0.0 ? 1.0 / (1.0 + RF.CW * (p - RF.PW)) : 1.0; };
-    const auto pore = [&](double p) {
-      return G.CF(i) > 0.0 ? 1.0 + G.CF(i) * G.POR(i) * (p - P) / B.PORP(i) : 1.0;
-    };
-    const double w0 = water(P);
-    const double Vup[3] = {Sw * water(P + dP) / w0, So * vo_up / vo, Sg * vg_up / vg};
-    const double Vdown[3] = {Sw * water(P - dP) / w0, So * vo_down / vo, Sg * vg_down / vg};
-    const double pv_up = pore(P + dP), pv_down = pore(P - dP);
-    const double dV = (Vup[0] + Vup[1] + Vup[2]) - (Vdown[0] + Vdown[1] + Vdown[2]);
-    const double ct = ((pv_up - pv_down) - dV) / (2.0 * dP);
-    if (!(ct > 0.0)) continue;
-    B.split_ct(i) = ct;
-    for (int p = 1; p <= 3; ++p)
-      B.split_dsdp(i, p) = (Vup[p - 1] / pv_up - Vdown[p - 1] / pv_down) / (2.0 * dP);
-  }
-}
-
 double stable_step() {
   const auto& RC = RUNCONTROL;
   const auto& B = BLOCKSTATE;
@@ -476,7 +400,6 @@ double stable_step() {
   for (int i = 1; i <= NB; ++i) flows = flows || limits_the_step(i);
   if (!flows) return NO_FLOW_STEP;
   relperm_slopes();
-  phase_split_response();
   // Per block the share of its pore volume that one day of the last step's flows would pass,
   // weighted by the speed of its fastest wave.
   double largest = 0.0;

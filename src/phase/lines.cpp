@@ -229,7 +229,6 @@ class Objective {
 /// The error record of a search that found no descent direction.
 void report_no_descent(int nstore) {
   const auto& F = FLASHCTL;
-  if (F.quiet_kernels == 1) return;
   write_fmt(MES_UNIT, "/ 1X '***** ERROR *****'");
   write_fmt(MES_UNIT, "1X 'DESCENT DIRECTION HAS NOT BEEN LOCATED FOR' 1X 'LINE-SEARCH PROGRAM:'");
   write_fmt(MES_UNIT, "1X 'STOPPED IN SUBROUTINE LINES'");

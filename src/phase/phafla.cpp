@@ -144,7 +144,6 @@ void safeguard_direction(int n) {
 }
 
 void caution_record(double hpmax, double delmax) {
-  if (FLASHCTL.quiet_kernels == 1) return;
   write_fmt(MES_UNIT, "/ 1X '***** CAUTION *****'");
   write_fmt(MES_UNIT, "1X 'NON-CONVERGENCE IN FLASH: SUBROUTINE PHAFLA'");
   write_fmt(MES_UNIT, "1X 'NUMBER OF PHASES:' I5", FLASHCTL.NPFL);

@@ -87,12 +87,6 @@ void PHASE_GIBBS(int ISTD);
 /// Split into NPFL = 2 or 3 hydrocarbon phases by successive substitution, then optionally by Newton
 /// minimisation of the Gibbs energy.
 void PHAFLA(int ISTD);
-/// The two-phase split of block n (hydrocarbon phases in slots 2 and 3) at pressure P instead of its
-/// own, converged from the block's own split, for the response of the split to pressure: true with
-/// the amounts and compressibility factors in BETAFL and ZFL (slots 2 and 3), false when the split
-/// does not hold two phases there or does not converge. The block state, the flash statistics and the
-/// reports are left as they were.
-bool split_at_pressure(int n, double P);
 
 /// Modified Cholesky factorisation of HESSFL (order NXMIN) in place; IHINDF = 1 when the Hessian
 /// had to be modified.

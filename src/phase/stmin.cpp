@@ -52,10 +52,15 @@ struct Test {
   bool near_limit = false;  // a one-phase state close to a limit of its stability (its curvature test)
 };
 
-/// Smallest over largest pivot of the curvature test of a one-phase state below which the feed lies
-/// close to a limit of its stability: a direction in which F hardly curves, as near a critical point or
-/// a spinodal, where a minimum of F below the plane can lie next to the feed.
-constexpr double NEAR_LIMIT_PIVOTS = 1e-2;
+/// Curvature of F at a one-phase feed, in the scaled variables of the near-limit check, below which the
+/// feed lies close to a limit of its stability: a direction in which F hardly curves, as near a critical
+/// point or a spinodal, where the Wilson trials overshoot and a minimum of F below the plane can lie
+/// between them and the feed.
+constexpr double NEAR_LIMIT_CURVATURE = 0.3;
+
+/// Exponents s of the further trials z_i K_i^s of a feed close to a limit of its stability: the Wilson
+/// ratios shrunk towards the feed, vapour-like and liquid-like in turn.
+constexpr double NEAR_FEED_EXPONENTS[] = {0.3, -0.3, 0.1, -0.1};
 
 /// FUGACITY of the slots JPFIRST .. JPLAST.
 void fugacity(const Test& t) {
@@ -504,14 +509,27 @@ double distance_from_feed(const Test& t, const Y& y) {
   return d;
 }
 
+/// F minimised from composition y (its evaluation is made here) by the "DELTA G" stage: Unstable when it
+/// reaches the verdict; a search that fails or reaches its limit confirms nothing and leaves no error
+/// flag.
+template <class Y>
+Verdict minimise_from(Test& t, const Y& y) {
+  auto& F = FLASHCTL;
+  for (int i = 1; i <= t.n; ++i) F.XFL(t.jt, i) = y(i);
+  if (delta_g(t) == Verdict::Unstable) return Verdict::Unstable;
+  F.IERRFL = 0;
+  return Verdict::Stable;
+}
+
 /// The "G1" minimisation of a one-phase state converged: it calls the feed stable only when F itself
 /// agrees. G1 = F/Q keeps the search off the trivial solution, but its stationary points are not those
 /// of F: it can converge where F is still negative though above the verdict, short of a minimum of F
-/// below it, or, for a feed close to a limit of its stability, at a stationary point far from the feed
-/// while F is negative next to it. So F is minimised once more: from the point G1 reached when F is
-/// negative there, from the start of G1 when G1 moved away from such a feed; a failure of that search
-/// leaves the verdict of G1. (Elsewhere G1 ends far from the feed on every stable liquid, and F has no
-/// minimum near the feed to miss.)
+/// below it; so F is minimised once more from there. Near a limit of the feed's stability (a critical
+/// point, a spinodal) the Wilson trials overshoot: a minimum of F below the plane lies between them and
+/// the feed, which G1, pulled towards the feed and away from it at once, can miss; there F is minimised
+/// from trials z_i K_i^s of the Wilson ratios shrunk towards the feed, and from the G1 stage's start
+/// when G1 moved away from the feed. Elsewhere G1 ends far from the feed on every stable liquid, and F
+/// has no minimum near the feed to miss.
 Verdict confirm_stable(Test& t) {
   auto& F = FLASHCTL;
   auto& y = F.XFL;
@@ -519,15 +537,52 @@ Verdict confirm_stable(Test& t) {
   const double f = tangent_distance(t);
   const auto reached = [&](int i) { return y(jt, i); };
   const auto start = [&](int i) { return F.st_y0(i); };
-  if (!(f < 0.0)) {
-    if (!t.near_limit || !(distance_from_feed(t, reached) > distance_from_feed(t, start)))
-      return Verdict::Stable;
-    for (int i = 1; i <= t.n; ++i) y(jt, i) = F.st_y0(i);
+  if (f < 0.0 && minimise_from(t, reached) == Verdict::Unstable) return Verdict::Unstable;
+  if (!t.near_limit) return Verdict::Stable;
+  if (!(f < 0.0) && distance_from_feed(t, reached) > distance_from_feed(t, start) &&
+      minimise_from(t, start) == Verdict::Unstable)
+    return Verdict::Unstable;
+  const auto& K = F.st_k;
+  const auto& z = F.ZFEED;
+  auto& trial = F.STMWK6;
+  for (const double s : NEAR_FEED_EXPONENTS) {
+    double sum = 0.0;
+    for (int i = 1; i <= t.n; ++i) {
+      trial(i) = z(i) * std::exp(s * std::log(K(i)));
+      sum += trial(i);
+    }
+    for (int i = 1; i <= t.n; ++i) trial(i) /= sum;
+    if (minimise_from(t, trial) == Verdict::Unstable) return Verdict::Unstable;
   }
-  const Verdict v = delta_g(t);
-  if (v == Verdict::Unstable) return v;
-  F.IERRFL = 0;
   return Verdict::Stable;
+}
+
+/// Whether a one-phase feed lies close to a limit of its stability: the reduced Hessian of F at the feed
+/// (in HESSFL, as the curvature test left it), scaled to S_ij = sqrt(z_i) H_ij sqrt(z_j), has an
+/// eigenvalue below NEAR_LIMIT_CURVATURE. In these variables an ideal mixture has curvature 1 in every
+/// direction, whatever its trace components, and a feed on its spinodal or at a critical point has
+/// curvature 0 in one. Tested by a Cholesky factorisation of S less NEAR_LIMIT_CURVATURE times the
+/// identity, in place of HESSFL, which the "G1" stage writes afresh.
+bool near_stability_limit(const Test& t) {
+  auto& H = FLASHCTL.HESSFL;
+  const auto& z = FLASHCTL.ZFEED;
+  const int m = t.n - 1;
+  for (int j = 1; j <= m; ++j)
+    for (int i = j; i <= m; ++i)
+      H(i, j) = std::sqrt(z(i) * z(j)) * H(i, j) - (i == j ? NEAR_LIMIT_CURVATURE : 0.0);
+  for (int j = 1; j <= m; ++j) {
+    double d = H(j, j);
+    for (int k = 1; k < j; ++k) d -= H(j, k) * H(j, k);
+    if (!(d > 0.0)) return true;
+    d = std::sqrt(d);
+    H(j, j) = d;
+    for (int i = j + 1; i <= m; ++i) {
+      double v = H(i, j);
+      for (int k = 1; k < j; ++k) v -= H(i, k) * H(j, k);
+      H(i, j) = v / d;
+    }
+  }
+  return false;
 }
 
 /// Curvature test at the current trial-slot composition, whose evaluation the caller has just made:
@@ -601,14 +656,7 @@ Verdict run_test(Test& t, double& zfeed) {
   // evaluated there (slot 2 is not changed).
   if (t.np1 == 2 && F.JREF != NP) fugacity(t);
   const bool curved_away = !curvature_fails(t, t.np1 == 1 ? F.STMWK4 : F.STMWK3);
-  if (curved_away && t.np1 == 1) {
-    double lo = F.st_piv(1), hi = F.st_piv(1);
-    for (int i = 2; i < n; ++i) {
-      lo = std::min(lo, F.st_piv(i));
-      hi = std::max(hi, F.st_piv(i));
-    }
-    t.near_limit = lo < NEAR_LIMIT_PIVOTS * hi;
-  }
+  if (curved_away && t.np1 == 1) t.near_limit = near_stability_limit(t);
   if (!curved_away) {
     const Verdict v = curvature_search(t);
     if (v != Verdict::Stable || t.np1 == 2) return v;

@@ -120,7 +120,6 @@ void relperm_frame(CurveStages curves) {
   relperm_tensions_and_scale();
   relperm_groups(curves);
   relperm_final_pass();
-  near_critical_relperm();
   relperm_monitor();
 }
 

@@ -324,7 +324,6 @@ void hysteresis_model(CurveStages curves) {
   relperm_groups(curves);
   if (COMPONENTS.NP > 3 && RELPERM.ICPRES > 0) second_liquid_capillary_pressure();
   relperm_final_pass();
-  near_critical_relperm();
   relperm_monitor();
 }
 

@@ -139,11 +139,6 @@ void unstr_curves(int group, int IPERM);
 /// the second liquid's share, then the ratio of the two mobile saturations, into SNORM(2,1) and
 /// SNORM(NP,1).
 void second_liquid_capillary_pressure();
-/// The hydrocarbon relative permeabilities of the blocks whose oleic and gas phases are near their
-/// critical point, moved towards those of one hydrocarbon phase; models 1 to 3 of the block grids
-/// without capillary- or trapping-number dependence. Sets RELPERM.near_critical_share.
-void near_critical_relperm();
-
 /// Interfacial tensions of the phase pairs into IFTPH by the phase-state codes: reference water-phase
 /// values (the surfactant tension when IFOSW = 1) and parachor tensions of hydrocarbon pairs. With
 /// ICAP = 2 TRAPNUM and IFTPH are cleared first. The first part of the tension-and-number routines of

@@ -29,6 +29,7 @@ struct AutoDt : ::testing::Test {
     COMPONENTS.NC1 = 3;
     auto& B = BLOCKSTATE;
     B.DSAT.allocate(2, 3);
+    B.SAT.allocate(2, 3);
     B.DPRES.allocate(2);
     B.PRES.allocate(2);
     B.VT.allocate(2);
@@ -106,6 +107,37 @@ TEST_F(AutoDt, EachCriterionLimitsTheStep) {
     SCOPED_TRACE(c.name);
     SetUp();
     c.set();
+    AUTO_DT();
+    EXPECT_DOUBLE_EQ(RUNCONTROL.DTSUGG, c.expect);
+  }
+}
+
+TEST_F(AutoDt, PhaseSplitThatFlipsDoesNotHoldTheSaturationLimit) {
+  // Block 1's hydrocarbon, oil at 0.42 with nothing flowing, splits into oil at 0.28 and gas at 0.14
+  // or joins again: a jump of the split that no step removes; a phase that appears or vanishes by less
+  // than DSLIM (0.1), and the water of a block whose split flipped, count as any change.
+  struct Case {
+    const char* name;
+    double so, dso, sg, dsg, dsw;
+    double expect;
+  };
+  const Case cases[] = {
+      {"gas appears by 0.14", 0.28, -0.14, 0.14, 0.14, 0.0, 50.0},
+      {"gas vanishes by 0.14", 0.42, 0.14, 0.0, -0.14, 0.0, 50.0},
+      // DT DSLIM / DSMAX = 2 x 0.1 / 0.05
+      {"gas appears by 0.05", 0.37, -0.05, 0.05, 0.05, 0.0, 4.0},
+      {"water of a flipped block", 0.28, -0.14, 0.14, 0.14, 0.05, 4.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    auto& B = BLOCKSTATE;
+    B.SAT(1, 1) = 0.58;
+    B.SAT(1, 2) = c.so;
+    B.DSAT(1, 2) = c.dso;
+    B.SAT(1, 3) = c.sg;
+    B.DSAT(1, 3) = c.dsg;
+    B.DSAT(1, 1) = c.dsw;
     AUTO_DT();
     EXPECT_DOUBLE_EQ(RUNCONTROL.DTSUGG, c.expect);
   }
@@ -326,28 +358,6 @@ TEST_F(StabilityLimit, ThreePhaseBlockFollowsTheJacobianOfItsFractionalFlows) {
     EXPECT_EQ(BLOCKSTATE.SAT(1, 1), c.sw);
     EXPECT_EQ(BLOCKSTATE.SAT(1, 2), c.so);
     for (int p = 1; p <= 3; ++p) EXPECT_EQ(BLOCKSTATE.RELPRM(1, p), before[p - 1]) << "phase " << p;
-
-    // A phase split that answers to pressure (water -1e-6, oil 3e-3, gas -3e-3 per psi, total
-    // compressibility 1e-4 per psi) adds (dS/dP / c_t) d ln(lambda_t)/dS to the Jacobian.
-    const double dsdp[3] = {-1e-6, 3e-3, -3e-3}, ct = 1e-4;
-    for (int p = 1; p <= 3; ++p) BLOCKSTATE.split_dsdp(1, p) = dsdp[p - 1];
-    BLOCKSTATE.split_ct(1) = ct;
-    const auto total = [&](double Sw, double Sg) {
-      double k[3];
-      kr(Sw, Sg, k);
-      return k[0] / MU[0] + k[1] / MU[1] + k[2] / MU[2];
-    };
-    const double lt = total(c.sw, sg);
-    const double dlt[2] = {(total(c.sw + h, sg) - total(c.sw - h, sg)) / (2 * h) / lt,
-                           (total(c.sw, sg + h) - total(c.sw, sg - h)) / (2 * h) / lt};
-    const double s[2] = {dsdp[0] / ct, dsdp[2] / ct};
-    double Jp[2][2];
-    for (int a = 0; a < 2; ++a)
-      for (int b = 0; b < 2; ++b) Jp[a][b] = J[a][b] + s[a] * dlt[b];
-    const double rho_split = spectral_radius(Jp);
-    EXPECT_NEAR(fractional_flow_slope(1), rho_split, 1e-5 * rho_split);
-    BLOCKSTATE.split_ct(1) = 0.0;
-    EXPECT_NEAR(fractional_flow_slope(1), rho, 1e-5 * rho);
   }
 }
 

@@ -134,5 +134,116 @@ TEST(PhaseCount, NearCriticalFeedsGiveTheSamePhasesFromEitherPreviousState) {
   }
 }
 
+/// The stationary point of the tangent-plane distance from z that successive substitution of the
+/// independent fluid reaches from the trial mole numbers Y (the iteration of ss_tpd_from), normalised,
+/// with its distance in *f_out.
+Vec ss_stationary_point(const test::PrFluidK& f, const Vec& z, double P, Vec Y, double* f_out) {
+  const int m = f.n();
+  const Vec lz = f.ln_phi(z, P);
+  Vec y(m);
+  for (int it = 0; it < 20000; ++it) {
+    double s = 0;
+    for (double v : Y) s += v;
+    for (int i = 0; i < m; ++i) y[i] = Y[i] / s;
+    const Vec ly = f.ln_phi(y, P);
+    double change = 0;
+    for (int i = 0; i < m; ++i) {
+      const double v = std::exp(std::log(z[i]) + lz[i] - ly[i]);
+      change = std::max(change, std::abs(v - Y[i]));
+      Y[i] = v;
+    }
+    if (change < 1e-13) break;
+  }
+  double s = 0;
+  for (double v : Y) s += v;
+  for (int i = 0; i < m; ++i) y[i] = Y[i] / s;
+  *f_out = f.tpd(y, z, P);
+  return y;
+}
+
+TEST(PhaseCount, NearCriticalUnstableFeedsSplitFromTheFeedAlone) {
+  // Feeds of the WAG fluid close to their critical point whose Wilson trial phases and "G1" stage miss
+  // the minimum of the tangent-plane distance that lies between them and the feed: two block states of
+  // the deck's near-critical years (a lean gas, a rich oil) and a mixture of 93 % of its injection gas
+  // with 7 % of its oil a little above its dew point. Each block held one hydrocarbon phase before,
+  // so no previous phase helps the test.
+  const test::PrFluidK f = test::wag_fluid();
+  struct Case {
+    const char* name;
+    double P;
+    Vec z;
+  };
+  const Case CASES[] = {
+      {"lean gas",
+       3054.553508,
+       {0.7383692527305, 0.2078683717877, 0.03754526137746, 0.005529355427277, 0.006991422917216,
+        0.003696335759788}},
+      {"rich oil",
+       3757.637830,
+       {0.6928939737555, 0.1530668472801, 0.04163542015001, 0.05605267626496, 0.04223235035368,
+        0.01411873219580}},
+      {"injection gas with 7 % of the oil", 3500.0, {0.7511, 0.1881, 0.0328, 0.0140, 0.0105, 0.0035}},
+  };
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(c.name);
+    Vec z = c.z;
+    double sum = 0.0;
+    for (double v : z) sum += v;
+    for (double& v : z) v /= sum;
+    // The independent fluid's lowest stationary point of the tangent-plane distance from the Wilson
+    // ratios and their powers s = +-1, +-0.3, +-0.1, +-0.03.
+    const Vec K = test::wilson(f, c.P);
+    double fmin = 0.0;
+    Vec ymin;
+    for (double s : {1.0, -1.0, 0.3, -0.3, 0.1, -0.1, 0.03, -0.03}) {
+      Vec Y;
+      for (int i = 0; i < 6; ++i) Y.push_back(z[i] * std::pow(K[i], s));
+      double fs = 0.0;
+      const Vec y = ss_stationary_point(f, z, c.P, Y, &fs);
+      if (fs < fmin) {
+        fmin = fs;
+        ymin = y;
+      }
+    }
+    ASSERT_LT(fmin, -1e-5);
+
+    test::load_fluid(f, 1, 3);
+    auto& E = EOSOPTS;
+    E.IEST = 1;
+    E.TOLFLA = E.TOLFLM = E.TOLPD = 1e-10;
+    E.TOLSAM = E.TOLSAS = E.TOLSUM = 1e-8;
+    E.MAXFLA = E.MAXFLM = E.MAXSAM = E.MAXSAS = 100;
+    E.MAXPD = 50;
+    E.SWIPCC = E.SWIPSA = 1e-6;
+    auto& B = BLOCKSTATE;
+    B.IFLASH(1) = 1;
+    B.NPHBLK(1) = 2;
+    B.PRES(1) = c.P;
+    for (int i = 1; i <= 6; ++i) B.OMFR(1, i) = z[i - 1];
+    EOSOPTS.IBFL = 1;
+    FLASH(0);
+    ASSERT_EQ(B.NPHBLK(1), 3);
+
+    // The independent split from the ratios of that stationary point to the feed, phase by phase with
+    // the block's (which of the two the block labels its gas follows its phase identification: near
+    // the critical point the richer in methane need not be the lighter).
+    Vec K0;
+    for (int i = 0; i < 6; ++i) K0.push_back(ymin[i] / z[i]);
+    test::Split ref = test::reference_split(f, z, c.P, K0);
+    ASSERT_GT(ref.V, 1e-6);
+    ASSERT_LT(ref.V, 1.0 - 1e-6);
+    if (ref.y[0] < ref.x[0]) {
+      std::swap(ref.x, ref.y);
+      ref.V = 1.0 - ref.V;
+    }
+    const int rich = B.XPH(1, 3, 1) > B.XPH(1, 2, 1) ? 3 : 2, lean = 5 - rich;
+    EXPECT_NEAR(B.PHMFR(1, rich), ref.V, 1e-4);
+    for (int i = 1; i <= 6; ++i) {
+      EXPECT_NEAR(B.XPH(1, lean, i), ref.x[i - 1], 1e-5) << i;
+      EXPECT_NEAR(B.XPH(1, rich, i), ref.y[i - 1], 1e-5) << i;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace mrx
