@@ -120,6 +120,7 @@ def yearly_amounts(records, field_rates, cumulative, nsteps):
                 return v[k - 1] + w * (v[k] - v[k - 1])
         return v[-1]
 
+    # The years the records reach (the last one cut at the last record).
     for y in range(1, year_of(times[-1]) + 1):
         a, b = (y - 1) * YEAR, min(y * YEAR, times[-1])
         out[y] = (at(b, oil) - at(a, oil), at(b, gas) - at(a, gas))
@@ -148,7 +149,7 @@ def figures(run, dtmin, well):
         else:
             stretch = 0
     return {"steps": steps, "counts": counts, "years": years, "reversals": reversals, "amounts": amounts,
-            "how": how, "records": len(producer)}
+            "how": how, "records": len(producer), "last_record": his["records"][-1][1] if producer else 0.0}
 
 
 def print_figures(run, f, dtmin, well):
@@ -157,9 +158,16 @@ def print_figures(run, f, dtmin, well):
                                                "gas(MSCF)"))
     for y in sorted(set(f["years"]) | set(f["amounts"])):
         s = f["years"].get(y, {"steps": 0, "dtmin": 0, "stretch": 0})
-        oil, gas = f["amounts"].get(y, (0.0, 0.0))
-        print("%4d %7d %7d %8d %9d %14.6e %14.6e" % (y, s["steps"], s["dtmin"], s["stretch"],
-                                                     f["reversals"].get(y, 0), oil, gas))
+        if y in f["amounts"]:
+            amounts = "%14.6e %14.6e" % f["amounts"][y]
+        else:
+            amounts = "%14s %14s" % ("-", "-")
+        print("%4d %7d %7d %8d %9d %s" % (y, s["steps"], s["dtmin"], s["stretch"], f["reversals"].get(y, 0),
+                                          amounts))
+    end = f["steps"][-1][0]
+    if f["last_record"] < end - 1e-3:
+        print("the history records end at day %g, before the run's end at day %g (NHSM): the reversals and"
+              " amounts stop there" % (f["last_record"], end))
     n = len(f["steps"])
     cpu = float(f["counts"]["TOTAL CPU TIME (SEC)"])
     print("steps %d, at DTMIN %g: %d, reversals of well %d's oil rate: %d in %d records" % (
@@ -185,7 +193,10 @@ def compare(run, ref, first, last):
     for y in sorted(set(amounts[0]) | set(amounts[1])):
         if y < first or y > last:
             continue
-        (o, g), (ro, rg) = amounts[0].get(y, (0.0, 0.0)), amounts[1].get(y, (0.0, 0.0))
+        if y not in amounts[0] or y not in amounts[1]:
+            print("%4d  (not in the history of %s)" % (y, run if y not in amounts[0] else ref))
+            continue
+        (o, g), (ro, rg) = amounts[0][y], amounts[1][y]
         do = 100.0 * (o / ro - 1.0) if ro else float("nan")
         dg = 100.0 * (g / rg - 1.0) if rg else float("nan")
         print("%4d %14.6e %14.6e %9.3f %14.6e %14.6e %9.3f" % (y, o, ro, do, g, rg, dg))
