@@ -259,13 +259,17 @@ void exponent_field(std::string& out, int w, int d, int e, bool scientific, doub
 constexpr int FITTED_E_ROOM = 6;
 
 /// Fw.d for a value wrapped by fitted(): the F field when it holds the value, else Ew.(w-6) in the same
-/// columns; an F field of fewer than 7 columns stays as it is.
+/// columns; an F field of fewer than 7 columns, which no E field of its width can stand in for, is
+/// widened to the F form's own length instead.
 void fitted_field(std::string& out, int w, int d, double x) {
   const std::size_t start = out.size();
   fixed_field(out, w, d, x);
-  if (out[start] != '*' || w - FITTED_E_ROOM < 1) return;
+  if (out[start] != '*') return;
   out.resize(start);
-  exponent_field(out, w, w - FITTED_E_ROOM, 0, false, x);
+  if (w - FITTED_E_ROOM >= 1) return exponent_field(out, w, w - FITTED_E_ROOM, 0, false, x);
+  std::string wide;
+  fixed_field(wide, MAX_WIDTH, d, x);
+  out.append(wide, wide.find_first_not_of(' '));
 }
 
 /// 10**k as gfortran computes it in type T: repeated products, and a quotient for k < 0.

@@ -70,9 +70,11 @@ Items<T> items(const Array<T, R>& a, int n) {
 /// Reals that an Fw.d item writes in its F field when they fit there, and otherwise in the same w
 /// columns as Ew.(w-6): 0.ddd...E+xx with as many digits as w leaves beside the point, the sign and an
 /// exponent of two or three digits, so that every finite value shows (the 0 before the point dropped
-/// for a negative value, as Fortran drops it in a full field). A value that fits prints as a plain
-/// double would; below 7 columns, and for every other item, the reals are plain doubles. For the echo of
-/// values whose accepted range is wider than the field that the layout gives them.
+/// for a negative value, as Fortran drops it in a full field). A field of fewer than 7 columns, too
+/// narrow for any E form, is widened to the F form's own length instead (the columns after it move by
+/// as much). A value that fits prints as a plain double would; for every other item the reals are plain
+/// doubles. For the echo of values whose accepted range is wider than the field that the layout gives
+/// them.
 struct FittedReals {
   const double* p;
   std::size_t n;

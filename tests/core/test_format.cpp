@@ -302,7 +302,8 @@ namespace mrx {
 namespace {
 
 // A value wrapped by fitted() keeps its F field while the field holds it and takes Ew.(w-6) in the
-// same columns beyond, up to values with a three-digit exponent; a plain double keeps the asterisks.
+// same columns beyond, up to values with a three-digit exponent; a field too narrow for an E form
+// widens to the F text's length; a plain double keeps the asterisks.
 // The texts are worked out from the edit descriptors: F9.3 holds 99999.999 (nine columns) and F9.4
 // 9999.9999; 1e5 in E9.3 is 0.100E+06, and a negative value drops the optional 0 (-.100E+05).
 TEST(Format, FittedRealsTakeAnEFieldOfTheSameWidthWhereTheirFFieldOverflows) {
@@ -328,7 +329,9 @@ TEST(Format, FittedRealsTakeAnEFieldOfTheSameWidthWhereTheirFFieldOverflows) {
       {"F9.3, a tiny value stays fixed", "F9.3", 1e-300, "    0.000"},
       {"F9.3, NaN as a plain double", "F9.3", std::numeric_limits<double>::quiet_NaN(), "      NaN"},
       {"F7.2, the narrowest that changes", "F7.2", 1e5, "0.1E+06"},
-      {"F6.2, too narrow for an E field", "F6.2", 1e5, "******"},
+      {"F6.2, too narrow for an E field: widened", "F6.2", 1e5, "100000.00"},
+      {"F5.2, widened by one column", "F5.2", -100.0, "-100.00"},
+      {"F5.2, the largest that fits", "F5.2", 99.99, "99.99"},
       {"F10.3, a water rate bound", "F10.3", 1e9, "0.1000E+10"},
       {"F11.4 after a label", "'TM' F11.4", 1e6, "TM0.10000E+07"},
       {"E9.3 is not an F item", "E9.3", 1e5, "0.100E+06"},
