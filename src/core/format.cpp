@@ -31,7 +31,9 @@ struct Value {
   bool is_integer() const {
     return type == ValueType::Int || type == ValueType::Long || type == ValueType::LongLong;
   }
-  bool is_real() const { return type == ValueType::Double || type == ValueType::Float; }
+  bool is_real() const {
+    return type == ValueType::Double || type == ValueType::Float || type == ValueType::Fitted;
+  }
   bool is_text() const {
     return type == ValueType::CStr || type == ValueType::String || type == ValueType::StringView ||
            type == ValueType::Chars;
@@ -59,6 +61,7 @@ class Cursor {
         v.i = static_cast<const long long*>(r.p)[k];
         break;
       case ValueType::Double:
+      case ValueType::Fitted:
         v.x = static_cast<const double*>(r.p)[k];
         break;
       case ValueType::Float:
@@ -249,6 +252,24 @@ void exponent_field(std::string& out, int w, int d, int e, bool scientific, doub
     out.append(digits, static_cast<std::size_t>(d));
   }
   out.append(expo, static_cast<std::size_t>(elen));
+}
+
+/// The decimals of the E field that stands in for an F field of w columns: room for the sign, the
+/// point and an exponent of up to three digits (0.ddd+xxx, -.ddd+xxx) beside the digits.
+constexpr int FITTED_E_ROOM = 6;
+
+/// Fw.d for a value wrapped by fitted(): the F field when it holds the value, else Ew.(w-6) in the same
+/// columns; an F field of fewer than 7 columns, which no E field of its width can stand in for, is
+/// widened to the F form's own length instead.
+void fitted_field(std::string& out, int w, int d, double x) {
+  const std::size_t start = out.size();
+  fixed_field(out, w, d, x);
+  if (out[start] != '*') return;
+  out.resize(start);
+  if (w - FITTED_E_ROOM >= 1) return exponent_field(out, w, w - FITTED_E_ROOM, 0, false, x);
+  std::string wide;
+  fixed_field(wide, MAX_WIDTH, d, x);
+  out.append(wide, wide.find_first_not_of(' '));
 }
 
 /// 10**k as gfortran computes it in type T: repeated products, and a quotient for k < 0.
@@ -653,7 +674,10 @@ void field(std::string& out, const Item& it, const Value& v, std::string_view fm
     case Op::E:
     case Op::ES:
       if (!v.is_real()) wrong_value(fmt, it.op == Op::F ? "F" : it.op == Op::E ? "E" : "ES", kind_name(v));
-      if (it.op == Op::F) return fixed_field(out, it.w, it.d, v.x);
+      if (it.op == Op::F) {
+        if (v.type == ValueType::Fitted) return fitted_field(out, it.w, it.d, v.x);
+        return fixed_field(out, it.w, it.d, v.x);
+      }
       return exponent_field(out, it.w, it.d, it.e, it.op == Op::ES, v.x);
     case Op::G:  // G edits each kind of value by its own descriptor
       if (v.is_real()) return general_field(out, it.w, it.d, v.x, v.type == ValueType::Float);
@@ -803,6 +827,7 @@ void list_value(std::string& out, const Value& v) {
     case ValueType::LongLong:
       return integer_field(out, LIST_INT8_WIDTH, -1, v.i);
     case ValueType::Double:
+    case ValueType::Fitted:
       return list_real(out, v.x, false, 25, 17, 5, 3);  // real(8)
     case ValueType::Float:
       return list_real(out, v.x, true, 16, 9, 4, 2);  // real(4)

@@ -31,6 +31,8 @@
 // Values: int, long, long long, double, float (written as the float value), bool (for L), texts
 // (const char*, string literals, std::string, std::string_view, FixedString<N>), and runs of them:
 // std::span, a whole Array<T,R> in storage order, items(ptr, n) or items(array, n) for the first n.
+// A double wrapped by fitted() (one value or a run) is written by an F item as any other where the F
+// field holds it, and in an E field of the same width where the F field would hold asterisks (below).
 // A value of the wrong kind for its item (a real for I, an integer for F) is a coding fault and throws
 // std::invalid_argument, as does a malformed format text.
 //
@@ -65,6 +67,36 @@ Items<T> items(const Array<T, R>& a, int n) {
   return {a.data(), n < 0 ? 0 : n};
 }
 
+/// Reals that an Fw.d item writes in its F field when they fit there, and otherwise in the same w
+/// columns as Ew.(w-6): 0.ddd...E+xx with as many digits as w leaves beside the point, the sign and an
+/// exponent of two or three digits, so that every finite value shows (the 0 before the point dropped
+/// for a negative value, as Fortran drops it in a full field). A field of fewer than 7 columns, too
+/// narrow for any E form, is widened to the F form's own length instead (the columns after it move by
+/// as much). A value that fits prints as a plain double would; for every other item the reals are plain
+/// doubles. For the echo of values whose accepted range is wider than the field that the layout gives
+/// them.
+struct FittedReals {
+  const double* p;
+  std::size_t n;
+};
+/// One value: kept in the wrapper, which lives until the write that takes it returns.
+struct FittedReal {
+  double x;
+};
+inline FittedReal fitted(double x) {
+  return {x};
+}
+inline FittedReals fitted(Items<double> v) {
+  return {v.p, static_cast<std::size_t>(v.n)};
+}
+template <int R>
+FittedReals fitted(const Array<double, R>& a) {
+  return {a.data(), a.size()};
+}
+inline FittedReals fitted(std::span<const double> v) {
+  return {v.data(), v.size()};
+}
+
 namespace format_detail {
 
 enum class ValueType : unsigned char {
@@ -77,7 +109,8 @@ enum class ValueType : unsigned char {
   CStr,
   String,
   StringView,
-  Chars
+  Chars,
+  Fitted
 };
 
 /// A run of n values of one type stored from p on. Chars: texts of `width` characters laid end to end.
@@ -150,6 +183,12 @@ ValueRun run(const Array<T, R>& a) {
 template <class T>
 ValueRun run(const Items<T>& v) {
   return run_of(v.p, static_cast<std::size_t>(v.n));
+}
+inline ValueRun run(const FittedReal& v) {
+  return {&v.x, 1, ValueType::Fitted, 0};
+}
+inline ValueRun run(const FittedReals& v) {
+  return {v.p, v.n, ValueType::Fitted, 0};
 }
 
 void write_fmt_runs(int unit, std::string_view fmt, const ValueRun* runs, std::size_t nruns);

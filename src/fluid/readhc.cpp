@@ -53,11 +53,12 @@ void write_critical_table(bool full) {
   write_fmt(2, CRITICAL_DATA_HEADING);
   for (int i = 1; i <= C.NC; ++i) {
     if (full)
-      write_fmt(2, CRITICAL_DATA_ROW, C.CNAME(i, 1), C.CNAME(i, 2), C.CMW(i), C.PCRIT(i), C.TCRIT(i),
-                C.VCRIT(i), C.ACEN(i), C.PARACH(i), C.VSHIFT(i), C.OMEGAA(i), C.OMEGAB(i));
+      write_fmt(2, CRITICAL_DATA_ROW, C.CNAME(i, 1), C.CNAME(i, 2), fitted(C.CMW(i)), fitted(C.PCRIT(i)),
+                fitted(C.TCRIT(i)), fitted(C.VCRIT(i)), fitted(C.ACEN(i)), fitted(C.PARACH(i)),
+                fitted(C.VSHIFT(i)), fitted(C.OMEGAA(i)), fitted(C.OMEGAB(i)));
     else
-      write_fmt(2, CRITICAL_DATA_ROW, C.CNAME(i, 1), C.CNAME(i, 2), C.CMW(i), C.PCRIT(i), C.TCRIT(i),
-                C.VCRIT(i));
+      write_fmt(2, CRITICAL_DATA_ROW, C.CNAME(i, 1), C.CNAME(i, 2), fitted(C.CMW(i)), fitted(C.PCRIT(i)),
+                fitted(C.TCRIT(i)), fitted(C.VCRIT(i)));
   }
 }
 
@@ -84,7 +85,7 @@ void read_coefficient_table(ListReader& R, const char* heading, const char* name
       row.add(std::string(name) + "(" + std::to_string(K) + "," + std::to_string(J) + ")", table(K, J));
     row.read(R);
     const auto values = table_row(table, K);
-    write_fmt(2, COEFFICIENT_ROW, C.CNAME(K, 1), C.CNAME(K, 2), std::span<const double>(values));
+    write_fmt(2, COEFFICIENT_ROW, C.CNAME(K, 1), C.CNAME(K, 2), fitted(std::span<const double>(values)));
   }
 }
 
@@ -93,7 +94,7 @@ void write_cij_table_again() {
   write_coefficient_heading("/ 1X 'BINARY INTERACTION COEFFICIENTS: CIJ'");
   for (int K = 1; K <= C.NC; ++K) {
     const auto values = table_row(C.CIJ, K);
-    write_fmt(2, COEFFICIENT_ROW, C.CNAME(K, 1), C.CNAME(K, 2), std::span<const double>(values));
+    write_fmt(2, COEFFICIENT_ROW, C.CNAME(K, 1), C.CNAME(K, 2), fitted(std::span<const double>(values)));
   }
 }
 
@@ -201,7 +202,7 @@ void check_critical_data(const ListReader& R) {
       }
       write_refusal_head(q.reason,
                          std::string(q.name) + "(" + std::to_string(i) + "), COMPONENT " + component_name(i));
-      write_fmt(2, "1X F16.4", q.value(i));
+      write_fmt(2, "1X F16.4", fitted(q.value(i)));
       stop_at(where);
     }
   // The acentric factor is -log10(Psat / PCRIT) - 1 at 0.7 TCRIT: above -1 for any vapour pressure below
@@ -233,7 +234,7 @@ void check_critical_data(const ListReader& R) {
 [[noreturn]] void readhc_refuse_value_at(const InputPlace& place, std::string_view reason,
                                          std::string_view label, double value) {
   write_refusal_head(reason, label);
-  write_fmt(2, "1X F16.4", value);
+  write_fmt(2, "1X F16.4", fitted(value));
   stop_at(place);
 }
 
@@ -278,7 +279,7 @@ void readhc_head(ListReader& R, ReadhcHead& head) {
   // 7. Salinity and the aquifer option.
   R.skip_comments();
   R.read("SLNTY IAQUIF", AQ.SLNTY, AQ.IAQUIF);
-  write_fmt(2, "6X 'SLNTY' 4X 'IAQUIF' / 1X F10.3 I10", AQ.SLNTY, AQ.IAQUIF);
+  write_fmt(2, "6X 'SLNTY' 4X 'IAQUIF' / 1X F10.3 I10", fitted(AQ.SLNTY), AQ.IAQUIF);
   check_read_value("READHC", "SLNTY", AQ.SLNTY, NON_NEGATIVE);
   if (AQ.SLNTY >= SATURATED_SALINITY) {
     write_line(2, "");
@@ -286,7 +287,7 @@ void readhc_head(ListReader& R, ReadhcHead& head) {
     write_line(2, " PROGRAM STOPPED IN SUBROUTINE READHC DUE TO:");
     write_line(2, "  SALINITY MUST BE BELOW 1000000 PPM.");
     write_line(2, "          SLNTY");
-    write_fmt(2, "1X F16.3", AQ.SLNTY);
+    write_fmt(2, "1X F16.3", fitted(AQ.SLNTY));
     stop_at_last_read();
   }
   if (AQ.IAQUIF == 1) {
@@ -297,10 +298,10 @@ void readhc_head(ListReader& R, ReadhcHead& head) {
         "TREATED AS A COMPONENT' / 1X '   PHASE 1 = INACTIVE WATER' / 1X '   PHASE 2 = AQUIFER/RESERVOIR "
         "WATER' / 1X '   PHASE 3 = GAS' / / 1X '   COMPONENT 1 = CO2' / 1X '   COMPONENT 2 = WATER' / 1X "
         "'   COMPONENT 3+= OIL'",
-        AQ.SLNTY);
+        fitted(AQ.SLNTY));
   } else {
     write_fmt(2, "/ 1X 'SALINITY(PPM)=' F10.3 / / 1X 'AQUIFER SEQUESTRATION OPTION IS NOT SELECTED'",
-              AQ.SLNTY);
+              fitted(AQ.SLNTY));
   }
   if (AQ.IAQUIF == 1) {
     C.PHNAME(1) = "INACTIVE WATER";

@@ -27,7 +27,7 @@ namespace {
   write_line(2, " PROGRAM STOPPED IN SUBROUTINE READHC DUE TO:");
   write_line(2, "  THE BOILING POINT OF " + name + " MUST LIE ABOVE 0 AND BELOW ITS CRITICAL TEMPERATURE.");
   write_line(2, "          TBOIL     TCRIT");
-  write_fmt(2, "1X 2F10.4", tb, C.TCRIT(k));
+  write_fmt(2, "1X 2F10.4", fitted(tb), fitted(C.TCRIT(k)));
   stop_at(R.value_place(k - 1));
 }
 
@@ -165,7 +165,7 @@ void readhc_options(ListReader& R, const ReadhcHead& head) {
     R.read("TBOIL", values(TBOIL, NC));
     write_fmt(2, "/ 7X ' BOILING POINT (K) ' /");
     for (int k = 1; k <= NC; ++k) {
-      write_fmt(2, "10X F10.4", TBOIL(k));
+      write_fmt(2, "10X F10.4", fitted(TBOIL(k)));
       // The K-value factor of a component divides by 1/TB - 1/TC.
       if (!(TBOIL(k) > 0.0 && TBOIL(k) < COMPONENTS.TCRIT(k))) refuse_boiling_point(R, k, TBOIL(k));
       TBOIL(k) = TBOIL(k) * 5.0 / 9.0;

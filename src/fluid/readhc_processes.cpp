@@ -116,7 +116,7 @@ void read_tracer_definitions(ListReader& R) {
   write_fmt(2, "/ 5X 'ITYPET' 6X 'IUNIT' 7X 'IPGT' 12X 'RKT' 9X 'BI' 9X 'RLAMDA' 5X 'ICAPFL'");
   for (int t = 1; t <= NCTR; ++t) {
     write_fmt(2, "6X I5 6X I5 6X I5 1X F14.6 3X F8.4 1X F14.6 6X I5", T.ITYPET(t), T.IUNIT(t), T.IPGT(t),
-              T.RKT(t), T.BI(t), T.RLAMDA(t), T.ICAPFL(t));
+              fitted(T.RKT(t)), fitted(T.BI(t)), fitted(T.RLAMDA(t)), T.ICAPFL(t));
     set_unit_texts(t);
   }
 
@@ -133,7 +133,7 @@ void read_tracer_definitions(ListReader& R) {
     for (int t = 1; t <= NCTR; ++t) check_read_value("READHC", item(t), T.DIFFT(K, t), NON_NEGATIVE, t - 1);
     std::vector<double> row(NCTR);
     for (int t = 1; t <= NCTR; ++t) row[t - 1] = T.DIFFT(K, t);
-    write_fmt(2, "10X I1 10(2X F9.4)", K, std::span<const double>(row));
+    write_fmt(2, "10X I1 10(2X F9.4)", K, fitted(std::span<const double>(row)));
   }
 
   // Flowing fractions and mass-transfer coefficients, one record per phase.
@@ -152,7 +152,8 @@ void read_tracer_definitions(ListReader& R) {
     T.FFDIF(K) = T.FFH(K) - T.FFL(K);
     std::vector<double> row(NCTR);
     for (int t = 1; t <= NCTR; ++t) row[t - 1] = T.RMTCT(K, t);
-    write_fmt(2, "10X I1 2(1X F12.4) 10(2X F12.4)", K, T.FFL(K), T.FFH(K), std::span<const double>(row));
+    write_fmt(2, "10X I1 2(1X F12.4) 10(2X F12.4)", K, fitted(T.FFL(K)), fitted(T.FFH(K)),
+              fitted(std::span<const double>(row)));
   }
 
   // Effective salinity of the adsorption.
@@ -193,7 +194,7 @@ void read_tracer_definitions(ListReader& R) {
             "/ 1X 'TRACER ADSORPTIONS:' / 2X 'TRACER NAME' 10X 'A1ADT' 10X 'A2ADT' 11X 'BADT' 5X 'IADIRV'");
   for (int t = 1; t <= NCTR; ++t)
     write_fmt(2, "5X A4 A4 1X F14.6 1X F14.6 1X F14.6 6X I5", tracer_name(t, 1), tracer_name(t, 2),
-              T.A1ADT(t), T.A2ADT(t), T.BADT(t), T.IADIRV(t));
+              fitted(T.A1ADT(t)), fitted(T.A2ADT(t)), fitted(T.BADT(t)), T.IADIRV(t));
 }
 
 /// Step 10: the polymer option; a polymer tracer that is not a water tracer switches it off.
@@ -221,10 +222,10 @@ void read_polymer(ListReader& R) {
   write_fmt(2, "1X 7X 'AP1' 7X 'AP2' 7X 'AP3' 4X 'SSLOPE' / 1X 4E10.3", P.AP1, P.AP2, P.AP3, P.SSLOPE);
   R.skip_comments();
   R.read("GAMMAC GAMHF POWN", P.GAMMAC, P.GAMHF, P.POWN);
-  write_fmt(2, "1X 4X 'GAMMAC' 4X ' GAMHF' 4X '  POWN' / 1X 2E10.3 F10.3", P.GAMMAC, P.GAMHF, P.POWN);
+  write_fmt(2, "1X 4X 'GAMMAC' 4X ' GAMHF' 4X '  POWN' / 1X 2E10.3 F10.3", P.GAMMAC, P.GAMHF, fitted(P.POWN));
   R.skip_comments();
   R.read("EPRPLY BRK CRK", P.EPRPLY, P.BRK, P.CRK);
-  write_fmt(2, "1X 4X 'EPRPLY' 4X '   BRK' 4X '   CRK' / 1X F10.3 2E10.3", P.EPRPLY, P.BRK, P.CRK);
+  write_fmt(2, "1X 4X 'EPRPLY' 4X '   BRK' 4X '   CRK' / 1X F10.3 2E10.3", fitted(P.EPRPLY), P.BRK, P.CRK);
   // The polymer's share of the pore space: its concentrations divide by it.
   check_read_value("READHC", "EPRPLY", P.EPRPLY, {0.0, 1.0, true, false, "ABOVE 0 AND AT MOST 1"}, 0);
   if (TRACERS.ITYPET(P.NPOLYT) != 1) {
@@ -282,7 +283,7 @@ void read_oil_dissolution(ListReader& R) {
       rec.read(R);
       std::vector<double> row{AQ.SRFT(J)};
       for (int K = 1; K <= NC; ++K) row.push_back(AQ.ROSWT(J, K));
-      write_fmt(2, "3X 11F10.6", std::span<const double>(row));
+      write_fmt(2, "3X 11F10.6", fitted(std::span<const double>(row)));
       // An oil of one component dissolves by the closed form of the equilibrium, which divides by
       // 1 - K and leaves no water in the aqueous phase from K = 1 on.
       if ((NC == 1 || C.NCDIST == 1) && !(AQ.ROSWT(J, 1) < 1.0))
@@ -306,7 +307,7 @@ void read_oil_dissolution(ListReader& R) {
   write_fmt(2, "5X 'LIMITED MASS TRANSFER RATES: RATEM(K)'");
   const auto cnames = component_name_halves();
   write_fmt(2, "3X 11(2X A4 A4)", std::span<const FixedString<4>>(cnames));
-  write_fmt(2, "3X 11F10.6", items(AQ.RATEM, NC));
+  write_fmt(2, "3X 11F10.6", fitted(items(AQ.RATEM, NC)));
 
   R.skip_comments();
   R.read("IFT G21 G22 G23 CHUH", IS.IFT, IS.G21, IS.G22, IS.G23, IS.CHUH);
@@ -356,7 +357,7 @@ void read_foam_table_model(ListReader& R) {
       2,
       "/ 5X 'CSLIM' 5X 'SOLIM' 5X 'SWLIM' 5X 'SGLIM' 6X 'VGLIM' 6X 'RMOBMI' / 4X F6.1 3(5X F5.3) 4X F7.4 5X "
       "F7.4",
-      F.CSLIM, F.SOLIM, F.SWLIM, F.SGLIM, F.VGLIM, F.RMOBMI);
+      fitted(F.CSLIM), fitted(F.SOLIM), fitted(F.SWLIM), fitted(F.SGLIM), fitted(F.VGLIM), fitted(F.RMOBMI));
   // The floor of the gas-foam mobility: the model divides the gas relative permeability by it.
   if (F.RMOBMI <= 0.0)
     readhc_refuse_value_at(R.value_place(5), "SMALLEST GAS-FOAM MOBILITY RMOBMI MUST BE ABOVE 0.", "  RMOBMI",
@@ -389,12 +390,13 @@ void read_foam_table_model(ListReader& R) {
   for (int IQ = 1; IQ <= F.NQUA; ++IQ) {
     R.skip_comments();
     R.read("TQUA", F.TQUA(IQ));
-    write_fmt(2, "/ 5X 'FOAM RESISTANCE FACTOR TABLE #' I2 / 11X 'TQUA (%)' / 10X F5.1", IQ, F.TQUA(IQ));
+    write_fmt(2, "/ 5X 'FOAM RESISTANCE FACTOR TABLE #' I2 / 11X 'TQUA (%)' / 10X F5.1", IQ,
+              fitted(F.TQUA(IQ)));
 
     R.skip_comments();
     R.read("TCON", values(&F.TCON(1, IQ), NCON));
     write_fmt(2, "/ 17X 'TCON (PPM)'");
-    write_fmt(2, "10X 6(5X F6.1)", items(&F.TCON(1, IQ), NCON));
+    write_fmt(2, "10X 6(5X F6.1)", fitted(items(&F.TCON(1, IQ), NCON)));
     for (int ic = 1; ic <= NCON; ++ic) F.TCON(ic, IQ) = F.TCON(ic, IQ) / PPM;
 
     R.skip_comments();
@@ -408,7 +410,7 @@ void read_foam_table_model(ListReader& R) {
       rec.read(R);
       std::vector<double> row(NCON);
       for (int ic = 1; ic <= NCON; ++ic) row[ic - 1] = F.TRES(IV, ic, IQ);
-      write_fmt(2, "5X F5.2 6(5X F6.1)", F.TVEL(IV, IQ), std::span<const double>(row));
+      write_fmt(2, "5X F5.2 6(5X F6.1)", fitted(F.TVEL(IV, IQ)), fitted(std::span<const double>(row)));
     }
   }
   for (int n = 1; n <= GRID.NB; ++n) {
@@ -425,7 +427,8 @@ void read_foam_mrf_model(ListReader& R) {
   R.skip_comments();
   R.read("CSTAR SOSTAR RFMAX VELGR SHRTN EPXLO", F.CSTAR, F.SOSTAR, F.RFMAX, F.VELGR, F.SHRTN, F.EPXLO);
   write_fmt(2, "/ 1X 'CSTAR (PPM)' 6X 'SOSTAR' 7X 'RFMAX' 7X 'VELGR' 7X 'SHRTN' 7X 'EPXLO' / 6(1X F11.4)",
-            F.CSTAR, F.SOSTAR, F.RFMAX, F.VELGR, F.SHRTN, F.EPXLO);
+            fitted(F.CSTAR), fitted(F.SOSTAR), fitted(F.RFMAX), fitted(F.VELGR), fitted(F.SHRTN),
+            fitted(F.EPXLO));
   // The thinned factor divides by VELGR and the band formula by EPXLO.
   if (F.VELGR <= 0.0)
     readhc_refuse_value_at(R.value_place(3), "REFERENCE GAS VELOCITY VELGR MUST BE ABOVE 0.", "  VELGR",
@@ -436,7 +439,7 @@ void read_foam_mrf_model(ListReader& R) {
   F.CSTAR = F.CSTAR / CONSTANTS.PPM;
   R.skip_comments();
   R.read("SWSTAR", F.SWSTAR);
-  write_fmt(2, "/ 5X ' SWSTAR ' / 1(5X F7.4)", F.SWSTAR);
+  write_fmt(2, "/ 5X ' SWSTAR ' / 1(5X F7.4)", fitted(F.SWSTAR));
   for (int n = 1; n <= GRID.NB; ++n) F.IFOAMTRK(n) = 0;
   F.IFOAMX = 0;
 }

@@ -231,7 +231,7 @@ void PoroeReader::read_section() {
     deck.skip_comments();
     deck.read(name, values(*flags, O.NPR));
     write_fmt(ECHO_UNIT, "9X 'TPR(DAY)' 4X A", name);
-    for (int i = 1; i <= O.NPR; ++i) write_fmt(ECHO_UNIT, PRINT_FLAG_ROW, O.TPR(i), (*flags)(i));
+    for (int i = 1; i <= O.NPR; ++i) write_fmt(ECHO_UNIT, PRINT_FLAG_ROW, fitted(O.TPR(i)), (*flags)(i));
   }
 
   // 9-11. Displacement unit, solver and its controls.
@@ -296,11 +296,11 @@ void PoroeReader::read_section() {
     write_fmt(ECHO_UNIT,
               "/ 3X 'STRXX_REF' 13X 'STRYY_REF' 13X 'STRZZ_REF' 13X 'STR_DEPTH' / "
               "1X F11.4 12X F11.4 12X F11.4 12X F11.4",
-              M.STRXX_REF, M.STRYY_REF, M.STRZZ_REF, M.STR_DEPTH);
+              fitted(M.STRXX_REF), fitted(M.STRYY_REF), fitted(M.STRZZ_REF), fitted(M.STR_DEPTH));
     deck.skip_comments();
     deck.read("STRXX_GRAD STRYY_GRAD STRZZ_GRAD", M.STRXX_GRAD, M.STRYY_GRAD, M.STRZZ_GRAD);
     write_fmt(ECHO_UNIT, "/ 3X 'STRXX_GRAD' 13X 'STRYY_GRAD' 13X 'STRZZ_GRAD' / 1X F12.4 12X F12.4 12X F12.4",
-              M.STRXX_GRAD, M.STRYY_GRAD, M.STRZZ_GRAD);
+              fitted(M.STRXX_GRAD), fitted(M.STRYY_GRAD), fitted(M.STRZZ_GRAD));
   } else {
     for (const BlockProperty& p : INITIAL_STRESSES) {
       M.*p.switch_value = read_flag(p.switch_name);

@@ -43,7 +43,7 @@ bool read_block_array(ListReader& deck, const BlockArrayInput& in, int form, con
   switch (form) {
     case ONE_VALUE:
       read_one_value(deck, in.name, block_values(value), order.nb());
-      write_fmt(ECHO_UNIT, in.one_value_format, value(1));
+      write_fmt(ECHO_UNIT, in.one_value_format, fitted(value(1)));
       return true;
     case BLOCK_LIST:
       read_block_list(deck, in.name, order, work.WORK, block_values(value));
@@ -52,7 +52,7 @@ bool read_block_array(ListReader& deck, const BlockArrayInput& in, int form, con
     case PER_LAYER:
       read_per_layer(deck, in.name, order, work.LAYVAL, block_values(value));
       remember_place(in.name, deck.record_place());
-      write_fmt(ECHO_UNIT, in.per_layer_format, items(work.LAYVAL, order.NZ));
+      write_fmt(ECHO_UNIT, in.per_layer_format, fitted(items(work.LAYVAL, order.NZ)));
       return true;
     case DATA_FILE: {
       ListReader& file = reader(open_block_file(in.file, in.form_switch, form));

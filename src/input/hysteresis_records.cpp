@@ -146,7 +146,7 @@ void read_hysteresis_records(ParamForms& in, const RockFluidLayout& layout) {
 
   deck.skip_comments();
   deck.read("SATTOLHYST ILAND", R.SATTOLHYST, R.ILAND);
-  write_fmt(ECHO_UNIT, layout.tolerance_echo, R.SATTOLHYST, R.ILAND);
+  write_fmt(ECHO_UNIT, layout.tolerance_echo, fitted(R.SATTOLHYST), R.ILAND);
   if (R.ILAND != 0 && R.ILAND != 1) readrs_refuse_value("ILAND", R.ILAND, "0 OR 1");
 
   if (R.ILAND == 1) {
@@ -160,12 +160,12 @@ void read_hysteresis_records(ParamForms& in, const RockFluidLayout& layout) {
 
   deck.skip_comments();
   deck.read("HYSTB", values(R.HYSTB, 3));
-  write_fmt(ECHO_UNIT, "/ 7X 'HYSTB1' 4X 'HYSTB2' 4X 'HYSTB3' / 1X 3(1X F9.2)", R.HYSTB);
+  write_fmt(ECHO_UNIT, "/ 7X 'HYSTB1' 4X 'HYSTB2' 4X 'HYSTB3' / 1X 3(1X F9.2)", fitted(R.HYSTB));
 
   if (R.IHYSTPH(1) == 4 || R.IHYSTPH(2) == 4 || R.IHYSTPH(3) == 3 || R.IHYSTPH(3) == 4) {
     deck.skip_comments();
     deck.read("HYSTA", values(R.HYSTA, 3));
-    write_fmt(ECHO_UNIT, "/ 7X 'HYSTA1' 4X 'HYSTA2' 4X 'HYSTA3' / 1X 3(1X F9.2)", R.HYSTA);
+    write_fmt(ECHO_UNIT, "/ 7X 'HYSTA1' 4X 'HYSTA2' 4X 'HYSTA3' / 1X 3(1X F9.2)", fitted(R.HYSTA));
   }
 
   // Three-phase water curve of the Larsen and Skauge water model; its record depends on the model.
@@ -175,19 +175,19 @@ void read_hysteresis_records(ParamForms& in, const RockFluidLayout& layout) {
       deck.read("PR12P3P E12P3P", R.PR12P3P, R.E12P3P);
       check_read_value("READRS", "PR12P3P", R.PR12P3P, FRACTION);
       check_read_value("READRS", "E12P3P", R.E12P3P, NON_NEGATIVE, 1);
-      write_fmt(ECHO_UNIT, "/ 1X 'PR12P3P' 5X 'E12P3P' / 1X F9.3 5X F9.3", R.PR12P3P, R.E12P3P);
+      write_fmt(ECHO_UNIT, "/ 1X 'PR12P3P' 5X 'E12P3P' / 1X F9.3 5X F9.3", R.PR12P3P, fitted(R.E12P3P));
     } else if (R.IPERM == 7) {
       deck.read("PR12P3P C112P3P C212P3P", R.PR12P3P, R.C112P3P, R.C212P3P);
       check_read_value("READRS", "PR12P3P", R.PR12P3P, FRACTION);
       write_fmt(ECHO_UNIT, "/ 1X 'PR12P3P' 5X 'C112P3P' 5X 'C212P3P' / 1X F9.3 2(5X F9.3)", R.PR12P3P,
-                R.C112P3P, R.C212P3P);
+                fitted(R.C112P3P), fitted(R.C212P3P));
     }
   }
 
   if (R.IHYSTPH(2) == 2) {
     deck.skip_comments();
     deck.read("HYSTWET2", R.HYSTWET2);
-    write_fmt(ECHO_UNIT, "/ 1X 'HYSTWET2' / 1X F9.3", R.HYSTWET2);
+    write_fmt(ECHO_UNIT, "/ 1X 'HYSTWET2' / 1X F9.3", fitted(R.HYSTWET2));
   }
 
   // The QVKR3P block carries the critical saturations itself.

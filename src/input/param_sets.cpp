@@ -64,9 +64,9 @@ std::string_view item_name(std::string_view names, int m) {
 
 void echo_param_values(const ParamSet& set, const double* v) {
   if (set.nopt == 2)
-    write_fmt(ECHO_UNIT, set.echo, items(v, set.k), *set.option[0], *set.option[1]);
+    write_fmt(ECHO_UNIT, set.echo, fitted(items(v, set.k)), *set.option[0], *set.option[1]);
   else
-    write_fmt(ECHO_UNIT, set.echo, items(v, set.k));
+    write_fmt(ECHO_UNIT, set.echo, fitted(items(v, set.k)));
 }
 
 bool READ_BLOCK_PARAMS(ParamForms& in, const ParamSet& set) {

@@ -214,8 +214,8 @@ void read_qvkr3p_records(ParamForms& in, const RockFluidLayout& layout) {
     check_read_value("READRS", "T1", P.T11, NON_NEGATIVE, 0);
     check_read_value("READRS", "T2", P.T2, NON_NEGATIVE, 2);
     check_read_value("READRS", "T3", P.T31, NON_NEGATIVE, 4);
-    write_fmt(ECHO_UNIT, "/ 8X 'T1' 6X 'Tau1' 6X 'T2' 6X 'Tau2' 6X 'T3' 6X 'Tau3' / 1X 6(1X F9.1)", P.T11,
-              P.T12, P.T2, P.TAU2, P.T31, P.T32);
+    write_fmt(ECHO_UNIT, "/ 8X 'T1' 6X 'Tau1' 6X 'T2' 6X 'Tau2' 6X 'T3' 6X 'Tau3' / 1X 6(1X F9.1)",
+              fitted(P.T11), fitted(P.T12), fitted(P.T2), fitted(P.TAU2), fitted(P.T31), fitted(P.T32));
   }
 }
 

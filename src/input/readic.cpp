@@ -129,7 +129,7 @@ void read_initial_state(const ReadicVariant& v) {
   R.skip_comments();
   R.read("TIME", RUNCONTROL.TIME);
   check_read_value("READIC", "TIME", RUNCONTROL.TIME, NON_NEGATIVE);
-  write_fmt(2, "/ 1X 'INIT. TIME(D)' / 1X F10.4", RUNCONTROL.TIME);
+  write_fmt(2, "/ 1X 'INIT. TIME(D)' / 1X F10.4", fitted(RUNCONTROL.TIME));
 
   // 2, 3. Initial pressure, an absolute pressure.
   R.skip_comments();
@@ -139,7 +139,7 @@ void read_initial_state(const ReadicVariant& v) {
     R.skip_comments();
     R.read("PRES", B.PRES(1));
     check_read_value("READIC", "PRES", B.PRES(1), POSITIVE);
-    write_fmt(2, "/ 1X 'INIT. PRES(PSIA)' / 1X F10.3", B.PRES(1));
+    write_fmt(2, "/ 1X 'INIT. PRES(PSIA)' / 1X F10.3", fitted(B.PRES(1)));
     for (int n = 2; n <= NB; ++n) B.PRES(n) = B.PRES(1);
   } else {
     if (L.IPINIT == 1) {

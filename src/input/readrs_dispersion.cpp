@@ -42,12 +42,12 @@ void readrs_dispersion(ListReader& deck, ReadrsWork&) {
     deck.read("DIFFM", values(row.data(), NC));
     check_read_values("READRS", "DIFFM", row, NON_NEGATIVE);
     for (int j = 1; j <= NC; ++j) D.DIFFM(i, j) = row[j - 1];
-    write_fmt(ECHO_UNIT, PHASE_LINE_FORMAT, i, items(row.data(), NC));
+    write_fmt(ECHO_UNIT, PHASE_LINE_FORMAT, i, fitted(items(row.data(), NC)));
   }
 
   deck.skip_comments();
   deck.read("TAU", GRID.TAU);
-  write_fmt(ECHO_UNIT, "/ 8X 'TAU' / 1X F10.3", GRID.TAU);
+  write_fmt(ECHO_UNIT, "/ 8X 'TAU' / 1X F10.3", fitted(GRID.TAU));
   if (!(GRID.TAU > 0.0)) {
     readrs_error_head("A NON-POSITIVE TORTUOSITY TAU WITH DISPERSION ON");
     stop_at_last_read();
@@ -62,13 +62,13 @@ void readrs_dispersion(ListReader& deck, ReadrsWork&) {
     deck.read("ALPHAL ALPHAT", D.ALPHAL(i), D.ALPHAT(i));
     check_read_value("READRS", "ALPHAL", D.ALPHAL(i), NON_NEGATIVE, 0);
     check_read_value("READRS", "ALPHAT", D.ALPHAT(i), NON_NEGATIVE, 1);
-    write_fmt(ECHO_UNIT, PHASE_LINE_FORMAT, i, D.ALPHAL(i), D.ALPHAT(i));
+    write_fmt(ECHO_UNIT, PHASE_LINE_FORMAT, i, fitted(D.ALPHAL(i)), fitted(D.ALPHAT(i)));
   }
 
   deck.skip_comments();
   deck.read("BETAL BETAT ALMAX ATMAX", D.BETAL, D.BETAT, D.ALMAX, D.ATMAX);
-  write_fmt(ECHO_UNIT, "/ 6X 'BETAL' 5X 'BETAT' 5X 'ALMAX' 5X 'ATMAX' / 1X F10.4 3( 1X F9.4 )", D.BETAL,
-            D.BETAT, D.ALMAX, D.ATMAX);
+  write_fmt(ECHO_UNIT, "/ 6X 'BETAL' 5X 'BETAT' 5X 'ALMAX' 5X 'ATMAX' / 1X F10.4 3( 1X F9.4 )",
+            fitted(D.BETAL), fitted(D.BETAT), fitted(D.ALMAX), fitted(D.ATMAX));
 }
 
 }  // namespace mrx

@@ -80,11 +80,11 @@ void read_cell_sizes(ListReader& deck, std::string_view name, int form, int n, A
                      std::string_view fmt) {
   if (form == 0) {
     read_one_value(deck, name, block_values(D), n);
-    write_fmt(ECHO_UNIT, fmt, D(1));
+    write_fmt(ECHO_UNIT, fmt, fitted(D(1)));
   } else {
     deck.skip_comments();
     deck.read(name, values(D, n));
-    write_fmt(ECHO_UNIT, fmt, items(D, n));
+    write_fmt(ECHO_UNIT, fmt, fitted(items(D, n)));
   }
 }
 
@@ -260,7 +260,7 @@ void readrs_block_sizes_and_depths(ListReader& deck, ReadrsWork& w) {
     }
     deck.skip_comments();
     deck.read("WIDTH", values(w.WIDTH, G.NX));
-    write_fmt(ECHO_UNIT, DY_FORMAT, items(w.WIDTH, G.NX));
+    write_fmt(ECHO_UNIT, DY_FORMAT, fitted(items(w.WIDTH, G.NX)));
     require_positive_sizes("WIDTH", w.WIDTH, G.NX);
     G.NB = G.NX * G.NY * G.NZ;
     for (int n = 1; n <= G.NB; ++n) G.DYB(n) = w.WIDTH((n + G.NZ - 1) / G.NZ);
@@ -298,7 +298,7 @@ void readrs_block_sizes_and_depths(ListReader& deck, ReadrsWork& w) {
       double D = 0.0;
       deck.skip_comments();
       deck.read("D", D);
-      write_fmt(ECHO_UNIT, TOP_DEPTH_FORMAT, D);
+      write_fmt(ECHO_UNIT, TOP_DEPTH_FORMAT, fitted(D));
       depths_from_top([D](int, int) { return D; });
       break;
     }
@@ -309,8 +309,9 @@ void readrs_block_sizes_and_depths(ListReader& deck, ReadrsWork& w) {
       double D = 0.0, THETAX = 0.0, THETAY = 0.0;
       deck.skip_comments();
       deck.read("D THETAX THETAY", D, THETAX, THETAY);
-      write_fmt(ECHO_UNIT, TOP_DEPTH_FORMAT, D);
-      write_fmt(ECHO_UNIT, "5X 'THETAX' 4X 'THETAY IN DEGREES' / 2X F9.4 1X F9.4", THETAX, THETAY);
+      write_fmt(ECHO_UNIT, TOP_DEPTH_FORMAT, fitted(D));
+      write_fmt(ECHO_UNIT, "5X 'THETAX' 4X 'THETAY IN DEGREES' / 2X F9.4 1X F9.4", fitted(THETAX),
+                fitted(THETAY));
       dipping_depths(D, THETAX, THETAY);
       break;
     }

@@ -61,17 +61,17 @@ void readrs_model_records(ListReader& deck, ReadrsWork& w) {
     deck.skip_comments();
     write_fmt(ECHO_UNIT, "/ 2X '-----               J-FUNCTION CAPILLARY PRESSURE IS CHOSEN  ----'");
     deck.read("EPC CPC", RP.EPC, RP.CPC);
-    write_fmt(ECHO_UNIT, "/ 8X 'EPC' 7X 'CPC' / 1X 2(1X F9.5)", RP.EPC, RP.CPC);
+    write_fmt(ECHO_UNIT, "/ 8X 'EPC' 7X 'CPC' / 1X 2(1X F9.5)", fitted(RP.EPC), fitted(RP.CPC));
   }
   if (RP.ICPRES != 0 || RP.ICAP != 0) {
     deck.skip_comments();
     if (COMPONENTS.NP <= THREE_PHASES) {
       deck.read("RIFTWO RIFTWG", RP.RIFTWO, RP.RIFTWG);
-      write_fmt(ECHO_UNIT, "/ 8X 'RIFTWO' 4X 'RIFTWG' / 1X 2(1X F9.5)", RP.RIFTWO, RP.RIFTWG);
+      write_fmt(ECHO_UNIT, "/ 8X 'RIFTWO' 4X 'RIFTWG' / 1X 2(1X F9.5)", fitted(RP.RIFTWO), fitted(RP.RIFTWG));
     } else {
       deck.read("RIFTWO RIFTWG RIFTWL", RP.RIFTWO, RP.RIFTWG, RP.RIFTWL);
-      write_fmt(ECHO_UNIT, "/ 8X 'RIFTWO' 4X 'RIFTWG' 4X 'RIFTWL' / 1X 3(1X F9.5)", RP.RIFTWO, RP.RIFTWG,
-                RP.RIFTWL);
+      write_fmt(ECHO_UNIT, "/ 8X 'RIFTWO' 4X 'RIFTWG' 4X 'RIFTWL' / 1X 3(1X F9.5)", fitted(RP.RIFTWO),
+                fitted(RP.RIFTWG), fitted(RP.RIFTWL));
     }
   }
 }

@@ -65,7 +65,7 @@ void readrs_solver_controls(ListReader& deck) {
   deck.skip_comments();
   deck.read("IPRESS IPREC METHSL OMEGA", S.IPRESS, S.IPREC, S.METHSL, S.OMEGA);
   write_fmt(ECHO_UNIT, "/ 5X 'IPRESS' 6X 'IPREC' 5X 'METHSL' 6X 'OMEGA' / 3( 9X I2 ) 7X F4.1", S.IPRESS,
-            S.IPREC, S.METHSL, S.OMEGA);
+            S.IPREC, S.METHSL, fitted(S.OMEGA));
   check_solver_method(S.IPRESS);
   // The iterative methods act only on these preconditioners and orders.
   if (S.IPRESS >= 3 && S.IPRESS <= 5) {

@@ -71,7 +71,7 @@ void read_element_array(ListReader& deck, const ElementArray& a, int form, int N
   if (form == ONE_VALUE) {
     read_one_value(deck, a.name, block_values(A), N);
     check_read_value("READRS", a.name, A(1), *a.allowed);
-    write_fmt(ECHO_UNIT, std::string(a.heading) + " / " + std::string(a.value), A(1));
+    write_fmt(ECHO_UNIT, std::string(a.heading) + " / " + std::string(a.value), fitted(A(1)));
     return;
   }
   if (form == BLOCK_LIST) {
@@ -188,7 +188,7 @@ void read_element_rock(ListReader& deck, int N) {
     *o.form = read_element_form(deck, o.form_name, false);
     if (*o.form == ONE_VALUE) {
       read_one_value(deck, o.name, block_values(*o.A), N);
-      write_fmt(ECHO_UNIT, std::string(PERM_X_HEADING) + " / " + std::string(PERM_VALUE), (*o.A)(1));
+      write_fmt(ECHO_UNIT, std::string(PERM_X_HEADING) + " / " + std::string(PERM_VALUE), fitted((*o.A)(1)));
     } else {
       deck.skip_comments();
       readrs_mesh_list_hint(deck, o.name, element_count(N));

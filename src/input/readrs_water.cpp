@@ -115,7 +115,7 @@ void readrs_rock_water_and_switches(ListReader& deck, ReadrsWork& w) {
     check_read_value("READRS", "DENO", RF.DENO, NON_NEGATIVE, 5);
   }
   write_fmt(ECHO_UNIT, "9X 'CW' 8X 'PW' 4X 'DENSWS' / 1X 2E10.3 F10.4 / 9X 'MW' 5X 'VISCW(CP)' / 1X 2F10.4",
-            RF.CW, RF.PW, RF.DENSWS, RF.MW, RF.VISCW);
+            RF.CW, RF.PW, fitted(RF.DENSWS), fitted(RF.MW), fitted(RF.VISCW));
   if (w.variant->fluid_constants)
     write_list(ECHO_UNIT, "VISCG,VISCO,DENG,DENO:", RF.VISCG, RF.VISCO, RF.DENG, RF.DENO);
 
@@ -123,14 +123,14 @@ void readrs_rock_water_and_switches(ListReader& deck, ReadrsWork& w) {
   deck.skip_comments();
   deck.read("TEMPF", RF.TEMPF);
   check_read_value("READRS", "TEMPF", RF.TEMPF, ABOVE_ABSOLUTE_ZERO_F);
-  write_fmt(ECHO_UNIT, "6X 'TEMPF(F)' / 1X F10.3", RF.TEMPF);
+  write_fmt(ECHO_UNIT, "6X 'TEMPF(F)' / 1X F10.3", fitted(RF.TEMPF));
   derive_reservoir_temperature();
 
   // Standard conditions.
   deck.skip_comments();
   deck.read("TFSTD PSTD", RF.TFSTD, RF.PSTD);
   check_read_value("READRS", "TFSTD", RF.TFSTD, ABOVE_ABSOLUTE_ZERO_F);
-  write_fmt(ECHO_UNIT, "6X 'TFSTD(F)' 3X 'PSTD(PSI)' / 1X 2F10.3", RF.TFSTD, RF.PSTD);
+  write_fmt(ECHO_UNIT, "6X 'TFSTD(F)' 3X 'PSTD(PSI)' / 1X 2F10.3", fitted(RF.TFSTD), fitted(RF.PSTD));
   derive_standard_temperature();
 
   // Run switches.

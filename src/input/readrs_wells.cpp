@@ -39,7 +39,7 @@ void read_completion_table(ListReader& deck, int L, std::string_view row_echo) {
   write_fmt(ECHO_UNIT, "/ 7X 'LW' 3X 'IWB' 6X 'IWC' 9X 'JWC' 9X 'KWC' 9X 'PIMULT'");
   for (int m = 1; m <= W.NWCOMPL(L); ++m) {
     deck.read("IWC JWC KWC PIMULT", W.IWC(L, m), W.JWC(L, m), W.KWC(L, m), W.PIMULT(L, m));
-    write_fmt(ECHO_UNIT, row_echo, L, m, W.IWC(L, m), W.JWC(L, m), W.KWC(L, m), W.PIMULT(L, m));
+    write_fmt(ECHO_UNIT, row_echo, L, m, W.IWC(L, m), W.JWC(L, m), W.KWC(L, m), fitted(W.PIMULT(L, m)));
     if (!in_range(W.IWC(L, m), GRID.NX) || !in_range(W.JWC(L, m), GRID.NY) ||
         !in_range(W.KWC(L, m), GRID.NZ)) {
       readrs_error_head("A WELL COMPLETION OUTSIDE THE RESERVOIR GRID");
@@ -118,7 +118,7 @@ void readrs_wells(ListReader& deck, ReadrsWork& w) {
   // The well index refuses a radius that its blocks cannot hold.
   for (int L = 1; L <= W.NW; ++L) remember_place(well_item("RW", L), deck.value_place(L - 1));
   write_fmt(ECHO_UNIT, "/ 9X 'NW' 1X 'WELL MODEL' / 8X I3 7X I3 / / 9X 'RW(FT)' / 10(2X F9.4)", W.NW,
-            W.IWMODEL, items(W.RW, W.NW));
+            W.IWMODEL, fitted(items(W.RW, W.NW)));
 
   write_fmt(ECHO_UNIT, "/ 1X 'WELL LOCATIONS:' / 9X 'LX' 8X 'LY' 6X 'IDIR' 3X 'LZ(FIRST)' 2X 'LZ(LAST)'");
   deck.skip_comments();

@@ -793,8 +793,8 @@ void halve_failed_step(StepAttempts& A) {
   RC.TIME = A.T0 + RC.DT;
   A.halvings += 1;
   RC.halved_steps += 1;
-  write_fmt(ECHO_UNIT, STEP_HALVED, A.T0, RC.DT, A.cause);
-  write_fmt(CONSOLE, STEP_HALVED, A.T0, RC.DT, A.cause);
+  write_fmt(ECHO_UNIT, STEP_HALVED, fitted(A.T0), RC.DT, A.cause);
+  write_fmt(CONSOLE, STEP_HALVED, fitted(A.T0), RC.DT, A.cause);
 }
 
 /// Stages 3-9 of the step that starts at T0, attempt after attempt until one succeeds.

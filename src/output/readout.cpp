@@ -70,11 +70,11 @@ std::vector<InputPlace> read_rows(ListReader& R, int& count, int capacity, bool 
     if (!timed)
       write_fmt(2, MONITOR_ROW, *f[0], *f[1]);
     else if (nflags == 4)
-      write_fmt(2, TIME_ROW, *row.time, *f[0], *f[1], *f[2], *f[3]);
+      write_fmt(2, TIME_ROW, fitted(*row.time), *f[0], *f[1], *f[2], *f[3]);
     else if (nflags == 5)
-      write_fmt(2, TIME_ROW, *row.time, *f[0], *f[1], *f[2], *f[3], *f[4]);
+      write_fmt(2, TIME_ROW, fitted(*row.time), *f[0], *f[1], *f[2], *f[3], *f[4]);
     else
-      write_fmt(2, TIME_ROW, *row.time, *f[0], *f[1], *f[2], *f[3], *f[4], *f[5], *f[6]);
+      write_fmt(2, TIME_ROW, fitted(*row.time), *f[0], *f[1], *f[2], *f[3], *f[4], *f[5], *f[6]);
   }
   if (warned) count = capacity;
   return places;
@@ -89,7 +89,7 @@ void check_order(const Array<double, 1>& t, int count, const char* label,
       write_fmt(2,
                 std::string("/, 1X, \"***** ERROR *****\", /, 1X, \"") + label +
                     "\", F11.3, \" IS <= PREVIOUS ONE\"",
-                t(i));
+                fitted(t(i)));
       stop_at(rows[std::size_t(i - 1)]);
     }
 }
@@ -128,7 +128,7 @@ void READOUT() {
   R.read("CREF", values(O.CREF, C.NC));
   write_fmt(2, "/, 4X, \"REFERENCE CONCENTRATIONS:\"");
   for (int k = 1; k <= C.NC; ++k)
-    write_fmt(2, "3X, A4, A4, 1X, F9.6", C.CNAME(k, 1), C.CNAME(k, 2), O.CREF(k));
+    write_fmt(2, "3X, A4, A4, 1X, F9.6", C.CNAME(k, 1), C.CNAME(k, 2), fitted(O.CREF(k)));
   for (int k = 1; k <= C.NC; ++k)
     if (!(O.CREF(k) > 0.0)) {
       write_fmt(

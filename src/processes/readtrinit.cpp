@@ -58,7 +58,7 @@ void read_initial_tracers() {
       double value = 0.0;
       R.read("TRTOT", value);
       write_entry_heading(ITRNUM);
-      write_fmt(2, "1X F10.4", value);
+      write_fmt(2, "1X F10.4", fitted(value));
       for (int n = 1; n <= NB; ++n) T.TRTOT(n, ITRNUM) = value;
     } else {
       R.read("TRTOT", values(&T.TRTOT(1, ITRNUM), NB));

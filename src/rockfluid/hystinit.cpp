@@ -30,7 +30,7 @@ constexpr const char* CRITICAL_SATURATION[3] = {"S1C", "S2C", "S3C"};
 
 /// The error block, then the stop naming the deck value `item` that caused it.
 [[noreturn]] void refuse(const char* reason, double value, const char* item) {
-  write_fmt(ECHO_UNIT, HYSTINIT_ERROR, reason, value);
+  write_fmt(ECHO_UNIT, HYSTINIT_ERROR, reason, fitted(value));
   stop_for_item(item);
 }
 

@@ -14,6 +14,10 @@
 // with IESOCF = 1, an injector whose stream has neither water nor hydrocarbon, and an injector without
 // a first completion block. The gas slot of the surface flash and of an injected stream is there
 // whatever NPM: the well streams and the flash keep three phase slots.
+//
+// The echo writes each record in the columns of its heading. A value that the record accepts but whose
+// fixed-point field cannot hold it (a gas rate of 1E+06 MSCF/D in F9.3, a producer's 10000 psia in
+// F9.4, an unchecked step control or tracer concentration) is written in the E form of the same width.
 #include <string>
 
 #include "core/format.hpp"
@@ -115,7 +119,8 @@ void read_step_controls(ListReader& deck) {
   deck.skip_comments();
   deck.read("DTMAX DTMIN DSLIM DPLIM DVLIM DMFACT", RC.DTMAX, RC.DTMIN, RC.DSLIM, RC.DPLIM, RC.DVLIM,
             RC.DMFACT);
-  write_fmt(ECHO_UNIT, STEP_CONTROL_ECHO, RC.DTMAX, RC.DTMIN, RC.DSLIM, RC.DPLIM, RC.DVLIM, RC.DMFACT);
+  write_fmt(ECHO_UNIT, STEP_CONTROL_ECHO, fitted(RC.DTMAX), fitted(RC.DTMIN), fitted(RC.DSLIM),
+            fitted(RC.DPLIM), fitted(RC.DVLIM), fitted(RC.DMFACT));
 }
 
 /// Clears the controls, rates and injected-stream properties of well w, its completion rates with
@@ -181,7 +186,7 @@ void read_type_record(ListReader& deck, WellRecord& r) {
         deck.read("PBH H2OFRAC NCOMP ISWITCH RATESC", W.PBH(w), W.H2OFRAC(w), r.NCOMP, W.ISWITCH(w),
                   W.RATESC(w));
         write_fmt(ECHO_UNIT, TYPE2_ECHO, w, r.code, W.PBH(w), W.H2OFRAC(w), r.NCOMP, W.ISWITCH(w),
-                  W.RATESC(w));
+                  fitted(W.RATESC(w)));
       }
       set_first_completion_pressure(w);
       W.H2OFW(w) = W.H2OFRAC(w);
@@ -189,8 +194,8 @@ void read_type_record(ListReader& deck, WellRecord& r) {
     case 4: {
       deck.read("QPSPEC(1) QPSPEC(3) NCOMP ISWITCH PBH RATESC", W.QPSPEC(w, 1), W.QPSPEC(w, 3), r.NCOMP,
                 W.ISWITCH(w), W.PBH(w), W.RATESC(w));
-      write_fmt(ECHO_UNIT, TYPE4_ECHO, w, r.code, W.QPSPEC(w, 1), W.QPSPEC(w, 3), r.NCOMP, W.ISWITCH(w),
-                W.PBH(w), W.RATESC(w));
+      write_fmt(ECHO_UNIT, TYPE4_ECHO, w, r.code, W.QPSPEC(w, 1), fitted(W.QPSPEC(w, 3)), r.NCOMP,
+                W.ISWITCH(w), W.PBH(w), fitted(W.RATESC(w)));
       W.QWPH(w, 1) = W.QPSPEC(w, 1);
       W.QWPH(w, 3) = W.QPSPEC(w, 3);
       const SurfaceRateStream s = surface_rate_stream(W.QPSPEC(w, 1), W.QPSPEC(w, 3));
@@ -204,13 +209,13 @@ void read_type_record(ListReader& deck, WellRecord& r) {
     }
     case -1:
       deck.read("QT ISWITCH PBH", W.QT(w), W.ISWITCH(w), W.PBH(w));
-      write_fmt(ECHO_UNIT, TYPE_M1_ECHO, w, r.code, W.QT(w), W.ISWITCH(w), W.PBH(w));
+      write_fmt(ECHO_UNIT, TYPE_M1_ECHO, w, r.code, W.QT(w), W.ISWITCH(w), fitted(W.PBH(w)));
       W.QTW(w) = W.QT(w);
       break;
     case -2:
       if (angle) {
         deck.read("PBH ANG", W.PBH(w), W.ANG(w));
-        write_fmt(ECHO_UNIT, TYPE_M2_ANGLE_ECHO, w, r.code, W.PBH(w), W.ANG(w));
+        write_fmt(ECHO_UNIT, TYPE_M2_ANGLE_ECHO, w, r.code, W.PBH(w), fitted(W.ANG(w)));
       } else {
         deck.read("PBH", W.PBH(w));
         write_fmt(ECHO_UNIT, TYPE_M2_ECHO, w, r.code, W.PBH(w));
@@ -272,7 +277,7 @@ void read_tracers(ListReader& deck, const WellRecord& r) {
     int t = 0;
     double conc = 0.0;
     read_numbered_line(deck, "TRACER", "TRACER TRINJC", T.NCTR, "TRACER LINE", l, r.w, t, conc);
-    write_fmt(ECHO_UNIT, "9X I2 4X A8 3X F15.5", t, T.NAMET(t), conc);
+    write_fmt(ECHO_UNIT, "9X I2 4X A8 3X F15.5", t, T.NAMET(t), fitted(conc));
     T.TRINJC(r.w, t) = conc;
     if (r.code == 1 || r.code == 4) injected_tracer_rate(r, t);
   }
@@ -365,7 +370,7 @@ void READTQ() {
   const double last_dt = RC.DT;
   deck.skip_comments();
   deck.read("TM DT NWELLS GORLIM WORLIM", RC.TM, RC.DT, NWELLS, W.GORLIM, W.WORLIM);
-  write_fmt(ECHO_UNIT, SEGMENT_ECHO, RC.TM, RC.DT, NWELLS, W.GORLIM, W.WORLIM);
+  write_fmt(ECHO_UNIT, SEGMENT_ECHO, fitted(RC.TM), fitted(RC.DT), NWELLS, W.GORLIM, W.WORLIM);
 
   // From the second segment on, the variable-width grids report the state the previous one reached
   // (a store taken here belongs to that segment, whose number it carries).

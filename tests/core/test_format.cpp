@@ -297,3 +297,66 @@ TEST(Format, OverflowWatchIsToldOfEveryFiniteRealItsFieldCannotHold) {
 
 }  // namespace
 }  // namespace mrx
+
+namespace mrx {
+namespace {
+
+// A value wrapped by fitted() keeps its F field while the field holds it and takes Ew.(w-6) in the
+// same columns beyond, up to values with a three-digit exponent; a field too narrow for an E form
+// widens to the F text's length; a plain double keeps the asterisks.
+// The texts are worked out from the edit descriptors: F9.3 holds 99999.999 (nine columns) and F9.4
+// 9999.9999; 1e5 in E9.3 is 0.100E+06, and a negative value drops the optional 0 (-.100E+05).
+TEST(Format, FittedRealsTakeAnEFieldOfTheSameWidthWhereTheirFFieldOverflows) {
+  struct Case {
+    const char* name;
+    const char* fmt;
+    double x;
+    const char* expect;
+  };
+  const Case CASES[] = {
+      {"F9.3, the largest that fits", "F9.3", 99999.999, "99999.999"},
+      {"F9.3, the next that does not", "F9.3", 100000.0, "0.100E+06"},
+      {"F9.3, rounding up past the field", "F9.3", 99999.9996, "0.100E+06"},
+      {"F9.3, a well rate bound", "F9.3", 1e9, "0.100E+10"},
+      {"F9.3, digits beyond the E field", "F9.3", 123456.0, "0.123E+06"},
+      {"F9.4, the largest that fits", "F9.4", 9999.9999, "9999.9999"},
+      {"F9.4, the next that does not", "F9.4", 10000.0, "0.100E+05"},
+      {"F9.4, a pressure bound", "F9.4", 50000.0, "0.500E+05"},
+      {"F9.3, a negative that fits", "F9.3", -9999.999, "-9999.999"},
+      {"F9.3, a negative that does not", "F9.3", -10000.0, "-.100E+05"},
+      {"F9.3, a three-digit exponent", "F9.3", 1e300, "0.100+301"},
+      {"F9.3, a negative three-digit exponent", "F9.3", -1e300, "-.100+301"},
+      {"F9.3, a tiny value stays fixed", "F9.3", 1e-300, "    0.000"},
+      {"F9.3, NaN as a plain double", "F9.3", std::numeric_limits<double>::quiet_NaN(), "      NaN"},
+      {"F7.2, the narrowest that changes", "F7.2", 1e5, "0.1E+06"},
+      {"F6.2, too narrow for an E field: widened", "F6.2", 1e5, "100000.00"},
+      {"F5.2, widened by one column", "F5.2", -100.0, "-100.00"},
+      {"F5.2, the largest that fits", "F5.2", 99.99, "99.99"},
+      {"F10.3, a water rate bound", "F10.3", 1e9, "0.1000E+10"},
+      {"F11.4 after a label", "'TM' F11.4", 1e6, "TM0.10000E+07"},
+      {"E9.3 is not an F item", "E9.3", 1e5, "0.100E+06"},
+      {"G10.3 as a plain double", "G10.3", 1e5, " 0.100E+06"},
+  };
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(format_text(c.fmt, fitted(c.x)), c.expect);
+  }
+  // The same values as plain doubles: Fortran's asterisks.
+  EXPECT_EQ(format_text("F9.3", 100000.0), "*********");
+  EXPECT_EQ(format_text("F9.4", -10000.0), "*********");
+  // A run, beside plain values; the watch is told of the plain overflow only.
+  const double v[] = {1.5, 1e5, 2.0};
+  Recorder r;
+  const OverflowWatch* before = set_overflow_watch(&r);
+  EXPECT_EQ(format_text("3(1X F9.3) / 1X F9.3 I3", fitted(std::span<const double>(v)), 1e5, 7),
+            "     1.500 0.100E+06     2.000\n *********  7");
+  set_overflow_watch(before);
+  ASSERT_EQ(r.told.size(), 1u);
+  EXPECT_EQ(r.told[0].value, 4u);
+  EXPECT_EQ(format_text("2F9.3", fitted(items(v, 2))), "    1.5000.100E+06");
+  // In a list-directed write a fitted value is a double.
+  EXPECT_EQ(list_text(fitted(0.5)), list_text(0.5));
+}
+
+}  // namespace
+}  // namespace mrx

@@ -395,3 +395,37 @@ TEST_F(Readrs, ModelOptionsWiderThanTheirFieldsAreStored) {
 
 }  // namespace
 }  // namespace mrx
+
+namespace mrx {
+namespace {
+
+struct ReadrsEcho : test::ReadrsRun {};
+
+// The reservoir echo at the edges of its fixed-point fields: a permeability in F10.3 holds 999999.999
+// and writes 1E+06 md as 0.1000E+07 (E10.4) in the same columns; a cell size in F10.4 holds 99999.9999
+// and writes 1E+05 ft as 0.1000E+06; the temperature in F10.3 writes 1E+06 F as 0.1000E+07.
+TEST_F(ReadrsEcho, ValuesBeyondTheirFixedFieldsTakeTheEFormOfTheSameWidth) {
+  using test::rg;
+  limits();
+  test::Deck d;
+  d.sizes = rg("0") + rg("99999.9999") + rg("0") + rg("1.0E5") + rg("0") + rg("10");
+  d.rock =
+      rg("0 0 0 0 0") + rg("0.2") + rg("0") + rg("999999.999") + rg("0") + rg("1.0E6") + rg("0") + rg("10");
+  d.water = test::Deck().water;
+  const std::string cold = rg("140") + rg("60 14.7");
+  d.water.replace(d.water.find(cold), cold.size(), rg("1.0E6") + rg("60 14.7"));
+  ASSERT_EQ(run(d.text()), 0);
+  const auto lines = echo();
+  const auto after = [&](const std::string& heading) {
+    const auto at = std::find(lines.begin(), lines.end(), heading);
+    return at == lines.end() || at + 1 == lines.end() ? std::string("(no " + heading + ")") : *(at + 1);
+  };
+  EXPECT_EQ(after("         DX(FEET)"), " 99999.9999");
+  EXPECT_EQ(after("         DY(FEET)"), " 0.1000E+06");
+  EXPECT_EQ(after("      PERMEABILITY IN X DIRECTION(MD)"), " 999999.999");
+  EXPECT_EQ(after("      PERMEABILITY IN Y DIRECTION(MD)"), " 0.1000E+07");
+  EXPECT_EQ(after("      TEMPF(F)"), " 0.1000E+07");
+}
+
+}  // namespace
+}  // namespace mrx

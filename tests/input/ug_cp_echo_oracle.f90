@@ -141,7 +141,12 @@ subroutine cp
 end subroutine
 subroutine solver(omega)
   double precision :: omega
-  write(*,'(/5X,"IPRESS",6X,"IPREC",5X,"METHSL",6X,"OMEGA"/3(9X,I2),7X,F4.1)') 1, 1, 1, omega
+  ! F4.1 has no room for an E form: a value it cannot hold is written at its own length (F0.1).
+  if (abs(omega) < 99.95d0) then
+    write(*,'(/5X,"IPRESS",6X,"IPREC",5X,"METHSL",6X,"OMEGA"/3(9X,I2),7X,F4.1)') 1, 1, 1, omega
+  else
+    write(*,'(/5X,"IPRESS",6X,"IPREC",5X,"METHSL",6X,"OMEGA"/3(9X,I2),7X,F0.1)') 1, 1, 1, omega
+  end if
   write(*,'(/6X,"ITMAX",5X,"LEVLIT",6X,"IDGTS",8X,"NS1",8X,"NS2",5X,"ZETAIT",5X,"SRELPR"/ &
       &6X,I5,2(9X,I2),2(4X,I7),2(2X,E9.2))') 100, 0, 0, 10, 10, 1d-6, epsilon(1d0)
 end subroutine

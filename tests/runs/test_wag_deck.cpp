@@ -232,3 +232,41 @@ TEST(WagDeck, ProducerTotalsOfTheNearCriticalGasYearConvergeAsTheStepFalls) {
 
 }  // namespace
 }  // namespace mrx
+
+namespace mrx {
+namespace {
+
+// The echo of the deck as bundled, run to day 4 (its first two segments cut to two days each): every
+// value it read prints, the gas-rate cap of 1E+06 MSCF/D of both type-4 records in the E form of its
+// F9.3 field (0.100E+07), which held nine asterisks before; the banner is the only line with an
+// asterisk.
+TEST(WagDeck, EchoShowsEveryValueItReadWithoutAsterisks) {
+  test::TempDir dir;
+  test::copy_deck("spe5_wag", dir.path);
+  const std::string deck = test::read_file(dir.path / "INPUT.DAT");
+  test::write_file(dir.path / "INPUT.DAT",
+                   test::edited(cut_after(deck, "CC   YEAR 3: TM(D)"),
+                                {{"  365.0    1.0    2    0.0    0.0", "  2.0    1.0    2    0.0    0.0"},
+                                 {"  730.0    1.0    1    0.0    0.0", "  4.0    1.0    1    0.0    0.0"}}));
+  const test::RunResult r = test::run_mrx(dir.path);
+  ASSERT_EQ(r.exit_code, 0) << r.console;
+  const auto lines = test::read_lines(dir.path / "TEST.ECH");
+  ASSERT_GT(lines.size(), 5u);
+  // The banner: five lines framed by asterisks.
+  for (std::size_t n = 0; n < 5; ++n) EXPECT_EQ(lines[n].rfind(" **", 0), 0u) << lines[n];
+  for (std::size_t n = 5; n < lines.size(); ++n)
+    EXPECT_EQ(lines[n].find('*'), std::string::npos) << "line " << n + 1 << ": " << lines[n];
+  const std::string HEADING =
+      "   WELL NO.  INJECTOR WATER RATE(STB/D) GAS RATE(MSCF/D)     NCOMP   ISWITCH      PBHC(PSI)      "
+      "RATESC";
+  std::vector<std::string> records;
+  for (std::size_t n = 0; n + 1 < lines.size(); ++n)
+    if (lines[n] == HEADING) records.push_back(lines[n + 1]);
+  EXPECT_EQ(records, std::vector<std::string>({"          1         4  0.450E+05           0.000             "
+                                               "    0         1 10000.000       0.100E+07",
+                                               "          1         4  0.000E+00       12000.000             "
+                                               "    3         1 10000.000       0.100E+07"}));
+}
+
+}  // namespace
+}  // namespace mrx

@@ -260,6 +260,68 @@ TEST_F(ReadtqRecords, EveryTypeCodeStoresItsControlsAndEchoesItsRecord) {
   }
 }
 
+// Values at the edges of their echo fields: the largest that the F field holds prints as it always did,
+// the next takes the E form of the same width, and so does the bound of the value's range (1E+09 for
+// a rate, 50000 psia for a pressure). The lines are laid out by hand from the record formats: a gas
+// rate in F10.3 (E10.4 beyond 999999.999), RATESC in F9.3 (E9.3 beyond 99999.999), a producer's
+// pressure limit in F9.4 (E9.3 beyond 9999.9999).
+TEST_F(ReadtqRecords, ValuesBeyondTheirFixedFieldsEchoInTheEFormOfTheSameWidth) {
+  struct Case {
+    const char* name;
+    std::string record;
+    std::string heading, line;
+  };
+  const std::string TYPE4 =
+      "   WELL NO.  INJECTOR WATER RATE(STB/D) GAS RATE(MSCF/D)     NCOMP   ISWITCH      PBHC(PSI)      "
+      "RATESC";
+  const std::string TYPE2 = "   WELL NO.  INJECTOR PBH(PSIA) H2O FRAC.    NCOMP    ISWITCH    RATESC";
+  const std::string TYPE_M1 = "   WELL NO.  PRODUCER QT(MOL/D)   ISWITCH PBH(PSIA)";
+  const Case CASES[] = {
+      {"4, the largest rates that fit", rg("1 4") + rg("45000.0 999999.999 0 1 50000.0 99999.999"), TYPE4,
+       "          1         4  0.450E+05      999999.999                 0         1 50000.000       "
+       "99999.999"},
+      {"4, the next rates", rg("1 4") + rg("45000.0 1.0E6 0 1 50000.0 1.0E5"), TYPE4,
+       "          1         4  0.450E+05      0.1000E+07                 0         1 50000.000       "
+       "0.100E+06"},
+      {"4, the rate bounds", rg("1 4") + rg("45000.0 1.0E9 0 1 50000.0 1.0E9"), TYPE4,
+       "          1         4  0.450E+05      0.1000E+10                 0         1 50000.000       "
+       "0.100E+10"},
+      {"2, the largest cap that fits", rg("1 2") + rg("3800.0 1.0 0 0 99999.999"), TYPE2,
+       "          1         2  3800.000    1.0000         0         0 99999.999"},
+      {"2, the next cap", rg("1 2") + rg("3800.0 1.0 0 0 100000.0"), TYPE2,
+       "          1         2  3800.000    1.0000         0         0 0.100E+06"},
+      {"2, the cap bound", rg("1 2") + rg("3800.0 1.0 0 0 1.0E9"), TYPE2,
+       "          1         2  3800.000    1.0000         0         0 0.100E+10"},
+      {"-1, the largest limit that fits", rg("2 -1") + rg("-300.0 1 9999.9999"), TYPE_M1,
+       "          2        -1 -0.300E+03         1 9999.9999"},
+      {"-1, the next limit", rg("2 -1") + rg("-300.0 1 10000.0"), TYPE_M1,
+       "          2        -1 -0.300E+03         1 0.100E+05"},
+      {"-1, the pressure bound", rg("2 -1") + rg("-300.0 1 50000.0"), TYPE_M1,
+       "          2        -1 -0.300E+03         1 0.500E+05"},
+  };
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(c.name);
+    setup();
+    ASSERT_EQ(run(segment("10.0 1.0 1 0.0 0.0") + c.record), 0);
+    EXPECT_EQ(echo(), cat({HEAD_10_DAYS, STEP_CONTROLS, {c.heading, c.line}}));
+  }
+  // The segment record (TM in F11.4, DT in F9.4) and the step controls (F9.5), which the reader does
+  // not bound but DTMAX and DTMIN, at the largest values that fit and beyond.
+  const std::string SEGMENT_HEAD = "         TM(D)     DT(D) NWELLS GORLIM(MSCF/STB) WORLIM(STB/STB)";
+  const std::string STEP_HEAD = "      DTMAX(D)  DTMIN(D)  DSLIM     DPLIM     DVLIM    DMFACT";
+  setup();
+  ASSERT_EQ(run(rg("999999.9999 9999.9999 0 0.0 0.0") +
+                    rg("999.99999 0.01 999.99999 999.99999 999.99999 999.99999") +
+                    rg("1.0E6 1.0E4 0 0.0 0.0") + rg("999.99999 0.01 1000.0 1000.0 1000.0 1000.0"),
+                2),
+            0);
+  EXPECT_EQ(echo(), std::vector<std::string>(
+                        {"", SEGMENT_HEAD, " 999999.99999999.9999         0     0.000000E+00    0.000000E+00",
+                         "", STEP_HEAD, "  999.99999   0.01000 999.99999 999.99999 999.99999 999.99999", "",
+                         SEGMENT_HEAD, " 0.10000E+070.100E+05         0     0.000000E+00    0.000000E+00", "",
+                         STEP_HEAD, "  999.99999   0.01000 0.100E+04 0.100E+04 0.100E+04 0.100E+04"}));
+}
+
 TEST_F(ReadtqRecords, SegmentsInTurnUntilTheEndRecord) {
   setup();
   auto& W = WELLS;
