@@ -52,6 +52,7 @@
 // passed over by skip_lines() are no record. Every item read alone ("IPERM", "NSTSKIP", not the
 // values of a list nor "XGP(7)") is remembered where it was read (remember_place), so a routine that
 // finds the value at fault after the readers can name its line (stop_for_item).
+#include <array>
 #include <cstdio>
 #include <span>
 #include <string>
@@ -67,6 +68,8 @@ namespace mrx {
 
 /// Characters of a value that a message shows.
 constexpr std::size_t MAX_FOUND_CHARS = 40;
+/// The last values of a record that a message of numbers left unread names.
+constexpr std::size_t MAX_KEPT_SHOWN = 8;
 
 /// One target of a read: a run of `count` values of one kind stored from `p` on.
 struct ReadTarget {
@@ -174,14 +177,22 @@ class ListReader {
   void remember_scalar_items(std::string_view names, std::span<const ReadTarget> targets) const;
 
   bool next_line(std::string& out);  ///< false at end of file; strips the line end and a trailing CR
-  [[noreturn]] void fail(std::string_view what) const;
+  /// Stops the run with the fault `what` at the current line; a fault of a record of the deck, read as
+  /// `record_names`, adds the hint of a short or shifted record (short_record_hint).
+  [[noreturn]] void fail(std::string_view what, std::string_view record_names = {}) const;
+  /// The line after a read fault of the deck record `names`: record_hint when the fault is on the line
+  /// of its first value, else that the lines of the record above the fault may be missing numbers.
+  std::string short_record_hint(std::string_view names) const;
   /// A record of one whole line (title, raw line, an empty read) has just been read.
   void one_line_record();
   /// Value k of the current record was taken from the current line.
   void note_value_line(long k);
-  /// The record `names` has taken its last value, ending at `pos` of the current line with
-  /// `copies_left` copies of a repeated value not taken: warns of the numbers left unread there.
-  void warn_numbers_left(std::string_view names, std::size_t pos, int copies_left, std::string_view repeated);
+  /// Value `position` of item `item` of the current record took `copies` copies of a value written
+  /// `text` (a null value when `null`): kept for the messages of numbers left unread.
+  void keep_value(std::size_t item, int position, int copies, bool null, std::string_view text);
+  /// The record `rec` has taken its last value: refuses it when numbers are left unread on its last
+  /// line and a comma between two digits split it, else warns of those numbers.
+  void check_numbers_left(const Record& rec);
 
   std::FILE* f_ = nullptr;
   std::string name_;
@@ -205,6 +216,16 @@ class ListReader {
   /// Where the values of the last record stand: (index of the first value on a line, that line), one
   /// entry per line that gave values, in order.
   std::vector<std::pair<long, int>> value_lines_;
+  /// The last values of the current record, for the messages of numbers left unread (a ring).
+  struct KeptValue {
+    std::size_t item = 0;  ///< the target
+    int position = 0;      ///< the first element of the target it went to
+    int copies = 1;        ///< the elements it went to
+    bool null = false;
+    std::string text;  ///< as the file holds it, cut after MAX_FOUND_CHARS + 1 characters
+  };
+  std::array<KeptValue, MAX_KEPT_SHOWN> kept_;
+  long kept_count_ = 0;  ///< values the current record has taken
 };
 
 /// Forgets the lines warned about and the warnings waiting for the echo file (a fresh process state;
