@@ -13,7 +13,8 @@
 // or "..", a doubled quote standing for one, continued over line ends) or a word that ends at a
 // separator; a FixedString<N> receives its first N characters, padded with blanks.
 //
-// Every fault stops the run with one message line:
+// Every fault stops the run with one message line (and, for a record of the deck, a hint line after
+// it: short_record_hint):
 //   " *** INPUT ERROR: FILE <file>, LINE <n>: <what>"
 // where <n> is line() at the fault (the line holding the bad value, or the last line of the file at an
 // early end) and <what> is one of
@@ -30,19 +31,27 @@
 // (or "...: FILE CANNOT BE READ" when it exists, "...: FILE IS A DIRECTORY" for a directory).
 //
 // Numbers left unread. A record that has taken all its values while its last line goes on with more
-// numbers (an item too many, or "2,500.0" read as 2 and 500.0) is read as the rule says, and warned
-// about on the echo file of the run and on the console:
+// numbers is refused when a comma between two digits stands in the record or right after its last
+// value ("2,500.0" would be read as 2 and 500.0, "0,20" as 0 and 20), at the comma's line:
+//   " *** INPUT ERROR: FILE <file>, LINE <n>: A COMMA BETWEEN TWO DIGITS IN '<text>' LEAVES MORE
+//   NUMBERS THAN THE RECORD READS", then " *** THE RECORD WOULD TAKE: <kept>", " *** AND LEAVE UNREAD:
+//   <numbers>" and the line that a comma separates values. A comma between values that the record
+//   takes all of is a separator as any other. Otherwise (an item too many) the record is read as the
+//   rule says, and warned about on the echo file of the run and on the console:
 //
 //    ***** WARNING *****
 //    MORE NUMBERS ON A LINE THAN ITS RECORD READS: FILE <file>, LINE <n>
 //    RECORD READ: <names>
+//    VALUES KEPT: <kept>
 //    NUMBERS LEFT UNREAD: <numbers>
+// <kept> are the last MAX_KEPT_SHOWN values the record took, as the file holds them: "NX = 10, DX(1) TO
+// DX(3) = 3*0.2, Y = (NULL)", with "..., " before them when it took more.
 // <numbers> are the numbers that follow the last value taken, as the line holds them (cut as a found
 // value is), up to the first word that is no number, a quoted text or a slash: text after the numbers
 // is a comment and stays allowed, and so does anything after a slash. Copies of a repeated value r*v
 // that the record did not take count as numbers left unread ("2 COPIES OF 5*0.2", "1 COPY OF 2*4"). A line is
 // warned about once per run, however often it is read (the start-up scan of the recurrent data and READTQ
-// read the same lines). A warning found before the echo file is open (the dimension section, the mesh)
+// read the same lines). A warning found before the echo file is open (the dimension section)
 // goes to the console at once and to the echo file at the first read after it opens.
 //
 // Places. A reader remembers where its last record came from (record_place) and the line of each of its
