@@ -81,6 +81,22 @@ bool is_separator(char c) {
   return c == ' ' || c == '\t' || c == ',';
 }
 
+/// A comma at `pos` of `line` with a digit on each side: a decimal or a thousands comma as often as a
+/// separator.
+bool digit_comma(std::string_view line, std::size_t pos) {
+  return pos > 0 && pos + 1 < line.size() && line[pos] == ',' && is_digit(line[pos - 1]) &&
+         is_digit(line[pos + 1]);
+}
+
+/// The text around position `pos` of `line` up to the blanks, tabs or slashes on either side: "5,000.0".
+std::string_view word_around(std::string_view line, std::size_t pos) {
+  const auto stops = [](char c) { return is_blank(c) || c == '/'; };
+  std::size_t first = pos, end = pos;
+  while (first > 0 && !stops(line[first - 1])) --first;
+  while (end < line.size() && !stops(line[end])) ++end;
+  return line.substr(first, end - first);
+}
+
 /// [+-]digits, nothing else, within the 32-bit range.
 bool parse_int(std::string_view s, int& v) {
   if (!s.empty() && s[0] == '+') s.remove_prefix(1);
@@ -150,37 +166,15 @@ void forget_read_warnings() {
   waiting_warnings().clear();
 }
 
-void ListReader::warn_numbers_left(std::string_view names, std::size_t pos, int copies_left,
-                                   std::string_view repeated) {
-  const auto [first, end] = numbers_after(buf_, pos);
-  if (first == end && copies_left <= 0) return;
-  if (!warned_lines().emplace(name_, line_).second) return;
-  std::string left;
-  if (copies_left > 0)
-    left = std::to_string(copies_left) + (copies_left == 1 ? " COPY OF " : " COPIES OF ") +
-           shown_value(repeated);
-  if (first != end) {
-    if (!left.empty()) left += ", ";
-    left += shown_value(std::string_view(buf_).substr(first, end - first));
-  }
-  const std::string lines[] = {
-      "",
-      " ***** WARNING *****",
-      " MORE NUMBERS ON A LINE THAN ITS RECORD READS: FILE " + name_ + ", LINE " + std::to_string(line_),
-      " RECORD READ: " + std::string(names),
-      " NUMBERS LEFT UNREAD: " + left,
-  };
-  const int echo = open_echo_unit();
-  write_waiting_warnings();
-  for (const std::string& line : lines) {
-    write_line(CONSOLE, escape_unprintable(line));
-    if (echo != 0)
-      write_line(echo, line);
-    else
-      waiting_warnings().push_back(line);
-  }
-  // The warning is no error block: a stop that follows still copies its own block to the console.
-  stop_watch::input_read();
+void ListReader::keep_value(std::size_t item, int position, int copies, bool null, std::string_view text) {
+  KeptValue& v = kept_[std::size_t(kept_count_ % long(MAX_KEPT_SHOWN))];
+  v.item = item;
+  v.position = position;
+  v.copies = copies;
+  v.null = null;
+  // One character beyond what a message shows, so that the cut shows.
+  if (!null) v.text.assign(text.substr(0, std::min(text.size(), MAX_FOUND_CHARS + 1)));
+  ++kept_count_;
 }
 
 ListReader::ListReader(const std::string& path, std::string name) : name_(std::move(name)) {
@@ -268,7 +262,7 @@ void stop_at_last_read(std::string_view text) {
   stop_at(last_reader->record_place(), text);
 }
 
-void ListReader::fail(std::string_view what) const {
+void ListReader::fail(std::string_view what, std::string_view record_names) const {
   std::string text =
       " *** INPUT ERROR: FILE " + name_ + ", LINE " + std::to_string(line_) + ": " + std::string(what);
   // The hint is for a list that ended early: the end of the file, or a word (a comment line) where a
@@ -277,8 +271,23 @@ void ListReader::fail(std::string_view what) const {
   const bool word = found != std::string_view::npos && found + 7 < what.size() &&
                     ((what[found + 7] >= 'A' && what[found + 7] <= 'Z') ||
                      (what[found + 7] >= 'a' && what[found + 7] <= 'z'));
-  if (!fault_hint_.empty() && (word || what.starts_with("END OF FILE"))) text += "\n *** " + fault_hint_;
+  if (!fault_hint_.empty() && (word || what.starts_with("END OF FILE")))
+    text += "\n *** " + fault_hint_;
+  else if (!record_names.empty() && keeps_names_)
+    text += "\n" + short_record_hint(record_names);
   stop_run(text);
+}
+
+std::string ListReader::short_record_hint(std::string_view names) const {
+  // The line of the record's first value; none taken: the line at fault.
+  const int first = value_lines_.empty() ? line_ : value_lines_.front().second;
+  if (first >= line_) return record_hint(names, line_);
+  const std::string a = std::to_string(first);
+  const std::string lines =
+      first + 1 == line_ ? "LINE " + a : "LINES " + a + " TO " + std::to_string(line_ - 1);
+  return " *** READ AS THE RECORD " + std::string(names) + " FROM LINE " + a + ": IF LINE " +
+         std::to_string(line_) + " HOLDS A COMMENT OR ANOTHER RECORD, " + lines +
+         " MAY BE MISSING NUMBERS, OR A LINE ABOVE LINE " + a + " MAY BE MISSING OR EXTRA (SEE docs/deck.md)";
 }
 
 bool ListReader::next_line(std::string& out) {
@@ -340,32 +349,55 @@ struct ListReader::Record {
   std::size_t item = 0;
   int position = 0;
 
+  // The first comma between two digits that the record passed over, and the text around it.
+  int comma_line = 0;
+  std::string comma_text;
+
   Record(ListReader& reader, std::string_view n, std::span<const ReadTarget> t)
       : r(reader), names(n), targets(t), line(reader.buf_) {}
 
-  std::string item_name() const {
+  std::string item_name() const { return name_of(item, position); }
+
+  /// The name of value `pos` (0-based) of item `it`: "NX", or "DX(7)" for a Values target.
+  std::string name_of(std::size_t it, int pos) const {
     std::size_t k = 0, i = 0;
     std::string_view word;
     while (i < names.size()) {
       while (i < names.size() && is_blank(names[i])) ++i;
       const std::size_t start = i;
       while (i < names.size() && !is_blank(names[i])) ++i;
-      if (i > start && k++ == item) {
+      if (i > start && k++ == it) {
         word = names.substr(start, i - start);
         break;
       }
     }
-    std::string s = word.empty() ? "ITEM " + std::to_string(item + 1) : std::string(word);
-    if (targets[item].indexed) s += "(" + std::to_string(position + 1) + ")";
+    std::string s = word.empty() ? "ITEM " + std::to_string(it + 1) : std::string(word);
+    if (targets[it].indexed) s += "(" + std::to_string(pos + 1) + ")";
+    return s;
+  }
+
+  /// The last values the record took, as the file holds them: "NX = 10, NY = 10, NZ = 3"; "..., "
+  /// first when it took more than MAX_KEPT_SHOWN; "DX(1) TO DX(3) = 3*0.2" for the copies of a value.
+  std::string kept_values() const {
+    const long n = r.kept_count_, first = std::max(0L, n - long(MAX_KEPT_SHOWN));
+    std::string s = first > 0 ? "..., " : "";
+    for (long k = first; k < n; ++k) {
+      const KeptValue& v = r.kept_[std::size_t(k % long(MAX_KEPT_SHOWN))];
+      if (k > first) s += ", ";
+      s += name_of(v.item, v.position);
+      if (v.copies > 1) s += " TO " + name_of(v.item, v.position + v.copies - 1);
+      s += " = " + (v.null ? std::string("(NULL)") : shown_value(v.text));
+    }
     return s;
   }
 
   [[noreturn]] void bad_value(const char* what) const {
-    r.fail(std::string("EXPECTED ") + what + " FOR " + item_name() + ", FOUND '" + shown_value(found) + "'");
+    r.fail(std::string("EXPECTED ") + what + " FOR " + item_name() + ", FOUND '" + shown_value(found) + "'",
+           names);
   }
 
   void fetch_line() {
-    if (!r.next_line(r.buf_)) r.fail("END OF FILE WHILE READING " + item_name());
+    if (!r.next_line(r.buf_)) r.fail("END OF FILE WHILE READING " + item_name(), names);
     pos = 0;
   }
 
@@ -383,6 +415,10 @@ struct ListReader::Record {
       }
       const char c = line[pos];
       if (c == ',') {
+        if (comma_line == 0 && digit_comma(line, pos)) {
+          comma_line = r.line_;
+          comma_text = word_around(line, pos);
+        }
         ++pos;
         if (after_comma) return Null;
         after_comma = true;
@@ -536,6 +572,7 @@ struct ListReader::Record {
         const int n = 1 + std::min(repeats_left, t.count - i - 1);
         repeats_left -= n - 1;
         if (g == Value) store(t, i, n);
+        r.keep_value(item, i, n, g == Null, found);
         i += n;
         k += n;
       }
@@ -543,6 +580,55 @@ struct ListReader::Record {
     return true;
   }
 };
+
+void ListReader::check_numbers_left(const Record& rec) {
+  const int copies_left = rec.null_value ? 0 : rec.repeats_left;
+  const auto [first, end] = numbers_after(buf_, rec.pos);
+  if (first == end && copies_left <= 0) return;
+  std::string left;
+  if (copies_left > 0)
+    left = std::to_string(copies_left) + (copies_left == 1 ? " COPY OF " : " COPIES OF ") +
+           shown_value(rec.found);
+  if (first != end) {
+    if (!left.empty()) left += ", ";
+    left += shown_value(std::string_view(buf_).substr(first, end - first));
+  }
+  // A comma between two digits in the record, or right after its last value, split a number ("0,20",
+  // "5,000.0") as likely as it separated two: the record would take a wrong value, so it is refused.
+  int comma_line = rec.comma_line;
+  std::string comma_text = rec.comma_text;
+  if (comma_line == 0 && digit_comma(buf_, rec.pos)) {
+    comma_line = line_;
+    comma_text = word_around(buf_, rec.pos);
+  }
+  if (comma_line != 0)
+    stop_run(" *** INPUT ERROR: FILE " + name_ + ", LINE " + std::to_string(comma_line) +
+             ": A COMMA BETWEEN TWO DIGITS IN '" + shown_value(comma_text) +
+             "' LEAVES MORE NUMBERS THAN THE RECORD READS\n *** THE RECORD WOULD TAKE: " + rec.kept_values() +
+             "\n *** AND LEAVE UNREAD: " + left +
+             "\n *** A COMMA SEPARATES VALUES: A DECIMAL POINT IS A PERIOD (0.20) AND A NUMBER HAS NO "
+             "THOUSANDS SEPARATOR (5000.0)");
+  if (!warned_lines().emplace(name_, line_).second) return;
+  const std::string lines[] = {
+      "",
+      " ***** WARNING *****",
+      " MORE NUMBERS ON A LINE THAN ITS RECORD READS: FILE " + name_ + ", LINE " + std::to_string(line_),
+      " RECORD READ: " + std::string(rec.names),
+      " VALUES KEPT: " + rec.kept_values(),
+      " NUMBERS LEFT UNREAD: " + left,
+  };
+  const int echo = open_echo_unit();
+  write_waiting_warnings();
+  for (const std::string& line : lines) {
+    write_line(CONSOLE, escape_unprintable(line));
+    if (echo != 0)
+      write_line(echo, line);
+    else
+      waiting_warnings().push_back(line);
+  }
+  // The warning is no error block: a stop that follows still copies its own block to the console.
+  stop_watch::input_read();
+}
 
 void ListReader::read_items(std::string_view names, std::span<const ReadTarget> targets) {
   long items = 0;
@@ -558,8 +644,9 @@ void ListReader::read_items(std::string_view names, std::span<const ReadTarget> 
   record_first_ = line_ + 1;
   last_reader = this;
   write_waiting_warnings();
+  kept_count_ = 0;
   Record rec(*this, names, targets);
-  if (rec.run()) warn_numbers_left(names, rec.pos, rec.null_value ? 0 : rec.repeats_left, rec.found);
+  if (rec.run()) check_numbers_left(rec);
   record_last_ = line_;
   record_first_ = value_lines_.empty() ? record_last_ : value_lines_.front().second;
   if (keeps_names_) named_records_.push_back({record_first_, record_last_, std::string(names)});

@@ -13,7 +13,8 @@
 // or "..", a doubled quote standing for one, continued over line ends) or a word that ends at a
 // separator; a FixedString<N> receives its first N characters, padded with blanks.
 //
-// Every fault stops the run with one message line:
+// Every fault stops the run with one message line (and, for a record of the deck, a hint line after
+// it: short_record_hint):
 //   " *** INPUT ERROR: FILE <file>, LINE <n>: <what>"
 // where <n> is line() at the fault (the line holding the bad value, or the last line of the file at an
 // early end) and <what> is one of
@@ -30,19 +31,27 @@
 // (or "...: FILE CANNOT BE READ" when it exists, "...: FILE IS A DIRECTORY" for a directory).
 //
 // Numbers left unread. A record that has taken all its values while its last line goes on with more
-// numbers (an item too many, or "2,500.0" read as 2 and 500.0) is read as the rule says, and warned
-// about on the echo file of the run and on the console:
+// numbers is refused when a comma between two digits stands in the record or right after its last
+// value ("2,500.0" would be read as 2 and 500.0, "0,20" as 0 and 20), at the comma's line:
+//   " *** INPUT ERROR: FILE <file>, LINE <n>: A COMMA BETWEEN TWO DIGITS IN '<text>' LEAVES MORE
+//   NUMBERS THAN THE RECORD READS", then " *** THE RECORD WOULD TAKE: <kept>", " *** AND LEAVE UNREAD:
+//   <numbers>" and the line that a comma separates values. A comma between values that the record
+//   takes all of is a separator as any other. Otherwise (an item too many) the record is read as the
+//   rule says, and warned about on the echo file of the run and on the console:
 //
 //    ***** WARNING *****
 //    MORE NUMBERS ON A LINE THAN ITS RECORD READS: FILE <file>, LINE <n>
 //    RECORD READ: <names>
+//    VALUES KEPT: <kept>
 //    NUMBERS LEFT UNREAD: <numbers>
+// <kept> are the last MAX_KEPT_SHOWN values the record took, as the file holds them: "NX = 10, DX(1) TO
+// DX(3) = 3*0.2, Y = (NULL)", with "..., " before them when it took more.
 // <numbers> are the numbers that follow the last value taken, as the line holds them (cut as a found
 // value is), up to the first word that is no number, a quoted text or a slash: text after the numbers
 // is a comment and stays allowed, and so does anything after a slash. Copies of a repeated value r*v
 // that the record did not take count as numbers left unread ("2 COPIES OF 5*0.2", "1 COPY OF 2*4"). A line is
 // warned about once per run, however often it is read (the start-up scan of the recurrent data and READTQ
-// read the same lines). A warning found before the echo file is open (the dimension section, the mesh)
+// read the same lines). A warning found before the echo file is open (the dimension section)
 // goes to the console at once and to the echo file at the first read after it opens.
 //
 // Places. A reader remembers where its last record came from (record_place) and the line of each of its
@@ -52,6 +61,7 @@
 // passed over by skip_lines() are no record. Every item read alone ("IPERM", "NSTSKIP", not the
 // values of a list nor "XGP(7)") is remembered where it was read (remember_place), so a routine that
 // finds the value at fault after the readers can name its line (stop_for_item).
+#include <array>
 #include <cstdio>
 #include <span>
 #include <string>
@@ -67,6 +77,8 @@ namespace mrx {
 
 /// Characters of a value that a message shows.
 constexpr std::size_t MAX_FOUND_CHARS = 40;
+/// The last values of a record that a message of numbers left unread names.
+constexpr std::size_t MAX_KEPT_SHOWN = 8;
 
 /// One target of a read: a run of `count` values of one kind stored from `p` on.
 struct ReadTarget {
@@ -174,14 +186,22 @@ class ListReader {
   void remember_scalar_items(std::string_view names, std::span<const ReadTarget> targets) const;
 
   bool next_line(std::string& out);  ///< false at end of file; strips the line end and a trailing CR
-  [[noreturn]] void fail(std::string_view what) const;
+  /// Stops the run with the fault `what` at the current line; a fault of a record of the deck, read as
+  /// `record_names`, adds the hint of a short or shifted record (short_record_hint).
+  [[noreturn]] void fail(std::string_view what, std::string_view record_names = {}) const;
+  /// The line after a read fault of the deck record `names`: record_hint when the fault is on the line
+  /// of its first value, else that the lines of the record above the fault may be missing numbers.
+  std::string short_record_hint(std::string_view names) const;
   /// A record of one whole line (title, raw line, an empty read) has just been read.
   void one_line_record();
   /// Value k of the current record was taken from the current line.
   void note_value_line(long k);
-  /// The record `names` has taken its last value, ending at `pos` of the current line with
-  /// `copies_left` copies of a repeated value not taken: warns of the numbers left unread there.
-  void warn_numbers_left(std::string_view names, std::size_t pos, int copies_left, std::string_view repeated);
+  /// Value `position` of item `item` of the current record took `copies` copies of a value written
+  /// `text` (a null value when `null`): kept for the messages of numbers left unread.
+  void keep_value(std::size_t item, int position, int copies, bool null, std::string_view text);
+  /// The record `rec` has taken its last value: refuses it when numbers are left unread on its last
+  /// line and a comma between two digits split it, else warns of those numbers.
+  void check_numbers_left(const Record& rec);
 
   std::FILE* f_ = nullptr;
   std::string name_;
@@ -205,6 +225,16 @@ class ListReader {
   /// Where the values of the last record stand: (index of the first value on a line, that line), one
   /// entry per line that gave values, in order.
   std::vector<std::pair<long, int>> value_lines_;
+  /// The last values of the current record, for the messages of numbers left unread (a ring).
+  struct KeptValue {
+    std::size_t item = 0;  ///< the target
+    int position = 0;      ///< the first element of the target it went to
+    int copies = 1;        ///< the elements it went to
+    bool null = false;
+    std::string text;  ///< as the file holds it, cut after MAX_FOUND_CHARS + 1 characters
+  };
+  std::array<KeptValue, MAX_KEPT_SHOWN> kept_;
+  long kept_count_ = 0;  ///< values the current record has taken
 };
 
 /// Forgets the lines warned about and the warnings waiting for the echo file (a fresh process state;

@@ -77,8 +77,7 @@ std::string place_line(const InputPlace& p) {
 void record_line(const InputPlace& p) {
   const std::string names = deck_record_read_at(p);
   if (names.empty()) return;
-  write_console_and_echo(" *** READ AS THE RECORD " + names + ": IF LINE " + std::to_string(p.first_line) +
-                         " HOLDS ANOTHER RECORD, A LINE ABOVE IT IS MISSING OR EXTRA (SEE docs/deck.md)");
+  write_console_and_echo(record_hint(names, p.first_line));
 }
 
 [[noreturn]] void stop_with(std::string_view text, const InputPlace* where, int exit_code,
@@ -179,6 +178,11 @@ std::string escape_unprintable(std::string_view text) {
     }
   }
   return out;
+}
+
+std::string record_hint(std::string_view names, int line) {
+  return " *** READ AS THE RECORD " + std::string(names) + ": IF LINE " + std::to_string(line) +
+         " HOLDS ANOTHER RECORD, A LINE ABOVE IT IS MISSING OR EXTRA (SEE docs/deck.md)";
 }
 
 std::string place_text(const InputPlace& p) {

@@ -46,6 +46,11 @@ struct InputPlace {
 /// The place as messages write it: "FILE <file>, LINE <n>" (", LINES <a> TO <b>" for a record over lines).
 std::string place_text(const InputPlace& where);
 
+/// The line after a value of the deck that was refused or could not be read, read as the record `names`
+/// from line `line`: " *** READ AS THE RECORD <names>: IF LINE <line> HOLDS ANOTHER RECORD, A LINE ABOVE
+/// IT IS MISSING OR EXTRA (SEE docs/deck.md)".
+std::string record_hint(std::string_view names, int line);
+
 /// Writes the stop text (when not empty; '\n' separates its lines) to the console and the echo file, or
 /// copies the error block just written to the console, and ends the run with a non-zero exit.
 [[noreturn]] void stop_run(std::string_view text = {}, int exit_code = 1);

@@ -151,6 +151,8 @@ struct SolverGroup {
                               ///< pass would otherwise be taken again from its start (0 never), ITER_SOLVE
   bool first_pass_went_on = false;  ///< whether the first pass of the last solve went on beyond ITMAX,
                                     ///< stopping_test
+  bool itmax_told = false;          ///< whether the solve under way has said that it goes on beyond ITMAX (no
+                                    ///< further message of its iteration limit), stopping_test, ITER_SOLVE
   double start_relres = 0.0;        ///< RELRES of the first stopping test of the last pass, stopping_test
   double best_relres = 0.0;         ///< the smallest RELRES of the last pass, stopping_test
   int best_iteration = 0;           ///< NITLIN of the test of best_relres, stopping_test

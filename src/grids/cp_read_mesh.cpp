@@ -12,6 +12,7 @@
 #include "core/units.hpp"
 #include "data/cp_lattice.hpp"
 #include "data/groups.hpp"
+#include "data/unit_numbers.hpp"
 #include "grids/cp_cell.hpp"
 #include "grids/grids.hpp"
 #include "grids/mesh_counts.hpp"
@@ -23,7 +24,7 @@ namespace {
 constexpr const char* MESH_FILE = "MESH.TXT";
 
 void mesh_error_head(std::string_view reason) {
-  write_fmt(CONSOLE, "1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE READ_CP_MESH DUE TO' 1X A",
+  write_fmt(ECHO_UNIT, "1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE READ_CP_MESH DUE TO' 1X A",
             reason);
 }
 
@@ -36,10 +37,10 @@ void require_lattice_fits() {
       ncell <= S.NBM)
     return;
   mesh_error_head("CELL COUNTS OF MESH.TXT OUTSIDE 1 TO THE ARRAY SIZES");
-  write_fmt(CONSOLE,
+  write_fmt(ECHO_UNIT,
             "9X 'NX' 8X 'NY' 8X 'NZ' / 7X I4 6X I4 6X I4 / 8X 'NXM' 7X 'NYM' 7X 'NZM' / 7X I4 2(6X I4)", G.NX,
             G.NY, G.NZ, S.NXM, S.NYM, S.NZM);
-  write_fmt(CONSOLE, "1X 'NX*NY*NZ =' I12 3X 'NBM =' I12", ncell, S.NBM);
+  write_fmt(ECHO_UNIT, "1X 'NX*NY*NZ =' I12 3X 'NBM =' I12", ncell, S.NBM);
   stop_at_last_read();
 }
 
@@ -91,7 +92,7 @@ void require_one_handed(const Place& place_of_cell) {
       }
   if (!(std::abs(sum) > 0.0) || !std::isfinite(sum_abs)) {
     mesh_error_head("A MESH.TXT LATTICE WITHOUT A FINITE VOLUME");
-    write_fmt(CONSOLE, "1X 'SUM OF THE SIGNED CELL VOLUMES =' 1X ES12.4E2", sum);
+    write_fmt(ECHO_UNIT, "1X 'SUM OF THE SIGNED CELL VOLUMES =' 1X ES12.4E2", sum);
     stop_run();
   }
   const double small = CP_SMALL_FRACTION * sum_abs / (double(NX) * NY * NZ);
@@ -102,7 +103,7 @@ void require_one_handed(const Place& place_of_cell) {
         if (std::abs(v) < small || (v > 0.0) == (sum > 0.0)) continue;
         mesh_error_head("AN INVERTED CELL IN MESH.TXT");
         write_fmt(
-            CONSOLE,
+            ECHO_UNIT,
             "1X 'CELL (' I4 ',' I4 ',' I4 ')' 1X 'HAS SIGNED VOLUME' 1X ES12.4E2 1X 'AGAINST' 1X ES12.4E2 "
             "1X 'OF THE GRID' / 1X 'ITS DEPTH AT NODE (' I4 ',' I4 ',' I4 ') IS ON THE LINE NAMED BELOW'",
             i, j, k, v, sum, i, j, k);
@@ -129,7 +130,7 @@ void READ_CP_MESH() {
   R.read("ICPTYPE", ICPTYPE);
   if (ICPTYPE != 0 && ICPTYPE != 1) {
     mesh_error_head("IMPROPER VALUE OF ICPTYPE IN MESH.TXT");
-    write_fmt(CONSOLE, "1X 'ICPTYPE =' I6 3X '(ALLOWED: 0 OR 1)'", ICPTYPE);
+    write_fmt(ECHO_UNIT, "1X 'ICPTYPE =' I6 3X '(ALLOWED: 0 OR 1)'", ICPTYPE);
     stop_at_last_read();
   }
   R.skip_lines(1);

@@ -10,6 +10,7 @@
 #include "data/grid.hpp"
 #include "data/sizes.hpp"
 #include "data/ugrid.hpp"
+#include "data/unit_numbers.hpp"
 
 namespace mrx {
 
@@ -75,11 +76,11 @@ void require_every_vertex_used(const char* routine) {
     for (int a = 1; a <= U.NVEN(e); ++a) used(U.NVE(a, e)) = 1;
   for (int v = 1; v <= U.NOV; ++v) {
     if (used(v) != 0) continue;
-    write_fmt(CONSOLE,
+    write_fmt(ECHO_UNIT,
               "1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE ' A ' DUE TO' / "
               "1X 'A VERTEX OF MESH.TXT IN NO ELEMENT'",
               routine);
-    write_fmt(CONSOLE, "1X 'VERTEX' I10", v);
+    write_fmt(ECHO_UNIT, "1X 'VERTEX' I10", v);
     stop_run();
   }
   used.fill(0);

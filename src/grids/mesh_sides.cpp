@@ -7,6 +7,7 @@
 #include "core/format.hpp"
 #include "core/units.hpp"
 #include "data/ugrid.hpp"
+#include "data/unit_numbers.hpp"
 #include "grids/ug30_elements.hpp"
 
 namespace mrx {
@@ -81,7 +82,7 @@ void MeshSidesCheck::add(int e, const InputPlace& record) {
 }
 
 void MeshSidesCheck::head(const char* reason) const {
-  write_fmt(CONSOLE, "1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE ' A ' DUE TO' / 1X A",
+  write_fmt(ECHO_UNIT, "1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE ' A ' DUE TO' / 1X A",
             routine_, reason);
 }
 
@@ -91,7 +92,7 @@ void MeshSidesCheck::element_line(int e) const {
   text += ", VERTICES";
   for (int a = 1; a <= UGRID.NVEN(e); ++a) text += " " + std::to_string(listed_vertex(e, a, solid_));
   text += ": " + place_text(places_.at(std::size_t(e)));
-  write_fmt(CONSOLE, "1X 'ELEMENT' I10 A", e, text);
+  write_fmt(ECHO_UNIT, "1X 'ELEMENT' I10 A", e, text);
 }
 
 void MeshSidesCheck::refuse_twice(int earlier, int e) const {
@@ -106,7 +107,7 @@ void MeshSidesCheck::refuse_side(const Key<4>& side, int n, const SideHolders& h
               : "AN EDGE OF MESH.TXT IN MORE THAN TWO ELEMENTS");
   std::string vertices;
   for (int j = 0; j < n; ++j) vertices += " " + std::to_string(side[std::size_t(j)]);
-  write_fmt(CONSOLE, "1X A",
+  write_fmt(ECHO_UNIT, "1X A",
             std::string(solid_ ? "VERTICES OF THE FACE:" : "VERTICES OF THE EDGE:") + vertices);
   element_line(held.first);
   element_line(held.second);

@@ -19,6 +19,7 @@
 #include "data/grid.hpp"
 #include "data/sizes.hpp"
 #include "data/ugrid.hpp"
+#include "data/unit_numbers.hpp"
 #include "grids/grids.hpp"
 #include "grids/mesh_arrays.hpp"
 #include "grids/mesh_counts.hpp"
@@ -33,7 +34,7 @@ constexpr int CONFIRM_UNIT = 206;
 
 /// The banner and the reason of a refused mesh, on the console.
 void mesh_error_head(const std::string& reason) {
-  write_fmt(CONSOLE,
+  write_fmt(ECHO_UNIT,
             "1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE READ_UG20_MESH DUE TO' / 1X A",
             reason);
 }
@@ -42,7 +43,7 @@ void mesh_error_head(const std::string& reason) {
 void require_positive_count(const char* name, int n) {
   if (n >= 1) return;
   mesh_error_head(std::string(name) + " OF MESH.TXT LESS THAN 1");
-  write_fmt(CONSOLE, "1X A ' =' I10", name, n);
+  write_fmt(ECHO_UNIT, "1X A ' =' I10", name, n);
   stop_at_last_read();
 }
 
@@ -50,7 +51,7 @@ void require_positive_count(const char* name, int n) {
 void require_count_fits(const char* name, int n, const char* room_name, long room) {
   if (n <= room) return;
   mesh_error_head(std::string(name) + " OF MESH.TXT EXCEEDS " + room_name);
-  write_fmt(CONSOLE, "1X A ' =' I10 ', ' A ' =' I10", name, n, room_name, int(room));
+  write_fmt(ECHO_UNIT, "1X A ' =' I10 ', ' A ' =' I10", name, n, room_name, int(room));
   stop_at_last_read();
 }
 
@@ -103,7 +104,7 @@ void read_element(ListReader& R, int e, MeshSidesCheck& sides) {
     const int v = U.NVE(a, e);
     if (v >= 1 && v <= U.NOV) continue;
     mesh_error_head("A VERTEX NUMBER OF MESH.TXT OUTSIDE 1 TO NOV");
-    write_fmt(CONSOLE, "1X 'ELEMENT' I10 ', NVE(' I1 ') =' I10 ', NOV =' I10", e, a, v, U.NOV);
+    write_fmt(ECHO_UNIT, "1X 'ELEMENT' I10 ', NVE(' I1 ') =' I10 ', NOV =' I10", e, a, v, U.NOV);
     stop_at(R.value_place(a - 1));
   }
   const Shape shape = element_shape(e);
@@ -113,7 +114,7 @@ void read_element(ListReader& R, int e, MeshSidesCheck& sides) {
   }
   mesh_error_head(shape == Shape::ZeroArea ? "AN ELEMENT OF MESH.TXT OF ZERO AREA"
                                            : "A FOLDED ELEMENT OF MESH.TXT");
-  write_fmt(CONSOLE, "1X 'ELEMENT' I10", e);
+  write_fmt(ECHO_UNIT, "1X 'ELEMENT' I10", e);
   stop_at(R.record_place());
 }
 
@@ -165,7 +166,7 @@ void READ_UG20_MESH() {
   R.read("DZMESH", U.DZMESH);
   if (!(U.DZMESH > 0.0)) {
     mesh_error_head("DZMESH OF MESH.TXT NOT POSITIVE");
-    write_fmt(CONSOLE, "1X 'DZMESH =' ES14.6", U.DZMESH);
+    write_fmt(ECHO_UNIT, "1X 'DZMESH =' ES14.6", U.DZMESH);
     stop_at_last_read();
   }
   R.skip_lines(4);
@@ -183,7 +184,7 @@ void READ_UG20_MESH() {
     R.read("NVEN(" + std::to_string(e) + ")", U.NVEN(e));
     if (U.NVEN(e) == 3 || U.NVEN(e) == 4) continue;
     mesh_error_head("A VERTEX COUNT NVEN OF MESH.TXT NOT 3 OR 4");
-    write_fmt(CONSOLE, "1X 'ELEMENT' I10 ', NVEN =' I10", e, U.NVEN(e));
+    write_fmt(ECHO_UNIT, "1X 'ELEMENT' I10 ', NVEN =' I10", e, U.NVEN(e));
     stop_at_last_read();
   }
   R.skip_lines(5);

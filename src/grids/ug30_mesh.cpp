@@ -27,6 +27,7 @@
 #include "data/grid.hpp"
 #include "data/sizes.hpp"
 #include "data/ugrid.hpp"
+#include "data/unit_numbers.hpp"
 #include "grids/grids.hpp"
 #include "grids/mesh_arrays.hpp"
 #include "grids/mesh_counts.hpp"
@@ -89,7 +90,7 @@ void ALLOC_UG30() {
 
 /// The banner and the reason of a refused mesh, on the console.
 void mesh_error_head(const std::string& reason) {
-  write_fmt(CONSOLE,
+  write_fmt(ECHO_UNIT,
             "1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE READ_UG30_MESH DUE TO' / 1X A",
             reason);
 }
@@ -155,14 +156,14 @@ void read_element(ListReader& R, int e, MeshSidesCheck& sides) {
     const int v = U.NVE(a, e);
     if (v < 1 || v > U.NOV) {
       mesh_error_head("A VERTEX NUMBER OF MESH.TXT OUTSIDE 1 TO NOV");
-      write_fmt(CONSOLE, "1X 'ELEMENT' I10 ', ' A ', VERTEX' I2 ' =' I10 ', NOV =' I10", e, ug30_type_name(n),
-                a, v, U.NOV);
+      write_fmt(ECHO_UNIT, "1X 'ELEMENT' I10 ', ' A ', VERTEX' I2 ' =' I10 ', NOV =' I10", e,
+                ug30_type_name(n), a, v, U.NOV);
       stop_at(R.value_place(a - 1));
     }
     for (int b = 1; b < a; ++b) {
       if (U.NVE(b, e) != v) continue;
       mesh_error_head("A VERTEX NUMBER REPEATED IN AN ELEMENT OF MESH.TXT");
-      write_fmt(CONSOLE, "1X 'ELEMENT' I10 ', ' A ', VERTEX' I2 ' =' I10", e, ug30_type_name(n), a, v);
+      write_fmt(ECHO_UNIT, "1X 'ELEMENT' I10 ', ' A ', VERTEX' I2 ' =' I10", e, ug30_type_name(n), a, v);
       stop_at(R.value_place(a - 1));
     }
   }
@@ -177,7 +178,7 @@ void read_element(ListReader& R, int e, MeshSidesCheck& sides) {
   }
   mesh_error_head(shape == Shape::ZeroVolume ? "AN ELEMENT OF MESH.TXT OF ZERO VOLUME"
                                              : "A FOLDED ELEMENT OF MESH.TXT");
-  write_fmt(CONSOLE, "1X 'ELEMENT' I10 ', ' A", e, ug30_type_name(n));
+  write_fmt(ECHO_UNIT, "1X 'ELEMENT' I10 ', ' A", e, ug30_type_name(n));
   stop_at(R.record_place());
 }
 
@@ -203,18 +204,18 @@ void READ_UG30_MESH() {
     if (!bad) continue;
     mesh_error_head(std::string(count_names[k]) +
                     (k == 0 ? " OF MESH.TXT LESS THAN 1" : " OF MESH.TXT NEGATIVE"));
-    write_fmt(CONSOLE, "1X A ' =' I10", count_names[k], counts[k]);
+    write_fmt(ECHO_UNIT, "1X A ' =' I10", count_names[k], counts[k]);
     stop_at(R.value_place(k));
   }
   if (U.NOV > SIZES.NBM) {
     mesh_error_head("NOV OF MESH.TXT EXCEEDS NBM");
-    write_fmt(CONSOLE, "1X 'NOV =' I10 ', NBM =' I10", U.NOV, SIZES.NBM);
+    write_fmt(ECHO_UNIT, "1X 'NOV =' I10 ', NBM =' I10", U.NOV, SIZES.NBM);
     stop_at(R.value_place(0));
   }
   const long noe = long(U.NTET) + U.NPRISM + U.NHEX + U.NPYR;
   if (noe < 1 || noe > long(G.CF.size())) {
     mesh_error_head(noe < 1 ? "NOE OF MESH.TXT LESS THAN 1" : "NOE OF MESH.TXT EXCEEDS THE EXTENT OF CF");
-    write_fmt(CONSOLE, "1X 'NOE = NTET + NPRISM + NHEX + NPYR =' I12 ', THE EXTENT OF CF =' I10", noe,
+    write_fmt(ECHO_UNIT, "1X 'NOE = NTET + NPRISM + NHEX + NPYR =' I12 ', THE EXTENT OF CF =' I10", noe,
               long(G.CF.size()));
     stop_at(R.record_place());
   }

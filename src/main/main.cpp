@@ -279,10 +279,11 @@ void start_up(MainLocalState& L) {
   auto& T = TIMERS;
   // 1-3. Size limits and shared arrays.
   const int IGEOM_DIM = allocate_from_the_limits();
+  // 5-8. Clocks, version tag, result files: opened before the mesh, so that a fault of the mesh file
+  // writes its error block in TEST.ECH as every other fault of the input does.
+  open_run_files();
   // 4. Mesh of the non-Cartesian grid types.
   read_mesh(L);
-  // 5-8. Clocks, version tag, result files.
-  open_run_files();
   // 9-13. Fluid, process options and output control.
   read_fluid_and_output_control(L);
   // 14. Reservoir section.

@@ -94,7 +94,10 @@ void ECHALL(const Array<int, 1>& IPARM, const Array<double, 1>& RPARM, int ICALL
     write_fmt(CONSOLE, "10X 'RPARM(' I1 ') =' E15.8 4X '(' A ')'", i, RPARM(i), RPARM_NAMES[i - 1]);
 }
 
-void ITER_ERROR(int IER, const char* NAME) {
+namespace {
+
+/// The message block of ITER_ERROR; `more`, when not empty, is one line more before the closing stars.
+void write_iter_message(int IER, const char* NAME, const std::string& more) {
   const auto& S = SOLVER;
   if (IER == 0 || (IER < 0 && S.LEVEL < 0) || (IER > 0 && S.LEVEL < 1)) return;
   const int NOUT = CONSOLE;
@@ -110,7 +113,33 @@ void ITER_ERROR(int IER, const char* NAME) {
               "1X 'SINCE MACHINE PRECISION SRELPR = ' E10.3 / 1X 'ZETA RESET TO ' E10.3",
               S.ZETA, SRELPR, CONSTANTS.C500 * SRELPR);
   }
+  if (!more.empty()) write_fmt(NOUT, "1X A", more);
   write_fmt(NOUT, "/ 1X 60('*') /");
+}
+
+/// The message of a pass at its iteration limit, once a solve: the first pass of a solve that is carried
+/// on says so, with the iterations the solve may take in all, and the solve writes no other (neither at
+/// the end of that budget nor at the limit of a later pass); a solve that ends there is told as before.
+void report_iteration_limit(int N, const char* NAME) {
+  auto& S = SOLVER;
+  if (S.itmax_told) return;
+  // The first pass goes on itself, or the solve carries it on from its last or its best iterate
+  // (first_pass_goes_on, ITER_SOLVE).
+  const bool goes_on =
+      S.first_pass_budget > S.NITLIN && (long(S.kept_iterate.size()) >= N || S.best_iteration != 0);
+  if (!goes_on) {
+    write_iter_message(1, NAME, {});
+    return;
+  }
+  S.itmax_told = true;
+  write_iter_message(
+      1, NAME, "THE SOLVE GOES ON, TO AT MOST " + std::to_string(S.first_pass_budget) + " ITERATIONS IN ALL");
+}
+
+}  // namespace
+
+void ITER_ERROR(int IER, const char* NAME) {
+  write_iter_message(IER, NAME, {});
 }
 
 void ITER_REPORT(int N, CVec Y) {
@@ -146,7 +175,7 @@ StopTest stopping_test(int N, CVec Y, double RNORM, const char* NAME, int& IER) 
     S.best_iteration = S.NITLIN;
   }
   if (S.NITLIN < S.ITMAX_W) return StopTest::Go;
-  ITER_ERROR(1, NAME);
+  report_iteration_limit(N, NAME);
   if (first_pass_goes_on(N, Y)) return StopTest::Go;
   IER = 1;
   S.ZETA = S.RELRES;

@@ -84,8 +84,10 @@ enum class StopTest { Go, Converged, Limit, Breakdown };
 /// The stopping test of every method: RELRES := RNORM / RHSNORM, the report at LEVEL 2 or more, then a
 /// breakdown (IER -2 under the routine's name) when RELRES is not a finite number, converged when
 /// ZETA > RELRES; otherwise at NITLIN >= ITMAX_W the limit: IER 1 under the routine's name and
-/// ZETA := RELRES. Keeps the first RELRES of the solve (start_relres) and the smallest one with its
-/// NITLIN (best_relres, best_iteration).
+/// ZETA := RELRES. A solve writes one message of its limit: the first pass of a solve that goes on says
+/// so ("THE SOLVE GOES ON, TO AT MOST <n> ITERATIONS IN ALL"), and the end of its budget says nothing. Keeps
+/// the first RELRES of the solve (start_relres) and the smallest one with its NITLIN (best_relres,
+/// best_iteration).
 StopTest stopping_test(int N, CVec Y, double RNORM, const char* NAME, int& IER);
 /// At the iteration limit of the first pass of a solve that may be carried on (NITLIN below
 /// SOLVER.first_pass_budget): whether the pass goes on, to that budget, instead of ending. It goes on when

@@ -172,6 +172,12 @@ void ITER_SOLVE(int N, int METHOD) {
   PREP(N, IER);
   if (IER < 0) stop_unsolved(METHOD, IER);
 
+  // One message of the iteration limit a solve that goes on: told by its first pass.
+  struct OneLimitMessage {
+    OneLimitMessage() { SOLVER.itmax_told = false; }
+    ~OneLimitMessage() { SOLVER.itmax_told = false; }
+  };
+  const OneLimitMessage one_limit_message;
   // Only the first pass may go on beyond ITMAX, also when it ends the solve by a stop.
   struct FirstPass {
     FirstPass() {

@@ -218,15 +218,16 @@ TEST_F(ListRead, HundredThousandValues) {
 struct ErrorCase {
   const char* text;
   std::function<void(ListReader&)> read;
-  const char* message;
+  std::string message;
 };
 
+// Read on a data file, whose faults carry no hint of the deck's records (DeckReadFaultsHintAtAShortRecord).
 TEST_F(ListRead, FaultsNameFileLineAndItem) {
   int i1 = 0, i2 = 0;
   double x = 0;
   double dx[5];
   std::string s;
-  const std::string head = " *** INPUT ERROR: FILE INPUT.DAT, LINE ";
+  const std::string head = " *** INPUT ERROR: FILE RELPERM.DAT, LINE ";
   const ErrorCase cases[] = {
       {"1.5\n", [&](ListReader& r) { r.read("NXM", i1); }, "1: EXPECTED AN INTEGER FOR NXM, FOUND '1.5'"},
       {"1e3\n", [&](ListReader& r) { r.read("NXM", i1); }, "1: EXPECTED AN INTEGER FOR NXM, FOUND '1e3'"},
@@ -256,9 +257,48 @@ TEST_F(ListRead, FaultsNameFileLineAndItem) {
   };
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.text);
+    write_file(dir / "RELPERM.DAT", c.text);
+    ListReader r("RELPERM.DAT", "RELPERM.DAT");
+    EXPECT_EQ(stop_message([&] { c.read(r); }), head + c.message);
+  }
+}
+
+// A read fault of a record of the deck adds where the reading may have gone out of step: on the line
+// of the record's first value, the hint of a refused value; on a later line (a record short of numbers
+// that ran on into a comment line or the next record), that the record's lines above may be missing
+// numbers. The title and comment lines are no record and get no hint.
+TEST_F(ListRead, DeckReadFaultsHintAtAShortRecord) {
+  int ih[3];
+  double dx[4];
+  const std::string tail = " MAY BE MISSING OR EXTRA (SEE docs/deck.md)";
+  const ErrorCase cases[] = {
+      // Two records swapped: the switches record reads the saturations.
+      {"CC\n 0.20 0.20 0.10\n", [&](ListReader& r) { r.skip_lines(1), r.read("IHYSTPH", values(ih, 3)); },
+       "2: EXPECTED AN INTEGER FOR IHYSTPH(1), FOUND '0.20'\n *** READ AS THE RECORD IHYSTPH: IF LINE 2 "
+       "HOLDS "
+       "ANOTHER RECORD, A LINE ABOVE IT IS MISSING OR EXTRA (SEE docs/deck.md)"},
+      // Three digits typed as one integer: the record runs into the next comment line.
+      {"CC\n  313\nCC   HYSTA1\n", [&](ListReader& r) { r.skip_lines(1), r.read("IHYSTPH", values(ih, 3)); },
+       "3: EXPECTED AN INTEGER FOR IHYSTPH(2), FOUND 'CC'\n *** READ AS THE RECORD IHYSTPH FROM LINE 2: IF "
+       "LINE 3 HOLDS A COMMENT OR ANOTHER RECORD, LINE 2 MAY BE MISSING NUMBERS, OR A LINE ABOVE LINE 2" +
+           std::string(tail)},
+      {"1 2\n\n3\n'x'\n", [&](ListReader& r) { r.read("DX", values(dx, 4)); },
+       "4: EXPECTED A REAL NUMBER FOR DX(4), FOUND ''x''\n *** READ AS THE RECORD DX FROM LINE 1: IF LINE 4 "
+       "HOLDS A COMMENT OR ANOTHER RECORD, LINES 1 TO 3 MAY BE MISSING NUMBERS, OR A LINE ABOVE LINE 1" +
+           std::string(tail)},
+      {"1 2\n", [&](ListReader& r) { r.read("DX", values(dx, 4)); },
+       "1: END OF FILE WHILE READING DX(3)\n *** READ AS THE RECORD DX: IF LINE 1 HOLDS ANOTHER RECORD, A "
+       "LINE "
+       "ABOVE IT IS MISSING OR EXTRA (SEE docs/deck.md)"},
+      {"CC\n", [&](ListReader& r) { r.skip_lines(2); }, "1: END OF FILE WHILE SKIPPING A LINE"},
+      {"", [&](ListReader& r) { r.read_title(); }, "0: END OF FILE WHILE READING A TITLE LINE"},
+  };
+  for (const ErrorCase& c : cases) {
+    SCOPED_TRACE(c.text);
     write_file(dir / "INPUT.DAT", c.text);
     ListReader r("INPUT.DAT", "INPUT.DAT");
-    EXPECT_EQ(stop_message([&] { c.read(r); }), head + c.message);
+    EXPECT_EQ(stop_message([&] { c.read(r); }),
+              " *** INPUT ERROR: FILE INPUT.DAT, LINE " + std::string(c.message));
   }
 }
 
@@ -280,17 +320,21 @@ TEST_F(ListRead, ADirectoryIsNamedSo) {
 // A binary file read as a deck: the message shows the bytes escaped, and no more than 40 of them.
 TEST_F(ListRead, RawBytesOfAValueAreShownEscapedAndCut) {
   const std::string head = " *** INPUT ERROR: FILE INPUT.DAT, LINE 1: EXPECTED AN INTEGER FOR NC, FOUND '";
+  const std::string hint =
+      "\n *** READ AS THE RECORD NC: IF LINE 1 HOLDS ANOTHER RECORD, A LINE ABOVE IT IS MISSING OR EXTRA "
+      "(SEE "
+      "docs/deck.md)";
   int n = 0;
   write_file(dir / "INPUT.DAT", std::string("\x01\0\xff"
                                             "7 2\n",
                                             7));
   {
     ListReader r("INPUT.DAT", "INPUT.DAT");
-    EXPECT_EQ(stop_message([&] { r.read("NC", n); }), head + "\\x01\\x00\\xFF7'");
+    EXPECT_EQ(stop_message([&] { r.read("NC", n); }), head + "\\x01\\x00\\xFF7'" + hint);
   }
   write_file(dir / "INPUT.DAT", std::string(39, 'A') + "\x80" + std::string(20, 'B') + "\n");
   ListReader r("INPUT.DAT", "INPUT.DAT");
-  EXPECT_EQ(stop_message([&] { r.read("NC", n); }), head + std::string(39, 'A') + "\\x80...'");
+  EXPECT_EQ(stop_message([&] { r.read("NC", n); }), head + std::string(39, 'A') + "\\x80...'" + hint);
 }
 
 TEST_F(ListRead, UnitReaderKeepsItsPlaceAcrossCalls) {
@@ -307,37 +351,41 @@ TEST_F(ListRead, UnitReaderKeepsItsPlaceAcrossCalls) {
   EXPECT_EQ(nz, 6);
   EXPECT_EQ(pf, 7.5);
   EXPECT_EQ(reader(1).line(), 8);
-  EXPECT_EQ(stop_message([] {
-              int k = 0;
-              reader(1).read("K", k);
-            }),
-            " *** INPUT ERROR: FILE INPUT.DAT, LINE 8: END OF FILE WHILE READING K");
+  EXPECT_EQ(
+      stop_message([] {
+        int k = 0;
+        reader(1).read("K", k);
+      }),
+      " *** INPUT ERROR: FILE INPUT.DAT, LINE 8: END OF FILE WHILE READING K\n *** READ AS THE RECORD K: IF "
+      "LINE 8 HOLDS ANOTHER RECORD, A LINE ABOVE IT IS MISSING OR EXTRA (SEE docs/deck.md)");
 }
 
 // A record whose last line goes on with numbers after its last value is read as before and warned
-// about on the echo file, once per line; a comment after the values, a slash, a quoted text or nulls
-// are not numbers left unread.
+// about on the echo file, once per line, with the values it kept; a comment after the values, a slash, a
+// quoted text or nulls are not numbers left unread.
 TEST_F(ListRead, NumbersLeftOnTheLastLineOfARecordAreWarnedAbout) {
   struct Case {
     const char* text;  ///< the record "NA X Y NB", then the record "42"
     const char* left;  ///< the numbers the warning shows, "" for no warning
     int line;          ///< the line it names
+    const char* kept = "NA = 1, X = 2.5, Y = 3, NB = 4";
   };
   const Case CASES[] = {
       {"1 2.5 3 4\n", "", 0},
       {"1 2.5 3 4 5\n", "5", 1},
-      {"1 2.5 3 2,500.0 bottom-hole pressure\n", "500.0", 1},  // a comma separates values
+      {"1 2.5 3 4 5,000 bottom-hole pressure\n", "5,000", 1},  // a comma among the numbers left
       {"1 2.5 3 4   NA X Y NB 5\n", "", 0},                    // a comment after the values
       {"1 2.5 3 4 / 5 6\n", "", 0},
       {"1 2.5 / 3 4\n", "", 0},                     // a slash ends the record early
       {"1 2.5 3 4 2*0.5, 6 x 7\n", "2*0.5, 6", 1},  // up to the first word
-      {"1 2.5 3 5*4\n", "4 COPIES OF 5*4", 1},      // copies of a repeat not taken
-      {"1 2.5 3 2*4 8\n", "1 COPY OF 2*4, 8", 1},
+      {"1 2.5 3 5*4\n", "4 COPIES OF 5*4", 1, "NA = 1, X = 2.5, Y = 3, NB = 5*4"},  // copies not taken
+      {"1 2.5 3 2*4 8\n", "1 COPY OF 2*4, 8", 1, "NA = 1, X = 2.5, Y = 3, NB = 2*4"},
       {"1 2.5 3 4 'A' 5\n", "", 0},
       {"1 2.5 3 4 , ,\n", "", 0},
       {"1 2.5 3 4 5abc\n", "", 0},
       {"1 2.5 3 4 1e5 -2 +3 .5 1.0D0\n", "1e5 -2 +3 .5 1.0D0", 1},
       {"1 2.5\n\n3 4 5\n", "5", 3},  // the last line of the record
+      {"1, 2.5 ,, 4 5\n", "5", 1, "NA = 1, X = 2.5, Y = (NULL), NB = 4"},
   };
   for (const Case& c : CASES) {
     SCOPED_TRACE(c.text);
@@ -362,14 +410,99 @@ TEST_F(ListRead, NumbersLeftOnTheLastLineOfARecordAreWarnedAbout) {
     close_all_units();
     std::vector<std::string> expect{" HEADER"};
     if (*c.left)
-      expect.insert(
-          expect.end(),
-          {"", " ***** WARNING *****",
-           " MORE NUMBERS ON A LINE THAN ITS RECORD READS: FILE INPUT.DAT, LINE " + std::to_string(c.line),
-           " RECORD READ: NA X Y NB", std::string(" NUMBERS LEFT UNREAD: ") + c.left});
+      expect.insert(expect.end(), {"", " ***** WARNING *****",
+                                   " MORE NUMBERS ON A LINE THAN ITS RECORD READS: FILE INPUT.DAT, LINE " +
+                                       std::to_string(c.line),
+                                   " RECORD READ: NA X Y NB", std::string(" VALUES KEPT: ") + c.kept,
+                                   std::string(" NUMBERS LEFT UNREAD: ") + c.left});
     EXPECT_EQ(test::read_lines(dir / "TEST.ECH"), expect);
   }
   set_stop_echo_unit(0);
+}
+
+// The values kept of a long list: the copies of a repeated value as one, and the last MAX_KEPT_SHOWN (8).
+TEST_F(ListRead, TheWarningNamesTheLastValuesKept) {
+  struct Case {
+    const char* text;
+    int n;  ///< values of the list DX
+    const char* kept;
+  };
+  const Case CASES[] = {
+      {"3*0.5,,6 7 8 9 10 11 13\n", 10,
+       "DX(1) TO DX(3) = 3*0.5, DX(4) = (NULL), DX(5) = 6, DX(6) = 7, DX(7) = 8, DX(8) = 9, DX(9) = 10, "
+       "DX(10) = "
+       "11"},
+      {"1 2 3 4 5 6 7 8 9 10\n", 9,
+       "..., DX(2) = 2, DX(3) = 3, DX(4) = 4, DX(5) = 5, DX(6) = 6, DX(7) = 7, DX(8) = 8, DX(9) = 9"},
+  };
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(c.text);
+    close_all_units();
+    write_file(dir / "INPUT.DAT", c.text);
+    double dx[10];
+    testing::internal::CaptureStdout();
+    {
+      ListReader r("INPUT.DAT", "INPUT.DAT");
+      r.read("DX", values(dx, c.n));
+    }
+    const std::string console = testing::internal::GetCapturedStdout();
+    EXPECT_NE(
+        console.find("\n RECORD READ: DX\n VALUES KEPT: " + std::string(c.kept) + "\n NUMBERS LEFT UNREAD: "),
+        std::string::npos)
+        << console;
+  }
+}
+
+// A comma between two digits, in the record or right after its last value, when the line goes on with
+// numbers the record does not take: "0,20" or "2,500.0" split a number as likely as they separate
+// two, so the record is refused at the comma's line, showing what it would take and leave. A comma
+// between values that the record takes all of, or among the numbers left, is a separator as before.
+TEST_F(ListRead, ACommaBetweenDigitsThatLeavesNumbersUnreadIsRefused) {
+  struct Case {
+    const char* text;  ///< the record "NA X Y NB"
+    const char* stop;  ///< the stop after "LINE ", "" when the record is read
+  };
+  const std::string advice =
+      "\n *** A COMMA SEPARATES VALUES: A DECIMAL POINT IS A PERIOD (0.20) AND A NUMBER HAS NO THOUSANDS "
+      "SEPARATOR (5000.0)";
+  const Case CASES[] = {
+      {"1 2.5 3 2,500.0 bottom-hole pressure\n",
+       "1: A COMMA BETWEEN TWO DIGITS IN '2,500.0' LEAVES MORE NUMBERS THAN THE RECORD READS\n"
+       " *** THE RECORD WOULD TAKE: NA = 1, X = 2.5, Y = 3, NB = 2\n *** AND LEAVE UNREAD: 500.0"},
+      {"1 0,20 3 4\n",
+       "1: A COMMA BETWEEN TWO DIGITS IN '0,20' LEAVES MORE NUMBERS THAN THE RECORD READS\n"
+       " *** THE RECORD WOULD TAKE: NA = 1, X = 0, Y = 20, NB = 3\n *** AND LEAVE UNREAD: 4"},
+      // The comma on the record's first line, the numbers left on its last.
+      {"1 0,5\n\n3 4\n",
+       "1: A COMMA BETWEEN TWO DIGITS IN '0,5' LEAVES MORE NUMBERS THAN THE RECORD READS\n"
+       " *** THE RECORD WOULD TAKE: NA = 1, X = 0, Y = 5, NB = 3\n *** AND LEAVE UNREAD: 4"},
+      {"1,2.5,3,4,5\n",
+       "1: A COMMA BETWEEN TWO DIGITS IN '1,2.5,3,4,5' LEAVES MORE NUMBERS THAN THE RECORD READS\n"
+       " *** THE RECORD WOULD TAKE: NA = 1, X = 2.5, Y = 3, NB = 4\n *** AND LEAVE UNREAD: 5"},
+      {"1,2,3,4\n", ""},
+      {"1,2,3,4 / 5\n", ""},
+      {"1,2,3,4  NA X Y NB 5\n", ""},
+  };
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(c.text);
+    close_all_units();
+    write_file(dir / "INPUT.DAT", c.text);
+    ListReader r("INPUT.DAT", "INPUT.DAT");
+    int a = -1, b = -1;
+    double x = -1, y = -1;
+    if (*c.stop) {
+      EXPECT_EQ(stop_message([&] { r.read("NA X Y NB", a, x, y, b); }),
+                " *** INPUT ERROR: FILE INPUT.DAT, LINE " + std::string(c.stop) + advice);
+      continue;
+    }
+    testing::internal::CaptureStdout();
+    r.read("NA X Y NB", a, x, y, b);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(x, 2.0);
+    EXPECT_EQ(y, 3.0);
+    EXPECT_EQ(b, 4);
+  }
 }
 
 // The records of the deck are named for a refused value also after a second reader of the deck (the
@@ -403,6 +536,7 @@ TEST_F(ListRead, AWarningBeforeTheEchoFileOpensAndAStopAfterIt) {
             "\n ***** WARNING *****\n"
             " MORE NUMBERS ON A LINE THAN ITS RECORD READS: FILE INPUT.DAT, LINE 1\n"
             " RECORD READ: NX\n"
+            " VALUES KEPT: NX = 3\n"
             " NUMBERS LEFT UNREAD: 4 5\n");
   open_unit(2, "TEST.ECH");
   write_line(2, " HEADER");
@@ -420,8 +554,8 @@ TEST_F(ListRead, AWarningBeforeTheEchoFileOpensAndAStopAfterIt) {
   EXPECT_EQ(test::read_lines(dir / "TEST.ECH"),
             (std::vector<std::string>{" HEADER", "", " ***** WARNING *****",
                                       " MORE NUMBERS ON A LINE THAN ITS RECORD READS: FILE INPUT.DAT, LINE 1",
-                                      " RECORD READ: NX", " NUMBERS LEFT UNREAD: 4 5", " ***** ERROR *****",
-                                      " NY OUT OF RANGE"}));
+                                      " RECORD READ: NX", " VALUES KEPT: NX = 3", " NUMBERS LEFT UNREAD: 4 5",
+                                      " ***** ERROR *****", " NY OUT OF RANGE"}));
 }
 
 }  // namespace

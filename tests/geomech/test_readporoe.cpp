@@ -445,8 +445,15 @@ TEST_F(PoroeRefused, ShortListStopsWithTheListReadersMessage) {
   // The reader meets the comment line after the short record.
   const long line = std::count(deck.begin(), deck.begin() + long(at), '\n') + 2 + 1;
   const RunStopped s = stopped(deck, READPOROE);
-  EXPECT_EQ(s.message, " *** INPUT ERROR: FILE INPUT.DAT, LINE " + std::to_string(line) +
-                           ": EXPECTED A REAL NUMBER FOR EBCON(12), FOUND 'CC'");
+  // The list stands on the two lines above, which the hint names.
+  const std::string first = std::to_string(line - 2), last = std::to_string(line - 1);
+  EXPECT_EQ(s.message,
+            " *** INPUT ERROR: FILE INPUT.DAT, LINE " + std::to_string(line) +
+                ": EXPECTED A REAL NUMBER FOR EBCON(12), FOUND 'CC'\n *** READ AS THE RECORD EBCON FROM "
+                "LINE " +
+                first + ": IF LINE " + std::to_string(line) + " HOLDS A COMMENT OR ANOTHER RECORD, LINES " +
+                first + " TO " + last + " MAY BE MISSING NUMBERS, OR A LINE ABOVE LINE " + first +
+                " MAY BE MISSING OR EXTRA (SEE docs/deck.md)");
 }
 
 TEST_F(PoroeRefused, FailedAllocationStopsWithTheArrayMessage) {

@@ -1,5 +1,5 @@
 // READ_CP_MESH: the node lattice of grid type 50 from MESH.TXT in both layouts, the cell depths, and
-// every refusal through mrx (console block, non-zero exit, no result file).
+// every refusal through mrx (its block on the console and in TEST.ECH, non-zero exit).
 #include <cmath>
 #include <filesystem>
 
@@ -116,7 +116,7 @@ std::string first_lines(const std::string& text, int n) {
 }
 
 // One x, y, z list of eight nodes: lines 6-7 x, 9-10 y, 12-13 z.
-TEST(CpMeshRefusals, EachStopsOnTheConsoleBeforeAnyResultFile) {
+TEST(CpMeshRefusals, EachStopsOnTheConsoleAndInTheEchoFile) {
   const auto box = test::box_lattice(10, 7, 10);
   const std::string one = test::mesh_layout1(1, 1, 1, box);
   // Three cells along x whose second is inverted: the x of node planes 2 and 3 swapped.
@@ -188,7 +188,7 @@ TEST(CpMeshRefusals, EachStopsOnTheConsoleBeforeAnyResultFile) {
     std::istringstream in(r.console);
     for (std::string l; std::getline(in, l);) lines.push_back(l);
     EXPECT_EQ(lines, c.console) << c.name;
-    EXPECT_FALSE(fs::exists(dir / "TEST.ECH")) << c.name;
+    EXPECT_EQ(test::read_lines(dir / "TEST.ECH"), c.console) << c.name;
   }
 }
 

@@ -1,7 +1,7 @@
 // READ_UG20_MESH: the record layout of "MESH.TXT" with its free-format quirks, the values stored, the
 // echo "MESHCONFIRM.DAT" (lines from gfortran's list-directed output of the same values), and each
 // refusal of a bad mesh (among them an element listed twice and an edge of three elements): its exact
-// console block, a non-zero exit and no echo written.
+// console block, a non-zero exit and no MESHCONFIRM.DAT written.
 #include <gtest/gtest.h>
 
 #include <filesystem>

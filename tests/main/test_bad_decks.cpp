@@ -88,8 +88,11 @@ TEST_F(BadDeck, BinaryBytesInAValue) {
   const std::string message = " *** INPUT ERROR: FILE INPUT.DAT, LINE " +
                               std::to_string(line_of(std::string("\x01\0\xfe", 3))) +
                               ": EXPECTED AN INTEGER FOR NC, FOUND '\\x01\\x00\\xFE'";
-  EXPECT_EQ(r.console, message + "\n");
-  EXPECT_EQ(echo_tail(1), std::vector<std::string>{message});
+  const std::string hint = " *** READ AS THE RECORD NC: IF LINE " +
+                           std::to_string(line_of(std::string("\x01\0\xfe", 3))) +
+                           " HOLDS ANOTHER RECORD, A LINE ABOVE IT IS MISSING OR EXTRA (SEE docs/deck.md)";
+  EXPECT_EQ(r.console, message + "\n" + hint + "\n");
+  EXPECT_EQ(echo_tail(2), (std::vector<std::string>{message, hint}));
 }
 
 // Limits whose storage no machine holds stop at once, before any of it is zero-filled and before the
@@ -382,9 +385,7 @@ TEST_F(BadDeck, ImpossibleValuesStopBeforeTheFirstStep) {
        impossible("READTQ", "DTMIN OF SEGMENT 1", "0.100000+301", "0 TO 999.99999 DAYS")},
       {"DTMAX 1000", "   10.0   0.01", "   1000.0   0.01", "   1000.0",
        impossible("READTQ", "DTMAX OF SEGMENT 1", "1000", "ABOVE 0 AND AT MOST 999.99999 DAYS")},
-      // Components and water beyond any substance. The decimal comma of the last OMEGA line splits
-      // 0,45724 into 0 and 45724 (with the warning of the numbers left), refused once the equation of
-      // state is known; Redlich-Kwong takes its own range.
+      // Components and water beyond any substance; Redlich-Kwong takes its own range of OMEGAB.
       {"critical temperature 9e302", "   306.0   1111.86", "   306.0   9.0E302", "   306.0   9.0E302",
        impossible("READHC", "TCRIT(6) OF COMPONENT NC10", "0.900000+303", "ABOVE 0 AND AT MOST 5000 DEG R")},
       {"critical pressure 55060", "   550.6    765.22", "   55060.0    765.22", "   55060.0",
@@ -393,10 +394,6 @@ TEST_F(BadDeck, ImpossibleValuesStopBeforeTheFirstStep) {
        impossible("READHC", "CMW(1) OF COMPONENT C1", "16043", "1 TO 5000 LB/LB-MOLE")},
       {"water molecular weight 1.8e11", "   18.0    0.7", "   1.8E11    0.7", "   1.8E11    0.7",
        impossible("READRS", "MW", "180000000000", "16 TO 30 LB/LB-MOLE")},
-      {"decimal comma in OMEGAA", "   0.45724  0.07780\nCC   CIJ", "   0,45724  0,07780\nCC   CIJ",
-       "   0,45724  0,07780",
-       impossible("READHC", "OMEGAA(6) OF COMPONENT NC10", "0",
-                  "0.22862 TO 0.91448 (HALF TO TWICE 0.45724, PENG-ROBINSON)")},
       {"OMEGAB three times that of Redlich-Kwong",
        "   0.45724  0.07780\nCC   CIJ",
        "   0.45724  0.26\nCC   CIJ",
@@ -714,22 +711,176 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
   return n;
 }
 
-// "1,500.0" for the producer's bottom-hole pressure is read as 1 psia (the comma separates values): the
-// run goes on as the deck says, and the number left unread on the line is warned about once, on the
+// A number too many after the producer's bottom-hole pressure: the run goes on as the deck says, and
+// the number left unread on the line is warned about once with the values the record kept, on the
 // console and in the echo file, although the start-up scan and READTQ both read the line.
 TEST_F(BadDeck, NumbersLeftOnARecordLineAreWarnedAboutOnce) {
-  example_with("  -50.0    1    1500.0", "  -50.0    1    1,500.0", TWO_SHORT_SEGMENTS);
+  example_with("  -50.0    1    1500.0", "  -50.0    1    1500.0  500.0", TWO_SHORT_SEGMENTS);
   const test::RunResult r = test::run_mrx(dir.path);
   EXPECT_EQ(r.exit_code, 0) << r.console;
   const std::string warning =
       "\n ***** WARNING *****\n"
       " MORE NUMBERS ON A LINE THAN ITS RECORD READS: FILE INPUT.DAT, LINE " +
-      std::to_string(line_of("  -50.0    1    1,500.0")) +
+      std::to_string(line_of("  -50.0    1    1500.0  500.0")) +
       "\n RECORD READ: QPSPEC(2) ISWITCH PBH\n"
+      " VALUES KEPT: QPSPEC(2) = -50.0, ISWITCH = 1, PBH = 1500.0\n"
       " NUMBERS LEFT UNREAD: 500.0\n";
   EXPECT_EQ(occurrences(r.console, warning), 1u) << r.console;
   EXPECT_EQ(occurrences(test::read_file(dir / "TEST.ECH"), warning), 1u);
   EXPECT_EQ(occurrences(r.console, "NUMBERS LEFT UNREAD"), 1u);
+}
+
+// A decimal or a thousands comma leaves its record with a number more than it takes: the run stops at
+// the comma's line before its first step, on the console and in the echo file, with what the record
+// would have taken (the porosity 0, the injector's limit 5 psia, the OMEGAA of the last component 0).
+TEST_F(BadDeck, ACommaInsideANumberIsRefusedAtItsLine) {
+  struct Case {
+    const char* name;
+    std::string from, to;
+    const char* text;   ///< the text around the comma, the first of the deck
+    const char* takes;  ///< what the record would take
+    const char* left;   ///< and leave unread
+  };
+  const Case CASES[] = {
+      {"porosity", "CC   POROSITY\nCC\n   0.20", "CC   POROSITY\nCC\n   0,20", "0,20", "POR = 0", "20"},
+      {"injector's bottom-hole pressure", "  1440.0    1.0    0    1    5000.0",
+       "  1440.0    1.0    0    1    5,000.0", "5,000.0",
+       "QT = 1440.0, H2OFRAC = 1.0, NCOMP = 0, ISWITCH = 1, PBH = 5", "000.0"},
+      {"OMEGAA", "   0.45724  0.07780\nCC   CIJ", "   0,45724  0,07780\nCC   CIJ", "0,45724",
+       "..., OMEGAA(3) = 0.45724, OMEGAB(3) = 0.07780, OMEGAA(4) = 0.45724, OMEGAB(4) = 0.07780, OMEGAA(5) = "
+       "0.45724, OMEGAB(5) = 0.07780, OMEGAA(6) = 0, OMEGAB(6) = 45724",
+       "0,07780"},
+  };
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(c.name);
+    example_with(c.from, c.to);
+    const test::RunResult r = test::run_mrx(dir.path);
+    EXPECT_EQ(r.exit_code, 1);
+    const std::vector<std::string> stop = {
+        " *** INPUT ERROR: FILE INPUT.DAT, LINE " +
+            std::to_string(1 + std::count(deck.begin(), deck.begin() + long(deck.find(c.text)), '\n')) +
+            ": A COMMA BETWEEN TWO DIGITS IN '" + c.text + "' LEAVES MORE NUMBERS THAN THE RECORD READS",
+        std::string(" *** THE RECORD WOULD TAKE: ") + c.takes,
+        std::string(" *** AND LEAVE UNREAD: ") + c.left,
+        " *** A COMMA SEPARATES VALUES: A DECIMAL POINT IS A PERIOD (0.20) AND A NUMBER HAS NO THOUSANDS "
+        "SEPARATOR (5000.0)"};
+    const std::vector<std::string> console = lines_of(r.console);
+    ASSERT_GE(console.size(), stop.size()) << r.console;
+    EXPECT_EQ(std::vector<std::string>(console.end() - long(stop.size()), console.end()), stop) << r.console;
+    EXPECT_EQ(echo_tail(stop.size()), stop);
+    EXPECT_EQ(r.console.find("\n     0.000 "), std::string::npos) << "a step was taken";
+  }
+}
+
+// Commas between the values of a record that takes all of them are separators, as they always were:
+// the end points written "0.40,0.90,0.90" are read as "0.40   0.90   0.90".
+TEST_F(BadDeck, CommasBetweenTheValuesARecordTakesReadAsBefore) {
+  const std::string end_points = "CC\n   0.40   0.90   0.90\n";
+  std::vector<std::string> echoes;
+  for (const std::string& to : {end_points, std::string("CC\n   0.40,0.90,0.90\n")}) {
+    example_with(end_points, to, TWO_SHORT_SEGMENTS);
+    const test::RunResult r = test::run_mrx(dir.path);
+    EXPECT_EQ(r.exit_code, 0) << r.console;
+    EXPECT_EQ(r.console.find("WARNING"), std::string::npos) << r.console;
+    echoes.push_back(test::read_file(dir / "TEST.ECH"));
+  }
+  // The echo shows every value read, the end points among them.
+  EXPECT_NE(echoes[0].find("0.4000"), std::string::npos);
+  EXPECT_EQ(echoes[0], echoes[1]);
+}
+
+// A record short of numbers, or records out of order, end on a line the record cannot read: the fault
+// says where the reading may have gone out of step.
+TEST_F(BadDeck, AShortOrShiftedRecordSaysWhereTheReadingWentOutOfStep) {
+  struct Case {
+    const char* name;
+    std::string from, to;
+    test::Edits model;
+    std::string fault;  ///< the fault after "LINE <n>: "
+    std::string at;     ///< the text that starts the line of the fault
+    std::string first;  ///< the text that starts the record's first line, "" when it is the fault's
+  };
+  const std::string end_points =
+      "CC   P1RW P2RW P3RW: END-POINT RELATIVE PERMEABILITIES\nCC\n   0.40   0.90   0.90\n";
+  const std::string residuals =
+      "CC   S1RW S2RW1 S2RW2 S3RW: RESIDUAL SATURATIONS\nCC\n   0.20   0.20   0.10   0.05\n";
+  const Case CASES[] = {
+      // The end points before the residual saturations: the residuals take the three end points and
+      // run into the comment line after them.
+      {"two records swapped",
+       residuals + "CC\n" + end_points,
+       end_points + "CC\n" + residuals,
+       {},
+       "EXPECTED A REAL NUMBER FOR S3RW, FOUND 'CC'",
+       "CC\nCC   S1RW",
+       "   0.40   0.90   0.90"},
+      // Five switches of six: IHYST is looked for on the next comment line.
+      {"a switch missing",
+       "     1     0     0     0     0     0\nCC\nCC   S1RW",
+       "     1     0     0     0     0\nCC\nCC   S1RW",
+       {},
+       "EXPECTED AN INTEGER FOR IHYST, FOUND 'CC'",
+       "CC\nCC   S1RW",
+       "     1     0     0     0     0"},
+      // The three hysteresis digits typed as one integer.
+      {"IHYSTPH 313",
+       "",
+       "",
+       {{test::MODEL_RECORD, test::model_record(1)},
+        {test::EXPONENTS, test::hysteresis_records("313", "0.1  0.05  0.02")}},
+       "EXPECTED AN INTEGER FOR IHYSTPH(2), FOUND 'CC'",
+       "CC\nCC   SATTOLHYST",
+       "   313"},
+  };
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(c.name);
+    if (c.from.empty()) {
+      deck = test::edited(test::read_file(fs::path(MRX_SOURCE_DIR) / "examples" / "example" / "INPUT.DAT"),
+                          c.model);
+      test::write_file(dir / "INPUT.DAT", deck);
+    } else {
+      example_with(c.from, c.to, c.model);
+    }
+    const test::RunResult r = test::run_mrx(dir.path);
+    EXPECT_EQ(r.exit_code, 1);
+    const int line = line_of(c.at), first = line_of(c.first);
+    const std::vector<std::string> stop = {
+        " *** INPUT ERROR: FILE INPUT.DAT, LINE " + std::to_string(line) + ": " + c.fault,
+        " *** READ AS THE RECORD " +
+            std::string(c.fault.find("S3RW") != std::string::npos ? "S1RW S2RW1 S2RW2 S3RW"
+                        : c.fault.find("IHYSTPH") != std::string::npos
+                            ? "IHYSTPH"
+                            : "IPERM ICPRES ICAP IRPERM IRTYPE IHYST") +
+            " FROM LINE " + std::to_string(first) + ": IF LINE " + std::to_string(line) +
+            " HOLDS A COMMENT OR ANOTHER RECORD, LINE " + std::to_string(first) +
+            " MAY BE MISSING NUMBERS, OR A LINE ABOVE LINE " + std::to_string(first) +
+            " MAY BE MISSING OR EXTRA (SEE docs/deck.md)"};
+    const std::vector<std::string> console = lines_of(r.console);
+    ASSERT_GE(console.size(), stop.size()) << r.console;
+    EXPECT_EQ(std::vector<std::string>(console.end() - 2, console.end()), stop) << r.console;
+    EXPECT_EQ(echo_tail(2), stop);
+  }
+}
+
+// A fault of the mesh file stops the run with its error block on the console and in the echo file, as
+// a fault of the deck does: an element of a grid-20 mesh listed twice.
+TEST_F(BadDeck, AMeshFaultWritesItsBlockInTheEchoFile) {
+  deck = test::grid20_deck();
+  test::write_file(dir / "INPUT.DAT", deck);
+  test::Mesh m = test::quad_mesh(4, 4, 200, 200);
+  m.elems.push_back(m.elems.back());
+  test::write_file(dir / "MESH.TXT", test::mesh_text(m));
+  const test::RunResult r = test::run_mrx(dir.path);
+  EXPECT_EQ(r.exit_code, 1);
+  const std::vector<std::string> console = lines_of(r.console);
+  const auto banner = std::find(console.begin(), console.end(), " ***** ERROR *****");
+  ASSERT_NE(banner, console.end()) << r.console;
+  const std::vector<std::string> block(banner, console.end());
+  ASSERT_EQ(block.size(), 6u) << r.console;
+  EXPECT_EQ(block[1], " PROGRAM STOPPED IN SUBROUTINE READ_UG20_MESH DUE TO");
+  EXPECT_EQ(block[2], " AN ELEMENT LISTED TWICE IN MESH.TXT");
+  EXPECT_EQ(block[5].rfind(" *** VALUE IN ERROR: FILE MESH.TXT, LINE ", 0), 0u);
+  EXPECT_EQ(echo_tail(block.size()), block);
 }
 
 // No bundled deck has a record line with numbers left unread. Every deck and data file is read at

@@ -583,6 +583,61 @@ TEST_F(IterMethods, CarriedOnSolveWhoseBestIterateIsItsStartIsASolveWithALargeIt
   }
 }
 
+/// How many times `part` stands in `text`.
+std::size_t occurrences(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// A solve at its iteration limit says so once: the first pass of a solve that is carried on says that
+// the solve goes on and to how many iterations in all, and its end at that budget (still unconverged)
+// or at the limit of a later pass says nothing more; a solve that is not carried on ends with the
+// message as before. Conjugate gradients squared on the nine blocks of DIVERGING at ITMAX 6 keep their
+// fifth iterate and are carried on from it in later passes; on the system of
+// CarriedOnSolveWhoseBestIterateIsItsStartIsASolveWithALargeItmax at ITMAX 1 the first pass goes on itself.
+TEST_F(IterMethods, OneMessageOfTheIterationLimitASolve) {
+  struct Case {
+    const char* name;
+    bool diverging;  ///< DIVERGING at ITMAX 6, else the sequence system at ITMAX 1
+    int factor;
+    const char* goes_on;  ///< the line after the message, "" for none
+  };
+  const Case CASES[] = {
+      {"later passes, held to 12", true, 2, " THE SOLVE GOES ON, TO AT MOST 12 ITERATIONS IN ALL"},
+      {"later passes, converged", true, 10, " THE SOLVE GOES ON, TO AT MOST 60 ITERATIONS IN ALL"},
+      {"the first pass goes on to 2", false, 2, " THE SOLVE GOES ON, TO AT MOST 2 ITERATIONS IN ALL"},
+      {"not carried on", true, 1, ""},
+  };
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(c.name);
+    grid(1, 3, 3, {.IPRESS = 4, .IPREC = 1, .ITMAX = c.diverging ? 6 : 1, .LEVLIT = 1, .ZETAIT = 1e-10});
+    SOLVER.carry_on_factor = c.factor;
+    unsigned x = 29u;
+    const auto next = [&x] {
+      x = x * 1664525u + 1013904223u;
+      return double(int(x >> 28) - 8) * 0.25;
+    };
+    if (c.diverging)
+      system([&](int n, int j) { return DIVERGING[n - 1][j - 1]; },
+             [&](int n) { return DIVERGING[n - 1][7]; }, [](int) { return 0.0; });
+    else
+      system([&](int, int) { return next(); }, [&](int) { return next(); }, [](int) { return 0.0; });
+    const std::string out = console_of([&] { solve(2); });
+    const std::string message =
+        " ROUTINE ITBCGS\n FAILURE TO CONVERGE IN ITMAX ITERATIONS" + std::string(41, ' ') + "\n";
+    EXPECT_EQ(occurrences(out, "FAILURE TO CONVERGE"), 1u) << out;
+    EXPECT_NE(out.find(message + (*c.goes_on ? std::string(c.goes_on) + "\n" : std::string()) + "\n " +
+                       std::string(60, '*') + "\n"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(occurrences(out, "GOES ON"), *c.goes_on ? 1u : 0u);
+    EXPECT_EQ(SOLVER.iter_unconverged, 1);
+    // Only the solve carried on to 60 iterations converges.
+    EXPECT_EQ(SOLVER.last_ier, c.factor == 10 ? 0 : 1);
+  }
+}
+
 // Conjugate gradients squared where (r~, r) of its second iteration passes the largest double: blocks 1
 // and 2 coupled by a12 = 1 and a21 = -(1 - 1e-8), blocks 3 and 4 alone with a diagonal of 1, b = (s, s,
 // 0, 0) with s = 1e150, from y = 0. Then sigma = 1e-8 s^2, alpha = 2e8 and the residual after the first
