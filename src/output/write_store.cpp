@@ -71,6 +71,8 @@ class StoreWriter {
   void absent_phases_unsaturated(const Array<double, 2>&, const Array<double, 2>&, int) {}
   void moles_not_below_share(const Array<double, 2>&, int, const Array<double, 1>&) {}
   void totals_not_below_share(const Array<double, 1>&, int, int, std::string_view, const Array<double, 1>&) {}
+  void phases_at_deck_temperature(const Array<double, 1>&, const Array<double, 2>&, const Array<double, 2>&,
+                                  const Array<double, 2>&, int) {}
 
   void layout_record() {
     label(LAYOUT_HEADING);

@@ -274,6 +274,10 @@ TEST_F(BadDeck, ImpossibleValuesStopBeforeTheFirstStep) {
        impossible("READTQ", "TM OF SEGMENT 2", "365.000", "ABOVE TM OF SEGMENT 1 = 365")},
       {"initial time after the first TM", "TIME (DAYS)\nCC\n   0.0", "TIME (DAYS)\nCC\n   400.0",
        "  365.0    1.0", impossible("READTQ", "TM OF SEGMENT 1", "365", "ABOVE THE INITIAL TIME 400")},
+      // A value just beyond its bound shows the digits that put it there, not six that round onto the bound.
+      {"producer pressure limit 50000.00005 psia", "  -50.0    1    1500.0", "  -50.0    1    50000.00005",
+       "  -50.0    1    50000.00005",
+       impossible("READTQ", "PBH OF WELL 2", "50000.00005", "0 TO 50000 PSIA")},
       {"negative bottom-hole pressure", "  -50.0    1    1500.0", "  -50.0    1    -1500.0",
        "  -50.0    1    -1500.0", impossible("READTQ", "PBH OF WELL 2", "-1500", "0 TO 50000 PSIA")},
       {"injected fractions summing to 1.1", "    1    0.85", "    1    0.95", "    1    0.95",
@@ -391,6 +395,12 @@ TEST_F(BadDeck, ImpossibleValuesStopBeforeTheFirstStep) {
        impossible("READHC", "PCRIT(4) OF COMPONENT NC4", "55060", "ABOVE 0 AND AT MOST 5000 PSIA")},
       {"component molecular weight 16043", "   16.043   0.011", "   16043.0   0.011", "   667.0    343.01",
        impossible("READHC", "CMW(1) OF COMPONENT C1", "16043", "1 TO 5000 LB/LB-MOLE")},
+      // Lighter than hydrogen (2.016), and just below the bound of 1.
+      {"component molecular weight 0.5", "   16.043   0.011", "   0.5   0.011", "   667.0    343.01",
+       impossible("READHC", "CMW(1) OF COMPONENT C1", "0.500000", "1 TO 5000 LB/LB-MOLE")},
+      {"component molecular weight 0.9999999", "   16.043   0.011", "   0.9999999   0.011",
+       "   667.0    343.01",
+       impossible("READHC", "CMW(1) OF COMPONENT C1", "0.9999999", "1 TO 5000 LB/LB-MOLE")},
       {"water molecular weight 1.8e11", "   18.0    0.7", "   1.8E11    0.7", "   1.8E11    0.7",
        impossible("READRS", "MW", "180000000000", "16 TO 30 LB/LB-MOLE")},
       {"decimal comma in OMEGAA", "   0.45724  0.07780\nCC   CIJ", "   0,45724  0,07780\nCC   CIJ",
