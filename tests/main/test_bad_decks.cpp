@@ -390,9 +390,15 @@ TEST_F(BadDeck, ImpossibleValuesStopBeforeTheFirstStep) {
       // 0,45724 into 0 and 45724 (with the warning of the numbers left), refused once the equation of
       // state is known; Redlich-Kwong takes its own range.
       {"critical temperature 9e302", "   306.0   1111.86", "   306.0   9.0E302", "   306.0   9.0E302",
-       impossible("READHC", "TCRIT(6) OF COMPONENT NC10", "0.900000+303", "ABOVE 0 AND AT MOST 5000 DEG R")},
+       impossible("READHC", "TCRIT(6) OF COMPONENT NC10", "0.900000+303", "5 TO 5000 DEG R")},
       {"critical pressure 55060", "   550.6    765.22", "   55060.0    765.22", "   55060.0",
-       impossible("READHC", "PCRIT(4) OF COMPONENT NC4", "55060", "ABOVE 0 AND AT MOST 5000 PSIA")},
+       impossible("READHC", "PCRIT(4) OF COMPONENT NC4", "55060", "1 TO 3300 PSIA")},
+      // The heaviest component at 5000 psia ended in a pivot that is not a number at the first step, a
+      // subnormal critical temperature in an internal fault of the flash.
+      {"critical pressure 5000", "   306.0   1111.86", "  5000.0   1111.86", "  5000.0",
+       impossible("READHC", "PCRIT(6) OF COMPONENT NC10", "5000", "1 TO 3300 PSIA")},
+      {"critical temperature 4.9e-324", "   306.0   1111.86", "   306.0   4.9E-324", "   306.0   4.9E-324",
+       impossible("READHC", "TCRIT(6) OF COMPONENT NC10", "0.494066-323", "5 TO 5000 DEG R")},
       {"component molecular weight 16043", "   16.043   0.011", "   16043.0   0.011", "   667.0    343.01",
        impossible("READHC", "CMW(1) OF COMPONENT C1", "16043", "1 TO 5000 LB/LB-MOLE")},
       // Lighter than hydrogen (2.016), and just below the bound of 1.
