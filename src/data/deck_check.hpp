@@ -51,6 +51,9 @@ inline constexpr ValueRange WELL_PRESSURE{0.0, LARGEST_PRESSURE, false, false, "
 /// The pressure of a block, which the equation of state divides by.
 inline constexpr ValueRange BLOCK_PRESSURE{0.0, LARGEST_PRESSURE, true, false,
                                            "ABOVE 0 AND AT MOST 50000 PSIA"};
+/// The name under which the reader of the components remembers the place of their critical data, the
+/// record from which the equation of state forms every phase property.
+inline constexpr const char* CRITICAL_DATA_ITEM = "PCRIT TCRIT VCRIT CMW ACEN PARACH VSHIFT";
 /// Temperatures in degrees Fahrenheit that lie above absolute zero.
 inline constexpr ValueRange ABOVE_ABSOLUTE_ZERO_F{-459.67, NO_BOUND, true, false,
                                                   "ABOVE -459.67 (ABSOLUTE ZERO)"};

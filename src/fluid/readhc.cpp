@@ -327,6 +327,7 @@ void readhc_head(ListReader& R, ReadhcHead& head) {
   }
   write_critical_table(false);
   check_critical_data(R);
+  remember_place(CRITICAL_DATA_ITEM, R.record_place());
 
   // 10. Aquifer option: critical volume of water corrected for salinity S,
   //     VCRIT(2) = (2e-13 S + 9e-8) S + 0.7628.

@@ -444,6 +444,37 @@ TEST_F(BadDeck, ImpossibleValuesStopBeforeTheFirstStep) {
   }
 }
 
+// A critical pressure within its range that the equation of state cannot hold with the other data of
+// its component (methane at 10 psia: the gas of the injector block takes a compressibility factor of 0
+// in the gas segment's seventh step) stops at the first phase property that is not a number, naming the
+// block, the phase and the record of the critical data, on the console and in TEST.ECH.
+TEST_F(BadDeck, PhasePropertyThatIsNotANumberNamesTheCriticalData) {
+  example_with("   667.0    343.01", "    10.0    343.01");
+  const test::RunResult r = test::run_mrx(dir.path);
+  EXPECT_EQ(r.exit_code, 1);
+  const int first = line_of("    10.0    343.01"), last = line_of("   306.0   1111.86");
+  const std::vector<std::string> block = {
+      " ***** ERROR *****", " PROGRAM STOPPED AT TIME STEP 7, TIME 1.61296, DUE TO A NON-FINITE DENM(1,3)",
+      " STORE RECORD \"PHASE MOLAR DENSITIES\", BLOCK 1 (I,J,K) = (1,1,1): DENM(1,3) = Infinity",
+      " THE EQUATION OF STATE FORMS THE PHASES OF THE BLOCK FROM THE COMPONENTS' CRITICAL DATA, OMEGAA "
+      "OMEGAB AND "
+      "CIJ",
+      " *** CAUSED BY PCRIT TCRIT VCRIT CMW ACEN PARACH VSHIFT: FILE INPUT.DAT, LINES " +
+          std::to_string(first) + " TO " + std::to_string(last)};
+  const std::string console = r.console;
+  std::size_t at = console.find(block.front());
+  EXPECT_NE(at, std::string::npos) << console;
+  for (const std::string& line : block) {
+    at = console.find(line + "\n", at == std::string::npos ? 0 : at);
+    EXPECT_NE(at, std::string::npos) << line << "\n" << console;
+  }
+  // The echo file ends with the block and the line of the stopped run.
+  std::vector<std::string> echo = echo_tail(block.size() + 1);
+  ASSERT_FALSE(echo.empty());
+  echo.pop_back();
+  EXPECT_EQ(echo, block);
+}
+
 // Faults found after the readers, at start-up, still name the deck value that caused them and its line:
 // a well radius wider than the equivalent radius of its blocks (the well index), a water residual at its
 // critical saturation, which leaves the Land constant of the hysteresis set-up without a range, a cell
