@@ -4,8 +4,9 @@
 // the run with the section and the item, a value that cannot be (a negative pressure, a saturation
 // outside 0 to 1 or saturations of a block that do not sum to 1, a negative time) with the value and its
 // line, a store of another deck (another count of blocks, phases, components, tracers or wells) with
-// both counts, and a store of this program's layout that ends before its end-of-state record as cut
-// short; all before the first step.
+// both counts, a store whose phases hold another temperature than the deck's with both temperatures,
+// and a store of this program's layout that ends before its end-of-state record as cut short; all
+// before the first step.
 // The phase counts of the previous time level, which the phase tracking of the next step compares
 // with, are rebuilt from the stored ones.
 //
