@@ -42,6 +42,18 @@ inline constexpr ValueRange POISSON_RATIO{-1.0, 0.5, true, true, "ABOVE -1 AND B
 inline constexpr ValueRange FIRST_INDEX{1.0, NO_BOUND, false, false, "1 OR ABOVE"};
 /// Sum of mole fractions: 1 within this tolerance.
 constexpr double MOLE_FRACTION_SUM_TOLERANCE = 1e-6;
+/// The largest pressure [psia] of a well or a block: no reservoir or well reaches 50000 psia (the deepest
+/// and hottest reservoirs some 30000).
+constexpr double LARGEST_PRESSURE = 50000.0;
+/// A bottom-hole pressure, the target of a pressure well and the limit of a rate well; a completion
+/// pressure and an average pressure of the history records.
+inline constexpr ValueRange WELL_PRESSURE{0.0, LARGEST_PRESSURE, false, false, "0 TO 50000 PSIA"};
+/// The pressure of a block, which the equation of state divides by.
+inline constexpr ValueRange BLOCK_PRESSURE{0.0, LARGEST_PRESSURE, true, false,
+                                           "ABOVE 0 AND AT MOST 50000 PSIA"};
+/// The name under which the reader of the components remembers the place of their critical data, the
+/// record from which the equation of state forms every phase property.
+inline constexpr const char* CRITICAL_DATA_ITEM = "PCRIT TCRIT VCRIT CMW ACEN PARACH VSHIFT";
 /// Temperatures in degrees Fahrenheit that lie above absolute zero.
 inline constexpr ValueRange ABOVE_ABSOLUTE_ZERO_F{-459.67, NO_BOUND, true, false,
                                                   "ABOVE -459.67 (ABSOLUTE ZERO)"};
@@ -54,20 +66,22 @@ inline bool in_range(double v, const ValueRange& r) {
   return above && below;
 }
 
-/// Writes the error block of an impossible value on the echo file and stops at `where`.
+/// Writes the error block of an impossible value on the echo file and stops at `where`; the value is
+/// shown as refused_value_text shows it against `range` (when given, the range `allowed` describes).
 [[noreturn]] void refuse_deck_value(std::string_view routine, std::string_view item, double value,
-                                    std::string_view allowed, const InputPlace& where);
+                                    std::string_view allowed, const InputPlace& where,
+                                    const ValueRange* range = nullptr);
 
 /// The value of `item` at `where` must lie in r.
 inline void check_deck_value(std::string_view routine, std::string_view item, double value,
                              const ValueRange& r, const InputPlace& where) {
-  if (!in_range(value, r)) refuse_deck_value(routine, item, value, r.text, where);
+  if (!in_range(value, r)) refuse_deck_value(routine, item, value, r.text, where, &r);
 }
 
 /// Value k (0-based) of the record the last reader read must lie in r.
 inline void check_read_value(std::string_view routine, std::string_view item, double value,
                              const ValueRange& r, long k = 0) {
-  if (!in_range(value, r)) refuse_deck_value(routine, item, value, r.text, last_read_place(k));
+  if (!in_range(value, r)) refuse_deck_value(routine, item, value, r.text, last_read_place(k), &r);
 }
 
 /// The values v of one record just read, from value `first` of the record on, must lie in r; the first
@@ -89,6 +103,12 @@ std::string well_item(std::string_view item, int w);
 /// A value as messages show it: a whole number as an integer ("365", "0"), any other in G14.6
 /// without its blanks ("-0.200000", "0.500000E-05").
 std::string value_text(double v);
+
+/// A value refused against the range r as its error block shows it: value_text, unless its six digits
+/// round it into r (a value a little beyond a bound, shown as the bound); then in G format with the
+/// fewest digits, up to 17, that read back as the value ("50000.00005" for 50000.00005 against 0 to
+/// 50000, not "50000.0"). Without a range, value_text.
+std::string refused_value_text(double v, const ValueRange* r);
 
 /// A warning line about a value that is kept: written on the echo file and the console.
 void warn_deck_value(std::string_view text);

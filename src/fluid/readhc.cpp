@@ -170,15 +170,19 @@ void write_refusal_head(std::string_view reason, std::string_view label) {
 /// stops the run, naming the component and the line of the value; the last record of R holds the seven
 /// values of each component in turn.
 void check_critical_data(const ListReader& R) {
-  // Upper bounds of the substances a reservoir fluid holds, with room to spare. Water has the highest
-  // critical pressure of them (3200 psia; carbon dioxide 1070, hydrogen sulphide 1300) and the heaviest
-  // plus fractions the highest critical temperatures (below 2500 deg R up to molecular weights of 2000),
-  // the molecular weights of the heaviest characterised fractions lie below 2000 lb/lb-mole, and none is
+  // Bounds of the substances a reservoir fluid holds, with room to spare. Water has the highest critical
+  // pressure of them (3200.1 psia; carbon dioxide 1070, hydrogen sulphide 1300), the heaviest plus
+  // fractions the lowest (tens of psia) and the highest critical temperatures (below 2500 deg R up to
+  // molecular weights of 2000); helium has the lowest critical temperature of any substance (9.3 deg R).
+  // The molecular weights of the heaviest characterised fractions lie below 2000 lb/lb-mole, and none is
   // lighter than hydrogen (2.016). Beyond the bounds the value is a slip of the exponent or the decimal
-  // point (9E302 deg R, a critical pressure in kPa), and the equation of state or the densities of the
-  // first step lose every digit.
-  constexpr ValueRange CRITICAL_PRESSURE{0.0, 5000.0, true, false, "ABOVE 0 AND AT MOST 5000 PSIA"};
-  constexpr ValueRange CRITICAL_TEMPERATURE{0.0, 5000.0, true, false, "ABOVE 0 AND AT MOST 5000 DEG R"};
+  // point (9E302 deg R, a critical pressure in kPa, a critical temperature of 4.9E-324), and the equation
+  // of state or the densities of the first steps lose every digit (the example's heaviest component at
+  // 3500 psia or more ends in a density or pivot that is not a number). Within the bounds, data the
+  // equation of state cannot hold together (methane at 10 psia) stop at the first phase property that is
+  // not a number, which names this record.
+  constexpr ValueRange CRITICAL_PRESSURE{1.0, 3300.0, false, false, "1 TO 3300 PSIA"};
+  constexpr ValueRange CRITICAL_TEMPERATURE{5.0, 5000.0, false, false, "5 TO 5000 DEG R"};
   constexpr ValueRange MOLECULAR_WEIGHT{1.0, 5000.0, false, false, "1 TO 5000 LB/LB-MOLE"};
   struct Quantity {
     const char* name;
@@ -325,6 +329,7 @@ void readhc_head(ListReader& R, ReadhcHead& head) {
   }
   write_critical_table(false);
   check_critical_data(R);
+  remember_place(CRITICAL_DATA_ITEM, R.record_place());
 
   // 10. Aquifer option: critical volume of water corrected for salinity S,
   //     VCRIT(2) = (2e-13 S + 9e-8) S + 0.7628.

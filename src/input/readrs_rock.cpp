@@ -80,7 +80,7 @@ void readrs_require_block_range(int form, const ReadrsWork& w, const Array<doubl
   // The value of the cell: the one value, its layer's value, or its place in the list.
   const long value = form == ONE_VALUE ? 0 : form == PER_LAYER ? FK - 1 : first - 1;
   refuse_deck_value("READRS", block_item(name, FI, FJ, FK), A(IBLK(FI, FJ, FK)), allowed.text,
-                    last_read_place(value));
+                    last_read_place(value), &allowed);
 }
 
 void readrs_rock_properties(ListReader& deck, ReadrsWork& w) {

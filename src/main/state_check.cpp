@@ -47,7 +47,7 @@ constexpr ValueRange SET_UP_COEFFICIENT{-LARGEST_SET_UP_VALUE, LARGEST_SET_UP_VA
   write_line(ECHO_UNIT, " ***** ERROR *****");
   write_line(ECHO_UNIT,
              " PROGRAM STOPPED AFTER THE SET-UP DUE TO AN IMPOSSIBLE " + quantity + " MADE BY " + item);
-  write_line(ECHO_UNIT, " " + where + ": " + quantity + " = " + value_text(value) +
+  write_line(ECHO_UNIT, " " + where + ": " + quantity + " = " + refused_value_text(value, &allowed) +
                             "   (ALLOWED: " + std::string(allowed.text) + ")");
   stop_for_item(item);
 }
@@ -165,6 +165,8 @@ class StoredValuesCheck {
   void absent_phases_unsaturated(const Array<double, 2>&, const Array<double, 2>&, int) {}
   void moles_not_below_share(const Array<double, 2>&, int, const Array<double, 1>&) {}
   void totals_not_below_share(const Array<double, 1>&, int, int, std::string_view, const Array<double, 1>&) {}
+  void phases_at_deck_temperature(const Array<double, 1>&, const Array<double, 2>&, const Array<double, 2>&,
+                                  const Array<double, 2>&, int) {}
   double sum = 0.0;
 
  private:

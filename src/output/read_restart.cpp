@@ -4,8 +4,9 @@
 // the run with the section and the item, a value that cannot be (a negative pressure, a saturation
 // outside 0 to 1 or saturations of a block that do not sum to 1, a negative time) with the value and its
 // line, a store of another deck (another count of blocks, phases, components, tracers or wells) with
-// both counts, and a store of this program's layout that ends before its end-of-state record as cut
-// short; all before the first step.
+// both counts, a store whose phases hold another temperature than the deck's with both temperatures,
+// and a store of this program's layout that ends before its end-of-state record as cut short; all
+// before the first step.
 // The phase counts of the previous time level, which the phase tracking of the next step compares
 // with, are rebuilt from the stored ones.
 //
@@ -16,6 +17,7 @@
 // (written before they were carried) restarts as before, with one note naming the state that starts
 // fresh; a damaged or truncated carried section stops the run as the other sections do. A store of
 // the older layout with carried sections but no layout record must run to the last of them.
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
@@ -305,7 +307,7 @@ class RestartReader {
           const double x = integer ? double(ints_[std::size_t(v)]) : reals_[std::size_t(v)];
           if (!in_range(x, *r.allowed))
             refuse_deck_value("READ_RESTART", stored_item_name(r, at) + " IN SECTION \"" + section_ + "\"", x,
-                              r.allowed->text, place_);
+                              r.allowed->text, place_, r.allowed);
         }
         ++group_values_;
         section_lines_.push_back(place_.first_line);
@@ -430,6 +432,80 @@ class RestartReader {
               " OR ABOVE",
           where);
     }
+  }
+
+  /// The hydrocarbon phases the block holds (phase molar fraction PHMFR above EPS10) whose molar density
+  /// DENM the densities form from the equation of state, DENM = PRES / (ZFACT R T) (plus the aquifer
+  /// option's additive density), were stored at the deck's temperature T, to
+  /// STORED_TEMPERATURE_TOLERANCE: the steps after a restart form the phase behaviour at the deck's
+  /// temperature from the stored pressures, compositions and phase splits. A store of another temperature
+  /// (its phases give one temperature, the median of them, that is not the deck's) is refused naming both
+  /// temperatures; otherwise the first phase whose values give another temperature (a pressure, density or
+  /// compressibility factor edited) is refused at its compressibility factor, with the value the deck's
+  /// temperature gives.
+  void phases_at_deck_temperature(const Array<double, 1>& PRES, const Array<double, 2>& ZFACT,
+                                  const Array<double, 2>& DENM, const Array<double, 2>& PHMFR, int NP) {
+    const int NB = GRID.NB, NC = COMPONENTS.NC;
+    const auto& RF = ROCKFLUID;
+    const double EPS10 = CONSTANTS.EPS10, RGAS = CONSTANTS.RGAS;
+    const bool additive = EOSOPTS.IVSP == 0 && AQUEOUS.IAQUIF == 1;
+    // The molar density the equation of state gave phase p of block i.
+    const auto eos_density = [&](int i, int p) {
+      double d = DENM(i, p);
+      if (additive)
+        for (int k = 1; k <= NC; ++k) d -= COMPONENTS.VSHIFT(k) * BLOCKSTATE.XPH(i, p, k);
+      return d;
+    };
+    const auto from_eos = [&](int i, int p) {
+      if (!(PHMFR(i, p) > EPS10)) return false;
+      return !((p == 2 && RF.DENO > 0.0) || (p == 3 && RF.DENG > 0.0));
+    };
+    // R T of each phase: PRES / (ZFACT DENM).
+    std::vector<double> rt;
+    for (int p = 2; p <= NP; ++p)
+      for (int i = 1; i <= NB; ++i)
+        if (from_eos(i, p)) rt.push_back(PRES(i) / (ZFACT(i, p) * eos_density(i, p)));
+    if (rt.empty()) return;
+    const auto mid = rt.begin() + long(rt.size() / 2);
+    std::nth_element(rt.begin(), mid, rt.end(), [](double a, double b) {
+      return std::isnan(a) ? false : std::isnan(b) ? true : a < b;
+    });
+    const double stored_rt = *mid, deck_rt = RF.RT;
+    const auto same = [&](double x) {
+      return std::abs(x - deck_rt) <= STORED_TEMPERATURE_TOLERANCE * deck_rt;
+    };
+    if (!same(stored_rt)) {
+      const auto fahrenheit = [](double t) {
+        const std::string s = format_text("F14.4", t);
+        return s.substr(s.find_first_not_of(' '));
+      };
+      InputPlace where = place_;
+      where.first_line = section_lines_.front();
+      where.last_line = section_lines_.back();
+      write_line(ECHO_UNIT, " ***** ERROR *****");
+      write_line(ECHO_UNIT, " PROGRAM STOPPED IN SUBROUTINE READ_RESTART DUE TO");
+      write_line(ECHO_UNIT,
+                 " A RESTART FILE " + R_.name() + " OF ANOTHER TEMPERATURE, SECTION \"" + section_ + "\":");
+      write_line(ECHO_UNIT, " ITS PHASES WERE STORED AT " +
+                                fahrenheit(stored_rt / RGAS - (RF.TEMPR - RF.TEMPF)) +
+                                " F (PRES = ZFACT X DENM X RGAS X (TEMPF + 460) IN ITS BLOCKS),");
+      write_line(ECHO_UNIT, " THE DECK TEMPF = " + fahrenheit(RF.TEMPF) +
+                                " F: A RESTART NEEDS A STORE FILE OF THE SAME DECK");
+      stop_at(where);
+    }
+    for (int p = 2; p <= NP; ++p)
+      for (int i = 1; i <= NB; ++i) {
+        if (!from_eos(i, p)) continue;
+        const double z = PRES(i) / (deck_rt * eos_density(i, p));
+        if (same(PRES(i) / (ZFACT(i, p) * eos_density(i, p)))) continue;
+        InputPlace where = place_;
+        where.first_line = where.last_line = section_lines_.at(std::size_t((p - 2) * NB + i - 1));
+        const std::string block = "(" + std::to_string(i) + "," + std::to_string(p) + ")";
+        refuse_deck_value("READ_RESTART", "ZFACT" + block + " IN SECTION \"" + section_ + "\"", ZFACT(i, p),
+                          "PRES(" + std::to_string(i) + ") / (DENM" + block +
+                              " X RGAS X (TEMPF + 460)) = " + value_text(z) + " OF THE STORED PHASE",
+                          where);
+      }
   }
 
   /// The layout record: a store of this program holds it after the sections every store holds; a store

@@ -16,7 +16,10 @@
 //                               a small negative share of their block's moles;
 //   op.totals_not_below_share(T, first, n, name, BMOLES)
 //                               the n totals T(first..) just read (components in place) are none below
-//                               that share of the sum of every block's moles.
+//                               that share of the sum of every block's moles;
+//   op.phases_at_deck_temperature(PRES, ZFACT, DENM, PHMFR, NP)
+//                               the phases a block holds were stored at the deck's temperature:
+//                               DENM = PRES / (ZFACT R T), to STORED_TEMPERATURE_TOLERANCE.
 // A run may carry the range its values must lie in: the restart reader refuses a value outside it, as
 // the deck's readers refuse an impossible value.
 // Per-block vectors hold blocks 1..NB; a two-index array is one run per column, a three-index array one
@@ -167,6 +170,11 @@ constexpr double SATURATION_SUM_TOLERANCE = 1e-6;
 constexpr double NEGATIVE_MOLES_SHARE = 1e-12;
 inline constexpr const char* NEGATIVE_MOLES_SHARE_TEXT = "1E-12";  ///< the share as messages write it
 
+/// The relative difference of R T by which the phases of a store (PRES / (ZFACT DENM)) may depart from
+/// the deck's: the rounding of the three values to the store's 14 digits moves it by some 1E-14, a
+/// temperature given otherwise by 1E-6 F moves it by 1.6E-9.
+constexpr double STORED_TEMPERATURE_TOLERANCE = 1e-10;
+
 /// The first label of a stored state, that of its time record.
 inline constexpr const char* TIME_HEADING = "TIME       (DAYS)              (PV)";
 
@@ -223,7 +231,7 @@ void walk_stored_state(Op& op) {
   op.label(TIME_HEADING);
   op.values(TIME_PAIR, {scalar(RC.TIME, "TIME", &TIME_RANGE), scalar(RC.PVINJ, "PVINJ", &TIME_RANGE)});
   op.label("PRESSURES", {"BLOCKS", "NB", NB, 1});
-  op.values(REAL_BLOCK, {per_block(B.PRES, "PRES", NB, &POSITIVE)});
+  op.values(REAL_BLOCK, {per_block(B.PRES, "PRES", NB, &BLOCK_PRESSURE)});
   struct PhaseArray {
     const char* label;
     Array<double, 2>* A;
@@ -302,11 +310,14 @@ void walk_stored_state(Op& op) {
   op.label("FLASH INDEX FOR GRID BLOCKS");
   op.values(INTEGER_BLOCK, {per_block(B.IFLASH, "IFLASH", NB, &FLAG_RANGE)});
   op.label("PHASE MOLAR FRACTION, L-V VALUE (FRACTION)");
-  for (int p = 2; p <= NP; ++p) op.values(REAL_BLOCK, {column(B.PHMFR, p, "PHMFR", NB)});
+  for (int p = 2; p <= NP; ++p) op.values(REAL_BLOCK, {column(B.PHMFR, p, "PHMFR", NB, &FRACTION)});
   op.label("CUMULATIVE SURFACE PRODUCTION OF WATER(STB) OIL(STB) AND GAS(SCF)");
   op.values(REAL_BLOCK, {entries(BA.CUMPPH, 1, 3, "CUMPPH", &PRODUCED_AMOUNT_RANGE)});
   op.label("PHASE COMPRESSIBILITY FACTORS");
   for (int p = 2; p <= NP; ++p) op.values(REAL_BLOCK, {column(B.ZFACT, p, "ZFACT", NB, &NON_NEGATIVE)});
+  // The pressure, molar density and compressibility factor of each phase a block holds, read above, hold
+  // the deck's temperature: DENM = PRES / (ZFACT R T).
+  op.phases_at_deck_temperature(B.PRES, B.ZFACT, B.DENM, B.PHMFR, NP);
   op.label("TRACKING COMPONENT COMPOSITIONS IN EACH PHASE");
   for (int p = 2; p <= NP; ++p) op.values(REAL_BLOCK, {column(FLASHCTL.XEX, p, "XEX", NB, &FRACTION)});
 
@@ -670,21 +681,24 @@ void walk_carried_history(Op& op) {
     const auto series = [&](Array<double, 1>& A, const char* name, const ValueRange* allowed = nullptr) {
       if (N > 0) op.values(REAL_BLOCK, {entries(A, 1, N, name, allowed)});
     };
-    table(O.HTIME, 4, "HTIME");
+    // Times and step sizes as the time record; recoveries, ratios and effluent fractions not negative;
+    // rates (injection positive, production negative) bounded as the amounts; the average pressure as a
+    // well's.
+    table(O.HTIME, 4, "HTIME", &TIME_RANGE);
     table(O.HCUMINJ, NC, "HCUMINJ", &AMOUNT_RANGE);
     series(O.HWCUMINJ, "HWCUMINJ", &AMOUNT_RANGE);
     table(O.HCUMPRO, NC, "HCUMPRO", &AMOUNT_RANGE);
     series(O.HWCUMPRO, "HWCUMPRO", &AMOUNT_RANGE);
-    table(O.HCREC, NC, "HCREC");
-    table(O.HCINJR, NC, "HCINJR");
-    series(O.HOILREC, "HOILREC");
-    series(SOLVER.HOILRECA, "HOILRECA");
-    series(O.HGOR, "HGOR");
-    series(O.HWOR, "HWOR");
-    series(O.HPAVG, "HPAVG");
+    table(O.HCREC, NC, "HCREC", &FRACTION);
+    table(O.HCINJR, NC, "HCINJR", &NET_AMOUNT_RANGE);
+    series(O.HOILREC, "HOILREC", &AMOUNT_RANGE);
+    series(SOLVER.HOILRECA, "HOILRECA", &NET_AMOUNT_RANGE);
+    series(O.HGOR, "HGOR", &AMOUNT_RANGE);
+    series(O.HWOR, "HWOR", &AMOUNT_RANGE);
+    series(O.HPAVG, "HPAVG", &WELL_PRESSURE);
     table(O.HCUMPPH, NPH, "HCUMPPH", &PRODUCED_AMOUNT_RANGE);
-    table(O.HRATEPH, NPH, "HRATEPH");
-    table(O.HEFFL, NC, "HEFFL");
+    table(O.HRATEPH, NPH, "HRATEPH", &NET_AMOUNT_RANGE);
+    table(O.HEFFL, NC, "HEFFL", &AMOUNT_RANGE);
     if (T.IFLAGT == 1) {
       table(O.HTRCUMI, T.NCTR, "HTRCUMI", &AMOUNT_RANGE);
       table(O.HTRCUMP, T.NCTR, "HTRCUMP", &AMOUNT_RANGE);
@@ -700,12 +714,14 @@ void walk_carried_history(Op& op) {
         for (int n = 1; n <= N; ++n)
           for (int k = 1; k <= T.NCTR; ++k)
             for (int j = 1; j <= NW; ++j) runs.push_back(element((*a)(j, k, n), name, 0, j, k, n));
+        for (StoredRun& r : runs) r.allowed = &NET_AMOUNT_RANGE;
         op.values(REAL_BLOCK, runs);
       }
     runs.clear();
     for (int n = 1; n <= N; ++n)
       for (int p = 1; p <= NPH; ++p)
         for (int j = 1; j <= NW; ++j) runs.push_back(element(O.HWRATEPH(j, p, n), "HWRATEPH", 0, j, p, n));
+    for (StoredRun& r : runs) r.allowed = &NET_AMOUNT_RANGE;
     op.values(REAL_BLOCK, runs);
     for (int j = 1; j <= NW; ++j) {
       const auto [first, last] = recorded_completions(j);
@@ -716,6 +732,7 @@ void walk_carried_history(Op& op) {
       runs.clear();
       for (int n = 1; n <= N; ++n)
         for (int l = first; l <= last; ++l) runs.push_back(element(O.HPWCL(j, l, n), "HPWCL", j, l, n));
+      for (StoredRun& r : runs) r.allowed = &WELL_PRESSURE;
       if (!runs.empty()) op.values(REAL_BLOCK, runs);
     }
   });

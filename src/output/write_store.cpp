@@ -71,6 +71,8 @@ class StoreWriter {
   void absent_phases_unsaturated(const Array<double, 2>&, const Array<double, 2>&, int) {}
   void moles_not_below_share(const Array<double, 2>&, int, const Array<double, 1>&) {}
   void totals_not_below_share(const Array<double, 1>&, int, int, std::string_view, const Array<double, 1>&) {}
+  void phases_at_deck_temperature(const Array<double, 1>&, const Array<double, 2>&, const Array<double, 2>&,
+                                  const Array<double, 2>&, int) {}
 
   void layout_record() {
     label(LAYOUT_HEADING);
@@ -105,6 +107,18 @@ void refuse_stored_value(std::string_view record, const StoredRun& r, int i) {
   write_line(ECHO_UNIT, step_stop_line("A NON-FINITE " + name));
   write_line(ECHO_UNIT, " STORE RECORD \"" + std::string(record) + "\"" + block + ": " + name + " = " +
                             value_text(r.real[r.offset(i)]));
+  // A phase property of a block that is not a number, its pressure finite (the pressures are checked
+  // first): the equation of state formed it from the components' data, which the stop names.
+  for (const char* phase_record :
+       {"PHASE MOLAR DENSITIES", "PHASE MASS DENSITIES",
+        "HYDROCARBON PHASE COMPOSITION:", "PHASE MOLAR FRACTION, L-V VALUE (FRACTION)",
+        "PHASE COMPRESSIBILITY FACTORS", "TRACKING COMPONENT COMPOSITIONS IN EACH PHASE"})
+    if (record == phase_record) {
+      write_line(ECHO_UNIT,
+                 " THE EQUATION OF STATE FORMS THE PHASES OF THE BLOCK FROM THE COMPONENTS' CRITICAL DATA, "
+                 "OMEGAA OMEGAB AND CIJ");
+      stop_for_item(CRITICAL_DATA_ITEM);
+    }
   stop_run();
 }
 

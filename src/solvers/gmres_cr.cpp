@@ -77,11 +77,8 @@ void ILU_CR(int N, int NZ_NUM, const int* IA, const int* JA, const double* A, in
     IDIAG[i - 1] = p;
     if (jrow != i) gmres_fatal("ILU_CR", "  JROW ~= I", "  JROW = ", jrow, "  I    = ", i);
     if (L[p - 1] == 0.0) {
-      write_line(CONSOLE, " ");
-      write_line(CONSOLE, "ILU_CR - Fatal error!");
-      write_fmt(CONSOLE, "'  Zero pivot on step I = ' I8", i);
-      write_fmt(CONSOLE, "'  L(' I8 ') = 0.0'", p);
-      stop_run();
+      stop_run(" \nILU_CR - Fatal error!\n" + format_text("'  Zero pivot on step I = ' I8", i) + "\n" +
+               format_text("'  L(' I8 ') = 0.0'", p));
     }
     L[p - 1] = 1.0 / L[p - 1];
     for (int q = IA[i - 1]; q < IA[i]; ++q) MAP[JA[q - 1] - 1] = -1;

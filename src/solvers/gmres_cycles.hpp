@@ -47,15 +47,15 @@ inline double gmres_norm2(int n, const double* a) {
   return std::sqrt(gmres_dot(n, a, a));
 }
 
-/// The fatal lines of the GMRES routines and their factorisation in their layout, then the stop.
+/// The fatal lines of the GMRES routines and their factorisation in their layout, then the stop: the
+/// lines are the stop text, which goes to the console and to the run's echo file, so that TEST.ECH
+/// holds the stop of a solve as it holds every other.
 [[noreturn]] inline void gmres_fatal(const char* routine, const char* what, const char* name1, int value1,
                                      const char* name2, int value2) {
-  write_line(CONSOLE, " ");
-  write_line(CONSOLE, std::string(routine) + " - Fatal error!");
-  write_line(CONSOLE, what);
-  write_fmt(CONSOLE, "A I8", name1, value1);
-  if (name2) write_fmt(CONSOLE, "A I8", name2, value2);
-  stop_run();
+  std::string text =
+      " \n" + std::string(routine) + " - Fatal error!\n" + what + "\n" + format_text("A I8", name1, value1);
+  if (name2) text += "\n" + format_text("A I8", name2, value2);
+  stop_run(text);
 }
 
 /// At most ITR_MAX cycles of at most MR inner steps with modified Gram-Schmidt (one second pass when the

@@ -56,10 +56,7 @@ void MGMRES_ST(int N, int NZ_NUM, const int* IA, const int* JA, const double* A,
 
 void R8VEC_UNIFORM_01(int N, int& SEED, double* R) {
   if (SEED == 0) {
-    write_line(CONSOLE, " ");
-    write_line(CONSOLE, "R8VEC_UNIFORM_01 - Fatal error!");
-    write_line(CONSOLE, "  Input value of SEED = 0.");
-    stop_run();
+    stop_run(" \nR8VEC_UNIFORM_01 - Fatal error!\n  Input value of SEED = 0.");
   }
   // Park and Miller's minimal standard generator, 16807 x mod 2^31 - 1, by Schrage's method in 32 bits.
   for (int i = 0; i < N; ++i) {

@@ -53,10 +53,6 @@ constexpr ValueRange PRODUCED_MOLES{-LARGEST_WELL_RATE, 0.0, false, false,
 constexpr ValueRange PRODUCED_OIL{-LARGEST_WELL_RATE, 0.0, false, false,
                                   "-1E+09 TO 0 STB/D (PRODUCTION IS NEGATIVE)"};
 
-/// A bottom-hole pressure, the target of a pressure well and the limit of a rate well: no reservoir or
-/// well reaches 50000 psia (the deepest and hottest reservoirs some 30000).
-constexpr ValueRange WELL_PRESSURE{0.0, 50000.0, false, false, "0 TO 50000 PSIA"};
-
 /// The step sizes of the automatic step control [days]: the echo of the segment writes DTMAX and DTMIN
 /// in F9.5 fields, which hold at most 999.99999 (nearly three years a step, beyond any segment's need).
 constexpr double LARGEST_STEP_SIZE = 999.99999;

@@ -277,6 +277,10 @@ TEST_F(BadDeck, ImpossibleValuesStopBeforeTheFirstStep) {
        impossible("READTQ", "TM OF SEGMENT 2", "365.000", "ABOVE TM OF SEGMENT 1 = 365")},
       {"initial time after the first TM", "TIME (DAYS)\nCC\n   0.0", "TIME (DAYS)\nCC\n   400.0",
        "  365.0    1.0", impossible("READTQ", "TM OF SEGMENT 1", "365", "ABOVE THE INITIAL TIME 400")},
+      // A value just beyond its bound shows the digits that put it there, not six that round onto the bound.
+      {"producer pressure limit 50000.00005 psia", "  -50.0    1    1500.0", "  -50.0    1    50000.00005",
+       "  -50.0    1    50000.00005",
+       impossible("READTQ", "PBH OF WELL 2", "50000.00005", "0 TO 50000 PSIA")},
       {"negative bottom-hole pressure", "  -50.0    1    1500.0", "  -50.0    1    -1500.0",
        "  -50.0    1    -1500.0", impossible("READTQ", "PBH OF WELL 2", "-1500", "0 TO 50000 PSIA")},
       {"injected fractions summing to 1.1", "    1    0.85", "    1    0.95", "    1    0.95",
@@ -387,11 +391,23 @@ TEST_F(BadDeck, ImpossibleValuesStopBeforeTheFirstStep) {
        impossible("READTQ", "DTMAX OF SEGMENT 1", "1000", "ABOVE 0 AND AT MOST 999.99999 DAYS")},
       // Components and water beyond any substance; Redlich-Kwong takes its own range of OMEGAB.
       {"critical temperature 9e302", "   306.0   1111.86", "   306.0   9.0E302", "   306.0   9.0E302",
-       impossible("READHC", "TCRIT(6) OF COMPONENT NC10", "0.900000+303", "ABOVE 0 AND AT MOST 5000 DEG R")},
+       impossible("READHC", "TCRIT(6) OF COMPONENT NC10", "0.900000+303", "5 TO 5000 DEG R")},
       {"critical pressure 55060", "   550.6    765.22", "   55060.0    765.22", "   55060.0",
-       impossible("READHC", "PCRIT(4) OF COMPONENT NC4", "55060", "ABOVE 0 AND AT MOST 5000 PSIA")},
+       impossible("READHC", "PCRIT(4) OF COMPONENT NC4", "55060", "1 TO 3300 PSIA")},
+      // The heaviest component at 5000 psia ended in a pivot that is not a number at the first step, a
+      // subnormal critical temperature in an internal fault of the flash.
+      {"critical pressure 5000", "   306.0   1111.86", "  5000.0   1111.86", "  5000.0",
+       impossible("READHC", "PCRIT(6) OF COMPONENT NC10", "5000", "1 TO 3300 PSIA")},
+      {"critical temperature 4.9e-324", "   306.0   1111.86", "   306.0   4.9E-324", "   306.0   4.9E-324",
+       impossible("READHC", "TCRIT(6) OF COMPONENT NC10", "0.494066-323", "5 TO 5000 DEG R")},
       {"component molecular weight 16043", "   16.043   0.011", "   16043.0   0.011", "   667.0    343.01",
        impossible("READHC", "CMW(1) OF COMPONENT C1", "16043", "1 TO 5000 LB/LB-MOLE")},
+      // Lighter than hydrogen (2.016), and just below the bound of 1.
+      {"component molecular weight 0.5", "   16.043   0.011", "   0.5   0.011", "   667.0    343.01",
+       impossible("READHC", "CMW(1) OF COMPONENT C1", "0.500000", "1 TO 5000 LB/LB-MOLE")},
+      {"component molecular weight 0.9999999", "   16.043   0.011", "   0.9999999   0.011",
+       "   667.0    343.01",
+       impossible("READHC", "CMW(1) OF COMPONENT C1", "0.9999999", "1 TO 5000 LB/LB-MOLE")},
       {"water molecular weight 1.8e11", "   18.0    0.7", "   1.8E11    0.7", "   1.8E11    0.7",
        impossible("READRS", "MW", "180000000000", "16 TO 30 LB/LB-MOLE")},
       {"OMEGAB three times that of Redlich-Kwong",
@@ -423,6 +439,37 @@ TEST_F(BadDeck, ImpossibleValuesStopBeforeTheFirstStep) {
     test::expect_tail_and_record_line(echo_tail(block.size() + 1), block, line);
     EXPECT_EQ(std::count_if(console.begin(), console.end(), is_step_row), 0) << r.console;
   }
+}
+
+// A critical pressure within its range that the equation of state cannot hold with the other data of
+// its component (methane at 10 psia: the gas of the injector block takes a compressibility factor of 0
+// in the gas segment's seventh step) stops at the first phase property that is not a number, naming the
+// block, the phase and the record of the critical data, on the console and in TEST.ECH.
+TEST_F(BadDeck, PhasePropertyThatIsNotANumberNamesTheCriticalData) {
+  example_with("   667.0    343.01", "    10.0    343.01");
+  const test::RunResult r = test::run_mrx(dir.path);
+  EXPECT_EQ(r.exit_code, 1);
+  const int first = line_of("    10.0    343.01"), last = line_of("   306.0   1111.86");
+  const std::vector<std::string> block = {
+      " ***** ERROR *****", " PROGRAM STOPPED AT TIME STEP 7, TIME 1.61296, DUE TO A NON-FINITE DENM(1,3)",
+      " STORE RECORD \"PHASE MOLAR DENSITIES\", BLOCK 1 (I,J,K) = (1,1,1): DENM(1,3) = Infinity",
+      " THE EQUATION OF STATE FORMS THE PHASES OF THE BLOCK FROM THE COMPONENTS' CRITICAL DATA, OMEGAA "
+      "OMEGAB AND "
+      "CIJ",
+      " *** CAUSED BY PCRIT TCRIT VCRIT CMW ACEN PARACH VSHIFT: FILE INPUT.DAT, LINES " +
+          std::to_string(first) + " TO " + std::to_string(last)};
+  const std::string console = r.console;
+  std::size_t at = console.find(block.front());
+  EXPECT_NE(at, std::string::npos) << console;
+  for (const std::string& line : block) {
+    at = console.find(line + "\n", at == std::string::npos ? 0 : at);
+    EXPECT_NE(at, std::string::npos) << line << "\n" << console;
+  }
+  // The echo file ends with the block and the line of the stopped run.
+  std::vector<std::string> echo = echo_tail(block.size() + 1);
+  ASSERT_FALSE(echo.empty());
+  echo.pop_back();
+  EXPECT_EQ(echo, block);
 }
 
 // Faults found after the readers, at start-up, still name the deck value that caused them and its line:

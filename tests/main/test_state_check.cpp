@@ -124,18 +124,30 @@ TEST_F(StoredStateCheck, NonFiniteStoredOrReportedValuesStopNamingRecordBlockAnd
   };
   auto& B = BLOCKSTATE;
   const std::string HEAD = " PROGRAM STOPPED AT TIME STEP 7, TIME 12.5000, DUE TO A NON-FINITE ";
+  // A phase property: the line naming its source (no reader remembered the place of the critical data
+  // here).
+  const std::string EOS_LINE =
+      " THE EQUATION OF STATE FORMS THE PHASES OF THE BLOCK FROM THE COMPONENTS' CRITICAL DATA, OMEGAA "
+      "OMEGAB "
+      "AND CIJ\n";
   const Case CASES[] = {
       {"gas composition", &B.XPH(3, 3, 2), NaN,
-       HEAD + "XPH(3,3,2)\n STORE RECORD \"HYDROCARBON PHASE COMPOSITION:\", BLOCK 3 (I,J,K) = (3,1,1): "
-              "XPH(3,3,2) = NaN\n"},
+       HEAD +
+           "XPH(3,3,2)\n STORE RECORD \"HYDROCARBON PHASE COMPOSITION:\", BLOCK 3 (I,J,K) = (3,1,1): "
+           "XPH(3,3,2) = NaN\n" +
+           EOS_LINE},
       {"aqueous water fraction", &AQUEOUS.XWAQ(5), -INF,
-       HEAD + "XWAQ(5)\n STORE RECORD \"HYDROCARBON PHASE COMPOSITION:\", BLOCK 5 (I,J,K) = (5,1,1): "
-              "XWAQ(5) = -Infinity\n"},
+       HEAD +
+           "XWAQ(5)\n STORE RECORD \"HYDROCARBON PHASE COMPOSITION:\", BLOCK 5 (I,J,K) = (5,1,1): "
+           "XWAQ(5) = -Infinity\n" +
+           EOS_LINE},
       {"original oil", &BALANCE.OOIP, INF,
        HEAD + "OOIP\n STORE RECORD \"ORIGINAL OIL (STB) AND GAS (MSCF) IN PLACE\": OOIP = Infinity\n"},
       {"mass density", &B.DENMAS(1, 2), NaN,
-       HEAD + "DENMAS(1,2)\n STORE RECORD \"PHASE MASS DENSITIES\", BLOCK 1 (I,J,K) = (1,1,1): DENMAS(1,2) = "
-              "NaN\n"},
+       HEAD +
+           "DENMAS(1,2)\n STORE RECORD \"PHASE MASS DENSITIES\", BLOCK 1 (I,J,K) = (1,1,1): DENMAS(1,2) = "
+           "NaN\n" +
+           EOS_LINE},
       {"foam viscosity", &FOAM.VISFOAM(4), NaN,
        HEAD + "VISFOAM(4)\n STORE RECORD \"VISCOSITY OF GAS-FOAM PHASE\", BLOCK 4 (I,J,K) = (4,1,1): "
               "VISFOAM(4) = NaN\n"},

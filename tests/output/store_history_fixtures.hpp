@@ -151,6 +151,12 @@ void visit_stored(const StoreCase& c, F&& f) {
 inline void store_fixture(const StoreCase& c, bool values) {
   allocate_fixture({c.nx, 1, 1, 3, c.nc, std::max(1, c.nctr), 1});
   grid(c.poroeon == 1 ? 31 : 21, c.nx, 1, 1);
+  // The reservoir temperature, 160 F, at which a restart takes the stored phases.
+  auto& RF = ROCKFLUID;
+  CONSTANTS.RGAS = sp(10.732);
+  RF.TEMPF = 160.0;
+  RF.TEMPR = RF.TEMPF + 460.0;
+  RF.RT = CONSTANTS.RGAS * RF.TEMPR;
   auto& C = COMPONENTS;
   C.NP = c.np;
   C.NC = c.nc;

@@ -38,7 +38,9 @@ TEST(StoreHistoryOracle, CommittedOutputMatchesGfortran) {
 /// negative (the pressures, block moles and molar densities above 0, so that every phase with a
 /// saturation is present), the densities x taken as 0.01 + 1000 |x| / (1000 + |x|), below the largest a
 /// store holds, the cumulative surface production as -|x|, each block's saturations scaled to sum to 1,
-/// the fractions x taken as |x| / (1 + |x|), the phase counts 1 to NP and the flags 0 or 1.
+/// the fractions x taken as |x| / (1 + |x|) (the L-V phase fractions among them), the compressibility
+/// factors of the phases those of their pressure and molar density at the fixture's temperature, the
+/// phase counts 1 to NP and the flags 0 or 1.
 void physical_state(const test::StoreCase& c) {
   const int NB = c.nx, NP = c.np, NC = c.nc, NC1 = NC + 1;
   auto& RC = RUNCONTROL;
@@ -60,7 +62,11 @@ void physical_state(const test::StoreCase& c) {
       density(B.DENM(n, p));
       density(B.DENMAS(n, p));
       above(B.PMOLES(n, p), 0.0);
-      above(B.ZFACT(n, p), 0.0);
+      // The phases at the fixture's temperature: PRES = ZFACT DENM R T.
+      if (p >= 2) {
+        fraction(B.PHMFR(n, p));
+        B.ZFACT(n, p) = B.PRES(n) / (B.DENM(n, p) * ROCKFLUID.RT);
+      }
       fraction(FLASHCTL.XEX(n, p));
       for (int k = 1; k <= NC; ++k) fraction(B.XPH(n, p, k));
     }
@@ -92,6 +98,13 @@ void physical_state(const test::StoreCase& c) {
   above(BA.OOIP, 0.0);
   above(BA.OGIP, 0.0);
   above(BA.PVINIT, 0.0);
+}
+
+/// The pressure of block n set to P, its phases' compressibility factors with it (PRES = ZFACT DENM R T).
+void set_pressure(int n, double P) {
+  auto& B = BLOCKSTATE;
+  for (int p = 2; p <= COMPONENTS.NP; ++p) B.ZFACT(n, p) *= P / B.PRES(n);
+  B.PRES(n) = P;
 }
 
 struct Store : test::DeckTest {
@@ -286,7 +299,7 @@ TEST_F(Store, LabelsComparedAndTheFirstOfThreeStatesRestored) {
   open_unit(4, "TEST.STO");
   for (int s = 1; s <= 3; ++s) {
     RUNCONTROL.TIME = 10.0 * s;
-    BLOCKSTATE.PRES(1) = 1000.0 * s;
+    set_pressure(1, 1000.0 * s);
     WRITE_STORE();
   }
   flush_all_units();
@@ -319,7 +332,7 @@ TEST_F(Store, AStoreKilledBeforeItsRenameLeavesThePreviousState) {
   test::store_fixture(test::STORE_PLAIN, true);
   physical_state(test::STORE_PLAIN);
   RUNCONTROL.TIME = 10.0;
-  BLOCKSTATE.PRES(1) = 1000.0;
+  set_pressure(1, 1000.0);
   open_unit(4, "TEST.STO");
   WRITE_STORE();
   flush_all_units();
@@ -327,7 +340,7 @@ TEST_F(Store, AStoreKilledBeforeItsRenameLeavesThePreviousState) {
   ASSERT_FALSE(previous.empty());
   ASSERT_TRUE(test::killed_at_its_first_disk_write([] {
     RUNCONTROL.TIME = 20.0;
-    BLOCKSTATE.PRES(1) = 2000.0;
+    set_pressure(1, 2000.0);
     WRITE_STORE();
   })) << "the store was not cut";
   EXPECT_EQ(test::read_file(dir / "TEST.STO"), previous);

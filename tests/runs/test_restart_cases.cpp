@@ -821,7 +821,8 @@ TEST(RunRestartCases, DamagedRestartFilesStopBeforeTheFirstStep) {
         place(gas_sat)}},
       {"pressure -500 psia",
        d.with(pres + 1, 2, " -0.50000000000000E+03"),
-       {" PRES(1) IN SECTION \"PRESSURES\" = -500   (ALLOWED: ABOVE 0)", place(pres + 1)}},
+       {" PRES(1) IN SECTION \"PRESSURES\" = -500   (ALLOWED: ABOVE 0 AND AT MOST 50000 PSIA)",
+        place(pres + 1)}},
       {"negative block moles",
        d.with(bmoles + 1, 2, " -0.10000000000000E+01"),
        {" BMOLES(1) IN SECTION \"NUMBER OF MOLES IN EACH GRID BLOCK\" = -1   (ALLOWED: ABOVE 0 AND AT MOST "
@@ -944,8 +945,37 @@ TEST(RunRestartCases, DamagedRestartFilesStopBeforeTheFirstStep) {
        "CUMPPH(1)", "5", "-1E+150 TO 0"},
       {"WELL CONTROLS AND RATES IN FORCE", 4, 52, huge, "RHOINJ(1)", "0.100000+301", "0 TO 1E+4"},
       {"HISTORY RECORDS", 23, 2, minus_one, "HCUMINJ(1,1)", "-1", "0 TO 1E+150"},
+      // The history times (after the two counts), a block pressure beyond any well's, and the L-V phase
+      // molar fractions of block 1, each a fraction.
+      {"HISTORY RECORDS", 3, 2, huge, "HTIME(1,1)", "0.100000+301", "0 TO 3.4E+38 (A SINGLE-PRECISION REAL)"},
+      {"PRESSURES", 1, 2, "  0.10000000000000E+06", "PRES(1)", "100000", "ABOVE 0 AND AT MOST 50000 PSIA"},
+      {"PHASE MOLAR FRACTION, L-V VALUE (FRACTION)", 1, 2, " -0.50000000000000E+00", "PHMFR(1,2)",
+       "-0.500000", "0 TO 1"},
+      {"PHASE MOLAR FRACTION, L-V VALUE (FRACTION)", 1, 2, "  0.15000000000000E+01", "PHMFR(1,2)", "1.50000",
+       "0 TO 1"},
+      {"PHASE MOLAR FRACTION, L-V VALUE (FRACTION)", 76, 2, " -0.50000000000000E+01", "PHMFR(1,3)", "-5",
+       "0 TO 1"},
   };
   for (DamageCase& c : out_of_range_cases(d, out_of_range)) cases.push_back(std::move(c));
+  // The completion pressures of the history records end the section: the 20 records of the three
+  // completions of well 2 fill its last 15 lines. A pressure of 1e300 would be reported as a well-block
+  // pressure of the history report.
+  const std::size_t hpwcl = surface - 15;
+  cases.push_back(
+      {"a completion pressure of 1e300 in the history records",
+       d.with(hpwcl, 2, huge),
+       {" HPWCL(2,1,1) IN SECTION \"HISTORY RECORDS\" = 0.100000+301   (ALLOWED: 0 TO 50000 PSIA)",
+        place(hpwcl)}});
+  // The oil of block 1 with a compressibility factor of 1e300: its pressure and molar density give the
+  // stored factor back at the deck's temperature, PRES = ZFACT DENM R T.
+  const std::size_t zfact = d.label_at("PHASE COMPRESSIBILITY FACTORS");
+  cases.push_back({"a compressibility factor of 1e300 of the oil of block 1",
+                   d.with(zfact + 1, 2, huge),
+                   {" ZFACT(1,2) IN SECTION \"PHASE COMPRESSIBILITY FACTORS\" = 0.100000+301   (ALLOWED: "
+                    "PRES(1) / (DENM(1,2) "
+                    "X RGAS X (TEMPF + 460)) = " +
+                        value_text(d.value(zfact + 1, 1)) + " OF THE STORED PHASE)",
+                    place(zfact + 1)}});
   const std::size_t listed = cases.size();
   // Cut before each labelled section after the layout record, and before the end-of-state record.
   for (std::size_t i = layout + 2; i < file.size(); ++i) {
@@ -961,6 +991,28 @@ TEST(RunRestartCases, DamagedRestartFilesStopBeforeTheFirstStep) {
   }
   ASSERT_EQ(cases.size(), listed + 7u) << "the example's store: six carried sections and the end record";
   expect_refused(cases);
+}
+
+// A store of the example at 160 F restarted by the deck at 111 F: the pressures, molar densities and
+// compressibility factors of its phases hold 160 F, and the steps after the restart would form the
+// phase behaviour at 111 F from them (the run ended in a pivot that is not a number at its 60th step).
+// The restart stops before its first step naming both temperatures and the lines of the factors (of
+// the oil and the gas, 75 lines each).
+TEST(RunRestartCases, StoreOfAnotherTemperatureStopsBeforeTheFirstStep) {
+  test::TempDir first;
+  const StoreDamage d{water_end_store(first.path)};
+  const std::size_t zfact = d.label_at("PHASE COMPRESSIBILITY FACTORS");
+  const test::Edits colder = {{"CC   TEMPF(F)\nCC\n  160.0\n", "CC   TEMPF(F)\nCC\n  111.0\n"}};
+  expect_refused(
+      {{"the deck at 111 F",
+        text_of(d.file),
+        {" A RESTART FILE TEST.RES OF ANOTHER TEMPERATURE, SECTION \"PHASE COMPRESSIBILITY FACTORS\":",
+         " ITS PHASES WERE STORED AT 160.0000 F (PRES = ZFACT X DENM X RGAS X (TEMPF + 460) IN ITS BLOCKS),",
+         " THE DECK TEMPF = 111.0000 F: A RESTART NEEDS A STORE FILE OF THE SAME DECK",
+         " *** VALUE IN ERROR: FILE TEST.RES, LINES " + line_no(zfact + 1) + " TO " + line_no(zfact + 150)}}},
+      [&colder](const fs::path& dir, const std::string& istart, double cut_at) {
+        prepare(dir, istart, colder, StorePoint::WaterEnd, cut_at);
+      });
 }
 
 // A store of the element grid (grid type 30) with sections swapped, or with component moles of -1

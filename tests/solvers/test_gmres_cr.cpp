@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "core/stop.hpp"
+#include "core/units.hpp"
 #include "data/groups.hpp"
 #include "solvers/csr_systems.hpp"
 #include "solvers/solvers.hpp"
+#include "support/test_support.hpp"
 
 namespace mrx {
 namespace {
@@ -233,6 +235,11 @@ TEST(GmresCr, FatalConditionsStopWithTheirLines) {
     std::vector<int> ia = c.ia, ja = c.ja;
     Vec a = c.a, x(2, 0.0);
     int status = 0;
+    // The run's echo file records the fatal lines as the console shows them (not the lines of the
+    // cycles before them).
+    test::TempDir dir;
+    open_unit(2, (dir.path / "TEST.ECH").string());
+    set_stop_echo_unit(2);
     const std::string out = console_of([&] {
       status = run_with_stop_handler([&] {
         PMGMRES_ILU_CR(2, int(ja.size()), ia.data(), ja.data(), a.data(), x.data(), c.b.data(), 5, c.mr, 0,
@@ -242,6 +249,8 @@ TEST(GmresCr, FatalConditionsStopWithTheirLines) {
     EXPECT_NE(status, 0);
     ASSERT_GE(out.size(), c.tail.size()) << out;
     EXPECT_EQ(out.substr(out.size() - c.tail.size()), c.tail) << out;
+    set_stop_echo_unit(0);
+    EXPECT_EQ(test::read_file(dir.path / "TEST.ECH"), c.tail.substr(c.tail.find(" \n")));
     // A failed factorisation stops before the opening lines.
     if (c.tail.find("ILU_CR -") == 1) {
       EXPECT_EQ(out.find("PMGMRES_ILU_CR"), std::string::npos);
