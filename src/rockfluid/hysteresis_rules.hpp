@@ -99,8 +99,9 @@ inline double ls_water_rule(int i, double Sw, double Sg, double k2, double k3) {
     const double w = blend_weight(G, Gm);
     return (1.0 - w) * k2 + w * k3;
   };
-  const double down = R.SGTURNW0(i);
+  // Off the rising curve, from the gas at the last turn to falling.
   const auto scan = [&](double A) {
+    const double down = R.SGTURNW0(i);
     if (Sg >= down) {
       const double w = blend_weight(Sg - down, Gm - down);
       return (1.0 - w) * A + w * k3;
@@ -125,11 +126,12 @@ inline double ls_water_rule(int i, double Sw, double Sg, double k2, double k3) {
   } else if (!rising) {
     kr = scan(mix(R.SGTURNW(i)));
   } else if (Sw + tol < Wp) {
-    // The water turns to falling: the blend weight of the gas is taken from the last fall's gas.
+    // The water turns to falling at the gas of the previous call, where the scanning curve leaves the
+    // rising one: no jump at the turn, and the same state evaluated again (the first evaluation of a
+    // restart) gives the same value.
     R.IHYSTDIR(i, 1) = FLAG_FALSE;
-    const double w = blend_weight(Sg - down, Gm - down);
-    kr = (1.0 - w) * mix(R.SGTURNW(i)) + w * k3;
     R.SGTURNW0(i) = R.SGTURN(i);
+    kr = scan(mix(R.SGTURNW(i)));
   } else {
     // A fall within the tolerance keeps the water on its rising curve.
     kr = mix(R.SGTURNW(i));

@@ -406,9 +406,9 @@ TEST_F(LarsenSkaugeWater, EveryCaseOfThePathStateAndTheMends) {
        (1 - w3) * mix(0.5, 0.2) + w3 * k3(0.5), false, 0.2, 0.3},
       {"falling, water down, gas below the last fall's", false, 0.6, 0.3, 0.2, 0.45, 0.5, 0.3,
        (1 - w2) * mix(0.5, 0.2) + w2 * k2(0.5), false, 0.2, 0.45},
-      {"rising, a fall of more than the tolerance turns it", true, 0.6, 0.25, 0.2, 0.1, 0.5, 0.3,
-       (1 - (0.3 - 0.1) / (0.65 - 0.1)) * mix(0.5, 0.2) + (0.3 - 0.1) / (0.65 - 0.1) * k3(0.5), false, 0.2,
-       0.25},
+      {"rising, a fall of more than the tolerance turns it at the previous gas", true, 0.6, 0.25, 0.2, 0.1,
+       0.5, 0.3, (1 - (0.3 - 0.25) / (0.65 - 0.25)) * mix(0.5, 0.2) + (0.3 - 0.25) / (0.65 - 0.25) * k3(0.5),
+       false, 0.2, 0.25},
       {"rising, a fall within the tolerance stays on the curve", true, hi, 0.3, 0.2, 0.1, 0.5, 0.3,
        mix(0.5, 0.2), true, 0.2, 0.1},
       {"falling, no gas at either turn: the curve itself", false, 0.6, 0.0, 0.2, 0.0, 0.5, 0.0, mix(0.5, 0.2),
@@ -437,6 +437,15 @@ TEST_F(LarsenSkaugeWater, EveryCaseOfThePathStateAndTheMends) {
     EXPECT_EQ(R.SATTURN(n, 1), c.Sw);
     EXPECT_EQ(R.SGTURN(n), c.Sg);
     EXPECT_NEAR(R.SNORM(n, 1, 1), x_of(c.Sw), 1e-15);  // the water's own normalized saturation
+  }
+  // The same saturations evaluated again (as the first evaluation of a restart does) give the same
+  // values, the turns included.
+  RELPERM_STONE2_HYST();
+  n = 0;
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(c.name);
+    ++n;
+    EXPECT_NEAR(BLOCKSTATE.RELPRM(n, 1), c.kr, 1e-15);
   }
 }
 
