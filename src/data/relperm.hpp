@@ -164,8 +164,7 @@ struct RelPermGroup {
   Array<int, 2> IHYSTDIR;  ///< path of phase p: -1 increasing (start), 0 decreasing, (NBM,3), models
   Array<FixedString<20>, 1> HYSTLABEL;  ///< text of the last reversal (start blank), (NBM), models
   Array<double, 1> SFREE;               ///< free saturation left by Land trapping [-], (NBM), models
-  /// gas saturation of the previous L-S water evaluation (QVKR3P: the L-S gas turning saturation) [-],
-  /// (NBM), HYSTINIT, models
+  /// gas saturation of the previous L-S water evaluation [-], (NBM), HYSTINIT, models
   Array<double, 1> SGTURN;
   /// water saturation at the lowest gas of the current L-S gas path [-], (NBM), HYSTINIT, models
   Array<double, 1> SWTURN;

@@ -176,17 +176,14 @@ void HYSTINIT() {
       R.SATTURN(i, 1) = SAT(i, 1);
     }
   }
-  // Larsen-Skauge gas: the reduction factor, the turning saturation with the water saturation there
-  // (the turning gas in SATTURN(i,3) for the Corey-type models, in SGTURN for QVKR3P), and the
-  // drainage value at the initial gas saturation by the model's gas curve.
+  // Larsen-Skauge gas: the reduction factor, the turning saturation (the gas column of SATTURN) with
+  // the water saturation there, and the drainage value at the initial gas saturation by the model's
+  // gas curve.
   if (R.IHYSTPH(3) == 3) {
     for (int i = 1; i <= NB; ++i) {
       R.LSFACT(i) = reduction_factor(R.SC(1), SAT(i, 1), R.HYSTA(3));
       R.SWTURN(i) = SAT(i, 1);
-      if (IPERM == 7)
-        R.SGTURN(i) = Sg(i);
-      else
-        R.SATTURN(i, 3) = Sg(i);
+      R.SATTURN(i, 3) = Sg(i);
     }
     if (IPERM != 6) {
       const bool qv_sets = IPERM == 7;
