@@ -153,13 +153,18 @@ struct RelPermGroup {
   Array<double, 1> HYSTB;  ///< second hysteresis exponent of phase p [-], (3), deck
   // Path state of the Carlson, Fayers and Larsen-Skauge (L-S) branches, set up by HYSTINIT and advanced
   // by the models at every evaluation; turning values are saturations [-].
-  Array<double, 2> CLAND;    ///< Land constant, trapped = Smax/(1 + CLAND Smax) [-], (NBM,3), HYSTINIT
-  Array<double, 2> SATTURN;  ///< saturation of phase p at the last reversal [-], (NBM,NPM), models
-  Array<int, 2> IHYSTDIR;    ///< path of phase p: -1 increasing (start), 0 decreasing, (NBM,3), models
+  Array<double, 2> CLAND;  ///< Land constant, trapped = Smax/(1 + CLAND Smax) [-], (NBM,3), HYSTINIT
+  /// saturation of phase p at the last reversal (Carlson); with digit 3 the L-S gas turning saturation
+  /// (gas column) and the water saturation of the previous L-S water evaluation (water column) [-],
+  /// (NBM,NPM), HYSTINIT, models
+  Array<double, 2> SATTURN;
+  Array<int, 2> IHYSTDIR;  ///< path of phase p: -1 increasing (start), 0 decreasing, (NBM,3), models
   Array<FixedString<20>, 1> HYSTLABEL;  ///< text of the last reversal (start blank), (NBM), models
   Array<double, 1> SFREE;               ///< free saturation left by Land trapping [-], (NBM), models
-  Array<double, 1> SGTURN;     ///< L-S gas saturation at the path extreme [-], (NBM), HYSTINIT, models
-  Array<double, 1> SWTURN;     ///< L-S water saturation kept with SGTURN [-], (NBM), HYSTINIT, models
+  /// gas saturation of the previous L-S water evaluation [-], (NBM), HYSTINIT, models
+  Array<double, 1> SGTURN;
+  /// water saturation at the lowest gas of the current L-S gas path [-], (NBM), HYSTINIT, models
+  Array<double, 1> SWTURN;
   Array<double, 1> SGTRAP;     ///< trapped gas of the current imbibition curve [-], (NBM), models
   Array<double, 1> SGTRAP0;    ///< trapped gas of the previous imbibition curve [-], (NBM), models
   Array<double, 1> CLANDSCAN;  ///< Land constant of the current gas imbibition curve [-], (NBM), models

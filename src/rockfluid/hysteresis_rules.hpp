@@ -8,6 +8,10 @@
 //  - Larsen-Skauge water: the aqueous relative permeability between the two- and three-phase water
 //    curves, weighted by the gas saturation at the turning points of the water path.
 //  - Larsen-Skauge gas: drainage, Land-trapped imbibition and reduced secondary drainage of the gas.
+// Each rule keeps its own path memory, so that both can run in one block: the water rule the
+// saturations of its previous call (water in SATTURN(i,1), gas in SGTURN), the gas rule its turning
+// gas saturation (SATTURN(i,3)) and the water saturation at its lowest gas (SWTURN). The columns of
+// SATTURN that a Larsen-Skauge phase takes are those the Carlson rule would take for it.
 // A division over an empty range takes its limit: full weight, full or no new trapping.
 #include <algorithm>
 #include <cmath>
@@ -84,7 +88,8 @@ inline CarlsonPoint carlson_rule(int i, int p, double S, bool limit_to_s) {
 /// at the last rise of the water (mix(G) = (1 - G/Gm) k2 + (G/Gm) k3, Gm = 1 - S1C - S2C); off that
 /// path, it moves towards k3 (gas above the last fall's) or k2 (below). The water path turns by more
 /// than SATTOLHYST: a rise of at least the tolerance while falling, a fall of more than it while
-/// rising. The previous saturations are kept for the next call.
+/// rising. The saturations of the call are kept for the next one (water in SATTURN(i,1), gas in
+/// SGTURN).
 inline double ls_water_rule(int i, double Sw, double Sg, double k2, double k3) {
   auto& R = RELPERM;
   const double tol = R.SATTOLHYST;
@@ -94,8 +99,9 @@ inline double ls_water_rule(int i, double Sw, double Sg, double k2, double k3) {
     const double w = blend_weight(G, Gm);
     return (1.0 - w) * k2 + w * k3;
   };
-  const double down = R.SGTURNW0(i);
+  // Off the rising curve, from the gas at the last turn to falling.
   const auto scan = [&](double A) {
+    const double down = R.SGTURNW0(i);
     if (Sg >= down) {
       const double w = blend_weight(Sg - down, Gm - down);
       return (1.0 - w) * A + w * k3;
@@ -104,7 +110,7 @@ inline double ls_water_rule(int i, double Sw, double Sg, double k2, double k3) {
     return (1.0 - w) * A + w * k2;
   };
   const bool rising = is_set(R.IHYSTDIR(i, 1));
-  const double Wp = R.SWTURN(i);
+  const double Wp = R.SATTURN(i, 1);
   double kr;
   if (Sw >= Wp) {
     if (rising) {
@@ -120,23 +126,25 @@ inline double ls_water_rule(int i, double Sw, double Sg, double k2, double k3) {
   } else if (!rising) {
     kr = scan(mix(R.SGTURNW(i)));
   } else if (Sw + tol < Wp) {
-    // The water turns to falling: the blend weight of the gas is taken from the last fall's gas.
+    // The water turns to falling at the gas of the previous call, where the scanning curve leaves the
+    // rising one: no jump at the turn, and the same state evaluated again (the first evaluation of a
+    // restart) gives the same value.
     R.IHYSTDIR(i, 1) = FLAG_FALSE;
-    const double w = blend_weight(Sg - down, Gm - down);
-    kr = (1.0 - w) * mix(R.SGTURNW(i)) + w * k3;
     R.SGTURNW0(i) = R.SGTURN(i);
+    kr = scan(mix(R.SGTURNW(i)));
   } else {
     // A fall within the tolerance keeps the water on its rising curve.
     kr = mix(R.SGTURNW(i));
   }
   R.SGTURN(i) = Sg;
-  R.SWTURN(i) = Sw;
+  R.SATTURN(i, 1) = Sw;
   return kr;
 }
 
 /// Larsen-Skauge gas rule for block i at the saturations Sw, So, Sg, with the primary (drainage) gas
 /// curve kd(S) of the model, limited to its normalized range [0, 1]. Returns the gas relative
-/// permeability and keeps it in KRGLAST.
+/// permeability and keeps it in KRGLAST. The turning gas saturation G is SATTURN(i,3): the highest
+/// gas of a rising path, the lowest of a falling one.
 ///  - No mobile room (1 - Sg - min(S1C, Sw) - min(S2C, So) <= EPS8): the previous value stands and the
 ///    path does not move; block 1 writes a line of asterisks to the console.
 ///  - Rising gas: the drainage curve, reduced after a reversal, from the value in effect at the
@@ -154,7 +162,7 @@ inline double ls_gas_rule(int i, double Sw, double So, double Sg, const Drainage
     if (i == 1) write_line(CONSOLE, NO_GAS_ROOM_LINE);
     return R.KRGLAST(i);
   }
-  const double G = R.SGTURN(i);
+  const double G = R.SATTURN(i, 3);
   double kr;
   bool rising = is_set(R.IHYSTDIR(i, 3));
   if (rising && Sg + tol < G) {
@@ -170,7 +178,7 @@ inline double ls_gas_rule(int i, double Sw, double So, double Sg, const Drainage
     rising = false;
   }
   if (rising) {
-    R.SGTURN(i) = std::max(Sg, G);
+    R.SATTURN(i, 3) = std::max(Sg, G);
     kr = R.KRGSTART(i) + R.LSFACT(i) * (kd(Sg) - R.KRGREV(i));
   } else if (Sg - tol > G) {
     // Reversal to increasing gas at the lowest saturation G.
@@ -181,11 +189,11 @@ inline double ls_gas_rule(int i, double Sw, double So, double Sg, const Drainage
     R.KRGSTART(i) = R.KRGLAST(i);
     kr = R.KRGLAST(i) + R.LSFACT(i) * (kd(Sg) - kG);
     R.HYSTLABEL(i) = LABEL_D_TO_I;
-    R.SGTURN(i) = Sg;
+    R.SATTURN(i, 3) = Sg;
     R.IHYSTDIR(i, 3) = FLAG_TRUE;
   } else {
     if (G > Sg) {
-      R.SGTURN(i) = Sg;
+      R.SATTURN(i, 3) = Sg;
       R.SWTURN(i) = Sw;
     }
     const double X = Sg - R.SGTRAP(i);

@@ -167,20 +167,23 @@ void HYSTINIT() {
   if (R.ILAND == 0) land_constants();
   phase_state_codes();
 
-  // Larsen-Skauge water: the previous saturations and the gas at both water turns.
+  // Larsen-Skauge water: the previous saturations (water in SATTURN(i,1), gas in SGTURN) and the gas
+  // at both water turns.
   if (R.IHYSTPH(1) == 3) {
     R.SGMAXLS = 1.0 - R.SC(1) - R.SC(2);
     for (int i = 1; i <= NB; ++i) {
       R.SGTURN(i) = R.SGTURNW(i) = R.SGTURNW0(i) = Sg(i);
-      R.SWTURN(i) = SAT(i, 1);
+      R.SATTURN(i, 1) = SAT(i, 1);
     }
   }
-  // Larsen-Skauge gas: the reduction factor and turning saturation, and the drainage value at the
-  // initial gas saturation by the model's gas curve.
+  // Larsen-Skauge gas: the reduction factor, the turning saturation (the gas column of SATTURN) with
+  // the water saturation there, and the drainage value at the initial gas saturation by the model's
+  // gas curve.
   if (R.IHYSTPH(3) == 3) {
     for (int i = 1; i <= NB; ++i) {
       R.LSFACT(i) = reduction_factor(R.SC(1), SAT(i, 1), R.HYSTA(3));
-      R.SGTURN(i) = Sg(i);
+      R.SWTURN(i) = SAT(i, 1);
+      R.SATTURN(i, 3) = Sg(i);
     }
     if (IPERM != 6) {
       const bool qv_sets = IPERM == 7;

@@ -288,7 +288,8 @@ void fayers_oil(const QvPhase& ph, const QvSets& S) {
 }
 
 /// Larsen-Skauge gas: drainage, Land-trapped imbibition from the highest gas, and secondary drainage
-/// reduced by the water saturation at the lowest gas; no cap at 1. KRREV(i,3) keeps the last value.
+/// reduced by the water saturation at the lowest gas; no cap at 1. The turning gas is SATTURN(i,3),
+/// apart from the water rule's memory; KRREV(i,3) keeps the last value.
 void ls_gas(const QvPhase& ph, const QvSets& S) {
   auto& R = RELPERM;
   auto& RELPRM = BLOCKSTATE.RELPRM;
@@ -310,13 +311,13 @@ void ls_gas(const QvPhase& ph, const QvSets& S) {
     const auto K = [&](double Sx) { return curve_at(pt, std::min(1.0, Sx / pt.D), ph.eps); };
     double kr = 0.0;
     bool rising = is_set(R.IHYSTDIR(i, 3));
-    if (rising && Sg + tol >= R.SGTURN(i)) {
-      R.SGTURN(i) = std::max(Sg, R.SGTURN(i));
+    if (rising && Sg + tol >= R.SATTURN(i, 3)) {
+      R.SATTURN(i, 3) = std::max(Sg, R.SATTURN(i, 3));
       kr = (K(Sg) - R.KRGREV(i)) * R.LSFACT(i) + R.KRGSTART(i);
     } else {
       if (rising) {
         // Turn to falling at the highest gas: Land trapping, never below the gas trapped before.
-        const double Smax = R.SGTURN(i), T0 = R.SGTRAP(i);
+        const double Smax = R.SATTURN(i, 3), T0 = R.SGTRAP(i);
         R.SGTRAP0(i) = T0;
         R.SGTRAP(i) = std::max(carlson_trapped(Smax, R.CLAND(i, 3), h), T0);
         // No new trapped gas leaves the scanning curve without a Land constant (stored as 0).
@@ -325,9 +326,9 @@ void ls_gas(const QvPhase& ph, const QvSets& S) {
         R.IHYSTDIR(i, 3) = FLAG_FALSE;
         if (labels) R.HYSTLABEL(i) = LABEL_I_TO_D;
       }
-      if (R.SGTURN(i) >= Sg - tol) {
-        if (R.SGTURN(i) > Sg) {
-          R.SGTURN(i) = Sg;
+      if (R.SATTURN(i, 3) >= Sg - tol) {
+        if (R.SATTURN(i, 3) > Sg) {
+          R.SATTURN(i, 3) = Sg;
           R.SWTURN(i) = Sw;
         }
         const double X = Sg - R.SGTRAP(i);
@@ -340,11 +341,11 @@ void ls_gas(const QvPhase& ph, const QvSets& S) {
       } else {
         // Turn to rising at the lowest gas: secondary drainage from the last value.
         R.LSFACT(i) = R.SWTURN(i) > S1C ? pow_law(S1C / R.SWTURN(i), R.HYSTA(3)) : 1.0;
-        R.KRGREV(i) = K(std::min(R.SGTURN(i), Sg));
+        R.KRGREV(i) = K(std::min(R.SATTURN(i, 3), Sg));
         R.KRGSTART(i) = R.KRREV(i, 3);
         kr = R.LSFACT(i) * (K(Sg) - R.KRGREV(i)) + R.KRGSTART(i);
         if (labels) R.HYSTLABEL(i) = LABEL_D_TO_I;
-        R.SGTURN(i) = Sg;
+        R.SATTURN(i, 3) = Sg;
         R.IHYSTDIR(i, 3) = FLAG_TRUE;
       }
     }

@@ -750,11 +750,11 @@ TEST_F(StabilityLimit, ProbesHoldTheHysteresisPathWhereItStands) {
     turn[p - 1] = R.SATTURN(1, p);
     kr[p - 1] = B.RELPRM(1, p);
   }
-  const double gas_turn = R.SGTURN(1), gas_last = R.KRGLAST(1);
+  const double gas_turn = R.SATTURN(1, 3), gas_last = R.KRGLAST(1);
   ASSERT_EQ(gas_turn, 0.3);
   const double limit = stable_step();
   EXPECT_TRUE(std::isfinite(limit) && limit > 0.0 && limit < 1e30);
-  EXPECT_EQ(R.SGTURN(1), gas_turn);
+  EXPECT_EQ(R.SATTURN(1, 3), gas_turn);
   EXPECT_EQ(R.KRGLAST(1), gas_last);
   for (int p = 1; p <= 3; ++p) {
     SCOPED_TRACE(p);

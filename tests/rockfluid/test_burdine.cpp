@@ -206,7 +206,7 @@ TEST_F(Burdine, LarsenSkaugeGasHistoryOnTheBurdineCurve) {
   R.HYSTA(3) = 2.0;
   R.CLAND(1, 3) = 2.0;
   R.IHYSTDIR(1, 3) = -1;
-  R.SGTURN(1) = 0.6;
+  R.SATTURN(1, 3) = 0.6;
   R.LSFACT(1) = 1.0;
   OUTPUTCTL.NPRPERM = 1;
   OUTPUTCTL.IPRPERMG(1) = 2;  // no block 2: labels blanked, no row written

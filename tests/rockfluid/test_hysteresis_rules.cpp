@@ -145,7 +145,7 @@ TEST_F(LarsenSkaugeGas, DrainageTrappingImbibitionAndSecondaryDrainageOverACycle
   EXPECT_NEAR(R.LSFACT(1), f0, 1e-15);
   EXPECT_NEAR(call(0.6, 0.4), f0 * kd(0.4), 1e-15);
   EXPECT_NEAR(call(0.5, 0.5), f0 * kd(0.5), 1e-15);
-  EXPECT_EQ(R.SGTURN(1), 0.5);
+  EXPECT_EQ(R.SATTURN(1, 3), 0.5);
   EXPECT_TRUE(is_set(R.IHYSTDIR(1, 3)));
 
   // Fall to 0.3: Land trapping of the turning saturation 0.5, St = 0.5 / (2 * 0.5 + 1) = 0.25, the
@@ -157,7 +157,7 @@ TEST_F(LarsenSkaugeGas, DrainageTrappingImbibitionAndSecondaryDrainageOverACycle
   EXPECT_EQ(R.CLANDSCAN(1), 2.0);
   EXPECT_FALSE(is_set(R.IHYSTDIR(1, 3)));
   EXPECT_EQ(R.HYSTLABEL(1).str(), "  XXI-TO-XXD!" + std::string(7, ' '));
-  EXPECT_EQ(R.SGTURN(1), 0.3);
+  EXPECT_EQ(R.SATTURN(1, 3), 0.3);
   EXPECT_EQ(R.SWTURN(1), 0.7);
   const double Sf = 0.5 * (0.05 + std::sqrt(2.05 * 0.05));
   EXPECT_NEAR(kr2, f0 * kd(Sf), 1e-15);
@@ -184,7 +184,7 @@ TEST_F(LarsenSkaugeGas, DrainageTrappingImbibitionAndSecondaryDrainageOverACycle
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "********************************\n");
   EXPECT_NEAR(kr5, kr3, 1e-15);
   EXPECT_NEAR(BLOCKSTATE.RELPRM(2, 3), kr3, 1e-15);
-  EXPECT_EQ(R.SGTURN(1), 0.4);
+  EXPECT_EQ(R.SATTURN(1, 3), 0.4);
   EXPECT_TRUE(is_set(R.IHYSTDIR(1, 3)));
 }
 
@@ -213,7 +213,7 @@ TEST_F(LarsenSkaugeGas, ReversalsWithoutNewTrappingOrWithAllOfItTakeTheirLimits)
   // A second fall from a turning saturation whose Land trap does not exceed the gas already trapped:
   // no new trapping, the scanning constant infinite and the free gas X + S3C.
   R.SGTRAP(1) = 0.3;
-  R.SGTURN(1) = 0.5;
+  R.SATTURN(1, 3) = 0.5;
   R.KRGREV(1) = 1.0;  // the drainage value at the last rise exceeds ki: kr = ki
   R.LSFACT(1) = 1.0;
   const double kr = call(0.55, 0.45);  // St = 0.25 < 0.3
@@ -224,13 +224,13 @@ TEST_F(LarsenSkaugeGas, ReversalsWithoutNewTrappingOrWithAllOfItTakeTheirLimits)
   for (int i = 1; i <= 2; ++i) R.CLAND(i, 3) = 0.0;
   R.SGTRAP(1) = 0.0;
   R.IHYSTDIR(1, 3) = FLAG_TRUE;
-  R.SGTURN(1) = 0.5;
+  R.SATTURN(1, 3) = 0.5;
   EXPECT_EQ(call(0.55, 0.45), 0.0);  // X = 0.45 - 0.5 < 0
   EXPECT_EQ(R.SGTRAP(1), 0.5);
   EXPECT_EQ(R.CLANDSCAN(1), 0.0);
   // With free gas above the trapped gas on such a curve, the free gas is unbounded: kd at its end
   // point, 0.7.
-  R.SGTURN(1) = 0.45;
+  R.SATTURN(1, 3) = 0.45;
   R.SGTRAP(1) = 0.3;
   R.SGTRAP0(1) = 0.1;
   R.KRGREV(1) = 0.0;
@@ -238,20 +238,124 @@ TEST_F(LarsenSkaugeGas, ReversalsWithoutNewTrappingOrWithAllOfItTakeTheirLimits)
   EXPECT_NEAR(call(0.6, 0.4), 0.7, 1e-15);
 }
 
-TEST_F(LarsenSkaugeGas, WithTheWaterRuleTooTheGasTurnsAtTheGasOfTheCall) {
-  // Both digits 3: the water rule of the block runs first and keeps the gas saturation of the call
-  // in the pair both rules share, so the gas rule finds no fall below its turning saturation: a drop
-  // from 0.5 to 0.3 stays on the drainage curve, LSFACT kd(Sg) (KRGREV = KRGSTART = 0 in model 2).
-  auto& R = RELPERM;
-  R.IHYSTPH(1) = 3;
-  for (int i = 1; i <= 2; ++i) saturations(i, {0.5, 0.0, 0.5});
-  HYSTINIT();
-  call(0.5, 0.5);
-  EXPECT_NEAR(call(0.7, 0.3), 0.2 * kd(0.3), 1e-15);  // LSFACT = 0.1 / 0.5
-  EXPECT_TRUE(is_set(R.IHYSTDIR(1, 3)));
-  EXPECT_EQ(R.SGTRAP(1), 0.0);
-  EXPECT_EQ(R.SGTURN(1), 0.3);
-  EXPECT_EQ(R.HYSTLABEL(1).str(), std::string(20, ' '));
+/// A block of three phases under the digits 3 1 3 of a water-alternating-gas deck (water and gas on
+/// the Larsen-Skauge rules, oil on Carlson's), the Land constants computed, monitored in "TEST.RPM":
+/// residuals 0.2 (water), 0.25 and 0.1 (oil against water and gas), 0.05 (gas); gas end point 0.7 and
+/// exponent 2.5; S1C 0.15, S2C 0.05, S3C 0.02; HYSTA(3) 1; the water's three-phase curve 0.45 x^2.
+struct LarsenSkaugeWag : test::RockFluidTest {
+  test::TempDir dir;
+  test::ChangeDir cd{dir.path};
+
+  void SetUp() override {
+    grid(1, 1, 1, 3);
+    low_number_set();
+    auto& R = RELPERM;
+    R.IHYST = 1;
+    R.IHYSTPH(1) = 3;
+    R.IHYSTPH(2) = 1;
+    R.IHYSTPH(3) = 3;
+    R.ILAND = 0;
+    R.SATTOLHYST = 0.001;
+    R.SC(1) = 0.15;
+    R.SC(2) = 0.05;
+    R.SC(3) = 0.02;
+    R.HYSTA(3) = 1.0;
+    R.PR12P3P = 0.45;
+    R.E12P3P = 2.0;
+    OUTPUTCTL.NPRPERM = 1;
+    OUTPUTCTL.IPRPERMG(1) = 1;
+    OUTPUTCTL.IPRPERMPH(1) = 3;
+    open_unit(51, "TEST.RPM");
+  }
+  /// The block at (Sw, So, Sg), one call of the model; the gas relative permeability, and the gas
+  /// path flag and reversal label of the monitor row the call wrote (its last 24 characters).
+  struct Row {
+    double kr;
+    std::string tail;
+  };
+  static Row call(int model, double Sw, double So, double Sg) {
+    saturations(1, {Sw, So, Sg});
+    if (model == 2)
+      RELPERM_STONE2_HYST();
+    else
+      RELPERM_FM_HYST();
+    flush_all_units();
+    const std::vector<std::string> lines = test::read_lines("TEST.RPM");
+    const std::string& last = lines.back();
+    return {BLOCKSTATE.RELPRM(1, 3), last.size() >= 24 ? last.substr(last.size() - 24) : last};
+  }
+};
+
+TEST_F(LarsenSkaugeWag, GasRisesFallsAndRisesAgainWithTheWaterRuleOnTheSameBlock) {
+  // The gas rises from 0.30 to 0.40, falls to 0.06 and rises again to 0.30 while the water goes up
+  // and down with it. Every value below is the rule's closed form at that turn. The gas curve of
+  // state 123 is 0.7 ((Sg - 0.05) / Dg)^2.5 with Dg = 1 - 0.2 - 0.1 - 0.05 = 0.65 in model 2 and
+  // 1 - 0.2 - 0.25 - 0.05 = 0.5 in model 3; the initial set-up gives model 3 the curve's value at the
+  // initial gas as its turning value, model 2 none.
+  const double C = 1.0 / 0.05 - 1.0 / (1.0 - 0.15 - 0.05);  // the gas Land constant, 18.75
+  const std::string blank(20, ' ');
+  const std::string i_to_d = "  XXI-TO-XXD!" + std::string(7, ' ');
+  const std::string d_to_i = "  XXD-TO-XXI!" + std::string(7, ' ');
+  for (const int model : {2, 3}) {
+    SCOPED_TRACE("model " + std::to_string(model));
+    SetUp();
+    auto& R = RELPERM;
+    R.IPERM = model;
+    const double Dg = model == 2 ? 0.65 : 0.5;
+    const auto kd = [&](double S) {
+      return 0.7 * std::pow(std::min(1.0, std::max(0.0, (S - 0.05) / Dg)), 2.5);
+    };
+    saturations(1, {0.25, 0.45, 0.30});
+    HYSTINIT();
+    EXPECT_DOUBLE_EQ(R.CLAND(1, 3), C);
+    // First drainage: KRGBASE + KRGFAC (kd(Sg) - KRGTURN), the factor (S1C / Sw)^HYSTA(3) = 0.15/0.25.
+    const double f0 = 0.6, turn0 = model == 2 ? 0.0 : kd(0.30);
+    Row r = call(model, 0.25, 0.45, 0.30);
+    EXPECT_NEAR(r.kr, f0 * (kd(0.30) - turn0), 1e-15);
+    EXPECT_EQ(r.tail, "   T" + blank);
+    r = call(model, 0.25, 0.35, 0.40);
+    EXPECT_NEAR(r.kr, f0 * (kd(0.40) - turn0), 1e-15);
+    EXPECT_EQ(r.tail, "   T" + blank);
+
+    // The gas falls from its highest 0.40 to 0.35: trapped St = Smax / (C Smax + 1), nothing trapped
+    // before, so the scanning constant 1/St - 1/Smax is C itself; the falling gas flows on kd at the
+    // free gas S3C + (X + sqrt((4/Cs + X) X)) / 2 of X = Sg - St, reduced as on drainage unless the
+    // curve's turning value lies above it.
+    const double St = 0.40 / (C * 0.40 + 1.0), Cs = 1.0 / St - 1.0 / 0.40;
+    const auto falling = [&](double Sg) {
+      const double X = Sg - St, ki = kd(0.02 + 0.5 * (X + std::sqrt((4.0 / Cs + X) * X)));
+      return turn0 > ki ? ki : f0 * (ki - turn0);
+    };
+    r = call(model, 0.30, 0.35, 0.35);
+    EXPECT_NEAR(R.SGTRAP(1), St, 1e-15);
+    EXPECT_EQ(R.SGTRAP0(1), 0.0);
+    EXPECT_NEAR(R.CLANDSCAN(1), C, 1e-12);
+    EXPECT_NEAR(r.kr, falling(0.35), 1e-15);
+    EXPECT_EQ(r.tail, "   F" + i_to_d);
+    r = call(model, 0.40, 0.50, 0.10);
+    EXPECT_NEAR(r.kr, falling(0.10), 1e-15);
+    EXPECT_EQ(r.tail, "   F" + blank);
+    // Just above the trapped gas (0.047) the gas is nearly immobile: below a tenth of its primary
+    // curve at the same saturation.
+    const Row low = call(model, 0.45, 0.49, 0.06);
+    EXPECT_NEAR(low.kr, falling(0.06), 1e-15);
+    EXPECT_LT(low.kr, 0.1 * kd(0.06));
+    EXPECT_EQ(low.tail, "   F" + blank);
+
+    // The gas rises from its lowest 0.06: secondary drainage from the value reached there, rising by
+    // the factor (S1C / Sw at the lowest gas) = 0.15/0.45 times the rise of kd from 0.06.
+    const double f1 = 0.15 / 0.45;
+    r = call(model, 0.35, 0.45, 0.20);
+    EXPECT_NEAR(R.LSFACT(1), f1, 1e-15);
+    EXPECT_NEAR(r.kr, low.kr + f1 * (kd(0.20) - kd(0.06)), 1e-15);
+    EXPECT_EQ(r.tail, "   T" + d_to_i);
+    // The water rule's own memory: its turn to falling (0.45 to 0.35) took the gas of its previous
+    // call, 0.06, not the gas path's turning saturation.
+    EXPECT_EQ(R.SGTURNW0(1), 0.06);
+    r = call(model, 0.30, 0.40, 0.30);
+    EXPECT_NEAR(r.kr, low.kr + f1 * (kd(0.30) - kd(0.06)), 1e-15);
+    EXPECT_EQ(r.tail, "   T" + blank);
+  }
 }
 
 /// The Larsen-Skauge water rule under model 2 in state 123: Sr1 0.2, Sr2 0.05 (Dw = 0.75), water end
@@ -285,7 +389,7 @@ TEST_F(LarsenSkaugeWater, EveryCaseOfThePathStateAndTheMends) {
   struct Case {
     const char* name;
     bool rising;             // IHYSTDIR(i,1) before the call
-    double Wp, G, up, down;  // SWTURN, SGTURN, SGTURNW, SGTURNW0 before the call
+    double Wp, G, up, down;  // SATTURN(i,1), SGTURN, SGTURNW, SGTURNW0 before the call
     double Sw, Sg;
     double kr;
     bool rising_after;
@@ -302,9 +406,9 @@ TEST_F(LarsenSkaugeWater, EveryCaseOfThePathStateAndTheMends) {
        (1 - w3) * mix(0.5, 0.2) + w3 * k3(0.5), false, 0.2, 0.3},
       {"falling, water down, gas below the last fall's", false, 0.6, 0.3, 0.2, 0.45, 0.5, 0.3,
        (1 - w2) * mix(0.5, 0.2) + w2 * k2(0.5), false, 0.2, 0.45},
-      {"rising, a fall of more than the tolerance turns it", true, 0.6, 0.25, 0.2, 0.1, 0.5, 0.3,
-       (1 - (0.3 - 0.1) / (0.65 - 0.1)) * mix(0.5, 0.2) + (0.3 - 0.1) / (0.65 - 0.1) * k3(0.5), false, 0.2,
-       0.25},
+      {"rising, a fall of more than the tolerance turns it at the previous gas", true, 0.6, 0.25, 0.2, 0.1,
+       0.5, 0.3, (1 - (0.3 - 0.25) / (0.65 - 0.25)) * mix(0.5, 0.2) + (0.3 - 0.25) / (0.65 - 0.25) * k3(0.5),
+       false, 0.2, 0.25},
       {"rising, a fall within the tolerance stays on the curve", true, hi, 0.3, 0.2, 0.1, 0.5, 0.3,
        mix(0.5, 0.2), true, 0.2, 0.1},
       {"falling, no gas at either turn: the curve itself", false, 0.6, 0.0, 0.2, 0.0, 0.5, 0.0, mix(0.5, 0.2),
@@ -316,7 +420,7 @@ TEST_F(LarsenSkaugeWater, EveryCaseOfThePathStateAndTheMends) {
     saturations(n, {c.Sw, 1.0 - c.Sw - c.Sg, c.Sg});
     if (c.Sg == 0.0) state(n, 123);  // the gas slot present with no gas
     R.IHYSTDIR(n, 1) = c.rising ? FLAG_TRUE : FLAG_FALSE;
-    R.SWTURN(n) = c.Wp;
+    R.SATTURN(n, 1) = c.Wp;
     R.SGTURN(n) = c.G;
     R.SGTURNW(n) = c.up;
     R.SGTURNW0(n) = c.down;
@@ -330,9 +434,18 @@ TEST_F(LarsenSkaugeWater, EveryCaseOfThePathStateAndTheMends) {
     EXPECT_EQ(is_set(R.IHYSTDIR(n, 1)), c.rising_after);
     EXPECT_EQ(R.SGTURNW(n), c.up_after);
     EXPECT_EQ(R.SGTURNW0(n), c.down_after);
-    EXPECT_EQ(R.SWTURN(n), c.Sw);
+    EXPECT_EQ(R.SATTURN(n, 1), c.Sw);
     EXPECT_EQ(R.SGTURN(n), c.Sg);
     EXPECT_NEAR(R.SNORM(n, 1, 1), x_of(c.Sw), 1e-15);  // the water's own normalized saturation
+  }
+  // The same saturations evaluated again (as the first evaluation of a restart does) give the same
+  // values, the turns included.
+  RELPERM_STONE2_HYST();
+  n = 0;
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(c.name);
+    ++n;
+    EXPECT_NEAR(BLOCKSTATE.RELPRM(n, 1), c.kr, 1e-15);
   }
 }
 
@@ -355,7 +468,7 @@ TEST_F(LarsenSkaugeWater, FirstCallMixesAtTheInitialGasAndEmptyRangesGiveFullWei
   R.IHYSTDIR(1, 1) = FLAG_FALSE;
   R.SGTURNW0(1) = 1.0 - R.SC(1) - R.SC(2);  // Gm itself
   R.SGTURNW(1) = 0.0;
-  R.SWTURN(1) = 0.6;
+  R.SATTURN(1, 1) = 0.6;
   saturations(1, {0.3, 0.05, 0.65});
   RELPERM_STONE2_HYST();
   EXPECT_NEAR(BLOCKSTATE.RELPRM(1, 1), k3(0.3), 1e-15);

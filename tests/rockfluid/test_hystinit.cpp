@@ -187,12 +187,16 @@ TEST_F(Hystinit, PathStateSeedsOfTheLarsenSkaugeDigits) {
   for (int i = 1; i <= 4; ++i) {
     SCOPED_TRACE("block " + std::to_string(i));
     EXPECT_EQ(BLOCKSTATE.IPHIND(i), codes[i - 1]);
+    // The water rule's previous saturations (water in the water column of SATTURN), the gas rule's
+    // turning gas (the gas column) and the water there.
     EXPECT_EQ(R.SGTURN(i), SAT(i, 3));
     EXPECT_EQ(R.SGTURNW(i), SAT(i, 3));
     EXPECT_EQ(R.SGTURNW0(i), SAT(i, 3));
+    EXPECT_EQ(R.SATTURN(i, 1), SAT(i, 1));
+    EXPECT_EQ(R.SATTURN(i, 3), SAT(i, 3));
     EXPECT_EQ(R.SWTURN(i), SAT(i, 1));
-    // Untouched: the Carlson turning saturations, the trapped gas, the flags and labels.
-    for (int p = 1; p <= 3; ++p) EXPECT_EQ(R.SATTURN(i, p), 0.0);
+    // Untouched: the oil's Carlson turning saturation, the trapped gas, the flags and labels.
+    EXPECT_EQ(R.SATTURN(i, 2), 0.0);
     EXPECT_EQ(R.SGTRAP(i), 0.0);
     EXPECT_EQ(R.KRGSTART(i), 0.0);
     EXPECT_EQ(R.IHYSTDIR(i, 3), -1);

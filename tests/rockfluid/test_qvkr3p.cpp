@@ -358,22 +358,33 @@ TEST_F(Qvkr3p, CarlsonAndLarsenSkaugeGas) {
   EXPECT_NEAR(R.SFREE(1), Sf, 1e-15);
   EXPECT_NEAR(BLOCKSTATE.RELPRM(1, 3), gas_kr(Sf), 1e-15);
 
-  model7(1);
-  R.IHYSTPH(3) = 3;
-  R.SATTOLHYST = 0.0625;
-  R.CLAND(1, 3) = 2.0;
-  R.LSFACT(1) = 1.0;
-  for (double Sg : {0.25, 0.5}) {
-    gas_water(1, Sg);
+  // The same with the Larsen-Skauge water on the block too, whose memory is its own.
+  for (const int water : {0, 3}) {
+    SCOPED_TRACE("water digit " + std::to_string(water));
+    model7(1);
+    R.IHYSTPH(1) = water;
+    R.IHYSTPH(3) = 3;
+    R.PR12P3P = R.C112P3P = R.C212P3P = 1.0;
+    R.SATTOLHYST = 0.0625;
+    R.CLAND(1, 3) = 2.0;
+    R.LSFACT(1) = 1.0;
+    for (double Sg : {0.25, 0.5}) {
+      gas_water(1, Sg);
+      RELPERM_QVKR3P();
+      EXPECT_NEAR(BLOCKSTATE.RELPRM(1, 3), gas_kr(Sg), 1e-15);
+    }
+    // A fall by steps within the tolerance turns the gas once it is more than the tolerance below its
+    // highest 0.5 (at 0.4): trapped gas 0.5/(1 + 2 0.5) = 0.25; at 0.1875, below it, nothing flows.
+    for (double Sg : {0.45, 0.4}) {
+      gas_water(1, Sg);
+      RELPERM_QVKR3P();
+    }
+    EXPECT_EQ(R.IHYSTDIR(1, 3), 0);
+    EXPECT_NEAR(R.SGTRAP(1), 0.25, 1e-15);
+    gas_water(1, 0.1875);
     RELPERM_QVKR3P();
-    EXPECT_NEAR(BLOCKSTATE.RELPRM(1, 3), gas_kr(Sg), 1e-15);
+    EXPECT_EQ(BLOCKSTATE.RELPRM(1, 3), 0.0);
   }
-  // A fall to 0.1875: trapped gas 0.5/(1 + 2 0.5) = 0.25 is above the gas, nothing flows.
-  gas_water(1, 0.1875);
-  RELPERM_QVKR3P();
-  EXPECT_EQ(R.IHYSTDIR(1, 3), 0);
-  EXPECT_NEAR(R.SGTRAP(1), 0.25, 1e-15);
-  EXPECT_EQ(BLOCKSTATE.RELPRM(1, 3), 0.0);
 }
 
 TEST_F(Qvkr3p, FayersOilWithoutGasTrapping) {

@@ -235,7 +235,7 @@ TEST_F(HystModels, WaterRuleStatesAndTheCapillaryPressureOfItsNormalizedSaturati
   saturations(2, {0.5, 0.0, 0.0, 0.5});
   saturations(3, {0.3, 0.3, 0.2, 0.2});
   for (int i = 1; i <= 3; ++i) {
-    R.SWTURN(i) = B.SAT(i, 1);
+    R.SATTURN(i, 1) = B.SAT(i, 1);
     R.SGTURNW(i) = 0.2;
   }
   RELPERM_STONE2_HYST();
@@ -245,7 +245,7 @@ TEST_F(HystModels, WaterRuleStatesAndTheCapillaryPressureOfItsNormalizedSaturati
   EXPECT_NEAR(B.RELPRM(1, 1), mix(0.4 * x1 * x1, 0.3 * std::pow(x1, 3)), 1e-15);
   EXPECT_NEAR(B.PCAP(1, 1), -std::sqrt(0.002) * 50.0 * std::pow(1.0 - x1, 2.0), 1e-15);
   EXPECT_NEAR(B.RELPRM(2, 1), 0.4 * std::pow(0.3 / 0.68, 2), 1e-15);
-  EXPECT_EQ(R.SWTURN(2), 0.5);  // no rule ran
+  EXPECT_EQ(R.SATTURN(2, 1), 0.5);  // no rule ran
   EXPECT_EQ(R.SGTURN(2), 0.0);
   const double x3 = 0.1 / 0.38;
   EXPECT_NEAR(B.RELPRM(3, 1), mix(0.4 * x3 * x3, 0.4 / 0.3 * std::pow(x3, 2.0 / 3.0)), 1e-15);
