@@ -52,10 +52,12 @@ inline double land_free(double Sc, double X, double C) {
 }
 
 /// Land constant of a gas imbibition scanning curve from the trapped saturations after (trap) and
-/// before (trap0) the reversal at Smax: 1/(trap - trap0) - 1/(Smax - trap0); infinite when the
-/// reversal traps no new gas.
+/// before (trap0) the reversal at Smax: 1/(trap - trap0) - 1/(Smax - trap0). A reversal that traps no
+/// new gas has the limit of an infinite constant, every saturation above the gas trapped before free;
+/// it is held as the largest finite value (land_free then gives Sc + X to rounding), so that the path
+/// state stays finite, as its check, the store and a restart need.
 inline double scan_land_constant(double trap, double trap0, double Smax) {
-  if (trap <= trap0 || Smax <= trap0) return std::numeric_limits<double>::infinity();
+  if (trap <= trap0 || Smax <= trap0) return std::numeric_limits<double>::max();
   return 1.0 / (trap - trap0) - 1.0 / (Smax - trap0);
 }
 

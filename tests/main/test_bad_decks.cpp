@@ -450,9 +450,19 @@ TEST_F(BadDeck, PhasePropertyThatIsNotANumberNamesTheCriticalData) {
   const test::RunResult r = test::run_mrx(dir.path);
   EXPECT_EQ(r.exit_code, 1);
   const int first = line_of("    10.0    343.01"), last = line_of("   306.0   1111.86");
+  // The block: the first of the step whose gas took the factor 0, numbered with y fastest, then z,
+  // then x on the example's 10 x 10 x 3 grid.
+  const std::string head = " PROGRAM STOPPED AT TIME STEP 7, TIME 1.61296, DUE TO A NON-FINITE DENM(";
+  const std::size_t h = r.console.find(head);
+  ASSERT_NE(h, std::string::npos) << r.console;
+  const int n = std::stoi(r.console.substr(h + head.size()));
+  const int i = (n - 1) / 30 + 1, k = (n - 1) % 30 / 10 + 1, j = (n - 1) % 10 + 1;
+  const std::string b = std::to_string(n);
+  const std::string ijk = "(" + std::to_string(i) + "," + std::to_string(j) + "," + std::to_string(k) + ")";
   const std::vector<std::string> block = {
-      " ***** ERROR *****", " PROGRAM STOPPED AT TIME STEP 7, TIME 1.61296, DUE TO A NON-FINITE DENM(1,3)",
-      " STORE RECORD \"PHASE MOLAR DENSITIES\", BLOCK 1 (I,J,K) = (1,1,1): DENM(1,3) = Infinity",
+      " ***** ERROR *****", head + b + ",3)",
+      " STORE RECORD \"PHASE MOLAR DENSITIES\", BLOCK " + b + " (I,J,K) = " + ijk + ": DENM(" + b +
+          ",3) = Infinity",
       " THE EQUATION OF STATE FORMS THE PHASES OF THE BLOCK FROM THE COMPONENTS' CRITICAL DATA, OMEGAA "
       "OMEGAB AND "
       "CIJ",

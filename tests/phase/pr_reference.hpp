@@ -12,6 +12,7 @@
 // Wilson's estimate.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "data/alloc.hpp"
@@ -216,11 +217,11 @@ inline Vec wilson(const PrFluidK& f, double P) {
   return K;
 }
 
-/// The tangent-plane distance from z of the point that successive substitution reaches from the trial
+/// The point that successive substitution of the tangent-plane distance from z reaches from the trial
 /// mole numbers Y (M. L. Michelsen, Fluid Phase Equilib. 9 (1982) 1, the iteration
-/// Y_i = z_i phi_i(z) / phi_i(y) on trial mole numbers): at most `iterations` substitutions, ending
-/// when no mole number moves by 1e-13.
-inline double ss_tpd_from(const PrFluidK& f, const Vec& z, double P, Vec Y, int iterations) {
+/// Y_i = z_i phi_i(z) / phi_i(y) on trial mole numbers), normalised: at most `iterations`
+/// substitutions, ending when no mole number moves by 1e-13.
+inline Vec ss_stationary_point(const PrFluidK& f, const Vec& z, double P, Vec Y, int iterations) {
   const int m = f.n();
   const Vec lz = f.ln_phi(z, P);
   for (int it = 0; it < iterations; ++it) {
@@ -241,7 +242,13 @@ inline double ss_tpd_from(const PrFluidK& f, const Vec& z, double P, Vec Y, int 
   for (double v : Y) s += v;
   Vec y(m);
   for (int i = 0; i < m; ++i) y[i] = Y[i] / s;
-  return f.tpd(y, z, P);
+  return y;
+}
+
+/// The tangent-plane distance from z of the point that successive substitution reaches from the trial
+/// mole numbers Y (ss_stationary_point).
+inline double ss_tpd_from(const PrFluidK& f, const Vec& z, double P, Vec Y, int iterations) {
+  return f.tpd(ss_stationary_point(f, z, P, std::move(Y), iterations), z, P);
 }
 
 /// The smallest tangent-plane distance from z that successive substitution reaches from Wilson's

@@ -21,11 +21,8 @@ namespace {
 
 using test::Vec;
 
-/// Two blocks of the feed z at P, the first holding one hydrocarbon phase before, the second the
-/// split of z at P - below (or one phase, when there is none there).
-void load_two_histories(const test::PrFluidK& f, const Vec& z, double P, double below) {
-  test::load_fluid(f, 2, 3);
-  // The deck's flash options: the estimates from the previous compositions, its tolerances and limits.
+/// The WAG deck's flash options: the estimates from the previous compositions, its tolerances and limits.
+void deck_flash_options() {
   auto& E = EOSOPTS;
   E.IEST = 1;
   E.TOLFLA = E.TOLFLM = E.TOLPD = 1e-10;
@@ -33,6 +30,13 @@ void load_two_histories(const test::PrFluidK& f, const Vec& z, double P, double 
   E.MAXFLA = E.MAXFLM = E.MAXSAM = E.MAXSAS = 100;
   E.MAXPD = 50;
   E.SWIPCC = E.SWIPSA = 1e-6;
+}
+
+/// Two blocks of the feed z at P, the first holding one hydrocarbon phase before, the second the
+/// split of z at P - below (or one phase, when there is none there).
+void load_two_histories(const test::PrFluidK& f, const Vec& z, double P, double below) {
+  test::load_fluid(f, 2, 3);
+  deck_flash_options();
   auto& B = BLOCKSTATE;
   for (int n = 1; n <= 2; ++n) {
     B.IFLASH(n) = 1;
@@ -134,33 +138,6 @@ TEST(PhaseCount, NearCriticalFeedsGiveTheSamePhasesFromEitherPreviousState) {
   }
 }
 
-/// The stationary point of the tangent-plane distance from z that successive substitution of the
-/// independent fluid reaches from the trial mole numbers Y (the iteration of ss_tpd_from), normalised,
-/// with its distance in *f_out.
-Vec ss_stationary_point(const test::PrFluidK& f, const Vec& z, double P, Vec Y, double* f_out) {
-  const int m = f.n();
-  const Vec lz = f.ln_phi(z, P);
-  Vec y(m);
-  for (int it = 0; it < 20000; ++it) {
-    double s = 0;
-    for (double v : Y) s += v;
-    for (int i = 0; i < m; ++i) y[i] = Y[i] / s;
-    const Vec ly = f.ln_phi(y, P);
-    double change = 0;
-    for (int i = 0; i < m; ++i) {
-      const double v = std::exp(std::log(z[i]) + lz[i] - ly[i]);
-      change = std::max(change, std::abs(v - Y[i]));
-      Y[i] = v;
-    }
-    if (change < 1e-13) break;
-  }
-  double s = 0;
-  for (double v : Y) s += v;
-  for (int i = 0; i < m; ++i) y[i] = Y[i] / s;
-  *f_out = f.tpd(y, z, P);
-  return y;
-}
-
 TEST(PhaseCount, NearCriticalUnstableFeedsSplitFromTheFeedAlone) {
   // Feeds of the WAG fluid close to their critical point whose Wilson trial phases and "G1" stage miss
   // the minimum of the tangent-plane distance that lies between them and the feed: two block states of
@@ -198,8 +175,8 @@ TEST(PhaseCount, NearCriticalUnstableFeedsSplitFromTheFeedAlone) {
     for (double s : {1.0, -1.0, 0.3, -0.3, 0.1, -0.1, 0.03, -0.03}) {
       Vec Y;
       for (int i = 0; i < 6; ++i) Y.push_back(z[i] * std::pow(K[i], s));
-      double fs = 0.0;
-      const Vec y = ss_stationary_point(f, z, c.P, Y, &fs);
+      const Vec y = test::ss_stationary_point(f, z, c.P, Y, 20000);
+      const double fs = f.tpd(y, z, c.P);
       if (fs < fmin) {
         fmin = fs;
         ymin = y;
@@ -208,13 +185,7 @@ TEST(PhaseCount, NearCriticalUnstableFeedsSplitFromTheFeedAlone) {
     ASSERT_LT(fmin, -1e-5);
 
     test::load_fluid(f, 1, 3);
-    auto& E = EOSOPTS;
-    E.IEST = 1;
-    E.TOLFLA = E.TOLFLM = E.TOLPD = 1e-10;
-    E.TOLSAM = E.TOLSAS = E.TOLSUM = 1e-8;
-    E.MAXFLA = E.MAXFLM = E.MAXSAM = E.MAXSAS = 100;
-    E.MAXPD = 50;
-    E.SWIPCC = E.SWIPSA = 1e-6;
+    deck_flash_options();
     auto& B = BLOCKSTATE;
     B.IFLASH(1) = 1;
     B.NPHBLK(1) = 2;

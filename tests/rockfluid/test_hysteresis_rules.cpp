@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -211,14 +212,15 @@ TEST_F(LarsenSkaugeGas, KrIsContinuousAcrossBothReversals) {
 TEST_F(LarsenSkaugeGas, ReversalsWithoutNewTrappingOrWithAllOfItTakeTheirLimits) {
   auto& R = RELPERM;
   // A second fall from a turning saturation whose Land trap does not exceed the gas already trapped:
-  // no new trapping, the scanning constant infinite and the free gas X + S3C.
+  // no new trapping, the scanning constant at its infinite limit (held as the largest finite value, so
+  // that the stored path state stays finite) and the free gas X + S3C.
   R.SGTRAP(1) = 0.3;
   R.SATTURN(1, 3) = 0.5;
   R.KRGREV(1) = 1.0;  // the drainage value at the last rise exceeds ki: kr = ki
   R.LSFACT(1) = 1.0;
   const double kr = call(0.55, 0.45);  // St = 0.25 < 0.3
   EXPECT_EQ(R.SGTRAP(1), 0.3);
-  EXPECT_TRUE(std::isinf(R.CLANDSCAN(1)));
+  EXPECT_EQ(R.CLANDSCAN(1), std::numeric_limits<double>::max());
   EXPECT_NEAR(kr, kd(0.45 - 0.3 + 0.3), 1e-15);
   // A Land constant of 0 traps the whole turning saturation: the scanning constant is 0.
   for (int i = 1; i <= 2; ++i) R.CLAND(i, 3) = 0.0;
