@@ -21,6 +21,13 @@ namespace {
 
 using test::Vec;
 
+/// A feed of the WAG fluid: composition z (normalised by the test) at P [psia].
+struct FeedCase {
+  const char* name;
+  double P;
+  Vec z;
+};
+
 /// The WAG deck's flash options: the estimates from the previous compositions, its tolerances and limits.
 void deck_flash_options() {
   auto& E = EOSOPTS;
@@ -70,15 +77,10 @@ double near_minimum_tpd(const test::PrFluidK& f, const Vec& z, double P, const s
 
 TEST(PhaseCount, NearCriticalFeedsGiveTheSamePhasesFromEitherPreviousState) {
   const test::PrFluidK f = test::wag_fluid();
-  struct Case {
-    const char* name;
-    double P;
-    Vec z;
-  };
   // The producer block: the "G1" stage of the one-phase test reached a stationary point 0.63 away
   // from the feed, above the plane, while a minimum near the feed lies below it. Block (7,7,2): a
   // stable verdict at F -9.6e-9 near the feed; at 3746.7 psia far above its split; a psi inside.
-  const Case CASES[] = {
+  const FeedCase CASES[] = {
       {"producer block, far stationary point",
        3739.036284,
        {0.72722092191860077, 0.18357754084654732, 0.037482477658382904, 0.025117080923616725,
@@ -100,7 +102,7 @@ TEST(PhaseCount, NearCriticalFeedsGiveTheSamePhasesFromEitherPreviousState) {
        {0.73383601120524411, 0.18185406053032285, 0.036220759939039532, 0.023674983464313758,
         0.018216738081647591, 0.006197446779432225}},
   };
-  for (const Case& c : CASES) {
+  for (const FeedCase& c : CASES) {
     SCOPED_TRACE(c.name);
     Vec z = c.z;
     double s = 0.0;
@@ -145,12 +147,7 @@ TEST(PhaseCount, NearCriticalUnstableFeedsSplitFromTheFeedAlone) {
   // with 7 % of its oil a little above its dew point. Each block held one hydrocarbon phase before,
   // so no previous phase helps the test.
   const test::PrFluidK f = test::wag_fluid();
-  struct Case {
-    const char* name;
-    double P;
-    Vec z;
-  };
-  const Case CASES[] = {
+  const FeedCase CASES[] = {
       {"lean gas",
        3054.553508,
        {0.7383692527305, 0.2078683717877, 0.03754526137746, 0.005529355427277, 0.006991422917216,
@@ -161,7 +158,7 @@ TEST(PhaseCount, NearCriticalUnstableFeedsSplitFromTheFeedAlone) {
         0.01411873219580}},
       {"injection gas with 7 % of the oil", 3500.0, {0.7511, 0.1881, 0.0328, 0.0140, 0.0105, 0.0035}},
   };
-  for (const Case& c : CASES) {
+  for (const FeedCase& c : CASES) {
     SCOPED_TRACE(c.name);
     Vec z = c.z;
     double sum = 0.0;
