@@ -75,21 +75,26 @@ double exhaustion_limit(const Array<double, 2>& amount, const Array<double, 2>& 
 /// block's flow does to its neighbours' saturations, pressures and volumes still limits the step. A
 /// phase brought in by the flow (a front), or one that appears or vanishes by less than DSLIM, counts
 /// as any other change.
-void phase_split_flips(Array<double, 1>& flipped) {
+void phase_split_flips(Array<double, 1>& flipped, Array<double, 1>& largest) {
   const auto& B = BLOCKSTATE;
   const auto& SAT = B.SAT;
   const auto& DSAT = B.DSAT;
-  const auto& RC = RUNCONTROL;
+  const auto& PV = B.PV;
+  const auto& out = B.vol_out;
+  const double DT = RUNCONTROL.DT, DSLIM = RUNCONTROL.DSLIM;
   const int NB = GRID.NB, NP = COMPONENTS.NP;
   for (int i = 1; i <= NB; ++i) {
-    bool count_changed = false;
-    double largest = 0.0;
-    for (int j = 2; j <= NP; ++j) {
-      if (DSAT(i, j) != 0.0 && (SAT(i, j) == 0.0 || SAT(i, j) - DSAT(i, j) == 0.0)) count_changed = true;
-      largest = std::max(largest, std::fabs(DSAT(i, j)));
+    flipped(i) = 0.0;
+    largest(i) = 0.0;
+  }
+  for (int j = 2; j <= NP; ++j)
+    for (int i = 1; i <= NB; ++i) {
+      if (DSAT(i, j) != 0.0 && (SAT(i, j) == 0.0 || SAT(i, j) - DSAT(i, j) == 0.0)) flipped(i) = 1.0;
+      largest(i) = std::max(largest(i), std::fabs(DSAT(i, j)));
     }
-    const double passed = B.PV(i) > 0.0 ? 2.0 * B.vol_out(i) * RC.DT / B.PV(i) : 0.0;
-    flipped(i) = count_changed && largest > RC.DSLIM && largest > passed ? 1.0 : 0.0;
+  for (int i = 1; i <= NB; ++i) {
+    const double passed = PV(i) > 0.0 ? 2.0 * out(i) * DT / PV(i) : 0.0;
+    if (!(largest(i) > DSLIM && largest(i) > passed)) flipped(i) = 0.0;
   }
 }
 
@@ -113,7 +118,7 @@ void AUTO_DT() {
   // Saturation: the largest change of any phase in any block, but for the hydrocarbon phases of a
   // block whose phase split flipped over the step (BWORK3 1).
   double DSMAX = 0.0;
-  phase_split_flips(BWORK3);
+  phase_split_flips(BWORK3, BWORK2);
   for (int j = 1; j <= NP; ++j) {
     for (int i = 1; i <= NB; ++i) BWORK1(i) = j > 1 && BWORK3(i) != 0.0 ? 0.0 : std::fabs(DSAT(i, j));
     DSMAX = std::max(DSMAX, max_of(BWORK1, NB));
