@@ -133,8 +133,8 @@ void write_report(int n, int ISTD) {
   }
 }
 
-}  // namespace
-
+/// Compacts the components of block n present at 1e-10 or more into the flash workspace: ZFEED, the
+/// component data and tables, IZFLASH.
 void compact_block(int n) {
   auto& F = FLASHCTL;
   const auto& B = BLOCKSTATE;
@@ -160,6 +160,8 @@ void compact_block(int n) {
   F.NCFL = l;
   compact_tables();
 }
+
+}  // namespace
 
 void restore_feed() {
   auto& F = FLASHCTL;

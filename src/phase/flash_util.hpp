@@ -30,10 +30,6 @@ inline bool below_verdict(double f) {
   return f < 0.0 && std::abs(f) > -UNSTABLE_F;
 }
 
-/// Compacts the components of block n present at 1e-10 or more into the flash workspace: ZFEED, the
-/// component data and tables, IZFLASH.
-void compact_block(int n);
-
 /// Every hydrocarbon slot of the workspace back to the feed with no amount, as the stability test of the
 /// feed expects it: one phase (NPFL = 1) over slots 2 .. NP, no error flag, no estimate.
 void restore_feed();

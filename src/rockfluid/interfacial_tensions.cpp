@@ -13,6 +13,10 @@ namespace mrx {
 
 namespace {
 
+/// Converts the fourth power of a parachor sum formed with molar densities in lb-mole/ft3 into a
+/// tension in dynes/cm; held in single precision.
+const double PARACHOR_FACTOR = sp(6.583140788e-8);
+
 /// IFTPH(i, to) = IFTPH(i, from) in the blocks of phase-state codes c1 and c2.
 void copy_slot(int from, int to, int c1, int c2) {
   auto& IFTPH = BLOCKSTATE.IFTPH;
@@ -30,12 +34,24 @@ void copy_slot(int from, int to, int c1, int c2) {
 void parachor_tension(int a, int b, int s, int c1, int c2) {
   auto& IFTPH = BLOCKSTATE.IFTPH;
   auto& B = BLOCKSTATE.BWORKRP;
+  const auto& DENM = BLOCKSTATE.DENM;
+  const auto& XPH = BLOCKSTATE.XPH;
   const auto& IPHIND = BLOCKSTATE.IPHIND;
-  const int NB = GRID.NB;
+  const auto& PARACH = COMPONENTS.PARACH;
+  const int NB = GRID.NB, NC = COMPONENTS.NC;
   const double EPS10 = CONSTANTS.EPS10;
-  for (int i = 1; i <= NB; ++i) B(i) = IPHIND(i) == c1 || IPHIND(i) == c2 ? parachor_sum(i, a, b) : 0.0;
-  for (int i = 1; i <= NB; ++i)
-    if (B(i) > EPS10) IFTPH(i, s) = parachor_sum_tension(B(i));
+  for (int i = 1; i <= NB; ++i) B(i) = 0.0;
+  for (int k = 1; k <= NC; ++k)
+    for (int i = 1; i <= NB; ++i)
+      if (IPHIND(i) == c1 || IPHIND(i) == c2)
+        B(i) = B(i) + PARACH(k) * (DENM(i, a) * XPH(i, a, k) - DENM(i, b) * XPH(i, b, k));
+  for (int i = 1; i <= NB; ++i) {
+    B(i) = std::abs(B(i));
+    if (B(i) > EPS10) {
+      const double B2 = B(i) * B(i);
+      IFTPH(i, s) = PARACHOR_FACTOR * B2 * B2;
+    }
+  }
 }
 
 void interfacial_tensions() {

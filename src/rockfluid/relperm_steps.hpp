@@ -12,7 +12,6 @@
 #include <cmath>
 
 #include "core/power.hpp"
-#include "core/sp.hpp"
 #include "data/groups.hpp"
 
 namespace mrx {
@@ -109,26 +108,6 @@ void split_liquid_1234();
 /// the three-phase groups the capillary normalization into SNORM slot 1 for any ICPRES > 0.
 void corey_capillary_pressure(int group);
 
-/// |sum_k PARACH(k) (DENM(i, a) x_ak - DENM(i, b) x_bk)|: the parachor sum of phases a and b of block
-/// i, molar densities in lb-mole/ft3.
-inline double parachor_sum(int i, int a, int b) {
-  const auto& DENM = BLOCKSTATE.DENM;
-  const auto& XPH = BLOCKSTATE.XPH;
-  const auto& PARACH = COMPONENTS.PARACH;
-  const int NC = COMPONENTS.NC;
-  double B = 0.0;
-  for (int k = 1; k <= NC; ++k) B = B + PARACH(k) * (DENM(i, a) * XPH(i, a, k) - DENM(i, b) * XPH(i, b, k));
-  return std::abs(B);
-}
-
-/// The tension of a parachor sum B [dynes/cm]: factor B^4, the factor (6.583140788e-8, held in single
-/// precision) converting the sum of molar densities in lb-mole/ft3.
-inline double parachor_sum_tension(double B) {
-  static const double PARACHOR_FACTOR = sp(6.583140788e-8);
-  const double B2 = B * B;
-  return PARACHOR_FACTOR * B2 * B2;
-}
-
 /// Parachor tension of phases a and b into slot s of the blocks of phase-state codes c1 and c2 (the
 /// sums formed in BWORKRP); a sum of 1e-10 or less leaves the slot as it is.
 void parachor_tension(int a, int b, int s, int c1, int c2);
@@ -139,6 +118,7 @@ void unstr_curves(int group, int IPERM);
 /// the second liquid's share, then the ratio of the two mobile saturations, into SNORM(2,1) and
 /// SNORM(NP,1).
 void second_liquid_capillary_pressure();
+
 /// Interfacial tensions of the phase pairs into IFTPH by the phase-state codes: reference water-phase
 /// values (the surfactant tension when IFOSW = 1) and parachor tensions of hydrocarbon pairs. With
 /// ICAP = 2 TRAPNUM and IFTPH are cleared first. The first part of the tension-and-number routines of

@@ -26,6 +26,14 @@ struct FeedCase {
   const char* name;
   double P;
   Vec z;
+  /// z over its sum.
+  Vec normalised() const {
+    double sum = 0.0;
+    for (double v : z) sum += v;
+    Vec x = z;
+    for (double& v : x) v /= sum;
+    return x;
+  }
 };
 
 /// The WAG deck's flash options: the estimates from the previous compositions, its tolerances and limits.
@@ -104,10 +112,7 @@ TEST(PhaseCount, NearCriticalFeedsGiveTheSamePhasesFromEitherPreviousState) {
   };
   for (const FeedCase& c : CASES) {
     SCOPED_TRACE(c.name);
-    Vec z = c.z;
-    double s = 0.0;
-    for (double v : z) s += v;
-    for (double& v : z) v /= s;
+    const Vec z = c.normalised();
     load_two_histories(f, z, c.P, 5.0);
     const bool two_before = BLOCKSTATE.NPHBLK(2) == 3;
     EOSOPTS.IBFL = 1;
@@ -160,10 +165,7 @@ TEST(PhaseCount, NearCriticalUnstableFeedsSplitFromTheFeedAlone) {
   };
   for (const FeedCase& c : CASES) {
     SCOPED_TRACE(c.name);
-    Vec z = c.z;
-    double sum = 0.0;
-    for (double v : z) sum += v;
-    for (double& v : z) v /= sum;
+    const Vec z = c.normalised();
     // The independent fluid's lowest stationary point of the tangent-plane distance from the Wilson
     // ratios and their powers s = +-1, +-0.3, +-0.1, +-0.03.
     const Vec K = test::wilson(f, c.P);
