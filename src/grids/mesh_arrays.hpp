@@ -14,9 +14,9 @@ void allocate_mesh_relperm_work(int NOV, int NPM);
 
 /// The accumulation terms of the element-grid pressure equations: BWORK1(i) = d PV / d P of control
 /// volume i, each element corner with its own element's compressibility and porosity (the pressure
-/// derivative of PORVOL_MESH), less DVTDP(i); then BWORK1 / divisor on the diagonal and (VT - PV +
-/// BWORK1 PRES) / divisor on the right-hand side of every row (divisor DT for rows in ft3/day, 1 for
-/// rows in ft3).
+/// derivative of PORVOL_MESH), less DVTDP(i); then BWORK1 / divisor on the diagonal and (E + BWORK1
+/// PRES) / divisor on the right-hand side of every row, E the share of VT - PV that one step takes back
+/// (volume_error_taken; divisor DT for rows in ft3/day, 1 for rows in ft3).
 void add_mesh_accumulation(double divisor);
 
 /// Refuses, for the mesh reader `routine`, a vertex that no element holds: its control volume would

@@ -47,7 +47,10 @@ void rate_term(const WellRows& rows, int w, int l, int b) {
 }
 
 /// A completion of a pressure-controlled producer: the inflow F kr/mu xi x (PWCLEQ - P - PCAP) of every
-/// component in every phase present in the block (saturation above EPS10).
+/// component in every phase present in the block (saturation above EPS10) whose pressure at the start
+/// of the step is at or above the completion pressure. A phase below it takes no part: the rates after
+/// the solve never let a producer inject, so a term that did would put into the block a volume of its
+/// own fluid that the component update never brings.
 void producer_term(const WellRows& rows, int w, int l, int b, bool dissolved) {
   const auto& B = BLOCKSTATE;
   const auto &SAT = B.SAT, &RELPRM = B.RELPRM, &DENM = B.DENM, &VISCPH = B.VISCPH, &PCAP = B.PCAP;
@@ -56,8 +59,10 @@ void producer_term(const WellRows& rows, int w, int l, int b, bool dissolved) {
   const int NP = COMPONENTS.NP, NC = COMPONENTS.NC, NC1 = COMPONENTS.NC1;
   const double DT = rows.scale, EPS10 = CONSTANTS.EPS10;
   const double PWCLEQ = WELLS.PWCLEQ(w, l);
+  bool taken[5] = {false, false, false, false, false};
+  for (int p = 1; p <= NP; ++p) taken[p] = SAT(b, p) > EPS10 && produces(PWCLEQ, B.PRES(b), PCAP(b, p));
   double D = 0.0, R = 0.0;
-  if (SAT(b, 1) > EPS10) {
+  if (taken[1]) {
     const double a = DT * RELPRM(b, 1) * DENM(b, 1) / VISCPH(b, 1);
     double d;
     if (dissolved) {
@@ -72,7 +77,7 @@ void producer_term(const WellRows& rows, int w, int l, int b, bool dissolved) {
   }
   for (int k = 1; k <= NC; ++k) {
     for (int p = 2; p <= NP; ++p) {
-      if (!(SAT(b, p) > EPS10)) continue;
+      if (!taken[p]) continue;
       const double d = DT * VBAR(b, k) * RELPRM(b, p) * DENM(b, p) * XPH(b, p, k) / VISCPH(b, p);
       D += d;
       R += d * (PWCLEQ - PCAP(b, p));

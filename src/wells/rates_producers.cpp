@@ -13,6 +13,7 @@
 #include "core/sp.hpp"
 #include "data/flags.hpp"
 #include "data/groups.hpp"
+#include "data/kernels.hpp"
 #include "wells/rates_steps.hpp"
 
 namespace mrx {
@@ -288,8 +289,12 @@ void pressure_producer_rates(const V& c, const RateRoutine& r) {
   for (int l = c.first; l <= c.last; ++l) {
     const int n = c.block(l);
     const double J = variable_width ? c.index(l) * variable_width_factor(w, n) : A::r4(c.index(l));
-    for (int p = 1; p <= NP; ++p)
-      drawdown[p] = A::r4(std::max(0.0, (B.PRES(n) + B.PCAP(n, p) - W.PWCL(w, l)) * J));
+    // Each phase the pressure equation of the step took (its pressure at the start of the step, PRES -
+    // DPRES, at or above the completion pressure), from its positive drawdown at the new pressure.
+    for (int p = 1; p <= NP; ++p) {
+      const bool taken = produces(W.PWCLEQ(w, l), B.PRES(n) - B.DPRES(n), B.PCAP(n, p));
+      drawdown[p] = taken ? A::r4(std::max(0.0, (B.PRES(n) + B.PCAP(n, p) - W.PWCL(w, l)) * J)) : 0.0;
+    }
     const bool aqueous = is_set(B.IPHASE(n, 1));
     const double qa = aqueous ? -B.DENM(n, 1) * B.RELPRM(n, 1) * drawdown[1] / B.VISCPH(n, 1) : 0.0;
     W.WCOMPF(w, l, NC1) = aqueous ? water_fraction(r, n) * qa : 0.0;

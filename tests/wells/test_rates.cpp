@@ -428,26 +428,36 @@ TEST_F(Rates, InjectorsCarryTheirStreamAsWaterAndTheHydrocarbonPhasesOfItsFlash)
 }
 
 TEST_F(Rates, PressureWellsTakeOnlyThePhasesThatFlowTheirWay) {
-  // Block of oil (kr 1, 1 cp) and water (kr 0.5, 0.5 cp) at 3000 psia; the water pressure is 20 psi
-  // lower (PCAP -20). WI = 2.
+  // Block of oil (kr 1, 1 cp) and water (kr 0.5, 0.5 cp) at 3000 psia after the solve, DP above its
+  // pressure at the start of the step; the water pressure is 20 psi lower (PCAP -20). WI = 2. A phase
+  // takes part only where it flowed the well's way at the start of the step, as the pressure equation
+  // of the step judged it.
   struct Case {
     const char* name;
     int code;
     double PWCL, water, oil;  // the completion pressure; expected volume or molar rates by phase
+    double DP = 0.0;          // DPRES, the pressure change of the solve
   };
   const Case CASES[] = {
       // Injector at 2990: water (2980) takes 2 x 1 x 10 ft3/day; the oil (3000) would flow out.
       {"injector between the phase pressures", 2, 2990.0, 20.0, 0.0},
       {"injector below both phase pressures", 2, 2970.0, 0.0, 0.0},
+      // The water stood at 3000 at the start of the step, above the completion pressure.
+      {"injector whose water fell below it in the solve", 2, 2990.0, 0.0, 0.0, -20.0},
       // Producer at 2990: the oil gives 2 x 0.5 x 10 lb-mole/day; the water (2980) would flow in.
       {"producer between the phase pressures", -2, 2990.0, 0.0, -10.0},
       {"producer above both phase pressures", -2, 3010.0, 0.0, 0.0},
+      // The oil stood at 2980 at the start of the step, below the completion pressure: nothing; at
+      // 2990, at the completion pressure, it is taken.
+      {"producer whose oil rose above it in the solve", -2, 2990.0, 0.0, 0.0, 20.0},
+      {"producer at the oil pressure of the start of the step", -2, 2990.0, 0.0, -10.0, 10.0},
   };
   for (const Case& c : CASES) {
     SCOPED_TRACE(c.name);
     setup(1, 1, 1, 1);
     phase(1, 1, WATER);
     BLOCKSTATE.PCAP(1, 1) = -20.0;
+    BLOCKSTATE.DPRES(1) = c.DP;
     axis_well(1, 3, 1, 1, 1, 1);
     if (c.code == 2)
       water_injector(1, 1e9, c.PWCL, 0, 2);
