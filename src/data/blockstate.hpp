@@ -116,6 +116,10 @@ struct BlockStateGroup {
   Array<int, 1> probe_ref;      ///< reference phase of each block in its probes (0: none), (NBM), stable_step
   Array<double, 1> vol_out;     ///< fluid volume leaving each block per day through its faces and producing
                                 ///< completions in the last step [ft3/day], (NBM), explicit_outflow
+  Array<double, 2> dsat_dp;  ///< d SAT(i,p) / d PRES(i) at fixed moles, the split held at equilibrium, at the
+                             ///< start of the step [1/psi], (NBM,NPM), DERCVT
+  Array<double, 2>
+      dkr_dp;  ///< d RELPRM(i,p) / d PRES(i) along dsat_dp [1/psi], (NBM,NPM), kr_pressure_slopes
 };
 
 extern BlockStateGroup BLOCKSTATE;

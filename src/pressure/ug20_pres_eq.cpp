@@ -61,6 +61,11 @@ void add_mesh_well_terms() {
       double sum = 0.0;
       for (int k = 1; k <= NC1; ++k) sum += VBAR(v, k) * W.WCOMPF(w, 1, k);
       PRHS(v) += sum;
+      if (t < 0) {
+        const double G = rate_producer_answer(w, 1, v, 1.0);
+        PCOEF(v, d) += G;
+        PRHS(v) += G * B.PRES(v);
+      }
     } else if (t == -2) {
       // Only the phases that the completion produces at the start of the step.
       bool taken[5] = {false, false, false, false, false};
@@ -87,6 +92,9 @@ void add_mesh_well_terms() {
           u += VBAR(v, k) * M;
           y += VBAR(v, k) * M * (PW - PCAP(v, p));
         }
+      const double du = pressure_producer_answer(w, 1, v, taken, dissolved, 1.0, u);
+      u += du;
+      y += du * B.PRES(v);
       PRHS(v) += WI * y;
       PCOEF(v, d) += WI * u;
     } else {

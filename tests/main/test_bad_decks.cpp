@@ -100,8 +100,8 @@ TEST_F(BadDeck, BinaryBytesInAValue) {
 // well rates of the history HWRATEPH (NWM, NPM = 3, NHSM) and its three tracer concentrations (NWM,
 // NCMT = 1, NHSM) in OUTPUTCTL, 9.6e16 bytes for each kind, 1.920e17 in all (the completion pressures
 // take their slots only once the wells are read). The per-completion well and tracer arrays (NWM,
-// NLAYM = 300, up to NCM1 = 7) add about 1.2e14: 1.921e17 in all; the history tables without NWM, about
-// 1e9, are not seen in four digits.
+// NLAYM = 300, up to NCM1 = 7; the rates' answers to the block pressures among them) add about 1.9e14:
+// 1.922e17 in all; the history tables without NWM, about 1e9, are not seen in four digits.
 TEST_F(BadDeck, LimitsBeyondTheMachine) {
   example_with(
       "     10   10    3    3    6    0    2    1      0        0\nCC\nCC   MAXNZM  NPRM  NPFM  NCTM  NHSM  "
@@ -112,7 +112,7 @@ TEST_F(BadDeck, LimitsBeyondTheMachine) {
   EXPECT_EQ(r.exit_code, 1);
   // The memory the machine has free changes from one moment to the next: the line gives a count no
   // larger than the memory installed, and the bound that set it.
-  const std::string gives = " THE SHARED ARRAYS TAKE 1.921E+17 BYTES, THE MACHINE GIVES ";
+  const std::string gives = " THE SHARED ARRAYS TAKE 1.922E+17 BYTES, THE MACHINE GIVES ";
   const std::size_t at = r.console.find(gives);
   ASSERT_NE(at, std::string::npos) << r.console;
   const std::string line = r.console.substr(at, r.console.find('\n', at) - at);
