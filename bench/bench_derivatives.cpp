@@ -2,8 +2,9 @@
 // (Peng-Robinson at 160 F): PHASE_LISTS, EOS_Z_DERIV and EOS_LNPHI_DERIV with every block holding one
 // hydrocarbon phase (the deck's oil at 3500 psia) and with every block holding two (oil and gas
 // between 1400 and 1600 psia); the whole derivative sequence of a step (PHASE_LISTS, EOS_Z_DERIV,
-// EOS_LNPHI_DERIV, DERCVT) on the same blocks with KI = 0 and KI = 2; and MCHOL_BLOCKS factorising and
-// solving the 10,000 6 x 6 Gibbs-energy Hessians of the two-phase blocks.
+// EOS_LNPHI_DERIV, DERCVT) on the same blocks with KI = 0 and KI = 2, and DERCVT alone on the two-phase
+// blocks; and MCHOL_BLOCKS factorising and solving the 10,000 6 x 6 Gibbs-energy Hessians of the
+// two-phase blocks.
 #include <benchmark/benchmark.h>
 
 #include "example_oil.hpp"
@@ -50,8 +51,14 @@ void setup(bool two_phase) {
     const double t = double(n - 1) / (NBLOCKS - 1);
     B.PRES(n) = two_phase ? 1400.0 + 200.0 * t : 3400.0 + 200.0 * t;
     B.IPHASE(n, 1) = 1;
-    B.PMOLES(n, 1) = 50.0;
+    B.PMOLES(n, 1) = B.TNK(n, NC + 1) = 50.0;
     B.DENM(n, 1) = 3.4;
+    // Water saturation 0.3 in a compressible pore volume.
+    B.PV(n) = 50.0 / (3.4 * 0.3);
+    B.SAT(n, 1) = 0.3;
+    GRID.POR(n) = 0.2;
+    GRID.VB(n) = B.PV(n) / 0.2;
+    GRID.CF(n) = 4.0e-6;
     B.NPHBLK(n) = two_phase ? 3 : 2;
     for (int p = 2; p <= (two_phase ? 3 : 2); ++p) {
       const double* x = p == 2 ? OIL : GAS;
@@ -131,6 +138,32 @@ void StepDerivativesTwoPhaseKI2(benchmark::State& state) {
   step_derivatives(state, true, 2);
 }
 BENCHMARK(StepDerivativesTwoPhaseKI2)->Unit(benchmark::kMillisecond);
+
+/// DERCVT alone, on the packed state the kernels left once (DERCVT reads nothing it writes).
+void dercvt_alone(benchmark::State& state, bool two_phase, int ki) {
+  setup(two_phase);
+  EOSOPTS.KI = ki;
+  PHASE_LISTS();
+  EOS_Z_DERIV();
+  EOS_LNPHI_DERIV();
+  for (auto _ : state) {
+    EOSOPTS.KI = ki;
+    DERCVT();
+    benchmark::ClobberMemory();
+  }
+  state.counters["ki_after"] = EOSOPTS.KI;
+  state.counters["blocks_per_s"] =
+      benchmark::Counter(double(NBLOCKS), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void DercvtTwoPhaseKI0(benchmark::State& state) {
+  dercvt_alone(state, true, 0);
+}
+BENCHMARK(DercvtTwoPhaseKI0)->Unit(benchmark::kMillisecond);
+void DercvtTwoPhaseKI2(benchmark::State& state) {
+  dercvt_alone(state, true, 2);
+}
+BENCHMARK(DercvtTwoPhaseKI2)->Unit(benchmark::kMillisecond);
 
 /// Copies the Gibbs-energy Hessians of the two-phase blocks into the batch arrays.
 void load_hessians() {
