@@ -105,14 +105,19 @@ void TwoPhaseBlocks(benchmark::State& state) {
 BENCHMARK(TwoPhaseBlocks)->Unit(benchmark::kMillisecond);
 
 /// The step's derivative sequence; KI is set again before every pass, so that a fall-back of the
-/// linearised update would show in ki_after rather than change the road measured.
-void step_derivatives(benchmark::State& state, bool two_phase, int ki) {
+/// linearised update would show in ki_after rather than change the road measured. With `dercvt_only`
+/// the kernels run once before the passes and each pass is DERCVT alone (it reads nothing it writes).
+void step_derivatives(benchmark::State& state, bool two_phase, int ki, bool dercvt_only = false) {
   setup(two_phase);
-  for (auto _ : state) {
-    EOSOPTS.KI = ki;
+  auto kernels = [] {
     PHASE_LISTS();
     EOS_Z_DERIV();
     EOS_LNPHI_DERIV();
+  };
+  if (dercvt_only) kernels();
+  for (auto _ : state) {
+    EOSOPTS.KI = ki;
+    if (!dercvt_only) kernels();
     DERCVT();
     benchmark::ClobberMemory();
   }
@@ -138,30 +143,12 @@ void StepDerivativesTwoPhaseKI2(benchmark::State& state) {
   step_derivatives(state, true, 2);
 }
 BENCHMARK(StepDerivativesTwoPhaseKI2)->Unit(benchmark::kMillisecond);
-
-/// DERCVT alone, on the packed state the kernels left once (DERCVT reads nothing it writes).
-void dercvt_alone(benchmark::State& state, bool two_phase, int ki) {
-  setup(two_phase);
-  EOSOPTS.KI = ki;
-  PHASE_LISTS();
-  EOS_Z_DERIV();
-  EOS_LNPHI_DERIV();
-  for (auto _ : state) {
-    EOSOPTS.KI = ki;
-    DERCVT();
-    benchmark::ClobberMemory();
-  }
-  state.counters["ki_after"] = EOSOPTS.KI;
-  state.counters["blocks_per_s"] =
-      benchmark::Counter(double(NBLOCKS), benchmark::Counter::kIsIterationInvariantRate);
-}
-
 void DercvtTwoPhaseKI0(benchmark::State& state) {
-  dercvt_alone(state, true, 0);
+  step_derivatives(state, true, 0, true);
 }
 BENCHMARK(DercvtTwoPhaseKI0)->Unit(benchmark::kMillisecond);
 void DercvtTwoPhaseKI2(benchmark::State& state) {
-  dercvt_alone(state, true, 2);
+  step_derivatives(state, true, 2, true);
 }
 BENCHMARK(DercvtTwoPhaseKI2)->Unit(benchmark::kMillisecond);
 
