@@ -1,5 +1,6 @@
 #pragma once
 // Storage of the element grids, sized by the mesh once it is known.
+#include "core/array.hpp"
 
 namespace mrx {
 
@@ -12,9 +13,13 @@ void allocate_ug20_arrays();
 /// averages of permeability and porosity, and the phase potentials), for both element grids.
 void allocate_mesh_relperm_work(int NOV, int NPM);
 
+/// A(i) = d PV / d P of every control volume i when the pressures of its elements' vertices move
+/// together, each element corner with its own element's compressibility and porosity (the pressure
+/// derivative of PORVOL_MESH).
+void mesh_pore_compressibility(Array<double, 1>& A);
+
 /// The accumulation terms of the element-grid pressure equations: BWORK1(i) = d PV / d P of control
-/// volume i, each element corner with its own element's compressibility and porosity (the pressure
-/// derivative of PORVOL_MESH), less DVTDP(i); then BWORK1 / divisor on the diagonal and (VT - PV +
+/// volume i (mesh_pore_compressibility), less DVTDP(i); then BWORK1 / divisor on the diagonal and (VT - PV +
 /// BWORK1 PRES) / divisor on the right-hand side of every row (divisor DT for rows in ft3/day, 1 for
 /// rows in ft3).
 void add_mesh_accumulation(double divisor);
