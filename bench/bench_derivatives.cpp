@@ -2,8 +2,9 @@
 // (Peng-Robinson at 160 F): PHASE_LISTS, EOS_Z_DERIV and EOS_LNPHI_DERIV with every block holding one
 // hydrocarbon phase (the deck's oil at 3500 psia) and with every block holding two (oil and gas
 // between 1400 and 1600 psia); the whole derivative sequence of a step (PHASE_LISTS, EOS_Z_DERIV,
-// EOS_LNPHI_DERIV, DERCVT) on the same blocks with KI = 0 and KI = 2; and MCHOL_BLOCKS factorising and
-// solving the 10,000 6 x 6 Gibbs-energy Hessians of the two-phase blocks.
+// EOS_LNPHI_DERIV, DERCVT) on the same blocks with KI = 0 and KI = 2, and DERCVT alone on the two-phase
+// blocks; and MCHOL_BLOCKS factorising and solving the 10,000 6 x 6 Gibbs-energy Hessians of the
+// two-phase blocks.
 #include <benchmark/benchmark.h>
 
 #include "example_oil.hpp"
@@ -50,8 +51,14 @@ void setup(bool two_phase) {
     const double t = double(n - 1) / (NBLOCKS - 1);
     B.PRES(n) = two_phase ? 1400.0 + 200.0 * t : 3400.0 + 200.0 * t;
     B.IPHASE(n, 1) = 1;
-    B.PMOLES(n, 1) = 50.0;
+    B.PMOLES(n, 1) = B.TNK(n, NC + 1) = 50.0;
     B.DENM(n, 1) = 3.4;
+    // Water saturation 0.3 in a compressible pore volume.
+    B.PV(n) = 50.0 / (3.4 * 0.3);
+    B.SAT(n, 1) = 0.3;
+    GRID.POR(n) = 0.2;
+    GRID.VB(n) = B.PV(n) / 0.2;
+    GRID.CF(n) = 4.0e-6;
     B.NPHBLK(n) = two_phase ? 3 : 2;
     for (int p = 2; p <= (two_phase ? 3 : 2); ++p) {
       const double* x = p == 2 ? OIL : GAS;
@@ -98,14 +105,19 @@ void TwoPhaseBlocks(benchmark::State& state) {
 BENCHMARK(TwoPhaseBlocks)->Unit(benchmark::kMillisecond);
 
 /// The step's derivative sequence; KI is set again before every pass, so that a fall-back of the
-/// linearised update would show in ki_after rather than change the road measured.
-void step_derivatives(benchmark::State& state, bool two_phase, int ki) {
+/// linearised update would show in ki_after rather than change the road measured. With `dercvt_only`
+/// the kernels run once before the passes and each pass is DERCVT alone (it reads nothing it writes).
+void step_derivatives(benchmark::State& state, bool two_phase, int ki, bool dercvt_only = false) {
   setup(two_phase);
-  for (auto _ : state) {
-    EOSOPTS.KI = ki;
+  auto kernels = [] {
     PHASE_LISTS();
     EOS_Z_DERIV();
     EOS_LNPHI_DERIV();
+  };
+  if (dercvt_only) kernels();
+  for (auto _ : state) {
+    EOSOPTS.KI = ki;
+    if (!dercvt_only) kernels();
     DERCVT();
     benchmark::ClobberMemory();
   }
@@ -131,6 +143,14 @@ void StepDerivativesTwoPhaseKI2(benchmark::State& state) {
   step_derivatives(state, true, 2);
 }
 BENCHMARK(StepDerivativesTwoPhaseKI2)->Unit(benchmark::kMillisecond);
+void DercvtTwoPhaseKI0(benchmark::State& state) {
+  step_derivatives(state, true, 0, true);
+}
+BENCHMARK(DercvtTwoPhaseKI0)->Unit(benchmark::kMillisecond);
+void DercvtTwoPhaseKI2(benchmark::State& state) {
+  step_derivatives(state, true, 2, true);
+}
+BENCHMARK(DercvtTwoPhaseKI2)->Unit(benchmark::kMillisecond);
 
 /// Copies the Gibbs-energy Hessians of the two-phase blocks into the batch arrays.
 void load_hessians() {

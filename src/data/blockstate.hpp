@@ -82,6 +82,10 @@ struct BlockStateGroup {
   Array<double, 1> DVTDP;      ///< dVT/dP at fixed moles [ft3/psi], (NBM), DERCVT
   Array<double, 1> DZDP;       ///< pressure derivative of Z per packed phase slot, (NBPM1), EOS_Z_DERIV
   Array<double, 2> DLNPHIDP;   ///< d ln phi/dP per packed slot, (NBPM1,NCM), EOS_LNPHI_DERIV
+  Array<double, 2> dsat_dp;    ///< dSAT(i,p)/dP at fixed component moles, water included, with the phase
+                               ///< split held at equilibrium, at the state of the start of the step [1/psi];
+                               ///< 0 in a block with fewer than two hydrocarbon phases or an indefinite
+                               ///< Hessian, (NBM,NPM), DERCVT
 
   // Per-block scratch vectors. Shared by many routines; none carries a value from one routine to
   // another, so no routine may call another that uses the same vector while it still needs its values.
@@ -116,10 +120,7 @@ struct BlockStateGroup {
   Array<int, 1> probe_ref;      ///< reference phase of each block in its probes (0: none), (NBM), stable_step
   Array<double, 1> vol_out;     ///< fluid volume leaving each block per day through its faces and producing
                                 ///< completions in the last step [ft3/day], (NBM), explicit_outflow
-  Array<double, 2> dsat_dp;  ///< d SAT(i,p) / d PRES(i) at fixed moles, the split held at equilibrium, at the
-                             ///< start of the step [1/psi], (NBM,NPM), DERCVT
-  Array<double, 2>
-      dkr_dp;  ///< d RELPRM(i,p) / d PRES(i) along dsat_dp [1/psi], (NBM,NPM), kr_pressure_slopes
+  Array<double, 2> dkr_dp;  ///< d RELPRM(i,p) / d PRES(i) along dsat_dp [1/psi], (NBM,NPM), the kr slopes
 };
 
 extern BlockStateGroup BLOCKSTATE;

@@ -13,6 +13,12 @@ void FIND_EQUAL(int N, const double* X, int INC, double TARGET, int* LIST, int& 
 /// B in, solution out. A zero entry skips its division and gives 0.
 void LU_DENSE(int LDA, int N, double* A, double* B, int MODE);
 
+/// Water saturation NW/(PV DENW) of a block from its water moles, pore volume and water molar density,
+/// before the saturation routine keeps it inside (0, 1).
+inline double water_saturation(double NW, double PV, double DENW) {
+  return NW / (PV * DENW);
+}
+
 /// True when a pressure injector's completion at pressure PW injects into a phase at block pressure P
 /// and capillary pressure PC: PW - P - PC > 0. The pressure equation and the rates after the solve
 /// both judge it at the pressure of the start of the step, so that they admit the same phases.

@@ -1,6 +1,7 @@
 // SATURATIONS and FLUID_VOLUME: the volumetric quantities of every block after the phase behaviour.
 #include "data/flags.hpp"
 #include "data/groups.hpp"
+#include "data/kernels.hpp"
 #include "fluid/fluid.hpp"
 
 namespace mrx {
@@ -39,7 +40,7 @@ void SATURATIONS() {
 
   // Water from the water moles and the water density alone, kept inside (0, 1).
   for (int I = 1; I <= NB; ++I) {
-    double s = TNK(I, NC1) / (PV(I) * DENM(I, 1));
+    double s = water_saturation(TNK(I, NC1), PV(I), DENM(I, 1));
     if (s <= 0.0) s = SW_LOW;
     if (s >= 1.0) s = SW_HIGH;
     SAT(I, 1) = s;

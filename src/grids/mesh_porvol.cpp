@@ -33,15 +33,21 @@ void PORVOL_MESH() {
     for (int k = 1; k <= U.NVEN(e); ++k) B.PV(U.NVE(k, e)) += B.PORP(e) * U.SCVVOL(k, e);
 }
 
+void mesh_pore_compressibility(Array<double, 1>& A) {
+  const auto& U = UGRID;
+  const auto& G = GRID;
+  for (int i = 1; i <= U.NOV; ++i) A(i) = 0.0;
+  for (int e = 1; e <= U.NOE; ++e)
+    for (int b = 1; b <= U.NVEN(e); ++b) A(U.NVE(b, e)) += G.CF(e) * G.POR(e) * U.SCVVOL(b, e);
+}
+
 void add_mesh_accumulation(double divisor) {
   const auto& U = UGRID;
   const auto& G = GRID;
   auto& B = BLOCKSTATE;
   auto& A = B.BWORK1;
   const double DPLIM = RUNCONTROL.DPLIM;
-  for (int i = 1; i <= U.NOV; ++i) A(i) = 0.0;
-  for (int e = 1; e <= U.NOE; ++e)
-    for (int b = 1; b <= U.NVEN(e); ++b) A(U.NVE(b, e)) += G.CF(e) * G.POR(e) * U.SCVVOL(b, e);
+  mesh_pore_compressibility(A);
   for (int i = 1; i <= U.NOV; ++i) A(i) -= B.DVTDP(i);
   for (int i = 1; i <= G.NB; ++i) {
     SOLVER.PCOEF(i, U.IDIAGPOS(i)) += A(i) / divisor;

@@ -16,11 +16,26 @@
 // Hessian of a list in one call of MCHOL_BLOCKS. A Hessian that is not positive definite is factorised
 // again, twice at most, with the diagonal shift of its previous attempt; one still failing is reported
 // on "TEST.MES" and asks for a halved next step.
+//
+// The saturations' answer to the pressure at fixed moles, dsat_dp, of the blocks with two or three
+// hydrocarbon phases, for the producers' well terms. The saturation routine gives the water
+// Sw = Nw/(PV DENM(n, 1)) and lets the hydrocarbon phases share 1 - Sw in proportion to their volumes
+// Vp = n_p/DENM(n, p), so that with V = sum Vp and f_p = Vp/V
+//   dSw/dP = -Sw (dPV/dP / PV + DENSWS CW / DENM(n, 1)),
+//   dS_p/dP = -f_p dSw/dP + (1 - Sw)(dVp/dP - f_p dV/dP)/V,
+// dPV/dP that of the pore-volume law applied after the solve (CF POR VB; on the element grids the
+// corners' CF POR SCVVOL with every vertex pressure moving together, as the accumulation term takes
+// it; the pore volume of the geomechanics is not followed). Each phase's dVp/dP holds its own volume
+// change at fixed phase moles and v(., p) . dn_p/dP, the phase-mole transfer from dnA/dP = H^-1 p: the
+// linearised update has that solve already, the one-solve road takes one more solve with its factors
+// (refactorising the saved Hessians when an entry was factorised again). The entries of a block sum
+// to 0; the block's last phase closes the sum, as in the saturation routine.
 #include "core/format.hpp"
 #include "core/units.hpp"
 #include "data/groups.hpp"
 #include "data/kernels.hpp"
 #include "data/unit_numbers.hpp"
+#include "grids/mesh_arrays.hpp"
 #include "pressure/pressure.hpp"
 
 namespace mrx {
@@ -57,11 +72,18 @@ void partial_molar_volumes(int S0, int COUNT, int NC) {
   }
 }
 
+/// n_p (dZ_p/dP - Z_p/P) of the phase of slot s at 1/P = pinv: its volume change per psi at fixed phase
+/// moles over R T/P.
+inline double fixed_moles_z_slope(int s, double pinv) {
+  return VPMOLES(s) * (VDZDP(s) - VZFACT(s) * pinv);
+}
+
 /// Factorises and solves the systems of entries 1..NBL (order N) filled in HESSBL, RHSBL and their
 /// copies HESSSV, RHSSV, keeping each solution in SOLSV; an entry not positive definite is restored
-/// from the copies and factorised again with the shift its previous attempt returned, twice at most.
-/// Returns the number of entries still not positive definite, listed in LNSPD.
-int factorise_with_repeats(int NBL, int N) {
+/// from the copies and factorised again with the shift its previous attempt returned, twice at most
+/// (`repeated` tells whether any was). Returns the number of entries still not positive definite,
+/// listed in LNSPD.
+int factorise_with_repeats(int NBL, int N, bool& repeated) {
   auto& MARK = BLOCKSTATE.BWORK1;   // 1 positive definite, 0 not, -1 not factorised in the latest repeat
   auto& SHIFT = BLOCKSTATE.BWORK2;  // the shifts on their way between list positions
   const double ZERO = CONSTANTS.ZERO, ONE = CONSTANTS.ONE;
@@ -72,6 +94,7 @@ int factorise_with_repeats(int NBL, int N) {
     if (LSPDBL(b) != 0) MARK(b) = ONE;
   int count = 0;
   FIND_EQUAL(NBL, MARK.data(), 1, ZERO, LNSPD.data(), count);
+  repeated = count > 0;
   for (int repeat = 1; count > 0; ++repeat) {
     if (repeat > 2) break;
     // The failing entries to the front of the batch, each with its saved matrix, vector and shift.
@@ -95,6 +118,63 @@ int factorise_with_repeats(int NBL, int N) {
     FIND_EQUAL(NBL, MARK.data(), 1, ZERO, LNSPD.data(), count);
   }
   return count;
+}
+
+/// H^-1 RHSBL into SOLBL for the entries 1..NBL (order N) after factorise_with_repeats: with the
+/// factors of its first factorisation when no entry was factorised again, else with the saved
+/// Hessians factorised afresh without shift. LSPDBL then tells the entries positive definite, the same
+/// that the first factorisation found (a repeat never makes one so).
+void solve_saved_hessians(int NBL, int N, bool repeated) {
+  if (!repeated) {
+    MCHOL_BLOCKS(NBL, N, 2);
+    return;
+  }
+  for (int j = 1; j <= N; ++j)
+    for (int i = 1; i <= N; ++i) {
+      const double* __restrict h = HESSSV.ptr(1, i, j);
+      double* __restrict f = HESSBL.ptr(1, i, j);
+      for (int e = 0; e < NBL; ++e) f[e] = h[e];
+    }
+  for (int b = 1; b <= NBL; ++b) ADDBL(b) = 0.0;
+  MCHOL_BLOCKS(NBL, N, 3);
+}
+
+/// dsat_dp of the blocks of entries 1..NBL of a list whose blocks hold M hydrocarbon phases each, in
+/// the slots S0 + M (b - 1) + 1..M, from slot_dvdp and the water's slope in BWORK3 (by block number):
+/// dS_p/dP = -f_p dSw/dP + (1 - Sw)(dVp/dP - f_p dV/dP)/V for all but the last phase, which closes the
+/// sum to 0. An entry whose Hessian is not positive definite (LSPDBL 0) keeps its row of zeros: the
+/// split has no answer to the pressure there, and the well term takes none.
+void saturation_slopes(const Array<int, 1>& LIST, int NBL, int S0, int M) {
+  auto& dsat_dp = BLOCKSTATE.dsat_dp;
+  const auto& SAT = BLOCKSTATE.SAT;
+  const auto& sw_slope = BLOCKSTATE.BWORK3;
+  auto& vhc = BLOCKSTATE.BWORK1;   // V of entry b
+  auto& dvhc = BLOCKSTATE.BWORK2;  // dV/dP of entry b
+  for (int b = 1; b <= NBL; ++b) {
+    vhc(b) = 0.0;
+    dvhc(b) = 0.0;
+  }
+  for (int t = 1; t <= M; ++t)
+    for (int b = 1; b <= NBL; ++b) {
+      const int s = S0 + M * (b - 1) + t;
+      vhc(b) += VPMOLES(s) / VDENM(s);
+      dvhc(b) += slot_dvdp(s);
+    }
+  for (int b = 1; b <= NBL; ++b) {
+    if (LSPDBL(b) == 0) continue;
+    const int n = LIST(b);
+    dsat_dp(n, 1) = sw_slope(n);
+    dsat_dp(n, LSLPH(S0 + M * b)) = -sw_slope(n);
+  }
+  for (int t = 1; t < M; ++t)
+    for (int b = 1; b <= NBL; ++b) {
+      if (LSPDBL(b) == 0) continue;
+      const int s = S0 + M * (b - 1) + t, n = LIST(b), last = LSLPH(S0 + M * b);
+      const double f = VPMOLES(s) / VDENM(s) / vhc(b);
+      const double ds = (1.0 - SAT(n, 1)) * (slot_dvdp(s) - f * dvhc(b)) / vhc(b) - f * sw_slope(n);
+      dsat_dp(n, LSLPH(s)) = ds;
+      dsat_dp(n, last) -= ds;
+    }
 }
 
 /// Factorises the NBL Hessians of order N without solving; true when every one is positive definite.
@@ -127,6 +207,29 @@ void water_terms() {
     const int n = F.LBL1(g);
     WVOL(n) = ONE / DENM(n, 1);
     WDVDP(n) = ZERO - WVOL(n) * WVOL(n) * dens_cw * PMOLES(n, 1);
+  }
+}
+
+// D2 (continued). The water saturation's slope dSw/dP into BWORK3 by block number, for the blocks
+// with two or three hydrocarbon phases: Sw = Nw/(PV DENM(n, 1)) with DENM(n, 1) = DENSWS (1 + CW (P -
+// PW)) (DENSWS alone when CW is not positive) and the pore volume's dPV/dP; 0 where the saturation
+// routine holds Sw at a bound. Gas dissolved in the water (ISOLU, IFOSW) is not followed, as in WDVDP.
+void water_saturation_slopes() {
+  const auto& F = FLASHCTL;
+  if (F.NBL3 + F.NBL4 < 1) return;
+  const auto& G = GRID;
+  const auto& B = BLOCKSTATE;
+  auto& slope = BLOCKSTATE.BWORK3;
+  const int NB = G.NB, NC1 = COMPONENTS.NC1;
+  if (G.IGEOM == 20 || G.IGEOM == 30) {
+    mesh_pore_compressibility(slope);
+  } else {
+    for (int n = 1; n <= NB; ++n) slope(n) = G.CF(n) > 0.0 ? G.CF(n) * G.POR(n) * G.VB(n) : 0.0;
+  }
+  const double dens_cw = ROCKFLUID.CW > 0.0 ? ROCKFLUID.DENSWS * ROCKFLUID.CW : 0.0;
+  for (int n = 1; n <= NB; ++n) {
+    const double sw = water_saturation(B.TNK(n, NC1), B.PV(n), B.DENM(n, 1));
+    slope(n) = sw > 0.0 && sw < 1.0 ? -sw * (slope(n) / B.PV(n) + dens_cw / B.DENM(n, 1)) : 0.0;
   }
 }
 
@@ -254,7 +357,8 @@ void two_phase_blocks(int& KI_COPY) {
       }
   } else {
     // 6 and 7. One solve y = H^-1 w per entry, repeated for the entries not positive definite.
-    const int count = factorise_with_repeats(NBL3, NC);
+    bool repeated = false;
+    const int count = factorise_with_repeats(NBL3, NC, repeated);
     if (count > 0) {
       for (int m = 1; m <= count; ++m) write_fmt(MES_UNIT, TWO_PHASE_CAUTION);
       count_indefinite();
@@ -273,6 +377,8 @@ void two_phase_blocks(int& KI_COPY) {
     pressure_vector();
     for (int k = 1; k <= NC; ++k)
       for (int b = 1; b <= NBL3; ++b) DVHCDP(b) += SOLSV(b, k) * RHSBL(b, k);
+    // The transfer itself, dnA/dP = H^-1 p, for the saturations.
+    solve_saved_hessians(NBL3, NC, repeated);
   }
 
   // 9. The partial molar volume of phase B: slot 2b when cB = 1, slot 2b - 1 when cB = 0.
@@ -284,9 +390,7 @@ void two_phase_blocks(int& KI_COPY) {
   // 11. Both phases' volume change at fixed phase moles.
   for (int b = 1; b <= NBL3; ++b) {
     const int s1 = NBL2 + 2 * b - 1, s2 = s1 + 1;
-    DVHCDP(b) += RT * VPINV(s1) *
-                 (VPMOLES(s1) * (VDZDP(s1) - VZFACT(s1) * VPINV(s1)) +
-                  VPMOLES(s2) * (VDZDP(s2) - VZFACT(s2) * VPINV(s2)));
+    DVHCDP(b) += RT * VPINV(s1) * (fixed_moles_z_slope(s1, VPINV(s1)) + fixed_moles_z_slope(s2, VPINV(s2)));
   }
   // 12. Results at the list positions, with the water terms.
   for (int k = 1; k <= NC; ++k)
@@ -296,6 +400,21 @@ void two_phase_blocks(int& KI_COPY) {
     VBARL(NBL2 + b, NC + 1) = WVOL(n);
     DVTDPL(NBL2 + b) = DVHCDP(b) + WDVDP(n);
   }
+  // 13. Each phase's volume change per psi at fixed block moles, dnA/dP = SOLBL = -dnB/dP, and the
+  // saturations' answer.
+  for (int b = 1; b <= NBL3; ++b) {
+    const int s1 = NBL2 + 2 * b - 1, s2 = s1 + 1;
+    slot_dvdp(s1) = RT * VPINV(s1) * fixed_moles_z_slope(s1, VPINV(s1));
+    slot_dvdp(s2) = RT * VPINV(s2) * fixed_moles_z_slope(s2, VPINV(s2));
+  }
+  for (int k = 1; k <= NC; ++k)
+    for (int b = 1; b <= NBL3; ++b) {
+      const int s1 = NBL2 + 2 * b - 1;
+      const double dn1 = ISGNPH(b) * SOLBL(b, k);  // moles of k gained by the phase of slot s1 per psi
+      slot_dvdp(s1) += PMV(2 * b - 1, k) * dn1;
+      slot_dvdp(s1 + 1) -= PMV(2 * b, k) * dn1;
+    }
+  saturation_slopes(LBL3, NBL3, NBL2, 2);
 }
 
 // D5. Blocks with three hydrocarbon phases: entry b of LBL4, list position pb = NBL2 + NBL3 + b,
@@ -398,7 +517,8 @@ void three_phase_blocks() {
       for (int b = 1; b <= NBL4; ++b) DVHCDP(b) += RHSSV(b, k) * SOLBL(b, k);
   } else {
     // 6 and 7. One solve y = H^-1 w per entry, repeated for the entries not positive definite.
-    const int count = factorise_with_repeats(NBL4, N2);
+    bool repeated = false;
+    const int count = factorise_with_repeats(NBL4, N2, repeated);
     if (count > 0) {
       // The block numbers in place of the entries, for the caution.
       for (int m = 1; m <= count; ++m) LNSPD(m) = LBL4(LNSPD(m));
@@ -422,6 +542,8 @@ void three_phase_blocks() {
     pressure_vector();
     for (int k = 1; k <= N2; ++k)
       for (int b = 1; b <= NBL4; ++b) DVHCDP(b) += RHSBL(b, k) * SOLSV(b, k);
+    // The transfer itself, the phase 2 and 4 moles' H^-1 p, for the saturations.
+    solve_saved_hessians(NBL4, N2, repeated);
   }
 
   // 9 and 13.2. The partial molar volume of phase 3 added.
@@ -433,8 +555,7 @@ void three_phase_blocks() {
     const double pinv = VPINV(s4);
     DVHCDP(b) +=
         RT * pinv *
-        (VPMOLES(s2) * (VDZDP(s2) - VZFACT(s2) * pinv) + VPMOLES(s3) * (VDZDP(s3) - VZFACT(s3) * pinv) +
-         VPMOLES(s4) * (VDZDP(s4) - VZFACT(s4) * pinv));
+        (fixed_moles_z_slope(s2, pinv) + fixed_moles_z_slope(s3, pinv) + fixed_moles_z_slope(s4, pinv));
   }
   // 15. Water terms.
   for (int b = 1; b <= NBL4; ++b) {
@@ -442,6 +563,23 @@ void three_phase_blocks() {
     VBARL(Q0 + b, NC + 1) = WVOL(n);
     DVTDPL(Q0 + b) = DVHCDP(b) + WDVDP(n);
   }
+  // 16. Each phase's volume change per psi at fixed block moles, with the moles of phases 2 and 4 per
+  // psi in SOLBL (positions 1..NC and NC + 1..2 NC) and phase 3 losing both, and the saturations'
+  // answer.
+  for (int b = 1; b <= NBL4; ++b) {
+    const int s2 = S0 + 3 * b - 2;
+    const double pinv = VPINV(s2 + 2);
+    for (int t = 0; t < 3; ++t) slot_dvdp(s2 + t) = RT * pinv * fixed_moles_z_slope(s2 + t, pinv);
+  }
+  for (int k = 1; k <= NC; ++k)
+    for (int b = 1; b <= NBL4; ++b) {
+      const int s2 = S0 + 3 * b - 2;
+      const double dn2 = SOLBL(b, k), dn4 = SOLBL(b, NC + k);
+      slot_dvdp(s2) += PMV(3 * b - 2, k) * dn2;
+      slot_dvdp(s2 + 1) -= PMV(3 * b - 1, k) * (dn2 + dn4);
+      slot_dvdp(s2 + 2) += PMV(3 * b, k) * dn4;
+    }
+  saturation_slopes(LBL4, NBL4, S0, 3);
 }
 
 // D6. The rows of the list positions to their blocks. A block with its aqueous phase and no
@@ -485,6 +623,7 @@ void DERCVT() {
         for (int e = 0; e < NB; ++e) a[e] = b[e] = 0.0;
       }
   for (Array<double, 2>* a : {&DNDPA, &DNDPB, &BLOCKSTATE.VBAR}) zero_columns(*a, NB, NC);
+  zero_columns(BLOCKSTATE.dsat_dp, NB, COMPONENTS.NP);
   for (Array<double, 1>* a : {&WDVDP, &WVOL, &BLOCKSTATE.DVTDP}) {
     double* __restrict v = a->data();
     for (int e = 0; e < NB; ++e) v[e] = 0.0;
@@ -492,6 +631,7 @@ void DERCVT() {
   int KI_COPY = EOSOPTS.KI;
 
   water_terms();              // D2
+  water_saturation_slopes();  // D2
   one_phase_blocks();         // D3
   two_phase_blocks(KI_COPY);  // D4
   three_phase_blocks();       // D5

@@ -17,7 +17,8 @@ void EOS_LNPHI_DERIV();
 /// Derivatives of every block's fluid volume with respect to pressure (DVTDP) and to the moles of each
 /// component (VBAR), with the phase split held at equilibrium; raises HALVE on a Hessian that stays
 /// indefinite. With KI = 2 also the phase-mole derivatives DNDNA, DNDNB, DNDPA, DNDPB, or the switch
-/// to KI = 0 (KIFLAG = 1) when a Hessian is not positive definite.
+/// to KI = 0 (KIFLAG = 1) when a Hessian is not positive definite. Also the saturations' answer to
+/// the pressure at fixed moles, BLOCKSTATE.dsat_dp, of the blocks with two or three hydrocarbon phases.
 void DERCVT();
 /// Batched modified Cholesky factorisation and solve of the COUNT matrices of order N in HESSBL.
 /// MODE 1 factorises, 2 solves RHSBL into SOLBL with the last factors, any other value does both.
@@ -166,6 +167,9 @@ inline Array<double, 1>& WDVDP =
 inline Array<double, 1>& SDVDP =
     FLASHCTL.SWORK13;  ///< dVp/dP at fixed phase moles of one-hydrocarbon-phase slot s [ft3/psi]
 inline Array<double, 1>& DVHCDP = FLASHCTL.SWORK14;  ///< hydrocarbon part of dVT/dP of entry b [ft3/psi]
+inline Array<double, 1>& slot_dvdp =
+    FLASHCTL.SWORK15;  ///< dVp/dP at fixed block moles of the phase of slot s of a block with two or three
+                       ///< hydrocarbon phases, the phase transfer included [ft3/psi]
 
 // The pressure equations of the mesh grids.
 /// Pressure equation of grid type 20.

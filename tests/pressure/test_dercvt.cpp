@@ -45,15 +45,16 @@ double largest(const std::vector<Vec>& m) {
 /// per-entry sums) filled with v before the call.
 void fill_list_work(double v) {
   for (Array<double, 2>* a : {&SOLSV, &VBARL, &DVHCDN}) a->fill(v);
-  for (Array<double, 1>* a : {&DVTDPL, &DVHCDP}) a->fill(v);
+  for (Array<double, 1>* a : {&DVTDPL, &DVHCDP, &slot_dvdp}) a->fill(v);
 }
 
-/// What DERCVT leaves for the rest of the step: VBAR, DVTDP and the phase-mole derivatives of every
-/// block, the switches and counts it sets.
+/// What DERCVT leaves for the rest of the step: VBAR, DVTDP, the phase-mole derivatives and the
+/// saturations' slopes of every block, the switches and counts it sets.
 std::vector<double> dercvt_results() {
   std::vector<double> r;
   auto& B = BLOCKSTATE;
-  for (const Array<double, 2>* a : {&B.VBAR, &DNDPA, &DNDPB}) r.insert(r.end(), a->begin(), a->end());
+  for (const Array<double, 2>* a : {&B.VBAR, &DNDPA, &DNDPB, &B.dsat_dp})
+    r.insert(r.end(), a->begin(), a->end());
   for (const Array<double, 3>* a : {&DNDNA, &DNDNB}) r.insert(r.end(), a->begin(), a->end());
   r.insert(r.end(), B.DVTDP.begin(), B.DVTDP.end());
   for (int v : {EOSOPTS.KI, RUNCONTROL.KIFLAG, RUNCONTROL.HALVE, FLASHCTL.NSPDCH}) r.push_back(v);
@@ -481,6 +482,81 @@ TEST_F(DirectLists, RepeatedFactorisationsReadNoListWorkTheyDidNotWrite) {
       before_dercvt();
       DERCVT();
     });
+  }
+}
+
+TEST_F(DirectLists, IndefiniteHessiansLeaveTheirSaturationSlopesZeroAndNoOtherChanged) {
+  // Each list against the same list with the indefinite entries replaced by positive definite ones:
+  // an indefinite entry's block has no answer to the pressure (a row of zeros, water included), and
+  // the factorisations repeated for it, or the fall-back of the linearised update, change no other
+  // block's row (rounding allowed where the reference takes the linearised update's solves).
+  const Mat negative{{-1.0, 0.0}, {0.0, -1.0}}, three{{2.0, 0.3}, {0.3, 1.0}};
+  struct Case {
+    const char* name;
+    std::vector<Mat> h2, h4;
+    int ki;
+    std::vector<Mat> h2_spd, h4_spd;  // the reference lists
+    std::vector<int> zero_rows;       // blocks
+  };
+  const Case CASES[] = {
+      {"one-solve road, an indefinite entry between two",
+       {SPD_A, INDEFINITE, SPD_B},
+       {},
+       0,
+       {SPD_A, SPD_B, SPD_B},
+       {},
+       {2}},
+      {"linearised update falling back", {SPD_A, INDEFINITE}, {three}, 2, {SPD_A, SPD_B}, {three}, {2}},
+      {"three phases, the second entry negative definite",
+       {SPD_A},
+       {three, negative},
+       0,
+       {SPD_A},
+       {three, three},
+       {5}},
+  };
+  // Water and compressible rock in every block, so that every row has a water term.
+  auto run = [&](const std::vector<Mat>& h2, const std::vector<Mat>& h4, int ki) {
+    close_all_units();
+    load(h2, h4, ki);
+    auto& B = BLOCKSTATE;
+    for (int n = 1; n <= GRID.NB; ++n) {
+      B.TNK(n, 3) = 30.0 + n;
+      B.PV(n) = 100.0;
+      B.DENM(n, 1) = 3.4;
+      B.SAT(n, 1) = B.TNK(n, 3) / (B.PV(n) * B.DENM(n, 1));
+      GRID.CF(n) = 5e-6;
+      GRID.POR(n) = 0.2;
+      GRID.VB(n) = 500.0;
+    }
+    ROCKFLUID.DENSWS = 3.47;
+    ROCKFLUID.CW = 3e-6;
+    DERCVT();
+    std::vector<std::vector<double>> rows(std::size_t(GRID.NB), std::vector<double>(4));
+    for (int n = 1; n <= GRID.NB; ++n)
+      for (int p = 1; p <= 4; ++p) rows[std::size_t(n - 1)][std::size_t(p - 1)] = B.dsat_dp(n, p);
+    return rows;
+  };
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(c.name);
+    const auto ref = run(c.h2_spd, c.h4_spd, c.ki);
+    const auto got = run(c.h2, c.h4, c.ki);
+    EXPECT_EQ(FLASHCTL.NSPDCH, 1);
+    ASSERT_EQ(got.size(), ref.size());
+    for (std::size_t n = 1; n <= got.size(); ++n) {
+      const bool zero = std::find(c.zero_rows.begin(), c.zero_rows.end(), int(n)) != c.zero_rows.end();
+      // The blocks of the two-phase list, then every second one of the three-phase list.
+      if (!zero && n > c.h2.size() && (n - c.h2.size()) % 2 == 1) continue;
+      for (std::size_t p = 0; p < 4; ++p) {
+        const double expected = zero ? 0.0 : ref[n - 1][p];
+        EXPECT_NEAR(got[n - 1][p], expected, 1e-13 * std::abs(expected))
+            << "block " << n << " phase " << p + 1;
+      }
+      if (!zero) {
+        EXPECT_NE(got[n - 1][0], 0.0) << "block " << n;
+        EXPECT_NE(got[n - 1][1], 0.0) << "block " << n;
+      }
+    }
   }
 }
 
