@@ -123,6 +123,8 @@ void alloc_wells() {
   W.QVCLPH.allocate(NWM, NLAYM, NPM);
   W.QVPH.allocate(NWM, NPM);
   W.WCOMPFAQ.allocate(NWM, NLAYM, NCM);
+  W.dwcompf_dp.allocate(NWM, NLAYM, NCM1);
+  W.mobility_answer.allocate(NWM, NLAYM);
 
   // Completion tables and per-well rate records.
   W.NWCOMPL.allocate(NWM);

@@ -139,6 +139,7 @@ void alloc_scratch_and_packed_arrays() {
   B.probe_ref.allocate(S.NBM);
   B.vol_out.allocate(S.NBM);
   B.dsat_dp.allocate(S.NBM, S.NPM);
+  B.dkr_dp.allocate(S.NBM, S.NPM);
 
   FlashCtlGroup& F = FLASHCTL;
   F.IBSLOT.allocate(S.NBPM1);

@@ -120,6 +120,7 @@ struct BlockStateGroup {
   Array<int, 1> probe_ref;      ///< reference phase of each block in its probes (0: none), (NBM), stable_step
   Array<double, 1> vol_out;     ///< fluid volume leaving each block per day through its faces and producing
                                 ///< completions in the last step [ft3/day], (NBM), explicit_outflow
+  Array<double, 2> dkr_dp;  ///< d RELPRM(i,p) / d PRES(i) along dsat_dp [1/psi], (NBM,NPM), the kr slopes
 };
 
 extern BlockStateGroup BLOCKSTATE;

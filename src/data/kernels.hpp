@@ -26,4 +26,29 @@ inline bool injects(double PW, double P, double PC) {
   return PW - P - PC > 0.0;
 }
 
+/// True when a pressure producer's completion at pressure PW takes a phase at block pressure P and
+/// capillary pressure PC: P + PC - PW >= 0 (a phase at the completion pressure is admitted, with no
+/// drawdown). The pressure equation of every grid, the rates after the solve and the tracer rates
+/// judge it at the pressure of the start of the step, so that they take the same phases: a phase below
+/// the completion pressure would flow into the block in the solve, which no rate after it ever lets a
+/// producer do.
+inline bool produces(double PW, double P, double PC) {
+  return P + PC - PW >= 0.0;
+}
+
+/// The part of a block's volume error VT - PV [ft3] that the pressure equation of one step takes back:
+/// the whole error where the pressure change it asks for, error / A at the block's compressibility A =
+/// CF VB POR - DVTDP [ft3/psi], stays within DPLIM times the block pressure P, else the volume of that
+/// change, with the sign of the error. The equation balances the volumes to first order about the
+/// pressure of the start of the step, which holds for a pressure change of the size the step control
+/// aims at (DPLIM) and not for one that takes a liquid block that the last step left far over or short
+/// of its pore volume tens of thousands of psi at once. The rest of the error stands for the steps that
+/// follow, each taking back its share about its own pressure. A DPLIM of 0 or less puts no limit.
+inline double volume_error_taken(double VT, double PV, double A, double P, double DPLIM) {
+  const double error = VT - PV;
+  if (!(DPLIM > 0.0)) return error;
+  const double most = (A < 0.0 ? -A : A) * DPLIM * (P < 0.0 ? -P : P);
+  return error > most ? most : (error < -most ? -most : error);
+}
+
 }  // namespace mrx

@@ -65,6 +65,13 @@ struct WellsGroup {
   Array<double, 1> QWTOT;     ///< total reservoir-volume rate of an injector [ft3/day], (NWM), rates
   Array<double, 3> WCOMPFAQ;  ///< components dissolved in the water an oil-rate producer's completion makes
                               ///< [lb-mole/day], (NWM,NLAYM,NCM), HENRATES stage 0; no value outlives a call
+  Array<double, 3> dwcompf_dp;  ///< answer of a rate producer's completion rate WCOMPF to its block pressure,
+                                ///< its share of the well's rate held [lb-mole/(day psi)], (NWM,NLAYM,NCM1),
+                                ///< rates stage 0
+  Array<double, 2> mobility_answer;  ///< share of its block's mobilities' answer to the block pressure that
+                                     ///< the well term of a producer's completion takes: 1, less where the
+                                     ///< whole answer would make the completion's diagonal negative, 0 where
+                                     ///< there is none, (NWM,NLAYM), the pressure equations
 
   // Well completion tables and per-well rate records.
   Array<int, 1> NWCOMPL;      ///< completions listed for an IDIR 4 well, (NWM), Cartesian deck readers

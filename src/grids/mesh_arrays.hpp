@@ -19,9 +19,9 @@ void allocate_mesh_relperm_work(int NOV, int NPM);
 void mesh_pore_compressibility(Array<double, 1>& A);
 
 /// The accumulation terms of the element-grid pressure equations: BWORK1(i) = d PV / d P of control
-/// volume i (mesh_pore_compressibility), less DVTDP(i); then BWORK1 / divisor on the diagonal and (VT - PV +
-/// BWORK1 PRES) / divisor on the right-hand side of every row (divisor DT for rows in ft3/day, 1 for
-/// rows in ft3).
+/// volume i (mesh_pore_compressibility), less DVTDP(i); then BWORK1 / divisor on the diagonal and (E +
+/// BWORK1 PRES) / divisor on the right-hand side of every row, E the share of VT - PV that one step takes
+/// back (volume_error_taken; divisor DT for rows in ft3/day, 1 for rows in ft3).
 void add_mesh_accumulation(double divisor);
 
 /// Refuses, for the mesh reader `routine`, a vertex that no element holds: its control volume would

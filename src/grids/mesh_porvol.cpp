@@ -6,6 +6,8 @@
 #include "data/components.hpp"
 #include "data/flags.hpp"
 #include "data/grid.hpp"
+#include "data/kernels.hpp"
+#include "data/runcontrol.hpp"
 #include "data/solver.hpp"
 #include "data/ugrid.hpp"
 #include "grids/grids.hpp"
@@ -44,11 +46,13 @@ void add_mesh_accumulation(double divisor) {
   const auto& G = GRID;
   auto& B = BLOCKSTATE;
   auto& A = B.BWORK1;
+  const double DPLIM = RUNCONTROL.DPLIM;
   mesh_pore_compressibility(A);
   for (int i = 1; i <= U.NOV; ++i) A(i) -= B.DVTDP(i);
   for (int i = 1; i <= G.NB; ++i) {
     SOLVER.PCOEF(i, U.IDIAGPOS(i)) += A(i) / divisor;
-    SOLVER.PRHS(i) += (B.VT(i) - B.PV(i) + A(i) * B.PRES(i)) / divisor;
+    SOLVER.PRHS(i) +=
+        (volume_error_taken(B.VT(i), B.PV(i), A(i), B.PRES(i), DPLIM) + A(i) * B.PRES(i)) / divisor;
   }
 }
 

@@ -22,6 +22,7 @@
 #include "data/porvol.hpp"
 #include "data/print_array3d.hpp"
 #include "data/readdim.hpp"
+#include "data/state_text.hpp"
 #include "data/unit_numbers.hpp"
 #include "fluid/fluid.hpp"
 #include "geomech/geomech.hpp"
@@ -34,6 +35,7 @@
 #include "processes/processes.hpp"
 #include "rockfluid/rockfluid.hpp"
 #include "solvers/solvers.hpp"
+#include "transport/completion_blocks.hpp"
 #include "transport/transport.hpp"
 #include "wells/wells.hpp"
 
@@ -520,6 +522,47 @@ int first_non_finite_pressure() {
   return 0;
 }
 
+/// The first block whose pressure lies outside the range of a block pressure that every reader of the
+/// program accepts (BLOCK_PRESSURE), 0 for none.
+int first_pressure_out_of_range() {
+  for (int I = 1, NB = GRID.NB; I <= NB; ++I)
+    if (!in_range(BLOCKSTATE.PRES(I), BLOCK_PRESSURE)) return I;
+  return 0;
+}
+
+/// The control of well w as the stop on a block pressure names it: its type and its target.
+std::string well_control_text(int w) {
+  const auto& W = WELLS;
+  const int t = W.IWTYPE(w);
+  std::string text = "WELL " + std::to_string(w) + " (TYPE " + std::to_string(t);
+  if (t == 2 || t == -2) text += ", PBH " + value_text(W.PBH(w)) + " PSIA";
+  if (t == 1 || t == -1 || t == 3 || t == 4) text += ", QT " + value_text(W.QT(w)) + " LB-MOLE/D";
+  if (t == -4) text += ", OIL RATE " + value_text(W.QPSPEC(w, 2)) + " STB/D";
+  return text + ")";
+}
+
+/// The lines after the stop on a block pressure out of range: the block, its pressure and the range,
+/// then each well completed in the block with its control, the likeliest cause of a pressure that the
+/// wells' own bottom-hole pressures do not bound; and where the block's fluid grew with pressure at the
+/// start of the step (DVTDP above 0, which no fluid does), the equation-of-state data that formed it.
+std::string pressure_out_of_range_detail(int I, bool fluid_grows) {
+  const auto& W = WELLS;
+  std::string text = " " + block_text(I) +
+                     ": PRESSURE = " + refused_value_text(BLOCKSTATE.PRES(I), &BLOCK_PRESSURE) +
+                     "   (ALLOWED: " + std::string(BLOCK_PRESSURE.text) + ")";
+  for (int w = 1; w <= W.NW; ++w) {
+    bool completed = false;
+    for_each_completion(w, [&](int, int b) { completed = completed || b == I; });
+    if (completed) text += "\n " + well_control_text(w) + " IS COMPLETED IN THIS BLOCK";
+  }
+  if (fluid_grows)
+    text +=
+        "\n THE FLUID OF THE BLOCK GREW WITH PRESSURE AT THE START OF THE STEP (DVTDP = " +
+        value_text(BLOCKSTATE.DVTDP(I)) +
+        " FT3/PSI): THE EQUATION OF STATE FORMS IT FROM THE COMPONENTS' CRITICAL DATA, OMEGAA OMEGAB AND CIJ";
+  return text;
+}
+
 /// An iterative pressure solve of a step that ended without convergence, carried on as far as it went.
 struct UnconvergedSolve {
   double DT;
@@ -600,15 +643,21 @@ void write_failure_cause(const StepAttempts& A) {
 }
 
 /// The stop of a step whose attempt failed and cannot be taken again: the error block with what failed
-/// (and a second line, when given), then the cause lines.
-[[noreturn]] void stop_failed_step(const StepAttempts& A, const std::string& what,
-                                   const std::string& detail) {
+/// (and the lines of `detail`, when given), then the cause lines; with `item`, the place of the deck item
+/// that is the likely cause.
+[[noreturn]] void stop_failed_step(const StepAttempts& A, const std::string& what, const std::string& detail,
+                                   const char* item = nullptr) {
   write_line(ECHO_UNIT, "");
   write_line(ECHO_UNIT, " ***** ERROR *****");
   write_line(ECHO_UNIT, " PROGRAM STOPPED AT TIME STEP " + std::to_string(RUNCONTROL.NSTEP + 1) + ", TIME " +
                             value_text(RUNCONTROL.TIME) + ": " + what);
-  if (!detail.empty()) write_line(ECHO_UNIT, detail);
+  for (std::size_t at = 0; at < detail.size();) {
+    const std::size_t end = std::min(detail.find('\n', at), detail.size());
+    write_line(ECHO_UNIT, detail.substr(at, end - at));
+    at = end + 1;
+  }
   for (const std::string& line : step_failure_cause(A)) write_line(ECHO_UNIT, line);
+  if (item != nullptr) stop_for_item(item);
   stop_run();
 }
 
@@ -690,6 +739,16 @@ bool linear_solve(StepAttempts& A, bool redo) {
                        " BLOCK " + std::to_string(I) + ": PRESSURE = " + value_text(BLOCKSTATE.PRES(I)));
     }
     A.cause = "A NON-FINITE PRESSURE";
+    return false;
+  }
+  if (const int I = first_pressure_out_of_range(); I != 0) {
+    if (!redo) {
+      const bool fluid_grows = BLOCKSTATE.DVTDP(I) > 0.0;
+      stop_failed_step(A, "THE PRESSURE SOLVE GAVE A BLOCK PRESSURE OUTSIDE THE RANGE OF A RESERVOIR",
+                       pressure_out_of_range_detail(I, fluid_grows),
+                       fluid_grows ? CRITICAL_DATA_ITEM : nullptr);
+    }
+    A.cause = "A BLOCK PRESSURE OUTSIDE THE RANGE OF A RESERVOIR";
     return false;
   }
   if (unconverged) {

@@ -1,11 +1,13 @@
 // PRES_EQ_CP50: the pressure equation of the corner-point grid, once per step. Row r of cell r states
 // (CF VB POR - DVTDP)(Pnew - P)/DT - (the molar inflows through its faces and wells, each weighted by
-// VBAR of the cell) = (VT - PV)/DT, in ft3/day, with the seven columns z-, y-, x-, the cell, x+, y+, z+.
+// VBAR of the cell) = E/DT, in ft3/day, with the seven columns z-, y-, x-, the cell, x+, y+, z+; E is
+// the share of the volume error VT - PV that one step takes back (volume_error_taken).
 // Each face's molar rate is its face mobility times the upstream molar density times the driving
 // force of the face: its pressure part is implicit, the rest (capillary, gravity, cross terms) explicit.
 // Cells without volume keep their pressure. For the Cartesian solvers the system is then renumbered
 // into the Cartesian block order and column layout.
 #include "data/groups.hpp"
+#include "data/kernels.hpp"
 #include "grids/cp_directions.hpp"
 #include "grids/grids.hpp"
 #include "pressure/pressure.hpp"
@@ -119,7 +121,7 @@ void PRES_EQ_CP50() {
   auto& ACC = BLOCKSTATE.BWORK1;
   const auto& W = WELLS;
   const int NB = G.NB, NP = COMPONENTS.NP;
-  const double DT = RUNCONTROL.DT;
+  const double DT = RUNCONTROL.DT, DPLIM = RUNCONTROL.DPLIM;
 
   // 1-2. Reset and accumulation.
   for (int c = 1; c <= 7; ++c)
@@ -127,7 +129,7 @@ void PRES_EQ_CP50() {
   for (int r = 1; r <= NB; ++r) {
     ACC(r) = G.CF(r) * G.VB(r) * G.POR(r) - B.DVTDP(r);
     PCOEF(r, 4) = ACC(r) / DT;
-    PRHS(r) = (B.VT(r) - B.PV(r) + ACC(r) * B.PRES(r)) / DT;
+    PRHS(r) = (volume_error_taken(B.VT(r), B.PV(r), ACC(r), B.PRES(r), DPLIM) + ACC(r) * B.PRES(r)) / DT;
   }
 
   // 3-4. Faces: water in phase 1, then the hydrocarbon phases, each along x, y, z.

@@ -1,9 +1,11 @@
 // PRES_EQ_CART and PRES_EQ_CART_SOL: the implicit pressure equation of the Cartesian grids, one volume
 // balance per block, linearised about the state at the start of the step:
-//   A(i) P(i) - sum_k VBAR(i,k) dN(i,k) = VT(i) - PV(i) + A(i) PRES(i),  A(i) = CF VB POR - DVTDP,
-// where dN are the moles entering the block over the step. PCOEF columns: 1 x-, 2 z-, 3 y-, 4 centre,
+//   A(i) P(i) - sum_k VBAR(i,k) dN(i,k) = E(i) + A(i) PRES(i),  A(i) = CF VB POR - DVTDP,
+// where dN are the moles entering the block over the step and E(i) the share of the volume error
+// VT(i) - PV(i) that one step takes back (volume_error_taken). PCOEF columns: 1 x-, 2 z-, 3 y-, 4 centre,
 // 5 y+, 6 z+, 7 x+. This file holds the reset, the accumulation and the six interblock passes.
 #include "data/groups.hpp"
+#include "data/kernels.hpp"
 #include "pressure/pres_eq_steps.hpp"
 #include "pressure/pressure.hpp"
 
@@ -132,19 +134,21 @@ void interblock_pass(const Pass& s, const Faces& F, const AqueousForms& forms) {
   for (int i = s.lo; i <= s.hi; ++i) PCOEF(i, CENTRE) -= PCOEF(i, j);
 }
 
-/// PCOEF(i,1..7) = 0, then the centre A(i) = CF VB POR - DVTDP and PRHS(i) = VT - PV + A PRES.
+/// PCOEF(i,1..7) = 0, then the centre A(i) = CF VB POR - DVTDP and PRHS(i) = E + A PRES, E the share
+/// of VT - PV the step takes back.
 void accumulation() {
   const auto& G = GRID;
   const auto& B = BLOCKSTATE;
   auto& PCOEF = SOLVER.PCOEF;
   auto& PRHS = SOLVER.PRHS;
   const int NB = G.NB;
+  const double DPLIM = RUNCONTROL.DPLIM;
   for (int j = 1; j <= ROW_WIDTH; ++j)
     for (int i = 1; i <= NB; ++i) PCOEF(i, j) = 0.0;
   for (int i = 1; i <= NB; ++i) {
     const double A = G.CF(i) * G.VB(i) * G.POR(i) - B.DVTDP(i);
     PCOEF(i, CENTRE) = A;
-    PRHS(i) = B.VT(i) - B.PV(i) + A * B.PRES(i);
+    PRHS(i) = volume_error_taken(B.VT(i), B.PV(i), A, B.PRES(i), DPLIM) + A * B.PRES(i);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "data/kernels.hpp"
 #include "data/unit_numbers.hpp"
 #include "pressure/pres_eq_steps.hpp"
+#include "pressure/pressure.hpp"
 
 namespace mrx {
 
@@ -36,18 +37,27 @@ double well_factor(const WellRows& rows, int w, int l, int b) {
   return W.WI(w, l) * W.ANG(w) * DXB / (2.0 * DYB * std::log(0.5 * DXB / W.RW(w) + 1.0));
 }
 
-/// A rate-controlled completion: its component rates, which do not depend on the new pressure.
+/// A rate-controlled completion: its component rates. Those of an injector do not depend on the new
+/// pressure; those of a producer answer its block pressure (rate_producer_answer).
 void rate_term(const WellRows& rows, int w, int l, int b) {
   const auto& VBAR = BLOCKSTATE.VBAR;
-  const auto& WCOMPF = WELLS.WCOMPF;
+  auto& W = WELLS;
+  const auto& WCOMPF = W.WCOMPF;
   const int NC1 = COMPONENTS.NC1;
   double sum = 0.0;
   for (int k = 1; k <= NC1; ++k) sum += VBAR(b, k) * WCOMPF(w, l, k);
   SOLVER.PRHS(b) += rows.scale * sum;
+  if (W.IWTYPE(w) >= 0) return;
+  const double G = rate_producer_answer(w, l, b, rows.scale);
+  SOLVER.PCOEF(b, rows.diagonal(b)) += G;
+  SOLVER.PRHS(b) += G * BLOCKSTATE.PRES(b);
 }
 
 /// A completion of a pressure-controlled producer: the inflow F kr/mu xi x (PWCLEQ - P - PCAP) of every
-/// component in every phase present in the block (saturation above EPS10).
+/// component in every phase present in the block (saturation above EPS10) whose pressure at the start
+/// of the step is at or above the completion pressure. A phase below it takes no part: the rates after
+/// the solve never let a producer inject, so a term that did would put into the block a volume of its
+/// own fluid that the component update never brings.
 void producer_term(const WellRows& rows, int w, int l, int b, bool dissolved) {
   const auto& B = BLOCKSTATE;
   const auto &SAT = B.SAT, &RELPRM = B.RELPRM, &DENM = B.DENM, &VISCPH = B.VISCPH, &PCAP = B.PCAP;
@@ -56,8 +66,10 @@ void producer_term(const WellRows& rows, int w, int l, int b, bool dissolved) {
   const int NP = COMPONENTS.NP, NC = COMPONENTS.NC, NC1 = COMPONENTS.NC1;
   const double DT = rows.scale, EPS10 = CONSTANTS.EPS10;
   const double PWCLEQ = WELLS.PWCLEQ(w, l);
+  bool taken[5] = {false, false, false, false, false};
+  for (int p = 1; p <= NP; ++p) taken[p] = SAT(b, p) > EPS10 && produces(PWCLEQ, B.PRES(b), PCAP(b, p));
   double D = 0.0, R = 0.0;
-  if (SAT(b, 1) > EPS10) {
+  if (taken[1]) {
     const double a = DT * RELPRM(b, 1) * DENM(b, 1) / VISCPH(b, 1);
     double d;
     if (dissolved) {
@@ -72,12 +84,15 @@ void producer_term(const WellRows& rows, int w, int l, int b, bool dissolved) {
   }
   for (int k = 1; k <= NC; ++k) {
     for (int p = 2; p <= NP; ++p) {
-      if (!(SAT(b, p) > EPS10)) continue;
+      if (!taken[p]) continue;
       const double d = DT * VBAR(b, k) * RELPRM(b, p) * DENM(b, p) * XPH(b, p, k) / VISCPH(b, p);
       D += d;
       R += d * (PWCLEQ - PCAP(b, p));
     }
   }
+  const double dD = pressure_producer_answer(w, l, b, taken, dissolved, DT, D);
+  D += dD;
+  R += dD * B.PRES(b);
   const double F = well_factor(rows, w, l, b);
   SOLVER.PCOEF(b, rows.diagonal(b)) += F * D;
   SOLVER.PRHS(b) += F * R;
@@ -156,6 +171,46 @@ void well_rows(const WellRows& rows, const char* routine, bool dissolved, int w,
 }
 
 }  // namespace
+
+double pressure_producer_answer(int w, int l, int b, const bool* taken, bool dissolved, double scale,
+                                double D) {
+  const auto& B = BLOCKSTATE;
+  const auto &DENM = B.DENM, &VISCPH = B.VISCPH, &PCAP = B.PCAP, &VBAR = B.VBAR;
+  const auto& XPH = B.XPH;
+  const int NP = COMPONENTS.NP, NC = COMPONENTS.NC, NC1 = COMPONENTS.NC1;
+  const double P0 = B.PRES(b), PW = WELLS.PWCLEQ(w, l);
+  double dD = 0.0;
+  for (int p = 1; p <= NP; ++p) {
+    const double dkr = B.dkr_dp(b, p);
+    if (!taken[p] || dkr == 0.0) continue;
+    double v = 0.0;  // volume of a unit molar density of the phase
+    if (p == 1) {
+      v = VBAR(b, NC1);
+      if (dissolved) {
+        v *= AQUEOUS.XWAQ(b);
+        for (int k = 1; k <= NC; ++k) v += XPH(b, 1, k) * VBAR(b, k);
+      }
+    } else {
+      for (int k = 1; k <= NC; ++k) v += XPH(b, p, k) * VBAR(b, k);
+    }
+    dD += scale * v * DENM(b, p) * dkr / VISCPH(b, p) * (P0 + PCAP(b, p) - PW);
+  }
+  // A falling answer may take the diagonal down to 0, not below: the completion's withdrawal never
+  // falls as its block pressure rises.
+  const double share = dD == 0.0 ? 0.0 : D + dD >= 0.0 ? 1.0 : D / -dD;
+  WELLS.mobility_answer(w, l) = share;
+  return share * dD;
+}
+
+double rate_producer_answer(int w, int l, int b, double scale) {
+  const auto& VBAR = BLOCKSTATE.VBAR;
+  auto& W = WELLS;
+  double answer = 0.0;
+  for (int k = 1, NC1 = COMPONENTS.NC1; k <= NC1; ++k) answer += VBAR(b, k) * W.dwcompf_dp(w, l, k);
+  const double G = -scale * answer;
+  W.mobility_answer(w, l) = G > 0.0 ? 1.0 : 0.0;
+  return G > 0.0 ? G : 0.0;
+}
 
 void add_well_terms(const AqueousForms& forms) {
   const auto& W = WELLS;

@@ -61,9 +61,17 @@ void add_mesh_well_terms() {
       double sum = 0.0;
       for (int k = 1; k <= NC1; ++k) sum += VBAR(v, k) * W.WCOMPF(w, 1, k);
       PRHS(v) += sum;
+      if (t < 0) {
+        const double G = rate_producer_answer(w, 1, v, 1.0);
+        PCOEF(v, d) += G;
+        PRHS(v) += G * B.PRES(v);
+      }
     } else if (t == -2) {
+      // Only the phases that the completion produces at the start of the step.
+      bool taken[5] = {false, false, false, false, false};
+      for (int p = 1; p <= NP; ++p) taken[p] = SAT(v, p) > EPS10 && produces(PW, B.PRES(v), PCAP(v, p));
       double u = 0.0, y = 0.0;
-      if (SAT(v, 1) > EPS10) {
+      if (taken[1]) {
         const double L1 = RELPRM(v, 1) * DENM(v, 1) / VISCPH(v, 1);
         u = L1 * VBAR(v, NC1);
         y = u * (PW - PCAP(v, 1));
@@ -79,11 +87,14 @@ void add_mesh_well_terms() {
       }
       for (int k = 1; k <= NC; ++k)
         for (int p = 2; p <= NP; ++p) {
-          if (!(SAT(v, p) > EPS10)) continue;
+          if (!taken[p]) continue;
           const double M = RELPRM(v, p) * DENM(v, p) * XPH(v, p, k) / VISCPH(v, p);
           u += VBAR(v, k) * M;
           y += VBAR(v, k) * M * (PW - PCAP(v, p));
         }
+      const double du = pressure_producer_answer(w, 1, v, taken, dissolved, 1.0, u);
+      u += du;
+      y += du * B.PRES(v);
       PRHS(v) += WI * y;
       PCOEF(v, d) += WI * u;
     } else {

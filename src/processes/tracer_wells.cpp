@@ -6,6 +6,7 @@
 
 #include "data/flags.hpp"
 #include "data/groups.hpp"
+#include "data/kernels.hpp"
 #include "processes/tracer_stages.hpp"
 
 namespace mrx {
@@ -113,7 +114,9 @@ void pressure_producer(int w, int first, int last) {
       double total = 0.0;
       for (int p = 1; p <= NP; ++p) {
         if (!present(b, p)) continue;
-        // A phase whose pressure is below the flowing pressure takes no tracer back.
+        // A phase whose pressure is below the flowing pressure takes no tracer back, and nor does one
+        // that the well's rates left out of the step (below it at the start of the step).
+        if (!produces(Wl.PWCLEQ(w, l), B.PRES(b) - B.DPRES(b), B.PCAP(b, p))) continue;
         const double drawdown = std::max(0.0, (B.PRES(b) - Wl.PWCL(w, l) + B.PCAP(b, p)) * Wl.WI(w, l));
         const double rp = -B.DENMAS(b, p) * B.RELPRM(b, p) * T.TRCONC2(b, p, t) * drawdown / B.VISCPH(b, p);
         if (p <= 3) r[p] = rp;

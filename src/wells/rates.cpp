@@ -84,11 +84,17 @@ bool completion_view(int w, CompletionView& c) {
   return W.LX(w) > 0 && W.LY(w) > 0 && c.first > 0 && c.last > 0 && c.last >= c.first;
 }
 
-/// Stage 0: targets, splits, heads and the switches to pressure control.
+/// Stage 0: targets, splits, heads and the switches to pressure control. The answers of the completions'
+/// rates to their block pressures start at none: the rate split of this stage and the pressure equation
+/// set them.
 template <class V>
 void stage0(const V& c, const RateRoutine& r) {
   auto& W = WELLS;
   const int w = c.w;
+  for (int l = c.first; l <= c.last; ++l) {
+    W.mobility_answer(w, l) = 0.0;
+    for (int k = 1; k <= COMPONENTS.NC1; ++k) W.dwcompf_dp(w, l, k) = 0.0;
+  }
   int code = W.IWTYPE(w);
   if (V::mesh && code == 3) code = 1;
   switch (code) {
@@ -142,6 +148,7 @@ void stage1(const V& c, const RateRoutine& r) {
       pressure_injector_rates(c);
       return;
     case -1:
+      follow_block_pressures(c, -1);
       producer_needed_pressures(c, -1);
       break;
     case -2:
@@ -149,6 +156,7 @@ void stage1(const V& c, const RateRoutine& r) {
       producer_switch_back(w);
       break;
     case -4:
+      follow_block_pressures(c, -4);
       if (V::mesh || W.QPSPEC(w, 2) != 0.0 || r.dissolved) producer_needed_pressures(c, -4);
       break;
     default:

@@ -13,6 +13,7 @@
 #include "core/sp.hpp"
 #include "data/flags.hpp"
 #include "data/groups.hpp"
+#include "data/kernels.hpp"
 #include "wells/rates_steps.hpp"
 
 namespace mrx {
@@ -64,7 +65,109 @@ void completion_components(const RateRoutine& r, int w, int l, int n, double q, 
   for (int k = 1; k <= NC1; ++k) W.QWCOMP(w, k) += W.WCOMPF(w, l, k);
 }
 
+/// The answer of the molar mobility RELPRM DENM / VISCPH of phase p of block n to the block pressure, the
+/// density and viscosity held (dkr_dp); 0 for an absent phase.
+double molar_mobility_answer(int n, int p) {
+  const auto& B = BLOCKSTATE;
+  return is_set(B.IPHASE(n, p)) ? B.dkr_dp(n, p) * B.DENM(n, p) / B.VISCPH(n, p) : 0.0;
+}
+
+/// dwcompf_dp(w, l, .): the answer of the component rates of completion l (block n) of a rate producer to
+/// the block pressure, its share of the well's rate held: the molar rate q split in proportion to the
+/// molar mobility of every phase (all), or the hydrocarbon rate q in proportion to the hydrocarbon
+/// mobility with the water (and what it dissolves) in the aqueous phase's proportion to it (not all).
+/// Each rate is a ratio f/g of mobility sums, so its answer is (f' g - f g') / g^2, the primes the sums
+/// of molar_mobility_answer.
+void completion_answer(const RateRoutine& r, int w, int l, int n, double q, bool all) {
+  auto& W = WELLS;
+  const auto& B = BLOCKSTATE;
+  const int NP = COMPONENTS.NP, NC = COMPONENTS.NC, NC1 = COMPONENTS.NC1;
+  const double aq = aqueous_mobility(n), daq = molar_mobility_answer(n, 1);
+  double H = 0.0, dH = 0.0;
+  for (int p = 2; p <= NP; ++p) {
+    if (!is_set(B.IPHASE(n, p))) continue;
+    H += B.RELPRM(n, p) * B.DENM(n, p) / B.VISCPH(n, p);
+    dH += molar_mobility_answer(n, p);
+  }
+  const double g = all ? aq + H : H, dg = all ? daq + dH : dH;
+  for (int k = 1; k <= NC1; ++k) W.dwcompf_dp(w, l, k) = 0.0;
+  if (g == 0.0 || (daq == 0.0 && dH == 0.0)) return;
+  const double wf = water_fraction(r, n);
+  const double dwater = q * (daq * g - aq * dg) / (g * g);  // the aqueous phase's molar rate
+  W.dwcompf_dp(w, l, NC1) = aq != 0.0 ? wf * dwater : 0.0;
+  for (int k = 1; k <= NC; ++k) {
+    double N = 0.0, dN = 0.0;
+    for (int p = 2; p <= NP; ++p) {
+      if (!is_set(B.IPHASE(n, p))) continue;
+      N += B.RELPRM(n, p) * B.DENM(n, p) * B.XPH(n, p, k) / B.VISCPH(n, p);
+      dN += molar_mobility_answer(n, p) * B.XPH(n, p, k);
+    }
+    const double dissolved = aq != 0.0 ? dissolved_fraction(r, n, k) : 0.0;
+    W.dwcompf_dp(w, l, k) = q * (dN * g - N * dg) / (g * g) + dissolved * dwater;
+  }
+}
+
+/// The component rates of completion l (block n, well factor J) of a pressure producer whose well term
+/// took its mobilities' answer to the block pressure: the pressure equation's own term J (kr d + a dkr_dp
+/// (P - P0) d0) of each phase the equation took, a the share of the answer it took (mobility_answer), d its
+/// drawdown at the new pressure P and d0 at the pressure P0 of the start of the step, with the densities,
+/// compositions and viscosities of the start of the step, so that the pressure and the composition step
+/// withdraw one volume. A phase whose term comes out negative gives nothing: a producer never injects, and
+/// the next solve takes back the volume the term would have put in.
+void answered_completion_rates(const RateRoutine& r, int w, int l, int n, double J) {
+  auto& W = WELLS;
+  const auto& B = BLOCKSTATE;
+  const int NP = COMPONENTS.NP, NC = COMPONENTS.NC, NC1 = COMPONENTS.NC1;
+  const double P = B.PRES(n), dP = B.DPRES(n), PW = W.PWCL(w, l), PW0 = W.PWCLEQ(w, l);
+  double flow[5] = {0.0, 0.0, 0.0, 0.0, 0.0};  // kr times drawdown of each phase [psi]
+  for (int p = 1; p <= NP; ++p) {
+    if (!is_set(B.IPHASE(n, p)) || !produces(PW0, P - dP, B.PCAP(n, p))) continue;
+    const double d0 = P - dP + B.PCAP(n, p) - PW0;
+    flow[p] = std::max(0.0, J * (B.RELPRM(n, p) * (P + B.PCAP(n, p) - PW) +
+                                 W.mobility_answer(w, l) * B.dkr_dp(n, p) * dP * d0));
+  }
+  const double qa = -B.DENM(n, 1) * flow[1] / B.VISCPH(n, 1);
+  W.WCOMPF(w, l, NC1) = flow[1] > 0.0 ? water_fraction(r, n) * qa : 0.0;
+  for (int k = 1; k <= NC; ++k) {
+    W.WCOMPF(w, l, k) = flow[1] > 0.0 ? dissolved_fraction(r, n, k) * qa : 0.0;
+    for (int p = 2; p <= NP; ++p)
+      if (flow[p] > 0.0) W.WCOMPF(w, l, k) -= flow[p] * B.DENM(n, p) * B.XPH(n, p, k) / B.VISCPH(n, p);
+  }
+}
+
 }  // namespace
+
+template <class V>
+void follow_block_pressures(const V& c, int code) {
+  auto& W = WELLS;
+  const int w = c.w, NC1 = COMPONENTS.NC1;
+  bool any = false;
+  for (int l = c.first; l <= c.last; ++l) any = any || W.mobility_answer(w, l) > 0.0;
+  if (!any) return;
+  for (int k = 1; k <= NC1; ++k) W.QWCOMP(w, k) = 0.0;
+  double total = 0.0;
+  for (int l = c.first; l <= c.last; ++l) {
+    if (W.mobility_answer(w, l) > 0.0) {
+      const double dP = BLOCKSTATE.DPRES(c.block(l));
+      double q = 0.0;
+      for (int k = 1; k <= NC1; ++k) {
+        W.WCOMPF(w, l, k) += W.dwcompf_dp(w, l, k) * dP;
+        q += W.WCOMPF(w, l, k);
+      }
+      W.QWCL(w, l) = q;
+    }
+    for (int k = 1; k <= NC1; ++k) W.QWCOMP(w, k) += W.WCOMPF(w, l, k);
+    total += W.QWCL(w, l);
+  }
+  // A molar-rate producer keeps its rate (the answers of its components sum to 0); an oil-rate
+  // producer keeps its oil target, its water following its completions.
+  if (code == -4) {
+    W.QTW(w) = total;
+    W.QWPH(w, 1) = water_surface_rate(W.QWCOMP(w, NC1));
+    W.WORW(w) = W.QWPH(w, 2) != 0.0 ? std::abs(W.QWPH(w, 1) / W.QWPH(w, 2)) : 0.0;
+  }
+  W.H2OFW(w) = std::abs(W.QTW(w)) > CONSTANTS.EPS10 ? W.QWCOMP(w, NC1) / W.QTW(w) : 0.0;
+}
 
 template <class V>
 void clear_rates(const V& c) {
@@ -95,6 +198,7 @@ void molar_producer_split(const V& c, const RateRoutine& r) {
     if (M == 0.0) continue;
     W.QWCL(w, l) = V::split(W.QT(w), S, c.index(l), M);
     completion_components<V>(r, w, l, n, W.QWCL(w, l), M);
+    completion_answer(r, w, l, n, W.QWCL(w, l), true);
   }
   if (std::abs(W.QTW(w)) > CONSTANTS.EPS10) W.H2OFW(w) = W.QWCOMP(w, NC1) / W.QTW(w);
 }
@@ -164,6 +268,7 @@ void oil_producer_split(const V& c, const RateRoutine& r) {
       W.QWCL(w, l) = qh + W.WCOMPF(w, l, NC1);
       for (int k = 1; k <= NC; ++k) W.WCOMPF(w, l, k) = g * component_mobility<A>(n, k);
       for (int k = 1; k <= NC1; ++k) W.QWCOMP(w, k) += W.WCOMPF(w, l, k);
+      completion_answer(r, w, l, n, qh, false);
       continue;
     }
     const double qa = qh * aqueous_mobility(n) / a;
@@ -183,6 +288,7 @@ void oil_producer_split(const V& c, const RateRoutine& r) {
       if (r.dissolved) W.WCOMPF(w, l, k) += W.WCOMPFAQ(w, l, k);
     }
     for (int k = 1; k <= NC1; ++k) W.QWCOMP(w, k) += W.WCOMPF(w, l, k);
+    completion_answer(r, w, l, n, qh, false);
   }
 
   // The gas dissolved in the produced water adds to the gas-oil ratio.
@@ -288,8 +394,16 @@ void pressure_producer_rates(const V& c, const RateRoutine& r) {
   for (int l = c.first; l <= c.last; ++l) {
     const int n = c.block(l);
     const double J = variable_width ? c.index(l) * variable_width_factor(w, n) : A::r4(c.index(l));
-    for (int p = 1; p <= NP; ++p)
-      drawdown[p] = A::r4(std::max(0.0, (B.PRES(n) + B.PCAP(n, p) - W.PWCL(w, l)) * J));
+    // Each phase the pressure equation of the step took (its pressure at the start of the step, PRES -
+    // DPRES, at or above the completion pressure), from its positive drawdown at the new pressure.
+    for (int p = 1; p <= NP; ++p) {
+      const bool taken = produces(W.PWCLEQ(w, l), B.PRES(n) - B.DPRES(n), B.PCAP(n, p));
+      drawdown[p] = taken ? A::r4(std::max(0.0, (B.PRES(n) + B.PCAP(n, p) - W.PWCL(w, l)) * J)) : 0.0;
+    }
+    if (W.mobility_answer(w, l) > 0.0) {
+      answered_completion_rates(r, w, l, n, J);
+      continue;
+    }
     const bool aqueous = is_set(B.IPHASE(n, 1));
     const double qa = aqueous ? -B.DENM(n, 1) * B.RELPRM(n, 1) * drawdown[1] / B.VISCPH(n, 1) : 0.0;
     W.WCOMPF(w, l, NC1) = aqueous ? water_fraction(r, n) * qa : 0.0;
@@ -323,13 +437,14 @@ void producer_switch_back(int w) {
   }
 }
 
-#define MRX_INSTANTIATE(V)                                             \
-  template void clear_rates<V>(const V&);                              \
-  template void molar_producer_split<V>(const V&, const RateRoutine&); \
-  template void oil_producer_split<V>(const V&, const RateRoutine&);   \
-  template void producer_needed_pressures<V>(const V&, int);           \
-  template void producer_head<V>(const V&, const RateRoutine&);        \
-  template void pressure_producer_rates<V>(const V&, const RateRoutine&);
+#define MRX_INSTANTIATE(V)                                                \
+  template void clear_rates<V>(const V&);                                 \
+  template void molar_producer_split<V>(const V&, const RateRoutine&);    \
+  template void oil_producer_split<V>(const V&, const RateRoutine&);      \
+  template void producer_needed_pressures<V>(const V&, int);              \
+  template void producer_head<V>(const V&, const RateRoutine&);           \
+  template void pressure_producer_rates<V>(const V&, const RateRoutine&); \
+  template void follow_block_pressures<V>(const V&, int);
 MRX_FOR_EACH_RATE_VIEW(MRX_INSTANTIATE)
 #undef MRX_INSTANTIATE
 

@@ -91,6 +91,12 @@ void producer_head(const V& c, const RateRoutine& r);
 /// Pressure producers, stage 1: the rates at the new pressures.
 template <class V>
 void pressure_producer_rates(const V& c, const RateRoutine& r);
+/// Rate producers (-1 when code is -1, -4 when -4), stage 1: the component rates of each completion whose
+/// well term took its block's mobilities' answer to the block pressure (WELLS.mobility_answer) follow
+/// the new pressure as the pressure equation's linear term does, WCOMPF + dwcompf_dp DPRES, and the
+/// well's sums with them (an oil-rate producer's water rate and WORW too; its oil target stands).
+template <class V>
+void follow_block_pressures(const V& c, int code);
 /// A pressure producer of a molar-rate segment that now makes more than QT goes back to rate control.
 void producer_switch_back(int w);
 

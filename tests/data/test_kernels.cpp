@@ -77,5 +77,38 @@ TEST(LuDense, LeadingDimensionLargerThanOrder) {
   EXPECT_NEAR(b[1], 1.0, 1e-15);
 }
 
+// The volume error one pressure solve takes back: at most A DPLIM P, the volume whose pressure change
+// at the block's compressibility A is DPLIM times its pressure (here 2 ft3/psi x 0.1 x 1000 psia =
+// 200 ft3), with the error's sign; all of it below that, and all of it without a DPLIM.
+TEST(VolumeErrorTaken, TakesBackAtMostTheVolumeOfTheTargetPressureChange) {
+  struct Case {
+    const char* name;
+    double VT, PV, A, P, DPLIM, expect;
+  };
+  const Case CASES[] = {
+      {"small error, all of it", 10050, 10000, 2, 1000, 0.1, 50},
+      {"at the bound", 10200, 10000, 2, 1000, 0.1, 200},
+      {"overfull beyond the bound", 13000, 10000, 2, 1000, 0.1, 200},
+      {"short beyond the bound", 7000, 10000, 2, 1000, 0.1, -200},
+      {"a fluid that grows with pressure: A taken by its size", 13000, 10000, -2, 1000, 0.1, 200},
+      {"no DPLIM", 13000, 10000, 2, 1000, 0.0, 3000},
+      {"no error", 10000, 10000, 2, 1000, 0.1, 0},
+  };
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(c.name);
+    EXPECT_DOUBLE_EQ(volume_error_taken(c.VT, c.PV, c.A, c.P, c.DPLIM), c.expect);
+  }
+}
+
+// A producer takes a phase at or above its completion pressure, an injector injects only strictly
+// below it: at equal pressures the phase flows neither way and the producer admits it with no drawdown.
+TEST(WellPhaseAdmission, ProducersAtOrAboveInjectorsStrictlyBelowTheCompletionPressure) {
+  EXPECT_TRUE(produces(2990.0, 3000.0, -10.0));
+  EXPECT_TRUE(produces(2990.0, 3000.0, 0.0));
+  EXPECT_FALSE(produces(2990.0, 2980.0, 0.0));
+  EXPECT_FALSE(injects(2990.0, 3000.0, -10.0));
+  EXPECT_TRUE(injects(2990.0, 2980.0, 0.0));
+}
+
 }  // namespace
 }  // namespace mrx

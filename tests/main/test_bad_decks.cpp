@@ -100,8 +100,8 @@ TEST_F(BadDeck, BinaryBytesInAValue) {
 // well rates of the history HWRATEPH (NWM, NPM = 3, NHSM) and its three tracer concentrations (NWM,
 // NCMT = 1, NHSM) in OUTPUTCTL, 9.6e16 bytes for each kind, 1.920e17 in all (the completion pressures
 // take their slots only once the wells are read). The per-completion well and tracer arrays (NWM,
-// NLAYM = 300, up to NCM1 = 7) add about 1.2e14: 1.921e17 in all; the history tables without NWM, about
-// 1e9, are not seen in four digits.
+// NLAYM = 300, up to NCM1 = 7; the rates' answers to the block pressures among them) add about 1.9e14:
+// 1.922e17 in all; the history tables without NWM, about 1e9, are not seen in four digits.
 TEST_F(BadDeck, LimitsBeyondTheMachine) {
   example_with(
       "     10   10    3    3    6    0    2    1      0        0\nCC\nCC   MAXNZM  NPRM  NPFM  NCTM  NHSM  "
@@ -112,7 +112,7 @@ TEST_F(BadDeck, LimitsBeyondTheMachine) {
   EXPECT_EQ(r.exit_code, 1);
   // The memory the machine has free changes from one moment to the next: the line gives a count no
   // larger than the memory installed, and the bound that set it.
-  const std::string gives = " THE SHARED ARRAYS TAKE 1.921E+17 BYTES, THE MACHINE GIVES ";
+  const std::string gives = " THE SHARED ARRAYS TAKE 1.922E+17 BYTES, THE MACHINE GIVES ";
   const std::size_t at = r.console.find(gives);
   ASSERT_NE(at, std::string::npos) << r.console;
   const std::string line = r.console.substr(at, r.console.find('\n', at) - at);
@@ -442,44 +442,47 @@ TEST_F(BadDeck, ImpossibleValuesStopBeforeTheFirstStep) {
 }
 
 // A critical pressure within its range that the equation of state cannot hold with the other data of
-// its component (methane at 10 psia: the gas of the injector block takes a compressibility factor of 0
-// in the gas segment's seventh step) stops at the first phase property that is not a number, naming the
-// block, the phase and the record of the critical data, on the console and in TEST.ECH.
-TEST_F(BadDeck, PhasePropertyThatIsNotANumberNamesTheCriticalData) {
+// its component (methane at 10 psia) makes a fluid whose volume grows with pressure (DVTDP above 0), and
+// the pressure solve of the next step takes a block out of the range of a reservoir. The guard on the
+// block pressures stops the run there, before any report shows the pressure, naming the block, its
+// pressure and the record of the critical data, on the console and in TEST.ECH.
+TEST_F(BadDeck, FluidThatGrowsWithPressureNamesTheCriticalData) {
   example_with("   667.0    343.01", "    10.0    343.01");
   const test::RunResult r = test::run_mrx(dir.path);
   EXPECT_EQ(r.exit_code, 1);
   const int first = line_of("    10.0    343.01"), last = line_of("   306.0   1111.86");
-  // The block: the first of the step whose gas took the factor 0, numbered with y fastest, then z,
-  // then x on the example's 10 x 10 x 3 grid.
-  const std::string head = " PROGRAM STOPPED AT TIME STEP 7, TIME 1.61296, DUE TO A NON-FINITE DENM(";
-  const std::size_t h = r.console.find(head);
-  ASSERT_NE(h, std::string::npos) << r.console;
-  const int n = std::stoi(r.console.substr(h + head.size()));
-  const int i = (n - 1) / 30 + 1, k = (n - 1) % 30 / 10 + 1, j = (n - 1) % 10 + 1;
-  const std::string b = std::to_string(n);
-  const std::string ijk = "(" + std::to_string(i) + "," + std::to_string(j) + "," + std::to_string(k) + ")";
-  const std::vector<std::string> block = {
-      " ***** ERROR *****", head + b + ",3)",
-      " STORE RECORD \"PHASE MOLAR DENSITIES\", BLOCK " + b + " (I,J,K) = " + ijk + ": DENM(" + b +
-          ",3) = Infinity",
-      " THE EQUATION OF STATE FORMS THE PHASES OF THE BLOCK FROM THE COMPONENTS' CRITICAL DATA, OMEGAA "
-      "OMEGAB AND "
-      "CIJ",
-      " *** CAUSED BY PCRIT TCRIT VCRIT CMW ACEN PARACH VSHIFT: FILE INPUT.DAT, LINES " +
-          std::to_string(first) + " TO " + std::to_string(last)};
-  const std::string console = r.console;
-  std::size_t at = console.find(block.front());
-  EXPECT_NE(at, std::string::npos) << console;
-  for (const std::string& line : block) {
-    at = console.find(line + "\n", at == std::string::npos ? 0 : at);
-    EXPECT_NE(at, std::string::npos) << line << "\n" << console;
-  }
-  // The echo file ends with the block and the line of the stopped run.
-  std::vector<std::string> echo = echo_tail(block.size() + 1);
-  ASSERT_FALSE(echo.empty());
+  const std::vector<std::string> console = lines_of(r.console);
+  const auto head = std::find(console.begin(), console.end(), " ***** ERROR *****");
+  ASSERT_NE(head, console.end()) << r.console;
+  ASSERT_GE(console.end() - head, 5) << r.console;
+  const std::string stop = head[1], block = head[2], fluid = head[3];
+  EXPECT_EQ(stop.rfind(" PROGRAM STOPPED AT TIME STEP ", 0), 0u) << stop;
+  EXPECT_NE(stop.find(": THE PRESSURE SOLVE GAVE A BLOCK PRESSURE OUTSIDE THE RANGE OF A RESERVOIR"),
+            std::string::npos)
+      << stop;
+  // The block by its number and lattice position, its pressure and the range of the store's reader.
+  int n = 0, i = 0, j = 0, k = 0;
+  double p = 0.0;
+  ASSERT_EQ(std::sscanf(block.c_str(), " BLOCK %d (I,J,K) = (%d,%d,%d): PRESSURE = %lf", &n, &i, &j, &k, &p),
+            5)
+      << block;
+  EXPECT_EQ(n, (i - 1) * 30 + (k - 1) * 10 + j);  // y fastest, then z, then x on the 10 x 10 x 3 grid
+  EXPECT_TRUE(p <= 0.0 || p > 50000.0) << block;
+  EXPECT_NE(block.find("   (ALLOWED: ABOVE 0 AND AT MOST 50000 PSIA)"), std::string::npos) << block;
+  EXPECT_EQ(fluid.rfind(" THE FLUID OF THE BLOCK GREW WITH PRESSURE AT THE START OF THE STEP (DVTDP = ", 0),
+            0u)
+      << fluid;
+  EXPECT_NE(fluid.find(" FT3/PSI): THE EQUATION OF STATE FORMS IT FROM THE COMPONENTS' CRITICAL DATA, OMEGAA "
+                       "OMEGAB AND CIJ"),
+            std::string::npos)
+      << fluid;
+  EXPECT_EQ(head[4], " *** CAUSED BY PCRIT TCRIT VCRIT CMW ACEN PARACH VSHIFT: FILE INPUT.DAT, LINES " +
+                         std::to_string(first) + " TO " + std::to_string(last));
+  // The echo file ends with the same block and the line of the stopped run.
+  std::vector<std::string> echo = echo_tail(6);
+  ASSERT_EQ(echo.size(), 6u);
   echo.pop_back();
-  EXPECT_EQ(echo, block);
+  EXPECT_EQ(echo, std::vector<std::string>(head, head + 5));
 }
 
 // Faults found after the readers, at start-up, still name the deck value that caused them and its line:

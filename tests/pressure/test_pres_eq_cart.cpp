@@ -136,9 +136,11 @@ TEST_F(PresEqCart, WaterAloneIgnoresTheAqueousFaceCompositions) {
 // One completion in block 2 of a two-block row (no face flow: A = 1, PRHS = 0 before the wells).
 // DT = 2, WI = 4, PWCLEQ = 1000; block 2: VBAR = 0.2 0.4 0.5, SAT = 0.5 0.3 0.2, RELPRM = 0.5 0.25
 // 0.1, DENM = 3 0.5 0.2, VISCPH = 0.5 1 0.02, PCAP = -10 0 5, XPH(2,2,k) = 0.4 0.6, XPH(2,3,k) = 0.9
-// 0.1, XPH(2,1,k) = 0.15 0.05, XWAQ = 0.8.
+// 0.1, XPH(2,1,k) = 0.15 0.05, XWAQ = 0.8; block 2 at 1010 psia for a producer (the water at the
+// completion pressure, admitted with no drawdown), at 0 for the other wells.
 // Producer: aqueous a = 2 0.5 3 / 0.5 = 6, d = 3 (R 3030); oleic d = 0.02, 0.06 (R x 1000), gas d =
-// 0.36, 0.08 (R x 995): D = 3.52, R = 3547.8. Dissolved form: d = 6 (0.8 0.5 + 0.15 0.2 + 0.05 0.4)
+// 0.36, 0.08 (R x 995): D = 3.52, R = 3547.8; at 1009 psia the water lies below the completion
+// pressure and takes no part: D = 0.52, R = 517.8. Dissolved form: d = 6 (0.8 0.5 + 0.15 0.2 + 0.05 0.4)
 // = 2.7. Injector: v = 0.5/2 + 0.5 0.4/0.5 + 0.5 0.6/0.25 = 1.85, lambda = 1 + 0.25 + 5 = 6.25,
 // Lambda = 1010 + 250 + 4975 = 6235, Vinj = 0.25 + 0.5 (0.7 0.2 + 0.3 0.4) = 0.38, s = 0.76/1.85.
 TEST_F(PresEqCart, WellTerms) {
@@ -162,6 +164,8 @@ TEST_F(PresEqCart, WellTerms) {
          for (int k = 1; k <= 3; ++k) WELLS.WCOMPF(1, 1, k) = 0.0;
        }},
       {"pressure producer", -2, 4 * 3.52, 4 * 3547.8},
+      {"pressure producer, water below the completion pressure", -2, 4 * 0.52, 4 * 517.8,
+       [] { BLOCKSTATE.PRES(2) = 1009.0; }},
       {"pressure producer with dissolved oil", -2, 4 * 3.22, 4 * (2.7 * 1010 + 80 + 437.8),
        [] { AQUEOUS.IFOSW = 1; }},
       {"pressure producer, gas at exactly 1e-10", -2, 4 * 3.08, 4 * 3110.0,
@@ -231,6 +235,7 @@ TEST_F(PresEqCart, WellTerms) {
     B.XPH(2, 3, 1) = 0.9;
     B.XPH(2, 3, 2) = 0.1;
     AQUEOUS.XWAQ(2) = 0.8;
+    B.PRES(2) = c.type == -2 ? 1010.0 : 0.0;
     W.NW = 1;
     W.IWTYPE(1) = c.type;
     W.IDIR(1) = 1;
@@ -252,7 +257,7 @@ TEST_F(PresEqCart, WellTerms) {
     if (c.change) c.change();
     PRES_EQ_CART();
     EXPECT_NEAR(SOLVER.PCOEF(2, 4) - 1.0, c.coef, 1e-10 * (1.0 + std::fabs(c.coef)));
-    EXPECT_NEAR(SOLVER.PRHS(2), c.rhs, 1e-10 * (1.0 + std::fabs(c.rhs)));
+    EXPECT_NEAR(SOLVER.PRHS(2) - B.PRES(2), c.rhs, 1e-10 * (1.0 + std::fabs(c.rhs)));  // A PRES = PRES
     EXPECT_EQ(SOLVER.PCOEF(1, 4), 1.0);
     EXPECT_EQ(SOLVER.PRHS(1), 0.0);
   }

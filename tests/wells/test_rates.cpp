@@ -10,6 +10,7 @@
 #include "core/format.hpp"
 #include "core/sp.hpp"
 #include "data/cp_lattice.hpp"
+#include "pressure/pressure.hpp"
 #include "wells/rates_fixture.hpp"
 
 namespace mrx {
@@ -427,27 +428,157 @@ TEST_F(Rates, InjectorsCarryTheirStreamAsWaterAndTheHydrocarbonPhasesOfItsFlash)
   }
 }
 
+TEST_F(Rates, ProducersFollowTheirBlockPressureAsTheirWellTermsLinearisedIt) {
+  // Block 1 holds oil (kr 0.4, 0.5 cp, 0.5 lb-mole/ft3) and gas (kr 0.3, 0.05 cp, 0.2 lb-mole/ft3),
+  // each kr answering the block pressure at fixed moles (the oil's rising, the gas's falling). The
+  // well term of the pressure equation took that answer about the pressure of the start of the step,
+  // 3000 psia; the solve moved the block by DP.
+  const double dkr_oil = 2e-4, dkr_gas = -1e-4;  // [1/psi]
+  const auto prepare = [&] {
+    setup(1, 1, 1, 1);
+    phase(1, 2, {0.4, 0.5, 0.5, 45.0, 0.6});
+    phase(1, 3, {0.3, 0.05, 0.2, 20.0, 0.4});
+    auto& B = BLOCKSTATE;
+    B.dkr_dp(1, 2) = dkr_oil, B.dkr_dp(1, 3) = dkr_gas;
+    for (int k = 1; k <= 4; ++k) B.VBAR(1, k) = 1.0 + 0.5 * k;  // ft3/lb-mole
+    B.PRES(1) = 3000.0;
+    axis_well(1, 3, 1, 1, 1, 1);
+  };
+  const auto solve_moves = [](double dP) {
+    BLOCKSTATE.PRES(1) += dP;
+    BLOCKSTATE.DPRES(1) = dP;
+  };
+  // The volume a unit molar mobility of each phase withdraws, and the well term's diagonal per unit
+  // well factor without the answer (D) and the answer itself (dD) at 2000 psi of drawdown.
+  const double v_oil = 0.3 * 1.5 + 0.2 * 2.0 + 0.5 * 2.5, v_gas = 0.9 * 1.5 + 0.08 * 2.0 + 0.02 * 2.5;
+  const double D = v_oil * 0.5 * 0.4 / 0.5 + v_gas * 0.2 * 0.3 / 0.05;
+  const double dD = 2000.0 * (v_oil * 0.5 * dkr_oil / 0.5 + v_gas * 0.2 * dkr_gas / 0.05);
+  const bool taken[] = {false, false, true, true};
+  const auto volume = [] {
+    double v = 0.0;
+    for (int k = 1; k <= 4; ++k) v -= BLOCKSTATE.VBAR(1, k) * WELLS.WCOMPF(1, 1, k);
+    return v;
+  };
+
+  {
+    SCOPED_TRACE("pressure producer: first order in DP about the rates of the moved kr");
+    // With each kr moved along its answer, kr + dkr DP, the rates at the new pressure differ from the
+    // linearised ones by J dkr DP^2 per phase: the gap quarters as DP halves.
+    double gap[2] = {};
+    for (int i = 0; i < 2; ++i) {
+      const double dP = i == 0 ? 40.0 : 20.0;
+      prepare();
+      control(1, -2, 1000.0);
+      stage(0);
+      EXPECT_NEAR(pressure_producer_answer(1, 1, 1, taken, false, 1.0, D), dD, 1e-12 * std::abs(dD));
+      EXPECT_EQ(WELLS.mobility_answer(1, 1), 1.0);
+      solve_moves(dP);
+      stage(1);
+      std::vector<double> linear(3);
+      for (int k = 1; k <= 3; ++k) linear[k - 1] = WELLS.WCOMPF(1, 1, k);
+      prepare();
+      BLOCKSTATE.RELPRM(1, 2) += dkr_oil * dP, BLOCKSTATE.RELPRM(1, 3) += dkr_gas * dP;
+      BLOCKSTATE.dkr_dp(1, 2) = BLOCKSTATE.dkr_dp(1, 3) = 0.0;
+      control(1, -2, 1000.0);
+      stage(0);
+      solve_moves(dP);
+      stage(1);
+      for (int k = 1; k <= 3; ++k) gap[i] = std::max(gap[i], std::abs(linear[k - 1] - WELLS.WCOMPF(1, 1, k)));
+    }
+    EXPECT_GT(gap[1], 0.0);
+    EXPECT_NEAR(gap[0] / gap[1], 4.0, 1e-6);
+  }
+  {
+    SCOPED_TRACE("pressure producer whose answer would turn its diagonal negative");
+    // A falling answer of 3 D is taken as far as a diagonal of 0: the withdrawal then holds its
+    // volume at the new pressure whatever DP.
+    double withdrawn[2] = {};
+    for (int i = 0; i < 2; ++i) {
+      prepare();
+      BLOCKSTATE.dkr_dp(1, 2) = -3.0 * D / (2000.0 * v_oil);
+      BLOCKSTATE.dkr_dp(1, 3) = 0.0;
+      control(1, -2, 1000.0);
+      stage(0);
+      EXPECT_NEAR(pressure_producer_answer(1, 1, 1, taken, false, 1.0, D), -D, 1e-12 * D);
+      EXPECT_NEAR(WELLS.mobility_answer(1, 1), 1.0 / 3.0, 1e-15);
+      solve_moves(i == 0 ? 0.0 : 30.0);
+      stage(1);
+      withdrawn[i] = volume();
+    }
+    EXPECT_GT(withdrawn[0], 0.0);
+    EXPECT_NEAR(withdrawn[1], withdrawn[0], 1e-12 * withdrawn[0]);
+  }
+  {
+    SCOPED_TRACE("molar-rate producer: its split answers the pressure, its rate stands");
+    // The answer of each component rate against central differences of the split with the kr moved
+    // along their answers; the well's rate of -100 lb-mole/day stays after the solve.
+    const double h = 1e-3;
+    std::vector<double> split[2];
+    for (int i = 0; i < 2; ++i) {
+      prepare();
+      BLOCKSTATE.RELPRM(1, 2) += (i == 0 ? h : -h) * dkr_oil;
+      BLOCKSTATE.RELPRM(1, 3) += (i == 0 ? h : -h) * dkr_gas;
+      molar_producer(1, -100.0, 0.0);
+      stage(0);
+      for (int k = 1; k <= 3; ++k) split[i].push_back(WELLS.WCOMPF(1, 1, k));
+    }
+    prepare();
+    molar_producer(1, -100.0, 0.0);
+    stage(0);
+    // The volume it withdraws rises with the pressure (its oil, of more volume per mole, takes a larger
+    // share): the answer goes on the diagonal.
+    std::vector<double> before(3);
+    double G = 0.0;
+    for (int k = 1; k <= 3; ++k) {
+      before[k - 1] = WELLS.WCOMPF(1, 1, k);
+      const double dq = (split[0][k - 1] - split[1][k - 1]) / (2.0 * h);
+      EXPECT_NEAR(WELLS.dwcompf_dp(1, 1, k), dq, 1e-9 * std::abs(dq)) << k;
+      G -= BLOCKSTATE.VBAR(1, k) * dq;
+    }
+    ASSERT_GT(G, 0.0);
+    EXPECT_NEAR(rate_producer_answer(1, 1, 1, 1.0), G, 1e-8 * G);
+    EXPECT_EQ(WELLS.mobility_answer(1, 1), 1.0);
+    solve_moves(25.0);
+    stage(1);
+    EXPECT_NEAR(WELLS.QTW(1), -100.0, 1e-12);
+    EXPECT_NEAR(test::component_sum(1, 1), -100.0, 1e-12);
+    for (int k = 1; k <= 3; ++k)
+      EXPECT_NEAR(WELLS.WCOMPF(1, 1, k), before[k - 1] + 25.0 * WELLS.dwcompf_dp(1, 1, k),
+                  1e-12 * std::abs(before[k - 1]));
+  }
+}
+
 TEST_F(Rates, PressureWellsTakeOnlyThePhasesThatFlowTheirWay) {
-  // Block of oil (kr 1, 1 cp) and water (kr 0.5, 0.5 cp) at 3000 psia; the water pressure is 20 psi
-  // lower (PCAP -20). WI = 2.
+  // Block of oil (kr 1, 1 cp) and water (kr 0.5, 0.5 cp) at 3000 psia after the solve, DP above its
+  // pressure at the start of the step; the water pressure is 20 psi lower (PCAP -20). WI = 2. A phase
+  // takes part only where it flowed the well's way at the start of the step, as the pressure equation
+  // of the step judged it.
   struct Case {
     const char* name;
     int code;
     double PWCL, water, oil;  // the completion pressure; expected volume or molar rates by phase
+    double DP = 0.0;          // DPRES, the pressure change of the solve
   };
   const Case CASES[] = {
       // Injector at 2990: water (2980) takes 2 x 1 x 10 ft3/day; the oil (3000) would flow out.
       {"injector between the phase pressures", 2, 2990.0, 20.0, 0.0},
       {"injector below both phase pressures", 2, 2970.0, 0.0, 0.0},
+      // The water stood at 3000 at the start of the step, above the completion pressure.
+      {"injector whose water fell below it in the solve", 2, 2990.0, 0.0, 0.0, -20.0},
       // Producer at 2990: the oil gives 2 x 0.5 x 10 lb-mole/day; the water (2980) would flow in.
       {"producer between the phase pressures", -2, 2990.0, 0.0, -10.0},
       {"producer above both phase pressures", -2, 3010.0, 0.0, 0.0},
+      // The oil stood at 2980 at the start of the step, below the completion pressure: nothing; at
+      // 2990, at the completion pressure, it is taken.
+      {"producer whose oil rose above it in the solve", -2, 2990.0, 0.0, 0.0, 20.0},
+      {"producer at the oil pressure of the start of the step", -2, 2990.0, 0.0, -10.0, 10.0},
   };
   for (const Case& c : CASES) {
     SCOPED_TRACE(c.name);
     setup(1, 1, 1, 1);
     phase(1, 1, WATER);
     BLOCKSTATE.PCAP(1, 1) = -20.0;
+    BLOCKSTATE.DPRES(1) = c.DP;
     axis_well(1, 3, 1, 1, 1, 1);
     if (c.code == 2)
       water_injector(1, 1e9, c.PWCL, 0, 2);
