@@ -11,7 +11,9 @@
 // 2 (trapping numbers and the blended sets of every call).
 // The slopes of models 1 and 2 (no hysteresis) that the stability limit of the explicit step reads,
 // over the same 10,000 blocks, with the spectral radius of each block's fractional-flow Jacobian: in
-// closed form (relperm_slopes) or from the probes of the model (relperm_probe_slopes).
+// closed form (relperm_slopes) or from the probes of the model (relperm_probe_slopes); and their
+// answer to the pressure along dsat_dp for the well terms (relperm_pressure_slopes, the probes
+// relperm_pressure_probes).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -132,6 +134,22 @@ void BM_RelpermCorey64k(benchmark::State& state) {
 BENCHMARK(BM_RelpermCorey10k)->ArgName("ICAP_ICPRES")->Arg(0)->Arg(1);
 BENCHMARK(BM_RelpermCorey64k)->ArgName("ICAP_ICPRES")->Arg(0)->Arg(1);
 
+/// The model at the blocks' saturations (model 1 or model 2), then `slopes` timed, `after` following each
+/// call, per block.
+template <class After>
+void time_slopes(benchmark::State& state, void (*slopes)(), After after) {
+  if (RELPERM.IPERM == 1)
+    RELPERM_COREY();
+  else
+    RELPERM_STONE2_HYST();
+  for (auto _ : state) {
+    slopes();
+    after();
+  }
+  state.counters["ns per block"] = benchmark::Counter(
+      double(GRID.NB), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void BM_StabilitySlopes10k(benchmark::State& state) {
   setup(25, 20, 20, 0);
   const int model = int(state.range(0));
@@ -146,23 +164,50 @@ void BM_StabilitySlopes10k(benchmark::State& state) {
     B.VISCPH(n, 2) = 2.0;
     B.VISCPH(n, 3) = 0.02;
   }
-  if (model == 1)
-    RELPERM_COREY();
-  else
-    RELPERM_STONE2_HYST();
-  for (auto _ : state) {
-    if (closed)
-      relperm_slopes();
-    else
-      relperm_probe_slopes();
+  time_slopes(state, closed ? relperm_slopes : relperm_probe_slopes, [NB] {
     double largest = 0.0;
     for (int n = 1; n <= NB; ++n) largest = std::max(largest, fractional_flow_slope(n));
     benchmark::DoNotOptimize(largest);
-  }
-  state.counters["ns per block"] = benchmark::Counter(
-      double(NB), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  });
 }
 BENCHMARK(BM_StabilitySlopes10k)
+    ->ArgNames({"IPERM", "closed_form"})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({2, 0})
+    ->Args({2, 1});
+
+// The answer of the relative permeabilities to the pressure along dsat_dp (oil against gas, the water
+// moving a little) in every block of oil and gas (a third of the blocks), all of them completions of
+// one producer, models 1 and 2 without hysteresis: in closed form (relperm_pressure_slopes) or from the
+// probes of the model (relperm_pressure_probes).
+void BM_PressureSlopes10k(benchmark::State& state) {
+  setup(25, 20, 20, 0);
+  const int model = int(state.range(0));
+  const bool closed = state.range(1) != 0;
+  RELPERM.IPERM = model;
+  auto& B = BLOCKSTATE;
+  auto& G = GRID;
+  auto& W = WELLS;
+  W.NW = 1;
+  W.IWTYPE(1) = -2;
+  W.IDIR(1) = 4;
+  for (int I = 1; I <= G.NX; ++I)
+    for (int K = 1; K <= G.NZ; ++K)
+      for (int J = 1; J <= G.NY; ++J) {
+        const int n = J + (K - 1) * G.NY + (I - 1) * G.NYNZ;
+        G.IBLK(I, J, K) = n;
+        if (!(B.SAT(n, 2) > 0.0 && B.SAT(n, 3) > 0.0)) continue;
+        B.dsat_dp(n, 1) = 1e-5;
+        B.dsat_dp(n, 2) = 5e-4;
+        B.dsat_dp(n, 3) = -5.1e-4;
+        const int q = ++W.NWCOMPL(1);
+        W.IWC(1, q) = I, W.JWC(1, q) = J, W.KWC(1, q) = K;
+      }
+  time_slopes(state, closed ? relperm_pressure_slopes : relperm_pressure_probes,
+              [&B] { benchmark::DoNotOptimize(B.dkr_dp.data()); });
+}
+BENCHMARK(BM_PressureSlopes10k)
     ->ArgNames({"IPERM", "closed_form"})
     ->Args({1, 0})
     ->Args({1, 1})

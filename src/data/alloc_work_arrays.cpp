@@ -140,6 +140,9 @@ void alloc_scratch_and_packed_arrays() {
   B.vol_out.allocate(S.NBM);
   B.dsat_dp.allocate(S.NBM, S.NPM);
   B.dkr_dp.allocate(S.NBM, S.NPM);
+  B.dkr_block.allocate(S.NBM);
+  B.dkr_probe.allocate(S.NBM, S.NPM, 2);
+  B.dkr_width.allocate(S.NBM, 2);
 
   FlashCtlGroup& F = FLASHCTL;
   F.IBSLOT.allocate(S.NBPM1);
@@ -173,6 +176,7 @@ void alloc_scratch_and_packed_arrays() {
   F.IDNC.allocate(S.NCM, S.NCM);
   F.SOLSV.allocate(S.NBM, S.NC2M);
   F.ISGNPH.allocate(S.NBM);
+  B.dsat_dp.allocate(S.NBM, S.NPM);
   // Hand-over from the mole update to the non-iterative phase update.
   F.PMOLESO.allocate(S.NBM, S.NPM);
   F.DTNKSV.allocate(S.NBM, S.NCM1);
@@ -227,6 +231,8 @@ void alloc_process_work_arrays() {
   FM.UGFOAM.allocate(S.NBM);
   FM.FOAMTX.allocate(S.NBM);
   FM.FOAMWK2.allocate(S.NBM);
+  FM.gas_visc_base.allocate(S.NBM);
+  FM.table_factor.allocate(S.NBM);
   // Well streams at surface conditions.
   WellsGroup& W = WELLS;
   W.ZWFEED.allocate(S.NWM, S.NCM);

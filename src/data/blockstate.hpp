@@ -105,22 +105,33 @@ struct BlockStateGroup {
   // and the storage of its probes of the model, stable_step.
   Array<double, 3> kr_slope;  ///< d RELPRM(i,p) / d SAT(i,q), the reference phase giving up what q gains [-],
                               ///< (NBM,NPM,NPM), stable_step
-  Array<double, 3> kr_probe_up;  ///< RELPRM(i,p) at the probe of phase q above its saturation [-],
-                                 ///< (NBM,NPM,NPM), stable_step
-  Array<double, 3> slope_width;  ///< saturation step of the probe of phase q above (1) and below (2) its
-                                 ///< saturation [-], (NBM,NPM,2), stable_step
-  Array<double, 2>
-      probe_sat;  ///< saturations of the block as the probes found them [-], (NBM,NPM), stable_step
-  Array<double, 2>
-      probe_relprm;  ///< relative permeabilities as the probes found them [-], (NBM,NPM), stable_step
-  Array<double, 2>
-      probe_pcap;  ///< capillary pressures as the probes found them [psi], (NBM,NPM), stable_step
+  Array<double, 3> kr_probe_up;   ///< RELPRM(i,p) at the probe of phase q above its saturation [-],
+                                  ///< (NBM,NPM,NPM), stable_step
+  Array<double, 3> slope_width;   ///< saturation step of the probe of phase q above (1) and below (2) its
+                                  ///< saturation [-], (NBM,NPM,2), stable_step
+  Array<double, 2> probe_sat;     ///< saturations of the block as the probes found them [-], (NBM,NPM),
+                                  ///< stable_step, relperm_pressure_slopes
+  Array<double, 2> probe_relprm;  ///< relative permeabilities as the probes found them [-], (NBM,NPM),
+                                  ///< stable_step, relperm_pressure_slopes
+  Array<double, 2> probe_pcap;    ///< capillary pressures as the probes found them [psi], (NBM,NPM),
+                                  ///< stable_step, relperm_pressure_slopes
   Array<double, 1> probe_path;  ///< the hysteresis path state as the probes found it, its bytes (sized at the
-                                ///< first probe), stable_step
+                                ///< first probe), stable_step, relperm_pressure_slopes
   Array<int, 1> probe_ref;      ///< reference phase of each block in its probes (0: none), (NBM), stable_step
   Array<double, 1> vol_out;     ///< fluid volume leaving each block per day through its faces and producing
                                 ///< completions in the last step [ft3/day], (NBM), explicit_outflow
-  Array<double, 2> dkr_dp;  ///< d RELPRM(i,p) / d PRES(i) along dsat_dp [1/psi], (NBM,NPM), the kr slopes
+  // The answer of the relative permeabilities to the block pressure at fixed moles, for the well terms,
+  // and the storage of its probes of the model, relperm_pressure_slopes.
+  Array<double, 2> dkr_dp;  ///< d RELPRM(i,p)/dP along dsat_dp: the answer of the relative permeability the
+                            ///< well terms read beside VISCPH (foam included) to the pressure [1/psi],
+                            ///< (NBM,NPM), formed in the completion blocks of producers, 0 elsewhere and
+                            ///< where dsat_dp is 0, relperm_pressure_slopes
+  Array<int, 1> dkr_block;  ///< 1 where dkr_dp is formed: a completion block of a producer, else 0, (NBM),
+                            ///< relperm_pressure_slopes
+  Array<double, 3> dkr_probe;  ///< RELPRM(i,p) as the well terms read it a probe step along dsat_dp above
+                               ///< (1) and below (2) [-], (NBM,NPM,2), relperm_pressure_slopes
+  Array<double, 2> dkr_width;  ///< saturation step of the probe along the unit direction of dsat_dp above (1)
+                               ///< and below (2), 0 where not probed [-], (NBM,2), relperm_pressure_slopes
 };
 
 extern BlockStateGroup BLOCKSTATE;

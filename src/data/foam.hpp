@@ -76,6 +76,13 @@ struct FoamGroup {
   Array<double, 1> FOAMTX;    ///< foam texture per block of the population-balance model, (NBM), set by
                               ///< FOAM_POPBAL, READ_RESTART
   Array<double, 1> FOAMWK2;   ///< per-block work of the foam velocity routine, (NBM), set by FOAM_VELOCITIES
+  // What the foam model of the step held, for the answer of its gas mobility to the saturations
+  // (foam_gas_relperm); not kept in the store.
+  Array<double, 1>
+      gas_visc_base;  ///< gas viscosity of each block before the step's foam raised it [cp], 0 in
+                      ///< the blocks whose gas viscosity it left, (NBM), FOAM_TABLE_MODEL, FOAM_POPBAL
+  Array<double, 1> table_factor;  ///< table model: the resistance factor the step applied in each foam block
+                                  ///< (FOAMRF before the effective one) [-], (NBM), FOAM_TABLE_MODEL
 };
 
 extern FoamGroup FOAM;

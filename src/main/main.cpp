@@ -817,11 +817,13 @@ Attempt attempt_step(MainLocalState& L, StepAttempts& A) {
   A.DT_TRIED = RUNCONTROL.DT;
   const bool redo = may_halve(A);
 
-  // 3. Volume derivatives.
+  // 3. Volume derivatives, and the answer of the relative permeabilities the well terms read to the
+  //    pressure along the saturation change they give.
   const float t0 = cpu_time_sp();
   EOS_Z_DERIV();
   EOS_LNPHI_DERIV();
   DERCVT();
+  relperm_pressure_slopes();
   add_cpu_time(7, t0);
 
   // 4. Potentials, upstream directions and face terms.

@@ -32,6 +32,17 @@ void relperm_probe_slopes();
 /// it does not.
 void relperm_slopes();
 
+/// BLOCKSTATE.dkr_dp of the completion blocks of the producers (IWTYPE < 0) from their directions
+/// dsat_dp: the derivative along it of the relative permeabilities the well terms read (RELPRM after
+/// the foam model, a foam that raises the gas viscosity carried in at the viscosity VISCPH(i,3) of the
+/// step), in closed form where the run's model gives it, from probes of the model along the direction
+/// elsewhere; 0 in the other blocks and where dsat_dp(i, .) is 0. Every value of the model, its
+/// hysteresis path, the foam state and the monitor rows are left as they were.
+void relperm_pressure_slopes();
+
+/// The same from the probes of the model, whatever its form.
+void relperm_pressure_probes();
+
 /// The speed of the fastest composition wave of block i per unit of its throughput: over the
 /// hydrocarbon components k, sum_p F_p c_pk / sum_p S_p c_pk, the share of the block's flow that
 /// carries k against the share of its pore volume that holds it, with F_p the fractional flow of phase

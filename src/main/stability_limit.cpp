@@ -5,11 +5,11 @@
 // reads, in closed form or from probes of the model.
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "data/flags.hpp"
 #include "data/groups.hpp"
 #include "main/main.hpp"
+#include "main/relperm_probes.hpp"
 #include "rockfluid/rockfluid.hpp"
 
 namespace mrx {
@@ -50,55 +50,6 @@ constexpr double PROBE_STEP = RELPERM_PROBE_STEP;
 // they follow the compositions, not the saturations. A mobility that later routines scale (foam, whose
 // runs are probed) takes its slope scaled by the same factor.
 
-/// Every array of the hysteresis path state that the models advance at each evaluation, in turn.
-template <class Visit>
-void for_each_path_array(Visit&& visit) {
-  auto& R = RELPERM;
-  visit(R.CLAND);
-  visit(R.SATTURN);
-  visit(R.IHYSTDIR);
-  visit(R.HYSTLABEL);
-  for (auto* a : {&R.SFREE, &R.SGTURN, &R.SWTURN, &R.SGTRAP, &R.SGTRAP0, &R.CLANDSCAN, &R.LSFACT, &R.KRGREV,
-                  &R.KRGSTART, &R.KRGLAST, &R.SGTURNW, &R.SGTURNW0})
-    visit(*a);
-  for (auto* a : {&R.QVSREV, &R.QVSEXT, &R.QVSOTH, &R.QVSRBASE, &R.QVSREFF, &R.QVTRAPD, &R.QVTRAPF, &R.KRREV})
-    visit(*a);
-}
-
-/// The models other than model 1 on the Cartesian grids advance a hysteresis path.
-bool model_has_path() {
-  return RELPERM.IPERM != 1 && GRID.IGEOM != 20 && GRID.IGEOM != 30;
-}
-
-/// The path state into BLOCKSTATE.probe_path (save) or back from it; the buffer is sized at the first
-/// save of the run and reused.
-void path_state(bool save) {
-  auto& buffer = BLOCKSTATE.probe_path;
-  std::size_t bytes = 0;
-  for_each_path_array([&](auto& a) { bytes += a.size() * sizeof(*a.data()); });
-  const std::size_t words = (bytes + sizeof(double) - 1) / sizeof(double);
-  if (save && buffer.size() < words) buffer.allocate(int(words));
-  auto* at = reinterpret_cast<unsigned char*>(buffer.data());
-  for_each_path_array([&](auto& a) {
-    const std::size_t n = a.size() * sizeof(*a.data());
-    if (n == 0) return;
-    if (save)
-      std::memcpy(at, a.data(), n);
-    else
-      std::memcpy(static_cast<void*>(a.data()), at, n);
-    at += n;
-  });
-  auto& R = RELPERM;
-  static double scalars[2];
-  if (save) {
-    scalars[0] = R.SGMAXLS;
-    scalars[1] = double(R.IRPMROW);
-  } else {
-    R.SGMAXLS = scalars[0];
-    R.IRPMROW = int(scalars[1]);
-  }
-}
-
 /// The phase of block i whose saturation gives up what the others gain in the probes: the oleic phase
 /// where it is present, else the present phase of largest saturation (0 when none is present).
 int reference_phase(int i) {
@@ -136,7 +87,7 @@ bool probe(int q, int side) {
     }
   }
   if (!any) return false;
-  relative_permeability_model(!(GRID.IGEOM == 20 || GRID.IGEOM == 30));
+  relperm_probe_call();
   auto& kr = side == 1 ? B.kr_probe_up : B.kr_slope;
   for (int p = 1; p <= NP; ++p)
     for (int i = 1; i <= NB; ++i)
@@ -147,26 +98,7 @@ bool probe(int q, int side) {
     SAT(i, q) = base(i, q);
     SAT(i, r) = base(i, r);
   }
-  if (model_has_path()) path_state(false);
   return true;
-}
-
-/// Ratio of the two one-sided differences of a probed slope beyond which the block lies within a probe
-/// step of a jump or a corner of the model's curve: a curve whose value jumps (the Land-trapped gas of
-/// an imbibition curve that starts from gas trapped before becomes free with a finite relative
-/// permeability) gives a difference across the jump that grows as the probe step shrinks, a slope of
-/// no wave at all, which would hold the step near DTMIN for as long as a block sits there. On a smooth
-/// curve the two sides differ by the curvature over a probe step, a fraction of a per cent.
-constexpr double CORNER_RATIO = 10.0;
-
-/// The slope of a curve probed on both sides of its value k (above at `above` over `up`, below at
-/// `below` over `down`): the central difference `central`, or, where one side's difference exceeds
-/// the other's CORNER_RATIO times, the smaller one: the slope of the curve the block is on.
-double slope_across(double k, double above, double below, double up, double down, double central) {
-  const double right = (above - k) / up, left = (k - below) / down;
-  if (std::fabs(right) > CORNER_RATIO * std::fabs(left)) return left;
-  if (std::fabs(left) > CORNER_RATIO * std::fabs(right)) return right;
-  return central;
 }
 
 /// Whether something leaves block i and it has pore volume: the blocks the stability limit weighs.
@@ -177,42 +109,19 @@ bool limits_the_step(int i) {
 
 }  // namespace
 
-void relative_permeability_model(bool cartesian) {
-  const int IPERM = RELPERM.IPERM;
-  if (cartesian) {
-    if (IPERM == 1) RELPERM_COREY();
-    if (IPERM == 2) RELPERM_STONE2_HYST();
-    if (IPERM == 3) RELPERM_FM_HYST();
-    if (IPERM == 4) RELPERM_BURDINE_HYST();
-    if (IPERM == 6) RELPERM_JERAULD();
-    if (IPERM == 7) RELPERM_QVKR3P();
-  } else {
-    if (IPERM < 6) RELPERM_UNSTR();
-  }
-}
-
 void relperm_probe_slopes() {
   auto& B = BLOCKSTATE;
-  auto& O = OUTPUTCTL;
   const int NB = GRID.NB, NP = COMPONENTS.NP;
-  for (int p = 1; p <= NP; ++p)
-    for (int i = 1; i <= NB; ++i) {
-      B.probe_sat(i, p) = B.SAT(i, p);
-      B.probe_relprm(i, p) = B.RELPRM(i, p);
-      B.probe_pcap(i, p) = B.PCAP(i, p);
-    }
+  RelpermProbeState held;
+  held.save();
   for (int i = 1; i <= NB; ++i) B.probe_ref(i) = reference_phase(i);
-  const bool path = model_has_path();
-  if (path) path_state(true);
-  const int NPRPERM = O.NPRPERM, IRPMROW = RELPERM.IRPMROW;
-  O.NPRPERM = 0;  // the probes write no monitor rows
 
   bool probed[8][2] = {};
   for (int q = 1; q <= NP; ++q)
     for (int side = 1; side <= 2; ++side) probed[q - 1][side - 1] = probe(q, side);
   // The model once more at the block's own saturations: the side that a block could not probe is
   // taken there, and every value of the call that is not kept below is as the step left it.
-  relative_permeability_model(!(GRID.IGEOM == 20 || GRID.IGEOM == 30));
+  relperm_probe_call();
   for (int q = 1; q <= NP; ++q)
     for (int i = 1; i <= NB; ++i) {
       const double up = probed[q - 1][0] ? B.slope_width(i, q, 1) : 0.0;
@@ -232,14 +141,7 @@ void relperm_probe_slopes() {
         B.kr_slope(i, p, q) = s;
       }
     }
-  for (int p = 1; p <= NP; ++p)
-    for (int i = 1; i <= NB; ++i) {
-      B.RELPRM(i, p) = B.probe_relprm(i, p);
-      B.PCAP(i, p) = B.probe_pcap(i, p);
-    }
-  if (path) path_state(false);
-  O.NPRPERM = NPRPERM;
-  RELPERM.IRPMROW = IRPMROW;
+  held.restore();
 }
 
 void relperm_slopes() {

@@ -35,6 +35,25 @@ void write_headers() {
 
 }  // namespace
 
+double mrf_thinned_factor(double Ug) {
+  const auto& F = FOAM;
+  return Ug > SMALL ? F.RFMAX * std::pow(Ug / F.VELGR, F.SHRTN - 1.0) : F.RFMAX;
+}
+
+MrfState mrf_state(double Cs, double Sw, double So, double Sg) {
+  const auto& F = FOAM;
+  if (!(Cs > F.CSTAR && Sg > SMALL && So < F.SOSTAR)) return MrfState::NO_CANDIDATE;
+  if (Sw < F.SWSTAR - F.EPXLO) return MrfState::DRIED;
+  if (Sw <= F.SWSTAR + F.EPXLO) return MrfState::TRANSITION;
+  return MrfState::FOAM;
+}
+
+double mrf_factor(MrfState state, double Rt, double Sw) {
+  const auto& F = FOAM;
+  if (state == MrfState::TRANSITION) return 1.0 + (Rt - 1.0) * (Sw - F.SWSTAR + F.EPXLO) / (2.0 * F.EPXLO);
+  return state == MrfState::FOAM ? Rt : 1.0;
+}
+
 void FOAM_MRF_MODEL() {
   auto& F = FOAM;
   auto& B = BLOCKSTATE;
@@ -43,7 +62,6 @@ void FOAM_MRF_MODEL() {
   auto& PRV = F.IFOAMPRV;
   const int NB = GRID.NB, NFOAMT = F.NFOAMT;
   const double TIME = RUNCONTROL.TIME;
-  const double lower = F.SWSTAR - F.EPXLO, upper = F.SWSTAR + F.EPXLO;
 
   FOAM_VELOCITIES();
 
@@ -56,27 +74,20 @@ void FOAM_MRF_MODEL() {
   int any = 0;
   for (int i = 1; i <= NB; ++i) {
     const double Ug = F.FOAMV3(i) * B.PORP(i);
-    const double Rt = Ug > SMALL ? F.RFMAX * std::pow(Ug / F.VELGR, F.SHRTN - 1.0) : F.RFMAX;
+    const double Rt = mrf_thinned_factor(Ug);
     const double Cs = TRACERS.TRCONC2(i, 1, NFOAMT);
     const double Sw = SAT(i, 1), So = SAT(i, 2), Sg = SAT(i, 3);
-    double Rf = 1.0;
-    if (Cs > F.CSTAR && Sg > SMALL && So < F.SOSTAR) {
-      const char* label = nullptr;
-      if (Sw < lower) {
-        if (PRV(i) == 1)
-          write_fmt(SOL_UNIT, "/ 2X '*COALESCED' 2X E10.5 2X I3 2X F11.9 2X 3F7.4", TIME, i, Cs, Sw, So, Sg);
-      } else if (Sw <= upper) {
-        TRK(i) = 1;
-        Rf = 1.0 + (Rt - 1.0) * (Sw - F.SWSTAR + F.EPXLO) / (2.0 * F.EPXLO);
-        label = "TRANSITION";
-      } else {
-        TRK(i) = 1;
-        Rf = Rt;
-        label = PRV(i) == 0 ? " **  NEW  " : "          ";
-      }
-      if (label)
-        write_fmt(SOL_UNIT, "/ 2X A10 2X E10.5 2X I3 2X F11.9 2X 3F7.4 2X F10.5 2X F10.2 2X F10.2", label,
-                  TIME, i, Cs, Sw, So, Sg, Ug, Rt, Rf);
+    const MrfState state = mrf_state(Cs, Sw, So, Sg);
+    const double Rf = mrf_factor(state, Rt, Sw);
+    if (state == MrfState::DRIED && PRV(i) == 1)
+      write_fmt(SOL_UNIT, "/ 2X '*COALESCED' 2X E10.5 2X I3 2X F11.9 2X 3F7.4", TIME, i, Cs, Sw, So, Sg);
+    if (state == MrfState::TRANSITION || state == MrfState::FOAM) {
+      TRK(i) = 1;
+      const char* label = state == MrfState::TRANSITION ? "TRANSITION"
+                          : PRV(i) == 0                 ? " **  NEW  "
+                                                        : "          ";
+      write_fmt(SOL_UNIT, "/ 2X A10 2X E10.5 2X I3 2X F11.9 2X 3F7.4 2X F10.5 2X F10.2 2X F10.2", label, TIME,
+                i, Cs, Sw, So, Sg, Ug, Rt, Rf);
     }
     B.RELPRM(i, 3) = B.RELPRM(i, 3) / Rf;
     F.FOAMRF(i) = Rf;

@@ -55,6 +55,15 @@ double texture(double kc, double vg, double vw, double So, double Sorg, double o
 
 }  // namespace
 
+double popbal_gas_viscosity(double mu, double nf, double vg) {
+  return mu + FOAM.ALPHF * nf / std::cbrt(vg);
+}
+
+double popbal_trapped_gas_factor(int i) {
+  const double XTRPF = FOAM.XTRPF;
+  return XTRPF > 0.0 && XTRPF < 1.0 ? std::pow(1.0 - XTRPF, RELPERM.RPEXP(i, 3, 1)) : 1.0;
+}
+
 void FOAM_POPBAL() {
   auto& F = FOAM;
   auto& B = BLOCKSTATE;
@@ -66,6 +75,7 @@ void FOAM_POPBAL() {
 
   const bool trapping = F.XTRPF > 0.0 && F.XTRPF < 1.0;
   for (int i = 1; i <= NB; ++i) {
+    F.gas_visc_base(i) = 0.0;
     const double Sw = SAT(i, 1), So = SAT(i, 2), Sg = SAT(i, 3);
     const double vg = Sg != 0.0 ? F.FOAMV3(i) / Sg : 0.0;
     const double vw = Sw != 0.0 ? F.UGFOAM(i) / Sw : 0.0;
@@ -84,12 +94,15 @@ void FOAM_POPBAL() {
       }
     }
 
+    // The gas viscosity the foam raises, kept for the answer of the foam mobility to the saturations
+    // (foam_gas_relperm).
     const double mu = B.VISCPH(i, 3);
-    const double mu_new = mu + F.ALPHF * nf / std::cbrt(vg);
+    const double mu_new = popbal_gas_viscosity(mu, nf, vg);
+    F.gas_visc_base(i) = mu;
     F.RFACT(i) = mu_new / mu;
     B.VISCPH(i, 3) = mu_new;
     if (F.IFOAMTRK(i) != 2) F.IFOAMTRK(i) = 1;
-    if (trapping) B.RELPRM(i, 3) = B.RELPRM(i, 3) * std::pow(1.0 - F.XTRPF, RP.RPEXP(i, 3, 1));
+    if (trapping) B.RELPRM(i, 3) = B.RELPRM(i, 3) * popbal_trapped_gas_factor(i);
   }
 }
 

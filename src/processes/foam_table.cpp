@@ -107,36 +107,46 @@ void new_foam(int i, double Cs) {
             F.CSLIM);
 }
 
-/// The gas viscosity of a foam block from its resistance factor; FOAMRF becomes the factor applied.
+/// The gas viscosity of a foam block from its resistance factor; FOAMRF becomes the factor applied. The
+/// factor and the gas viscosity it started from are kept for the answer of the foam mobility to the
+/// saturations (foam_gas_relperm).
 void apply_factor(int i) {
   auto& F = FOAM;
   auto& B = BLOCKSTATE;
-  const double krg = B.RELPRM(i, 3), mu = B.VISCPH(i, 3);
+  const double mu = B.VISCPH(i, 3);
   const double lw = B.RELPRM(i, 1) / B.VISCPH(i, 1);
-  const double lg = krg / mu;
-  double lf = lg, m = lg, mu_new = mu;
-  if (krg > 0.0 && F.FOAMRF(i) != 0.0) {
-    lf = (lg + lw) / F.FOAMRF(i) - lw;
-    if (F.RMOBMI > lf) {
-      m = F.RMOBMI, mu_new = krg / F.RMOBMI;
-    } else if (lg > lf) {
-      m = lf, mu_new = krg / lf;
-    }
-  } else if (krg <= 0.0) {
-    // No gas mobility to reduce: the viscosity stays (it must not become 0) and the mobility is 0.
-    m = 0.0;
-  }
   // A foam block restarted from a store without its factors meets FOAMRF 0: factor 1 this step.
-  B.VISCPH(i, 3) = mu_new;
-  F.FOAMWK1(i) = m;
-  F.FOAMRF(i) = mu_new / mu;
+  const TableFoamMobility foam = table_foam_mobility(B.RELPRM(i, 3), mu, lw, F.FOAMRF(i));
+  F.table_factor(i) = F.FOAMRF(i);
+  F.gas_visc_base(i) = mu;
+  B.VISCPH(i, 3) = foam.mu;
+  F.FOAMWK1(i) = foam.m;
+  F.FOAMRF(i) = foam.mu / mu;
   write_fmt(SOL_UNIT,
             "2X 'BLOCK #' I3 2X 'EFF. RESISTANCE FACTOR = ' F9.2 ' TOTAL REL. MOBILITY = ' F7.4 ' RMOB1 = ' "
             "F7.4 ' RMOB3 = ' F7.4",
-            i, F.FOAMRF(i), lf, lw, m);
+            i, F.FOAMRF(i), foam.lf, lw, foam.m);
 }
 
 }  // namespace
+
+TableFoamMobility table_foam_mobility(double krg, double mu, double lw, double factor) {
+  const double RMOBMI = FOAM.RMOBMI;
+  const double lg = krg / mu;
+  TableFoamMobility foam{lg, lg, mu};
+  if (krg > 0.0 && factor != 0.0) {
+    foam.lf = (lg + lw) / factor - lw;
+    if (RMOBMI > foam.lf) {
+      foam.m = RMOBMI, foam.mu = krg / RMOBMI;
+    } else if (lg > foam.lf) {
+      foam.m = foam.lf, foam.mu = krg / foam.lf;
+    }
+  } else if (krg <= 0.0) {
+    // No gas mobility to reduce: the viscosity stays (it must not become 0) and the mobility is 0.
+    foam.m = 0.0;
+  }
+  return foam;
+}
 
 void FOAM_TABLE_MODEL() {
   auto& F = FOAM;
@@ -148,6 +158,7 @@ void FOAM_TABLE_MODEL() {
   FOAM_VELOCITIES();
   FOAM_EXIST();
 
+  for (int i = 1; i <= NB; ++i) F.gas_visc_base(i) = 0.0;
   if (F.IFOAMX == 1) {
     write_fmt(SOL_UNIT, "2X 'FOAM EXISTS AT TIME =' F10.5", RUNCONTROL.TIME);
     for (int i = 1; i <= NB; ++i) {

@@ -29,5 +29,12 @@ void FOAM_MRF_MODEL();
 void FOAM_POPBAL();
 /// Gas-foam viscosity after a restart.
 void FOAM_VISC_RESTART();
+/// The gas relative permeability of block i as the flow reads it beside the gas viscosity VISCPH(i,3)
+/// the step's foam model left, at the saturations S and the relative permeabilities kr (phases 1..NP,
+/// before foam) of an evaluation of the relative-permeability model, RPEXP as that evaluation left it:
+/// the run's foam model (IFOAM 1, 2, 3) applied with the step's velocities, surfactant, foam flags,
+/// factors, texture and viscosities held, its gas mobility times VISCPH(i,3). Without foam, and in a
+/// block whose gas viscosity the step's table or population-balance foam left alone, kr[2].
+double foam_gas_relperm(int i, const double* S, const double* kr);
 
 }  // namespace mrx

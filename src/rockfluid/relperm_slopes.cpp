@@ -1,6 +1,7 @@
 // Slopes of the relative permeabilities in closed form, for the stability limit of the explicit
 // composition step: dRELPRM(i,p)/dS along a direction in which one phase q gains the saturation that
-// the block's reference phase r gives up, for the models whose curves are power laws of normalized
+// the block's reference phase r gives up; and along any direction of the saturations, for the answer
+// of the well terms to the block pressure. For the models whose curves are power laws of normalized
 // saturations with parameters that do not follow the flow: model 1 (Corey curves with the
 // saturation-weighted middle phase), model 2 without hysteresis (Stone II oil) and models 1 and 2 of
 // the element grids, all without capillary-number dependence.
@@ -95,11 +96,19 @@ inline Sloped final_limits(Sloped kr, double S) {
   return kr;
 }
 
-/// The saturations of block i along the direction: phase q gains what phase r gives up.
+/// The saturations of block i along a direction: phase p changes at the rate d[p - 1] (phases 1 to 4).
 struct Direction {
-  int i, q, r;
-  Sloped sat(int p) const { return {BLOCKSTATE.SAT(i, p), p == q ? 1.0 : p == r ? -1.0 : 0.0}; }
+  int i;
+  double d[4];
+  Sloped sat(int p) const { return {BLOCKSTATE.SAT(i, p), d[p - 1]}; }
 };
+
+/// The direction in which phase q of block i gains what phase r gives up.
+inline Direction exchange(int i, int q, int r) {
+  Direction dir{i, {}};
+  for (int p = 1; p <= 4; ++p) dir.d[p - 1] = p == q ? 1.0 : p == r ? -1.0 : 0.0;
+  return dir;
+}
 
 /// The low-number residual of phase p of block i against water or its only neighbour (slot 1) or
 /// against the third phase of the state (slot 2); phase 4 is slot NP.
@@ -311,10 +320,23 @@ void closed_form_slopes(SlopeForm form, int i, int r) {
   for (int q = 1; q <= NP; ++q) {
     if (r == 0 || q == r || !is_set(IPHASE(i, q))) continue;
     Sloped kr[4];
-    if (!block_slopes(form, Direction{i, q, r}, code, kr)) continue;
+    if (!block_slopes(form, exchange(i, q, r), code, kr)) continue;
     for (int p = 1; p <= std::min(NP, 4); ++p)
       if (is_set(IPHASE(i, p))) kr_slope(i, p, q) = final_limits(kr[p - 1], SAT(i, p)).d;
   }
+}
+
+bool closed_form_slope_along(SlopeForm form, int i, const double* u, double* dkr) {
+  const auto& SAT = BLOCKSTATE.SAT;
+  const auto& IPHASE = BLOCKSTATE.IPHASE;
+  const int NP = std::min(COMPONENTS.NP, 4), code = BLOCKSTATE.IPHIND(i);
+  Direction dir{i, {}};
+  for (int p = 1; p <= NP; ++p) dir.d[p - 1] = u[p - 1];
+  Sloped kr[4];
+  if (!block_slopes(form, dir, code, kr)) return false;
+  for (int p = 1; p <= NP; ++p)
+    dkr[p - 1] = is_set(IPHASE(i, p)) ? final_limits(kr[p - 1], SAT(i, p)).d : 0.0;
+  return true;
 }
 
 }  // namespace mrx

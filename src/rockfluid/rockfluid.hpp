@@ -44,6 +44,12 @@ bool closed_form_covers(SlopeForm form, int code);
 /// the saturations, parameters and relative permeabilities the model's last call left. The other
 /// entries of the block are left as they are (the caller clears them).
 void closed_form_slopes(SlopeForm form, int i, int r);
+/// The rates of change dkr[p - 1] of RELPRM(i,p) of block i in closed form as its saturations move along
+/// u (phase p at the rate u[p - 1], the entries summing to 0; a unit vector, so that the secant at the
+/// lower end of a root curve spans one probe step along it), for the phases 1..NP (0 for an absent
+/// phase), at the values the model's last call left; false when the form does not cover the block's
+/// phase state (nothing written).
+bool closed_form_slope_along(SlopeForm form, int i, const double* u, double* dkr);
 
 /// Interfacial tensions of the phase pairs (IFTPH), then with ICAP = 1 the capillary numbers (CAPNUM,
 /// TRAPNUM) and with ICAP = 2 the trapping numbers (TRAPNUM), on the Cartesian grid types. Reads the

@@ -118,21 +118,10 @@ double produced_volume(int b, Rate R) {
 
 void completions(Array<double, 1>& out) {
   const auto& W = WELLS;
-  const int IGEOM = GRID.IGEOM;
-  for (int w = 1; w <= W.NW; ++w) {
-    auto add = [&](int q, int b) {
+  for (int w = 1; w <= W.NW; ++w)
+    for_each_grid_completion(w, [&](int q, int b) {
       if (b > 0) out(b) += produced_volume(b, [&](int k) { return W.WCOMPF(w, q, k); });
-    };
-    if (IGEOM == 20) {
-      add(1, W.IWCBLK(1, w));
-    } else if (IGEOM == 30) {
-      for (int q = 1; q <= W.LZLAST(w); ++q) add(q, W.IWCBLK(q, w));
-    } else if (IGEOM == 50) {
-      for (int q = W.LZFIRST(w); q <= W.LZLAST(w); ++q) add(q, W.IWCBLK(q, w));
-    } else {
-      for_each_completion(w, add);
-    }
-  }
+    });
 }
 
 }  // namespace
