@@ -42,6 +42,45 @@ void split_two_phases(double A, double K, int unit, double Sa, double So, double
 
 }  // namespace
 
+double tracer_pore_share(int t) {
+  const auto& P = POLYMER;
+  return (P.IFPLYT == 1 && P.NPOLYT > 0 && t == P.NPOLYT) ? 1.0 / P.EPRPLY : 1.0;
+}
+
+const Array<double, 2>& tracer_saturations(int t) {
+  return TRACERS.ICAPFL(t) >= 1 ? TRACERS.SATFLOW : BLOCKSTATE.SAT;
+}
+
+TracerSplit tracer_split(int n, int t, double A, const Array<double, 2>& S) {
+  const auto& T = TRACERS;
+  const auto& B = BLOCKSTATE;
+  const int NP = COMPONENTS.NP;
+  const int type = T.ITYPET(t), unit = T.IUNIT(t), ipgt = T.IPGT(t);
+  const double K = T.RKT(t);
+  TracerSplit c;
+  if (type == 3 && ipgt != 0 && ipgt != 1) return c;
+  // The tracer's own phase a and its partner, the oil.
+  const int a = type == 3 ? 3 : 1, o = 2;
+  const bool pa = a <= NP && present(n, a), po = o <= NP && present(n, o);
+  const double ra = pa ? B.DENMAS(n, a) : 0.0, Sa = pa ? S(n, a) : 0.0;
+  const double ro = po ? B.DENMAS(n, o) : 0.0, So = po ? S(n, o) : 0.0;
+  double Ca = 0.0, Co = 0.0;
+  if (type == 2 && K == 0.0 && po) {
+    // An oil tracer that does not partition stays whole in the oil.
+    Co = A / (ro * So);
+  } else if (type == 3 && ipgt == 1 && pa && po) {
+    const double Kv = K / B.PRES(n) + T.BI(t);
+    const double q = B.DENM(n, o) * ra / (Kv * B.DENM(n, a));
+    Ca = A / (ra * Sa + So * q);
+    Co = Ca * q / ro;
+  } else {
+    split_two_phases(A, K, unit, Sa, So, ra, ro, pa, po, Ca, Co);
+  }
+  if (pa) c.a = a, c.Ca = Ca;
+  if (po) c.o = o, c.Co = Co;
+  return c;
+}
+
 void tracer_adsorption() {
   auto& T = TRACERS;
   const auto& B = BLOCKSTATE;
@@ -97,18 +136,10 @@ void tracer_adsorption() {
   }
 }
 
-void tracer_phase_concentrations() {
+void tracer_flowing_saturations() {
   auto& T = TRACERS;
   const auto& B = BLOCKSTATE;
-  const auto& P = POLYMER;
-  const int NB = GRID.NB, NP = COMPONENTS.NP, NCTR = T.NCTR;
-  const double DT = RUNCONTROL.DT;
-
-  // Mobile amount per unit fluid volume.
-  for (int t = 1; t <= NCTR; ++t) {
-    const double r = (P.IFPLYT == 1 && P.NPOLYT > 0 && t == P.NPOLYT) ? 1.0 / P.EPRPLY : 1.0;
-    for (int n = 1; n <= NB; ++n) T.TRVOL(n, t) = T.TRTOT(n, t) / B.VT(n) * r;
-  }
+  const int NB = GRID.NB, NP = COMPONENTS.NP;
 
   // Shares of the phases in the summed magnitudes of the block's three + face fluxes; a block without
   // flux takes the shares of the block before it, the first block shares of 0.
@@ -124,6 +155,27 @@ void tracer_phase_concentrations() {
       T.VELSHR(n, p) = sum > 0.0 ? T.VELSHR(n, p) / sum : (n > 1 ? T.VELSHR(n - 1, p) : 0.0);
   }
 
+  // Flowing saturations: the flowing fraction FFL + share (FFH - FFL) of each saturation.
+  for (int p = 1; p <= NP; ++p)
+    for (int n = 1; n <= NB; ++n) {
+      const double s = B.SAT(n, p);
+      const double stagnant = ((1.0 - T.VELSHR(n, p)) * T.FFDIF(p) + 1.0 - T.FFH(p)) * s;
+      T.SATFLOW(n, p) = s - stagnant;
+    }
+}
+
+void tracer_phase_concentrations(double DT) {
+  auto& T = TRACERS;
+  const auto& B = BLOCKSTATE;
+  const int NB = GRID.NB, NP = COMPONENTS.NP, NCTR = T.NCTR;
+
+  // Mobile amount per unit fluid volume.
+  for (int t = 1; t <= NCTR; ++t) {
+    const double r = tracer_pore_share(t);
+    for (int n = 1; n <= NB; ++n) T.TRVOL(n, t) = T.TRTOT(n, t) / B.VT(n) * r;
+  }
+  tracer_flowing_saturations();
+
   // Exchange with the stagnant region, from an empty region each step and from the previous
   // concentrations; it never takes the mobile amount below 0.
   for (int t = 1; t <= NCTR; ++t) {
@@ -137,44 +189,16 @@ void tracer_phase_concentrations() {
     }
   }
 
-  // Flowing saturations: the flowing fraction FFL + share (FFH - FFL) of each saturation.
-  for (int p = 1; p <= NP; ++p)
-    for (int n = 1; n <= NB; ++n) {
-      const double s = B.SAT(n, p);
-      const double stagnant = ((1.0 - T.VELSHR(n, p)) * T.FFDIF(p) + 1.0 - T.FFH(p)) * s;
-      T.SATFLOW(n, p) = s - stagnant;
-    }
-
   for (int t = 1; t <= NCTR; ++t)
     for (int p = 1; p <= NP; ++p)
       for (int n = 1; n <= NB; ++n) T.TRCONC2(n, p, t) = 0.0;
 
   for (int t = 1; t <= NCTR; ++t) {
-    const auto& S = T.ICAPFL(t) >= 1 ? T.SATFLOW : B.SAT;
-    const int type = T.ITYPET(t), unit = T.IUNIT(t), ipgt = T.IPGT(t);
-    const double K = T.RKT(t);
-    if (type == 3 && ipgt != 0 && ipgt != 1) continue;
-    // The tracer's own phase a and its partner, the oil.
-    const int a = type == 3 ? 3 : 1, o = 2;
+    const auto& S = tracer_saturations(t);
     for (int n = 1; n <= NB; ++n) {
-      const double A = T.TRVOL(n, t);
-      const bool pa = a <= NP && present(n, a), po = o <= NP && present(n, o);
-      const double ra = pa ? B.DENMAS(n, a) : 0.0, Sa = pa ? S(n, a) : 0.0;
-      const double ro = po ? B.DENMAS(n, o) : 0.0, So = po ? S(n, o) : 0.0;
-      double Ca = 0.0, Co = 0.0;
-      if (type == 2 && K == 0.0 && po) {
-        // An oil tracer that does not partition stays whole in the oil.
-        Co = A / (ro * So);
-      } else if (type == 3 && ipgt == 1 && pa && po) {
-        const double Kv = K / B.PRES(n) + T.BI(t);
-        const double q = B.DENM(n, o) * ra / (Kv * B.DENM(n, a));
-        Ca = A / (ra * Sa + So * q);
-        Co = Ca * q / ro;
-      } else {
-        split_two_phases(A, K, unit, Sa, So, ra, ro, pa, po, Ca, Co);
-      }
-      if (pa) T.TRCONC2(n, a, t) = Ca;
-      if (po) T.TRCONC2(n, o, t) = Co;
+      const TracerSplit c = tracer_split(n, t, T.TRVOL(n, t), S);
+      if (c.a > 0) T.TRCONC2(n, c.a, t) = c.Ca;
+      if (c.o > 0) T.TRCONC2(n, c.o, t) = c.Co;
     }
   }
 }

@@ -190,8 +190,8 @@ TEST_F(TracerStep, DecayTheAmountClampAndTheAmountInPlace) {
   T.TRDECAY(1) = 1.0;
   for (int t = 1; t <= 3; ++t) T.TRTOT(1, t) = 4.0, T.TRTOT(2, t) = 2.0, T.TRTOT(3, t) = 0.0;
   tracer_clear_workspace();
-  tracer_decay();
-  tracer_update_amounts();
+  tracer_decay(RUNCONTROL.DT);
+  tracer_update_amounts(RUNCONTROL.DT);
   tracer_amount_in_place();
   EXPECT_DOUBLE_EQ(T.TRTOT(1, 1), 4.0 * 0.8);
   EXPECT_DOUBLE_EQ(T.TRTOT(2, 1), 2.0 * 0.8);
@@ -228,7 +228,7 @@ TEST_F(TracerStep, PhasePartitioningConservesTheAmountWithItsRatio) {
     B.VT(1) = 10.0;
     T.ITYPET(1) = c.ITYPET, T.IUNIT(1) = c.IUNIT, T.IPGT(1) = c.IPGT, T.RKT(1) = c.RKT, T.BI(1) = 0.1;
     T.TRTOT(1, 1) = 3.0;
-    tracer_phase_concentrations();
+    tracer_phase_concentrations(RUNCONTROL.DT);
     const int a = c.ITYPET == 3 ? 3 : 1;
     const double Ca = T.TRCONC2(1, a, 1), Co = T.TRCONC2(1, 2, 1);
     const double amount = 10.0 * (B.SAT(1, a) * B.DENMAS(1, a) * Ca + 0.3 * 50.0 * Co);
@@ -269,7 +269,7 @@ TEST_F(TracerStep, PartitioningSpecialBlocksPolymerAndCapacitance) {
   for (int n = 1; n <= 3; ++n) B.NPHBLK(n) = 2, T.TRCONC2(n, 1, 3) = 0.01;
   T.TRTOT(2, 3) = 0.1;  // the exchange 0.1 0.5 62.4 0.01 = 0.0312 per ft3 is below this only here
   T.TRTOT(1, 3) = 0.02;
-  tracer_phase_concentrations();
+  tracer_phase_concentrations(RUNCONTROL.DT);
 
   const double both = 2.0 / (62.4 * 0.6 + 50.0 * 0.4);
   EXPECT_NEAR(T.TRCONC2(1, 1, 1), both, 1e-15);
@@ -372,7 +372,7 @@ TEST_F(TracerStep, WellTermsAndBalances) {
   EXPECT_NEAR(T.TRCPL2(2, 1, 1), ro, 1e-15);
   EXPECT_NEAR(T.TRWELL(2, 1), rw + ro, 1e-15);
   EXPECT_NEAR(T.DTRTOT(4, 1), rw + ro, 1e-15);
-  tracer_well_balances();
+  tracer_well_balances(RUNCONTROL.DT);
   EXPECT_DOUBLE_EQ(T.TRCUMI(1), 6.0);
   EXPECT_NEAR(T.TRCUMP(1), -2.0 * (rw + ro), 1e-14);
   EXPECT_NEAR(T.TRNETP(1), -6.0 - 2.0 * (rw + ro), 1e-14);
@@ -394,7 +394,7 @@ TEST_F(TracerStep, WellTermsAndBalances) {
   const double cumi = T.TRCUMI(1), cump = T.TRCUMP(1);
   tracer_clear_workspace();
   tracer_well_terms();
-  tracer_well_balances();
+  tracer_well_balances(RUNCONTROL.DT);
   for (int n = 1; n <= 4; ++n) EXPECT_EQ(T.DTRTOT(n, 1), 0.0);
   EXPECT_EQ(T.TRCUMI(1), cumi);
   EXPECT_EQ(T.TRCUMP(1), cump);
@@ -490,7 +490,7 @@ TEST_F(TracerStep, WholeStepBalance) {
   COMPONENTS.NC = 1, COMPONENTS.NC1 = 2, COMPONENTS.CMW(1) = 100.0, ROCKFLUID.MW = 18.0;
   W.WCOMPF(2, 1, 1) = W.WCOMPF(2, 2, 1) = -0.05, W.WCOMPF(2, 1, 2) = W.WCOMPF(2, 2, 2) = -0.2;
   // Consistent starting concentrations and the initial amounts.
-  tracer_phase_concentrations();
+  tracer_phase_concentrations(RUNCONTROL.DT);
   for (int t = 1; t <= 2; ++t) {
     double s = 0.0;
     for (int n = 1; n <= G.NB; ++n) s += T.TRTOT(n, t);
@@ -547,7 +547,7 @@ TEST(TracerMoments, RetardationOfPartitioningAndAdsorbingTracers) {
   }
   T.RKT(2) = T.RKT(3) = 0.5;
   T.A1ADT(4) = 0.5;
-  tracer_phase_concentrations();
+  tracer_phase_concentrations(RUNCONTROL.DT);
   auto mean = [&](int t) {
     double m0 = 0.0, m1 = 0.0;
     for (int n = 1; n <= 40; ++n) {

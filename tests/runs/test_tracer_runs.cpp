@@ -272,8 +272,8 @@ TEST(RunTracers, EffluentMomentsOfConservativePartitioningAndAdsorbingTracers) {
 // that decays and adsorbs, dispersion; the second deck with the polymer option on. Both run to their
 // end and their tracer balances close at both table times; nothing is injected, so the error printed
 // is the bare amount. With the polymer on, its tracer sees EPRPLY = 0.001 of the pore space and moves
-// a thousand times faster than the water, past what one explicit step can carry: the amount clamp
-// acts, only ever adds tracer, and the error printed is what the printed columns show was added.
+// a thousand times faster than the water, past what one explicit step can carry: those steps go in
+// substeps (the console counts them), the amount clamp never acts and its balance closes as well.
 TEST(RunTracers, ProcessDecksRunToTheirEndWithClosedTracerBalances) {
   for (const char* deck : {"tracers", "polymer"}) {
     SCOPED_TRACE(deck);
@@ -283,6 +283,7 @@ TEST(RunTracers, ProcessDecksRunToTheirEndWithClosedTracerBalances) {
     const RunResult r = run_mrx(dir.path);
     ASSERT_EQ(r.exit_code, 0) << r.console;
     EXPECT_NE(r.console.find(" *** END OF SIMULATION 1 ***"), std::string::npos) << r.console;
+    EXPECT_EQ(r.console.find(" TRACER-SUBSTEPPED STEPS  = ") != std::string::npos, polymer) << r.console;
     const auto tables = read_tracer_balances(dir / "TEST.TAB");
     ASSERT_EQ(tables.size(), 2u);  // at 10 and 20.5 days
     for (std::size_t t = 0; t < 2; ++t) {
@@ -299,11 +300,6 @@ TEST(RunTracers, ProcessDecksRunToTheirEndWithClosedTracerBalances) {
         }
         const double residual = b.in_place - b.original + b.produced;
         const double rounding = 5e-7 * (b.in_place + b.original + b.produced);
-        if (polymer && k == 2) {
-          EXPECT_GT(b.percent_error, 0.0);
-          EXPECT_NEAR(residual, b.percent_error, rounding + 5e-3 * b.percent_error);
-          continue;
-        }
         EXPECT_LE(std::abs(b.percent_error), 1e-10 * b.original);
         if (k == 3)  // the surfactant decays: the printed columns miss what decayed
           EXPECT_LT(residual, -rounding);
