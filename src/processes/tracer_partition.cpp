@@ -1,6 +1,14 @@
 // The tracer's exchange with the rock and between the phases: the salinity-dependent Langmuir
 // adsorption of the adsorbing tracers, then the division of each block's fluid amount over the phases
 // that carry the tracer, with the stagnant-region exchange of the capacitance tracers.
+//
+// The adsorbed amount is in equilibrium with the fluid amount the block holds after the step: the
+// block's whole amount (fluid and adsorbed) divides between the two so that the adsorbed part is the
+// isotherm's value at the fluid part's own concentration. An equilibrium formed from the
+// concentrations before the step would give the fluid every tracer that flows in and take the
+// adsorbed share back only at the next step: the fluid concentration would swing about its
+// equilibrium by the factor a (the isotherm's slope) at every step, whatever its length, and beyond
+// it for a at 1 or above.
 #include <algorithm>
 #include <cmath>
 
@@ -38,6 +46,18 @@ void split_two_phases(double A, double K, int unit, double Sa, double So, double
   } else if (po) {
     Co = A / (ro * So);
   }
+}
+
+/// The fluid amount F of a block that holds `total` of a tracer in fluid and rock, in equilibrium with
+/// the Langmuir isotherm ads = alpha F / (1 + beta F): the root in 0..total of
+///     beta F^2 + b F - total = 0,   b = 1 + alpha - beta total,
+/// in the form that subtracts nothing: 2 total / (b + sqrt(b^2 + 4 beta total)) for b >= 0 (which holds
+/// at beta = 0, F = total / (1 + alpha)), (sqrt(b^2 + 4 beta total) - b) / (2 beta) for b < 0.
+double equilibrium_fluid_amount(double total, double alpha, double beta) {
+  if (!(total > 0.0)) return 0.0;
+  const double b = 1.0 + alpha - beta * total;
+  const double root = std::sqrt(b * b + 4.0 * beta * total);
+  return b >= 0.0 ? 2.0 * total / (b + root) : (root - b) / (2.0 * beta);
 }
 
 }  // namespace
@@ -105,33 +125,46 @@ void tracer_adsorption() {
   }
   const double floor = std::max(T.CSE1, 0.0);
   for (int n = 1; n <= NB; ++n) Cse(n) = std::max(Cse(n), floor);
+  // The saturations a capacitance tracer divides over.
+  tracer_flowing_saturations();
 
   for (int t = 1; t <= NCTR; ++t) {
     if (!(T.A1ADT(t) > 0.0 || T.A2ADT(t) > 0.0)) continue;
-    TRACER_UNIT_FACTORS(t, phase, Cmax);
     // The tracer adsorbs from the phase that carries it.
     const int c = tracer_phase(T.ITYPET(t));
     const double A1 = T.A1ADT(t), A2 = T.A2ADT(t), BADT = T.BADT(t);
     const double scale = (P.IFPLYT == 1 && t == P.NPOLYT) ? P.EPRPLY : 1.0;
-    const int IADIRV = T.IADIRV(t);
-    const auto sat = column(B.SAT, c);
-    const auto rho = column(B.DENMAS, c);
-    const auto conc = column(T.TRCONC2, c, t);
+    const double share = tracer_pore_share(t);
+    const int IADIRV = T.IADIRV(t), unit = T.IUNIT(t);
+    const auto& S = tracer_saturations(t);
     const auto amount = column(T.TRTOT, t);
     const auto ads = column(T.TRADS, t);
     const auto coef = column(T.TRADSAL, t);
     for (int n = 1; n <= NB; ++n) {
       const double a = A1 + A2 * Cse(n);
-      double eq = scale * a * sat(n) * rho(n) * conc(n) * B.VT(n) / (1.0 + BADT * Cmax(n));
+      // The concentrations of one unit of the block's fluid amount: in the carrying phase, and the
+      // largest display concentration over the phases.
+      const TracerSplit k = B.VT(n) > 0.0 ? tracer_split(n, t, share / B.VT(n), S) : TracerSplit{};
+      const double kc = c == k.a ? k.Ca : c == k.o ? k.Co : 0.0;
+      double kmax = 0.0;
+      if (k.a > 0 && B.DENMAS(n, k.a) > 0.0) kmax = tracer_display_factor(unit, B.DENMAS(n, k.a)) * k.Ca;
+      if (k.o > 0 && B.DENMAS(n, k.o) > 0.0)
+        kmax = std::max(kmax, tracer_display_factor(unit, B.DENMAS(n, k.o)) * k.Co);
+      const double alpha = std::max(0.0, scale * a * B.SAT(n, c) * B.DENMAS(n, c) * kc * B.VT(n));
+      const double beta = BADT * kmax;
+      const double total = amount(n) + ads(n);
+      const double eq = total - equilibrium_fluid_amount(total, alpha, beta);
+      // The adsorbed amount that stays whatever the equilibrium: all of it (irreversible), or its
+      // share of a coefficient that fell (reversible with the salinity only).
+      double kept = 0.0;
       if (IADIRV == 1) {
-        eq = std::max(eq, ads(n));
+        kept = ads(n);
       } else if (IADIRV == 2 && coef(n) > EPS10) {
-        eq = std::max(eq, std::min(ads(n), a * ads(n) / coef(n)));
+        kept = std::min(ads(n), a * ads(n) / coef(n));
       }
       coef(n) = a;
-      const double total = amount(n) + ads(n);
-      ads(n) = std::min(total, eq);
-      amount(n) = total > eq ? total - eq : 0.0;
+      ads(n) = std::max(eq, kept);
+      amount(n) = total - ads(n);
     }
   }
 }
