@@ -445,6 +445,70 @@ TEST_F(TracerStep, DispersionAcrossAFace) {
   EXPECT_EQ(T.DTRTOT(2, 3), 0.0);
 }
 
+// The throughput, the rate at which a block passes on its own tracer, on two blocks along x: water
+// flows from block 1 into block 2 at q = 0.3 ft3/day past immobile oil (Sw 0.6, So 0.4, rho_w 62.4,
+// rho_o 50, 1 ft3 blocks). Block 1 passes the share q rho_w C_w of its amount VT (rho_w Sw C_w + rho_o
+// So C_o) per day, the split setting C_o / C_w; dispersion and a producer draw on it too. The step goes
+// in the fewest equal substeps that keep each within one pass.
+TEST_F(TracerStep, ThroughputOfEachKindOfTracerAndTheSubsteps) {
+  const double q = 0.3, Sw = 0.6, So = 0.4, rw = 62.4, ro = 50.0;
+  struct Case {
+    const char* name;
+    void (*set)();
+    double expect;  // [1/day]
+  };
+  const Case cases[] = {
+      {"passive", [] {}, q / Sw},
+      {"partitioning by mass", [] { TRACERS.RKT(1) = 2.0; }, q * rw / (rw * Sw + 2.0 * ro * So)},
+      {"partitioning by volume", [] { TRACERS.RKT(1) = 2.0, TRACERS.IUNIT(1) = 2; }, q / (Sw + 2.0 * So)},
+      {"capacitance, half the water flowing",
+       [] { TRACERS.ICAPFL(1) = 1, TRACERS.FFL(1) = TRACERS.FFH(1) = 0.5; }, q / (0.5 * Sw)},
+      {"polymer in a quarter of the pore space",
+       [] { POLYMER.IFPLYT = 1, POLYMER.NPOLYT = 1, POLYMER.EPRPLY = 0.25; }, q / (0.25 * Sw)},
+      {"oil tracer in the immobile oil", [] { TRACERS.ITYPET(1) = 2; }, 0.0},
+      // diffusion D phi Sw rho_w 2 / (dx1 + dx2) times the face area, on both blocks
+      {"diffusion",
+       [] {
+         DISPERSION.MDISP = 1, AQUEOUS.IFOSW = 1, TRACERS.DIFFT(1, 1) = 0.5;
+         BLOCKSTATE.PORP(1) = BLOCKSTATE.PORP(2) = 0.2;
+       },
+       (q * rw + 0.5 * 0.2 * Sw * rw) / (rw * Sw)},
+      // a producer in block 2 at 100 psi of drawdown, WI 0.01, krw 0.3, 0.5 cp: 0.01 x 100 x 0.3 / 0.5
+      // ft3 of water a day
+      {"producer",
+       [] {
+         auto& W = WELLS;
+         W.NW = 1, W.IWTYPE(1) = -2, W.IDIR(1) = 3, W.LX(1) = 2, W.LY(1) = 1, W.LZFIRST(1) = W.LZLAST(1) = 1;
+         W.IWCBLK(1, 1) = 2, W.WI(1, 1) = 0.01, W.PWCL(1, 1) = 900.0;
+         BLOCKSTATE.PRES(2) = 1000.0;
+         BLOCKSTATE.RELPRM(2, 1) = 0.3, BLOCKSTATE.VISCPH(2, 1) = 0.5, BLOCKSTATE.VISCPH(2, 2) = 1.0;
+       },
+       0.01 * 100.0 * 0.3 / 0.5 / Sw},
+  };
+  const auto passive = [q] {
+    grid(2, 1, 1);
+    auto& T = TRACERS;
+    T.ITYPET(1) = 1, T.IUNIT(1) = 1, T.RKT(1) = 0.0, T.ICAPFL(1) = 0, T.DIFFT(1, 1) = 0.0;
+    for (int p = 1; p <= 3; ++p) T.FFL(p) = T.FFH(p) = 1.0, T.FFDIF(p) = 0.0;
+    POLYMER.IFPLYT = 0, DISPERSION.MDISP = 0, WELLS.NW = 0;
+    BLOCKSTATE.PVEL3(1, 1) = q;
+    upstream_from_fluxes();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    passive();
+    c.set();
+    EXPECT_NEAR(tracer_throughput(), c.expect, 1e-14);
+  }
+  // Steps of 0.5, 0.99 and 3.6 passes of the passive tracer's block 1: the first two in one piece, the
+  // third in four.
+  passive();
+  RUNCONTROL.stable_bound = 1.0;
+  const double passes[3] = {0.5, 0.99, 3.6};
+  const int substeps[3] = {1, 1, 4};
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(tracer_substeps(passes[k] * Sw / q), substeps[k]) << passes[k];
+}
+
 // A whole step, repeated, on a 3 x 2 x 2 grid of unequal block sizes with injection, production,
 // decay, adsorption, capacitance and dispersion with cross terms: the tracer is neither made nor lost,
 // so net production + in place + decayed - initial stays 0 to round-off of the injected amount.
