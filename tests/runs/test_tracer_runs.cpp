@@ -371,11 +371,12 @@ constexpr double K_PARTITION = 2.0, LAMBDA = 0.01, C_INJECTED = 100.0;  // by ma
 
 // The tracer deck of 100 blocks (water into a volatile oil at Sw 0.8, the oil at its residual, three
 // water tracers at 100 ppm) at DTMAX 2, where the water passes a block 3.6 times a step, and with
-// mobile oil at Sw 0.5. Against the closed forms from the deck's records:
-// - the passive tracer arrives on average after the water's residence time tau = PV Sw / q_w, the
-//   partitioning tracer R = 1 + K So rho_o / (Sw rho_w) times later, rho_o the oil's density at its
-//   initial state (its mass per pore volume does not change: it does not flow), and the decaying
-//   tracer leaves at C0 exp(-lambda tau);
+// mobile oil at Sw 0.5, and with the passive tracer adsorbing linearly (A1ADT a: its adsorbed amount
+// a times its amount in the water). Against the closed forms from the deck's records:
+// - the passive tracer arrives on average after the water's residence time tau = PV Sw / q_w (1 + a
+//   times that when it adsorbs), the partitioning tracer after R tau, R = 1 + K So rho_o / (Sw rho_w),
+//   rho_o the oil's density at its initial state (its mass per pore volume does not change: it does
+//   not flow), and the decaying tracer leaves at C0 exp(-lambda tau);
 // - once the passive and partitioning tracers have reached 99 ppm they stay within 99 to 101 ppm;
 // - with mobile oil no produced tracer goes above 101 ppm.
 // The arrival is the first moment of the produced concentration, sum over the history records of
@@ -385,13 +386,24 @@ TEST(RunTracers, WaterfloodTracersAtTheirStepLimitStayWithinTheInjectedConcentra
     const char* name;
     Edits edits;
     bool immobile_oil;
+    double A1ADT;  ///< the passive tracer's linear adsorption coefficient
+    double TM;     ///< [days]
   };
+  const Edits longer = {{"  150.0    0.1    2    0.0    0.0\n", "  250.0    0.1    2    0.0    0.0\n"},
+                        {"   150.0  1  1  0  0  0  0  1\n", "   250.0  1  1  0  0  0  0  1\n"}};
+  Edits adsorbing = longer;
+  adsorbing.push_back(
+      {"CC   A1ADT A2ADT BADT IADIRV: PER TRACER (NO ADSORPTION)\nCC\n   0.0  0.0  0.0  0\n",
+       "CC   A1ADT A2ADT BADT IADIRV: THE PASSIVE TRACER ADSORBS\nCC\n   1.5  0.0  0.0  0\n"});
   const Case cases[] = {
-      {"immobile oil at Sw 0.8", {}, true},
+      {"immobile oil at Sw 0.8", {}, true, 0.0, 150.0},
       {"mobile oil at Sw 0.5",
        {{"CC   INITIAL WATER SATURATION: 0.8, THE OIL AT ITS RESIDUAL 0.2\nCC\n   0.80\n",
          "CC   INITIAL WATER SATURATION\nCC\n   0.50\n"}},
-       false},
+       false,
+       0.0,
+       150.0},
+      {"immobile oil, the passive tracer adsorbing", adsorbing, true, 1.5, 250.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -402,7 +414,7 @@ TEST(RunTracers, WaterfloodTracersAtTheirStepLimitStayWithinTheInjectedConcentra
     EXPECT_NE(r.console.find(" TRACER-SUBSTEPPED STEPS  = "), std::string::npos) << r.console;
     const auto rows = read_history_table(dir / "TEST.HIS", " PRODUCED TRACER CONCENTRATION IN PHASE 1");
     ASSERT_GT(rows.size(), 50u);
-    EXPECT_NEAR(rows.back()[0], 150.0, 1e-6);
+    EXPECT_NEAR(rows.back()[0], c.TM, 1e-6);
     for (const auto& row : rows)
       for (std::size_t k = 2; k < 5; ++k) {
         EXPECT_GE(row[k], 0.0) << "day " << row[0];
@@ -422,8 +434,9 @@ TEST(RunTracers, WaterfloodTracersAtTheirStepLimitStayWithinTheInjectedConcentra
     const double Sw = 0.8, So = 0.2, tau = PORE_VOLUME * Sw / WATER_RATE;
     const double rho_o = peng_robinson_liquid_density(OIL, OIL_K, OIL_X, P_INITIAL, TEMPERATURE);
     const double R = 1.0 + K_PARTITION * So * rho_o / (Sw * RHO_W);
-    EXPECT_NEAR(arrival[0], tau, 0.01 * tau);
-    EXPECT_NEAR(arrival[1] / arrival[0], R, 0.02 * R);
+    const double R_passive = 1.0 + c.A1ADT;
+    EXPECT_NEAR(arrival[0], R_passive * tau, 0.01 * R_passive * tau);
+    EXPECT_NEAR(arrival[1] / tau, R, 0.02 * R);
     const double plateau = C_INJECTED * std::exp(-LAMBDA * tau);
     EXPECT_NEAR(rows.back()[4], plateau, 0.01 * plateau);
     for (int k = 0; k < 2; ++k) {
