@@ -86,13 +86,17 @@ void per_block(benchmark::State& st) {
       double(GRID.NB), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void BM_TracerStep(benchmark::State& st) {
-  tracer_cube(int(st.range(0)), int(st.range(1)), int(st.range(2)));
+void time_tracer_steps(benchmark::State& st) {
   for (auto _ : st) {
     TRACER_STEP();
     benchmark::DoNotOptimize(TRACERS.TRTOT.data());
   }
   per_block(st);
+}
+
+void BM_TracerStep(benchmark::State& st) {
+  tracer_cube(int(st.range(0)), int(st.range(1)), int(st.range(2)));
+  time_tracer_steps(st);
 }
 BENCHMARK(BM_TracerStep)
     ->ArgsProduct({{10, 20, 40}, {1, 3}, {0, 1}})
@@ -115,11 +119,7 @@ void BM_TracerStepInFourSubsteps(benchmark::State& st) {
   tracer_cube(int(st.range(0)), int(st.range(1)), int(st.range(2)));
   RUNCONTROL.stable_bound = 1.0;
   RUNCONTROL.DT = 3.6 / tracer_throughput();
-  for (auto _ : st) {
-    TRACER_STEP();
-    benchmark::DoNotOptimize(TRACERS.TRTOT.data());
-  }
-  per_block(st);
+  time_tracer_steps(st);
 }
 BENCHMARK(BM_TracerStepInFourSubsteps)
     ->ArgsProduct({{10, 20, 40}, {1, 3}, {0, 1}})

@@ -66,6 +66,24 @@ double l1_error(const std::vector<CompositionRow>& rows, std::size_t col, F f) {
   return sum / double(rows.size());
 }
 
+/// The centre of mass [ft] of the first tracer column of a profile.
+double slug_centre(const std::vector<CompositionRow>& p) {
+  double m0 = 0.0, m1 = 0.0;
+  for (const CompositionRow& row : p) {
+    m0 += row.z[0];
+    m1 += row.z[0] * L * row.position;
+  }
+  return m1 / m0;
+}
+
+/// The slug of C0 between 200 and 400 ft at the start, at x [ft] after t days of the water's velocity
+/// and the dispersion coefficient K [ft2/day]: C0 (erf((y - 200) / s) - erf((y - 400) / s)) / 2, y = x
+/// - V t, s = 2 sqrt(K t).
+double slug_solution(double x, double t, double K, double C0) {
+  const double s = 2.0 * std::sqrt(K * t), y = x - V_WATER * t;
+  return C0 / 2.0 * (std::erf((y - 200.0) / s) - std::erf((y - 400.0) / s));
+}
+
 /// Runs the line deck edited for n blocks in dir and returns its two tables of aqueous tracer
 /// concentrations; empty when the run fails or the report is short.
 std::vector<std::vector<CompositionRow>> run_aqueous_profiles(const std::filesystem::path& dir,
@@ -107,18 +125,8 @@ TEST(RunTracers, SlugFollowsTheAdvectionDispersionSolutionAndConvergesWithTheGri
       SCOPED_TRACE("profile at " + std::to_string(t) + " days");
       const std::vector<CompositionRow>& p = profiles[k];
       // The slug's centre of mass moves at the water's velocity.
-      double m0 = 0.0, m1 = 0.0;
-      for (const CompositionRow& row : p) {
-        m0 += row.z[0];
-        m1 += row.z[0] * L * row.position;
-      }
-      EXPECT_NEAR(m1 / m0, 300.0 + V_WATER * t, 0.005 * V_WATER * t);
-      const auto slug = [&](double spread) {
-        return [=](double x) {
-          const double s = 2.0 * std::sqrt(spread * t), y = x - V_WATER * t;
-          return C0 / 2.0 * (std::erf((y - 200.0) / s) - std::erf((y - 400.0) / s));
-        };
-      };
+      EXPECT_NEAR(slug_centre(p), 300.0 + V_WATER * t, 0.005 * V_WATER * t);
+      const auto slug = [&](double K) { return [=](double x) { return slug_solution(x, t, K, C0); }; };
       // On every grid the profile is the solution with the physical and the numerical spreading;
       // the numerical part falls with dx, so the profile converges to the physical solution.
       const double K = ALPHAL * V_WATER + V_WATER * dx * (1.0 - c) / 2.0;
@@ -288,14 +296,11 @@ TEST(RunTracers, SlugAtTwiceTheExplicitLimitFollowsItsClosedFormWithoutOvershoot
     const double t = DAYS[k];
     SCOPED_TRACE("profile at " + std::to_string(t) + " days");
     const std::vector<CompositionRow>& p = profiles[k];
-    double m0 = 0.0, m1 = 0.0;
     for (const CompositionRow& row : p) {
       EXPECT_GE(row.z[0], 0.0);
       EXPECT_LE(row.z[0], C0);
-      m0 += row.z[0];
-      m1 += row.z[0] * L * row.position;
     }
-    EXPECT_NEAR(m1 / m0, 300.0 + V_WATER * t, 0.005 * V_WATER * t);
+    EXPECT_NEAR(slug_centre(p), 300.0 + V_WATER * t, 0.005 * V_WATER * t);
     // The edges: where the profile crosses C0/2 going up and coming down.
     double rise = -1.0, fall = -1.0;
     for (std::size_t b = 1; b < p.size(); ++b) {
@@ -306,11 +311,8 @@ TEST(RunTracers, SlugAtTwiceTheExplicitLimitFollowsItsClosedFormWithoutOvershoot
     }
     EXPECT_NEAR(rise, 200.0 + V_WATER * t, dx);
     EXPECT_NEAR(fall, 400.0 + V_WATER * t, dx);
-    const double K = V_WATER * dx * (1.0 - c) / 2.0, spread = 2.0 * std::sqrt(K * t);
-    const double error = l1_error(p, 0, [&](double x) {
-      const double y = x - V_WATER * t;
-      return C0 / 2.0 * (std::erf((y - 200.0) / spread) - std::erf((y - 400.0) / spread));
-    });
+    const double K = V_WATER * dx * (1.0 - c) / 2.0;
+    const double error = l1_error(p, 0, [&](double x) { return slug_solution(x, t, K, C0); });
     EXPECT_LT(error, 0.01 * C0);
   }
   expect_closed_tracer_balance(dir.path, tr, 1e-9);
