@@ -1,6 +1,7 @@
 // The tracer step and the polymer solution properties on cubes of 10^3, 20^3 and 40^3 blocks: three
 // water tracers (the third adsorbing), first-order and third-order face values, without and with
-// dispersion, an injector and a producer completed in every layer.
+// dispersion, an injector and a producer completed in every layer; the throughput that sets the
+// substeps of a step, and a step carried in four substeps.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -9,6 +10,7 @@
 #include "data/groups.hpp"
 #include "data/ho_weights.hpp"
 #include "processes/processes.hpp"
+#include "processes/tracer_stages.hpp"
 
 namespace mrx {
 namespace {
@@ -84,15 +86,42 @@ void per_block(benchmark::State& st) {
       double(GRID.NB), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void BM_TracerStep(benchmark::State& st) {
-  tracer_cube(int(st.range(0)), int(st.range(1)), int(st.range(2)));
+void time_tracer_steps(benchmark::State& st) {
   for (auto _ : st) {
     TRACER_STEP();
     benchmark::DoNotOptimize(TRACERS.TRTOT.data());
   }
   per_block(st);
 }
+
+void BM_TracerStep(benchmark::State& st) {
+  tracer_cube(int(st.range(0)), int(st.range(1)), int(st.range(2)));
+  time_tracer_steps(st);
+}
 BENCHMARK(BM_TracerStep)
+    ->ArgsProduct({{10, 20, 40}, {1, 3}, {0, 1}})
+    ->ArgNames({"n", "IUPSTW", "MDISP"})
+    ->Unit(benchmark::kMillisecond);
+
+// The throughput that decides the substeps, on its own, and a step of 3.6 passes of the fastest block's
+// tracer, which goes in four substeps.
+void BM_TracerThroughput(benchmark::State& st) {
+  tracer_cube(int(st.range(0)), 1, int(st.range(1)));
+  for (auto _ : st) benchmark::DoNotOptimize(tracer_throughput());
+  per_block(st);
+}
+BENCHMARK(BM_TracerThroughput)
+    ->ArgsProduct({{10, 20, 40}, {0, 1}})
+    ->ArgNames({"n", "MDISP"})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_TracerStepInFourSubsteps(benchmark::State& st) {
+  tracer_cube(int(st.range(0)), int(st.range(1)), int(st.range(2)));
+  RUNCONTROL.stable_bound = 1.0;
+  RUNCONTROL.DT = 3.6 / tracer_throughput();
+  time_tracer_steps(st);
+}
+BENCHMARK(BM_TracerStepInFourSubsteps)
     ->ArgsProduct({{10, 20, 40}, {1, 3}, {0, 1}})
     ->ArgNames({"n", "IUPSTW", "MDISP"})
     ->Unit(benchmark::kMillisecond);

@@ -138,6 +138,10 @@ void alloc_tracers() {
 
   Array<double, 3>* const faces[] = {&T.TRFACEX, &T.TRFACEY, &T.TRFACEZ};
   for (Array<double, 3>* a : faces) a->allocate(S.NBM, S.NPM, S.NCMT);
+  T.phase_out.allocate(S.NBM, S.NPM);
+  T.tracer_phase_out.allocate(S.NBM, S.NPM);
+  T.rate_sum.allocate(S.NBM, S.NCMT);
+  T.well_rate_sum.allocate(S.NWM, S.NCMT, 4);
   T.TRVOL.allocate(S.NBM, S.NCMT);
   T.VELSHR.allocate(S.NBM, S.NPM);
   T.SATFLOW.allocate(S.NBM, S.NPM);

@@ -176,7 +176,6 @@ void alloc_scratch_and_packed_arrays() {
   F.IDNC.allocate(S.NCM, S.NCM);
   F.SOLSV.allocate(S.NBM, S.NC2M);
   F.ISGNPH.allocate(S.NBM);
-  B.dsat_dp.allocate(S.NBM, S.NPM);
   // Hand-over from the mole update to the non-iterative phase update.
   F.PMOLESO.allocate(S.NBM, S.NPM);
   F.DTNKSV.allocate(S.NBM, S.NCM1);

@@ -54,8 +54,13 @@ struct RunControlGroup {
   double dt_stable = 0.0;  ///< step at which the last step's flows reach stable_bound, 1e30 when nothing
                            ///< flows [days], (AUTO_DT, MAIN)
   int stable_limited_steps = 0;  ///< steps whose size the stability limit set below the other limits (MAIN)
-  int halved_steps = 0;          ///< failed steps taken again at half their size (MAIN)
-  bool step_redo_armed = false;  ///< a failure of the solve or of the component update will be redone: its
+  double dt_tracer = 0.0;  ///< the tracers' exhaustion limit DTMOLT of the last proposal [days] (AUTO_DT)
+  int tracer_limited_steps = 0;  ///< steps whose size the tracers' exhaustion limit set below the other
+                                 ///< limits (MAIN)
+  int halved_steps = 0;             ///< failed steps taken again at half their size (MAIN)
+  int tracer_substepped_steps = 0;  ///< steps whose tracer transport the throughput split into substeps
+                                    ///< (TRACER_STEP)
+  bool step_redo_armed = false;     ///< a failure of the solve or of the component update will be redone: its
                                  ///< checks throw StepFailed without a report (MAIN, PRES_SOLVE_CART, ZCOMP)
   // The state at the start of the step, each copy shaped as the array it saves once the grid is read
   // (control volumes or elements on the mesh grids); the aqueous copies only with oil dissolution or

@@ -97,9 +97,18 @@ struct TracersGroup {
                              ///< NCMT), set by TRACER_STEP
   Array<double, 2>
       TRVOL;  ///< mobile tracer amount per unit fluid volume [amount/ft3], (NBM, NCMT), set by TRACER_STEP
-  Array<double, 2> VELSHR;   ///< share of each phase in the summed face-flux magnitudes of the block [-],
-                             ///< (NBM, NPM), set by TRACER_STEP
-  Array<double, 2> SATFLOW;  ///< flowing part of each phase saturation [-], (NBM, NPM), set by TRACER_STEP
+  Array<double, 2> VELSHR;     ///< share of each phase in the summed face-flux magnitudes of the block [-],
+                               ///< (NBM, NPM), set by TRACER_STEP
+  Array<double, 2> SATFLOW;    ///< flowing part of each phase saturation [-], (NBM, NPM), set by TRACER_STEP
+  Array<double, 2> phase_out;  ///< mass of each phase leaving the block per day over the step's flows,
+                               ///< through its faces and into producing completions [lbm/day], (NBM, NPM),
+                               ///< set by TRACER_STEP
+  Array<double, 2> tracer_phase_out;  ///< phase_out plus the dispersive conductance of the faces for the
+                                      ///< tracer being weighed [lbm/day], (NBM, NPM), set by TRACER_STEP
+  // Sums over the substeps of a step carried in substeps, from which the step's rates are its means.
+  Array<double, 2> rate_sum;       ///< DTRTOT summed [TRUNITQ/day], (NBM, NCMT), set by TRACER_STEP
+  Array<double, 3> well_rate_sum;  ///< TRWELL, TRPROD1, TRPROD2, TRPROD3 summed [TRUNITQ/day], (NWM, NCMT,
+                                   ///< 4), set by TRACER_STEP
 };
 
 extern TracersGroup TRACERS;

@@ -153,6 +153,7 @@ void AUTO_DT() {
 
   double limit = std::min({RC.DTMAX, DTSAT, DTPRES, DTVOL, DTMOLE, RC.dt_stable});
   if (IFLAGT != 0) limit = std::min(limit, DTMOLT);
+  RC.dt_tracer = DTMOLT;
   RC.DTSUGG = std::max(smallest_step(RC), limit);
 
   if (IFLAGT != 0) {

@@ -28,11 +28,16 @@ void write_report(int unit, float T_tot, float T_user, float dt_avg, float c_avg
   write_fmt(unit, REPORT_VALUE, "AVERAGE TIME STEP (DAYS) = ", dt_avg);
   write_line(unit, " AVERAGE CPU TIME (SEC) PER ");
   write_fmt(unit, "(1X,A,F20.10)", "TIME-STEP PER GRID BLOCK = ", c_avg);
-  // The steps the stability limit of the explicit step shortened, and the failed steps taken again at
+  // The steps the stability limit of the explicit step shortened, those the tracers' exhaustion share
+  // shortened and those whose tracer transport went in substeps, and the failed steps taken again at
   // half their size, on runs that had any.
   const auto& RC = RUNCONTROL;
   if (RC.stable_limited_steps > 0)
     write_fmt(unit, REPORT_COUNT, "STABILITY-LIMITED STEPS  = ", RC.stable_limited_steps);
+  if (RC.tracer_limited_steps > 0)
+    write_fmt(unit, REPORT_COUNT, "TRACER-LIMITED STEPS     = ", RC.tracer_limited_steps);
+  if (RC.tracer_substepped_steps > 0)
+    write_fmt(unit, REPORT_COUNT, "TRACER-SUBSTEPPED STEPS  = ", RC.tracer_substepped_steps);
   if (RC.halved_steps > 0) write_fmt(unit, REPORT_COUNT, "STEPS HALVED AND REDONE  = ", RC.halved_steps);
 }
 

@@ -85,6 +85,7 @@ bool step_size_and_clock(MainLocalState& L) {
   // other than 1).
   // The stability limit of the explicit step counts a step when it cuts it below what the other
   // limits and the growth limit allow; on the first step of a segment it guards the segment's step.
+  // The tracers' exhaustion limit counts the steps it cuts in the same way.
   const bool automatic = RC.MDT == 1 && !L.NEWSEG;
   double s = RC.DT;
   if (automatic) {
@@ -93,6 +94,8 @@ bool step_size_and_clock(MainLocalState& L) {
     const double g = sp(2.0 * DTOLD);
     s = std::max(smallest_step(RC), std::min(g, RC.DTSUGG));
     if (s == RC.dt_stable && RC.dt_stable < g && RC.dt_stable < RC.DTMAX) RC.stable_limited_steps += 1;
+    if (TRACERS.IFLAGT != 0 && s == RC.dt_tracer && RC.dt_tracer < g && RC.dt_tracer < RC.DTMAX)
+      RC.tracer_limited_steps += 1;
   } else if (RC.MDT == 1) {
     RC.dt_stable = stable_step();
     const double guarded = std::max(smallest_step(RC), RC.dt_stable);

@@ -7,7 +7,6 @@
 #include "data/groups.hpp"
 #include "processes/tracer_stages.hpp"
 #include "transport/dispersion_model.hpp"
-#include "transport/transport.hpp"
 
 namespace mrx {
 
@@ -52,7 +51,6 @@ void tracer_dispersion() {
   const auto& P = POLYMER;
   auto& por = BLOCKSTATE.BWORK1;
   const int NB = G.NB, NP = COMPONENTS.NP, NCTR = T.NCTR;
-  if (AQUEOUS.IFOSW != 1) DISP_COEF();
   const TracerAxis axes[3] = {tracer_axis(0), tracer_axis(1), tracer_axis(2)};
 
   for (int t = 1; t <= NCTR; ++t) {

@@ -1,10 +1,13 @@
-// TRACER_STEP: one explicit step of the tracer transport on the Cartesian block grid, and its stages
-// for the face concentrations, the advective rates, decay, the amount update and the amount in place.
-// The tracers are carried by the phase fluxes of the pressure step and never change the flow.
+// TRACER_STEP: the tracer transport of one time step on the Cartesian block grid, and its stages for
+// the face concentrations, the advective rates, decay, the amount update and the amount in place. The
+// tracers are carried by the phase fluxes of the pressure step and never change the flow. The update
+// is explicit; a step whose flows would pass a block's tracer on faster than one step can carry is
+// carried in equal substeps, with the pressures, flows and phase properties of the step held.
 #include "data/groups.hpp"
 #include "processes/processes.hpp"
 #include "processes/tracer_stages.hpp"
 #include "transport/face_values.hpp"
+#include "transport/transport.hpp"
 
 namespace mrx {
 
@@ -31,6 +34,36 @@ void clear_blocks(Array<double, 2>& a, int NB, int N) {
     const auto c = column(a, k);
     for (int n = 1; n <= NB; ++n) c(n) = 0.0;
   }
+}
+
+/// The well rates of the step that the substeps sum: TRWELL, TRPROD1, TRPROD2, TRPROD3.
+Array<double, 2>* const WELL_RATES[4] = {&TRACERS.TRWELL, &TRACERS.TRPROD1, &TRACERS.TRPROD2,
+                                         &TRACERS.TRPROD3};
+
+/// Adds the rates of a substep (DTRTOT and the well rates) to their sums; the first substep starts
+/// them.
+void sum_substep_rates(bool first) {
+  auto& T = TRACERS;
+  const int NB = GRID.NB, NCTR = T.NCTR, NW = WELLS.NW;
+  const auto add = [first](double& sum, double x) { sum = first ? x : sum + x; };
+  for (int t = 1; t <= NCTR; ++t)
+    for (int b = 1; b <= NB; ++b) add(T.rate_sum(b, t), T.DTRTOT(b, t));
+  for (int r = 0; r < 4; ++r)
+    for (int t = 1; t <= NCTR; ++t)
+      for (int w = 1; w <= NW; ++w) add(T.well_rate_sum(w, t, r + 1), (*WELL_RATES[r])(w, t));
+}
+
+/// The rates the step leaves for the step-size choice (DTRTOT) and the reports (the well rates) set
+/// to their means over the n substeps: the rates whose product with DT is what the step moved. The
+/// completion rates, which only the step itself reads, are the last substep's.
+void mean_substep_rates(int n) {
+  auto& T = TRACERS;
+  const int NB = GRID.NB, NCTR = T.NCTR, NW = WELLS.NW;
+  for (int t = 1; t <= NCTR; ++t)
+    for (int b = 1; b <= NB; ++b) T.DTRTOT(b, t) = T.rate_sum(b, t) / n;
+  for (int r = 0; r < 4; ++r)
+    for (int t = 1; t <= NCTR; ++t)
+      for (int w = 1; w <= NW; ++w) (*WELL_RATES[r])(w, t) = T.well_rate_sum(w, t, r + 1) / n;
 }
 
 }  // namespace
@@ -150,10 +183,9 @@ void tracer_advection() {
   });
 }
 
-void tracer_decay() {
+void tracer_decay(double DT) {
   auto& T = TRACERS;
   const int NB = GRID.NB;
-  const double DT = RUNCONTROL.DT;
   for (int t = 1; t <= T.NCTR; ++t) {
     const double lambda = T.RLAMDA(t);
     if (!(lambda > 0.0)) continue;
@@ -169,10 +201,9 @@ void tracer_decay() {
   }
 }
 
-void tracer_update_amounts() {
+void tracer_update_amounts(double DT) {
   auto& T = TRACERS;
   const int NB = GRID.NB;
-  const double DT = RUNCONTROL.DT;
   for (int t = 1; t <= T.NCTR; ++t) {
     const auto amount = column(T.TRTOT, t);
     const auto rate = column(T.DTRTOT, t);
@@ -199,16 +230,29 @@ void tracer_amount_in_place() {
 }
 
 void TRACER_STEP() {
-  tracer_clear_workspace();
-  tracer_face_concentrations();
-  tracer_advection();
-  if (DISPERSION.MDISP >= 1) tracer_dispersion();
-  tracer_decay();
-  tracer_well_terms();
-  tracer_update_amounts();
-  tracer_adsorption();
-  tracer_phase_concentrations();
-  tracer_well_balances();
+  auto& RC = RUNCONTROL;
+  const double DT = RC.DT;
+  // The dispersion data of the step's flows, which the throughput and every substep read.
+  if (DISPERSION.MDISP >= 1 && AQUEOUS.IFOSW != 1) DISP_COEF();
+  const int n = tracer_substeps(DT);
+  const double dt = n == 1 ? DT : DT / n;
+  for (int k = 1; k <= n; ++k) {
+    tracer_clear_workspace();
+    tracer_face_concentrations();
+    tracer_advection();
+    if (DISPERSION.MDISP >= 1) tracer_dispersion();
+    tracer_decay(dt);
+    tracer_well_terms();
+    if (n > 1) sum_substep_rates(k == 1);
+    tracer_update_amounts(dt);
+    tracer_adsorption();
+    tracer_phase_concentrations(dt);
+    tracer_well_balances(dt);
+  }
+  if (n > 1) {
+    mean_substep_rates(n);
+    RC.tracer_substepped_steps += 1;
+  }
   tracer_amount_in_place();
 }
 

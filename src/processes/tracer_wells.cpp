@@ -69,19 +69,50 @@ void injector(int w, int first, int last) {
   }
 }
 
+/// The mass rate of completion l of well w, the sum of its component rates times their molecular
+/// weights [lbm/day], negative for production.
+double completion_mass_rate(int w, int l) {
+  const auto& Wl = WELLS;
+  const int NC = COMPONENTS.NC, NC1 = COMPONENTS.NC1;
+  double qm = Wl.WCOMPF(w, l, NC1) * ROCKFLUID.MW;
+  for (int k = 1; k <= NC; ++k) qm += Wl.WCOMPF(w, l, k) * COMPONENTS.CMW(k);
+  return qm;
+}
+
+/// The mass mobility of phase p in block b, kr rho / mu [lbm/(ft3 cp)].
+double mass_mobility(int b, int p) {
+  const auto& B = BLOCKSTATE;
+  return B.RELPRM(b, p) * B.DENMAS(b, p) / B.VISCPH(b, p);
+}
+
+/// The mass mobility summed over the phases present in block b.
+double block_mass_mobility(int b) {
+  double M = 0.0;
+  for (int p = 1; p <= COMPONENTS.NP; ++p)
+    if (present(b, p)) M += mass_mobility(b, p);
+  return M;
+}
+
+/// The drawdown term of phase p of completion l of a pressure producer w in block b: the phase
+/// pressure over the flowing pressure times the well index, 0 where the phase pressure is below it and
+/// where the well's rates left the phase out of the step (below the flowing pressure at its start).
+double drawdown(int w, int l, int b, int p) {
+  const auto& B = BLOCKSTATE;
+  const auto& Wl = WELLS;
+  if (!produces(Wl.PWCLEQ(w, l), B.PRES(b) - B.DPRES(b), B.PCAP(b, p))) return 0.0;
+  return std::max(0.0, (B.PRES(b) - Wl.PWCL(w, l) + B.PCAP(b, p)) * Wl.WI(w, l));
+}
+
 void rate_producer(int w, int first, int last) {
   const auto& B = BLOCKSTATE;
   const auto& Wl = WELLS;
   auto& T = TRACERS;
-  const int NP = COMPONENTS.NP, NC = COMPONENTS.NC, NC1 = COMPONENTS.NC1, NCTR = T.NCTR;
+  const int NP = COMPONENTS.NP, NCTR = T.NCTR;
   for (int t = 1; t <= NCTR; ++t) T.TRWELL(w, t) = 0.0;
   for (int l = first; l <= last; ++l) {
     const int b = Wl.IWCBLK(l, w);
-    double qm = Wl.WCOMPF(w, l, NC1) * ROCKFLUID.MW;
-    for (int k = 1; k <= NC; ++k) qm += Wl.WCOMPF(w, l, k) * COMPONENTS.CMW(k);
-    double M = 0.0;
-    for (int p = 1; p <= NP; ++p)
-      if (present(b, p)) M += B.RELPRM(b, p) * B.DENMAS(b, p) / B.VISCPH(b, p);
+    const double qm = completion_mass_rate(w, l);
+    const double M = block_mass_mobility(b);
     // A completion without mass mobility carries no tracer.
     const double scale = M > 0.0 ? qm / M : 0.0;
     for (int t = 1; t <= NCTR; ++t) {
@@ -116,9 +147,8 @@ void pressure_producer(int w, int first, int last) {
         if (!present(b, p)) continue;
         // A phase whose pressure is below the flowing pressure takes no tracer back, and nor does one
         // that the well's rates left out of the step (below it at the start of the step).
-        if (!produces(Wl.PWCLEQ(w, l), B.PRES(b) - B.DPRES(b), B.PCAP(b, p))) continue;
-        const double drawdown = std::max(0.0, (B.PRES(b) - Wl.PWCL(w, l) + B.PCAP(b, p)) * Wl.WI(w, l));
-        const double rp = -B.DENMAS(b, p) * B.RELPRM(b, p) * T.TRCONC2(b, p, t) * drawdown / B.VISCPH(b, p);
+        const double d = drawdown(w, l, b, p);
+        const double rp = -B.DENMAS(b, p) * B.RELPRM(b, p) * T.TRCONC2(b, p, t) * d / B.VISCPH(b, p);
         if (p <= 3) r[p] = rp;
         total += rp;
       }
@@ -164,9 +194,35 @@ void tracer_well_terms() {
   }
 }
 
-void tracer_well_balances() {
+void tracer_completion_withdrawals(Array<double, 2>& out) {
+  const auto& B = BLOCKSTATE;
+  const auto& W = WELLS;
+  const int NP = COMPONENTS.NP;
+  for (int w = 1; w <= W.NW; ++w) {
+    const int type = W.IWTYPE(w);
+    if (type >= 1 || !tracer_well_handled(w)) continue;
+    int first, last;
+    completion_range(w, first, last);
+    for (int l = first; l <= last; ++l) {
+      const int b = W.IWCBLK(l, w);
+      if (type == -2) {
+        for (int p = 1; p <= NP; ++p)
+          if (present(b, p))
+            out(b, p) += B.DENMAS(b, p) * B.RELPRM(b, p) * drawdown(w, l, b, p) / B.VISCPH(b, p);
+        continue;
+      }
+      // A rate producer's mass rate shared over the phases by their mass mobility.
+      const double M = block_mass_mobility(b);
+      if (!(M > 0.0)) continue;
+      const double qm = completion_mass_rate(w, l);
+      for (int p = 1; p <= NP; ++p)
+        if (present(b, p)) out(b, p) -= qm * mass_mobility(b, p) / M;
+    }
+  }
+}
+
+void tracer_well_balances(double DT) {
   auto& T = TRACERS;
-  const double DT = RUNCONTROL.DT;
   for (int w = 1; w <= WELLS.NW; ++w) {
     if (!tracer_well_handled(w)) continue;
     for (int t = 1; t <= T.NCTR; ++t) {

@@ -9,6 +9,7 @@
 #include "data/groups.hpp"
 #include "data/porvol.hpp"
 #include "main/main.hpp"
+#include "main/run_control.hpp"
 #include "rockfluid/rockfluid.hpp"
 #include "rockfluid/rockfluid_fixture.hpp"
 #include "support/test_support.hpp"
@@ -188,6 +189,44 @@ TEST_F(AutoDt, ExhaustionCountsOnlyAmountsRunningOutThatMatter) {
     T.DTRTOT(2, 1) = c.rate;
     AUTO_DT();
     EXPECT_DOUBLE_EQ(RUNCONTROL.DTSUGG, c.expect);
+  }
+}
+
+// The step-size choice counts a step that the tracers' exhaustion limit set (TRACER-LIMITED STEPS):
+// below the other limits, the growth to twice the last step (2 days here, so 4) and DTMAX (50).
+TEST_F(AutoDt, StepsTheTracerExhaustionLimitHeldAreCounted) {
+  struct Case {
+    const char* name;
+    double amount, rate, moles_rate;  ///< tracer amount and rate in block 2, block 1's rate of component 1
+    double expect_dt;
+    int counted;
+  };
+  const Case cases[] = {
+      // 0.25 x 2e-3 / 1e-3
+      {"tracer running out", 2e-3, -1e-3, 0.0, 0.5, 1},
+      // 0.25 x 5 / 10 from the moles
+      {"component moles below it", 2e-3, -1e-3, -10.0, 0.125, 0},
+      {"tracer growing", 2e-3, 1e-3, 0.0, 4.0, 0},
+      // 0.25 x 2e-2 / 1e-3 = 5 is above the growth to 4
+      {"growth below it", 2e-2, -1e-3, 0.0, 4.0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    BALANCE.CUMINJ.allocate(3);
+    OUTPUTCTL.NXTPR = OUTPUTCTL.NXTPF = OUTPUTCTL.NXTCT = 1;  // no print rows
+    auto& RC = RUNCONTROL;
+    RC.MDT = 1, RC.TIME = 0.0, RC.TM = 100.0;
+    auto& T = TRACERS;
+    T.IFLAGT = 1, T.NCTR = 1;
+    T.TRTOT(1, 1) = 1000.0;
+    T.TRTOT(2, 1) = c.amount, T.DTRTOT(2, 1) = c.rate;
+    BLOCKSTATE.TNK(1, 1) = 5.0, BLOCKSTATE.DTNK(1, 1) = c.moles_rate;
+    MainLocalState L;
+    L.NEWSEG = false;
+    ASSERT_TRUE(step_size_and_clock(L));
+    EXPECT_DOUBLE_EQ(RC.DT, c.expect_dt);
+    EXPECT_EQ(RC.tracer_limited_steps, c.counted);
   }
 }
 

@@ -190,8 +190,8 @@ TEST_F(TracerStep, DecayTheAmountClampAndTheAmountInPlace) {
   T.TRDECAY(1) = 1.0;
   for (int t = 1; t <= 3; ++t) T.TRTOT(1, t) = 4.0, T.TRTOT(2, t) = 2.0, T.TRTOT(3, t) = 0.0;
   tracer_clear_workspace();
-  tracer_decay();
-  tracer_update_amounts();
+  tracer_decay(RUNCONTROL.DT);
+  tracer_update_amounts(RUNCONTROL.DT);
   tracer_amount_in_place();
   EXPECT_DOUBLE_EQ(T.TRTOT(1, 1), 4.0 * 0.8);
   EXPECT_DOUBLE_EQ(T.TRTOT(2, 1), 2.0 * 0.8);
@@ -228,7 +228,7 @@ TEST_F(TracerStep, PhasePartitioningConservesTheAmountWithItsRatio) {
     B.VT(1) = 10.0;
     T.ITYPET(1) = c.ITYPET, T.IUNIT(1) = c.IUNIT, T.IPGT(1) = c.IPGT, T.RKT(1) = c.RKT, T.BI(1) = 0.1;
     T.TRTOT(1, 1) = 3.0;
-    tracer_phase_concentrations();
+    tracer_phase_concentrations(RUNCONTROL.DT);
     const int a = c.ITYPET == 3 ? 3 : 1;
     const double Ca = T.TRCONC2(1, a, 1), Co = T.TRCONC2(1, 2, 1);
     const double amount = 10.0 * (B.SAT(1, a) * B.DENMAS(1, a) * Ca + 0.3 * 50.0 * Co);
@@ -269,7 +269,7 @@ TEST_F(TracerStep, PartitioningSpecialBlocksPolymerAndCapacitance) {
   for (int n = 1; n <= 3; ++n) B.NPHBLK(n) = 2, T.TRCONC2(n, 1, 3) = 0.01;
   T.TRTOT(2, 3) = 0.1;  // the exchange 0.1 0.5 62.4 0.01 = 0.0312 per ft3 is below this only here
   T.TRTOT(1, 3) = 0.02;
-  tracer_phase_concentrations();
+  tracer_phase_concentrations(RUNCONTROL.DT);
 
   const double both = 2.0 / (62.4 * 0.6 + 50.0 * 0.4);
   EXPECT_NEAR(T.TRCONC2(1, 1, 1), both, 1e-15);
@@ -285,7 +285,10 @@ TEST_F(TracerStep, PartitioningSpecialBlocksPolymerAndCapacitance) {
 }
 
 // Langmuir adsorption from the tracer's own phase with the coefficient A1 + A2 Cse, the effective
-// salinity from the cation tracers, and the three reversibility rules.
+// salinity from the cation tracers, and the three reversibility rules. The block's whole amount
+// divides between fluid and rock so that the adsorbed part is the isotherm's value at the fluid part's
+// own concentration, ads = a m / (1 + BADT C), m the amount in the water and C its concentration in
+// ppm; a rule that keeps adsorbed tracer keeps it whatever that equilibrium.
 TEST_F(TracerStep, AdsorptionEquilibriumAndReversibility) {
   grid(2, 1, 1);
   auto& B = BLOCKSTATE;
@@ -300,35 +303,39 @@ TEST_F(TracerStep, AdsorptionEquilibriumAndReversibility) {
     B.VT(n) = 10.0;
     T.TRCONC2(n, 1, CAT1) = 100e-6;  // 100 ppm
     T.TRCONC2(n, 1, CAT2) = 20e-6;   // 20 ppm
-    T.TRCONC2(n, 1, AD) = 50e-6;     // 50 ppm
   }
-  const double water = 10.0 * 0.6 * 62.4 * 50e-6;  // amount in the water
-  const double a = 0.2 + 1e-3 * (100.0 + 2.0 * 20.0);
-  const double eq = a * water / (1.0 + 0.01 * 50.0);
+  const double water = 10.0 * 0.6 * 62.4;  // lbm of water in a block (RKT 0: the tracer's all there)
+  const double a = 0.2 + 1e-3 * (100.0 + 2.0 * 20.0);  // Cse = 100 + 2 x 20 ppm
+  const auto isotherm = [&](double m) { return a * m / (1.0 + 0.01 * 1e6 * m / water); };
   struct Case {
+    const char* name;
     int IADIRV;
-    double ads, coef, ads_after;
+    double fluid, ads, coef;  ///< before the stage
+    double kept;              ///< adsorbed after it where a rule keeps it, else < 0 (the equilibrium)
   };
-  // IADIRV 0 releases down to the equilibrium, 1 never releases, 2 releases only in proportion to a
-  // fall of the coefficient (here to half, so at most half is released).
-  const Case cases[] = {{0, 2.0 * eq, a, eq},
-                        {1, 2.0 * eq, a, 2.0 * eq},
-                        {2, 2.0 * eq, a, 2.0 * eq},
-                        {2, 4.0 * eq, 2.0 * a, 2.0 * eq},
-                        {0, 0.0, 0.0, eq}};
+  const Case cases[] = {
+      {"reversible, releasing", 0, 0.01872, 0.02, a, -1.0},
+      {"reversible, from clean rock", 0, 0.01872, 0.0, 0.0, -1.0},
+      {"irreversible keeps what is above the equilibrium", 1, 0.01872, 0.02, a, 0.02},
+      {"irreversible takes up to the equilibrium", 1, 0.01872, 1e-4, a, -1.0},
+      {"salinity-reversible, coefficient unchanged", 2, 0.01872, 0.02, a, 0.02},
+      {"salinity-reversible, coefficient halved", 2, 0.01872, 0.02, 2.0 * a, 0.01},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "IADIRV " << c.IADIRV << " adsorbed " << c.ads);
+    SCOPED_TRACE(c.name);
     T.IADIRV(AD) = c.IADIRV;
-    T.TRADS(1, AD) = c.ads, T.TRADSAL(1, AD) = c.coef;
-    T.TRTOT(1, AD) = water;
-    T.TRTOT(2, AD) = 0.5 * eq;  // less than the equilibrium: all of it adsorbs
-    T.TRADS(2, AD) = 0.0, T.TRADSAL(2, AD) = 0.0;
+    T.TRTOT(1, AD) = c.fluid, T.TRADS(1, AD) = c.ads, T.TRADSAL(1, AD) = c.coef;
     tracer_adsorption();
-    EXPECT_NEAR(T.TRADS(1, AD), c.ads_after, 1e-15);
-    EXPECT_NEAR(T.TRTOT(1, AD), water + c.ads - c.ads_after, 1e-15);
+    const double total = c.fluid + c.ads, m = T.TRTOT(1, AD), ads = T.TRADS(1, AD);
+    EXPECT_NEAR(m + ads, total, 1e-16);
     EXPECT_NEAR(T.TRADSAL(1, AD), a, 1e-15);
-    EXPECT_NEAR(T.TRADS(2, AD), 0.5 * eq, 1e-15);
-    EXPECT_EQ(T.TRTOT(2, AD), 0.0);
+    if (c.kept >= 0.0) {
+      EXPECT_NEAR(ads, c.kept, 1e-16);
+      EXPECT_LT(isotherm(m), ads);  // the rule, not the equilibrium, holds it
+    } else {
+      EXPECT_NEAR(ads, isotherm(m), 1e-15);
+      EXPECT_GT(ads, 0.0);
+    }
   }
   // The cation tracers themselves do not adsorb.
   EXPECT_EQ(T.TRADS(1, CAT1), 0.0);
@@ -372,7 +379,7 @@ TEST_F(TracerStep, WellTermsAndBalances) {
   EXPECT_NEAR(T.TRCPL2(2, 1, 1), ro, 1e-15);
   EXPECT_NEAR(T.TRWELL(2, 1), rw + ro, 1e-15);
   EXPECT_NEAR(T.DTRTOT(4, 1), rw + ro, 1e-15);
-  tracer_well_balances();
+  tracer_well_balances(RUNCONTROL.DT);
   EXPECT_DOUBLE_EQ(T.TRCUMI(1), 6.0);
   EXPECT_NEAR(T.TRCUMP(1), -2.0 * (rw + ro), 1e-14);
   EXPECT_NEAR(T.TRNETP(1), -6.0 - 2.0 * (rw + ro), 1e-14);
@@ -394,7 +401,7 @@ TEST_F(TracerStep, WellTermsAndBalances) {
   const double cumi = T.TRCUMI(1), cump = T.TRCUMP(1);
   tracer_clear_workspace();
   tracer_well_terms();
-  tracer_well_balances();
+  tracer_well_balances(RUNCONTROL.DT);
   for (int n = 1; n <= 4; ++n) EXPECT_EQ(T.DTRTOT(n, 1), 0.0);
   EXPECT_EQ(T.TRCUMI(1), cumi);
   EXPECT_EQ(T.TRCUMP(1), cump);
@@ -436,6 +443,70 @@ TEST_F(TracerStep, DispersionAcrossAFace) {
   EXPECT_NEAR(T.DTRTOT(1, 2), area * flux2, 1e-15);
   EXPECT_EQ(T.DTRTOT(1, 3), 0.0);
   EXPECT_EQ(T.DTRTOT(2, 3), 0.0);
+}
+
+// The throughput, the rate at which a block passes on its own tracer, on two blocks along x: water
+// flows from block 1 into block 2 at q = 0.3 ft3/day past immobile oil (Sw 0.6, So 0.4, rho_w 62.4,
+// rho_o 50, 1 ft3 blocks). Block 1 passes the share q rho_w C_w of its amount VT (rho_w Sw C_w + rho_o
+// So C_o) per day, the split setting C_o / C_w; dispersion and a producer draw on it too. The step goes
+// in the fewest equal substeps that keep each within one pass.
+TEST_F(TracerStep, ThroughputOfEachKindOfTracerAndTheSubsteps) {
+  const double q = 0.3, Sw = 0.6, So = 0.4, rw = 62.4, ro = 50.0;
+  struct Case {
+    const char* name;
+    void (*set)();
+    double expect;  // [1/day]
+  };
+  const Case cases[] = {
+      {"passive", [] {}, q / Sw},
+      {"partitioning by mass", [] { TRACERS.RKT(1) = 2.0; }, q * rw / (rw * Sw + 2.0 * ro * So)},
+      {"partitioning by volume", [] { TRACERS.RKT(1) = 2.0, TRACERS.IUNIT(1) = 2; }, q / (Sw + 2.0 * So)},
+      {"capacitance, half the water flowing",
+       [] { TRACERS.ICAPFL(1) = 1, TRACERS.FFL(1) = TRACERS.FFH(1) = 0.5; }, q / (0.5 * Sw)},
+      {"polymer in a quarter of the pore space",
+       [] { POLYMER.IFPLYT = 1, POLYMER.NPOLYT = 1, POLYMER.EPRPLY = 0.25; }, q / (0.25 * Sw)},
+      {"oil tracer in the immobile oil", [] { TRACERS.ITYPET(1) = 2; }, 0.0},
+      // diffusion D phi Sw rho_w 2 / (dx1 + dx2) times the face area, on both blocks
+      {"diffusion",
+       [] {
+         DISPERSION.MDISP = 1, AQUEOUS.IFOSW = 1, TRACERS.DIFFT(1, 1) = 0.5;
+         BLOCKSTATE.PORP(1) = BLOCKSTATE.PORP(2) = 0.2;
+       },
+       (q * rw + 0.5 * 0.2 * Sw * rw) / (rw * Sw)},
+      // a producer in block 2 at 100 psi of drawdown, WI 0.01, krw 0.3, 0.5 cp: 0.01 x 100 x 0.3 / 0.5
+      // ft3 of water a day
+      {"producer",
+       [] {
+         auto& W = WELLS;
+         W.NW = 1, W.IWTYPE(1) = -2, W.IDIR(1) = 3, W.LX(1) = 2, W.LY(1) = 1, W.LZFIRST(1) = W.LZLAST(1) = 1;
+         W.IWCBLK(1, 1) = 2, W.WI(1, 1) = 0.01, W.PWCL(1, 1) = 900.0;
+         BLOCKSTATE.PRES(2) = 1000.0;
+         BLOCKSTATE.RELPRM(2, 1) = 0.3, BLOCKSTATE.VISCPH(2, 1) = 0.5, BLOCKSTATE.VISCPH(2, 2) = 1.0;
+       },
+       0.01 * 100.0 * 0.3 / 0.5 / Sw},
+  };
+  const auto passive = [q] {
+    grid(2, 1, 1);
+    auto& T = TRACERS;
+    T.ITYPET(1) = 1, T.IUNIT(1) = 1, T.RKT(1) = 0.0, T.ICAPFL(1) = 0, T.DIFFT(1, 1) = 0.0;
+    for (int p = 1; p <= 3; ++p) T.FFL(p) = T.FFH(p) = 1.0, T.FFDIF(p) = 0.0;
+    POLYMER.IFPLYT = 0, DISPERSION.MDISP = 0, WELLS.NW = 0;
+    BLOCKSTATE.PVEL3(1, 1) = q;
+    upstream_from_fluxes();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    passive();
+    c.set();
+    EXPECT_NEAR(tracer_throughput(), c.expect, 1e-14);
+  }
+  // Steps of 0.5, 0.99 and 3.6 passes of the passive tracer's block 1: the first two in one piece, the
+  // third in four.
+  passive();
+  RUNCONTROL.stable_bound = 1.0;
+  const double passes[3] = {0.5, 0.99, 3.6};
+  const int substeps[3] = {1, 1, 4};
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(tracer_substeps(passes[k] * Sw / q), substeps[k]) << passes[k];
 }
 
 // A whole step, repeated, on a 3 x 2 x 2 grid of unequal block sizes with injection, production,
@@ -490,7 +561,7 @@ TEST_F(TracerStep, WholeStepBalance) {
   COMPONENTS.NC = 1, COMPONENTS.NC1 = 2, COMPONENTS.CMW(1) = 100.0, ROCKFLUID.MW = 18.0;
   W.WCOMPF(2, 1, 1) = W.WCOMPF(2, 2, 1) = -0.05, W.WCOMPF(2, 1, 2) = W.WCOMPF(2, 2, 2) = -0.2;
   // Consistent starting concentrations and the initial amounts.
-  tracer_phase_concentrations();
+  tracer_phase_concentrations(RUNCONTROL.DT);
   for (int t = 1; t <= 2; ++t) {
     double s = 0.0;
     for (int n = 1; n <= G.NB; ++n) s += T.TRTOT(n, t);
@@ -514,55 +585,84 @@ TEST_F(TracerStep, WholeStepBalance) {
   EXPECT_GT(adsorbed, 0.0);
 }
 
-// A slug moving along 40 blocks in water at a Courant number of 1/2 past immobile residual oil: the
-// first spatial moment of the first-order scheme moves exactly with the mobile fraction, so a
-// partitioning tracer lags the conservative one by the retardation 1 + K So/Sw (K per unit volume,
-// IUNIT 2) or 1 + K rho_o So/(rho_w Sw) (K by mass, IUNIT 1), and a linearly adsorbing tracer by
-// 1 + A1ADT, its equilibrium formed from the previous step's concentrations.
+// A slug moving along 40 blocks in water past immobile residual oil, at a water Courant number of 1/2
+// and of 3.6 a step: the first spatial moment of the first-order scheme moves exactly with the mobile
+// fraction, so a partitioning tracer lags the conservative one by the retardation 1 + K So/Sw (K per
+// unit volume, IUNIT 2) or 1 + K rho_o So/(rho_w Sw) (K by mass, IUNIT 1), and a linearly adsorbing
+// tracer by 1 + A1ADT. A step of 3.6 goes in four substeps (one explicit update would pass each block
+// 3.6 times over and swing below zero and above the slug); in both, no concentration leaves the range
+// of the slug's and the amount is kept without the clamp.
 TEST(TracerMoments, RetardationOfPartitioningAndAdsorbingTracers) {
-  test::TempDir dir;
-  test::ChangeDir cd{dir.path};
-  test::allocate_run({.NXM = 40, .NYM = 1, .NZM = 1, .NCMT = 4});
-  test::set_grid(1, 40, 1, 1);
-  NEIGHBOURS_CART();
-  COMPONENTS.NP = 3;
-  auto& G = GRID;
-  auto& B = BLOCKSTATE;
-  auto& T = TRACERS;
-  T.NCTR = 4;
-  const double Sw = 0.6, So = 0.4, rw = 62.4, ro = 50.0, q = 0.3;
-  RUNCONTROL.DT = 0.5 * Sw / q;  // water Courant number 1/2 in blocks of 1 ft3
-  for (int n = 1; n <= 40; ++n) {
-    G.TX(n) = 1.0, G.DXB(n) = G.DYB(n) = G.DZB(n) = 1.0;
-    B.VT(n) = 1.0;
-    B.IPHASE(n, 1) = B.IPHASE(n, 2) = 1;
-    B.SAT(n, 1) = Sw, B.SAT(n, 2) = So, B.DENMAS(n, 1) = rw, B.DENMAS(n, 2) = ro;
-    B.PVEL3(n, 1) = q;
-    B.IUPW(n, 1, 3) = B.IUPW(n, 2, 3) = n < 40 ? n : 0;
-  }
-  for (int t = 1; t <= 4; ++t) {
-    T.ITYPET(t) = 1, T.IUNIT(t) = t == 3 ? 1 : 2;
-    for (int p = 1; p <= 3; ++p) T.FFL(p) = T.FFH(p) = 1.0;
-    for (int n = 3; n <= 5; ++n) T.TRTOT(n, t) = 1.0;
-  }
-  T.RKT(2) = T.RKT(3) = 0.5;
-  T.A1ADT(4) = 0.5;
-  tracer_phase_concentrations();
-  auto mean = [&](int t) {
-    double m0 = 0.0, m1 = 0.0;
-    for (int n = 1; n <= 40; ++n) {
-      const double a = T.TRTOT(n, t) + T.TRADS(n, t);
-      m0 += a, m1 += n * a;
-    }
-    return m1 / m0;
+  struct Case {
+    const char* name;
+    double courant;
+    int steps, substepped;
   };
-  for (int step = 1; step <= 30; ++step) TRACER_STEP();
-  EXPECT_LT(T.TRTOT(40, 1), 1e-6);  // the slug has not reached the end
-  const double moved = mean(1) - 4.0;
-  EXPECT_NEAR(moved, 15.0, 1e-6);  // a binomial tail of 1e-9 reaches the closed end
-  EXPECT_NEAR(moved / (mean(2) - 4.0), 1.0 + 0.5 * So / Sw, 1e-9);
-  EXPECT_NEAR(moved / (mean(3) - 4.0), 1.0 + 0.5 * ro * So / (rw * Sw), 1e-9);
-  EXPECT_NEAR(moved / (mean(4) - 4.0), 1.5, 0.02 * 1.5);
+  const Case cases[] = {{"Courant number 1/2", 0.5, 30, 0}, {"Courant number 3.6", 3.6, 4, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    test::ChangeDir cd{dir.path};
+    test::allocate_run({.NXM = 40, .NYM = 1, .NZM = 1, .NCMT = 4});
+    test::set_grid(1, 40, 1, 1);
+    NEIGHBOURS_CART();
+    COMPONENTS.NP = 3;
+    auto& G = GRID;
+    auto& B = BLOCKSTATE;
+    auto& T = TRACERS;
+    T.NCTR = 4;
+    const double Sw = 0.6, So = 0.4, rw = 62.4, ro = 50.0, q = 0.3;
+    RUNCONTROL.DT = c.courant * Sw / q;  // in blocks of 1 ft3
+    for (int n = 1; n <= 40; ++n) {
+      G.TX(n) = 1.0, G.DXB(n) = G.DYB(n) = G.DZB(n) = 1.0;
+      B.VT(n) = 1.0;
+      B.IPHASE(n, 1) = B.IPHASE(n, 2) = 1;
+      B.SAT(n, 1) = Sw, B.SAT(n, 2) = So, B.DENMAS(n, 1) = rw, B.DENMAS(n, 2) = ro;
+      B.PVEL3(n, 1) = q;
+      B.IUPW(n, 1, 3) = B.IUPW(n, 2, 3) = n < 40 ? n : 0;
+    }
+    for (int t = 1; t <= 4; ++t) {
+      T.ITYPET(t) = 1, T.IUNIT(t) = t == 3 ? 1 : 2;
+      for (int p = 1; p <= 3; ++p) T.FFL(p) = T.FFH(p) = 1.0;
+      for (int n = 3; n <= 5; ++n) T.TRTOT(n, t) = 1.0;
+    }
+    T.RKT(2) = T.RKT(3) = 0.5;
+    T.A1ADT(4) = 0.5;
+    tracer_phase_concentrations(RUNCONTROL.DT);
+    // The adsorbing tracer starts in equilibrium with the rock.
+    tracer_adsorption();
+    tracer_phase_concentrations(RUNCONTROL.DT);
+    double slug[4];
+    for (int t = 1; t <= 4; ++t) slug[t - 1] = T.TRCONC2(4, 1, t);
+    auto mean = [&](int t) {
+      double m0 = 0.0, m1 = 0.0;
+      for (int n = 1; n <= 40; ++n) {
+        const double a = T.TRTOT(n, t) + T.TRADS(n, t);
+        m0 += a, m1 += n * a;
+      }
+      return m1 / m0;
+    };
+    for (int step = 1; step <= c.steps; ++step) {
+      TRACER_STEP();
+      for (int t = 1; t <= 4; ++t) {
+        double held = 0.0;
+        for (int n = 1; n <= 40; ++n) {
+          ASSERT_GE(T.TRTOT(n, t), 0.0) << "tracer " << t << " block " << n;
+          ASSERT_LE(T.TRCONC2(n, 1, t), slug[t - 1] * (1.0 + 1e-14)) << "tracer " << t << " block " << n;
+          held += T.TRTOT(n, t) + T.TRADS(n, t);
+        }
+        ASSERT_NEAR(held, 3.0, 1e-13) << "tracer " << t;
+      }
+    }
+    EXPECT_EQ(RUNCONTROL.tracer_substepped_steps, c.substepped);
+    EXPECT_LT(T.TRTOT(40, 1), 1e-6);  // the slug has not reached the end
+    const double moved = mean(1) - 4.0;
+    EXPECT_NEAR(moved, c.courant * c.steps, 1e-6);  // a binomial tail of 1e-9 reaches the closed end
+    EXPECT_NEAR(moved / (mean(2) - 4.0), 1.0 + 0.5 * So / Sw, 1e-9);
+    EXPECT_NEAR(moved / (mean(3) - 4.0), 1.0 + 0.5 * ro * So / (rw * Sw), 1e-9);
+    EXPECT_NEAR(moved / (mean(4) - 4.0), 1.5, 1e-9);
+    test::fresh_process();
+  }
 }
 
 }  // namespace

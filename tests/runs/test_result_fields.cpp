@@ -122,7 +122,7 @@ TEST(RunResultFields, FoamDeckWithDtminAboveDtmaxEndsWithEveryFieldWritten) {
 // The foam deck with polymer coefficients per wt% (80, 500, 2000) where the polynomial takes the
 // concentration in ppm, the tracer's unit, and the polymer let into 0.001 of the pore volume: the 500
 // ppm of block 1 stand at 0.5 of the aqueous mass there, and the polynomial makes an aqueous viscosity
-// of more than 1e20 cp, which the contour report's F10.4 field cannot hold (before, a field of
+// of more than 1e16 cp, which the contour report's F10.4 field cannot hold (before, a field of
 // asterisks). The run stops at the contour time (20.5 days) naming it, after the lines before it.
 TEST(RunResultFields, FoamDeckWithAViscosityNoContourFieldHoldsStopsAtIt) {
   test::TempDir dir;
@@ -132,7 +132,7 @@ TEST(RunResultFields, FoamDeckWithAViscosityNoContourFieldHoldsStopsAtIt) {
   const auto r = test::run_mrx(dir.path);
   EXPECT_NE(r.exit_code, 0);
   const std::string head =
-      " ***** ERROR *****\n PROGRAM STOPPED AT TIME STEP 32, TIME 20.5000, DUE TO A VALUE TOO WIDE "
+      " ***** ERROR *****\n PROGRAM STOPPED AT TIME STEP 29, TIME 20.5000, DUE TO A VALUE TOO WIDE "
       "FOR ITS FIELD F10.4 IN TEST.CON\n RECORD \"VISCOSITY (CP)\", BLOCK 1 (I,J,K) = (1,1,1): "
       "VISCPH(1,1) = ";
   const auto at = r.console.find(head);

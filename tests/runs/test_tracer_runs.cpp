@@ -66,6 +66,24 @@ double l1_error(const std::vector<CompositionRow>& rows, std::size_t col, F f) {
   return sum / double(rows.size());
 }
 
+/// The centre of mass [ft] of the first tracer column of a profile.
+double slug_centre(const std::vector<CompositionRow>& p) {
+  double m0 = 0.0, m1 = 0.0;
+  for (const CompositionRow& row : p) {
+    m0 += row.z[0];
+    m1 += row.z[0] * L * row.position;
+  }
+  return m1 / m0;
+}
+
+/// The slug of C0 between 200 and 400 ft at the start, at x [ft] after t days of the water's velocity
+/// and the dispersion coefficient K [ft2/day]: C0 (erf((y - 200) / s) - erf((y - 400) / s)) / 2, y = x
+/// - V t, s = 2 sqrt(K t).
+double slug_solution(double x, double t, double K, double C0) {
+  const double s = 2.0 * std::sqrt(K * t), y = x - V_WATER * t;
+  return C0 / 2.0 * (std::erf((y - 200.0) / s) - std::erf((y - 400.0) / s));
+}
+
 /// Runs the line deck edited for n blocks in dir and returns its two tables of aqueous tracer
 /// concentrations; empty when the run fails or the report is short.
 std::vector<std::vector<CompositionRow>> run_aqueous_profiles(const std::filesystem::path& dir,
@@ -107,18 +125,8 @@ TEST(RunTracers, SlugFollowsTheAdvectionDispersionSolutionAndConvergesWithTheGri
       SCOPED_TRACE("profile at " + std::to_string(t) + " days");
       const std::vector<CompositionRow>& p = profiles[k];
       // The slug's centre of mass moves at the water's velocity.
-      double m0 = 0.0, m1 = 0.0;
-      for (const CompositionRow& row : p) {
-        m0 += row.z[0];
-        m1 += row.z[0] * L * row.position;
-      }
-      EXPECT_NEAR(m1 / m0, 300.0 + V_WATER * t, 0.005 * V_WATER * t);
-      const auto slug = [&](double spread) {
-        return [=](double x) {
-          const double s = 2.0 * std::sqrt(spread * t), y = x - V_WATER * t;
-          return C0 / 2.0 * (std::erf((y - 200.0) / s) - std::erf((y - 400.0) / s));
-        };
-      };
+      EXPECT_NEAR(slug_centre(p), 300.0 + V_WATER * t, 0.005 * V_WATER * t);
+      const auto slug = [&](double K) { return [=](double x) { return slug_solution(x, t, K, C0); }; };
       // On every grid the profile is the solution with the physical and the numerical spreading;
       // the numerical part falls with dx, so the profile converges to the physical solution.
       const double K = ALPHAL * V_WATER + V_WATER * dx * (1.0 - c) / 2.0;
@@ -267,13 +275,198 @@ TEST(RunTracers, EffluentMomentsOfConservativePartitioningAndAdsorbingTracers) {
   EXPECT_GT(bal[4].injected, 0.0);
 }
 
+// A slug of 100 ppm in the water of the line deck, moved at fixed steps of 8 days, twice as far as
+// one explicit step can carry (V DT / dx = 2.02): the step goes in the fewest equal substeps that
+// each pass at most a block's water, three of c = 0.673, and the profile is the advection solution
+// with the numerical dispersion of those substeps, K = V dx (1 - c) / 2. No block goes above the slug
+// or below zero, the slug's centre of mass moves at V, and its two edges (half the slug's
+// concentration) stand within a block of 200 + V t and 400 + V t ft.
+TEST(RunTracers, SlugAtTwiceTheExplicitLimitFollowsItsClosedFormWithoutOvershoot) {
+  constexpr int n = 100;
+  constexpr double DT = 8.0, C0 = 100.0;  // [day], [ppm]
+  const double DAYS[2] = {48.0, 96.0};
+  const double dx = L / n, c = V_WATER * (DT / std::ceil(V_WATER * DT / dx)) / dx;
+  std::vector<LineTracer> tr(1);
+  tr[0].name = "SLUG";
+  tr[0].initial = block_values(n, 200.0, 400.0, C0);
+  TempDir dir;
+  const auto profiles = run_aqueous_profiles(dir.path, tracer_line_edits(n, tr, DT, DAYS[1], -1.0, DAYS), n);
+  ASSERT_EQ(profiles.size(), 2u);
+  for (int k = 0; k < 2; ++k) {
+    const double t = DAYS[k];
+    SCOPED_TRACE("profile at " + std::to_string(t) + " days");
+    const std::vector<CompositionRow>& p = profiles[k];
+    for (const CompositionRow& row : p) {
+      EXPECT_GE(row.z[0], 0.0);
+      EXPECT_LE(row.z[0], C0);
+    }
+    EXPECT_NEAR(slug_centre(p), 300.0 + V_WATER * t, 0.005 * V_WATER * t);
+    // The edges: where the profile crosses C0/2 going up and coming down.
+    double rise = -1.0, fall = -1.0;
+    for (std::size_t b = 1; b < p.size(); ++b) {
+      const double x0 = L * p[b - 1].position, x1 = L * p[b].position, c0 = p[b - 1].z[0], c1 = p[b].z[0];
+      const double x = x0 + (C0 / 2 - c0) * (x1 - x0) / (c1 - c0);
+      if (c0 < C0 / 2 && c1 >= C0 / 2 && rise < 0.0) rise = x;
+      if (c0 >= C0 / 2 && c1 < C0 / 2) fall = x;
+    }
+    EXPECT_NEAR(rise, 200.0 + V_WATER * t, dx);
+    EXPECT_NEAR(fall, 400.0 + V_WATER * t, dx);
+    const double K = V_WATER * dx * (1.0 - c) / 2.0;
+    const double error = l1_error(p, 0, [&](double x) { return slug_solution(x, t, K, C0); });
+    EXPECT_LT(error, 0.01 * C0);
+  }
+  expect_closed_tracer_balance(dir.path, tr, 1e-9);
+}
+
+/// The liquid mass density [lbm/ft3] of a mixture of mole fractions x at P [psia] and T [deg R] by the
+/// Peng-Robinson equation of state (Peng and Robinson, Ind. Eng. Chem. Fundam. 15, 1976):
+/// a_i = 0.45724 R^2 Tc^2 / Pc alpha_i, alpha_i = (1 + m_i (1 - sqrt(T / Tc)))^2,
+/// m_i = 0.37464 + 1.54226 w - 0.26992 w^2, b_i = 0.07780 R Tc / Pc, a = sum x_i x_j sqrt(a_i a_j)
+/// (1 - k_ij), b = sum x_i b_i; Z the smallest root above B of
+/// Z^3 - (1 - B) Z^2 + (A - 3 B^2 - 2 B) Z - (A B - B^2 - B^3) = 0, A = a P / (R T)^2, B = b P / (R T).
+struct PengRobinsonComponent {
+  double Pc, Tc, w, M;  ///< [psia], [deg R], acentric factor, [lbm/lb-mole]
+};
+template <std::size_t N>
+double peng_robinson_liquid_density(const PengRobinsonComponent (&c)[N], const double (&k)[N][N],
+                                    const double (&x)[N], double P, double T) {
+  constexpr double R = 10.7316;  // [psia ft3 / (lb-mole deg R)]
+  double a[N], b[N], am = 0.0, bm = 0.0, M = 0.0;
+  for (std::size_t i = 0; i < N; ++i) {
+    const double m = 0.37464 + 1.54226 * c[i].w - 0.26992 * c[i].w * c[i].w;
+    const double alpha = std::pow(1.0 + m * (1.0 - std::sqrt(T / c[i].Tc)), 2);
+    a[i] = 0.45724 * R * R * c[i].Tc * c[i].Tc / c[i].Pc * alpha;
+    b[i] = 0.07780 * R * c[i].Tc / c[i].Pc;
+    bm += x[i] * b[i];
+    M += x[i] * c[i].M;
+  }
+  for (std::size_t i = 0; i < N; ++i)
+    for (std::size_t j = 0; j < N; ++j) am += x[i] * x[j] * std::sqrt(a[i] * a[j]) * (1.0 - k[i][j]);
+  const double A = am * P / (R * T * R * T), B = bm * P / (R * T);
+  const auto f = [&](double Z) {
+    return ((Z - (1.0 - B)) * Z + (A - 3.0 * B * B - 2.0 * B)) * Z - (A * B - B * B - B * B * B);
+  };
+  // f(B) = -2 B^2 < 0: march up to the first sign change, then bisect.
+  double lo = B, hi = B;
+  while (f(hi) < 0.0) lo = hi, hi += 1e-3;
+  for (int i = 0; i < 100; ++i) (f(0.5 * (lo + hi)) < 0.0 ? lo : hi) = 0.5 * (lo + hi);
+  return P * M / (0.5 * (lo + hi) * R * T);
+}
+
+/// The records of tests/decks/tracer_waterflood that the closed forms below take: the oil's components
+/// (C1, C2, C3, n-C4, n-C6, n-C10), their binary coefficients and composition, the temperature, the
+/// initial pressure and saturations, the line, the water and its rate, the tracers.
+constexpr PengRobinsonComponent OIL[6] = {{667.0, 343.01, 0.011, 16.043}, {706.6, 549.58, 0.099, 30.070},
+                                          {616.1, 665.69, 0.152, 44.097}, {550.6, 765.22, 0.200, 58.123},
+                                          {438.7, 913.68, 0.300, 86.177}, {306.0, 1111.86, 0.490, 142.285}};
+constexpr double OIL_K[6][6] = {
+    {0.0, 0.0025, 0.0083, 0.0149, 0.0286, 0.0543}, {0.0025, 0.0, 0.0017, 0.0052, 0.0144, 0.0344},
+    {0.0083, 0.0017, 0.0, 0.0010, 0.0063, 0.0212}, {0.0149, 0.0052, 0.0010, 0.0, 0.0023, 0.0132},
+    {0.0286, 0.0144, 0.0063, 0.0023, 0.0, 0.0045}, {0.0543, 0.0344, 0.0212, 0.0132, 0.0045, 0.0}};
+constexpr double OIL_X[6] = {0.40, 0.08, 0.06, 0.05, 0.11, 0.30};
+constexpr double TEMPERATURE = 160.0 + 459.67, P_INITIAL = 3500.0;  // [deg R], [psia]
+constexpr double PORE_VOLUME = 100 * 10.0 * 10.0 * 10.0 * 0.2;      // [ft3]
+constexpr double WATER_RATE =
+    1000.0 / 3.467;                     // 1000 lb-moles/day at DENSWS 3.467 lb-moles/ft3 (CW 0) [ft3/day]
+constexpr double RHO_W = 3.467 * 18.0;  // [lbm/ft3]
+constexpr double K_PARTITION = 2.0, LAMBDA = 0.01, C_INJECTED = 100.0;  // by mass, [1/day], [ppm]
+
+// The tracer deck of 100 blocks (water into a volatile oil at Sw 0.8, the oil at its residual, three
+// water tracers at 100 ppm) at DTMAX 2, where the water passes a block 3.6 times a step, and with
+// mobile oil at Sw 0.5, and with the passive tracer adsorbing linearly (A1ADT a: its adsorbed amount
+// a times its amount in the water). Against the closed forms from the deck's records:
+// - the passive tracer arrives on average after the water's residence time tau = PV Sw / q_w (1 + a
+//   times that when it adsorbs), the partitioning tracer after R tau, R = 1 + K So rho_o / (Sw rho_w),
+//   rho_o the oil's density at its initial state (its mass per pore volume does not change: it does
+//   not flow), and the decaying tracer leaves at C0 exp(-lambda tau);
+// - once the passive and partitioning tracers have reached 99 ppm they stay within 99 to 101 ppm;
+// - with mobile oil no produced tracer goes above 101 ppm.
+// The arrival is the first moment of the produced concentration, sum over the history records of
+// (1 - C / C0) times the record's step (each record holds the mean of its step).
+TEST(RunTracers, WaterfloodTracersAtTheirStepLimitStayWithinTheInjectedConcentration) {
+  struct Case {
+    const char* name;
+    Edits edits;
+    bool immobile_oil;
+    double A1ADT;  ///< the passive tracer's linear adsorption coefficient
+    double TM;     ///< [days]
+  };
+  const Edits longer = {{"  150.0    0.1    2    0.0    0.0\n", "  250.0    0.1    2    0.0    0.0\n"},
+                        {"   150.0  1  1  0  0  0  0  1\n", "   250.0  1  1  0  0  0  0  1\n"}};
+  Edits adsorbing = longer;
+  adsorbing.push_back(
+      {"CC   A1ADT A2ADT BADT IADIRV: PER TRACER (NO ADSORPTION)\nCC\n   0.0  0.0  0.0  0\n",
+       "CC   A1ADT A2ADT BADT IADIRV: THE PASSIVE TRACER ADSORBS\nCC\n   1.5  0.0  0.0  0\n"});
+  const Case cases[] = {
+      {"immobile oil at Sw 0.8", {}, true, 0.0, 150.0},
+      {"mobile oil at Sw 0.5",
+       {{"CC   INITIAL WATER SATURATION: 0.8, THE OIL AT ITS RESIDUAL 0.2\nCC\n   0.80\n",
+         "CC   INITIAL WATER SATURATION\nCC\n   0.50\n"}},
+       false,
+       0.0,
+       150.0},
+      {"immobile oil, the passive tracer adsorbing", adsorbing, true, 1.5, 250.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    prepare_deck("tracer_waterflood", dir.path, c.edits);
+    const RunResult r = run_mrx(dir.path);
+    ASSERT_EQ(r.exit_code, 0) << r.console;
+    EXPECT_NE(r.console.find(" TRACER-SUBSTEPPED STEPS  = "), std::string::npos) << r.console;
+    const auto rows = read_history_table(dir / "TEST.HIS", " PRODUCED TRACER CONCENTRATION IN PHASE 1");
+    ASSERT_GT(rows.size(), 50u);
+    EXPECT_NEAR(rows.back()[0], c.TM, 1e-6);
+    for (const auto& row : rows)
+      for (std::size_t k = 2; k < 5; ++k) {
+        EXPECT_GE(row[k], 0.0) << "day " << row[0];
+        EXPECT_LE(row[k], 1.01 * C_INJECTED) << "day " << row[0];
+      }
+    std::vector<LineTracer> tracers(3);
+    tracers[0].name = "PASSIVE", tracers[1].name = "PARTIT", tracers[2].name = "DECAY";
+    tracers[2].RLAMDA = LAMBDA;
+    expect_closed_tracer_balance(dir.path, tracers, 1e-9);
+    if (!c.immobile_oil) continue;
+
+    double arrival[2] = {0.0, 0.0}, before = 0.0;
+    for (const auto& row : rows) {
+      for (int k = 0; k < 2; ++k) arrival[k] += (row[0] - before) * (1.0 - row[2 + k] / C_INJECTED);
+      before = row[0];
+    }
+    const double Sw = 0.8, So = 0.2, tau = PORE_VOLUME * Sw / WATER_RATE;
+    const double rho_o = peng_robinson_liquid_density(OIL, OIL_K, OIL_X, P_INITIAL, TEMPERATURE);
+    const double R = 1.0 + K_PARTITION * So * rho_o / (Sw * RHO_W);
+    const double R_passive = 1.0 + c.A1ADT;
+    EXPECT_NEAR(arrival[0], R_passive * tau, 0.01 * R_passive * tau);
+    EXPECT_NEAR(arrival[1] / tau, R, 0.02 * R);
+    const double plateau = C_INJECTED * std::exp(-LAMBDA * tau);
+    EXPECT_NEAR(rows.back()[4], plateau, 0.01 * plateau);
+    for (int k = 0; k < 2; ++k) {
+      SCOPED_TRACE(k == 0 ? "passive" : "partitioning");
+      bool arrived = false;
+      for (const auto& row : rows) {
+        arrived = arrived || row[2 + k] >= 0.99 * C_INJECTED;
+        if (arrived) {
+          EXPECT_GE(row[2 + k], 0.99 * C_INJECTED) << "day " << row[0];
+        }
+      }
+      EXPECT_TRUE(arrived);
+    }
+    // At 50 days no block of the line holds more than what is injected (the profile prints 4 digits).
+    const auto profile = read_profile_tables(dir / "TEST.PRF", "TRACER CONC. IN AQUEOUS PHASE");
+    ASSERT_EQ(profile.size(), 2u);
+    for (const CompositionRow& b : profile[0])
+      for (std::size_t k = 0; k < 3; ++k) EXPECT_LE(b.z[k], C_INJECTED + 0.05) << "at " << b.position;
+  }
+}
+
 // The process decks on a 2 x 2 x 1 grid with one producer drawing the block pressures below the
 // bubble point: salinity tracers, a polymer tracer that adsorbs irreversibly, a surfactant tracer
 // that decays and adsorbs, dispersion; the second deck with the polymer option on. Both run to their
 // end and their tracer balances close at both table times; nothing is injected, so the error printed
 // is the bare amount. With the polymer on, its tracer sees EPRPLY = 0.001 of the pore space and moves
-// a thousand times faster than the water, past what one explicit step can carry: the amount clamp
-// acts, only ever adds tracer, and the error printed is what the printed columns show was added.
+// a thousand times faster than the water, past what one explicit step can carry: those steps go in
+// substeps (the console counts them), the amount clamp never acts and its balance closes as well.
 TEST(RunTracers, ProcessDecksRunToTheirEndWithClosedTracerBalances) {
   for (const char* deck : {"tracers", "polymer"}) {
     SCOPED_TRACE(deck);
@@ -283,6 +476,7 @@ TEST(RunTracers, ProcessDecksRunToTheirEndWithClosedTracerBalances) {
     const RunResult r = run_mrx(dir.path);
     ASSERT_EQ(r.exit_code, 0) << r.console;
     EXPECT_NE(r.console.find(" *** END OF SIMULATION 1 ***"), std::string::npos) << r.console;
+    EXPECT_EQ(r.console.find(" TRACER-SUBSTEPPED STEPS  = ") != std::string::npos, polymer) << r.console;
     const auto tables = read_tracer_balances(dir / "TEST.TAB");
     ASSERT_EQ(tables.size(), 2u);  // at 10 and 20.5 days
     for (std::size_t t = 0; t < 2; ++t) {
@@ -299,11 +493,6 @@ TEST(RunTracers, ProcessDecksRunToTheirEndWithClosedTracerBalances) {
         }
         const double residual = b.in_place - b.original + b.produced;
         const double rounding = 5e-7 * (b.in_place + b.original + b.produced);
-        if (polymer && k == 2) {
-          EXPECT_GT(b.percent_error, 0.0);
-          EXPECT_NEAR(residual, b.percent_error, rounding + 5e-3 * b.percent_error);
-          continue;
-        }
         EXPECT_LE(std::abs(b.percent_error), 1e-10 * b.original);
         if (k == 3)  // the surfactant decays: the printed columns miss what decayed
           EXPECT_LT(residual, -rounding);
