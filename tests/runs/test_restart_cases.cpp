@@ -544,10 +544,10 @@ TEST(RunRestartCases, RestartedRunsEqualTheirContinuousRuns) {
   }
 }
 
-// The two older layouts still restart: a store written before the carried sections (none of them in
-// the file), whose run goes on to its end and says once, on TEST.MES and the console, which state starts
-// fresh; and a store with the carried sections but without the layout and end-of-state records, whose
-// run goes on as the continuous run does.
+// The two older layouts without a layout record still restart: a store written before the carried
+// sections (none of them in the file), whose run goes on to its end and says once, on TEST.MES and the
+// console, which state starts fresh; and a store with the carried sections but without the layout and
+// end-of-state records, whose run goes on as the continuous run does. Each names its layout in a note.
 TEST(RunRestartCases, StoreWithoutCarriedSectionsRestartsWithANote) {
   test::TempDir first, restarted;
   prepare(first.path, "1", {}, StorePoint::WaterEnd, 40.0);
@@ -582,7 +582,12 @@ TEST(RunRestartCases, StoreWithoutCarriedSectionsRestartsWithANote) {
   ASSERT_LT(text.size() + 30, test::read_file(first / "TEST.STO").size());
   test::write_file(unmarked / "TEST.RES", text);
   const std::string quiet = run_ok(unmarked.path);
-  EXPECT_EQ(quiet.find("***** NOTE *****"), std::string::npos) << quiet;
+  const std::string layout_note =
+      " ***** NOTE *****\n THE RESTART FILE TEST.RES IS A STORE OF LAYOUT 2 (WITHOUT A LAYOUT RECORD); THIS "
+      "PROGRAM WRITES LAYOUT 4. IT IS READ IN ITS OWN MEANING:\n"
+      "   NOTHING THAT THIS DECK READS FROM IT HAS CHANGED ITS MEANING SINCE LAYOUT 2\n";
+  EXPECT_EQ(quiet.find("***** NOTE *****"), quiet.find(layout_note) + 1) << quiet;
+  EXPECT_EQ(quiet.find("***** NOTE *****", quiet.find(layout_note) + 2), std::string::npos) << quiet;
   EXPECT_LE(departure(continuous / "TEST.STO", unmarked / "TEST.STO"), 1e-8);
 }
 
@@ -857,9 +862,14 @@ TEST(RunRestartCases, DamagedRestartFilesStopBeforeTheFirstStep) {
        other_label("PHASE MOLAR DENSITIES", denm, "PHASE MASS DENSITIES")},
       {"a relabelled record", d.with_line(pvinit, " INITIAL PORE VOLUME (FT3)"),
        other_label("INITIAL PORE VOLUME (BBL)", pvinit, "INITIAL PORE VOLUME (FT3)")},
-      {"a layout number other than 3",
+      {"a layout number of the layouts without a layout record",
        d.with(layout + 1, 2, "    2"),
-       {" LAYOUT IN SECTION \"STORE LAYOUT\" = 2   (ALLOWED: 3)", place(layout + 1)}},
+       {" LAYOUT IN SECTION \"STORE LAYOUT\" = 2   (ALLOWED: 3 TO 4 (THIS PROGRAM WRITES LAYOUT 4))",
+        place(layout + 1)}},
+      {"a layout number beyond the layout this program writes",
+       d.with(layout + 1, 2, "    5"),
+       {" LAYOUT IN SECTION \"STORE LAYOUT\" = 5   (ALLOWED: 3 TO 4 (THIS PROGRAM WRITES LAYOUT 4))",
+        place(layout + 1)}},
       {"an end of the state before the layout record",
        d.inserted(layout, " END OF THE STORED STATE"),
        {" A DAMAGED RESTART FILE TEST.RES, SECTION \"END OF THE STORED STATE\":",
