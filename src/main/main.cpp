@@ -891,8 +891,7 @@ void segment_loop(MainLocalState& L) {
       // The wells of the store go back when its segment has been read again, before a later segment's
       // records change them.
       restart_after_segment_read();
-      const double restart = OUTPUTCTL.IPV == 0 ? double(L.RESTIME) : double(L.RESPV);
-      while (RC.TM > 0.0 && RC.DT > 0.0 && restart >= RC.TM) {
+      while (RC.TM > 0.0 && RC.DT > 0.0 && restart_passes_over_segment()) {
         READTQ();
         restart_after_segment_read();
       }

@@ -58,6 +58,8 @@ constexpr std::size_t CARRIED_COUNT = std::size(CARRIED_HEADINGS);
 /// The carried sections of the last restart file read, and the segment position still to put back.
 struct HeldState {
   std::array<HeldSection, CARRIED_COUNT> sections;
+  bool read = false;   ///< a restart file was read
+  float clock = 0.0f;  ///< the restart point: TIME (PVINJ with IPV = 1) of the store, single precision
   bool segment_pending = false;  ///< the step size and the steps of the store's segment are still to put back
   int ISEG = 0;                  ///< the segment of the store
   int NSEGSTEP = 0;              ///< steps the store's segment had taken
@@ -904,6 +906,8 @@ void READ_RESTART() {
   note_missing(r.missing(), file.name());
   // The step size and the steps of the store's segment go back once that segment is read again.
   auto& RC = RUNCONTROL;
+  held.read = true;
+  held.clock = float(OUTPUTCTL.IPV == 0 ? RC.TIME : RC.PVINJ);
   if (held_section(STEP_HEADING).present) {
     held.segment_pending = true;
     held.ISEG = RC.ISEG;
@@ -932,6 +936,15 @@ void restart_after_start_up() {
 void restart_after_segment_read() {
   if (!held.segment_pending || RUNCONTROL.ISEG != held.ISEG) return;
   apply_held(CarriedStage::SegmentReadAgain);
+}
+
+bool restart_passes_over_segment() {
+  return RUNCONTROL.ISTART == 2 && held.read && double(held.clock) >= RUNCONTROL.TM;
+}
+
+bool restart_segment_begun() {
+  if (restart_passes_over_segment()) return true;
+  return held.segment_pending && RUNCONTROL.ISEG == held.ISEG && held.NSEGSTEP > 0;
 }
 
 bool restart_segment_position(int& steps) {

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/deck_check.hpp"
@@ -589,6 +590,139 @@ TEST(RunRestartCases, StoreWithoutCarriedSectionsRestartsWithANote) {
   EXPECT_EQ(quiet.find("***** NOTE *****"), quiet.find(layout_note) + 1) << quiet;
   EXPECT_EQ(quiet.find("***** NOTE *****", quiet.find(layout_note) + 2), std::string::npos) << quiet;
   EXPECT_LE(departure(continuous / "TEST.STO", unmarked / "TEST.STO"), 1e-8);
+}
+
+/// A deck that is run on to its end, to a store part-way (the segment of the store cut to end just after
+/// its step there, the end record after it) and again from that store to its end.
+struct SplitDeck {
+  std::string text;     ///< the deck with ISTART 1 and ISTORE 0, as the source tree holds it
+  std::string mesh;     ///< its MESH.TXT, "" for none
+  std::string segment;  ///< the record of the segment the store is taken in
+  std::string next;     ///< the record of the segment after it, "" when the end record follows it
+};
+
+/// The deck of `d` storing its state, started as `istart`; cut at the store after the step that ends at
+/// `cut_at` (0: not cut): the segment's end 5e-11 after it, within the segment-end tolerance, so that the
+/// run takes the continuous run's steps and no other.
+void write_split_deck(const SplitDeck& d, const fs::path& dir, const std::string& istart, double cut_at) {
+  test::Edits edits = {
+      {"CC   ISTART: 1 = NEW RUN; ISTORE: 0 = NO STORE FILE\nCC\n     1     0\n",
+       "CC   ISTART: 1 = NEW RUN; ISTORE: 0 = NO STORE FILE\nCC\n     " + istart + "     1\n"}};
+  if (cut_at > 0.0) {
+    const std::size_t tm = d.segment.find_first_not_of(' '), after = d.segment.find(' ', tm);
+    edits.push_back({d.segment, "  " + tm_text(cut_at + 5e-11) + d.segment.substr(after)});
+    if (!d.next.empty()) edits.push_back({d.next, END_RECORD});
+  }
+  test::write_file(dir / "INPUT.DAT", test::edited(d.text, edits));
+  if (!d.mesh.empty()) test::write_file(dir / "MESH.TXT", d.mesh);
+}
+
+/// The three runs of a split deck: on to its end, to the store, and from it; their consoles.
+struct Split {
+  test::TempDir continuous, first, restarted;
+  std::string console_continuous, console_first, console_restarted;
+  double store_time = 0.0;
+};
+
+/// Runs the deck of `d` on to its end, then to the store after the step that `choose` picks from the
+/// times of the continuous run's history records (one a step) and its console, and from that store.
+void run_split(const SplitDeck& d, Split& s,
+               const std::function<double(const std::vector<double>&, const std::string&)>& choose) {
+  write_split_deck(d, s.continuous.path, "1", 0.0);
+  s.console_continuous = run_ok(s.continuous.path);
+  s.store_time = choose(history_times(s.continuous / "TEST.STO"), s.console_continuous);
+  write_split_deck(d, s.first.path, "1", s.store_time);
+  s.console_first = run_ok(s.first.path);
+  const auto stored = test::read_store_records(s.first / "TEST.STO");
+  ASSERT_FALSE(stored.empty());
+  ASSERT_NEAR(stored[0].values.at(0), s.store_time, 1e-12 * s.store_time) << "the store of the chosen step";
+  write_split_deck(d, s.restarted.path, "2", 0.0);
+  fs::copy_file(s.first / "TEST.STO", s.restarted / "TEST.RES");
+  s.console_restarted = run_ok(s.restarted.path);
+}
+
+/// The steps of a console after `after` days: the end time and the size of each.
+std::vector<std::pair<double, double>> console_steps(const std::string& console, double after) {
+  std::vector<std::pair<double, double>> steps;
+  std::size_t at = 0;
+  while (at < console.size()) {
+    const std::size_t end = std::min(console.find('\n', at), console.size());
+    const auto w = test::words_of(console.substr(at, end - at));
+    double t = 0, dt = 0;
+    if (w.size() == 2 && test::number_of(w[0], t) && test::number_of(w[1], dt) && t > after)
+      steps.push_back({t, dt});
+    at = end + 1;
+  }
+  return steps;
+}
+
+/// The bundled element-grid five-spot, as it stands.
+SplitDeck grid20_five_spot() {
+  const fs::path dir = fs::path(MRX_SOURCE_DIR) / "examples" / "grid20-five-spot";
+  return {test::read_file(dir / "INPUT.DAT"), test::read_file(dir / "MESH.TXT"), SEGMENT1, SEGMENT2};
+}
+
+/// CO2 into a near-critical light oil (tests/decks/co2_light_oil) with four phase slots (NP 4: the
+/// CO2-rich liquid takes the fourth, up to 0.8 of the pore volume), its residuals, end points and
+/// exponents of that phase 0.15 and 0.10, 0.90, 2 and 2; its first table at 100 days and its one
+/// segment's first step 5 days.
+SplitDeck four_phase_co2() {
+  const std::string deck =
+      test::read_file(fs::path(MRX_SOURCE_DIR) / "tests" / "decks" / "co2_light_oil" / "INPUT.DAT");
+  const std::string segment = " 600.0    5.0    2    0.0    0.0";
+  return {
+      test::edited(deck, {{"     10   10    1    3    5    0    2    1      0        0\n",
+                           "     10   10    1    4    5    0    2    1      0        0\n"},
+                          {"   3    1     0          0      0\n", "   4    1     0          0      0\n"},
+                          {"   200.0  1  1  1  1  1  1  1\n", "   100.0  1  1  1  1  1  1  1\n"},
+                          {"   0.20   0.20   0.10   0.05\n", "   0.20   0.20   0.10   0.05   0.15   0.10\n"},
+                          {"   0.40   0.90   0.90\n", "   0.40   0.90   0.90   0.90\n"},
+                          {"    2.0    2.0    2.0    2.0\n", "    2.0    2.0    2.0    2.0    2.0    2.0\n"},
+                          {" 600.0    1.0    2    0.0    0.0", segment}}),
+      "", segment, ""};
+}
+
+// A store taken less than its segment's DT before a print time restarts: the segment's first step may
+// not pass the print time, but the restart goes on with the steps of the store, which the continuous
+// run took and cut to the print time. The element-grid five-spot as bundled (DT 1 day, its first table
+// at 100 days, the store at the step before, 99.69 days) and a four-phase deck (DT 5 days, its store
+// at 97.29 days): the restart's first step ends at the print time as the continuous run's does, it
+// prints its table there, and its history equals the continuous run's (to 1e-9, or one unit of the last
+// digit printed, in which a value that lies on a half of it, such as an injected total of 9234.5, may
+// round either way).
+TEST(RunRestartCases, StoreJustBeforeAPrintTimeRestartsAsTheContinuousRun) {
+  struct Case {
+    const char* name;
+    SplitDeck deck;
+    double DT;  ///< the first step of the store's segment
+  };
+  const Case CASES[] = {{"element-grid five-spot", grid20_five_spot(), 1.0},
+                        {"four phases, CO2 into a light oil", four_phase_co2(), 5.0}};
+  constexpr double PRINT = 100.0;  // the first table time of both decks
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(c.name);
+    Split s;
+    run_split(c.deck, s, [&](const std::vector<double>& times, const std::string&) {
+      double last = 0.0;
+      for (double t : times)
+        if (t < PRINT - 1e-9) last = t;
+      return last;
+    });
+    EXPECT_GT(s.store_time + c.DT, PRINT) << "within a segment step of the print time";
+    EXPECT_EQ(test::read_file(s.restarted / "TEST.ECH").find("TABLE TIMES ARE BEYOND"), std::string::npos);
+    // The console prints the time to 1e-3 days.
+    const auto want = console_steps(s.console_continuous, s.store_time + 1e-3);
+    const auto got = console_steps(s.console_restarted, s.store_time + 1e-3);
+    ASSERT_FALSE(want.empty());
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(want[0].first, PRINT);
+    EXPECT_EQ(got[0].first, PRINT);
+    EXPECT_NEAR(got[0].second, want[0].second, 1e-8) << "the step to the print time";
+    const auto tables = test::read_pressure_reports(s.restarted / "TEST.TAB");
+    ASSERT_FALSE(tables.empty());
+    EXPECT_EQ(tables[0].days, PRINT);
+    expect_same_history(s.continuous / "TEST.HIS", s.restarted / "TEST.HIS");
+  }
 }
 
 /// The store of a deck made from `base` at the end of its water segment (40 days), as lines.
