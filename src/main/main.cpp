@@ -1001,11 +1001,12 @@ void MAIN() {
   MainLocalState L;
   start_up(L);
   // The steps this run takes are counted from here.
-  const int first_step = RUNCONTROL.NSTEP;
+  RUNCONTROL.run_first_step = RUNCONTROL.NSTEP;
+  RUNCONTROL.run_start_time = RUNCONTROL.TIME;
   try {
     segment_loop(L);
   } catch (const RunStopped& stop) {
-    const int steps_taken = RUNCONTROL.NSTEP - first_step;
+    const int steps_taken = RUNCONTROL.NSTEP - RUNCONTROL.run_first_step;
     if (stop.exit_code != 0 && steps_taken > 0) end_of_run_after_stop(L, stop, steps_taken);
     throw;
   }

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -722,6 +723,96 @@ TEST(RunRestartCases, StoreJustBeforeAPrintTimeRestartsAsTheContinuousRun) {
     ASSERT_FALSE(tables.empty());
     EXPECT_EQ(tables[0].days, PRINT);
     expect_same_history(s.continuous / "TEST.HIS", s.restarted / "TEST.HIS");
+  }
+}
+
+/// The counts of the end-of-run report of a run, as one of its files writes them.
+struct ReportCounts {
+  int steps = -1, stable = 0, halved = 0;  ///< the counts a run without such steps leaves out are 0
+  double average = -1.0;                   ///< the average step [days]
+  bool operator==(const ReportCounts&) const = default;
+};
+
+ReportCounts report_counts(const std::string& text) {
+  ReportCounts c;
+  const auto after = [&](const std::string& label, auto& v) {
+    const std::size_t at = text.find(label);
+    if (at != std::string::npos) std::istringstream(text.substr(at + label.size(), 40)) >> v;
+  };
+  after("TOTAL ITERATIONS         =", c.steps);
+  after("AVERAGE TIME STEP (DAYS) =", c.average);
+  after("STABILITY-LIMITED STEPS  =", c.stable);
+  after("STEPS HALVED AND REDONE  =", c.halved);
+  return c;
+}
+
+/// The counts of a run's console, the same in its TEST.CPU and TEST.TAB.
+ReportCounts run_counts(const fs::path& dir, const std::string& console) {
+  const ReportCounts c = report_counts(console);
+  EXPECT_GT(c.steps, 0);
+  EXPECT_TRUE(report_counts(test::read_file(dir / "TEST.CPU")) == c);
+  EXPECT_TRUE(report_counts(test::read_file(dir / "TEST.TAB")) == c);
+  return c;
+}
+
+// The counts of a restart's end-of-run report are those of its own steps, as its CPU times are: with
+// the counts of the run that wrote its store they add to the continuous run's, on the console, TEST.CPU
+// and TEST.TAB alike. The steps, the stability-limited steps (CO2 into a light oil, 72 of its 201
+// steps), the failed steps halved and redone (the example's pressure solve held to ITMAX 10, its first
+// step 30 days, to 179.5 days), and the days behind the average step: the store's time for the run
+// before it, the rest of the run for the restart. Each store is taken after a step neither halved nor
+// cut to the segment end, which the run to the store takes as the continuous run does.
+TEST(RunRestartCases, RestartCountsAddToTheCountsOfTheRunBeforeItsStore) {
+  const std::string example =
+      test::read_file(fs::path(MRX_SOURCE_DIR) / "examples" / "example" / "INPUT.DAT");
+  const std::string halving_segment = "  179.5    30.0    2    0.0    0.0";
+  struct Case {
+    const char* name;
+    SplitDeck deck;
+    double after, end;  ///< the store is taken after the first step to end after `after`; the run's end
+  };
+  const Case CASES[] = {
+      {"failed steps halved, the example's solve held to ITMAX 10",
+       {test::edited(example, {{"CC\n     2     1     1    1.0\n", "CC\n     4     1     1    1.0\n"},
+                               {"\n   100     0     0    10    10  1.0E-8\n",
+                                "\n   10     0     0    10    10  1.0E-8\n"},
+                               {SEGMENT1, halving_segment},
+                               {SEGMENT2, END_RECORD}}),
+        "", halving_segment, ""},
+       95.0,
+       179.5},
+      {"stability-limited steps, CO2 into a light oil",
+       {test::read_file(fs::path(MRX_SOURCE_DIR) / "tests" / "decks" / "co2_light_oil" / "INPUT.DAT"), "",
+        " 600.0    1.0    2    0.0    0.0", ""},
+       295.0,
+       600.0},
+  };
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(c.name);
+    Split s;
+    run_split(c.deck, s, [&](const std::vector<double>& times, const std::string& console) {
+      // The step that starts at the record before it is not halved: no note of a halving from there.
+      for (std::size_t n = 1; n < times.size(); ++n) {
+        if (times[n] <= c.after) continue;
+        char start[32];
+        std::snprintf(start, sizeof start, " STEP AT %12.4f DAYS HALVED", times[n - 1]);
+        if (console.find(start) == std::string::npos) return times[n];
+      }
+      ADD_FAILURE() << "no step to store after";
+      return 0.0;
+    });
+    const ReportCounts all = run_counts(s.continuous.path, s.console_continuous);
+    const ReportCounts before = run_counts(s.first.path, s.console_first);
+    const ReportCounts own = run_counts(s.restarted.path, s.console_restarted);
+    EXPECT_EQ(before.steps + own.steps, all.steps);
+    EXPECT_EQ(before.stable + own.stable, all.stable);
+    EXPECT_EQ(before.halved + own.halved, all.halved);
+    EXPECT_GT(all.stable + all.halved, 0);
+    EXPECT_GT(own.stable + own.halved, 0);
+    // Each average times its steps is the span its steps covered, to the 5 decimals of the average.
+    EXPECT_NEAR(before.average * before.steps, s.store_time, 5e-6 * before.steps);
+    EXPECT_NEAR(own.average * own.steps, c.end - s.store_time, 5e-6 * own.steps);
+    EXPECT_NEAR(all.average * all.steps, c.end, 5e-6 * all.steps);
   }
 }
 
