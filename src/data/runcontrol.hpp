@@ -47,6 +47,11 @@ struct RunControlGroup {
   int HALVE = 0;           ///< 1: halve the next step when MDT = 1 (raised by DERCVT, cleared by MAIN)
   int KIFLAG = 0;          ///< flash switching: 2 at start, 1 scalar for a step, 0 done (MAIN, DERCVT)
 
+  // Where the steps of this run began, from which the end-of-run report counts them: a restart carries
+  // NSTEP and TIME on from its store.
+  int run_first_step = 0;       ///< NSTEP before the first step of this run (MAIN)
+  double run_start_time = 0.0;  ///< TIME before the first step of this run [days] (MAIN)
+
   // Stability of the explicit composition step, and the redo of a step whose pressure solve does not
   // converge, whose pressures come out non-finite or whose component update fails.
   double stable_bound =

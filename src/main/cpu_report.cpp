@@ -18,13 +18,27 @@ constexpr int STATS_COUNT = 51;
 constexpr const char* REPORT_VALUE = "(1X,A,F20.5)";
 constexpr const char* REPORT_COUNT = "(1X,A,10X,I10)";
 
+// Every count of the report covers the steps this run took, as its CPU times do: on a restart its own
+// part, whose counts and those of the run that wrote the store add up to the continuous run's. The
+// step count NSTEP that a restart carries on from its store is the run's, not this part's.
+
+/// The steps this run took.
+int steps_of_this_run() {
+  return RUNCONTROL.NSTEP - RUNCONTROL.run_first_step;
+}
+
+/// The days the steps of this run covered.
+double days_of_this_run() {
+  return RUNCONTROL.TIME - RUNCONTROL.run_start_time;
+}
+
 void write_report(int unit, float T_tot, float T_user, float dt_avg, float c_avg) {
   const auto& T = TIMERS;
   write_line(unit, "");
   write_fmt(unit, REPORT_VALUE, "TOTAL CPU TIME (SEC)     = ", T_tot);
   write_fmt(unit, REPORT_VALUE, "TOTAL SOLVE TIME (S)     = ", T.SOLVETIME);
   write_fmt(unit, REPORT_VALUE, "COMPUTING TIME (SEC)     = ", T_user);
-  write_fmt(unit, REPORT_COUNT, "TOTAL ITERATIONS         = ", RUNCONTROL.NSTEP);
+  write_fmt(unit, REPORT_COUNT, "TOTAL ITERATIONS         = ", steps_of_this_run());
   write_fmt(unit, REPORT_VALUE, "AVERAGE TIME STEP (DAYS) = ", dt_avg);
   write_line(unit, " AVERAGE CPU TIME (SEC) PER ");
   write_fmt(unit, "(1X,A,F20.10)", "TIME-STEP PER GRID BLOCK = ", c_avg);
@@ -66,13 +80,13 @@ void add_cpu_time(int k1, int k2, float start) {
 }
 
 void write_cpu_report() {
-  const auto& RC = RUNCONTROL;
   const float T_tot = float(cpu_time());
   const float T_user = float(user_time());
   for (int i = 1; i <= STATS_COUNT; ++i) write_list(FLA_UNIT, TIMERS.STATS(i));
 
-  const float dt_avg = RC.NSTEP > 0 ? float(RC.TIME / RC.NSTEP) : float(RC.TIME);
-  int n = RC.NSTEP * GRID.NB;
+  const int steps = steps_of_this_run();
+  const float dt_avg = steps > 0 ? float(days_of_this_run() / steps) : float(days_of_this_run());
+  int n = steps * GRID.NB;
   if (n <= 0) n = GRID.NB;
   const float c_avg = T_user / float(n);
   for (int unit : {CPU_UNIT, CONSOLE, TAB_UNIT}) {

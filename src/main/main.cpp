@@ -952,8 +952,7 @@ void segment_loop(MainLocalState& L) {
       // The wells of the store go back when its segment has been read again, before a later segment's
       // records change them.
       restart_after_segment_read();
-      const double restart = OUTPUTCTL.IPV == 0 ? double(L.RESTIME) : double(L.RESPV);
-      while (RC.TM > 0.0 && RC.DT > 0.0 && restart >= RC.TM) {
+      while (RC.TM > 0.0 && RC.DT > 0.0 && restart_passes_over_segment()) {
         READTQ();
         restart_after_segment_read();
       }
@@ -1063,11 +1062,12 @@ void MAIN() {
   MainLocalState L;
   start_up(L);
   // The steps this run takes are counted from here.
-  const int first_step = RUNCONTROL.NSTEP;
+  RUNCONTROL.run_first_step = RUNCONTROL.NSTEP;
+  RUNCONTROL.run_start_time = RUNCONTROL.TIME;
   try {
     segment_loop(L);
   } catch (const RunStopped& stop) {
-    const int steps_taken = RUNCONTROL.NSTEP - first_step;
+    const int steps_taken = RUNCONTROL.NSTEP - RUNCONTROL.run_first_step;
     if (stop.exit_code != 0 && steps_taken > 0) end_of_run_after_stop(L, stop, steps_taken);
     throw;
   }

@@ -16,7 +16,10 @@
 // step size once the store's segment of the recurrent data has been read again). A store without them
 // (written before they were carried) restarts as before, with one note naming the state that starts
 // fresh; a damaged or truncated carried section stops the run as the other sections do. A store of
-// the older layout with carried sections but no layout record must run to the last of them.
+// the older layout with carried sections but no layout record must run to the last of them. A store of
+// an older layout is read in its own meaning, its values whose meaning has changed since mapped to
+// today's (older_layouts.hpp), with one note naming its layout and how it was read; a layout record of
+// a number this program does not know is refused naming it.
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -35,6 +38,7 @@
 #include "data/deck_check.hpp"
 #include "data/groups.hpp"
 #include "data/unit_numbers.hpp"
+#include "output/older_layouts.hpp"
 #include "output/output.hpp"
 #include "output/store_state.hpp"
 
@@ -54,10 +58,13 @@ constexpr std::size_t CARRIED_COUNT = std::size(CARRIED_HEADINGS);
 /// The carried sections of the last restart file read, and the segment position still to put back.
 struct HeldState {
   std::array<HeldSection, CARRIED_COUNT> sections;
+  bool read = false;   ///< a restart file was read
+  float clock = 0.0f;  ///< the restart point: TIME (PVINJ with IPV = 1) of the store, single precision
   bool segment_pending = false;  ///< the step size and the steps of the store's segment are still to put back
   int ISEG = 0;                  ///< the segment of the store
   int NSEGSTEP = 0;              ///< steps the store's segment had taken
   double DT = 0.0;               ///< the last step size
+  OlderLayoutReading older;      ///< how the store's layout is read
 };
 HeldState held;
 
@@ -514,11 +521,17 @@ class RestartReader {
     marked_ = peek_line() && is_label_line(*peeked_, LAYOUT_HEADING);
     if (!marked_) return;
     label(LAYOUT_HEADING);
-    static const std::string layouts = std::to_string(STORE_LAYOUT);
-    static const ValueRange known{double(STORE_LAYOUT), double(STORE_LAYOUT), false, false, layouts};
-    int layout = 0;
-    values(COUNT_LINE, {integer(layout, "LAYOUT", &known)});
+    // The layouts with a layout record that this program reads; any other number (a store of a later
+    // program, or a damaged record) is refused naming it.
+    static const std::string layouts = std::to_string(FIRST_MARKED_LAYOUT) + " TO " +
+                                       std::to_string(STORE_LAYOUT) + " (THIS PROGRAM WRITES LAYOUT " +
+                                       std::to_string(STORE_LAYOUT) + ")";
+    static const ValueRange known{double(FIRST_MARKED_LAYOUT), double(STORE_LAYOUT), false, false, layouts};
+    values(COUNT_LINE, {integer(layout_, "LAYOUT", &known)});
   }
+
+  /// The layout of the store read: its layout record's number, else 2 with carried sections, 1 without.
+  int layout() const { return marked_ ? layout_ : any_carried_ ? 2 : 1; }
 
   /// The end-of-state record, which a store of this program writes last: a file that ends before it was
   /// cut short. A store of the older layout that holds carried sections runs to the history records, the
@@ -799,6 +812,7 @@ class RestartReader {
   std::vector<int> summed_lines_;         ///< the lines of the values last checked to sum to one
   std::vector<BlockRunRead> block_runs_;  ///< every run of block values read, in file order
   bool marked_ = false;                   ///< the file holds the layout record
+  int layout_ = 0;                        ///< the number of the layout record
   bool any_carried_ = false;              ///< the file holds a carried section
   const char* cut_at_ = nullptr;          ///< the first carried section before which the file ends
 };
@@ -843,9 +857,30 @@ class HeldApplier {
   std::size_t reals_ = 0, ints_ = 0;
 };
 
+/// The carried sections of `stage` back in place, their values of an older layout in today's meaning.
 void apply_held(CarriedStage stage) {
   HeldApplier a(stage);
   walk_carried_state(a);
+  map_older_layout(held.older, stage);
+}
+
+bool section_held(std::string_view heading) {
+  return held_section(heading).present;
+}
+
+/// The note of a store of an older layout: once, on TEST.MES and the console, its layout and how each
+/// value whose meaning has changed since is read.
+void note_older_layout(const OlderLayoutReading& reading, const std::string& file) {
+  if (reading.note.empty()) return;
+  const std::string layout = std::to_string(reading.layout);
+  const std::string record = reading.layout < FIRST_MARKED_LAYOUT ? " (WITHOUT A LAYOUT RECORD)" : "";
+  for (int unit : {MES_UNIT, CONSOLE}) {
+    write_line(unit, " ***** NOTE *****");
+    write_line(unit, " THE RESTART FILE " + file + " IS A STORE OF LAYOUT " + layout + record +
+                         "; THIS PROGRAM WRITES LAYOUT " + std::to_string(STORE_LAYOUT) +
+                         ". IT IS READ IN ITS OWN MEANING:");
+    for (const std::string& line : reading.note) write_line(unit, "   " + line);
+  }
 }
 
 /// The note of a store without some carried sections: once, on TEST.MES and the console.
@@ -866,9 +901,13 @@ void READ_RESTART() {
   ListReader& file = reader(RES_UNIT);
   RestartReader r(file);
   walk_store(r);
+  held.older = read_older_layout(r.layout(), section_held);
+  note_older_layout(held.older, file.name());
   note_missing(r.missing(), file.name());
   // The step size and the steps of the store's segment go back once that segment is read again.
   auto& RC = RUNCONTROL;
+  held.read = true;
+  held.clock = float(OUTPUTCTL.IPV == 0 ? RC.TIME : RC.PVINJ);
   if (held_section(STEP_HEADING).present) {
     held.segment_pending = true;
     held.ISEG = RC.ISEG;
@@ -897,6 +936,15 @@ void restart_after_start_up() {
 void restart_after_segment_read() {
   if (!held.segment_pending || RUNCONTROL.ISEG != held.ISEG) return;
   apply_held(CarriedStage::SegmentReadAgain);
+}
+
+bool restart_passes_over_segment() {
+  return RUNCONTROL.ISTART == 2 && held.read && double(held.clock) >= RUNCONTROL.TM;
+}
+
+bool restart_segment_begun() {
+  if (restart_passes_over_segment()) return true;
+  return held.segment_pending && RUNCONTROL.ISEG == held.ISEG && held.NSEGSTEP > 0;
 }
 
 bool restart_segment_position(int& steps) {

@@ -794,11 +794,24 @@ void walk_carried_porosity(Op& op) {
 // restart file whose layout record is there and whose end-of-state record is not was cut short. A store
 // without the layout record is of an older layout: without any carried section, or with the carried
 // sections up to the history records but without the end-of-state record.
+//
+// The layouts, each numbered when the file or the meaning of a stored value changed:
+//   1  the sections every store holds, no carried section and no layout record;
+//   2  the carried sections up to the history records, no layout record and no end-of-state record;
+//   3  the layout record and the end-of-state record;
+//   4  the Larsen-Skauge rules keep their own path memory: the gas rule its turning gas in the gas
+//      column of SATTURN (the water at its lowest gas in SWTURN), the water rule the water of its last
+//      evaluation in the water column of SATTURN (its gas in SGTURN). Before, both kept theirs in SGTURN
+//      and SWTURN. The program wrote layout 3 for a while after that move too; older_layouts.cpp tells
+//      the two apart.
+// A restart reads a store of an older layout in its own meaning and maps it to today's
+// (older_layouts.hpp), with a note; a layout number it does not know is refused.
 inline constexpr const char* LAYOUT_HEADING = "STORE LAYOUT";
 inline constexpr const char* END_HEADING = "END OF THE STORED STATE";
-/// The layout number this program writes; the older layouts (1: no carried sections, 2: no
-/// end-of-state record) carry no layout record.
-constexpr int STORE_LAYOUT = 3;
+/// The layout number this program writes.
+constexpr int STORE_LAYOUT = 4;
+/// The first layout with a layout record; the older ones are known by the sections they hold.
+constexpr int FIRST_MARKED_LAYOUT = 3;
 
 /// Walks the carried sections of one stored state in file order.
 template <class Op>

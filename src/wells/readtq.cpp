@@ -96,8 +96,12 @@ void report_previous_segment(bool last, double last_dt) {
   }
 }
 
-/// The segment's first step may not pass the next print time still to come.
+/// The segment's first step may not pass the next print time still to come. On a restart, the run that
+/// wrote the store took the first step of a segment that the restart passes over or goes on with from
+/// the store's step position: the restart's next step there is the one the continuous run takes after
+/// the store, sized as any later step of a segment.
 void check_print_times() {
+  if (restart_segment_begun()) return;
   if (!first_step_passes_print_time(RUNCONTROL.TIME, RUNCONTROL.DT)) return;
   write_fmt(ECHO_UNIT, "/ 1X '***** ERROR *****' / 1X ' TABLE TIMES ARE BEYOND SIMULATION TIMES'");
   // The segment record was read last: its DT passes the next print time.

@@ -616,8 +616,9 @@ TEST_F(Store, CarriedValueOutOfRangeStops) {
   }
 }
 
-// A store without its carried sections (as written before they were carried) restores the sections
-// it holds; the reader says once which state starts fresh.
+// A store without its carried sections (as written before they were carried, layout 1) restores the
+// sections it holds; the reader says once that the store is of layout 1 and how it is read, and once
+// which state starts fresh.
 TEST_F(Store, StoreWithoutCarriedSectionsRestores) {
   std::vector<double> kept;
   const Lines file = store_accepted(test::STORE_PLAIN, &kept);
@@ -632,17 +633,20 @@ TEST_F(Store, StoreWithoutCarriedSectionsRestores) {
   // The fixture opens no TEST.MES: its unit goes to fort.17.
   flush_all_units();
   const std::string mes = test::read_file(dir / "fort.17");
-  EXPECT_NE(
-      mes.find(" ***** NOTE *****\n THE RESTART FILE TEST.RES HOLDS NO SECTION OF THE FOLLOWING STATE, WHICH "
-               "STARTS FRESH:\n   STEP SIZE, STEP COUNT AND SEGMENT POSITION\n"),
-      std::string::npos)
+  EXPECT_EQ(mes.find(" ***** NOTE *****\n THE RESTART FILE TEST.RES IS A STORE OF LAYOUT 1 (WITHOUT A LAYOUT "
+                     "RECORD); THIS PROGRAM WRITES LAYOUT 4. IT IS READ IN ITS OWN MEANING:\n"
+                     "   NOTHING THAT THIS DECK READS FROM IT HAS CHANGED ITS MEANING SINCE LAYOUT 1\n"
+                     " ***** NOTE *****\n THE RESTART FILE TEST.RES HOLDS NO SECTION OF THE FOLLOWING STATE, "
+                     "WHICH STARTS FRESH:\n   STEP SIZE, STEP COUNT AND SEGMENT POSITION\n"),
+            0u)
       << mes;
-  EXPECT_EQ(mes.find("NOTE", mes.find("NOTE") + 1), std::string::npos);
+  const std::size_t second = mes.find("NOTE", mes.find("NOTE") + 1);
+  EXPECT_EQ(mes.find("NOTE", second + 1), std::string::npos) << "two notes";
 }
 
 // A store of the older layout with the carried sections but without the layout and end-of-state
-// records restores whole, without a note; cut before its history records, the last section that layout
-// wrote, it stops as cut short.
+// records (layout 2) restores whole, with the note of its layout alone; cut before its history records,
+// the last section that layout wrote, it stops as cut short.
 TEST_F(Store, OlderLayoutWithCarriedSections) {
   std::vector<double> kept;
   const Lines file = store_accepted(test::STORE_PLAIN, &kept);
@@ -667,7 +671,10 @@ TEST_F(Store, OlderLayoutWithCarriedSections) {
     EXPECT_NEAR(double(member), want, 1e-13 * std::fabs(want));
   });
   flush_all_units();
-  EXPECT_FALSE(fs::exists(dir / "fort.17")) << "no note";
+  EXPECT_EQ(test::read_file(dir / "fort.17"),
+            " ***** NOTE *****\n THE RESTART FILE TEST.RES IS A STORE OF LAYOUT 2 (WITHOUT A LAYOUT RECORD); "
+            "THIS PROGRAM WRITES LAYOUT 4. IT IS READ IN ITS OWN MEANING:\n"
+            "   NOTHING THAT THIS DECK READS FROM IT HAS CHANGED ITS MEANING SINCE LAYOUT 2\n");
 
   const auto history = std::find(older.begin(), older.end(), " HISTORY RECORDS");
   ASSERT_NE(history, older.end());

@@ -12,7 +12,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/deck_check.hpp"
@@ -544,10 +546,10 @@ TEST(RunRestartCases, RestartedRunsEqualTheirContinuousRuns) {
   }
 }
 
-// The two older layouts still restart: a store written before the carried sections (none of them in
-// the file), whose run goes on to its end and says once, on TEST.MES and the console, which state starts
-// fresh; and a store with the carried sections but without the layout and end-of-state records, whose
-// run goes on as the continuous run does.
+// The two older layouts without a layout record still restart: a store written before the carried
+// sections (none of them in the file), whose run goes on to its end and says once, on TEST.MES and the
+// console, which state starts fresh; and a store with the carried sections but without the layout and
+// end-of-state records, whose run goes on as the continuous run does. Each names its layout in a note.
 TEST(RunRestartCases, StoreWithoutCarriedSectionsRestartsWithANote) {
   test::TempDir first, restarted;
   prepare(first.path, "1", {}, StorePoint::WaterEnd, 40.0);
@@ -582,8 +584,236 @@ TEST(RunRestartCases, StoreWithoutCarriedSectionsRestartsWithANote) {
   ASSERT_LT(text.size() + 30, test::read_file(first / "TEST.STO").size());
   test::write_file(unmarked / "TEST.RES", text);
   const std::string quiet = run_ok(unmarked.path);
-  EXPECT_EQ(quiet.find("***** NOTE *****"), std::string::npos) << quiet;
+  const std::string layout_note =
+      " ***** NOTE *****\n THE RESTART FILE TEST.RES IS A STORE OF LAYOUT 2 (WITHOUT A LAYOUT RECORD); THIS "
+      "PROGRAM WRITES LAYOUT 4. IT IS READ IN ITS OWN MEANING:\n"
+      "   NOTHING THAT THIS DECK READS FROM IT HAS CHANGED ITS MEANING SINCE LAYOUT 2\n";
+  EXPECT_EQ(quiet.find("***** NOTE *****"), quiet.find(layout_note) + 1) << quiet;
+  EXPECT_EQ(quiet.find("***** NOTE *****", quiet.find(layout_note) + 2), std::string::npos) << quiet;
   EXPECT_LE(departure(continuous / "TEST.STO", unmarked / "TEST.STO"), 1e-8);
+}
+
+/// A deck that is run on to its end, to a store part-way (the segment of the store cut to end just after
+/// its step there, the end record after it) and again from that store to its end.
+struct SplitDeck {
+  std::string text;     ///< the deck with ISTART 1 and ISTORE 0, as the source tree holds it
+  std::string mesh;     ///< its MESH.TXT, "" for none
+  std::string segment;  ///< the record of the segment the store is taken in
+  std::string next;     ///< the record of the segment after it, "" when the end record follows it
+};
+
+/// The deck of `d` storing its state, started as `istart`; cut at the store after the step that ends at
+/// `cut_at` (0: not cut): the segment's end 5e-11 after it, within the segment-end tolerance, so that the
+/// run takes the continuous run's steps and no other.
+void write_split_deck(const SplitDeck& d, const fs::path& dir, const std::string& istart, double cut_at) {
+  test::Edits edits = {
+      {"CC   ISTART: 1 = NEW RUN; ISTORE: 0 = NO STORE FILE\nCC\n     1     0\n",
+       "CC   ISTART: 1 = NEW RUN; ISTORE: 0 = NO STORE FILE\nCC\n     " + istart + "     1\n"}};
+  if (cut_at > 0.0) {
+    const std::size_t tm = d.segment.find_first_not_of(' '), after = d.segment.find(' ', tm);
+    edits.push_back({d.segment, "  " + tm_text(cut_at + 5e-11) + d.segment.substr(after)});
+    if (!d.next.empty()) edits.push_back({d.next, END_RECORD});
+  }
+  test::write_file(dir / "INPUT.DAT", test::edited(d.text, edits));
+  if (!d.mesh.empty()) test::write_file(dir / "MESH.TXT", d.mesh);
+}
+
+/// The three runs of a split deck: on to its end, to the store, and from it; their consoles.
+struct Split {
+  test::TempDir continuous, first, restarted;
+  std::string console_continuous, console_first, console_restarted;
+  double store_time = 0.0;
+};
+
+/// Runs the deck of `d` on to its end, then to the store after the step that `choose` picks from the
+/// times of the continuous run's history records (one a step) and its console, and from that store.
+void run_split(const SplitDeck& d, Split& s,
+               const std::function<double(const std::vector<double>&, const std::string&)>& choose) {
+  write_split_deck(d, s.continuous.path, "1", 0.0);
+  s.console_continuous = run_ok(s.continuous.path);
+  s.store_time = choose(history_times(s.continuous / "TEST.STO"), s.console_continuous);
+  write_split_deck(d, s.first.path, "1", s.store_time);
+  s.console_first = run_ok(s.first.path);
+  const auto stored = test::read_store_records(s.first / "TEST.STO");
+  ASSERT_FALSE(stored.empty());
+  ASSERT_NEAR(stored[0].values.at(0), s.store_time, 1e-12 * s.store_time) << "the store of the chosen step";
+  write_split_deck(d, s.restarted.path, "2", 0.0);
+  fs::copy_file(s.first / "TEST.STO", s.restarted / "TEST.RES");
+  s.console_restarted = run_ok(s.restarted.path);
+}
+
+/// The steps of a console after `after` days: the end time and the size of each.
+std::vector<std::pair<double, double>> console_steps(const std::string& console, double after) {
+  std::vector<std::pair<double, double>> steps;
+  std::size_t at = 0;
+  while (at < console.size()) {
+    const std::size_t end = std::min(console.find('\n', at), console.size());
+    const auto w = test::words_of(console.substr(at, end - at));
+    double t = 0, dt = 0;
+    if (w.size() == 2 && test::number_of(w[0], t) && test::number_of(w[1], dt) && t > after)
+      steps.push_back({t, dt});
+    at = end + 1;
+  }
+  return steps;
+}
+
+/// The bundled element-grid five-spot, as it stands.
+SplitDeck grid20_five_spot() {
+  const fs::path dir = fs::path(MRX_SOURCE_DIR) / "examples" / "grid20-five-spot";
+  return {test::read_file(dir / "INPUT.DAT"), test::read_file(dir / "MESH.TXT"), SEGMENT1, SEGMENT2};
+}
+
+/// CO2 into a near-critical light oil (tests/decks/co2_light_oil) with four phase slots (NP 4: the
+/// CO2-rich liquid takes the fourth, up to 0.8 of the pore volume), its residuals, end points and
+/// exponents of that phase 0.15 and 0.10, 0.90, 2 and 2; its first table at 100 days and its one
+/// segment's first step 5 days.
+SplitDeck four_phase_co2() {
+  const std::string deck =
+      test::read_file(fs::path(MRX_SOURCE_DIR) / "tests" / "decks" / "co2_light_oil" / "INPUT.DAT");
+  const std::string segment = " 600.0    5.0    2    0.0    0.0";
+  return {
+      test::edited(deck, {{"     10   10    1    3    5    0    2    1      0        0\n",
+                           "     10   10    1    4    5    0    2    1      0        0\n"},
+                          {"   3    1     0          0      0\n", "   4    1     0          0      0\n"},
+                          {"   200.0  1  1  1  1  1  1  1\n", "   100.0  1  1  1  1  1  1  1\n"},
+                          {"   0.20   0.20   0.10   0.05\n", "   0.20   0.20   0.10   0.05   0.15   0.10\n"},
+                          {"   0.40   0.90   0.90\n", "   0.40   0.90   0.90   0.90\n"},
+                          {"    2.0    2.0    2.0    2.0\n", "    2.0    2.0    2.0    2.0    2.0    2.0\n"},
+                          {" 600.0    1.0    2    0.0    0.0", segment}}),
+      "", segment, ""};
+}
+
+// A store taken less than its segment's DT before a print time restarts: the segment's first step may
+// not pass the print time, but the restart goes on with the steps of the store, which the continuous
+// run took and cut to the print time. The element-grid five-spot as bundled (DT 1 day, its first table
+// at 100 days, the store at the step before, 99.69 days) and a four-phase deck (DT 5 days, its store
+// at 97.29 days): the restart's first step ends at the print time as the continuous run's does, it
+// prints its table there, and its history equals the continuous run's (to 1e-9, or one unit of the last
+// digit printed, in which a value that lies on a half of it, such as an injected total of 9234.5, may
+// round either way).
+TEST(RunRestartCases, StoreJustBeforeAPrintTimeRestartsAsTheContinuousRun) {
+  struct Case {
+    const char* name;
+    SplitDeck deck;
+    double DT;  ///< the first step of the store's segment
+  };
+  const Case CASES[] = {{"element-grid five-spot", grid20_five_spot(), 1.0},
+                        {"four phases, CO2 into a light oil", four_phase_co2(), 5.0}};
+  constexpr double PRINT = 100.0;  // the first table time of both decks
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(c.name);
+    Split s;
+    run_split(c.deck, s, [&](const std::vector<double>& times, const std::string&) {
+      double last = 0.0;
+      for (double t : times)
+        if (t < PRINT - 1e-9) last = t;
+      return last;
+    });
+    EXPECT_GT(s.store_time + c.DT, PRINT) << "within a segment step of the print time";
+    EXPECT_EQ(test::read_file(s.restarted / "TEST.ECH").find("TABLE TIMES ARE BEYOND"), std::string::npos);
+    // The console prints the time to 1e-3 days.
+    const auto want = console_steps(s.console_continuous, s.store_time + 1e-3);
+    const auto got = console_steps(s.console_restarted, s.store_time + 1e-3);
+    ASSERT_FALSE(want.empty());
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(want[0].first, PRINT);
+    EXPECT_EQ(got[0].first, PRINT);
+    EXPECT_NEAR(got[0].second, want[0].second, 1e-8) << "the step to the print time";
+    const auto tables = test::read_pressure_reports(s.restarted / "TEST.TAB");
+    ASSERT_FALSE(tables.empty());
+    EXPECT_EQ(tables[0].days, PRINT);
+    expect_same_history(s.continuous / "TEST.HIS", s.restarted / "TEST.HIS");
+  }
+}
+
+/// The counts of the end-of-run report of a run, as one of its files writes them.
+struct ReportCounts {
+  int steps = -1, stable = 0, halved = 0;  ///< the counts a run without such steps leaves out are 0
+  double average = -1.0;                   ///< the average step [days]
+  bool operator==(const ReportCounts&) const = default;
+};
+
+ReportCounts report_counts(const std::string& text) {
+  ReportCounts c;
+  const auto after = [&](const std::string& label, auto& v) {
+    const std::size_t at = text.find(label);
+    if (at != std::string::npos) std::istringstream(text.substr(at + label.size(), 40)) >> v;
+  };
+  after("TOTAL ITERATIONS         =", c.steps);
+  after("AVERAGE TIME STEP (DAYS) =", c.average);
+  after("STABILITY-LIMITED STEPS  =", c.stable);
+  after("STEPS HALVED AND REDONE  =", c.halved);
+  return c;
+}
+
+/// The counts of a run's console, the same in its TEST.CPU and TEST.TAB.
+ReportCounts run_counts(const fs::path& dir, const std::string& console) {
+  const ReportCounts c = report_counts(console);
+  EXPECT_GT(c.steps, 0);
+  EXPECT_TRUE(report_counts(test::read_file(dir / "TEST.CPU")) == c);
+  EXPECT_TRUE(report_counts(test::read_file(dir / "TEST.TAB")) == c);
+  return c;
+}
+
+// The counts of a restart's end-of-run report are those of its own steps, as its CPU times are: with
+// the counts of the run that wrote its store they add to the continuous run's, on the console, TEST.CPU
+// and TEST.TAB alike. The steps, the stability-limited steps (CO2 into a light oil, 72 of its 201
+// steps), the failed steps halved and redone (the example's pressure solve held to ITMAX 10, its first
+// step 30 days, to 179.5 days), and the days behind the average step: the store's time for the run
+// before it, the rest of the run for the restart. Each store is taken after a step neither halved nor
+// cut to the segment end, which the run to the store takes as the continuous run does.
+TEST(RunRestartCases, RestartCountsAddToTheCountsOfTheRunBeforeItsStore) {
+  const std::string example =
+      test::read_file(fs::path(MRX_SOURCE_DIR) / "examples" / "example" / "INPUT.DAT");
+  const std::string halving_segment = "  179.5    30.0    2    0.0    0.0";
+  struct Case {
+    const char* name;
+    SplitDeck deck;
+    double after, end;  ///< the store is taken after the first step to end after `after`; the run's end
+  };
+  const Case CASES[] = {
+      {"failed steps halved, the example's solve held to ITMAX 10",
+       {test::edited(example, {{"CC\n     2     1     1    1.0\n", "CC\n     4     1     1    1.0\n"},
+                               {"\n   100     0     0    10    10  1.0E-8\n",
+                                "\n   10     0     0    10    10  1.0E-8\n"},
+                               {SEGMENT1, halving_segment},
+                               {SEGMENT2, END_RECORD}}),
+        "", halving_segment, ""},
+       95.0,
+       179.5},
+      {"stability-limited steps, CO2 into a light oil",
+       {test::read_file(fs::path(MRX_SOURCE_DIR) / "tests" / "decks" / "co2_light_oil" / "INPUT.DAT"), "",
+        " 600.0    1.0    2    0.0    0.0", ""},
+       295.0,
+       600.0},
+  };
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(c.name);
+    Split s;
+    run_split(c.deck, s, [&](const std::vector<double>& times, const std::string& console) {
+      // The step that starts at the record before it is not halved: no note of a halving from there.
+      for (std::size_t n = 1; n < times.size(); ++n) {
+        if (times[n] <= c.after) continue;
+        char start[32];
+        std::snprintf(start, sizeof start, " STEP AT %12.4f DAYS HALVED", times[n - 1]);
+        if (console.find(start) == std::string::npos) return times[n];
+      }
+      ADD_FAILURE() << "no step to store after";
+      return 0.0;
+    });
+    const ReportCounts all = run_counts(s.continuous.path, s.console_continuous);
+    const ReportCounts before = run_counts(s.first.path, s.console_first);
+    const ReportCounts own = run_counts(s.restarted.path, s.console_restarted);
+    EXPECT_EQ(before.steps + own.steps, all.steps);
+    EXPECT_EQ(before.stable + own.stable, all.stable);
+    EXPECT_EQ(before.halved + own.halved, all.halved);
+    EXPECT_GT(all.stable + all.halved, 0);
+    EXPECT_GT(own.stable + own.halved, 0);
+    // Each average times its steps is the span its steps covered, to the 5 decimals of the average.
+    EXPECT_NEAR(before.average * before.steps, s.store_time, 5e-6 * before.steps);
+    EXPECT_NEAR(own.average * own.steps, c.end - s.store_time, 5e-6 * own.steps);
+    EXPECT_NEAR(all.average * all.steps, c.end, 5e-6 * all.steps);
+  }
 }
 
 /// The store of a deck made from `base` at the end of its water segment (40 days), as lines.
@@ -857,9 +1087,14 @@ TEST(RunRestartCases, DamagedRestartFilesStopBeforeTheFirstStep) {
        other_label("PHASE MOLAR DENSITIES", denm, "PHASE MASS DENSITIES")},
       {"a relabelled record", d.with_line(pvinit, " INITIAL PORE VOLUME (FT3)"),
        other_label("INITIAL PORE VOLUME (BBL)", pvinit, "INITIAL PORE VOLUME (FT3)")},
-      {"a layout number other than 3",
+      {"a layout number of the layouts without a layout record",
        d.with(layout + 1, 2, "    2"),
-       {" LAYOUT IN SECTION \"STORE LAYOUT\" = 2   (ALLOWED: 3)", place(layout + 1)}},
+       {" LAYOUT IN SECTION \"STORE LAYOUT\" = 2   (ALLOWED: 3 TO 4 (THIS PROGRAM WRITES LAYOUT 4))",
+        place(layout + 1)}},
+      {"a layout number beyond the layout this program writes",
+       d.with(layout + 1, 2, "    5"),
+       {" LAYOUT IN SECTION \"STORE LAYOUT\" = 5   (ALLOWED: 3 TO 4 (THIS PROGRAM WRITES LAYOUT 4))",
+        place(layout + 1)}},
       {"an end of the state before the layout record",
        d.inserted(layout, " END OF THE STORED STATE"),
        {" A DAMAGED RESTART FILE TEST.RES, SECTION \"END OF THE STORED STATE\":",

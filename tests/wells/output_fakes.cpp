@@ -6,7 +6,12 @@ namespace mrx {
 
 namespace test {
 std::vector<std::string> report_calls;
+bool segment_begun_before_restart = false;
 }  // namespace test
+
+bool restart_segment_begun() {
+  return test::segment_begun_before_restart;
+}
 
 void PRINT_PROFILE() {
   test::report_calls.push_back("PRINT_PROFILE");

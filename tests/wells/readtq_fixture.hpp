@@ -20,6 +20,8 @@ namespace mrx::test {
 
 /// The report writers READTQ called, in order (recorded by the fakes of this test folder).
 extern std::vector<std::string> report_calls;
+/// What the fake restart_segment_begun answers: the run that wrote the store took the segment's first step.
+extern bool segment_begun_before_restart;
 
 constexpr double T160F_R = 619.67;  // 160 F in R
 constexpr double TSTD_R = 520.0;    // 60 F in R
@@ -91,6 +93,7 @@ struct ReadtqRun : ReadrsRun {
         for (int k = 1; k <= 3; ++k) AQUEOUS.LNPHIHC(n, s, k) = 0.3 * s - 0.1 * k;
     }
     report_calls.clear();
+    segment_begun_before_restart = false;
   }
 
   /// Writes the segments to INPUT.DAT and reads `calls` of them as the run would, running `after` (with

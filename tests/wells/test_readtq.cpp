@@ -438,6 +438,7 @@ TEST_F(ReadtqRecords, EverySegmentStepStaysWithinTheFirstPrintTimes) {
     int IPV, NPR, NPF, NCT;
     double DT2;  ///< the step of the second segment; the first print times are all 2.0
     bool stops;
+    bool begun = false;  ///< on a restart, the store's run took the first steps of the segments
   };
   const Case CASES[] = {
       {"the step equal to the first TABLE time", 0, 1, 0, 0, 2.0, false},
@@ -446,10 +447,13 @@ TEST_F(ReadtqRecords, EverySegmentStepStaysWithinTheFirstPrintTimes) {
       {"beyond the first CONTOUR time", 0, 0, 0, 1, 2.5, true},
       {"beyond a time without its report", 0, 0, 0, 0, 2.5, false},
       {"print times in pore volumes", 1, 1, 1, 1, 2.5, false},
+      // A restart passes over the segments or goes on with the steps the store's run began there.
+      {"beyond every first print time, segments begun before the restart", 0, 1, 1, 1, 2.5, false, true},
   };
   for (const Case& c : CASES) {
     SCOPED_TRACE(c.name);
     setup();
+    test::segment_begun_before_restart = c.begun;
     auto& O = OUTPUTCTL;
     O.IPV = c.IPV, O.NPR = c.NPR, O.NPF = c.NPF, O.NCT = c.NCT;
     O.TPR(1) = O.TPF(1) = O.TCT(1) = 2.0;
