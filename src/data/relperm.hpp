@@ -160,7 +160,9 @@ struct RelPermGroup {
   Array<double, 2> SATTURN;
   Array<int, 2> IHYSTDIR;  ///< path of phase p: -1 increasing (start), 0 decreasing, (NBM,3), models
   Array<FixedString<20>, 1> HYSTLABEL;  ///< text of the last reversal (start blank), (NBM), models
-  Array<double, 1> SFREE;               ///< free saturation left by Land trapping [-], (NBM), models
+  /// free saturation left by Land trapping on the last scanning-curve evaluation (L-S gas: the free gas
+  /// above the gas trapped before, 0 at or below the trapped gas) [-], (NBM), models
+  Array<double, 1> SFREE;
   /// gas saturation of the previous L-S water evaluation [-], (NBM), HYSTINIT, models
   Array<double, 1> SGTURN;
   /// water saturation at the lowest gas of the current L-S gas path [-], (NBM), HYSTINIT, models
@@ -168,12 +170,17 @@ struct RelPermGroup {
   Array<double, 1> SGTRAP;     ///< trapped gas of the current imbibition curve [-], (NBM), models
   Array<double, 1> SGTRAP0;    ///< trapped gas of the previous imbibition curve [-], (NBM), models
   Array<double, 1> CLANDSCAN;  ///< Land constant of the current gas imbibition curve [-], (NBM), models
-  Array<double, 1> LSFACT;     ///< L-S factor (S1C/Sw)^HYSTA(3) [-], (NBM), HYSTINIT, models
-  Array<double, 1> KRGREV;     ///< drainage gas kr at the last gas D-to-I reversal [-], (NBM), models
-  Array<double, 1> KRGSTART;   ///< gas kr in effect at that reversal [-], (NBM), models
-  Array<double, 1> KRGLAST;    ///< gas kr of the last evaluation [-], (NBM), models
-  Array<double, 1> SGTURNW;    ///< gas saturation at the last water D-to-I reversal [-], (NBM), models
-  Array<double, 1> SGTURNW0;   ///< gas saturation at the last water I-to-D reversal [-], (NBM), models
+  // The L-S gas curve in effect, KRGSTART + LSFACT (kd - KRGREV) (kd the drainage curve): from the last
+  // gas D-to-I reversal; on the primary drainage of a block that has not risen from a turn LSFACT 1,
+  // KRGREV = KRGSTART = 0 (kd itself).
+  /// L-S factor (S1C/Sw)^HYSTA(3), Sw the water at the lowest gas [-], (NBM), HYSTINIT, models
+  Array<double, 1> LSFACT;
+  /// drainage gas kr at the last gas D-to-I reversal [-], (NBM), HYSTINIT, models
+  Array<double, 1> KRGREV;
+  Array<double, 1> KRGSTART;  ///< gas kr in effect at that reversal [-], (NBM), HYSTINIT, models
+  Array<double, 1> KRGLAST;   ///< gas kr of the last L-S gas evaluation [-], (NBM), models
+  Array<double, 1> SGTURNW;   ///< gas saturation at the last water D-to-I reversal [-], (NBM), models
+  Array<double, 1> SGTURNW0;  ///< gas saturation at the last water I-to-D reversal [-], (NBM), models
   double SGMAXLS = 0.0;  ///< 1 - S1C - S2C, gas of the full L-S three-phase water curve [-], HYSTINIT, models
   double SNORMD = 0.0;   ///< last normalising denominator of HYSTINIT, kept from block to block [-], HYSTINIT
   // Path state of the QVHYST branch, set up by HYSTINIT and advanced by QVKR3P (I increasing, D decreasing).
@@ -184,7 +191,7 @@ struct RelPermGroup {
   Array<double, 2> QVSREFF;   ///< effective residual of phase p now [-], (NBM,3), QVKR3P
   Array<double, 2> QVTRAPD;   ///< Land-trapped increment of the decreasing path [-], (NBM,3), QVKR3P
   Array<double, 2> QVTRAPF;   ///< reduction factor of the increasing path [-], (NBM,3), QVKR3P
-  Array<double, 2> KRREV;     ///< gas kr at the last gas reversal, gas column [-], (NBM,3), QVKR3P
+  Array<double, 2> KRREV;     ///< kr of the last QVHYST evaluation of phase p [-], (NBM,3), HYSTINIT, QVKR3P
 
   // Three-phase model parameter sets.
   // Two-phase sets of QVKR3P, deck readers: element (i,p,q) is phase p against phase q (p = q unused).

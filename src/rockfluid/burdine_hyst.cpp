@@ -130,7 +130,9 @@ void gas(int i, double M) {
   const int digit = R.IHYSTPH(3);
   if (digit == 0 || digit == 1) gas_law(i, normalized(Sg - Sr3, M));
   if (digit == 1) gas_law(i, carlson_point(i, 3, Sg, Sr3, M));
-  if (digit == 3) BLOCKSTATE.RELPRM(i, 3) = ls_gas_rule(i, SAT(i, 1), SAT(i, 2), Sg, LsGasCurve{i, Sr3, M});
+  // The Larsen-Skauge gas traps by plain Land (no HYSTB3).
+  if (digit == 3)
+    BLOCKSTATE.RELPRM(i, 3) = ls_gas_rule(i, SAT(i, 1), SAT(i, 2), Sg, 0.0, LsGasCurve{i, Sr3, M});
 }
 
 /// The second liquid (slot NP) of block i over M; above its range the line to 1 at S4 = 1.

@@ -7,7 +7,8 @@
 //    Land trapping leaves after a fall from the turning saturation.
 //  - Larsen-Skauge water: the aqueous relative permeability between the two- and three-phase water
 //    curves, weighted by the gas saturation at the turning points of the water path.
-//  - Larsen-Skauge gas: drainage, Land-trapped imbibition and reduced secondary drainage of the gas.
+//  - Larsen-Skauge gas: primary drainage, Land-trapped imbibition and reduced secondary drainage of
+//    the gas, in every model that takes it.
 // Each rule keeps its own path memory, so that both can run in one block: the water rule the
 // saturations of its previous call (water in SATTURN(i,1), gas in SGTURN), the gas rule its turning
 // gas saturation (SATTURN(i,3)) and the water saturation at its lowest gas (SWTURN). The columns of
@@ -143,21 +144,37 @@ inline double ls_water_rule(int i, double Sw, double Sg, double k2, double k3) {
   return kr;
 }
 
+/// The drainage curve in effect on the current gas path, read at the drainage value k = kd(S): the
+/// curve of the last rise, KRGSTART + LSFACT (k - KRGREV), down to the gas where that rise began
+/// (k = KRGREV); below it the primary curve scaled to meet the value there, KRGSTART k / KRGREV. On a
+/// path that has not risen from a turn (LSFACT 1, KRGREV = KRGSTART = 0) it is kd itself.
+inline double ls_gas_curve_in_effect(int i, double k) {
+  const auto& R = RELPERM;
+  if (k >= R.KRGREV(i)) return R.KRGSTART(i) + R.LSFACT(i) * (k - R.KRGREV(i));
+  return R.KRGSTART(i) * k / R.KRGREV(i);
+}
+
 /// Larsen-Skauge gas rule for block i at the saturations Sw, So, Sg, with the primary (drainage) gas
-/// curve kd(S) of the model, limited to its normalized range [0, 1]. Returns the gas relative
-/// permeability and keeps it in KRGLAST. The turning gas saturation G is SATTURN(i,3): the highest
-/// gas of a rising path, the lowest of a falling one.
+/// curve kd(S) of the model, limited to its normalized range, and the model's modifier B of Land's
+/// trapping (0 where the model takes plain Land). Returns the gas relative permeability and keeps it
+/// in KRGLAST. The turning gas saturation G is SATTURN(i,3): the highest gas of a rising path, the
+/// lowest of a falling one. Every model that takes the Larsen-Skauge gas evaluates it here.
 ///  - No mobile room (1 - Sg - min(S1C, Sw) - min(S2C, So) <= EPS8): the previous value stands and the
 ///    path does not move; block 1 writes a line of asterisks to the console.
-///  - Rising gas: the drainage curve, reduced after a reversal, from the value in effect at the
-///    reversal: KRGSTART + LSFACT (kd(Sg) - KRGREV). A fall of more than SATTOLHYST below the highest
-///    saturation traps gas by Land's relation (SGTRAP never decreases) and starts imbibition.
-///  - Falling gas: the drainage curve at the free gas of the scanning curve plus the gas trapped
-///    before, never above the reduced drainage curve; nothing flows at or below the trapped gas. A
-///    rise of more than SATTOLHYST above the lowest saturation starts secondary drainage, reduced by
-///    (S1C / Sw)^HYSTA(3) with Sw the water saturation at the lowest gas.
+///  - Rising gas: the drainage curve in effect (ls_gas_curve_in_effect) at kd(Sg), which is kd itself
+///    until the gas first turns. A fall of more than SATTOLHYST below the highest gas Smax traps
+///    St = max(Smax / (1 + C Smax^(1 + B/C)), St0) (SGTRAP, never less than the gas St0 trapped
+///    before) and starts imbibition on the Land scanning curve of constant Cs = 1/(St - St0) -
+///    1/(Smax - St0).
+///  - Falling gas: the curve in effect at kd(Se), Se = St0 + (X + sqrt((4/Cs + X) X)) / 2 (not above
+///    Sg), the free gas of X = Sg - St above the gas trapped before; Se = Smax at Sg = Smax, so the
+///    curve leaves the rising one where the gas turned, and nothing flows at or below St. A rise of
+///    more than SATTOLHYST above the lowest gas Smin starts secondary drainage from the value reached
+///    there: KRGSTART = KRGLAST, KRGREV = kd(Smin), LSFACT = (S1C / Sw)^HYSTA(3), Sw the water at Smin
+///    (1 for an Sw at or below S1C).
+/// Both turns leave the relative permeability where it was, and along each path it moves with the gas.
 template <class Drainage>
-inline double ls_gas_rule(int i, double Sw, double So, double Sg, const Drainage& kd) {
+inline double ls_gas_rule(int i, double Sw, double So, double Sg, double B, const Drainage& kd) {
   auto& R = RELPERM;
   const double tol = R.SATTOLHYST;
   if (1.0 - Sg - std::min(R.SC(1), Sw) - std::min(R.SC(2), So) <= CONSTANTS.EPS8) {
@@ -168,12 +185,10 @@ inline double ls_gas_rule(int i, double Sw, double So, double Sg, const Drainage
   double kr;
   bool rising = is_set(R.IHYSTDIR(i, 3));
   if (rising && Sg + tol < G) {
-    // Reversal to decreasing gas at the turning saturation G.
+    // Reversal to decreasing gas at the highest saturation G.
     const double T0 = R.SGTRAP(i);
-    const double den = R.CLAND(i, 3) * G + 1.0;
-    const double St = den > 0.0 ? G / den : G;
     R.SGTRAP0(i) = T0;
-    R.SGTRAP(i) = std::max(St, T0);
+    R.SGTRAP(i) = std::max(carlson_trapped(G, R.CLAND(i, 3), B), T0);
     R.CLANDSCAN(i) = scan_land_constant(R.SGTRAP(i), T0, G);
     R.IHYSTDIR(i, 3) = FLAG_FALSE;
     R.HYSTLABEL(i) = LABEL_I_TO_D;
@@ -181,15 +196,14 @@ inline double ls_gas_rule(int i, double Sw, double So, double Sg, const Drainage
   }
   if (rising) {
     R.SATTURN(i, 3) = std::max(Sg, G);
-    kr = R.KRGSTART(i) + R.LSFACT(i) * (kd(Sg) - R.KRGREV(i));
+    kr = ls_gas_curve_in_effect(i, kd(Sg));
   } else if (Sg - tol > G) {
     // Reversal to increasing gas at the lowest saturation G.
     const double Swt = R.SWTURN(i);
     R.LSFACT(i) = Swt > R.SC(1) ? pow_law(R.SC(1) / Swt, R.HYSTA(3)) : 1.0;
-    const double kG = kd(G);
-    R.KRGREV(i) = kG;
+    R.KRGREV(i) = kd(G);
     R.KRGSTART(i) = R.KRGLAST(i);
-    kr = R.KRGLAST(i) + R.LSFACT(i) * (kd(Sg) - kG);
+    kr = ls_gas_curve_in_effect(i, kd(Sg));
     R.HYSTLABEL(i) = LABEL_D_TO_I;
     R.SATTURN(i, 3) = Sg;
     R.IHYSTDIR(i, 3) = FLAG_TRUE;
@@ -198,17 +212,12 @@ inline double ls_gas_rule(int i, double Sw, double So, double Sg, const Drainage
       R.SATTURN(i, 3) = Sg;
       R.SWTURN(i) = Sw;
     }
+    // The free gas of the scanning curve, 0 at or below the trapped gas. Below the turning gas it never
+    // exceeds the gas above the gas trapped before; the bound holds it so where the scanning constant
+    // leaves it unbounded (a constant of 0, which traps all of Smax, with gas above Smax).
     const double X = Sg - R.SGTRAP(i);
-    if (X <= 0.0) {
-      kr = 0.0;
-    } else {
-      // A scanning constant of 0 (all the turning gas trapped) leaves the free gas unbounded: the
-      // drainage curve at its end point.
-      const double C = R.CLANDSCAN(i);
-      const double ki =
-          C > 0.0 ? kd(land_free(R.SC(3), X, C) + R.SGTRAP0(i)) : kd(std::numeric_limits<double>::infinity());
-      kr = R.KRGREV(i) > ki ? ki : R.KRGSTART(i) + R.LSFACT(i) * (ki - R.KRGREV(i));
-    }
+    R.SFREE(i) = X > 0.0 ? std::min(land_free(0.0, X, R.CLANDSCAN(i)), Sg - R.SGTRAP0(i)) : 0.0;
+    kr = X > 0.0 ? ls_gas_curve_in_effect(i, kd(R.SFREE(i) + R.SGTRAP0(i))) : 0.0;
   }
   R.KRGLAST(i) = kr;
   return kr;

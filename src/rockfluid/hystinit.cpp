@@ -130,14 +130,20 @@ bool code_denominator(int i, bool qv_sets, double& d) {
   }
 }
 
-/// The normalized gas saturation of block i over its code's denominator, limited to [0, 1]. SNORMD
-/// takes the block's denominator; a block whose code has none leaves SNORMD as it was and has no
-/// mobile gas.
+/// SNORMD takes the normalising denominator of block i; a block whose code has none leaves it as it
+/// was. False for such a block.
+bool carry_denominator(int i, bool qv_sets) {
+  double d = 0.0;
+  if (!code_denominator(i, qv_sets, d)) return false;
+  RELPERM.SNORMD = d;
+  return true;
+}
+
+/// The normalized gas saturation of block i over its code's denominator (carried in SNORMD), limited
+/// to [0, 1]; a block whose code has no denominator has no mobile gas.
 double initial_gas_normalized(int i, double Sg, bool qv_sets) {
   auto& R = RELPERM;
-  double d = 0.0;
-  if (!code_denominator(i, qv_sets, d)) return 0.0;
-  R.SNORMD = d;
+  if (!carry_denominator(i, qv_sets)) return 0.0;
   const double Sgr = qv_sets ? R.SRW2P(i, 3, 1) : R.S3RW(i);
   const double s = R.SNORMD > CONSTANTS.EPS8 ? (Sg - Sgr) / R.SNORMD : 0.0;
   return std::min(1.0, std::max(0.0, s));
@@ -176,24 +182,20 @@ void HYSTINIT() {
       R.SATTURN(i, 1) = SAT(i, 1);
     }
   }
-  // Larsen-Skauge gas: the reduction factor, the turning saturation (the gas column of SATTURN) with
-  // the water saturation there, and the drainage value at the initial gas saturation by the model's
-  // gas curve.
+  // Larsen-Skauge gas: every block starts on its primary drainage curve, from its initial gas (the
+  // turning saturation, the gas column of SATTURN) with the water there: the curve in effect is kd
+  // itself, unreduced (LSFACT 1) and from no earlier turn (KRGREV = KRGSTART = 0), so that the first
+  // evaluation gives kd at the initial gas and a first rise follows kd, in every model alike. SNORMD
+  // follows the blocks' denominators.
   if (R.IHYSTPH(3) == 3) {
     for (int i = 1; i <= NB; ++i) {
-      R.LSFACT(i) = reduction_factor(R.SC(1), SAT(i, 1), R.HYSTA(3));
+      R.LSFACT(i) = 1.0;
+      R.KRGREV(i) = R.KRGSTART(i) = 0.0;
       R.SWTURN(i) = SAT(i, 1);
       R.SATTURN(i, 3) = Sg(i);
     }
-    if (IPERM != 6) {
-      const bool qv_sets = IPERM == 7;
-      for (int i = 1; i <= NB; ++i) {
-        const double s = initial_gas_normalized(i, Sg(i), qv_sets);
-        if (IPERM == 3) R.KRGREV(i) = R.P3RW(i) * pow_law(s, R.E3W(i));
-        if (IPERM == 4) R.KRGREV(i) = R.P3RW(i) * s * s * (1.0 - pow_law(1.0 - s, R.E3W(i)));
-        if (IPERM == 7) R.KRGREV(i) = qv_gas_curve(i, s);
-      }
-    }
+    if (IPERM != 6)
+      for (int i = 1; i <= NB; ++i) carry_denominator(i, IPERM == 7);
   } else if (R.IHYSTPH(3) == 1 && IPERM == 6) {
     for (int i = 1; i <= NB; ++i) R.SATTURN(i, 3) = Sg(i);
   }

@@ -287,70 +287,24 @@ void fayers_oil(const QvPhase& ph, const QvSets& S) {
   }
 }
 
-/// Larsen-Skauge gas: drainage, Land-trapped imbibition from the highest gas, and secondary drainage
-/// reduced by the water saturation at the lowest gas; no cap at 1. The turning gas is SATTURN(i,3),
-/// apart from the water rule's memory; KRREV(i,3) keeps the last value.
+/// Larsen-Skauge gas: the one rule of every model (hysteresis_rules.hpp) on the model's gas curve,
+/// with Land trapping modified by HYSTB3; no cap at 1. A gas at or below its critical saturation, or
+/// companions whose residuals leave no range, flow nothing and leave the path as it is.
 void ls_gas(const QvPhase& ph, const QvSets& S) {
-  auto& R = RELPERM;
   auto& RELPRM = BLOCKSTATE.RELPRM;
   const int NB = GRID.NB;
-  const bool labels = OUTPUTCTL.NPRPERM > 0;
-  const double tol = R.SATTOLHYST, h = R.HYSTB(3), S1C = R.SC(1), S3C = ph.SCp;
+  const double B = RELPERM.HYSTB(3);
   for (int i = 1; i <= NB; ++i) {
     QvPoint pt = point_of(ph, S, i);
-    const double Sg = pt.Sp, Sw = pt.Sq;
-    if (Sg <= S3C || pt.D < ph.eps) {
+    if (pt.Sp <= ph.SCp || pt.D < ph.eps) {
       RELPRM(i, 3) = 0.0;
       continue;
     }
-    if (pt.B <= ph.eps) {
-      RELPRM(i, 3) = R.KRREV(i, 3);
-      continue;
-    }
-    curve_parameters(ph, S, i, pt);
+    // The curve's weights divide by the companions' room B; the rule reads the curve only where its
+    // own room test (the same room) passes, so only where B > 0.
+    if (pt.B > 0.0) curve_parameters(ph, S, i, pt);
     const auto K = [&](double Sx) { return curve_at(pt, std::min(1.0, Sx / pt.D), ph.eps); };
-    double kr = 0.0;
-    bool rising = is_set(R.IHYSTDIR(i, 3));
-    if (rising && Sg + tol >= R.SATTURN(i, 3)) {
-      R.SATTURN(i, 3) = std::max(Sg, R.SATTURN(i, 3));
-      kr = (K(Sg) - R.KRGREV(i)) * R.LSFACT(i) + R.KRGSTART(i);
-    } else {
-      if (rising) {
-        // Turn to falling at the highest gas: Land trapping, never below the gas trapped before.
-        const double Smax = R.SATTURN(i, 3), T0 = R.SGTRAP(i);
-        R.SGTRAP0(i) = T0;
-        R.SGTRAP(i) = std::max(carlson_trapped(Smax, R.CLAND(i, 3), h), T0);
-        // No new trapped gas leaves the scanning curve without a Land constant (stored as 0).
-        const double C = scan_land_constant(R.SGTRAP(i), T0, Smax);
-        R.CLANDSCAN(i) = std::isfinite(C) ? C : 0.0;
-        R.IHYSTDIR(i, 3) = FLAG_FALSE;
-        if (labels) R.HYSTLABEL(i) = LABEL_I_TO_D;
-      }
-      if (R.SATTURN(i, 3) >= Sg - tol) {
-        if (R.SATTURN(i, 3) > Sg) {
-          R.SATTURN(i, 3) = Sg;
-          R.SWTURN(i) = Sw;
-        }
-        const double X = Sg - R.SGTRAP(i);
-        if (X > 0.0) {
-          const double C = R.CLANDSCAN(i);
-          R.SFREE(i) = C > 0.0 ? land_free(S3C, X, C) : S3C + X;
-          const double KG = K(std::min(R.SFREE(i) + R.SGTRAP0(i), Sg));
-          kr = R.KRGREV(i) > KG ? KG : (KG - R.KRGREV(i)) * R.LSFACT(i) + R.KRGSTART(i);
-        }
-      } else {
-        // Turn to rising at the lowest gas: secondary drainage from the last value.
-        R.LSFACT(i) = R.SWTURN(i) > S1C ? pow_law(S1C / R.SWTURN(i), R.HYSTA(3)) : 1.0;
-        R.KRGREV(i) = K(std::min(R.SATTURN(i, 3), Sg));
-        R.KRGSTART(i) = R.KRREV(i, 3);
-        kr = R.LSFACT(i) * (K(Sg) - R.KRGREV(i)) + R.KRGSTART(i);
-        if (labels) R.HYSTLABEL(i) = LABEL_D_TO_I;
-        R.SATTURN(i, 3) = Sg;
-        R.IHYSTDIR(i, 3) = FLAG_TRUE;
-      }
-    }
-    RELPRM(i, 3) = kr;
-    R.KRREV(i, 3) = kr;
+    RELPRM(i, 3) = ls_gas_rule(i, pt.Sq, pt.Sr, pt.Sp, B, K);
   }
 }
 

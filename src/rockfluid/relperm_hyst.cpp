@@ -149,7 +149,8 @@ void gas(int i, double Dg, bool limit_to_s, double EPS10) {
       const auto kd = [&](double S) {
         return kr0 * pow_law(std::min(1.0, std::max(0.0, normalized(S - Sr3, Dg))), n);
       };
-      BLOCKSTATE.RELPRM(i, 3) = ls_gas_rule(i, SAT(i, 1), SAT(i, 2), Sg, kd);
+      // Plain Land trapping: the modifier HYSTB3 is the Carlson gas's and QVKR3P's.
+      BLOCKSTATE.RELPRM(i, 3) = ls_gas_rule(i, SAT(i, 1), SAT(i, 2), Sg, 0.0, kd);
       break;
     }
     default:

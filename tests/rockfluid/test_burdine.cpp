@@ -195,8 +195,9 @@ TEST_F(Burdine, LarsenSkaugeGasHistoryOnTheBurdineCurve) {
   // State 13, gas digit 3, S1C = 0.1, HYSTA(3) = 2, CLAND = 2. Water residual 0.2, gas residual 0.05:
   // M = 0.75, drainage curve P(S) = burdine(0.7, (S - 0.05)/0.75, 2.5). The gas rose to 0.6 on its
   // primary curve, then: 0.4 (imbibition: trapped 0.6/(1 + 2 0.6), scanning constant
-  // 1/St - 1/0.6 = 2), 0.25 (below the trapped gas: 0), 0.35 (secondary drainage from the last value
-  // 0, reduced by (0.1/0.75)^2 with 0.75 the water at the lowest gas 0.25).
+  // 1/St - 1/0.6 = 2, the primary curve at the free gas, S3C not added), 0.25 (below the trapped gas:
+  // 0), 0.35 (secondary drainage from the last value 0, reduced by (0.1/0.75)^2 with 0.75 the water at
+  // the lowest gas 0.25).
   model4(1, 3);
   auto& R = RELPERM;
   R.IHYSTPH(3) = 3;
@@ -219,7 +220,8 @@ TEST_F(Burdine, LarsenSkaugeGasHistoryOnTheBurdineCurve) {
   const double X = 0.4 - St, F = 0.5 * (X + std::sqrt(X * (4.0 / 2.0 + X)));
   EXPECT_NEAR(R.SGTRAP(1), St, 1e-15);
   EXPECT_NEAR(R.CLANDSCAN(1), 2.0, 1e-12);
-  EXPECT_NEAR(BLOCKSTATE.RELPRM(1, 3), P(0.02 + F), 1e-12);
+  EXPECT_NEAR(R.SFREE(1), F, 1e-15);
+  EXPECT_NEAR(BLOCKSTATE.RELPRM(1, 3), P(F), 1e-12);
   EXPECT_EQ(R.HYSTLABEL(1).str(), "  XXI-TO-XXD!       ");
 
   saturations(1, {0.75, 0.0, 0.25});

@@ -80,7 +80,8 @@ TEST_F(ExampleDeck, HysteresisModel3StartsEveryPathFromTheInitialState) {
   // The Land constants: water 1/0.2 - 1/0.93, oil 1/max(0.2, 0.1) - 1/0.88, gas 1/0.05 - 1/0.85.
   // With IOIL = 1 (code 12, Sw 0.25, So 0.75) the water mixes at no gas (its two-phase curve) and
   // the oil is on its primary curve. With IOIL = 0 (code 13, Sg 0.75) the water mixes at the initial
-  // gas, Gm = 0.85, and the gas starts from its drainage value there: kr 0 until the gas moves.
+  // gas, Gm = 0.85, and the gas starts on its primary drainage curve at the initial gas (factor 1,
+  // from no earlier turn), whatever the initial water.
   for (int IOIL : {1, 0}) {
     SCOPED_TRACE("IOIL " + std::to_string(IOIL));
     restart();
@@ -101,19 +102,19 @@ TEST_F(ExampleDeck, HysteresisModel3StartsEveryPathFromTheInitialState) {
       EXPECT_NEAR(R.CLAND(n, 1), 5.0 - 1.0 / 0.93, 1e-13);
       EXPECT_NEAR(R.CLAND(n, 2), 5.0 - 1.0 / 0.88, 1e-13);
       EXPECT_NEAR(R.CLAND(n, 3), 20.0 - 1.0 / 0.85, 1e-13);
-      EXPECT_NEAR(R.LSFACT(n), 0.1 / 0.25, 1e-13);
+      EXPECT_EQ(R.LSFACT(n), 1.0);
+      EXPECT_EQ(R.KRGREV(n), 0.0);
+      EXPECT_EQ(R.KRGSTART(n), 0.0);
       if (IOIL == 1) {
         ASSERT_EQ(B.IPHIND(n), 12);
         EXPECT_NEAR(B.RELPRM(n, 1), 0.4 * std::pow(0.05 / 0.6, 2), 1e-14);
         EXPECT_NEAR(B.RELPRM(n, 2), 0.9 * std::pow(0.55 / 0.6, 2), 1e-14);
         EXPECT_EQ(R.SATTURN(n, 2), B.SAT(n, 2));
-        EXPECT_EQ(R.KRGREV(n), 0.0);
       } else {
         ASSERT_EQ(B.IPHIND(n), 13);
         const double x = 0.05 / 0.75, w = 0.75 / 0.85;
         EXPECT_NEAR(B.RELPRM(n, 1), (1 - w) * 0.4 * x * x + w * 0.45 * x * x, 1e-13);
-        EXPECT_NEAR(R.KRGREV(n), 0.9 * std::pow(0.70 / 0.75, 2), 1e-13);
-        EXPECT_NEAR(B.RELPRM(n, 3), 0.0, 1e-15);
+        EXPECT_NEAR(B.RELPRM(n, 3), 0.9 * std::pow(0.70 / 0.75, 2), 1e-13);
         EXPECT_TRUE(is_set(R.IHYSTDIR(n, 3)));
       }
     }

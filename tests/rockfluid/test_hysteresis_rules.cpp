@@ -1,7 +1,8 @@
 // The hysteresis scanning rules: Carlson against Land's closed forms; the Larsen-Skauge gas rule on one
-// block over a cycle of calls (drainage, Land trapping at the reversal, imbibition, reduced secondary
-// drainage), its continuity at the reversals and its no-room gate; the Larsen-Skauge water rule's
-// cases on its path state.
+// block over two cycles of calls (primary drainage, Land trapping at the reversal, imbibition, reduced
+// secondary drainage, the curve in effect on both sides of the last rise's start), its trapped gas
+// against Land's closed form, its continuity at every reversal and its no-room gate; the
+// Larsen-Skauge water rule's cases on its path state.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -99,7 +100,7 @@ TEST_F(Hysteresis, CarlsonTurningSaturationFollowsFallsOfTheToleranceOrLess) {
 }
 
 /// One block (or two alike) in state 13 under model 2 with the Larsen-Skauge gas rule: Sr1 0.2,
-/// Sr3 0.05, gas end point 0.7 and exponent 2.5; S1C 0.1, S2C 0.1, S3C 0, CLAND 2, HYSTA(3) 1.
+/// Sr3 0.05, gas end point 0.7 and exponent 2.5; S1C 0.1, S2C 0.1, S3C 0.02, CLAND 2, HYSTA(3) 1.
 struct LarsenSkaugeGas : test::RockFluidTest {
   test::TempDir dir;
   test::ChangeDir cd{dir.path};
@@ -115,7 +116,7 @@ struct LarsenSkaugeGas : test::RockFluidTest {
     R.SATTOLHYST = TOL;
     R.SC(1) = 0.1;
     R.SC(2) = 0.1;
-    R.SC(3) = 0.0;
+    R.SC(3) = 0.02;
     R.HYSTA(3) = 1.0;
     for (int i = 1; i <= 2; ++i) R.CLAND(i, 3) = 2.0;
     // Monitoring on (block 1, gas), so the labels are blanked at every call.
@@ -134,24 +135,31 @@ struct LarsenSkaugeGas : test::RockFluidTest {
     RELPERM_STONE2_HYST();
     return BLOCKSTATE.RELPRM(1, 3);
   }
+  /// Land's free gas above the trapped gas: (X + sqrt((4/C + X) X)) / 2 of X = Sg - St.
+  static double free_gas(double Sg, double St, double C) {
+    const double X = Sg - St;
+    return 0.5 * (X + std::sqrt((4.0 / C + X) * X));
+  }
 };
 
-TEST_F(LarsenSkaugeGas, DrainageTrappingImbibitionAndSecondaryDrainageOverACycle) {
+TEST_F(LarsenSkaugeGas, PrimaryDrainageTrappingAndTwoCyclesOfImbibitionAndSecondaryDrainage) {
   auto& R = RELPERM;
   const std::string blank(20, ' ');
   for (int i = 1; i <= 2; ++i) saturations(i, {0.6, 0.0, 0.4});
   HYSTINIT();
-  // Model 2 starts with no drainage value at the turning point: kr = LSFACT kd(Sg), LSFACT = 0.1/0.6.
-  const double f0 = 0.1 / 0.6;
-  EXPECT_NEAR(R.LSFACT(1), f0, 1e-15);
-  EXPECT_NEAR(call(0.6, 0.4), f0 * kd(0.4), 1e-15);
-  EXPECT_NEAR(call(0.5, 0.5), f0 * kd(0.5), 1e-15);
+  // A block that has not turned is on its primary drainage curve, from its initial gas on: the curve
+  // in effect is kd itself (factor 1, no value from an earlier turn), whatever the water.
+  EXPECT_EQ(R.LSFACT(1), 1.0);
+  EXPECT_EQ(R.KRGREV(1), 0.0);
+  EXPECT_EQ(R.KRGSTART(1), 0.0);
+  EXPECT_NEAR(call(0.6, 0.4), kd(0.4), 1e-15);
+  EXPECT_NEAR(call(0.5, 0.5), kd(0.5), 1e-15);
   EXPECT_EQ(R.SATTURN(1, 3), 0.5);
   EXPECT_TRUE(is_set(R.IHYSTDIR(1, 3)));
 
   // Fall to 0.3: Land trapping of the turning saturation 0.5, St = 0.5 / (2 * 0.5 + 1) = 0.25, the
-  // scanning constant 1/0.25 - 1/0.5 = 2; then imbibition at X = 0.3 - 0.25 = 0.05: free gas
-  // (X + sqrt((4/2 + X) X)) / 2, drainage kr there times the factor (KRGREV = 0 < ki).
+  // scanning constant 1/0.25 - 1/0.5 = 2; the gas reads kd at the free gas (no S3C added), which is
+  // 0.5 at Sg = 0.5: the primary imbibition curve leaves the drainage curve where the gas turned.
   const double kr2 = call(0.7, 0.3);
   EXPECT_EQ(R.SGTRAP(1), 0.25);
   EXPECT_EQ(R.SGTRAP0(1), 0.0);
@@ -160,68 +168,180 @@ TEST_F(LarsenSkaugeGas, DrainageTrappingImbibitionAndSecondaryDrainageOverACycle
   EXPECT_EQ(R.HYSTLABEL(1).str(), "  XXI-TO-XXD!" + std::string(7, ' '));
   EXPECT_EQ(R.SATTURN(1, 3), 0.3);
   EXPECT_EQ(R.SWTURN(1), 0.7);
-  const double Sf = 0.5 * (0.05 + std::sqrt(2.05 * 0.05));
-  EXPECT_NEAR(kr2, f0 * kd(Sf), 1e-15);
+  EXPECT_NEAR(free_gas(0.5, 0.25, 2.0), 0.5, 1e-15);
+  EXPECT_NEAR(R.SFREE(1), free_gas(0.3, 0.25, 2.0), 1e-15);
+  EXPECT_NEAR(kr2, kd(free_gas(0.3, 0.25, 2.0)), 1e-15);
 
-  // Rise to 0.4: secondary drainage from the value reached, reduced by (S1C / Sw at the lowest gas).
+  // Rise to 0.4, then 0.6: secondary drainage from the value reached, reduced by S1C / Sw at the
+  // lowest gas (0.7, not the initial 0.6).
   const double f1 = 0.1 / 0.7;
-  const double kr3 = call(0.6, 0.4);
+  const auto secondary = [&](double k) { return kr2 + f1 * (k - kd(0.3)); };
+  EXPECT_NEAR(call(0.6, 0.4), secondary(kd(0.4)), 1e-15);
   EXPECT_NEAR(R.LSFACT(1), f1, 1e-15);
   EXPECT_NEAR(R.KRGREV(1), kd(0.3), 1e-15);
   EXPECT_EQ(R.KRGSTART(1), kr2);
-  EXPECT_NEAR(kr3, kr2 + f1 * (kd(0.4) - kd(0.3)), 1e-15);
   EXPECT_TRUE(is_set(R.IHYSTDIR(1, 3)));
   EXPECT_EQ(R.HYSTLABEL(1).str(), "  XXD-TO-XXI!" + std::string(7, ' '));
-
-  // The next call, without a reversal: the same curve, and the label blanked.
-  EXPECT_NEAR(call(0.6, 0.4), kr3, 1e-15);
+  const double kr4 = call(0.4, 0.6);
+  EXPECT_NEAR(kr4, secondary(kd(0.6)), 1e-15);
   EXPECT_EQ(R.HYSTLABEL(1).str(), blank);
 
   // No mobile room (1 - Sg - min(S1C, Sw) - min(S2C, So) = 0): the previous value stands, the path
   // does not move, and block 1 alone writes its line of asterisks.
   testing::internal::CaptureStdout();
-  const double kr5 = call(0.1, 0.9);
+  const double kr_no_room = call(0.1, 0.9);
   flush_all_units();
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "********************************\n");
-  EXPECT_NEAR(kr5, kr3, 1e-15);
-  EXPECT_NEAR(BLOCKSTATE.RELPRM(2, 3), kr3, 1e-15);
-  EXPECT_EQ(R.SATTURN(1, 3), 0.4);
+  EXPECT_EQ(kr_no_room, kr4);
+  EXPECT_EQ(BLOCKSTATE.RELPRM(2, 3), kr4);
+  EXPECT_EQ(R.SATTURN(1, 3), 0.6);
   EXPECT_TRUE(is_set(R.IHYSTDIR(1, 3)));
+
+  // Fall from 0.6: St = 0.6 / 2.2 = 0.2727 above the 0.25 trapped before, Cs = 1/(St - 0.25) -
+  // 1/(0.6 - 0.25); the gas reads the curve of its last rise at the free gas 0.25 + Land's above 0.25
+  // while kd there is above kd(0.3), where that rise began, and below that the primary curve scaled
+  // to meet kr2 there; nothing at or below St.
+  const double St = 0.6 / 2.2, Cs = 1.0 / (St - 0.25) - 1.0 / (0.6 - 0.25);
+  const auto Se = [&](double Sg) { return 0.25 + free_gas(Sg, St, Cs); };
+  EXPECT_NEAR(Se(0.6), 0.6, 1e-15);
+  const double kr5 = call(0.5, 0.5);
+  EXPECT_NEAR(R.SGTRAP(1), St, 1e-15);
+  EXPECT_EQ(R.SGTRAP0(1), 0.25);
+  EXPECT_NEAR(R.CLANDSCAN(1), Cs, 1e-12);
+  ASSERT_GT(Se(0.5), 0.3);
+  EXPECT_NEAR(kr5, secondary(kd(Se(0.5))), 1e-15);
+  EXPECT_LT(kr5, kr4);
+  ASSERT_LT(Se(0.29), 0.3);
+  const double kr6 = call(0.71, 0.29);
+  EXPECT_NEAR(kr6, kr2 * kd(Se(0.29)) / kd(0.3), 1e-15);
+  EXPECT_GT(kr6, 0.0);
+  EXPECT_LT(kr6, kr2);
+  EXPECT_EQ(call(0.73, 0.27), 0.0);
+  EXPECT_EQ(R.SFREE(1), 0.0);
 }
 
-TEST_F(LarsenSkaugeGas, KrIsContinuousAcrossBothReversals) {
-  // Steps of 1.5 tol past a turning point change kr by no more than the drainage curve does over the
-  // step (S3C = 0 and no gas trapped before: the imbibition curve leaves the drainage curve there).
+TEST_F(LarsenSkaugeGas, CurveInEffectJoinsWhereTheLastRiseBegan) {
+  // The curve of the last rise and the scaled primary curve below its start meet at kd = KRGREV, where
+  // both give KRGSTART; the primary path (factor 1, no turn) is kd itself on both sides.
   auto& R = RELPERM;
-  const double step = 1.5 * TOL;
-  for (int i = 1; i <= 2; ++i) saturations(i, {0.5, 0.0, 0.5});
+  R.KRGREV(1) = 0.2;
+  R.KRGSTART(1) = 0.05;
+  R.LSFACT(1) = 0.4;
+  for (const double d : {1e-3, 1e-9}) {
+    EXPECT_NEAR(ls_gas_curve_in_effect(1, 0.2 + d), 0.05 + 0.4 * d, 1e-15);
+    EXPECT_NEAR(ls_gas_curve_in_effect(1, 0.2 - d), 0.05 * (0.2 - d) / 0.2, 1e-15);
+  }
+  EXPECT_EQ(ls_gas_curve_in_effect(1, 0.2), 0.05);
+  EXPECT_EQ(ls_gas_curve_in_effect(1, 0.0), 0.0);
+  R.KRGREV(1) = R.KRGSTART(1) = 0.0;
+  R.LSFACT(1) = 1.0;
+  for (const double k : {0.0, 0.3, 1.0}) EXPECT_EQ(ls_gas_curve_in_effect(1, k), k);
+}
+
+TEST_F(LarsenSkaugeGas, TrappedGasAtTheTurnByLandsClosedForm) {
+  // The rule itself on block 1 with a closed-form drainage curve kd(S) = S^2: a rising path at its
+  // highest gas Smax with T0 trapped before falls by 2 tol. The trapped gas is max(Smax / (1 + C
+  // Smax^(1 + B/C)), T0); the scanning curve's free gas above T0 makes Se = Smax at Sg = Smax (the
+  // turn leaves kr where it was: kd(Smax) on the primary path), and with no new trapping Se = Sg.
+  const auto kd = [](double S) { return S * S; };
+  struct Case {
+    const char* name;
+    double Smax, C, B, T0, St;
+  };
+  const Case CASES[] = {
+      {"plain Land", 0.5, 2.0, 0.0, 0.0, 0.25},
+      {"the guide's example", 0.4, 18.75, 0.0, 0.0, 0.4 / 8.5},
+      {"modifier B = 1", 0.5, 2.0, 1.0, 0.0, 0.5 / (1.0 + 2.0 * std::pow(0.5, 1.5))},
+      {"more than trapped before", 0.6, 2.0, 0.0, 0.25, 0.6 / 2.2},
+      {"no more than trapped before", 0.45, 2.0, 0.0, 0.25, 0.25},
+      {"Land constant 0: all trapped", 0.5, 0.0, 0.0, 0.0, 0.5},
+  };
+  auto& R = RELPERM;
+  R.SC(3) = 0.02;
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(c.name);
+    R.CLAND(1, 3) = c.C;
+    R.IHYSTDIR(1, 3) = FLAG_TRUE;
+    R.SATTURN(1, 3) = c.Smax;
+    R.SGTRAP(1) = c.T0;
+    R.LSFACT(1) = 1.0;
+    R.KRGREV(1) = R.KRGSTART(1) = 0.0;
+    const double Sg = c.Smax - 2.0 * TOL;
+    const double kr = ls_gas_rule(1, 0.3, 0.0, Sg, c.B, kd);
+    EXPECT_NEAR(R.SGTRAP(1), c.St, 1e-15);
+    EXPECT_EQ(R.SGTRAP0(1), c.T0);
+    EXPECT_FALSE(is_set(R.IHYSTDIR(1, 3)));
+    if (c.St >= c.Smax) {
+      EXPECT_EQ(kr, 0.0);
+      continue;
+    }
+    const double Cs = R.CLANDSCAN(1);
+    if (c.St > c.T0) {
+      EXPECT_NEAR(Cs, 1.0 / (c.St - c.T0) - 1.0 / (c.Smax - c.T0), 1e-9 * Cs);
+      EXPECT_NEAR(c.T0 + free_gas(c.Smax, c.St, Cs), c.Smax, 1e-15);
+      EXPECT_NEAR(kr, kd(c.T0 + free_gas(Sg, c.St, Cs)), 1e-15);
+    } else {
+      EXPECT_NEAR(kr, kd(Sg), 1e-15);
+    }
+    // Below where it turned by no more than twice the curve's change over the fall (slope 2 Smax).
+    EXPECT_LT(kr, kd(c.Smax));
+    EXPECT_GT(kr, kd(c.Smax) - 2.0 * (2.0 * TOL) * (2.0 * c.Smax));
+  }
+}
+
+TEST_F(LarsenSkaugeGas, KrMovesWithTheGasAndJoinsAtEveryTurn) {
+  // Steps of 2 tol and wiggles within the tolerance over three cycles, turns in both directions: at
+  // every call the gas kr moves with the gas (never up while the gas falls nor down while it rises),
+  // and the change at a turn is no larger than a step of the same size away from it.
+  auto& R = RELPERM;
+  std::vector<double> path;
+  const auto run = [&](double from, double to) {
+    const double step = (to > from ? 2.0 : -2.0) * TOL;
+    for (double s = from; (to - s) * step > 0.0; s += step) path.push_back(s);
+  };
+  run(0.3, 0.6);
+  path.push_back(path.back() - 0.5 * TOL);  // a wiggle within the tolerance
+  run(0.6, 0.35);
+  path.push_back(path.back() + 0.5 * TOL);
+  run(0.35, 0.55);
+  run(0.55, 0.26);
+  run(0.26, 0.7);
+  run(0.7, 0.2);
+  for (int i = 1; i <= 2; ++i) saturations(i, {1.0 - path[0], 0.0, path[0]});
   HYSTINIT();
-  const double before = call(0.5, 0.5);
-  const double after = call(0.5 + step, 0.5 - step);
-  ASSERT_FALSE(is_set(R.IHYSTDIR(1, 3)));
-  const double slope = R.LSFACT(1) * (kd(0.5) - kd(0.5 - step));
-  EXPECT_LT(std::abs(after - before), 2.0 * slope);
-  // Down to 0.35, then back up by the step: secondary drainage starts from the value reached.
-  const double low = call(0.65, 0.35);
-  const double up = call(0.65 - 2.0 * step, 0.35 + 2.0 * step);
-  ASSERT_TRUE(is_set(R.IHYSTDIR(1, 3)));
-  EXPECT_NEAR(up, low + R.LSFACT(1) * (kd(0.35 + 2.0 * step) - kd(0.35)), 1e-15);
-  EXPECT_LT(std::abs(up - low), R.LSFACT(1) * (kd(0.36) - kd(0.35)));
+  double kr_prev = call(1.0 - path[0], path[0]);
+  int turns = 0;
+  for (std::size_t n = 1; n < path.size(); ++n) {
+    // Water and gas alone: the water at the lowest gas, and so the secondary factor, differs per cycle.
+    const double kr = call(1.0 - path[n], path[n]);
+    const double dS = path[n] - path[n - 1], dk = kr - kr_prev;
+    SCOPED_TRACE("Sg " + std::to_string(path[n]));
+    EXPECT_GE(dS * dk, 0.0);
+    if (R.HYSTLABEL(1).str() != std::string(20, ' ')) {
+      ++turns;
+      // No jump at a turn: kr moves by no more than twice the drainage curve over the step (a Land
+      // scanning curve leaves its turning point 1 / (1 - 1/(1 + Cs Smax)^2) times as steep as the
+      // curve it leaves, 1.26 at the first fall here).
+      EXPECT_LE(std::abs(dk), 2.0 * std::abs(kd(path[n]) - kd(path[n - 1])));
+    }
+    kr_prev = kr;
+  }
+  EXPECT_EQ(turns, 5);
 }
 
 TEST_F(LarsenSkaugeGas, ReversalsWithoutNewTrappingOrWithAllOfItTakeTheirLimits) {
   auto& R = RELPERM;
   // A second fall from a turning saturation whose Land trap does not exceed the gas already trapped:
   // no new trapping, the scanning constant at its infinite limit (held as the largest finite value, so
-  // that the stored path state stays finite) and the free gas X + S3C.
+  // that the stored path state stays finite) and the free gas X above the gas trapped before: the gas
+  // reads the curve in effect at its own saturation.
   R.SGTRAP(1) = 0.3;
   R.SATTURN(1, 3) = 0.5;
-  R.KRGREV(1) = 1.0;  // the drainage value at the last rise exceeds ki: kr = ki
   R.LSFACT(1) = 1.0;
   const double kr = call(0.55, 0.45);  // St = 0.25 < 0.3
   EXPECT_EQ(R.SGTRAP(1), 0.3);
   EXPECT_EQ(R.CLANDSCAN(1), std::numeric_limits<double>::max());
-  EXPECT_NEAR(kr, kd(0.45 - 0.3 + 0.3), 1e-15);
+  EXPECT_NEAR(kr, kd(0.45), 1e-15);
   // A Land constant of 0 traps the whole turning saturation: the scanning constant is 0.
   for (int i = 1; i <= 2; ++i) R.CLAND(i, 3) = 0.0;
   R.SGTRAP(1) = 0.0;
@@ -230,14 +350,14 @@ TEST_F(LarsenSkaugeGas, ReversalsWithoutNewTrappingOrWithAllOfItTakeTheirLimits)
   EXPECT_EQ(call(0.55, 0.45), 0.0);  // X = 0.45 - 0.5 < 0
   EXPECT_EQ(R.SGTRAP(1), 0.5);
   EXPECT_EQ(R.CLANDSCAN(1), 0.0);
-  // With free gas above the trapped gas on such a curve, the free gas is unbounded: kd at its end
-  // point, 0.7.
+  // A path state with such a curve and gas above its trapped gas (as a store may hold): the free gas,
+  // unbounded by the scanning constant, is bounded by the gas above the gas trapped before, and stays
+  // finite.
   R.SATTURN(1, 3) = 0.45;
   R.SGTRAP(1) = 0.3;
   R.SGTRAP0(1) = 0.1;
-  R.KRGREV(1) = 0.0;
-  R.KRGSTART(1) = 0.0;
-  EXPECT_NEAR(call(0.6, 0.4), 0.7, 1e-15);
+  EXPECT_NEAR(call(0.6, 0.4), kd(0.4), 1e-15);
+  EXPECT_EQ(R.SFREE(1), 0.4 - 0.1);
 }
 
 /// A block of three phases under the digits 3 1 3 of a water-alternating-gas deck (water and gas on
@@ -292,8 +412,7 @@ TEST_F(LarsenSkaugeWag, GasRisesFallsAndRisesAgainWithTheWaterRuleOnTheSameBlock
   // The gas rises from 0.30 to 0.40, falls to 0.06 and rises again to 0.30 while the water goes up
   // and down with it. Every value below is the rule's closed form at that turn. The gas curve of
   // state 123 is 0.7 ((Sg - 0.05) / Dg)^2.5 with Dg = 1 - 0.2 - 0.1 - 0.05 = 0.65 in model 2 and
-  // 1 - 0.2 - 0.25 - 0.05 = 0.5 in model 3; the initial set-up gives model 3 the curve's value at the
-  // initial gas as its turning value, model 2 none.
+  // 1 - 0.2 - 0.25 - 0.05 = 0.5 in model 3; both start on it, at the initial gas.
   const double C = 1.0 / 0.05 - 1.0 / (1.0 - 0.15 - 0.05);  // the gas Land constant, 18.75
   const std::string blank(20, ' ');
   const std::string i_to_d = "  XXI-TO-XXD!" + std::string(7, ' ');
@@ -310,24 +429,24 @@ TEST_F(LarsenSkaugeWag, GasRisesFallsAndRisesAgainWithTheWaterRuleOnTheSameBlock
     saturations(1, {0.25, 0.45, 0.30});
     HYSTINIT();
     EXPECT_DOUBLE_EQ(R.CLAND(1, 3), C);
-    // First drainage: KRGBASE + KRGFAC (kd(Sg) - KRGTURN), the factor (S1C / Sw)^HYSTA(3) = 0.15/0.25.
-    const double f0 = 0.6, turn0 = model == 2 ? 0.0 : kd(0.30);
+    // Primary drainage from the mobile initial gas: kd itself, unreduced by the initial water.
     Row r = call(model, 0.25, 0.45, 0.30);
-    EXPECT_NEAR(r.kr, f0 * (kd(0.30) - turn0), 1e-15);
+    EXPECT_NEAR(r.kr, kd(0.30), 1e-15);
     EXPECT_EQ(r.tail, "   T" + blank);
     r = call(model, 0.25, 0.35, 0.40);
-    EXPECT_NEAR(r.kr, f0 * (kd(0.40) - turn0), 1e-15);
+    EXPECT_NEAR(r.kr, kd(0.40), 1e-15);
     EXPECT_EQ(r.tail, "   T" + blank);
 
     // The gas falls from its highest 0.40 to 0.35: trapped St = Smax / (C Smax + 1), nothing trapped
     // before, so the scanning constant 1/St - 1/Smax is C itself; the falling gas flows on kd at the
-    // free gas S3C + (X + sqrt((4/Cs + X) X)) / 2 of X = Sg - St, reduced as on drainage unless the
-    // curve's turning value lies above it.
+    // free gas (X + sqrt((4/Cs + X) X)) / 2 of X = Sg - St (no S3C added: 0.40 at Sg = 0.40), the
+    // primary imbibition curve.
     const double St = 0.40 / (C * 0.40 + 1.0), Cs = 1.0 / St - 1.0 / 0.40;
     const auto falling = [&](double Sg) {
-      const double X = Sg - St, ki = kd(0.02 + 0.5 * (X + std::sqrt((4.0 / Cs + X) * X)));
-      return turn0 > ki ? ki : f0 * (ki - turn0);
+      const double X = Sg - St;
+      return kd(0.5 * (X + std::sqrt((4.0 / Cs + X) * X)));
     };
+    EXPECT_NEAR(falling(0.40), kd(0.40), 1e-15);
     r = call(model, 0.30, 0.35, 0.35);
     EXPECT_NEAR(R.SGTRAP(1), St, 1e-15);
     EXPECT_EQ(R.SGTRAP0(1), 0.0);
@@ -337,11 +456,12 @@ TEST_F(LarsenSkaugeWag, GasRisesFallsAndRisesAgainWithTheWaterRuleOnTheSameBlock
     r = call(model, 0.40, 0.50, 0.10);
     EXPECT_NEAR(r.kr, falling(0.10), 1e-15);
     EXPECT_EQ(r.tail, "   F" + blank);
-    // Just above the trapped gas (0.047) the gas is nearly immobile: below a tenth of its primary
-    // curve at the same saturation.
+    // Just above the trapped gas (0.047) the gas is immobile: its free gas, 0.034, lies below the gas
+    // residual, while its primary curve at the same saturation flows.
     const Row low = call(model, 0.45, 0.49, 0.06);
     EXPECT_NEAR(low.kr, falling(0.06), 1e-15);
-    EXPECT_LT(low.kr, 0.1 * kd(0.06));
+    EXPECT_EQ(low.kr, 0.0);
+    EXPECT_GT(kd(0.06), 0.0);
     EXPECT_EQ(low.tail, "   F" + blank);
 
     // The gas rises from its lowest 0.06: secondary drainage from the value reached there, rising by

@@ -198,26 +198,48 @@ TEST_F(Hystinit, PathStateSeedsOfTheLarsenSkaugeDigits) {
     // Untouched: the oil's Carlson turning saturation, the trapped gas, the flags and labels.
     EXPECT_EQ(R.SATTURN(i, 2), 0.0);
     EXPECT_EQ(R.SGTRAP(i), 0.0);
-    EXPECT_EQ(R.KRGSTART(i), 0.0);
     EXPECT_EQ(R.IHYSTDIR(i, 3), -1);
     EXPECT_EQ(R.HYSTLABEL(i).str(), std::string(20, ' '));
   }
   EXPECT_EQ(R.SGMAXLS, 1.0 - 0.1 - 0.05);
-  // Reduction factor (S1C / Sw)^2, 1 where Sw does not exceed S1C.
-  EXPECT_NEAR(R.LSFACT(1), std::pow(0.1 / 0.3, 2), 1e-15);
-  EXPECT_NEAR(R.LSFACT(2), std::pow(0.1 / 0.6, 2), 1e-15);
-  EXPECT_EQ(R.LSFACT(3), 1.0);
-  EXPECT_EQ(R.LSFACT(4), 1.0);
 }
 
-TEST_F(Hystinit, GasDrainageValueAtTheInitialGasByModelCode) {
-  // Block 1 (code 123) over 1 - 0.2 - 0.3 - 0.05 = 0.45: x = 0.25/0.45; block 2 (code 13) over 0.75:
-  // x = 0.35/0.75 = 7/15; block 3 no gas; block 4 (code 23) has no denominator: no mobile gas. QVKR3P
-  // sets: gas residual 0.05 against water, no water residual of their own, so code 13 normalizes over
-  // 0.95 (x = 7/19) and code 123 over 1 - 0.3 - 0.05; curve 0.8 (1 + 1) x^2 / (1 + x^4) (n 2, C 1).
+TEST_F(Hystinit, EveryModelStartsTheLarsenSkaugeGasOnItsPrimaryDrainage) {
+  // Every block starts on its primary drainage curve, in every model that takes the Larsen-Skauge gas:
+  // the curve in effect unreduced (factor 1 whatever the initial water, 0.3 and 0.6 above S1C here)
+  // and from no earlier turn (KRGREV = KRGSTART = 0), so that the model gives kd at the initial gas.
+  // The set-up still carries the blocks' denominators in SNORMD: the last block with one (block 3,
+  // code 12: 1 - 0.2 - 0.3; QVKR3P 1 - 0.3) carries past block 4 (code 23).
   auto& R = RELPERM;
   R.ILAND = 1;
+  R.HYSTA(3) = 2.0;
   digits(0, 0, 3);
+  for (int i = 1; i <= 4; ++i) R.SRW2P(i, 2, 1) = 0.3;
+  for (const int IPERM : {2, 3, 4, 7}) {
+    SCOPED_TRACE("IPERM " + std::to_string(IPERM));
+    R.IPERM = IPERM;
+    R.SNORMD = 0.0;
+    for (int i = 1; i <= 4; ++i) R.LSFACT(i) = R.KRGREV(i) = R.KRGSTART(i) = -1.0;
+    HYSTINIT();
+    for (int i = 1; i <= 4; ++i) {
+      SCOPED_TRACE("block " + std::to_string(i));
+      EXPECT_EQ(R.LSFACT(i), 1.0);
+      EXPECT_EQ(R.KRGREV(i), 0.0);
+      EXPECT_EQ(R.KRGSTART(i), 0.0);
+    }
+    EXPECT_NEAR(R.SNORMD, IPERM == 7 ? 0.7 : 0.5, 1e-15);
+  }
+}
+
+TEST_F(Hystinit, QvhystGasStartsFromTheQvkr3pCurveAtTheInitialGas) {
+  // The QVHYST gas (digit 4) seeds its last value with the QVKR3P gas curve at the initial gas: block 1
+  // (code 123) over 1 - 0.3 - 0.05 (no water residual of the sets' own), x = 0.25/0.65; block 2 (code
+  // 13) over 0.95, x = 7/19; blocks 3 and 4 have no mobile gas. Curve 0.8 (1 + 1) x^2 / (1 + x^4) (n
+  // 2, C 1), and without a shape coefficient the power law 0.8 x^2.
+  auto& R = RELPERM;
+  R.ILAND = 1;
+  R.IPERM = 7;
+  digits(0, 0, 4);
   for (int i = 1; i <= 4; ++i) {
     R.SRW2P(i, 2, 1) = 0.3;
     R.SRW2P(i, 3, 1) = 0.05;
@@ -225,32 +247,13 @@ TEST_F(Hystinit, GasDrainageValueAtTheInitialGasByModelCode) {
     R.C1W2P(i, 3, 2) = 2.0;
     R.C2W2P(i, 3, 2) = 1.0;
   }
-  const auto burdine = [](double x) { return 0.7 * x * x * (1 - std::pow(1 - x, 2.5)); };
   const auto qv = [](double x) { return 0.8 * 2 * x * x / (1 + std::pow(x, 4)); };
-  struct Case {
-    int IPERM;
-    double kr[4];
-  };
-  const Case CASES[] = {
-      {2, {0, 0, 0, 0}},
-      {3, {0.7 * std::pow(0.25 / 0.45, 2.5), 0.7 * std::pow(7.0 / 15, 2.5), 0, 0}},
-      {4, {burdine(0.25 / 0.45), burdine(7.0 / 15), 0, 0}},
-      {7, {qv(0.25 / 0.65), qv(7.0 / 19), 0, 0}},
-  };
-  for (const Case& c : CASES) {
-    SCOPED_TRACE("IPERM " + std::to_string(c.IPERM));
-    R.IPERM = c.IPERM;
-    R.SNORMD = 0.0;
-    HYSTINIT();
-    for (int i = 1; i <= 4; ++i) EXPECT_NEAR(R.KRGREV(i), c.kr[i - 1], 1e-15) << "block " << i;
-    // The denominator of the last block with one (block 3, code 12) carries past block 4.
-    EXPECT_NEAR(R.SNORMD, c.IPERM == 7 ? 0.7 : 0.5, 1e-15);
-  }
-  // Without a shape coefficient the QVKR3P curve is the power law 0.8 x^2.
-  R.IPERM = 7;
+  HYSTINIT();
+  const double kr[4] = {qv(0.25 / 0.65), qv(7.0 / 19), 0.0, 0.0};
+  for (int i = 1; i <= 4; ++i) EXPECT_NEAR(R.KRREV(i, 3), kr[i - 1], 1e-15) << "block " << i;
   for (int i = 1; i <= 4; ++i) R.C2W2P(i, 3, 2) = 0.0;
   HYSTINIT();
-  EXPECT_NEAR(R.KRGREV(2), 0.8 * std::pow(7.0 / 19, 2), 1e-15);
+  EXPECT_NEAR(R.KRREV(2, 3), 0.8 * std::pow(7.0 / 19, 2), 1e-15);
 }
 
 TEST_F(Hystinit, QvhystAndJerauldCarlsonSeeds) {
@@ -283,8 +286,6 @@ TEST_F(Hystinit, QvhystAndJerauldCarlsonSeeds) {
   EXPECT_EQ(R.QVTRAPF(3, 2), 1.0);
   EXPECT_EQ(R.QVTRAPF(4, 3), 1.0);
   EXPECT_NEAR(R.QVTRAPF(1, 1), 0.05 / 0.4, 1e-15);
-  // The gas value at the initial gas by the QVKR3P curve: block 2, 0.8 (7/19)^2.
-  EXPECT_NEAR(R.KRREV(2, 3), 0.8 * std::pow(7.0 / 19, 2), 1e-15);
   // Jerauld with Carlson gas: the gas turning saturation starts at the gas saturation.
   R.IPERM = 6;
   R.SGRMAX = 0.3;

@@ -387,6 +387,57 @@ TEST_F(Qvkr3p, CarlsonAndLarsenSkaugeGas) {
   }
 }
 
+TEST_F(Qvkr3p, LarsenSkaugeGasCycleOnTheOneRuleWithTheModelsTrappingModifier) {
+  // The Larsen-Skauge gas of model 7 on a water-gas block (the gas curve gas_kr, S3C 0.05, S1C 0.1):
+  // the rule of every model, Land trapping modified by HYSTB3 = 0.5. The block starts at Sg 0.25 on
+  // its primary drainage curve, rises to 0.5, falls to 0.375 and rises to 0.5 again.
+  model7(1);
+  auto& R = RELPERM;
+  R.IHYST = 1;
+  R.IHYSTPH(3) = 3;
+  R.ILAND = 1;
+  R.SATTOLHYST = 0.0625;
+  R.CLAND(1, 3) = 2.0;
+  R.HYSTB(3) = 0.5;
+  R.HYSTA(3) = 1.0;
+  gas_water(1, 0.25);
+  HYSTINIT();
+  RELPERM_QVKR3P();
+  EXPECT_NEAR(BLOCKSTATE.RELPRM(1, 3), gas_kr(0.25), 1e-15);
+  gas_water(1, 0.5);
+  RELPERM_QVKR3P();
+  EXPECT_NEAR(BLOCKSTATE.RELPRM(1, 3), gas_kr(0.5), 1e-15);
+  // The fall traps St = 0.5 / (1 + 2 0.5^(1 + 0.5/2)), scanning constant 1/St - 1/0.5; the gas reads
+  // the curve at the free gas (X + sqrt((4/Cs + X) X)) / 2 of X = 0.375 - St, which is 0.5 at Sg = 0.5
+  // (no critical gas added); the water there, 0.625, is kept for the next rise.
+  gas_water(1, 0.375);
+  RELPERM_QVKR3P();
+  const double St = 0.5 / (1.0 + 2.0 * std::pow(0.5, 1.25)), Cs = 1.0 / St - 1.0 / 0.5;
+  const auto free_gas = [&](double Sg) {
+    const double X = Sg - St;
+    return 0.5 * (X + std::sqrt((4.0 / Cs + X) * X));
+  };
+  EXPECT_NEAR(free_gas(0.5), 0.5, 1e-15);
+  EXPECT_NEAR(R.SGTRAP(1), St, 1e-15);
+  EXPECT_NEAR(R.SFREE(1), free_gas(0.375), 1e-15);
+  const double low = BLOCKSTATE.RELPRM(1, 3);
+  EXPECT_NEAR(low, gas_kr(free_gas(0.375)), 1e-15);
+  EXPECT_EQ(R.SWTURN(1), 0.625);
+  // The rise: secondary drainage from the value reached, reduced by S1C over the water at the lowest
+  // gas (0.1/0.625, not the 0.1/0.75 of the start).
+  gas_water(1, 0.5);
+  RELPERM_QVKR3P();
+  EXPECT_NEAR(R.LSFACT(1), 0.1 / 0.625, 1e-15);
+  EXPECT_NEAR(BLOCKSTATE.RELPRM(1, 3), low + 0.1 / 0.625 * (gas_kr(0.5) - gas_kr(0.375)), 1e-15);
+  EXPECT_EQ(R.KRGLAST(1), BLOCKSTATE.RELPRM(1, 3));
+  // The gas at its critical saturation flows nothing and leaves the path as it is.
+  gas_water(1, 0.05);
+  RELPERM_QVKR3P();
+  EXPECT_EQ(BLOCKSTATE.RELPRM(1, 3), 0.0);
+  EXPECT_EQ(R.SATTURN(1, 3), 0.5);
+  EXPECT_EQ(R.IHYSTDIR(1, 3), -1);
+}
+
 TEST_F(Qvkr3p, FayersOilWithoutGasTrapping) {
   // Oil digit 2 with a gas digit 0: the oil residual is SR(2,1) = 0.25 bounded by the oil; block 2
   // has oil below that residual and nothing flows.

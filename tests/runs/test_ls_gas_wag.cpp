@@ -2,11 +2,17 @@
 // blocks (tests/decks/ls_gas_wag: Stone II, digits 3 1 3), the gas of blocks 3, 8 and 15 monitored in
 // "TEST.RPM". The gas of those blocks rises, falls and rises again; each turn shows in the monitor rows
 // of its step, with the gas path flag that the turn set, in models 2 and 3 alike. With the Carlson gas
-// the flag and the label do not move.
+// the flag and the label do not move. With every block's gas monitored, from a start with mobile gas
+// and from one without gas, every row follows the gas law (computed here from the rows), each block
+// starts on its primary drainage curve, and at every turn the gas relative permeability moves with
+// the gas.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -207,5 +213,264 @@ TEST(LsGasWag, StoreOfLayout3RestartsInItsOwnMeaning) {
   }
 }
 
+
+// The law of the Larsen-Skauge gas, computed from the monitor rows of every block.
+
+/// The start at an initial pressure below the oil's bubble point (1,200 psia: every block at Sw 0.25,
+/// Sg 0.307737, the gas above its residual 0.05; 1,300 psia: Sg 0.268617).
+test::Edits start_at(const std::string& pressure) {
+  return {{"CC   INITIAL PRESSURE (PSIA)\nCC\n   3500.0\n",
+           "CC   INITIAL PRESSURE (PSIA)\nCC\n   " + pressure + "\n"}};
+}
+
+/// The gas of every block monitored: 30 rows a call.
+test::Edits every_block_monitored() {
+  std::string rows;
+  for (int b = 1; b <= 30; ++b) rows += "   " + std::to_string(b) + "  3\n";
+  return {
+      {"     61      10    10    10    2000    3       1000",
+       "     61      10    10    10    2000    30      1000"},
+      {"CC   NPRPERM: RELATIVE-PERMEABILITY MONITOR ROWS\nCC\n   3\n",
+       "CC   NPRPERM: RELATIVE-PERMEABILITY MONITOR ROWS\nCC\n   30\n"},
+      {"CC   IPRPERMG IPRPERMPH\nCC\n   3  3\n   8  3\n   15  3\n", "CC   IPRPERMG IPRPERMPH\nCC\n" + rows}};
+}
+
+// The deck's rock-fluid data: residuals S1RW 0.20, S2RW1 0.20, S2RW2 0.10, S3RW 0.05; the gas end
+// point 0.9 and exponent 2; S1C 0.15, S2C 0.05; HYSTA3 1, SATTOLHYST 0.001; the gas Land constant of
+// ILAND 0, 1/S3RW - 1/(1 - S1C - S2C).
+constexpr double S1RW = 0.20, S2RW1 = 0.20, S2RW2 = 0.10, S3RW = 0.05, P3RW = 0.9, E3W = 2.0;
+constexpr double S1C = 0.15, S2C = 0.05, TOL = 0.001;
+constexpr double CLAND3 = 1.0 / S3RW - 1.0 / (1.0 - S1C - S2C);
+/// Half a unit of the last digit of a printed saturation (F9.6) and of a printed kr (F13.8).
+constexpr double SAT_PRINT = 5e-7, KR_PRINT = 5e-9;
+
+/// A gas monitor row: time, block, phase state, saturations, relative permeability, path flag, label.
+struct LawRow {
+  double t;
+  int block, code;
+  double Sw, So, Sg, kr;
+  std::string flag, label;
+};
+
+std::map<int, std::vector<LawRow>> law_rows(const std::filesystem::path& rpm) {
+  std::map<int, std::vector<LawRow>> rows;
+  for (const std::string& line : test::read_lines(rpm)) {
+    const auto w = test::words_of(line);
+    LawRow r{};
+    if (w.size() < 9 || !test::number_of(w[0], r.t) || w[2] != "3") continue;
+    r.block = std::stoi(w[1]);
+    r.code = std::stoi(w[3]);
+    r.Sw = std::stod(w[4]);
+    r.So = std::stod(w[5]);
+    r.Sg = std::stod(w[6]);
+    r.kr = std::stod(w[7]);
+    r.flag = w[8];
+    r.label = w.size() > 9 ? w[9] : "";
+    rows[r.block].push_back(r);
+  }
+  return rows;
+}
+
+/// The inputs of the law at a row that come from printed figures: the row's saturations, the highest
+/// gas of the last rise, the gas trapped before it, and where the last rise began: the water at that
+/// lowest gas, the relative permeability and the drainage value there.
+enum LawInput { SW, SO, SG, SMAX, TRAP0, SW_RISE, K0, KD0, LAW_INPUTS };
+using Inputs = std::array<double, LAW_INPUTS>;
+
+/// The primary gas curve of model 2 or 3 at gas S in a block at the row's saturations: P3RW x^E3W, x =
+/// (S - Sr3) / Dg within [0, 1]. The residuals are the deck's, never above the phase's saturation; Dg
+/// is 1 - Sr1 - Sr3 in state 13, and in state 123 1 - Sr1 - Sr22 - Sr3 (model 2, the oil residual
+/// against gas) or 1 - Sr1 - Sr2 - Sr3 (model 3, against water).
+double primary_gas(int model, int code, const Inputs& in, double S) {
+  const double Sr1 = std::min(in[SW], S1RW), Sr3 = std::min(in[SG], S3RW);
+  double Dg = 1.0 - Sr1 - Sr3;
+  if (code == 123) Dg -= std::min(in[SO], model == 2 ? S2RW2 : S2RW1);
+  const double x = std::min(1.0, std::max(0.0, (S - Sr3) / Dg));
+  return P3RW * std::pow(x, E3W);
+}
+
+/// The law at a row, as the guide states it. The curve in effect: before any rise from a turn kd
+/// itself; after a rise that began at the gas Smin with kr k0, k0 + f (kd - kd(Smin)) down to kd(Smin)
+/// and k0 kd / kd(Smin) below, f = S1C / Sw at Smin (1 at or below S1C). The rising gas reads it at
+/// kd(Sg); the falling gas, after a fall from Smax that trapped St = max(Smax / (C Smax + 1), St0),
+/// at kd(Se), Se = St0 + (X + sqrt((4/Cs + X) X)) / 2 of X = Sg - St, Cs = 1/(St - St0) - 1/(Smax -
+/// St0) (Se = Sg without new trapping), and nothing at or below St.
+double gas_law(int model, int code, bool rising, bool secondary, const Inputs& in) {
+  const auto kd = [&](double S) { return primary_gas(model, code, in, S); };
+  const auto in_effect = [&](double k) {
+    if (!secondary) return k;
+    const double f = in[SW_RISE] > S1C ? S1C / in[SW_RISE] : 1.0;
+    return k >= in[KD0] ? in[K0] + f * (k - in[KD0]) : in[K0] * k / in[KD0];
+  };
+  if (rising) return in_effect(kd(in[SG]));
+  const double St0 = in[TRAP0], Smax = in[SMAX];
+  const double St = std::max(Smax / (CLAND3 * Smax + 1.0), St0), X = in[SG] - St;
+  if (X <= 0.0) return 0.0;
+  double Se = in[SG];
+  if (St > St0) {
+    const double Cs = 1.0 / (St - St0) - 1.0 / (Smax - St0);
+    Se = std::min(St0 + 0.5 * (X + std::sqrt((4.0 / Cs + X) * X)), in[SG]);
+  }
+  return in_effect(kd(Se));
+}
+
+/// How far the law may lie from the run's value through the printed figures it starts from: half a
+/// unit of their last digit in each input (kd(Smin) by its own spread), to first order, plus the
+/// printing of kr itself.
+double law_spread(int model, int code, bool rising, bool secondary, const Inputs& in, double kd0_spread) {
+  double spread = KR_PRINT;
+  for (int k = 0; k < LAW_INPUTS; ++k) {
+    const double h = k == K0 ? KR_PRINT : k == KD0 ? kd0_spread : SAT_PRINT;
+    Inputs up = in, down = in;
+    up[k] += h;
+    down[k] -= h;
+    spread += 0.5 * std::abs(gas_law(model, code, rising, secondary, up) -
+                             gas_law(model, code, rising, secondary, down));
+  }
+  return spread;
+}
+
+/// Counts of one run's checks.
+struct LawCounts {
+  int rows = 0, falls = 0, rises = 0, turns_checked = 0;
+};
+
+/// Walks every block's rows as the rule walks its path and checks each row where the rule ran (a
+/// state with gas) against the law, to the printed precision: primary drainage from the first row,
+/// the trapped gas and scanning curve after each fall, the secondary curve after each rise. At every
+/// turn between two rows whose curve is the deck's own (no saturation below its residual, one phase
+/// state), the relative permeability moves with the gas.
+LawCounts check_gas_law(int model, const std::map<int, std::vector<LawRow>>& rows) {
+  LawCounts n;
+  for (const auto& [block, list] : rows) {
+    SCOPED_TRACE("block " + std::to_string(block));
+    bool rising = true, secondary = false;
+    Inputs in{};
+    double G = list.front().Sg, Sw_low = list.front().Sw, kd0_spread = 0.0, trap = 0.0;
+    const LawRow* last = nullptr;  // the last row where the rule ran
+    for (const LawRow& r : list) {
+      if (r.code != 13 && r.code != 123) continue;  // no gas: the path does not move
+      SCOPED_TRACE("time " + std::to_string(r.t));
+      in[SW] = r.Sw;
+      in[SO] = r.So;
+      in[SG] = r.Sg;
+      const double room = 1.0 - r.Sg - std::min(S1C, r.Sw) - std::min(S2C, r.So);
+      if (room < 1e-6) {
+        // No mobile room: the value of the last evaluation stands.
+        if (last != nullptr) EXPECT_EQ(r.kr, last->kr);
+        continue;
+      }
+      if (r.label == "XXI-TO-XXD!") {
+        EXPECT_TRUE(rising);
+        EXPECT_LT(r.Sg + TOL, G + 2.0 * SAT_PRINT);
+        in[SMAX] = G;
+        in[TRAP0] = trap;
+        trap = std::max(G / (CLAND3 * G + 1.0), trap);
+        rising = false;
+      } else if (r.label == "XXD-TO-XXI!") {
+        EXPECT_FALSE(rising);
+        EXPECT_GT(r.Sg - TOL, G - 2.0 * SAT_PRINT);
+        // The curve in effect from here: from the value reached, at the lowest gas G of the fall.
+        in[SW_RISE] = Sw_low;
+        in[K0] = last->kr;
+        in[KD0] = primary_gas(model, r.code, in, G);
+        kd0_spread = 0.0;
+        for (int k : {SW, SO, SG}) {
+          Inputs a = in, b = in;
+          a[k] += SAT_PRINT;
+          b[k] -= SAT_PRINT;
+          kd0_spread += 0.5 * std::abs(primary_gas(model, r.code, a, G) - primary_gas(model, r.code, b, G));
+        }
+        kd0_spread += 0.5 * std::abs(primary_gas(model, r.code, in, G + SAT_PRINT) -
+                                     primary_gas(model, r.code, in, G - SAT_PRINT));
+        secondary = true;
+        rising = true;
+        G = r.Sg;
+      } else {
+        EXPECT_TRUE(r.label.empty()) << r.label;
+        // No turn: the gas stays within the tolerance of its turning value.
+        if (rising) EXPECT_GE(r.Sg + TOL, G - 2.0 * SAT_PRINT);
+        if (!rising) EXPECT_LE(r.Sg - TOL, G + 2.0 * SAT_PRINT);
+      }
+      EXPECT_EQ(r.flag, rising ? "T" : "F");
+      if (rising) {
+        G = std::max(G, r.Sg);
+      } else if (r.Sg < G) {
+        G = r.Sg;
+        Sw_low = r.Sw;
+      }
+      const double law = gas_law(model, r.code, rising, secondary, in);
+      EXPECT_NEAR(r.kr, law, 2.0 * law_spread(model, r.code, rising, secondary, in, kd0_spread));
+      ++n.rows;
+      if (!rising) ++n.falls;
+      if (rising && secondary) ++n.rises;
+      // A turn between two rows on the deck's own curve: kr moves with the gas.
+      const auto own_curve = [](const LawRow& x) {
+        return x.Sw >= S1RW && x.So >= std::max(S2RW1, S2RW2) && x.Sg >= S3RW;
+      };
+      if (!r.label.empty() && last != nullptr && last->code == r.code && own_curve(*last) && own_curve(r)) {
+        ++n.turns_checked;
+        if (r.Sg < last->Sg) EXPECT_LE(r.kr, last->kr);
+        if (r.Sg > last->Sg) EXPECT_GE(r.kr, last->kr);
+      }
+      last = &r;
+    }
+  }
+  return n;
+}
+
+TEST(LsGasWag, EveryRowFollowsTheGasLawFromThePrimaryCurveOnAndKrMovesWithTheGasAtEveryTurn) {
+  // The starts with mobile gas: the 1,200 psia under model 2; model 3 at 1,300 psia (at 1,200
+  // its run meets a zero-mole phase in the volume derivatives, whatever the gas law). Sg0 the initial
+  // gas as printed, kd0 the primary curve there.
+  struct Case {
+    const char* name;
+    int model;
+    const char* pressure;
+    double Sg0;
+  };
+  const Case CASES[] = {
+      {"model 2, mobile gas at the start", 2, "1200.0", 0.307737},
+      {"model 3, mobile gas at the start", 3, "1300.0", 0.268617},
+      {"model 2, no gas at the start", 2, nullptr, 0.0},
+      {"model 3, no gas at the start", 3, nullptr, 0.0},
+  };
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(c.name);
+    test::Edits edits = every_block_monitored();
+    if (c.pressure != nullptr) edits.push_back(start_at(c.pressure).front());
+    if (c.model == 3) edits.push_back({MODEL_2, "     3     0     0     0     0     1\n"});
+    test::TempDir dir;
+    test::prepare_deck("ls_gas_wag", dir.path, edits);
+    const auto r = test::run_mrx(dir.path);
+    ASSERT_EQ(r.exit_code, 0) << r.console;
+    const auto rows = law_rows(dir / "TEST.RPM");
+    ASSERT_EQ(rows.size(), 30u);
+    if (c.pressure != nullptr) {
+      // Every block starts on the primary drainage curve at its initial gas: 0.9 ((Sg0 - 0.05) /
+      // Dg)^2, Dg = 1 - 0.2 - 0.1 - 0.05 (model 2, the oil residual against gas) or 1 - 0.2 - 0.2 -
+      // 0.05 (model 3, against water): 0.14150 at 1,200 psia in model 2.
+      const double Dg = c.model == 2 ? 0.65 : 0.55;
+      const double kd0 = 0.9 * std::pow((c.Sg0 - 0.05) / Dg, 2);
+      for (const auto& [block, list] : rows) {
+        SCOPED_TRACE("block " + std::to_string(block));
+        const LawRow& first = list.front();
+        ASSERT_EQ(first.t, 0.0);
+        ASSERT_EQ(first.code, 123);
+        EXPECT_EQ(first.Sg, c.Sg0);
+        EXPECT_NEAR(first.kr, kd0, 2.0 * 0.9 * 2.0 * (c.Sg0 - 0.05) / (Dg * Dg) * SAT_PRINT + KR_PRINT);
+      }
+      if (c.model == 2) EXPECT_NEAR(kd0, 0.1415, 5e-5);
+    } else {
+      for (const auto& [block, list] : rows) EXPECT_EQ(list.front().code, 12) << "block " << block;
+    }
+    const LawCounts n = check_gas_law(c.model, rows);
+    // The checks cover every kind of row and a good number of turns on the deck's own curve.
+    EXPECT_GT(n.rows, 500);
+    EXPECT_GT(n.falls, 200);
+    EXPECT_GT(n.rises, 200);
+    EXPECT_GE(n.turns_checked, 20);
+  }
+}
 }  // namespace
 }  // namespace mrx

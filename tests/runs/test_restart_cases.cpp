@@ -439,9 +439,19 @@ std::vector<RestartCase> restart_cases() {
                    StorePoint::MidGas, "HYDROCARBON FUGACITIES OF THE LAST FLASH");
   solubility_case.steps_after = 6;
   cases.push_back(solubility_case);
-  for (const auto& m : test::hysteresis_model_runs())
-    if (std::string(m.name).rfind("model 4", 0) != 0)
-      cases.push_back(example_case(m.name, m.model, StorePoint::MidThird, "HYSTERESIS PATH STATE"));
+  for (const auto& m : test::hysteresis_model_runs()) {
+    if (std::string(m.name).rfind("model 4", 0) == 0) continue;
+    RestartCase c = example_case(m.name, m.model, StorePoint::MidThird, "HYSTERESIS PATH STATE");
+    // The QVKR3P model: in the gas segment the injector block's gas falls to within 1e-5 of its trapped
+    // gas, where Land's free gas grows as the square root of the gas above the trapped gas; its gas
+    // relative permeability has a slope of 9 there, the stability limit holds the steps at 0.07 to
+    // 0.12 days, and from 106 days the block's gas swings by 3e-6 from step to step, which carries the
+    // store's last digit into the step sizes by some 13 per cent a step (the store of every digit
+    // restarts to 0). The store ten steps before the end of the segment restarts to 3e-10, the halfway
+    // store, 147 steps before it, to 2e-5.
+    if (std::string(m.name).rfind("model 7", 0) == 0) c.steps_after = 10;
+    cases.push_back(c);
+  }
   return cases;
 }
 
@@ -459,10 +469,8 @@ std::vector<RestartCase> restart_cases() {
 /// pressure apart, each converged to its tolerance from the stored split, which carries the store's
 /// last digit into the step by up to 5e-9. On the two foam decks, where the gas appears in block 4
 /// (the table model in its last step, 8e-9 in the tracking compositions; the population-balance model
-/// after the store, 2.1e-8 in its phase split), and in the QVKR3P model (model 7), 8e-9 in a block's
-/// phase split after the store, with its splits converged to 1e-14 as at the default tolerance: the
-/// steps after the store carry the store's last digit into the split. A store of every digit restarts
-/// to 1e-12.
+/// after the store, 2.1e-8 in its phase split): the steps after the store carry the store's last digit
+/// into the split. A store of every digit restarts to 1e-12.
 double allowed_departure(const RestartCase& c) {
   if (c.all_digits) return 1e-12;
   return std::string(c.name) == "foam population-balance model" ? 3e-8 : 1e-8;
