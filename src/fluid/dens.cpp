@@ -1,11 +1,11 @@
 // DENS: molar and mass densities of every phase slot of every block.
 #include "data/groups.hpp"
 #include "fluid/fluid.hpp"
+#include "fluid/molar_density.hpp"
 
 namespace mrx {
 
 namespace {
-constexpr double EPS10 = 1e-10;
 // Brine correction of the aquifer-water mass density, 1e-11 S^2 + 4e-5 S - 4.316 [lbm/ft3], S in
 // ppm; the coefficients are single-precision values.
 constexpr double BRINE_C2 = 9.999999960041972e-12;
@@ -21,11 +21,9 @@ void DENS() {
   auto& DENM = BLOCKSTATE.DENM;
   auto& DENMAS = BLOCKSTATE.DENMAS;
   auto& CMW = COMPONENTS.CMW;
-  auto& VSHIFT = COMPONENTS.VSHIFT;
   const double CW = ROCKFLUID.CW, PW = ROCKFLUID.PW, DENSWS = ROCKFLUID.DENSWS, MW = ROCKFLUID.MW;
   const double RTINV = ROCKFLUID.RTINV;
   const double DENO = ROCKFLUID.DENO, DENG = ROCKFLUID.DENG;
-  const int IVSP = EOSOPTS.IVSP;
   const int IAQUIF = AQUEOUS.IAQUIF;
   const double SLNTY = AQUEOUS.SLNTY;
   const int NB = GRID.NB, NP = COMPONENTS.NP, NC = COMPONENTS.NC;
@@ -42,22 +40,19 @@ void DENS() {
       DENM(I, P) = 0.0;
       DENMAS(I, P) = 0.0;
     }
-    if (P == 2 && DENO > 0.0) {
+    if (deck_molar_density(P)) {
+      const double DENP = P == 2 ? DENO : DENG;
       for (int I = 1; I <= NB; ++I)
-        if (PHMFR(I, 2) > 0.0) DENM(I, 2) = DENO;
-    } else if (P == 3 && DENG > 0.0) {
-      for (int I = 1; I <= NB; ++I)
-        if (PHMFR(I, 3) > 0.0) DENM(I, 3) = DENG;
+        if (PHMFR(I, P) > 0.0) DENM(I, P) = DENP;
     } else {
       for (int I = 1; I <= NB; ++I)
-        if (PHMFR(I, P) > EPS10) DENM(I, P) = PRES(I) * RTINV / ZFACT(I, P);
-      if (IVSP == 0 && IAQUIF == 1) {
-        // Aquifer option: the volume-shift column acts as an additive molar density per component.
-        // DENMAS(., P) holds the sum until the mass densities are formed below.
-        for (int K = 1; K <= NC; ++K)
-          for (int I = 1; I <= NB; ++I) DENMAS(I, P) += VSHIFT(K) * XPH(I, P, K);
+        if (PHMFR(I, P) > EOS_DENSITY_MIN_PHMFR) DENM(I, P) = eos_molar_density(PRES(I), RTINV, ZFACT(I, P));
+      if (additive_molar_density()) {
+        // DENMAS(., P) holds the aquifer option's additive density until the mass densities are formed
+        // below.
+        add_additive_molar_density(P, DENMAS);
         for (int I = 1; I <= NB; ++I) {
-          if (PHMFR(I, P) > EPS10) DENM(I, P) += DENMAS(I, P);
+          if (PHMFR(I, P) > EOS_DENSITY_MIN_PHMFR) DENM(I, P) += DENMAS(I, P);
           DENMAS(I, P) = 0.0;
         }
       }

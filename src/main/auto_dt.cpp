@@ -65,16 +65,15 @@ double exhaustion_limit(const Array<double, 2>& amount, const Array<double, 2>& 
   return limit;
 }
 
-/// flipped(i) = 1 where the hydrocarbon of block i changed its phase count over the last step by a jump
-/// of the phase split: a hydrocarbon phase appeared or vanished (its saturation was 0 before the step,
-/// or is 0 after it) while a hydrocarbon saturation of the block moved by more than the change limit
-/// DSLIM and by more than twice the volume the block passed in the step (vol_out DT / PV), more than
-/// its flow can have brought; else 0. A near-critical block whose split flips between one phase on the
-/// oil curve and two phases near both residuals moves a saturation by 0.1 or more at any step, and a
-/// limit that scaled the step by that jump would halve it to DTMIN while the jump stays. What such a
-/// block's flow does to its neighbours' saturations, pressures and volumes still limits the step. A
-/// phase brought in by the flow (a front), or one that appears or vanishes by less than DSLIM, counts
-/// as any other change.
+/// How many times the volume a block passed in a step, vol_out DT / PV (its outflow over the step in
+/// units of its pore volume), its flow can move one of its saturations by. A phase flowing out moves it
+/// by at most the outflow, a phase flowing in by at most the inflow, which is the outflow in a block
+/// whose fluid volume holds and more in one that fills as its pressure rises; twice the outflow leaves
+/// that room. A larger change is not the flow's.
+constexpr double FLOW_SATURATION_REACH = 2.0;
+
+}  // namespace
+
 void phase_split_flips(Array<double, 1>& flipped, Array<double, 1>& largest) {
   const auto& B = BLOCKSTATE;
   const auto& SAT = B.SAT;
@@ -93,12 +92,10 @@ void phase_split_flips(Array<double, 1>& flipped, Array<double, 1>& largest) {
       largest(i) = std::max(largest(i), std::fabs(DSAT(i, j)));
     }
   for (int i = 1; i <= NB; ++i) {
-    const double passed = PV(i) > 0.0 ? 2.0 * out(i) * DT / PV(i) : 0.0;
-    if (!(largest(i) > DSLIM && largest(i) > passed)) flipped(i) = 0.0;
+    const double reach = PV(i) > 0.0 ? FLOW_SATURATION_REACH * out(i) * DT / PV(i) : 0.0;
+    if (!(largest(i) > DSLIM && largest(i) > reach)) flipped(i) = 0.0;
   }
 }
-
-}  // namespace
 
 void AUTO_DT() {
   auto& RC = RUNCONTROL;

@@ -1,5 +1,6 @@
 #pragma once
 // The main program and the step-size routine it owns.
+#include "core/array.hpp"
 
 namespace mrx {
 
@@ -10,6 +11,18 @@ void MAIN();
 /// Proposes the next step size DTSUGG from the changes of the last step (automatic step control) and
 /// writes one line of TEST.DET.
 void AUTO_DT();
+
+/// flipped(i) = 1 where the hydrocarbon of block i changed its phase count over the last step by a jump
+/// of the phase split: a hydrocarbon phase appeared or vanished (its saturation was 0 before the step,
+/// or is 0 after it) while a hydrocarbon saturation of the block moved by more than the change limit
+/// DSLIM and by more than its flow can have moved it, FLOW_SATURATION_REACH (2) times the volume the
+/// block passed in the step (vol_out DT / PV); else 0. A near-critical block whose split flips between one
+/// phase on the oil curve and two phases near both residuals moves a saturation by 0.1 or more at any step,
+/// and a limit that scaled the step by that jump would halve it to DTMIN while the jump stays. What such a
+/// block's flow does to its neighbours' saturations, pressures and volumes still limits the step. A
+/// phase brought in by the flow (a front), or one that appears or vanishes by less than DSLIM, counts
+/// as any other change. largest(i) receives the largest |DSAT| of the hydrocarbon phases of block i.
+void phase_split_flips(Array<double, 1>& flipped, Array<double, 1>& largest);
 
 /// The largest step at which the last step's flows keep every block's outflow, weighted by the speed
 /// of its fastest wave (the spectral radius of the Jacobian of its fractional flows, or at a

@@ -38,6 +38,7 @@
 #include "data/deck_check.hpp"
 #include "data/groups.hpp"
 #include "data/unit_numbers.hpp"
+#include "fluid/molar_density.hpp"
 #include "output/older_layouts.hpp"
 #include "output/output.hpp"
 #include "output/store_state.hpp"
@@ -452,26 +453,26 @@ class RestartReader {
   /// temperature gives.
   void phases_at_deck_temperature(const Array<double, 1>& PRES, const Array<double, 2>& ZFACT,
                                   const Array<double, 2>& DENM, const Array<double, 2>& PHMFR, int NP) {
-    const int NB = GRID.NB, NC = COMPONENTS.NC;
+    const int NB = GRID.NB;
     const auto& RF = ROCKFLUID;
-    const double EPS10 = CONSTANTS.EPS10, RGAS = CONSTANTS.RGAS;
-    const bool additive = EOSOPTS.IVSP == 0 && AQUEOUS.IAQUIF == 1;
-    // The molar density the equation of state gave phase p of block i.
-    const auto eos_density = [&](int i, int p) {
-      double d = DENM(i, p);
-      if (additive)
-        for (int k = 1; k <= NC; ++k) d -= COMPONENTS.VSHIFT(k) * BLOCKSTATE.XPH(i, p, k);
-      return d;
+    const double RGAS = CONSTANTS.RGAS;
+    // The aquifer option's additive density of each phase, and the molar density the equation of state
+    // gave phase p of block i: the stored DENM less that.
+    Array<double, 2> added;
+    added.allocate(NB, NP);
+    if (additive_molar_density())
+      for (int p = 2; p <= NP; ++p) add_additive_molar_density(p, added);
+    const auto eos_density = [&](int i, int p) { return DENM(i, p) - added(i, p); };
+    const auto from_eos = [&](int i, int p) { return eos_molar_density_taken(p, PHMFR(i, p)); };
+    // R T of each phase: the deck's R T in the ratio of the density the law gives at the deck's
+    // temperature to the stored one.
+    const auto stored_rt_of = [&](int i, int p) {
+      return RF.RT * eos_molar_density(PRES(i), RF.RTINV, ZFACT(i, p)) / eos_density(i, p);
     };
-    const auto from_eos = [&](int i, int p) {
-      if (!(PHMFR(i, p) > EPS10)) return false;
-      return !((p == 2 && RF.DENO > 0.0) || (p == 3 && RF.DENG > 0.0));
-    };
-    // R T of each phase: PRES / (ZFACT DENM).
     std::vector<double> rt;
     for (int p = 2; p <= NP; ++p)
       for (int i = 1; i <= NB; ++i)
-        if (from_eos(i, p)) rt.push_back(PRES(i) / (ZFACT(i, p) * eos_density(i, p)));
+        if (from_eos(i, p)) rt.push_back(stored_rt_of(i, p));
     if (rt.empty()) return;
     const auto mid = rt.begin() + long(rt.size() / 2);
     std::nth_element(rt.begin(), mid, rt.end(), [](double a, double b) {
@@ -503,8 +504,11 @@ class RestartReader {
     for (int p = 2; p <= NP; ++p)
       for (int i = 1; i <= NB; ++i) {
         if (!from_eos(i, p)) continue;
-        const double z = PRES(i) / (deck_rt * eos_density(i, p));
-        if (same(PRES(i) / (ZFACT(i, p) * eos_density(i, p)))) continue;
+        if (same(stored_rt_of(i, p))) continue;
+        // The compressibility factor with which the law gives the stored density at the deck's
+        // temperature: the law's density is inverse to it, so it is the law's density at 1 over the
+        // stored one.
+        const double z = eos_molar_density(PRES(i), RF.RTINV, 1.0) / eos_density(i, p);
         InputPlace where = place_;
         where.first_line = where.last_line = section_lines_.at(std::size_t((p - 2) * NB + i - 1));
         const std::string block = "(" + std::to_string(i) + "," + std::to_string(p) + ")";

@@ -54,13 +54,12 @@ struct Test {
 
 /// Curvature of F at a one-phase feed, in the scaled variables of the near-limit check, below which the
 /// feed lies close to a limit of its stability: a direction in which F hardly curves, as near a critical
-/// point or a spinodal, where the Wilson trials overshoot and a minimum of F below the plane can lie
-/// between them and the feed.
+/// point or a spinodal. There the one "G1" minimisation from the best Wilson trial can end above the
+/// plane while F, minimised from one of the two Wilson trials, falls below it (confirm_stable).
 constexpr double NEAR_LIMIT_CURVATURE = 0.3;
 
-/// Exponents s of the further trials z_i K_i^s of a feed close to a limit of its stability: the Wilson
-/// ratios shrunk towards the feed, vapour-like and liquid-like in turn.
-constexpr double NEAR_FEED_EXPONENTS[] = {0.3, -0.3, 0.1, -0.1};
+/// The sides of Wilson's trial phases: z_i K_i (vapour-like) and z_i / K_i (liquid-like), normalised.
+enum class WilsonSide { Vapour, Liquid };
 
 /// FUGACITY of the slots JPFIRST .. JPLAST.
 void fugacity(const Test& t) {
@@ -395,6 +394,21 @@ void write_no_convergence(const Test& t) {
   }
 }
 
+/// Wilson's trial phase of the given side into the trial slot, from the K-values in st_k: y_i = K_i z_i /
+/// sum_k K_k z_k, or (z_i / K_i) / sum_k (z_k / K_k).
+void wilson_trial(const Test& t, WilsonSide side) {
+  auto& F = FLASHCTL;
+  auto& y = F.XFL;
+  const auto& K = F.st_k;
+  const auto& z = F.ZFEED;
+  const int n = t.n;
+  const int jt = t.jt;
+  const bool vapour = side == WilsonSide::Vapour;
+  double s = 0.0;
+  for (int i = 1; i <= n; ++i) s += vapour ? K(i) * z(i) : z(i) / K(i);
+  for (int i = 1; i <= n; ++i) y(jt, i) = (vapour ? K(i) * z(i) : z(i) / K(i)) / s;
+}
+
 /// Trial phases of a one-phase state from Wilson's K-values: vapour-like, liquid-like and, when both
 /// moved the most volatile component the same way, its mirror. Returns Unstable as soon as a trial
 /// has F below the verdict; otherwise leaves the best trial in st_y0, pulled halfway towards the feed
@@ -414,12 +428,10 @@ Verdict one_phase_trials(const Test& t, bool pull_to_feed) {
     K(i) = (F.PCFL(i) / P) * std::exp(C537 * (w1 - w1 * F.TCFL(i) / T));
   }
   // Vapour-like trial.
-  double s = 0.0;
-  for (int i = 1; i <= n; ++i) s += K(i) * z(i);
+  wilson_trial(t, WilsonSide::Vapour);
   int im = 0;
   double ymax = 0.0;
   for (int i = 1; i <= n; ++i) {
-    y(jt, i) = K(i) * z(i) / s;
     if (y(jt, i) > ymax) {
       ymax = y(jt, i);
       im = i;
@@ -430,9 +442,7 @@ Verdict one_phase_trials(const Test& t, bool pull_to_feed) {
   const double fv = tangent_distance(t);
   if (below_verdict(fv)) return Verdict::Unstable;
   // Liquid-like trial.
-  s = 0.0;
-  for (int i = 1; i <= n; ++i) s += z(i) / K(i);
-  for (int i = 1; i <= n; ++i) y(jt, i) = (z(i) / K(i)) / s;
+  wilson_trial(t, WilsonSide::Liquid);
   const double zm = im > 0 ? z(im) : 0.0;
   const int L = im > 0 && (ymax - zm) * (y(jt, im) - zm) > 0.0 ? 2 : 1;
   for (int k = 1;; ++k) {
@@ -501,58 +511,32 @@ Verdict given_trials(const Test& t) {
   return Verdict::Stable;
 }
 
-/// Largest |y_i - z_i| between composition y and the feed.
-template <class Y>
-double distance_from_feed(const Test& t, const Y& y) {
-  double d = 0.0;
-  for (int i = 1; i <= t.n; ++i) d = std::max(d, std::abs(y(i) - FLASHCTL.ZFEED(i)));
-  return d;
-}
-
-/// F minimised from composition y (its evaluation is made here) by the "DELTA G" stage: Unstable when it
-/// reaches the verdict; a search that fails or reaches its limit confirms nothing and leaves no error
-/// flag.
-template <class Y>
-Verdict minimise_from(Test& t, const Y& y) {
-  auto& F = FLASHCTL;
-  for (int i = 1; i <= t.n; ++i) F.XFL(t.jt, i) = y(i);
+/// F minimised by the "DELTA G" stage from the composition in the trial slot (evaluated here): Unstable
+/// when it reaches the verdict; a search that fails or reaches its limit confirms nothing and leaves
+/// no error flag.
+Verdict minimise_from_trial_slot(Test& t) {
   if (delta_g(t) == Verdict::Unstable) return Verdict::Unstable;
-  F.IERRFL = 0;
+  FLASHCTL.IERRFL = 0;
   return Verdict::Stable;
 }
 
 /// The "G1" minimisation of a one-phase state converged: it calls the feed stable only when F itself
 /// agrees. G1 = F/Q keeps the search off the trivial solution, but its stationary points are not those
 /// of F: it can converge where F is still negative though above the verdict, short of a minimum of F
-/// below it; so F is minimised once more from there. Near a limit of the feed's stability (a critical
-/// point, a spinodal) the Wilson trials overshoot: a minimum of F below the plane lies between them and
-/// the feed, which G1, pulled towards the feed and away from it at once, can miss; there F is minimised
-/// from trials z_i K_i^s of the Wilson ratios shrunk towards the feed, and from the G1 stage's start
-/// when G1 moved away from the feed. Elsewhere G1 ends far from the feed on every stable liquid, and F
-/// has no minimum near the feed to miss.
+/// below it; so F is minimised once more from there. The "G1" stage also starts from one trial only,
+/// the best of Wilson's (pulled halfway towards the feed), and where the feed lies close to a limit of
+/// its stability (a critical point, a spinodal) the minimum of F below the plane can lie in the basin
+/// of the other trial, or in that of the same trial unpulled, while "G1" ends above the plane. There F
+/// is minimised from each of the two Wilson trials as they stand, as a successive substitution of the
+/// tangent-plane distance from the Wilson ratios would do. Elsewhere the "G1" stage gives the verdict:
+/// the two minimisations, which every stable feed would pay for, are kept to the feeds close to a
+/// limit, the only ones where they turned a verdict.
 Verdict confirm_stable(Test& t) {
-  auto& F = FLASHCTL;
-  auto& y = F.XFL;
-  const int jt = t.jt;
-  const double f = tangent_distance(t);
-  const auto reached = [&](int i) { return y(jt, i); };
-  const auto start = [&](int i) { return F.st_y0(i); };
-  if (f < 0.0 && minimise_from(t, reached) == Verdict::Unstable) return Verdict::Unstable;
+  if (tangent_distance(t) < 0.0 && minimise_from_trial_slot(t) == Verdict::Unstable) return Verdict::Unstable;
   if (!t.near_limit) return Verdict::Stable;
-  if (!(f < 0.0) && distance_from_feed(t, reached) > distance_from_feed(t, start) &&
-      minimise_from(t, start) == Verdict::Unstable)
-    return Verdict::Unstable;
-  const auto& K = F.st_k;
-  const auto& z = F.ZFEED;
-  auto& trial = F.STMWK6;
-  for (const double s : NEAR_FEED_EXPONENTS) {
-    double sum = 0.0;
-    for (int i = 1; i <= t.n; ++i) {
-      trial(i) = z(i) * std::exp(s * std::log(K(i)));
-      sum += trial(i);
-    }
-    for (int i = 1; i <= t.n; ++i) trial(i) /= sum;
-    if (minimise_from(t, trial) == Verdict::Unstable) return Verdict::Unstable;
+  for (const WilsonSide side : {WilsonSide::Vapour, WilsonSide::Liquid}) {
+    wilson_trial(t, side);
+    if (minimise_from_trial_slot(t) == Verdict::Unstable) return Verdict::Unstable;
   }
   return Verdict::Stable;
 }

@@ -117,16 +117,13 @@ void write_iter_message(int IER, const char* NAME, const std::string& more) {
   write_fmt(NOUT, "/ 1X 60('*') /");
 }
 
-/// The message of a pass at its iteration limit, once a solve: the first pass of a solve that is carried
-/// on says so, with the iterations the solve may take in all, and the solve writes no other (neither at
-/// the end of that budget nor at the limit of a later pass); a solve that ends there is told as before.
-void report_iteration_limit(int N, const char* NAME) {
+/// The message of a pass at its iteration limit, once a solve: the first pass of a solve that goes on
+/// (solve_goes_on) says so, with the iterations the solve may take in all, and the solve writes no other
+/// (neither at the end of that budget nor at the limit of a later pass); a solve that ends there is told
+/// as before.
+void report_iteration_limit(bool goes_on, const char* NAME) {
   auto& S = SOLVER;
   if (S.itmax_told) return;
-  // The first pass goes on itself, or the solve carries it on from its last or its best iterate
-  // (first_pass_goes_on, ITER_SOLVE).
-  const bool goes_on =
-      S.first_pass_budget > S.NITLIN && (long(S.kept_iterate.size()) >= N || S.best_iteration != 0);
   if (!goes_on) {
     write_iter_message(1, NAME, {});
     return;
@@ -175,8 +172,14 @@ StopTest stopping_test(int N, CVec Y, double RNORM, const char* NAME, int& IER) 
     S.best_iteration = S.NITLIN;
   }
   if (S.NITLIN < S.ITMAX_W) return StopTest::Go;
-  report_iteration_limit(N, NAME);
-  if (first_pass_goes_on(N, Y)) return StopTest::Go;
+  // Only the first pass of a solve decides here: a later one reaches its limit at the end of the budget.
+  const GoesOn next = S.first_pass_budget > 0 ? solve_goes_on(N, Y, S.NITLIN, true) : GoesOn::Ends;
+  report_iteration_limit(next != GoesOn::Ends, NAME);
+  if (next == GoesOn::FirstPass) {
+    S.ITMAX_W = S.first_pass_budget;
+    S.first_pass_went_on = true;
+    return StopTest::Go;
+  }
   IER = 1;
   S.ZETA = S.RELRES;
   return StopTest::Limit;

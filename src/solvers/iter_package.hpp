@@ -89,13 +89,23 @@ enum class StopTest { Go, Converged, Limit, Breakdown };
 /// the first RELRES of the solve (start_relres) and the smallest one with its NITLIN (best_relres,
 /// best_iteration).
 StopTest stopping_test(int N, CVec Y, double RNORM, const char* NAME, int& IER);
-/// At the iteration limit of the first pass of a solve that may be carried on (NITLIN below
-/// SOLVER.first_pass_budget): whether the pass goes on, to that budget, instead of ending. It goes on when
-/// carrying on would take it again from its start: no later iterate had a smaller RELRES than the start's,
-/// and the residual of the last iterate Y is larger than that of the start. Then the pass itself takes the
-/// iterations a pass from the start would take, without taking those behind it again; ITMAX_W is raised to
-/// the budget and first_pass_went_on set.
-bool first_pass_goes_on(int N, CVec Y);
+/// How a solve goes on after a pass that ended unconverged, with Y its last iterate.
+enum class GoesOn {
+  Ends,        ///< the solve ends there
+  FromLast,    ///< a further pass from Y
+  FromBetter,  ///< a further pass from the better of Y and the pass's kept iterate of smallest RELRES
+  FirstPass,   ///< the first pass itself goes on beyond ITMAX, to the budget
+};
+/// Whether and how a solve goes on after a pass that ended unconverged (its iteration limit, a breakdown,
+/// stagnation), `iterations` of its budget of carry_on_factor x ITMAX taken: never with carry_on_factor 1
+/// or the budget spent; from the better of the last and the kept iterate when a later iterate than the
+/// pass's start had the smallest RELRES (best_iteration); from the last iterate Y when its residual is no
+/// larger than the start's. Otherwise a further pass would start where the pass started and take the same
+/// iterations again: the solve ends, but for the first pass at its limit (`first_pass_limit`), which goes on
+/// itself and takes the iterations such a pass would take without taking those behind it again. The
+/// residual of Y is formed in kept_iterate, which a pass whose start is its best has not used (a solve
+/// without it ends).
+GoesOn solve_goes_on(int N, CVec Y, long iterations, bool first_pass_limit);
 /// |b^ - A^ Y| / RHSNORM, formed in W (N entries, distinct from Y); not a finite number when Y is not
 /// finite.
 double iterate_relres(int N, CVec Y, RVec W);

@@ -95,28 +95,25 @@ double solw_relres(int N) {
 }
 
 /// An unconverged solve carried on, within the same system, to carry_on_factor x ITMAX iterations in all
-/// (`iterations` of them taken already). After each pass that ends unconverged the next one starts from
-/// the better of the pass's last iterate and its iterate of smallest residual, which the pass kept (the
-/// same iterate as the pass would reach again from its start), and runs to the end of the budget. When
-/// that is the start of the pass, a pass from it would take the same iterations again, and the solve
-/// ends (a first pass that reaches ITMAX so has gone on to the budget itself, first_pass_goes_on). A
-/// solve that ends unconverged ends with its last iterate when that is finite and its residual is no
-/// larger than that of the initial guess, else with the initial guess. Returns the status of the last
-/// pass; `relres` receives the residual of the iterate the solve ends with.
+/// (`iterations` of them taken already), while solve_goes_on says so: after each pass that ends
+/// unconverged the next one starts from the better of the pass's last iterate and its iterate of smallest
+/// residual, which the pass kept (the same iterate as the pass would reach again from its start), and
+/// runs to the end of the budget. A solve that ends unconverged ends with its last iterate when that is
+/// finite and its residual is no larger than that of the initial guess, else with the initial guess.
+/// Returns the status of the last pass; `relres` receives the residual of the iterate the solve ends with.
 int carry_on(int N, int METHOD, int IER, int& iterations, double& relres) {
   auto& S = SOLVER;
   const long budget = long(S.carry_on_factor) * long(S.ITMAX);
   const double initial = S.start_relres;
   const RVec SOLW = vec(S.SOLW, N);
-  while (S.carry_on_factor > 1 && unconverged(IER)) {
-    const long remaining = budget - iterations;
-    if (remaining <= 0) break;
-    if (!(solw_relres(N) <= S.best_relres)) {
-      if (S.best_iteration == 0) break;
-      // The last iterate is the one of smallest residual unless the pass kept another.
-      if (S.kept_iteration == S.best_iteration) VCOPY(N, vec(S.kept_iterate, N), SOLW);
-    }
-    IER = carry_on_pass(N, METHOD, int(remaining));
+  while (unconverged(IER)) {
+    const GoesOn next = solve_goes_on(N, SOLW, iterations, false);
+    if (next == GoesOn::Ends) break;
+    // The last iterate is the one of smallest residual unless the pass kept another.
+    if (next == GoesOn::FromBetter && !(solw_relres(N) <= S.best_relres) &&
+        S.kept_iteration == S.best_iteration)
+      VCOPY(N, vec(S.kept_iterate, N), SOLW);
+    IER = carry_on_pass(N, METHOD, int(budget - iterations));
     iterations += S.IPARM(1);
     // A pass that broke down before its first update would do so again from the same start.
     if (S.IPARM(1) == 0) break;
@@ -147,15 +144,13 @@ double iterate_relres(int N, CVec Y, RVec W) {
   return VNORM2(N, W) / SOLVER.RHSNORM;
 }
 
-bool first_pass_goes_on(int N, CVec Y) {
+GoesOn solve_goes_on(int N, CVec Y, long iterations, bool first_pass_limit) {
   auto& S = SOLVER;
-  if (S.NITLIN >= S.first_pass_budget || S.best_iteration != 0 || long(S.kept_iterate.size()) < N)
-    return false;
-  // The residual of Y is formed in the kept vector, which a pass whose start is its best has not used.
-  if (iterate_relres(N, Y, vec(S.kept_iterate, N)) <= S.best_relres) return false;
-  S.ITMAX_W = S.first_pass_budget;
-  S.first_pass_went_on = true;
-  return true;
+  if (S.carry_on_factor <= 1 || iterations >= long(S.carry_on_factor) * long(S.ITMAX)) return GoesOn::Ends;
+  if (S.best_iteration != 0) return GoesOn::FromBetter;
+  if (long(S.kept_iterate.size()) < N) return GoesOn::Ends;
+  if (iterate_relres(N, Y, vec(S.kept_iterate, N)) <= S.best_relres) return GoesOn::FromLast;
+  return first_pass_limit ? GoesOn::FirstPass : GoesOn::Ends;
 }
 
 void ITER_SOLVE(int N, int METHOD) {

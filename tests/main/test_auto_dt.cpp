@@ -114,20 +114,30 @@ TEST_F(AutoDt, EachCriterionLimitsTheStep) {
 }
 
 TEST_F(AutoDt, PhaseSplitThatFlipsDoesNotHoldTheSaturationLimit) {
-  // Block 1's hydrocarbon, oil at 0.42 with nothing flowing, splits into oil at 0.28 and gas at 0.14
-  // or joins again: a jump of the split that no step removes; a phase that appears or vanishes by less
-  // than DSLIM (0.1), and the water of a block whose split flipped, count as any change.
+  // Block 1's hydrocarbon, oil at 0.42, splits into oil at 0.28 and gas at 0.14 or joins again over a
+  // step of 2 days. With nothing flowing, or less than the flow can bring (twice the volume the block
+  // passed, 2 vol_out DT / PV of its 100 ft3), that is a jump of the split that no step removes: a flip,
+  // left out of the saturation limit. A phase the flow brings or takes away (a gas front passing the
+  // block), a phase that appears or vanishes by less than DSLIM (0.1), and the water of a block whose
+  // split flipped count as any change: with nothing flowing the step is then DT DSLIM / DSMAX.
   struct Case {
     const char* name;
-    double so, dso, sg, dsg, dsw;
-    double expect;
+    double so, dso, sg, dsg, dsw, out;
+    bool flip;
+    double step;  // the step proposed when nothing flows (0: the block flows)
   };
   const Case cases[] = {
-      {"gas appears by 0.14", 0.28, -0.14, 0.14, 0.14, 0.0, 50.0},
-      {"gas vanishes by 0.14", 0.42, 0.14, 0.0, -0.14, 0.0, 50.0},
-      // DT DSLIM / DSMAX = 2 x 0.1 / 0.05
-      {"gas appears by 0.05", 0.37, -0.05, 0.05, 0.05, 0.0, 4.0},
-      {"water of a flipped block", 0.28, -0.14, 0.14, 0.14, 0.05, 4.0},
+      {"gas appears by 0.14", 0.28, -0.14, 0.14, 0.14, 0.0, 0.0, true, 50.0},
+      {"gas vanishes by 0.14", 0.42, 0.14, 0.0, -0.14, 0.0, 0.0, true, 50.0},
+      {"gas appears by 0.05", 0.37, -0.05, 0.05, 0.05, 0.0, 0.0, false, 2.0 * 0.1 / 0.05},
+      {"water of a flipped block", 0.28, -0.14, 0.14, 0.14, 0.05, 0.0, true, 2.0 * 0.1 / 0.05},
+      // The block passes 10 ft3/day: 0.2 of its pore volume in the step, twice that 0.4.
+      {"a gas front brings 0.14", 0.28, -0.14, 0.14, 0.14, 0.0, 10.0, false, 0.0},
+      {"the flow takes the gas away", 0.42, 0.14, 0.0, -0.14, 0.0, 10.0, false, 0.0},
+      // 5 ft3/day: 0.1 of its pore volume in the step, below the change of 0.14, twice that above.
+      {"a gas front of more than the volume passed", 0.28, -0.14, 0.14, 0.14, 0.0, 5.0, false, 0.0},
+      // 2.5 ft3/day: twice the volume passed, 0.1, is less than the change.
+      {"gas appears by more than twice the volume passed", 0.28, -0.14, 0.14, 0.14, 0.0, 2.5, true, 0.0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -139,8 +149,14 @@ TEST_F(AutoDt, PhaseSplitThatFlipsDoesNotHoldTheSaturationLimit) {
     B.SAT(1, 3) = c.sg;
     B.DSAT(1, 3) = c.dsg;
     B.DSAT(1, 1) = c.dsw;
+    B.vol_out(1) = c.out;
+    phase_split_flips(B.BWORK3, B.BWORK2);
+    EXPECT_EQ(B.BWORK3(1), c.flip ? 1.0 : 0.0);
+    EXPECT_EQ(B.BWORK2(1), std::max(std::fabs(c.dso), std::fabs(c.dsg)));
+    EXPECT_EQ(B.BWORK3(2), 0.0);
+    if (c.out > 0.0) continue;  // the stability limit of the flow joins the step
     AUTO_DT();
-    EXPECT_DOUBLE_EQ(RUNCONTROL.DTSUGG, c.expect);
+    EXPECT_DOUBLE_EQ(RUNCONTROL.DTSUGG, c.step);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data/temperatures.hpp"
 #include "output/report_fixtures.hpp"
 
 namespace mrx::test {
@@ -155,8 +156,7 @@ inline void store_fixture(const StoreCase& c, bool values) {
   auto& RF = ROCKFLUID;
   CONSTANTS.RGAS = sp(10.732);
   RF.TEMPF = 160.0;
-  RF.TEMPR = RF.TEMPF + 460.0;
-  RF.RT = CONSTANTS.RGAS * RF.TEMPR;
+  derive_reservoir_temperature();
   auto& C = COMPONENTS;
   C.NP = c.np;
   C.NC = c.nc;

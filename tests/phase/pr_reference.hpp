@@ -265,6 +265,28 @@ inline double ss_min_tpd(const PrFluidK& f, const Vec& z, double P) {
   return best;
 }
 
+/// The lowest point below the tangent plane of z that successive substitution (ss_stationary_point, at
+/// most `iterations` substitutions from each start) reaches from the trial mole numbers z_i K_i^s, K
+/// Wilson's ratios and s = +-1, +-0.3, +-0.1, +-0.03: the multiple initial estimates of a tangent-plane
+/// analysis (M. L. Michelsen, Fluid Phase Equilib. 9 (1982) 1), from both sides of the feed and at four
+/// distances from it. f = 0 and y = z when no start reaches a point below the plane.
+struct TpdMinimum {
+  double f;
+  Vec y;
+};
+inline TpdMinimum multi_start_min_tpd(const PrFluidK& f, const Vec& z, double P, int iterations) {
+  const Vec K = wilson(f, P);
+  TpdMinimum best{0.0, z};
+  for (double s : {1.0, -1.0, 0.3, -0.3, 0.1, -0.1, 0.03, -0.03}) {
+    Vec Y;
+    for (int i = 0; i < f.n(); ++i) Y.push_back(z[i] * std::pow(K[i], s));
+    Vec y = ss_stationary_point(f, z, P, Y, iterations);
+    const double fs = f.tpd(y, z, P);
+    if (fs < best.f) best = {fs, std::move(y)};
+  }
+  return best;
+}
+
 /// The fluid f in the groups whose arrays already exist, NP = np: the component data and tables at
 /// reservoir temperature in COMPONENTS, the temperature terms, and the flash options loaded with the
 /// usual deck values.

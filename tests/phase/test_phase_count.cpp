@@ -146,11 +146,12 @@ TEST(PhaseCount, NearCriticalFeedsGiveTheSamePhasesFromEitherPreviousState) {
 }
 
 TEST(PhaseCount, NearCriticalUnstableFeedsSplitFromTheFeedAlone) {
-  // Feeds of the WAG fluid close to their critical point whose Wilson trial phases and "G1" stage miss
-  // the minimum of the tangent-plane distance that lies between them and the feed: two block states of
-  // the deck's near-critical years (a lean gas, a rich oil) and a mixture of 93 % of its injection gas
-  // with 7 % of its oil a little above its dew point. Each block held one hydrocarbon phase before,
-  // so no previous phase helps the test.
+  // Feeds of the WAG fluid close to their critical point whose Wilson trial phases lie above the
+  // tangent plane and whose "G1" stage, from the better of them, ends above it too, while the minimum of
+  // the tangent-plane distance below the plane is reached by F minimised from a Wilson trial: two block
+  // states of the deck's near-critical years (a lean gas, a rich oil) and a mixture of 93 % of its
+  // injection gas with 7 % of its oil a little above its dew point. Each block held one hydrocarbon
+  // phase before, so no previous phase helps the test.
   const test::PrFluidK f = test::wag_fluid();
   const FeedCase CASES[] = {
       {"lean gas",
@@ -168,20 +169,9 @@ TEST(PhaseCount, NearCriticalUnstableFeedsSplitFromTheFeedAlone) {
     const Vec z = c.normalised();
     // The independent fluid's lowest stationary point of the tangent-plane distance from the Wilson
     // ratios and their powers s = +-1, +-0.3, +-0.1, +-0.03.
-    const Vec K = test::wilson(f, c.P);
-    double fmin = 0.0;
-    Vec ymin;
-    for (double s : {1.0, -1.0, 0.3, -0.3, 0.1, -0.1, 0.03, -0.03}) {
-      Vec Y;
-      for (int i = 0; i < 6; ++i) Y.push_back(z[i] * std::pow(K[i], s));
-      const Vec y = test::ss_stationary_point(f, z, c.P, Y, 20000);
-      const double fs = f.tpd(y, z, c.P);
-      if (fs < fmin) {
-        fmin = fs;
-        ymin = y;
-      }
-    }
-    ASSERT_LT(fmin, -1e-5);
+    const test::TpdMinimum lowest = test::multi_start_min_tpd(f, z, c.P, 20000);
+    ASSERT_LT(lowest.f, -1e-5);
+    const Vec& ymin = lowest.y;
 
     test::load_fluid(f, 1, 3);
     deck_flash_options();

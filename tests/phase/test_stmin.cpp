@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/units.hpp"
+#include "phase/co2_fluid.hpp"
 #include "phase/evaluation_check.hpp"
 #include "phase/example_fluid.hpp"
 #include "phase/phase.hpp"
@@ -231,6 +233,80 @@ TEST(Stmin, FeedOfNegativeCurvatureWhoseCurvatureSearchEndsNextToItIsStillFoundU
   EXPECT_EQ(F.IERRFL, 0);
   ASSERT_EQ(F.NPFL, 2);
   test::expect_independent_split(f, z, P, ref, 1e-8, 1e-8);
+}
+
+TEST(Stmin, NearCriticalFeedsAreUnstableExactlyWhereAnIndependentMinimisationFindsThemSo) {
+  // Feeds of three fluids near their critical points, each a deck's oil mixed with its injection gas at
+  // 160 F: the example's, the CO2 deck's and the WAG deck's. For each, the independent fluid's lowest
+  // point below the tangent plane of the feed from the multiple starts of multi_start_min_tpd decides:
+  // a point 1e-6 or more below it, the test calls the feed unstable, with a trial that lies below the
+  // independent plane; no point below -1e-9, the test calls it stable and leaves the feed in its trial
+  // slot. Among the unstable feeds are some whose "G1" stage, from the best Wilson trial pulled halfway
+  // to the feed, ends above the plane while F minimised from the vapour-like or the liquid-like trial
+  // falls below it (the example's 85 % gas at 3450 psia, F_min -0.015; its 65 % gas at 3800 psia; the
+  // CO2 deck's 70 to 80 % CO2 at 2000 to 2300 psia; the WAG deck's 95 % gas at 3100 psia).
+  struct Family {
+    const char* name;
+    test::PrFluidK f;
+    Vec oil, gas;
+    std::vector<double> gas_shares, pressures;
+  };
+  const Family FAMILIES[] = {
+      {"example",
+       test::example_fluid(T160F),
+       test::EXAMPLE_FEED,
+       test::EXAMPLE_GAS,
+       {0.65, 0.75, 0.85},
+       {3450.0, 3600.0, 3750.0, 3800.0, 3950.0, 4100.0}},
+      {"CO2 deck",
+       test::co2_oil_fluid(),
+       test::CO2_DECK_OIL,
+       test::CO2_DECK_GAS,
+       {0.70, 0.75, 0.80},
+       {2000.0, 2200.0, 2300.0, 2500.0, 2700.0}},
+      {"WAG deck",
+       test::wag_fluid(),
+       {0.50, 0.03, 0.07, 0.20, 0.15, 0.05},
+       {0.77, 0.20, 0.03, 0.0, 0.0, 0.0},
+       {0.90, 0.95},
+       {2900.0, 3100.0, 3300.0}},
+  };
+  int unstable = 0, stable = 0;
+  for (const Family& fam : FAMILIES) {
+    const int n = fam.f.n();
+    for (const double share : fam.gas_shares)
+      for (const double P : fam.pressures) {
+        SCOPED_TRACE(std::string(fam.name) + ", gas share " + std::to_string(share) + ", " +
+                     std::to_string(P) + " psia");
+        // The mixture, every component kept at 1e-6 at least.
+        Vec z(n);
+        double sum = 0.0;
+        for (int i = 0; i < n; ++i)
+          sum += z[i] = std::max((1.0 - share) * fam.oil[i] + share * fam.gas[i], 1e-6);
+        for (double& v : z) v /= sum;
+        const double fmin = test::multi_start_min_tpd(fam.f, z, P, 3000).f;
+        if (fmin < -1e-9 && fmin > -1e-6) continue;  // too close to the verdict to judge
+
+        test::load_fluid(fam.f, 1, 3);
+        EOSOPTS.MAXSAM = 100;
+        test::load_sample(z, P);
+        auto& F = FLASHCTL;
+        F.NPFL = 1;
+        STMIN(0);
+        EXPECT_EQ(F.IERRFL, 0);
+        if (fmin <= -1e-6) {
+          ++unstable;
+          EXPECT_EQ(F.NPFL, 2) << "F_min " << fmin;
+          EXPECT_LT(fam.f.tpd(slot(2), z, P), -1e-8);
+        } else {
+          ++stable;
+          EXPECT_EQ(F.NPFL, 1);
+          EXPECT_EQ(slot(2), z);
+        }
+      }
+  }
+  EXPECT_GE(unstable, 10);
+  EXPECT_GE(stable, 5);
 }
 
 TEST(Stmin, GasSweptFeedsWithTraceHeavyComponentsConvergeStable) {

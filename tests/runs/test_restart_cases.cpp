@@ -1209,15 +1209,19 @@ TEST(RunRestartCases, DamagedRestartFilesStopBeforeTheFirstStep) {
        d.with(hpwcl, 2, huge),
        {" HPWCL(2,1,1) IN SECTION \"HISTORY RECORDS\" = 0.100000+301   (ALLOWED: 0 TO 50000 PSIA)",
         place(hpwcl)}});
-  // The oil of block 1 with a compressibility factor of 1e300: its pressure and molar density give the
-  // stored factor back at the deck's temperature, PRES = ZFACT DENM R T.
+  // The oil of block 1 with a compressibility factor of 1e300: the factor its stored pressure and molar
+  // density give at the deck's temperature, Z = PRES / (DENM R T), with the system's gas constant 10.732
+  // (single precision) and the example's 160 F. Block 1's pressure is the first value after the label
+  // of the pressures, its oil density the first after the 75 lines of the water's.
   const std::size_t zfact = d.label_at("PHASE COMPRESSIBILITY FACTORS");
+  const double oil_z = d.value(d.label_at("PRESSURES") + 1, 1) /
+                       (d.value(d.label_at("PHASE MOLAR DENSITIES") + 1 + 75, 1) * double(10.732f) * 620.0);
   cases.push_back({"a compressibility factor of 1e300 of the oil of block 1",
                    d.with(zfact + 1, 2, huge),
                    {" ZFACT(1,2) IN SECTION \"PHASE COMPRESSIBILITY FACTORS\" = 0.100000+301   (ALLOWED: "
                     "PRES(1) / (DENM(1,2) "
                     "X RGAS X (TEMPF + 460)) = " +
-                        value_text(d.value(zfact + 1, 1)) + " OF THE STORED PHASE)",
+                        value_text(oil_z) + " OF THE STORED PHASE)",
                     place(zfact + 1)}});
   const std::size_t listed = cases.size();
   // Cut before each labelled section after the layout record, and before the end-of-state record.
