@@ -119,7 +119,7 @@ struct WagStates : test::DeckTest {};
 
 TEST_F(WagStates, BlocksOfTheNearCriticalYearsTakeTheSamePhasesFromEitherPreviousState) {
   // The deck run in this process to the end of year 9 (water, after the first near-critical gas
-  // years) and to day 3400 of year 10 (gas): every block's pressure and composition then flashed
+  // years) and to days 3400 and 3500 of year 10 (gas): every block's pressure and composition then flashed
   // again from its own state (two hydrocarbon phases in the blocks that hold them) and from one
   // hydrocarbon phase. Both give the same phase count, and the same split where there are two.
   test::copy_deck("spe5_wag", dir.path);
@@ -127,7 +127,9 @@ TEST_F(WagStates, BlocksOfTheNearCriticalYearsTakeTheSamePhasesFromEitherPreviou
   const std::string year10 = "  3650.0    1.0    1    0.0    0.0\n";
   const std::string ends[] = {cut_after(deck, YEAR_10),
                               test::edited(cut_after(deck, "CC   YEAR 11: TM(D)"),
-                                           {{year10, "  3400.0    1.0    1    0.0    0.0\n"}})};
+                                           {{year10, "  3400.0    1.0    1    0.0    0.0\n"}}),
+                              test::edited(cut_after(deck, "CC   YEAR 11: TM(D)"),
+                                           {{year10, "  3500.0    1.0    1    0.0    0.0\n"}})};
   int two_phase_blocks = 0;
   for (const std::string& text : ends) {
     restart();
