@@ -183,15 +183,17 @@ std::vector<std::pair<double, double>> cumulative_production(const fs::path& tab
   return c;
 }
 
-TEST(WagDeck, ProducerTotalsOfTheNearCriticalGasYearAtADayAgreeWithThoseOfSmallSteps) {
+TEST(WagDeck, ProducerTotalsOfTheNearCriticalGasYearConvergeAsTheStepFalls) {
   // Years 1 to 9 stored; year 10, gas injection, from the store at DTMAX 1 day and at DTMAX 0.25 and
   // 0.125 day, with print times 1 day into the year and at its end: the producer block and its
-  // neighbours hold near-critical hydrocarbon that changes its phase count from step to step. The runs
-  // at the small steps are independent runs of the same model; the oil and gas they produce between the
-  // two print times still differ (by about 2 and 4 %: the splits flip at any step), and that difference
-  // is the limit: the totals at steps of a day lie within the range of the two small-step runs widened
-  // by their difference. (At the deck's 10-day steps no such limit holds: the year's totals there moved
-  // by 15 % between two builds whose year-9 states differ in the fifth digit of the year's totals.)
+  // neighbours hold near-critical hydrocarbon whose split answers the pressure strongly, and some of
+  // them change their phase count. The two runs at small steps are independent runs of the same model:
+  // with the producer's well term answering the block pressure they agree to a fraction of a per cent
+  // (the well term that took the start-of-step mobility alone rang at any step, and left them 2 % apart
+  // in oil and 4 % in gas). At steps of a day the blocks' flips between one and two hydrocarbon phases
+  // are the model's answer at that step: they move the year's totals by some per cent (4.8 % in oil and
+  // 9.7 % in gas; 2.0 and 1.3 % on average over years 8 to 12 of a whole run at a day against 0.3 day),
+  // within 12 % of the small steps.
   test::TempDir dir;
   const fs::path stored = dir.path / "stored";
   fs::create_directories(stored);
@@ -235,13 +237,11 @@ TEST(WagDeck, ProducerTotalsOfTheNearCriticalGasYearAtADayAgreeWithThoseOfSmallS
   }
   ASSERT_GT(produced[2].first, 1e4);
   ASSERT_GT(produced[2].second, 1e8);
-  const auto within = [](double day, double a, double b) {
-    const double spread = std::abs(a - b);
-    EXPECT_GE(day, std::min(a, b) - spread);
-    EXPECT_LE(day, std::max(a, b) + spread);
-  };
-  within(produced[0].first, produced[1].first, produced[2].first);
-  within(produced[0].second, produced[1].second, produced[2].second);
+  const auto [oil, gas] = produced[2];
+  EXPECT_NEAR(produced[1].first, oil, 0.005 * oil);
+  EXPECT_NEAR(produced[1].second, gas, 0.005 * gas);
+  EXPECT_NEAR(produced[0].first, oil, 0.12 * oil);
+  EXPECT_NEAR(produced[0].second, gas, 0.12 * gas);
 }
 
 }  // namespace
