@@ -463,11 +463,8 @@ std::vector<RestartCase> restart_cases() {
 /// digits of its feed; a continuous run and its restart, equal to 13 digits until then, thus part by
 /// up to 1e-10 in that block's phase amounts at the end of the water segment, which the stability
 /// limit of the explicit step carries into the step sizes until the time before the last step of the
-/// run differs by 5e-9 of itself (the last step, to the segment end, 8e-9 of the record). The
-/// stability limit of the near-critical blocks of the example's gas segment and of the corner-point
-/// and hysteresis decks takes the split's answer to pressure from splits a ten-thousandth of the
-/// pressure apart, each converged to its tolerance from the stored split, which carries the store's
-/// last digit into the step by up to 5e-9. On the two foam decks, where the gas appears in block 4
+/// run differs by 5e-9 of itself (the last step, to the segment end, 8e-9 of the record). On the two
+/// foam decks, where the gas appears in block 4
 /// (the table model in its last step, 8e-9 in the tracking compositions; the population-balance model
 /// after the store, 2.1e-8 in its phase split): the steps after the store carry the store's last digit
 /// into the split. A store of every digit restarts to 1e-12.
