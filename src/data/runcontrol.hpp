@@ -60,8 +60,8 @@ struct RunControlGroup {
                            ///< flows [days], (AUTO_DT, MAIN)
   int stable_limited_steps = 0;  ///< steps whose size the stability limit set below the other limits (MAIN)
   double dt_tracer = 0.0;  ///< the tracers' exhaustion limit DTMOLT of the last proposal [days] (AUTO_DT)
-  int tracer_limited_steps = 0;  ///< steps whose size the tracers' exhaustion limit set below the other
-                                 ///< limits (MAIN)
+  int tracer_limited_steps = 0;     ///< steps whose size the tracers' exhaustion limit set below the other
+                                    ///< limits (MAIN)
   int halved_steps = 0;             ///< failed steps taken again at half their size (MAIN)
   int tracer_substepped_steps = 0;  ///< steps whose tracer transport the throughput split into substeps
                                     ///< (TRACER_STEP)
