@@ -260,13 +260,18 @@ constexpr int FITTED_E_ROOM = 6;
 
 /// Fw.d for a value wrapped by fitted(): the F field when it holds the value, else Ew.(w-6) in the same
 /// columns; an F field of fewer than 7 columns, which no E field of its width can stand in for, is
-/// widened to the F form's own length instead.
-void fitted_field(std::string& out, int w, int d, double x) {
+/// widened to the F form's own length instead. Where the field follows text of the record without a
+/// blank (`after_text`: the value before it, or a label), its first column is a blank and the E field
+/// takes the other w - 1, so that the two do not run together.
+void fitted_field(std::string& out, int w, int d, double x, bool after_text) {
   const std::size_t start = out.size();
   fixed_field(out, w, d, x);
   if (out[start] != '*') return;
   out.resize(start);
-  if (w - FITTED_E_ROOM >= 1) return exponent_field(out, w, w - FITTED_E_ROOM, 0, false, x);
+  const int lead = after_text ? 1 : 0;
+  out.append(static_cast<std::size_t>(lead), ' ');
+  const int width = w - lead;
+  if (width - FITTED_E_ROOM >= 1) return exponent_field(out, width, width - FITTED_E_ROOM, 0, false, x);
   std::string wide;
   fixed_field(wide, MAX_WIDTH, d, x);
   out.append(wide, wide.find_first_not_of(' '));
@@ -664,8 +669,10 @@ const char* kind_name(const Value& v) {
   return "a text";
 }
 
-/// Appends the field of item it for value v to out; in a message (`message`) integers print in full.
-void field(std::string& out, const Item& it, const Value& v, std::string_view fmt, bool message) {
+/// Appends the field of item it for value v to out; in a message (`message`) integers print in full. The
+/// field follows text of its record without a blank when `after_text`.
+void field(std::string& out, const Item& it, const Value& v, std::string_view fmt, bool message,
+           bool after_text) {
   switch (it.op) {
     case Op::I:
       if (!v.is_integer()) wrong_value(fmt, "I", kind_name(v));
@@ -675,7 +682,7 @@ void field(std::string& out, const Item& it, const Value& v, std::string_view fm
     case Op::ES:
       if (!v.is_real()) wrong_value(fmt, it.op == Op::F ? "F" : it.op == Op::E ? "E" : "ES", kind_name(v));
       if (it.op == Op::F) {
-        if (v.type == ValueType::Fitted) return fitted_field(out, it.w, it.d, v.x);
+        if (v.type == ValueType::Fitted) return fitted_field(out, it.w, it.d, v.x, after_text);
         return fixed_field(out, it.w, it.d, v.x);
       }
       return exponent_field(out, it.w, it.d, it.e, it.op == Op::ES, v.x);
@@ -710,6 +717,8 @@ class Record {
   void skip(int n) { pos_ += static_cast<std::size_t>(n); }
   void tab(int column) { pos_ = static_cast<std::size_t>(column - 1); }
   const std::string& text() const { return text_; }
+  /// Whether the column before the position holds written text other than a blank.
+  bool after_text() const { return pos_ > 0 && pos_ <= text_.size() && text_[pos_ - 1] != ' '; }
   /// The text back as it was, the position kept.
   void restore(const std::string& text) { text_ = text; }
   void clear() {
@@ -787,7 +796,8 @@ void run_format(std::string_view fmt, const ValueRun* runs, std::size_t nruns, i
         field_buf.clear();
         const Value v = values.next();
         ++nvalue;
-        field(field_buf, it, v, fmt, f.message || (unit >= 0 && stop_watch::in_error_block(unit)));
+        field(field_buf, it, v, fmt, f.message || (unit >= 0 && stop_watch::in_error_block(unit)),
+              rec.after_text());
         if (field_buf[0] == '*' && overflow_watch != nullptr) {
           // The watcher may write its message through this interpreter, whose buffers these are.
           const std::string record_kept = rec.text(), field_kept = field_buf;

@@ -72,9 +72,11 @@ Items<T> items(const Array<T, R>& a, int n) {
 /// exponent of two or three digits, so that every finite value shows (the 0 before the point dropped
 /// for a negative value, as Fortran drops it in a full field). A field of fewer than 7 columns, too
 /// narrow for any E form, is widened to the F form's own length instead (the columns after it move by
-/// as much). A value that fits prints as a plain double would; for every other item the reals are plain
-/// doubles. For the echo of values whose accepted range is wider than the field that the layout gives
-/// them.
+/// as much). A field that follows text of its record without a blank between (the value before it in
+/// a row such as 10F10.4, or a label) starts with a blank and takes the E form in its other w - 1
+/// columns (E(w-1).(w-7), widened below 8 columns), so that no two values run together. A value that
+/// fits prints as a plain double would; for every other item the reals are plain doubles. For the echo
+/// of values whose accepted range is wider than the field that the layout gives them.
 struct FittedReals {
   const double* p;
   std::size_t n;

@@ -303,9 +303,12 @@ namespace {
 
 // A value wrapped by fitted() keeps its F field while the field holds it and takes Ew.(w-6) in the
 // same columns beyond, up to values with a three-digit exponent; a field too narrow for an E form
-// widens to the F text's length; a plain double keeps the asterisks.
+// widens to the F text's length; a plain double keeps the asterisks. A field right after text of its
+// record (a value, a label) keeps a blank before its E form, E(w-1).(w-7) in the other columns, so that
+// the row splits into its values.
 // The texts are worked out from the edit descriptors: F9.3 holds 99999.999 (nine columns) and F9.4
-// 9999.9999; 1e5 in E9.3 is 0.100E+06, and a negative value drops the optional 0 (-.100E+05).
+// 9999.9999; 1e5 in E9.3 is 0.100E+06, in E8.2 0.10E+06, and a negative value drops the optional 0
+// (-.100E+05).
 TEST(Format, FittedRealsTakeAnEFieldOfTheSameWidthWhereTheirFFieldOverflows) {
   struct Case {
     const char* name;
@@ -333,7 +336,9 @@ TEST(Format, FittedRealsTakeAnEFieldOfTheSameWidthWhereTheirFFieldOverflows) {
       {"F5.2, widened by one column", "F5.2", -100.0, "-100.00"},
       {"F5.2, the largest that fits", "F5.2", 99.99, "99.99"},
       {"F10.3, a water rate bound", "F10.3", 1e9, "0.1000E+10"},
-      {"F11.4 after a label", "'TM' F11.4", 1e6, "TM0.10000E+07"},
+      {"F11.4 after a label: a blank, then E10.4", "'TM' F11.4", 1e6, "TM 0.1000E+07"},
+      {"F9.3 after a blank keeps all nine columns", "'TM' 1X F9.3", 1e5, "TM 0.100E+06"},
+      {"F7.2 after a label: a blank, then E6.0 has no room, widened", "'TM' F7.2", 1e5, "TM 100000.00"},
       {"E9.3 is not an F item", "E9.3", 1e5, "0.100E+06"},
       {"G10.3 as a plain double", "G10.3", 1e5, " 0.100E+06"},
   };
@@ -353,7 +358,16 @@ TEST(Format, FittedRealsTakeAnEFieldOfTheSameWidthWhereTheirFFieldOverflows) {
   set_overflow_watch(before);
   ASSERT_EQ(r.told.size(), 1u);
   EXPECT_EQ(r.told[0].value, 4u);
-  EXPECT_EQ(format_text("2F9.3", fitted(items(v, 2))), "    1.5000.100E+06");
+  // Fields that follow one another without a blank: the E field keeps one, and the row splits into its
+  // values; the first field of the row, after 1X, keeps all its columns. The DX row of a 50 ft block and
+  // two of 100,000 ft.
+  EXPECT_EQ(format_text("2F9.3", fitted(items(v, 2))), "    1.500 0.10E+06");
+  const double dx[] = {50.0, 1e5, 1e5, -1e5};
+  EXPECT_EQ(format_text("1X 10F10.4", fitted(std::span<const double>(dx))),
+            "    50.0000 0.100E+06 0.100E+06 -.100E+06");
+  EXPECT_EQ(format_text("1X 10F10.4", fitted(items(&dx[1], 2))), " 0.1000E+06 0.100E+06");
+  // Too narrow for an E field after a value: a blank, then the value in full.
+  EXPECT_EQ(format_text("2F5.2", fitted(std::span<const double>(v, 2))), " 1.50 100000.00");
   // In a list-directed write a fitted value is a double.
   EXPECT_EQ(list_text(fitted(0.5)), list_text(0.5));
 }

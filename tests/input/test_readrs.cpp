@@ -427,5 +427,26 @@ TEST_F(ReadrsEcho, ValuesBeyondTheirFixedFieldsTakeTheEFormOfTheSameWidth) {
   EXPECT_EQ(after("      TEMPF(F)"), " 0.1000E+07");
 }
 
+// A row of cell sizes, one per block (KDX = 1): a size beyond its field after the one before it keeps
+// a blank before its E form, so that the row splits into the deck's sizes; the first, after the row's
+// blank, takes its whole field. A size that fits is written as the layout has it, also the largest,
+// which fills its field and touches the size before it.
+TEST_F(ReadrsEcho, ARowOfSizesBeyondTheirFieldsSplitsIntoItsValues) {
+  using test::rg;
+  for (const auto& [sizes, row] : {std::pair<std::string, std::string>{"50 1.0E5", "    50.0000 0.100E+06"},
+                                   {"1.0E5 1.0E5", " 0.1000E+06 0.100E+06"},
+                                   {"50 99999.9999", "    50.000099999.9999"}}) {
+    SCOPED_TRACE(sizes);
+    limits();
+    test::Deck d;
+    d.sizes = rg("1") + rg(sizes) + rg("0") + rg("50") + rg("0") + rg("10");
+    ASSERT_EQ(run(d.text()), 0);
+    const auto lines = echo();
+    const auto at = std::find(lines.begin(), lines.end(), "         DX(FEET)");
+    ASSERT_TRUE(at != lines.end() && at + 1 != lines.end());
+    EXPECT_EQ(*(at + 1), row);
+  }
+}
+
 }  // namespace
 }  // namespace mrx

@@ -306,7 +306,9 @@ TEST_F(ReadtqRecords, ValuesBeyondTheirFixedFieldsEchoInTheEFormOfTheSameWidth) 
     EXPECT_EQ(echo(), cat({HEAD_10_DAYS, STEP_CONTROLS, {c.heading, c.line}}));
   }
   // The segment record (TM in F11.4, DT in F9.4) and the step controls (F9.5), which the reader does
-  // not bound but DTMAX and DTMIN, at the largest values that fit and beyond.
+  // not bound but DTMAX and DTMIN, at the largest values that fit and beyond. DT follows TM without a
+  // blank between the fields: beyond its field it keeps a blank before its E form (E8.2), so that the
+  // line splits into both values; the largest values that fit fill both fields, as the layout has them.
   const std::string SEGMENT_HEAD = "         TM(D)     DT(D) NWELLS GORLIM(MSCF/STB) WORLIM(STB/STB)";
   const std::string STEP_HEAD = "      DTMAX(D)  DTMIN(D)  DSLIM     DPLIM     DVLIM    DMFACT";
   setup();
@@ -318,7 +320,7 @@ TEST_F(ReadtqRecords, ValuesBeyondTheirFixedFieldsEchoInTheEFormOfTheSameWidth) 
   EXPECT_EQ(echo(), std::vector<std::string>(
                         {"", SEGMENT_HEAD, " 999999.99999999.9999         0     0.000000E+00    0.000000E+00",
                          "", STEP_HEAD, "  999.99999   0.01000 999.99999 999.99999 999.99999 999.99999", "",
-                         SEGMENT_HEAD, " 0.10000E+070.100E+05         0     0.000000E+00    0.000000E+00", "",
+                         SEGMENT_HEAD, " 0.10000E+07 0.10E+05         0     0.000000E+00    0.000000E+00", "",
                          STEP_HEAD, "  999.99999   0.01000 0.100E+04 0.100E+04 0.100E+04 0.100E+04"}));
 }
 
