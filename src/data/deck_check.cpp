@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "core/format.hpp"
 #include "core/units.hpp"
@@ -98,6 +100,13 @@ void warn_deck_value(std::string_view text) {
   const std::string line = " *** WARNING: " + std::string(text);
   write_line(ECHO_UNIT, line);
   write_line(CONSOLE, line);
+}
+
+void require_data_file(std::string_view file, std::string_view asked_by, int form) {
+  std::error_code ec;
+  if (std::filesystem::exists(std::filesystem::path(file), ec)) return;
+  stop_for_item(asked_by, " *** INPUT ERROR: FILE " + std::string(file) + ": FILE DOES NOT EXIST (" +
+                              std::string(asked_by) + " = " + std::to_string(form) + " ASKS FOR IT)");
 }
 
 }  // namespace mrx

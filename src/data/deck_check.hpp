@@ -42,15 +42,25 @@ inline constexpr ValueRange POISSON_RATIO{-1.0, 0.5, true, true, "ABOVE -1 AND B
 inline constexpr ValueRange FIRST_INDEX{1.0, NO_BOUND, false, false, "1 OR ABOVE"};
 /// Sum of mole fractions: 1 within this tolerance.
 constexpr double MOLE_FRACTION_SUM_TOLERANCE = 1e-6;
+// The pressure and time ranges below are each that of one quantity wherever the program meets it: the
+// deck's readers refuse a value outside, the restart reader refuses a stored value outside, and a run
+// does not go on from a state outside (so that every store it writes restarts).
+
 /// The largest pressure [psia] of a well or a block: no reservoir or well reaches 50000 psia (the deepest
 /// and hottest reservoirs some 30000).
 constexpr double LARGEST_PRESSURE = 50000.0;
 /// A bottom-hole pressure, the target of a pressure well and the limit of a rate well; a completion
 /// pressure and an average pressure of the history records.
 inline constexpr ValueRange WELL_PRESSURE{0.0, LARGEST_PRESSURE, false, false, "0 TO 50000 PSIA"};
-/// The pressure of a block, which the equation of state divides by.
+/// The pressure of a block, which the equation of state divides by: the initial pressures of the deck
+/// (READIC), the block pressures and the geomechanics reference pressures of a store (READ_RESTART),
+/// and the pressure of every block after a step.
 inline constexpr ValueRange BLOCK_PRESSURE{0.0, LARGEST_PRESSURE, true, false,
                                            "ABOVE 0 AND AT MOST 50000 PSIA"};
+/// The time of a run [days]: the start time of the deck (READIC) and the time of a store, not negative,
+/// and within single precision, in which the run compares it with the segment ends and reports it.
+inline constexpr ValueRange TIME_RANGE{0.0, double(std::numeric_limits<float>::max()), false, false,
+                                       "0 TO 3.4E+38 (A SINGLE-PRECISION REAL)"};
 /// The name under which the reader of the components remembers the place of their critical data, the
 /// record from which the equation of state forms every phase property.
 inline constexpr const char* CRITICAL_DATA_ITEM = "PCRIT TCRIT VCRIT CMW ACEN PARACH VSHIFT";
@@ -64,6 +74,14 @@ inline bool in_range(double v, const ValueRange& r) {
   const bool above = r.lo_open ? v > r.lo : v >= r.lo;
   const bool below = r.hi_open ? v < r.hi : v <= r.hi;
   return above && below;
+}
+
+/// Whether block pressure p [psia] lies in BLOCK_PRESSURE, the range in which the deck gives initial
+/// pressures and the restart reader takes stored ones (a NaN lies outside): a step that leaves a block
+/// outside it has made a state whose store would not restart, and the run must not go on from it. For the
+/// message of such a stop, BLOCK_PRESSURE.text says the range.
+inline bool block_pressure_in_range(double p) {
+  return in_range(p, BLOCK_PRESSURE);
 }
 
 /// Writes the error block of an impossible value on the echo file and stops at `where`; the value is
@@ -109,6 +127,12 @@ std::string value_text(double v);
 /// fewest digits, up to 17, that read back as the value ("50000.00005" for 50000.00005 against 0 to
 /// 50000, not "50000.0"). Without a range, value_text.
 std::string refused_value_text(double v, const ValueRange* r);
+
+/// Stops the run when the data file `file`, which the deck's item `asked_by` of value `form` asks for,
+/// does not exist, naming the item and its line (when the reader remembered it):
+///    *** INPUT ERROR: FILE POR: FILE DOES NOT EXIST (KPOR = 3 ASKS FOR IT)
+///    *** CAUSED BY KPOR: FILE INPUT.DAT, LINE 57
+void require_data_file(std::string_view file, std::string_view asked_by, int form);
 
 /// A warning line about a value that is kept: written on the echo file and the console.
 void warn_deck_value(std::string_view text);

@@ -162,13 +162,13 @@ void write_refusal_head(std::string_view reason, std::string_view label) {
   write_line(2, "          " + std::string(label));
 }
 
-/// The critical pressure, temperature and volume and the molecular weight of every component must be
-/// positive, and its acentric factor that of a fluid: the equation-of-state constants divide by the first two
-/// and take the root of the reduced temperature, the viscosity correlations take the critical volume, and the
-/// mass densities scale with the molecular weight. The critical pressure, the critical temperature and the
-/// molecular weight must also be those of a substance (the bounds below). The first value that is not
-/// stops the run, naming the component and the line of the value; the last record of R holds the seven
-/// values of each component in turn.
+/// The critical pressure, temperature and volume and the molecular weight of every component must lie in
+/// their ranges, and its acentric factor in that of a fluid: the equation-of-state constants divide by
+/// the first two and take the root of the reduced temperature, the viscosity correlations take the
+/// critical volume, and the mass densities scale with the molecular weight. The first value that does
+/// not stops the run with its unit and range (a value of 0 or below as any other out of range), naming
+/// the component and the line of the value; the last record of R holds the seven values of each
+/// component in turn.
 void check_critical_data(const ListReader& R) {
   // Bounds of the substances a reservoir fluid holds, with room to spare. Water has the highest critical
   // pressure of them (3200.1 psia; carbon dioxide 1070, hydrogen sulphide 1300), the heaviest plus
@@ -180,40 +180,33 @@ void check_critical_data(const ListReader& R) {
   // of state or the densities of the first steps lose every digit (the example's heaviest component at
   // 3500 psia or more ends in a density or pivot that is not a number). Within the bounds, data the
   // equation of state cannot hold together (methane at 10 psia) stop at the first phase property that is
-  // not a number, which names this record.
+  // not a number, which names this record. The critical volume only has to be positive; with IVISC = 2
+  // the same value is the component's viscosity.
   constexpr ValueRange CRITICAL_PRESSURE{1.0, 3300.0, false, false, "1 TO 3300 PSIA"};
   constexpr ValueRange CRITICAL_TEMPERATURE{5.0, 5000.0, false, false, "5 TO 5000 DEG R"};
+  constexpr ValueRange CRITICAL_VOLUME{0.0, NO_BOUND, true, false,
+                                       "ABOVE 0 FT3/LB-MOLE (A VISCOSITY IN CP WITH IVISC = 2)"};
   constexpr ValueRange MOLECULAR_WEIGHT{1.0, 5000.0, false, false, "1 TO 5000 LB/LB-MOLE"};
-  struct Quantity {
-    const char* name;
-    const char* reason;
-    const Array<double, 1>& value;
-    int position;             ///< among the seven values of a component
-    const ValueRange* range;  ///< the range of a positive value, null for none
-  };
-  const auto& C = COMPONENTS;
-  const Quantity quantities[] = {
-      {"PCRIT", "CRITICAL PRESSURE PCRIT MUST BE POSITIVE.", C.PCRIT, 0, &CRITICAL_PRESSURE},
-      {"TCRIT", "CRITICAL TEMPERATURE TCRIT MUST BE POSITIVE.", C.TCRIT, 1, &CRITICAL_TEMPERATURE},
-      {"VCRIT", "CRITICAL VOLUME VCRIT MUST BE POSITIVE.", C.VCRIT, 2, nullptr},
-      {"CMW", "MOLECULAR WEIGHT CMW MUST BE POSITIVE.", C.CMW, 3, &MOLECULAR_WEIGHT}};
-  for (int i = 1; i <= C.NC; ++i)
-    for (const Quantity& q : quantities) {
-      const InputPlace where = R.value_place(7L * (i - 1) + q.position);
-      if (q.value(i) > 0.0) {
-        if (q.range) check_deck_value("READHC", component_item(q.name, i), q.value(i), *q.range, where);
-        continue;
-      }
-      write_refusal_head(q.reason,
-                         std::string(q.name) + "(" + std::to_string(i) + "), COMPONENT " + component_name(i));
-      write_fmt(2, "1X F16.4", fitted(q.value(i)));
-      stop_at(where);
-    }
   // The acentric factor is -log10(Psat / PCRIT) - 1 at 0.7 TCRIT: above -1 for any vapour pressure below
   // the critical one (the quantum gases, the lowest, lie near -0.4), and no characterised heavy fraction
   // reaches 3 (a vapour pressure of 1e-4 PCRIT at 0.7 TCRIT; the heaviest plus fractions lie near 2).
   // Outside that range the attraction term of the equation of state describes no fluid.
   constexpr ValueRange ACENTRIC_FACTOR{-1.0, 3.0, true, false, "ABOVE -1 AND AT MOST 3"};
+  struct Quantity {
+    const char* name;
+    const Array<double, 1>& value;
+    int position;  ///< among the seven values of a component
+    const ValueRange& range;
+  };
+  const auto& C = COMPONENTS;
+  const Quantity quantities[] = {{"PCRIT", C.PCRIT, 0, CRITICAL_PRESSURE},
+                                 {"TCRIT", C.TCRIT, 1, CRITICAL_TEMPERATURE},
+                                 {"VCRIT", C.VCRIT, 2, CRITICAL_VOLUME},
+                                 {"CMW", C.CMW, 3, MOLECULAR_WEIGHT}};
+  for (int i = 1; i <= C.NC; ++i)
+    for (const Quantity& q : quantities)
+      check_deck_value("READHC", component_item(q.name, i), q.value(i), q.range,
+                       R.value_place(7L * (i - 1) + q.position));
   constexpr int ACEN_POSITION = 4;  // among the seven values of a component
   for (int i = 1; i <= C.NC; ++i)
     check_deck_value("READHC", component_item("ACEN", i), C.ACEN(i), ACENTRIC_FACTOR,

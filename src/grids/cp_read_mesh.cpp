@@ -11,6 +11,7 @@
 #include "core/stop.hpp"
 #include "core/units.hpp"
 #include "data/cp_lattice.hpp"
+#include "data/deck_check.hpp"
 #include "data/groups.hpp"
 #include "data/unit_numbers.hpp"
 #include "grids/cp_cell.hpp"
@@ -124,6 +125,8 @@ void cell_depths() {
 void READ_CP_MESH() {
   auto& G = GRID;
   auto& C = CPGRID;
+  // The grid type of the dimension section asks for the file: a missing file names it and its line.
+  require_data_file(MESH_FILE, "IGEOM", G.IGEOM);
   ListReader R(MESH_FILE, MESH_FILE);
   int ICPTYPE = 0;
   R.skip_lines(1);

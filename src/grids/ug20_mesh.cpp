@@ -16,6 +16,7 @@
 #include "core/listread.hpp"
 #include "core/stop.hpp"
 #include "core/units.hpp"
+#include "data/deck_check.hpp"
 #include "data/grid.hpp"
 #include "data/sizes.hpp"
 #include "data/ugrid.hpp"
@@ -143,6 +144,8 @@ void READ_UG20_MESH() {
   auto& U = UGRID;
   auto& G = GRID;
   U.MAXNBR = SIZES.MAXNZM;
+  // The grid type of the dimension section asks for the file: a missing file names it and its line.
+  require_data_file("MESH.TXT", "IGEOM", G.IGEOM);
   open_unit(MESH_UNIT, "MESH.TXT", Status::Old);
   ListReader& R = reader(MESH_UNIT);
 

@@ -23,6 +23,7 @@
 #include "core/units.hpp"
 #include "data/alloc_check.hpp"
 #include "data/blockstate.hpp"
+#include "data/deck_check.hpp"
 #include "data/dispersion.hpp"
 #include "data/grid.hpp"
 #include "data/sizes.hpp"
@@ -187,6 +188,8 @@ void read_element(ListReader& R, int e, MeshSidesCheck& sides) {
 void READ_UG30_MESH() {
   auto& U = UGRID;
   auto& G = GRID;
+  // The grid type of the dimension section asks for the file: a missing file names it and its line.
+  require_data_file("MESH.TXT", "IGEOM", G.IGEOM);
   open_unit(MESH_UNIT, "MESH.TXT", Status::Old);
   ListReader& R = reader(MESH_UNIT);
 

@@ -1,12 +1,11 @@
 #include "input/block_input.hpp"
 
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "core/format.hpp"
 #include "core/stop.hpp"
 #include "core/units.hpp"
+#include "data/deck_check.hpp"
 #include "data/print_array3d.hpp"
 #include "data/sizes.hpp"
 
@@ -23,10 +22,7 @@ void read_per_layer(ListReader& deck, std::string_view name, const BlockOrder& o
 }
 
 void open_data_file(int unit, std::string_view file, std::string_view asked_by, int form) {
-  std::error_code ec;
-  if (!std::filesystem::exists(std::filesystem::path(file), ec))
-    stop_for_item(asked_by, " *** INPUT ERROR: FILE " + std::string(file) + ": FILE DOES NOT EXIST (" +
-                                std::string(asked_by) + " = " + std::to_string(form) + " ASKS FOR IT)");
+  require_data_file(file, asked_by, form);
   open_unit(unit, file, Status::Old);
 }
 

@@ -128,25 +128,27 @@ void read_initial_state(const ReadicVariant& v) {
   // 1. Start time.
   R.skip_comments();
   R.read("TIME", RUNCONTROL.TIME);
-  check_read_value("READIC", "TIME", RUNCONTROL.TIME, NON_NEGATIVE);
+  check_read_value("READIC", "TIME", RUNCONTROL.TIME, TIME_RANGE);
   write_fmt(2, "/ 1X 'INIT. TIME(D)' / 1X F10.4", fitted(RUNCONTROL.TIME));
 
-  // 2, 3. Initial pressure, an absolute pressure.
+  // 2, 3. Initial pressure, an absolute pressure in the range the restart reader takes, so that a
+  //       store of the run restarts.
   R.skip_comments();
   R.read("IPINIT", L.IPINIT);
   check_mode("IPINIT", "PRESSURE", L.IPINIT);
   if (L.IPINIT == 0) {
     R.skip_comments();
     R.read("PRES", B.PRES(1));
-    check_read_value("READIC", "PRES", B.PRES(1), POSITIVE);
+    check_read_value("READIC", "PRES", B.PRES(1), BLOCK_PRESSURE);
     write_fmt(2, "/ 1X 'INIT. PRES(PSIA)' / 1X F10.3", fitted(B.PRES(1)));
     for (int n = 2; n <= NB; ++n) B.PRES(n) = B.PRES(1);
   } else {
     if (L.IPINIT == 1) {
       R.skip_comments();
-      read_natural(R, "PRES", block_of, B.PRES.data(), &POSITIVE);
+      read_natural(R, "PRES", block_of, B.PRES.data(), &BLOCK_PRESSURE);
     } else {
-      read_natural(open_state_file("PRES", "IPINIT", L.IPINIT), "PRES", block_of, B.PRES.data(), &POSITIVE);
+      read_natural(open_state_file("PRES", "IPINIT", L.IPINIT), "PRES", block_of, B.PRES.data(),
+                   &BLOCK_PRESSURE);
     }
     write_fmt(2, "/ 1X 'INIT. PRES(PSIA)' /");
     PRINT_ARRAY3D(2, B.PRES);

@@ -27,7 +27,6 @@
 // is one run of the nodes one after the other, the three components of node 1 first.
 #include <algorithm>
 #include <initializer_list>
-#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -180,10 +179,8 @@ inline constexpr const char* TIME_HEADING = "TIME       (DAYS)              (PV)
 
 /// The ranges of the stored values the restart reader checks; the others may take any finite value.
 inline constexpr ValueRange FLAG_RANGE{0.0, 1.0, false, false, "0 OR 1"};
-/// The time and the pore volumes injected: not negative, and within single precision, in which the run
-/// compares them with the segment ends and reports them.
-inline constexpr ValueRange TIME_RANGE{0.0, double(std::numeric_limits<float>::max()), false, false,
-                                       "0 TO 3.4E+38 (A SINGLE-PRECISION REAL)"};
+// The time and the pore volumes injected take TIME_RANGE, the block pressures BLOCK_PRESSURE, the
+// ranges of the deck's start time and initial pressures (data/deck_check.hpp).
 
 /// The largest amount a store holds: moles of a block, of a phase or in place, cumulative injection and
 /// production (lb-moles, STB, MSCF, SCF, bbl, tracer amounts). The set-up refuses a pore volume above
@@ -395,7 +392,8 @@ void walk_stored_state(Op& op) {
     op.label("INITIAL DISPLACEMENT");
     op.values(REAL_BLOCK, {nodal(GM.DISP0, NNOD, "DISP0")});
     op.label("REFERENCE PRESSURE");
-    op.values(REAL_BLOCK, {per_block(GM.PREF, "PREF", NB, &POSITIVE)});
+    // The reference pressures are the initial block pressures.
+    op.values(REAL_BLOCK, {per_block(GM.PREF, "PREF", NB, &BLOCK_PRESSURE)});
     op.label("REFERENCE POROSITY");
     op.values(REAL_BLOCK, {per_block(GM.PORREF, "PORREF", NB, &FRACTION)});
     op.label("DIRICHLET B.C. RELATED LOAD");

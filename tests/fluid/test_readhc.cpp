@@ -579,6 +579,12 @@ TEST_F(Readhc, CationTracersZeroOrLessMeanNone) {
 TEST_F(Readhc, Refusals) {
   const std::string head = " ***** ERROR *****";
   const std::string why = " PROGRAM STOPPED IN SUBROUTINE READHC DUE TO:";
+  // The error block of a value outside its range, before the line of the value.
+  const auto impossible = [&](const std::string& item, const std::string& value, const std::string& allowed) {
+    return std::vector<std::string>{
+        "", head, " PROGRAM STOPPED IN SUBROUTINE READHC DUE TO AN IMPOSSIBLE VALUE OF " + item,
+        " " + item + " = " + value + "   (ALLOWED: " + allowed + ")"};
+  };
   struct Case {
     const char* name;
     const char* deck;
@@ -833,23 +839,35 @@ TEST_F(Readhc, Refusals) {
         "  ITERATION LIMIT MAXVFL MUST BE AT LEAST 1 WITH THE VECTORISED FLASH.", "          MAXVFL",
         "             0"},
        1},
-      // Critical data outside their physical range, named by component; the record holds seven values
-      // per component, one component a line in this deck.
+      // Critical data outside their physical range, named by component with the unit and the range; the
+      // record holds seven values per component, one component a line in this deck. A value of 0 or below
+      // is refused as any other outside the range, and so is one just beyond the lower bound of the critical
+      // pressure (1 psia) and the upper bound of the critical temperature (5000 deg R).
       {"zero critical pressure",
        "three_components",
        {{"   667.0    343.01", "   0.0    343.01"}},
-       {"", head, why, "  CRITICAL PRESSURE PCRIT MUST BE POSITIVE.", "          PCRIT(1), COMPONENT C1",
-        "           0.0000"}},
+       impossible("PCRIT(1) OF COMPONENT C1", "0", "1 TO 3300 PSIA")},
+      {"critical pressure just below 1 psia",
+       "three_components",
+       {{"   667.0    343.01", "   0.9999    343.01"}},
+       impossible("PCRIT(1) OF COMPONENT C1", "0.999900", "1 TO 3300 PSIA")},
       {"negative critical temperature",
        "three_components",
        {{"   550.6    765.22", "   550.6   -765.22"}},
-       {"", head, why, "  CRITICAL TEMPERATURE TCRIT MUST BE POSITIVE.", "          TCRIT(2), COMPONENT NC4",
-        "        -765.2200"}},
+       impossible("TCRIT(2) OF COMPONENT NC4", "-765.220", "5 TO 5000 DEG R")},
+      // Shown with the digits that put it beyond the bound, not the 5000.00 of six.
+      {"critical temperature just above 5000 deg R",
+       "three_components",
+       {{"   550.6    765.22", "   550.6   5000.001"}},
+       impossible("TCRIT(2) OF COMPONENT NC4", "5000.001", "5 TO 5000 DEG R")},
+      {"zero critical volume",
+       "three_components",
+       {{"   343.01   1.5794", "   343.01   0.0"}},
+       impossible("VCRIT(1) OF COMPONENT C1", "0", "ABOVE 0 FT3/LB-MOLE (A VISCOSITY IN CP WITH IVISC = 2)")},
       {"zero molecular weight",
        "three_components",
        {{"   9.9955   142.285", "   9.9955   0.0"}},
-       {"", head, why, "  MOLECULAR WEIGHT CMW MUST BE POSITIVE.", "          CMW(3), COMPONENT NC10",
-        "           0.0000"}},
+       impossible("CMW(3) OF COMPONENT NC10", "0", "1 TO 5000 LB/LB-MOLE")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

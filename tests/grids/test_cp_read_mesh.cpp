@@ -176,7 +176,12 @@ TEST(CpMeshRefusals, EachStopsOnTheConsoleAndInTheEchoFile) {
        test::mesh_layout0(2, 1, 1, test::box_lattice(10, 7, 0)),
        {" ***** ERROR *****", head + "A MESH.TXT LATTICE WITHOUT A FINITE VOLUME",
         " SUM OF THE SIGNED CELL VOLUMES =   0.0000E+00"}},
-      {"missing", "", {" *** INPUT ERROR: FILE MESH.TXT: FILE DOES NOT EXIST"}},
+      // The grid type asks for the file: its record "50 7" is line 38 of the dimension section (27 title
+      // lines, 7 comment lines, the limits, a comment and a text line).
+      {"missing",
+       "",
+       {" *** INPUT ERROR: FILE MESH.TXT: FILE DOES NOT EXIST (IGEOM = 50 ASKS FOR IT)",
+        " *** CAUSED BY IGEOM: FILE INPUT.DAT, LINE 38"}},
   };
   for (const Refusal& c : cases) {
     test::TempDir dir;

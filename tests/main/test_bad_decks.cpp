@@ -253,9 +253,19 @@ TEST_F(BadDeck, ImpossibleValuesStopBeforeTheFirstStep) {
        impossible("READIC", "SAT", "1.50000", "0 TO 1")},
       // The run would step some 2e9 days to reach its first segment.
       {"initial time -2147483648", "TIME (DAYS)\nCC\n   0.0", "TIME (DAYS)\nCC\n   -2147483648",
-       "   -2147483648", impossible("READIC", "TIME", "-2147483648", "0 OR ABOVE")},
+       "   -2147483648",
+       impossible("READIC", "TIME", "-2147483648", "0 TO 3.4E+38 (A SINGLE-PRECISION REAL)")},
+      // The time of its store would be refused on restart.
+      {"initial time 1e39", "TIME (DAYS)\nCC\n   0.0", "TIME (DAYS)\nCC\n   1.0E39", "   1.0E39",
+       impossible("READIC", "TIME", "0.100000E+40", "0 TO 3.4E+38 (A SINGLE-PRECISION REAL)")},
       {"initial pressure 0", "INITIAL PRESSURE (PSIA)\nCC\n   3500.0",
-       "INITIAL PRESSURE (PSIA)\nCC\n   0.000", "   0.000", impossible("READIC", "PRES", "0", "ABOVE 0")},
+       "INITIAL PRESSURE (PSIA)\nCC\n   0.000", "   0.000",
+       impossible("READIC", "PRES", "0", "ABOVE 0 AND AT MOST 50000 PSIA")},
+      // The run went to its end, and its store was refused on restart: the block pressures of a store lie
+      // in the same range.
+      {"initial pressure 52000", "INITIAL PRESSURE (PSIA)\nCC\n   3500.0",
+       "INITIAL PRESSURE (PSIA)\nCC\n   52000.0", "   52000.0",
+       impossible("READIC", "PRES", "52000", "ABOVE 0 AND AT MOST 50000 PSIA")},
       {"initial mole fractions summing to 1.1", "NC4 NC6 NC10\nCC\n   0.40", "NC4 NC6 NC10\nCC\n   0.50",
        "   0.50  0.08", impossible("READIC", "THE SUM OF OMFR", "1.10000", "1 WITHIN 1E-6")},
       {"negative salinity", "   0.0    0\nCC   PCRIT", "   -1.0    0\nCC   PCRIT", "   -1.0    0",
@@ -970,40 +980,50 @@ TEST(BundledDecks, NoneLeavesNumbersUnreadOnARecordLine) {
   }
 }
 
-// A data file that a switch asks for and that is missing names the switch and the switch's line.
+// A data file that a switch asks for and that is missing names the switch and the switch's line; the
+// mesh file of an element grid is asked for by the grid type of the dimension section.
 TEST_F(BadDeck, AMissingDataFileNamesTheSwitchThatAskedForIt) {
   struct Case {
     const char* name;
     std::string from, to;
     bool grid20;
+    bool mesh;  ///< the grid-20 deck's MESH.TXT is written
     const char* message;
+    const char* asked_by;
     std::string switch_line;  ///< the text of the switch's line
   };
   const std::string rock_switches = "CC   KPOR INTG ITMULT IZONE IACTNUM\nCC\n";
   const Case CASES[] = {
       {"porosity", rock_switches + "     0     0     0     0     0",
-       rock_switches + "     3     0     0     0     0", false,
-       " *** INPUT ERROR: FILE POR: FILE DOES NOT EXIST (KPOR = 3 ASKS FOR IT)", "     3     0     0"},
+       rock_switches + "     3     0     0     0     0", false, false,
+       " *** INPUT ERROR: FILE POR: FILE DOES NOT EXIST (KPOR = 3 ASKS FOR IT)", "KPOR",
+       "     3     0     0"},
       {"multipliers", rock_switches + "     0     0     0     0     0",
-       rock_switches + "     0     0     1     0     0", false,
-       " *** INPUT ERROR: FILE MULTX: FILE DOES NOT EXIST (ITMULT = 1 ASKS FOR IT)", "     0     0     1"},
-      {"element porosity", "CC   KPOR\nCC\n     0", "CC   KPOR\nCC\n     3", true,
-       " *** INPUT ERROR: FILE POR.DAT: FILE DOES NOT EXIST (KPOR = 3 ASKS FOR IT)", "     3\nCC\nCC   POR"},
+       rock_switches + "     0     0     1     0     0", false, false,
+       " *** INPUT ERROR: FILE MULTX: FILE DOES NOT EXIST (ITMULT = 1 ASKS FOR IT)", "ITMULT",
+       "     0     0     1"},
+      {"element porosity", "CC   KPOR\nCC\n     0", "CC   KPOR\nCC\n     3", true, true,
+       " *** INPUT ERROR: FILE POR.DAT: FILE DOES NOT EXIST (KPOR = 3 ASKS FOR IT)", "KPOR",
+       "     3\nCC\nCC   POR"},
+      {"element mesh", "", "", true, false,
+       " *** INPUT ERROR: FILE MESH.TXT: FILE DOES NOT EXIST (IGEOM = 20 ASKS FOR IT)", "IGEOM",
+       "    20    25"},
   };
   for (const Case& c : CASES) {
     SCOPED_TRACE(c.name);
+    fs::remove(dir / "MESH.TXT");
     if (c.grid20) {
-      deck = test::edited(test::grid20_deck(), {{c.from, c.to}});
+      deck = c.from.empty() ? test::grid20_deck() : test::edited(test::grid20_deck(), {{c.from, c.to}});
       test::write_file(dir / "INPUT.DAT", deck);
       test::Mesh m = test::quad_mesh(4, 4, 200, 200);
-      test::write_file(dir / "MESH.TXT", test::mesh_text(m));
+      if (c.mesh) test::write_file(dir / "MESH.TXT", test::mesh_text(m));
     } else {
       example_with(c.from, c.to);
     }
     const test::RunResult r = test::run_mrx(dir.path);
     EXPECT_EQ(r.exit_code, 1);
-    const std::string cause = " *** CAUSED BY " + std::string(c.name[0] == 'm' ? "ITMULT" : "KPOR") +
-                              ": FILE INPUT.DAT, LINE " + std::to_string(line_of(c.switch_line));
+    const std::string cause = " *** CAUSED BY " + std::string(c.asked_by) + ": FILE INPUT.DAT, LINE " +
+                              std::to_string(line_of(c.switch_line));
     EXPECT_EQ(lines_of(r.console), (std::vector<std::string>{c.message, cause})) << r.console;
     EXPECT_EQ(echo_tail(2), (std::vector<std::string>{c.message, cause}));
   }

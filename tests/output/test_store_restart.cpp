@@ -40,7 +40,8 @@ TEST(StoreHistoryOracle, CommittedOutputMatchesGfortran) {
 /// store holds, the cumulative surface production as -|x|, each block's saturations scaled to sum to 1,
 /// the fractions x taken as |x| / (1 + |x|) (the L-V phase fractions among them), the compressibility
 /// factors of the phases those of their pressure and molar density at the fixture's temperature, the
-/// phase counts 1 to NP and the flags 0 or 1.
+/// reference pressures of geomechanics within the range of a block pressure, the phase counts 1 to NP and
+/// the flags 0 or 1.
 void physical_state(const test::StoreCase& c) {
   const int NB = c.nx, NP = c.np, NC = c.nc, NC1 = NC + 1;
   auto& RC = RUNCONTROL;
@@ -81,7 +82,9 @@ void physical_state(const test::StoreCase& c) {
     B.IFLASH(n) = n % 2;
     FOAM.IFOAMTRK(n) = n % 2;
     if (c.poroeon == 1) {
-      above(GEOMECH.PREF(n), 1000.0);
+      // A reference pressure of 1000 to 41000 psia, within the range of a block pressure.
+      GEOMECH.PREF(n) =
+          1000.0 + 40000.0 * std::fabs(GEOMECH.PREF(n)) / (40000.0 + std::fabs(GEOMECH.PREF(n)));
       fraction(GEOMECH.PORREF(n));
     }
   }
@@ -569,7 +572,9 @@ TEST_F(Store, DamagedCarriedSectionStops) {
 }
 
 // A carried value out of the range of its quantity stops the run, naming the section, the line, the
-// item and what the run allows: a viscosity of 0, a porosity above 1.
+// item and what the run allows: a viscosity of 0, a porosity above 1. So does a reference pressure of
+// geomechanics (the initial block pressures) outside the range of a block pressure, which a run started
+// at 52,000 psia would have stored.
 TEST_F(Store, CarriedValueOutOfRangeStops) {
   struct Case {
     const test::StoreCase& store;
@@ -586,6 +591,8 @@ TEST_F(Store, CarriedValueOutOfRangeStops) {
        "VISCPH(5,1)", "0", "ABOVE 0"},
       {test::STORE_FOAM3_GEOMECH, "POROSITY AND PORE VOLUMES OF THE LAST STEP", 1, 2,
        "  0.15000000000000E+01", "PORP(2)", "1.50000", "0 TO 1"},
+      {test::STORE_FOAM3_GEOMECH, "REFERENCE PRESSURE", 1, 1, "  0.52000000000000E+05", "PREF(1)", "52000",
+       "ABOVE 0 AND AT MOST 50000 PSIA"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.heading);
