@@ -1,7 +1,10 @@
 #include "data/state_text.hpp"
 
+#include "core/stop.hpp"
+#include "core/units.hpp"
 #include "data/deck_check.hpp"
 #include "data/groups.hpp"
+#include "data/unit_numbers.hpp"
 
 namespace mrx {
 
@@ -22,6 +25,12 @@ std::string block_text(int n) {
 std::string step_stop_line(std::string_view cause) {
   return " PROGRAM STOPPED AT TIME STEP " + std::to_string(RUNCONTROL.NSTEP) + ", TIME " +
          value_text(RUNCONTROL.TIME) + ", DUE TO " + std::string(cause);
+}
+
+void stop_for_critical_data(std::string_view what) {
+  write_line(ECHO_UNIT, " THE EQUATION OF STATE FORMS " + std::string(what) +
+                            " FROM THE COMPONENTS' CRITICAL DATA, OMEGAA OMEGAB AND CIJ");
+  stop_for_item(CRITICAL_DATA_ITEM);
 }
 
 }  // namespace mrx

@@ -113,12 +113,7 @@ void refuse_stored_value(std::string_view record, const StoredRun& r, int i) {
        {"PHASE MOLAR DENSITIES", "PHASE MASS DENSITIES",
         "HYDROCARBON PHASE COMPOSITION:", "PHASE MOLAR FRACTION, L-V VALUE (FRACTION)",
         "PHASE COMPRESSIBILITY FACTORS", "TRACKING COMPONENT COMPOSITIONS IN EACH PHASE"})
-    if (record == phase_record) {
-      write_line(ECHO_UNIT,
-                 " THE EQUATION OF STATE FORMS THE PHASES OF THE BLOCK FROM THE COMPONENTS' CRITICAL DATA, "
-                 "OMEGAA OMEGAB AND CIJ");
-      stop_for_item(CRITICAL_DATA_ITEM);
-    }
+    if (record == phase_record) stop_for_critical_data("THE PHASES OF THE BLOCK");
   stop_run();
 }
 

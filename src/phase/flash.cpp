@@ -67,6 +67,18 @@ void evaluate_one_phase(int n, int ISTD) {
   write_one_phase(n, 2, F.ZFL(2));
 }
 
+/// A split of block n ended by an error flag of 2 or more: the block keeps its previous result. A block
+/// without one, which holds no hydrocarbon phase (at the initial flash), takes the feed as one phase, as
+/// after a failed Rachford-Rice solution: no block goes on without a phase, whose properties would have
+/// no composition to be formed from.
+bool keep_previous_result(int n, int ISTD) {
+  const auto& B = BLOCKSTATE;
+  double held = 0.0;
+  for (int j = 2; j <= COMPONENTS.NP; ++j) held += B.PHMFR(n, j);
+  if (!(held > 0.0)) evaluate_one_phase(n, ISTD);
+  return true;
+}
+
 /// The stable one-phase result of a stability test: the slots with an amount.
 void write_stable_one_phase(int n) {
   auto& F = FLASHCTL;
@@ -261,8 +273,8 @@ int split_fresh_slot(int stage) {
 }
 
 /// Flashes block n; false only for a block the list stage has settled (not evaluated here). A block
-/// whose split ended with an error flag of 2 or more keeps its previous result, but the workspace
-/// holds its own evaluations.
+/// whose split ended with an error flag of 2 or more keeps its previous result (keep_previous_result),
+/// but the workspace holds its own evaluations.
 bool flash_block(int n, int ISTD) {
   auto& F = FLASHCTL;
   const auto& B = BLOCKSTATE;
@@ -325,7 +337,7 @@ bool flash_block(int n, int ISTD) {
     write_failed_split(n);
     return true;
   }
-  if (F.IERRFL >= 2) return true;
+  if (F.IERRFL >= 2) return keep_previous_result(n, ISTD);
   if (NP == 3 || F.NPFL < 0) {
     write_packed(n);
     if (F.NPFL < 0) {
@@ -356,7 +368,7 @@ bool flash_block(int n, int ISTD) {
     write_failed_split(n);
     return true;
   }
-  if (F.IERRFL >= 2) return true;
+  if (F.IERRFL >= 2) return keep_previous_result(n, ISTD);
   write_packed(n);
   if (F.NPFL < 0) {
     ++F.N3PHNOCNV;

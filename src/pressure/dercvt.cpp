@@ -30,10 +30,15 @@
 // linearised update has that solve already, the one-solve road takes one more solve with its factors
 // (refactorising the saved Hessians when an entry was factorised again). The entries of a block sum
 // to 0; the block's last phase closes the sum, as in the saturation routine.
+#include <cmath>
+#include <string>
+
 #include "core/format.hpp"
 #include "core/units.hpp"
+#include "data/deck_check.hpp"
 #include "data/groups.hpp"
 #include "data/kernels.hpp"
+#include "data/state_text.hpp"
 #include "data/unit_numbers.hpp"
 #include "grids/mesh_arrays.hpp"
 #include "pressure/pressure.hpp"
@@ -606,6 +611,38 @@ void scatter_to_blocks() {
   }
 }
 
+/// D7. Every derivative a finite number. They are formed from a state whose pressures, phases and
+/// compositions the step before found finite, so a derivative that is not stops the run here, before
+/// the pressure equation divides by it, naming the block and the critical data of the equation of state
+/// (data it cannot differentiate, such as methane at a critical pressure of 2 psia); a sum of x * 0 is 0
+/// exactly when every value is finite, and the search runs only on a fault.
+void check_derivatives() {
+  const auto& VBAR = BLOCKSTATE.VBAR;
+  const auto& DVTDP = BLOCKSTATE.DVTDP;
+  const int NB = GRID.NB, NC1 = COMPONENTS.NC + 1;
+  double sum = 0.0;
+  for (int k = 1; k <= NC1; ++k)
+    for (int n = 1; n <= NB; ++n) sum += VBAR(n, k) * 0.0;
+  for (int n = 1; n <= NB; ++n) sum += DVTDP(n) * 0.0;
+  if (sum == 0.0) return;
+  for (int n = 1; n <= NB; ++n)
+    for (int k = 0; k <= NC1; ++k) {
+      const double v = k == 0 ? DVTDP(n) : VBAR(n, k);
+      if (std::isfinite(v)) continue;
+      const std::string name = k == 0 ? "DVTDP(" + std::to_string(n) + ")"
+                                      : "VBAR(" + std::to_string(n) + "," + std::to_string(k) + ")";
+      write_line(ECHO_UNIT, "");
+      write_line(ECHO_UNIT, " ***** ERROR *****");
+      write_line(ECHO_UNIT,
+                 " PROGRAM STOPPED IN SUBROUTINE DERCVT DUE TO A NON-FINITE VOLUME DERIVATIVE " + name);
+      write_line(ECHO_UNIT, " STEP " + std::to_string(RUNCONTROL.NSTEP + 1) + ", TIME " +
+                                value_text(RUNCONTROL.TIME) + ", " + block_text(n) + ": " + name + " = " +
+                                value_text(v) + ", PRES(" + std::to_string(n) +
+                                ") = " + value_text(BLOCKSTATE.PRES(n)));
+      stop_for_critical_data("THE VOLUME DERIVATIVES OF THE BLOCK");
+    }
+}
+
 }  // namespace
 
 void DERCVT() {
@@ -636,6 +673,7 @@ void DERCVT() {
   two_phase_blocks(KI_COPY);  // D4
   three_phase_blocks();       // D5
   scatter_to_blocks();        // D6
+  check_derivatives();        // D7
 }
 
 }  // namespace mrx

@@ -16,11 +16,12 @@
 
 namespace mrx::test {
 
-/// The example deck's six components at temperature T [R].
-inline PrFluidK example_fluid(double T) {
-  const std::vector<Comp> c = {{343.01, 667.0, 0.011, 16.043}, {549.58, 706.6, 0.099, 30.070},
-                               {665.69, 616.1, 0.152, 44.097}, {765.22, 550.6, 0.200, 58.123},
-                               {913.68, 438.7, 0.300, 86.177}, {1111.86, 306.0, 0.490, 142.285}};
+/// The example deck's six components at temperature T [R], methane at the critical pressure
+/// `c1_pcrit` [psia] (the deck's 667.0 unless given).
+inline PrFluidK example_fluid(double T, double c1_pcrit = 667.0) {
+  const std::vector<Comp> c = {{343.01, c1_pcrit, 0.011, 16.043}, {549.58, 706.6, 0.099, 30.070},
+                               {665.69, 616.1, 0.152, 44.097},    {765.22, 550.6, 0.200, 58.123},
+                               {913.68, 438.7, 0.300, 86.177},    {1111.86, 306.0, 0.490, 142.285}};
   const double low[6][6] = {{0},
                             {0.0025},
                             {0.0083, 0.0017},

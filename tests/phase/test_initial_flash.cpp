@@ -55,6 +55,55 @@ TEST_F(InitialFlash, TheDeckStateIsOneLiquidPhaseInEveryBlock) {
   }
 }
 
+// A block whose initial split fails (a negative phase composition, error flag 2) has no previous result
+// to keep. With methane at a critical pressure of 1.2 psia the example's oil at 3500 psia starts as one
+// phase of its feed in every block, with the compressibility factor of the feed's own root, so that its
+// densities, saturations and viscosities are those of a phase, not of a block without one (whose gas
+// took the whole pore space with no composition, and the first pressure solve a pivot that is not a
+// number).
+TEST_F(InitialFlash, ABlockWhoseSplitFailsStartsAsOnePhaseOfItsFeed) {
+  std::string text =
+      test::read_file(std::filesystem::path(MRX_SOURCE_DIR) / "examples" / "example" / "INPUT.DAT");
+  const std::string methane = "   667.0    343.01";
+  ASSERT_NE(text.find(methane), std::string::npos);
+  text.replace(text.find(methane), methane.size(), "   1.2    343.01");
+  test::write_file(dir / "INPUT.DAT", text);
+  test::read_static_sections();
+  FLASH_INIT_ALL();
+  DENS();
+  SATINIT();
+  VISC_STIEL_THODOS();
+  VISC_LBC();
+  EXPECT_GT(FLASHCTL.NNEGPCMP, 0);
+  // Independently: the feed's cubic at 3500 psia, whose reduced covolume B lies near 51 here, above the
+  // reference's scan (Z up to 10). Its one root above B, found by bisection, is the feed's root.
+  const test::PrFluidK f = test::example_fluid(620.0, 1.2);
+  double am = 0.0, bm = 0.0;
+  for (int i = 0; i < 6; ++i) {
+    bm += FEED[i] * f.b[i];
+    for (int j = 0; j < 6; ++j) am += FEED[i] * FEED[j] * f.aij(i, j);
+  }
+  const double A = am * 3500.0 / (RT * RT), Bc = bm * 3500.0 / RT;
+  auto h = [&](double Z) { return 1.0 / (Z - Bc) - A / (Z * Z + 2 * Bc * Z - Bc * Bc) - 1.0; };
+  double lo = Bc * (1 + 1e-12), hi = Bc + 1.0;  // h > 0 just above B; h < 0 beyond B + 1
+  ASSERT_GT(h(lo), 0.0);
+  ASSERT_LT(h(hi), 0.0);
+  for (int it = 0; it < 200; ++it) (h(0.5 * (lo + hi)) > 0.0 ? lo : hi) = 0.5 * (lo + hi);
+  const double z = 0.5 * (lo + hi);
+  const auto& B = BLOCKSTATE;
+  for (int n = 1; n <= GRID.NB; ++n) {
+    SCOPED_TRACE("block " + std::to_string(n));
+    ASSERT_EQ(B.NPHBLK(n), 2);
+    EXPECT_EQ(B.PHMFR(n, 2), 1.0);
+    for (int i = 1; i <= 6; ++i) EXPECT_EQ(B.XPH(n, 2, i), FEED[i - 1]);
+    EXPECT_NEAR(B.ZFACT(n, 2), z, 1e-6 * z);
+    EXPECT_NEAR(B.DENM(n, 2), 3500.0 / (z * RT), 1e-6 * B.DENM(n, 2));
+    EXPECT_DOUBLE_EQ(B.SAT(n, 2), 1.0 - SW);
+    EXPECT_EQ(B.SAT(n, 3), 0.0);
+    EXPECT_TRUE(std::isfinite(B.VISCPH(n, 2)) && B.VISCPH(n, 2) > 0.0) << B.VISCPH(n, 2);
+  }
+}
+
 TEST_F(InitialFlash, BelowTheBubblePointEveryBlockHoldsOilAndGas) {
   run("1500.0");
   const test::PrFluidK f = fluid();
