@@ -566,6 +566,76 @@ TEST_F(BadDeck, CriticalPressuresTheEquationOfStateCannotFormNameTheirRecord) {
   }
 }
 
+// Critical pressures inside their range far below those of the components (methane at 1.2 psia,
+// propane at 2 psia) that the equation of state cannot form a state from end the run with a stop naming
+// the quantity that is not a number, its block and the record of the critical data, never with the
+// pivot of a pressure solve: methane's blocks start as one phase of their feed (their initial split
+// fails) until a gas takes a molar density that is not a number; propane's volume derivatives stop the
+// step they are formed in, at a block pressure the store accepts, before the pressure equation divides
+// by them.
+TEST_F(BadDeck, CriticalPressuresTheEquationOfStateCannotFormNameTheirRecord) {
+  struct Case {
+    std::string from, to;
+    std::string stop;  ///< the two lines after the error head; their step and block in the groups below
+    int step_group, block_group;  ///< the block's I, J and K in the three groups after block_group
+    std::string forms;            ///< what the equation of state forms from the data
+    int steps_before;             ///< the steps the run took before the step of the stop
+  };
+  const std::string NOT_A_NUMBER = "(NaN|-?Infinity)";
+  const Case CASES[] = {
+      {"   667.0    343.01", "     1.2    343.01",
+       R"( PROGRAM STOPPED AT TIME STEP (\d+), TIME [0-9.]+, DUE TO A NON-FINITE DENM\((\d+),[23]\)
+ STORE RECORD "PHASE MOLAR DENSITIES", BLOCK \2 \(I,J,K\) = \((\d+),(\d+),(\d+)\): DENM\(\2,[23]\) = )" +
+           NOT_A_NUMBER,
+       1, 2, "THE PHASES OF THE BLOCK", 0},
+      {"   616.1    665.69", "     2.0    665.69",
+       R"( PROGRAM STOPPED IN SUBROUTINE DERCVT DUE TO A NON-FINITE VOLUME DERIVATIVE (DVTDP\((\d+)\)|VBAR\((\d+),\d+\))
+ STEP (\d+), TIME [0-9.]+, BLOCK (\d+) \(I,J,K\) = \((\d+),(\d+),(\d+)\): \1 = )" +
+           NOT_A_NUMBER + R"(, PRES\(\5\) = ([0-9.]+))",
+       4, 5, "THE VOLUME DERIVATIVES OF THE BLOCK", 1},
+  };
+  const std::string methane = "   667.0    343.01";
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(c.to);
+    example_with(c.from, c.to);
+    const test::RunResult r = test::run_mrx(dir.path);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.console.find("PIVOT"), std::string::npos) << r.console;
+    const std::vector<std::string> console = lines_of(r.console);
+    const auto at = std::find(console.begin(), console.end(), " ***** ERROR *****");
+    ASSERT_GE(console.end() - at, 5) << r.console;
+    std::smatch m;
+    const std::string stop = at[1] + "\n" + at[2];
+    ASSERT_TRUE(std::regex_match(stop, m, std::regex(c.stop))) << stop;
+    const int step = std::stoi(m[c.step_group]), n = std::stoi(m[c.block_group]);
+    // The block numbered with y fastest, then z, then x on the example's 10 x 10 x 3 grid.
+    EXPECT_EQ(std::stoi(m[c.block_group + 1]), (n - 1) / 30 + 1);
+    EXPECT_EQ(std::stoi(m[c.block_group + 2]), (n - 1) % 10 + 1);
+    EXPECT_EQ(std::stoi(m[c.block_group + 3]), (n - 1) % 30 / 10 + 1);
+    if (c.block_group + 5 < int(m.size())) {
+      const double p = std::stod(m[c.block_group + 5]);
+      EXPECT_TRUE(p > 0.0 && p <= 50000.0) << p;
+    }
+    const std::vector<std::string> tail = {
+        " THE EQUATION OF STATE FORMS " + c.forms +
+            " FROM THE COMPONENTS' CRITICAL DATA, OMEGAA OMEGAB AND CIJ",
+        " *** CAUSED BY PCRIT TCRIT VCRIT CMW ACEN PARACH VSHIFT: FILE INPUT.DAT, LINES " +
+            std::to_string(line_of(c.from == methane ? c.to : methane)) + " TO " +
+            std::to_string(line_of("   306.0   1111.86"))};
+    EXPECT_EQ(std::vector<std::string>(at + 3, at + 5), tail);
+    const std::string end = " *** RUN STOPPED BY THE ERROR ABOVE AFTER " +
+                            std::to_string(step - c.steps_before) +
+                            " TIME STEPS; THE HISTORY AND END-OF-RUN REPORTS ARE WRITTEN";
+    EXPECT_EQ(console.back(), end);
+    const std::vector<std::string> block = {at, at + 5};
+    std::vector<std::string> echo = echo_tail(block.size() + 1);
+    ASSERT_FALSE(echo.empty());
+    EXPECT_EQ(echo.back(), end);
+    echo.pop_back();
+    EXPECT_EQ(echo, block);
+  }
+}
+
 // Faults found after the readers, at start-up, still name the deck value that caused them and its line:
 // a well radius wider than the equivalent radius of its blocks (the well index), a water residual at its
 // critical saturation, which leaves the Land constant of the hysteresis set-up without a range, a cell
