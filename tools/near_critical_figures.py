@@ -2,7 +2,7 @@
 """The step and rate figures of a finished run, year by year (years of 365 days).
 
 usage: near_critical_figures.py [--dtmin DAYS] [--well J] RUN_DIR
-       near_critical_figures.py --compare RUN_DIR REFERENCE_DIR [--years FIRST-LAST]
+       near_critical_figures.py RUN_DIR --compare REFERENCE_DIR [--years FIRST-LAST]
 
 The first form prints, per year: the steps (the step lines of TEST.CPU), the steps at DTMIN (a step
 equal to DTMIN within the printed digits) and the longest stretch of them, the reversals of the slope

@@ -192,7 +192,7 @@ TEST(WagDeck, ProducerTotalsOfTheNearCriticalGasYearConvergeAsTheStepFalls) {
   // (the well term that took the start-of-step mobility alone rang at any step, and left them 2 % apart
   // in oil and 4 % in gas). At steps of a day the blocks' flips between one and two hydrocarbon phases
   // are the model's answer at that step: they move the year's totals by some per cent (4.8 % in oil and
-  // 9.7 % in gas; 2.0 and 1.3 % on average over years 8 to 12 of a whole run at a day against 0.3 day),
+  // 9.7 % in gas; 2.7 and 1.8 % on average over years 8 to 12 of a whole run at a day against 0.1 day),
   // within 12 % of the small steps.
   test::TempDir dir;
   const fs::path stored = dir.path / "stored";
