@@ -213,7 +213,6 @@ TEST(LsGasWag, StoreOfLayout3RestartsInItsOwnMeaning) {
   }
 }
 
-
 // The law of the Larsen-Skauge gas, computed from the monitor rows of every block.
 
 /// The start at an initial pressure below the oil's bubble point (1,200 psia: every block at Sw 0.25,
@@ -357,7 +356,9 @@ LawCounts check_gas_law(int model, const std::map<int, std::vector<LawRow>>& row
       const double room = 1.0 - r.Sg - std::min(S1C, r.Sw) - std::min(S2C, r.So);
       if (room < 1e-6) {
         // No mobile room: the value of the last evaluation stands.
-        if (last != nullptr) EXPECT_EQ(r.kr, last->kr);
+        if (last != nullptr) {
+          EXPECT_EQ(r.kr, last->kr);
+        }
         continue;
       }
       if (r.label == "XXI-TO-XXD!") {
@@ -389,8 +390,12 @@ LawCounts check_gas_law(int model, const std::map<int, std::vector<LawRow>>& row
       } else {
         EXPECT_TRUE(r.label.empty()) << r.label;
         // No turn: the gas stays within the tolerance of its turning value.
-        if (rising) EXPECT_GE(r.Sg + TOL, G - 2.0 * SAT_PRINT);
-        if (!rising) EXPECT_LE(r.Sg - TOL, G + 2.0 * SAT_PRINT);
+        if (rising) {
+          EXPECT_GE(r.Sg + TOL, G - 2.0 * SAT_PRINT);
+        }
+        if (!rising) {
+          EXPECT_LE(r.Sg - TOL, G + 2.0 * SAT_PRINT);
+        }
       }
       EXPECT_EQ(r.flag, rising ? "T" : "F");
       if (rising) {
@@ -410,8 +415,12 @@ LawCounts check_gas_law(int model, const std::map<int, std::vector<LawRow>>& row
       };
       if (!r.label.empty() && last != nullptr && last->code == r.code && own_curve(*last) && own_curve(r)) {
         ++n.turns_checked;
-        if (r.Sg < last->Sg) EXPECT_LE(r.kr, last->kr);
-        if (r.Sg > last->Sg) EXPECT_GE(r.kr, last->kr);
+        if (r.Sg < last->Sg) {
+          EXPECT_LE(r.kr, last->kr);
+        }
+        if (r.Sg > last->Sg) {
+          EXPECT_GE(r.kr, last->kr);
+        }
       }
       last = &r;
     }
@@ -460,7 +469,9 @@ TEST(LsGasWag, EveryRowFollowsTheGasLawFromThePrimaryCurveOnAndKrMovesWithTheGas
         EXPECT_EQ(first.Sg, c.Sg0);
         EXPECT_NEAR(first.kr, kd0, 2.0 * 0.9 * 2.0 * (c.Sg0 - 0.05) / (Dg * Dg) * SAT_PRINT + KR_PRINT);
       }
-      if (c.model == 2) EXPECT_NEAR(kd0, 0.1415, 5e-5);
+      if (c.model == 2) {
+        EXPECT_NEAR(kd0, 0.1415, 5e-5);
+      }
     } else {
       for (const auto& [block, list] : rows) EXPECT_EQ(list.front().code, 12) << "block " << block;
     }

@@ -799,7 +799,7 @@ TEST(RunRestartCases, RestartCountsAddToTheCountsOfTheRunBeforeItsStore) {
       // The step that starts at the record before it is not halved: no note of a halving from there.
       for (std::size_t n = 1; n < times.size(); ++n) {
         if (times[n] <= c.after) continue;
-        char start[32];
+        char start[64];
         std::snprintf(start, sizeof start, " STEP AT %12.4f DAYS HALVED", times[n - 1]);
         if (console.find(start) == std::string::npos) return times[n];
       }
