@@ -18,8 +18,9 @@
 // fresh; a damaged or truncated carried section stops the run as the other sections do. A store of
 // the older layout with carried sections but no layout record must run to the last of them. A store of
 // an older layout is read in its own meaning, its values whose meaning has changed since mapped to
-// today's (older_layouts.hpp), with one note naming its layout and how it was read; a layout record of
-// a number this program does not know is refused naming it.
+// today's (older_layouts.hpp), with one note naming its layout and how it was read, or refused naming
+// its layout, the value and why where the store does not tell what that value means today; a layout
+// record of a number this program does not know is refused naming it.
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -617,6 +618,24 @@ class RestartReader {
   /// The carried sections the file did not hold.
   const std::vector<const char*>& missing() const { return missing_; }
 
+  /// Stops on a store of an older layout that cannot be read in its own meaning: the error block names
+  /// the file, its layout and this program's, the section and line of the value that shows it, and why.
+  [[noreturn]] void refuse_older_layout(const OlderLayoutReading& reading) {
+    int at = 0;
+    const BlockRunRead* r = block_run_of(reading.refusal.value, at);
+    const std::string section = r != nullptr ? ", SECTION \"" + r->section + "\"" : "";
+    write_line(ECHO_UNIT, " ***** ERROR *****");
+    write_line(ECHO_UNIT, " PROGRAM STOPPED IN SUBROUTINE READ_RESTART DUE TO");
+    write_line(ECHO_UNIT, " A RESTART FILE " + R_.name() + " OF LAYOUT " + std::to_string(reading.layout) +
+                              ", WHICH THIS PROGRAM (LAYOUT " + std::to_string(STORE_LAYOUT) +
+                              ") CANNOT READ IN ITS OWN MEANING" + section + ":");
+    for (const std::string& l : reading.refusal.lines) write_line(ECHO_UNIT, " " + l);
+    if (r == nullptr) stop_run();
+    InputPlace where = place_;
+    where.first_line = where.last_line = r->first_line + (r->first_value + at) / r->per_line;
+    stop_at(where);
+  }
+
   void component_count(int& NC) {
     int count = NC;
     values(COUNT_LINE, {StoredRun{nullptr, &count, 1, "NC"}});
@@ -906,6 +925,7 @@ void READ_RESTART() {
   RestartReader r(file);
   walk_store(r);
   held.older = read_older_layout(r.layout(), section_held);
+  if (!held.older.refusal.lines.empty()) r.refuse_older_layout(held.older);
   note_older_layout(held.older, file.name());
   note_missing(r.missing(), file.name());
   // The step size and the steps of the store's segment go back once that segment is read again.

@@ -802,12 +802,20 @@ void walk_carried_porosity(Op& op) {
 //      evaluation in the water column of SATTURN (its gas in SGTURN). Before, both kept theirs in SGTURN
 //      and SWTURN. The program wrote layout 3 for a while after that move too; older_layouts.cpp tells
 //      the two apart.
+//   5  the one Larsen-Skauge gas rule of models 2, 3, 4 and 7: a block whose gas has not risen from a
+//      turn holds its primary drainage curve (LSFACT 1, KRGREV = KRGSTART = 0; before, the curve of the
+//      start reduced by the initial water); QVKR3P's gas keeps its last relative permeability in KRGLAST
+//      (before, in the gas column of KRREV), the scanning constant of a fall that traps no new gas as
+//      the largest finite value (before, 0), and in SFREE the free gas above the gas trapped before
+//      without S3C, 0 where the last falling evaluation found none (before, S3C plus the free gas of
+//      the last evaluation that found some).
 // A restart reads a store of an older layout in its own meaning and maps it to today's
-// (older_layouts.hpp), with a note; a layout number it does not know is refused.
+// (older_layouts.hpp), with a note, or refuses it where its values cannot be put into today's meaning; a
+// layout number it does not know is refused.
 inline constexpr const char* LAYOUT_HEADING = "STORE LAYOUT";
 inline constexpr const char* END_HEADING = "END OF THE STORED STATE";
 /// The layout number this program writes.
-constexpr int STORE_LAYOUT = 4;
+constexpr int STORE_LAYOUT = 5;
 /// The first layout with a layout record; the older ones are known by the sections they hold.
 constexpr int FIRST_MARKED_LAYOUT = 3;
 

@@ -129,87 +129,111 @@ std::string text_of(const std::vector<std::string>& lines) {
   return out;
 }
 
-/// The note of a store of layout 3 with the lines of the values it reads.
-std::string layout3_note(const std::string& gas, const std::string& water) {
-  return " ***** NOTE *****\n THE RESTART FILE TEST.RES IS A STORE OF LAYOUT 3; THIS PROGRAM WRITES LAYOUT "
-         "4. IT "
-         "IS READ IN ITS OWN MEANING:\n   SATTURN(I,3), THE TURNING GAS SATURATION OF THE LARSEN-SKAUGE "
-         "GAS, " +
+/// The note of a store of layout 3 with the lines of the values it reads: the Larsen-Skauge path memory
+/// (`gas`, `water`) and the curve of the blocks whose gas has not risen from a turn (`curve`).
+std::string layout3_note(const std::string& gas, const std::string& water, const std::string& curve) {
+  return " ***** NOTE *****\n"
+         " THE RESTART FILE TEST.RES IS A STORE OF LAYOUT 3; THIS PROGRAM WRITES LAYOUT 5. IT IS READ IN ITS "
+         "OWN MEANING:\n"
+         "   SATTURN(I,3), THE TURNING GAS SATURATION OF THE LARSEN-SKAUGE GAS, " +
          gas + "\n   SATTURN(I,1), THE WATER SATURATION OF THE LAST LARSEN-SKAUGE WATER EVALUATION, " +
-         water + "\n";
+         water + "\n   LSFACT(I), KRGREV(I), KRGSTART(I) WHERE THE GAS HAS NOT RISEN FROM A TURN" + curve +
+         "\n";
 }
+const std::string CURVE_MAPPED =
+    ": 1, 0, 0, THE PRIMARY DRAINAGE CURVE, FOR THE CURVE OF THE START REDUCED BY THE INITIAL WATER";
+const std::string CURVE_HELD = ", AS STORED: THE STORE HOLDS 1, 0, 0, THE PRIMARY DRAINAGE CURVE";
 
-// A store of layout 3 written before the Larsen-Skauge path memory moved (tests/decks/ls_gas_wag/
-// layout3: at 125 days, the second gas slug displacing the water of the first water slug, whose path
-// has turned to falling in blocks 1 and 2) restarts with a note naming its layout and the values it
-// maps: the turning gas of its SGTURN into the gas column of SATTURN, the last water of its SWTURN into
-// the water column. The restart equals, to the bit, the restart from the same store put into layout 4
-// by moving those values by hand, and departs from the one that takes the store's empty columns as
-// today's (its falling water turns back at once, from a last water of 0). A store of layout 3 that the
+// A store of layout 3 written before the Larsen-Skauge path memory moved and before the one gas law
+// (tests/decks/ls_gas_wag/layout3: at 125 days, the second gas slug displacing the water of the first
+// water slug, whose path has turned to falling in blocks 1 and 2; the gas of no block has turned yet)
+// restarts with a note naming its layout and the values it maps: the turning gas of its SGTURN into the
+// gas column of SATTURN, the last water of its SWTURN into the water column, and in every block, its gas
+// never risen from a turn, the primary drainage curve (LSFACT 1, KRGREV = KRGSTART = 0) for the curve of
+// the start that the older program reduced by the initial water (LSFACT (S1C/Sw)^HYSTA3 = (0.15/0.25)^1
+// = 0.6; KRGREV 0 in model 2). The restart equals, to the bit, the restart from the same store put into
+// layout 5 by those edits by hand, and departs from the one that takes the store's empty columns as
+// today's (its falling water turns back at once, from a last water of 0) and from the one that keeps the
+// start's curve (its gas kr 0.6 of the primary curve's). A store of layout 3 that the
 // program wrote after the move, its columns filled, is read as it stands and restarts as the same store
-// of layout 4.
+// of today's layout.
 TEST(LsGasWag, StoreOfLayout3RestartsInItsOwnMeaning) {
   namespace fs = std::filesystem;
   const std::vector<std::string> fixture =
       test::read_lines(fs::path(MRX_SOURCE_DIR) / "tests" / "decks" / "ls_gas_wag" / "layout3" / "TEST.RES");
   // The hysteresis section of 30 blocks: each real run 8 lines (four values a line), each integer run 3;
-  // SATTURN by phase, IHYSTDIR, CLAND, then SFREE, SGTURN and SWTURN.
+  // SATTURN by phase, IHYSTDIR, CLAND, then SFREE, SGTURN, SWTURN, SGTRAP, SGTRAP0, CLANDSCAN, LSFACT,
+  // KRGREV and KRGSTART.
   const auto label = std::find(fixture.begin(), fixture.end(), " HYSTERESIS PATH STATE");
   const auto layout = std::find(fixture.begin(), fixture.end(), " STORE LAYOUT");
   ASSERT_NE(label, fixture.end());
   ASSERT_NE(layout, fixture.end());
   ASSERT_EQ(*(layout + 1), "     3");
   const std::size_t h = std::size_t(label - fixture.begin()) + 1, satturn1 = h, satturn3 = h + 16;
-  const std::size_t sgturn = h + 3 * 8 + 3 * 3 + 3 * 8 + 8, swturn = sgturn + 8;
+  const std::size_t gas_direction = h + 3 * 8 + 2 * 3;
+  const std::size_t sgturn = h + 3 * 8 + 3 * 3 + 3 * 8 + 8, swturn = sgturn + 8, sgtrap = swturn + 8;
+  const std::size_t lsfact = sgtrap + 3 * 8, krgrev = lsfact + 8;
   const std::size_t layout_line = std::size_t(layout - fixture.begin()) + 1;
-  const auto zeros = [&](std::size_t from) {
-    for (std::size_t l = from; l < from + 8; ++l)
+  const auto all_of = [&](std::size_t from, std::size_t lines, const std::string& value) {
+    for (std::size_t l = from; l < from + lines; ++l)
       for (const std::string& w : test::words_of(fixture[l]))
-        if (w != "0.00000000000000E+00") return false;
+        if (w != value) return false;
     return true;
   };
-  ASSERT_TRUE(zeros(satturn1) && zeros(satturn3)) << "the columns the older program never wrote";
-  ASSERT_FALSE(zeros(sgturn)) << "gas in the blocks near the injector";
+  const std::string ZERO = "0.00000000000000E+00";
+  ASSERT_TRUE(all_of(satturn1, 8, ZERO) && all_of(satturn3, 8, ZERO))
+      << "the columns the older program never wrote";
+  ASSERT_FALSE(all_of(sgturn, 8, ZERO)) << "gas in the blocks near the injector";
+  ASSERT_TRUE(all_of(gas_direction, 3, "-1") && all_of(sgtrap, 16, ZERO)) << "no gas has turned";
+  ASSERT_TRUE(all_of(lsfact, 8, "0.60000000000000E+00") && all_of(krgrev, 16, ZERO)) << "the start's curve";
 
   std::vector<std::string> moved = fixture, renumbered = fixture;
   for (std::size_t l = 0; l < 8; ++l) {
     moved[satturn3 + l] = fixture[sgturn + l];
     moved[satturn1 + l] = fixture[swturn + l];
   }
-  moved[layout_line] = renumbered[layout_line] = "     4";
+  std::vector<std::string> start_curve = moved;  // the path memory moved, the start's curve kept
+  for (std::size_t l = 0; l < 8; ++l) {
+    for (std::size_t at = moved[lsfact + l].find("0.6"); at != std::string::npos;
+         at = moved[lsfact + l].find("0.6", at))
+      moved[lsfact + l].replace(at, 20, "0.10000000000000E+01");
+  }
+  moved[layout_line] = start_curve[layout_line] = "     5";
+  renumbered[layout_line] = "     4";
 
-  test::TempDir read3, by_hand, as_today;
+  test::TempDir read3, by_hand, as_today, reduced;
   const std::string note = restart_from(read3.path, text_of(fixture));
-  EXPECT_NE(note.find(layout3_note("FROM ITS SGTURN(I)", "FROM ITS SWTURN(I)")), std::string::npos) << note;
-  EXPECT_NE(
-      test::read_file(read3 / "TEST.MES").find(layout3_note("FROM ITS SGTURN(I)", "FROM ITS SWTURN(I)")),
-      std::string::npos);
+  const std::string mapped = layout3_note("FROM ITS SGTURN(I)", "FROM ITS SWTURN(I)", CURVE_MAPPED);
+  EXPECT_NE(note.find(mapped), std::string::npos) << note;
+  EXPECT_NE(test::read_file(read3 / "TEST.MES").find(mapped), std::string::npos);
   const std::string quiet = restart_from(by_hand.path, text_of(moved));
   EXPECT_EQ(quiet.find("***** NOTE *****"), std::string::npos) << quiet;
   restart_from(as_today.path, text_of(renumbered));
+  restart_from(reduced.path, text_of(start_curve));
   for (const char* file : {"TEST.HIS", "TEST.STO", "TEST.RPM"}) {
     SCOPED_TRACE(file);
     EXPECT_TRUE(test::read_file(read3 / file) == test::read_file(by_hand / file));
+    EXPECT_FALSE(test::read_file(read3 / file) == test::read_file(reduced / file));
   }
   EXPECT_FALSE(test::read_file(read3 / "TEST.STO") == test::read_file(as_today / "TEST.STO"));
 
   // A store of today's program at 125 days, and the same store numbered 3.
-  test::TempDir stored, read4, read3_after_move;
+  test::TempDir stored, read_today, read3_after_move;
   prepare_store_run(stored.path, "1", true);
   const auto r = test::run_mrx(stored.path);
   ASSERT_EQ(r.exit_code, 0) << r.console;
   std::vector<std::string> today = test::read_lines(stored / "TEST.STO");
   const auto today_layout = std::find(today.begin(), today.end(), " STORE LAYOUT");
   ASSERT_NE(today_layout, today.end());
-  ASSERT_EQ(*(today_layout + 1), "     4");
-  restart_from(read4.path, text_of(today));
+  ASSERT_EQ(*(today_layout + 1), "     5");
+  restart_from(read_today.path, text_of(today));
   *(today_layout + 1) = "     3";
   const std::string as_stored = restart_from(read3_after_move.path, text_of(today));
   const std::string held = "AS STORED: THE STORE HOLDS IT THERE";
-  EXPECT_NE(as_stored.find(layout3_note(held, held)), std::string::npos) << as_stored;
+  EXPECT_NE(as_stored.find(layout3_note(held, held, CURVE_HELD)), std::string::npos) << as_stored;
   for (const char* file : {"TEST.HIS", "TEST.STO", "TEST.RPM"}) {
     SCOPED_TRACE(file);
-    EXPECT_TRUE(test::read_file(read3_after_move / file) == test::read_file(read4 / file));
+    EXPECT_TRUE(test::read_file(read3_after_move / file) == test::read_file(read_today / file));
   }
 }
 

@@ -591,7 +591,7 @@ TEST(RunRestartCases, StoreWithoutCarriedSectionsRestartsWithANote) {
   const std::string quiet = run_ok(unmarked.path);
   const std::string layout_note =
       " ***** NOTE *****\n THE RESTART FILE TEST.RES IS A STORE OF LAYOUT 2 (WITHOUT A LAYOUT RECORD); THIS "
-      "PROGRAM WRITES LAYOUT 4. IT IS READ IN ITS OWN MEANING:\n"
+      "PROGRAM WRITES LAYOUT 5. IT IS READ IN ITS OWN MEANING:\n"
       "   NOTHING THAT THIS DECK READS FROM IT HAS CHANGED ITS MEANING SINCE LAYOUT 2\n";
   EXPECT_EQ(quiet.find("***** NOTE *****"), quiet.find(layout_note) + 1) << quiet;
   EXPECT_EQ(quiet.find("***** NOTE *****", quiet.find(layout_note) + 2), std::string::npos) << quiet;
@@ -1094,11 +1094,11 @@ TEST(RunRestartCases, DamagedRestartFilesStopBeforeTheFirstStep) {
        other_label("INITIAL PORE VOLUME (BBL)", pvinit, "INITIAL PORE VOLUME (FT3)")},
       {"a layout number of the layouts without a layout record",
        d.with(layout + 1, 2, "    2"),
-       {" LAYOUT IN SECTION \"STORE LAYOUT\" = 2   (ALLOWED: 3 TO 4 (THIS PROGRAM WRITES LAYOUT 4))",
+       {" LAYOUT IN SECTION \"STORE LAYOUT\" = 2   (ALLOWED: 3 TO 5 (THIS PROGRAM WRITES LAYOUT 5))",
         place(layout + 1)}},
       {"a layout number beyond the layout this program writes",
-       d.with(layout + 1, 2, "    5"),
-       {" LAYOUT IN SECTION \"STORE LAYOUT\" = 5   (ALLOWED: 3 TO 4 (THIS PROGRAM WRITES LAYOUT 4))",
+       d.with(layout + 1, 2, "    6"),
+       {" LAYOUT IN SECTION \"STORE LAYOUT\" = 6   (ALLOWED: 3 TO 5 (THIS PROGRAM WRITES LAYOUT 5))",
         place(layout + 1)}},
       {"an end of the state before the layout record",
        d.inserted(layout, " END OF THE STORED STATE"),
@@ -1301,6 +1301,107 @@ TEST(RunRestartCases, DamagedAqueousAndTracerRecordsStopBeforeTheFirstStep) {
           {"CUMULATIVE TRACER PRODUCTION.", 1, 2, minus_one, "TRCUMP(1)", "-1", "0 TO 1E+150"},
           {"TOTAL TRACERS", 1, 2, minus_one, "TRTOT(1,1)", "-1", "0 TO 1E+150"}});
   expect_refused(cases, polymer.deck);
+}
+
+/// The gas paths of the hysteresis section of a store of the example (300 blocks, three phases): the
+/// 0-based line of SFREE(1), and the free gas SFREE(I), the gas direction IHYSTDIR(I,3) and the trapped
+/// gas SGTRAP(I) of each block.
+struct StoredGasPaths {
+  std::size_t sfree = 0;
+  std::vector<double> free;
+  std::vector<int> direction;
+  std::vector<double> trapped;
+};
+
+StoredGasPaths stored_gas_paths(const StoreDamage& d) {
+  // A per-block real run fills 75 lines of four, an integer run 30 lines of ten: SATTURN by phase,
+  // IHYSTDIR by phase, CLAND by phase, then SFREE, SGTURN, SWTURN and SGTRAP.
+  const std::size_t h = d.label_at("HYSTERESIS PATH STATE") + 1;
+  StoredGasPaths g;
+  g.sfree = h + 3 * 75 + 3 * 30 + 3 * 75;
+  for (std::size_t l = h + 3 * 75 + 2 * 30; l < h + 3 * 75 + 3 * 30; ++l)
+    for (const std::string& w : test::words_of(d.file.at(l))) g.direction.push_back(std::stoi(w));
+  for (std::size_t l = g.sfree; l < g.sfree + 75; ++l)
+    for (const std::string& w : test::words_of(d.file.at(l))) g.free.push_back(std::stod(w));
+  for (std::size_t l = g.sfree + 3 * 75; l < g.sfree + 4 * 75; ++l)
+    for (const std::string& w : test::words_of(d.file.at(l))) g.trapped.push_back(std::stod(w));
+  EXPECT_EQ(g.direction.size(), 300u);
+  EXPECT_EQ(g.trapped.size(), 300u);
+  return g;
+}
+
+// A store of QVKR3P with the Larsen-Skauge gas and the Fayers oil (digits 4 2 3) numbered as one of
+// layout 4, before the one Larsen-Skauge gas rule. At the end of the water segment no gas has turned:
+// no gas evaluation has written SFREE, the primary drainage curve, the last gas kr and the scanning
+// constants hold today's meaning, and the restart says so and equals the restart of the store as
+// written. Part-way through the third segment, water into the gas, the gas of blocks near the injector
+// has turned: the Fayers oil would read an SFREE whose meaning today the store does not hold, and the
+// restart stops before its first step naming the file's layout, the first block whose gas has turned
+// and the line of its SFREE.
+TEST(RunRestartCases, OlderQvkr3pStoreWithTheFayersOilIsReadUntilAGasTurns) {
+  const test::Edits qv = {{test::COREY_SECTION, test::qvkr3p_section("4  2  3")}};
+  const auto numbered_4 = [](std::vector<std::string> lines) {
+    const auto layout = std::find(lines.begin(), lines.end(), " STORE LAYOUT");
+    EXPECT_NE(layout, lines.end());
+    EXPECT_EQ(*(layout + 1), "     5");
+    *(layout + 1) = "     4";
+    return lines;
+  };
+
+  test::TempDir water_end, as_written, as_layout4;
+  prepare(water_end.path, "1", qv, StorePoint::WaterEnd, 40.0);
+  run_ok(water_end.path);
+  const StoreDamage early{test::read_lines(water_end / "TEST.STO")};
+  const StoredGasPaths g = stored_gas_paths(early);
+  for (std::size_t i = 0; i < g.direction.size(); ++i) {
+    ASSERT_EQ(g.direction[i], -1) << "block " << i + 1 << " rising";
+    ASSERT_EQ(g.trapped[i], 0.0) << "block " << i + 1 << " never fallen";
+  }
+  for (const fs::path& dir : {as_written.path, as_layout4.path}) prepare(dir, "2", qv, StorePoint::WaterEnd);
+  test::write_file(as_written / "TEST.RES", text_of(early.file));
+  test::write_file(as_layout4 / "TEST.RES", text_of(numbered_4(early.file)));
+  EXPECT_EQ(run_ok(as_written.path).find("***** NOTE *****"), std::string::npos);
+  const std::string console = run_ok(as_layout4.path);
+  const std::string note =
+      " ***** NOTE *****\n"
+      " THE RESTART FILE TEST.RES IS A STORE OF LAYOUT 4; THIS PROGRAM WRITES LAYOUT 5. IT IS READ IN ITS "
+      "OWN MEANING:\n"
+      "   LSFACT(I), KRGREV(I), KRGSTART(I) WHERE THE GAS HAS NOT RISEN FROM A TURN, AS STORED: THE STORE "
+      "HOLDS 1, 0, 0, THE PRIMARY DRAINAGE CURVE\n"
+      "   KRGLAST(I), THE GAS KR OF THE LAST LARSEN-SKAUGE GAS EVALUATION, AS STORED: THE STORE HOLDS IT "
+      "THERE\n"
+      "   CLANDSCAN(I) OF A FALLING GAS THAT TRAPPED NO NEW GAS, AS STORED: THE STORE HOLDS NO 0 THERE\n"
+      "   SFREE(I), THE FREE GAS THAT THE FAYERS OIL READS, AS STORED: NO BLOCK'S GAS HAS TURNED, SO NO "
+      "GAS EVALUATION HAS WRITTEN IT\n";
+  EXPECT_NE(console.find(note), std::string::npos) << console;
+  for (const char* file : {"TEST.STO", "TEST.HIS"}) {
+    SCOPED_TRACE(file);
+    EXPECT_TRUE(test::read_file(as_written / file) == test::read_file(as_layout4 / file));
+  }
+
+  test::TempDir third;
+  prepare(third.path, "1", qv, StorePoint::MidThird, 100.0);
+  run_ok(third.path);
+  const StoreDamage late{test::read_lines(third / "TEST.STO")};
+  const StoredGasPaths t = stored_gas_paths(late);
+  std::size_t b = 0;
+  while (b < t.direction.size() && t.direction[b] != 0 && t.trapped[b] == 0.0) ++b;
+  ASSERT_LT(b, t.direction.size()) << "a gas has turned";
+  const std::string block = std::to_string(b + 1);
+  const std::size_t line = t.sfree + b / 4;
+  expect_refused(
+      {{"a turned gas of a store numbered 4",
+        text_of(numbered_4(late.file)),
+        {" A RESTART FILE TEST.RES OF LAYOUT 4, WHICH THIS PROGRAM (LAYOUT 5) CANNOT READ IN ITS OWN "
+         "MEANING, SECTION \"HYSTERESIS PATH STATE\":",
+         " SFREE(" + block + ") = " + value_text(t.free[b]) +
+             ", THE FREE GAS OF THE LARSEN-SKAUGE GAS THAT THE FAYERS OIL READS, WHERE THE GAS HAS TURNED",
+         " (IHYSTDIR(" + block + ",3) = " + std::to_string(t.direction[b]) + ", SGTRAP(" + block +
+             ") = " + value_text(t.trapped[b]) + "). THIS PROGRAM KEEPS THERE THE FREE GAS ABOVE SGTRAP0 OF",
+         " CANNOT BE FOUND: RUN THE DECK FROM ITS START, OR FROM A STORE OF LAYOUT 5.", place(line)}}},
+      [&qv](const fs::path& dir, const std::string& istart, double cut_at) {
+        prepare(dir, istart, qv, StorePoint::MidThird, cut_at);
+      });
 }
 
 }  // namespace
