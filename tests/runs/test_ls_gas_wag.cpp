@@ -453,9 +453,8 @@ LawCounts check_gas_law(int model, const std::map<int, std::vector<LawRow>>& row
 }
 
 TEST(LsGasWag, EveryRowFollowsTheGasLawFromThePrimaryCurveOnAndKrMovesWithTheGasAtEveryTurn) {
-  // The starts with mobile gas: the 1,200 psia under model 2; model 3 at 1,300 psia (at 1,200
-  // its run meets a zero-mole phase in the volume derivatives, whatever the gas law). Sg0 the initial
-  // gas as printed, kd0 the primary curve there.
+  // The starts with mobile gas at 1,200 psia under models 2 and 3. Sg0 the initial gas as printed, kd0
+  // the primary curve there.
   struct Case {
     const char* name;
     int model;
@@ -464,7 +463,7 @@ TEST(LsGasWag, EveryRowFollowsTheGasLawFromThePrimaryCurveOnAndKrMovesWithTheGas
   };
   const Case CASES[] = {
       {"model 2, mobile gas at the start", 2, "1200.0", 0.307737},
-      {"model 3, mobile gas at the start", 3, "1300.0", 0.268617},
+      {"model 3, mobile gas at the start", 3, "1200.0", 0.307737},
       {"model 2, no gas at the start", 2, nullptr, 0.0},
       {"model 3, no gas at the start", 3, nullptr, 0.0},
   };
