@@ -4,6 +4,7 @@
 // overall composition of its initial state.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -44,6 +45,18 @@ inline Vec oil_with_injection_gas(double gas_share) {
   Vec z(6);
   for (int i = 0; i < 6; ++i) z[i] = (1.0 - gas_share) * EXAMPLE_FEED[i] + gas_share * EXAMPLE_GAS[i];
   return z;
+}
+
+/// The initial-composition row of the example deck for `z`: each mole fraction after two blanks with
+/// `decimals` decimals, the row led by one blank.
+inline std::string composition_row(const Vec& z, int decimals) {
+  std::string row = " ";
+  for (const double zi : z) {
+    char field[32];
+    std::snprintf(field, sizeof field, "  %.*f", decimals, zi);
+    row += field;
+  }
+  return row;
 }
 
 /// The example deck, its initial pressure replaced by `pressure`, written to dir and read by the

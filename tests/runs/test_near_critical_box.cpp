@@ -28,12 +28,7 @@ constexpr double GAS_SHARE = 0.70, P0 = 3900.0;
 /// The example deck cut down to the box: grid type 12 with one block of the first layer, one well
 /// (the injector) at a zero rate, the initial oil enriched, one segment of 100 days.
 void prepare_box(const fs::path& dir) {
-  std::string z = " ";
-  for (const double zi : test::oil_with_injection_gas(GAS_SHARE)) {
-    char field[16];
-    std::snprintf(field, sizeof field, "  %.4f", zi);
-    z += field;
-  }
+  const std::string z = test::composition_row(test::oil_with_injection_gas(GAS_SHARE), 4);
   test::prepare_example_deck(
       dir,
       {{"    31     0\n", "    12     0\n"},

@@ -34,12 +34,7 @@ constexpr double SETTLED = 10.0;  ///< days: the start-up transient is over
 
 /// The example deck cut down to the two blocks, DTMAX `dtmax`; TEST.RPM monitors the producer block.
 void prepare_pair(const fs::path& dir, const std::string& dtmax) {
-  std::string z = " ";
-  for (const double zi : test::oil_with_injection_gas(GAS_SHARE)) {
-    char field[16];
-    std::snprintf(field, sizeof field, "  %.6f", zi);
-    z += field;
-  }
+  const std::string z = test::composition_row(test::oil_with_injection_gas(GAS_SHARE), 6);
   test::prepare_example_deck(
       dir,
       {{"     10   10    3    3    6    0    2    1      0        0\n",
