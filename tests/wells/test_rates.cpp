@@ -546,6 +546,40 @@ TEST_F(Rates, ProducersFollowTheirBlockPressureAsTheirWellTermsLinearisedIt) {
       EXPECT_NEAR(WELLS.WCOMPF(1, 1, k), before[k - 1] + 25.0 * WELLS.dwcompf_dp(1, 1, k),
                   1e-12 * std::abs(before[k - 1]));
   }
+  {
+    SCOPED_TRACE("oil-rate producer: answers as a molar-rate producer of its rate, its oil target stands");
+    prepare();
+    molar_producer(1, -100.0, 0.0);
+    stage(0);
+    const double QTW = WELLS.QTW(1);
+    std::vector<double> molar(3), molar_answer(3);
+    for (int k = 1; k <= 3; ++k)
+      molar[k - 1] = WELLS.WCOMPF(1, 1, k), molar_answer[k - 1] = WELLS.dwcompf_dp(1, 1, k);
+    const double G = rate_producer_answer(1, 1, 1, 1.0);
+    // The oil target that takes the same hydrocarbon rate.
+    prepare();
+    oil_producer(1, -20.0, 0.0);
+    stage(0);
+    const double target = -20.0 * QTW / WELLS.QTW(1);
+    prepare();
+    oil_producer(1, target, 0.0);
+    stage(0);
+    ASSERT_NEAR(WELLS.QTW(1), QTW, 1e-10 * std::abs(QTW));
+    const double oil = WELLS.QWPH(1, 2);
+    std::vector<double> before(3), answer(3);
+    for (int k = 1; k <= 3; ++k) {
+      before[k - 1] = WELLS.WCOMPF(1, 1, k), answer[k - 1] = WELLS.dwcompf_dp(1, 1, k);
+      EXPECT_NEAR(before[k - 1], molar[k - 1], 1e-10 * std::abs(QTW)) << k;
+      EXPECT_NEAR(answer[k - 1], molar_answer[k - 1], 1e-10 * std::abs(molar_answer[k - 1])) << k;
+    }
+    EXPECT_NEAR(rate_producer_answer(1, 1, 1, 1.0), G, 1e-10 * std::abs(G));
+    solve_moves(25.0);
+    stage(1);
+    EXPECT_EQ(WELLS.QWPH(1, 2), oil);
+    EXPECT_NEAR(WELLS.QTW(1), QTW, 1e-12 * std::abs(QTW));
+    for (int k = 1; k <= 3; ++k)
+      EXPECT_NEAR(WELLS.WCOMPF(1, 1, k), before[k - 1] + 25.0 * answer[k - 1], 1e-12 * std::abs(QTW)) << k;
+  }
 }
 
 TEST_F(Rates, PressureWellsTakeOnlyThePhasesThatFlowTheirWay) {
