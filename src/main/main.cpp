@@ -526,7 +526,7 @@ int first_non_finite_pressure() {
 /// program accepts (BLOCK_PRESSURE), 0 for none.
 int first_pressure_out_of_range() {
   for (int I = 1, NB = GRID.NB; I <= NB; ++I)
-    if (!in_range(BLOCKSTATE.PRES(I), BLOCK_PRESSURE)) return I;
+    if (!block_pressure_in_range(BLOCKSTATE.PRES(I))) return I;
   return 0;
 }
 

@@ -83,12 +83,9 @@ void completion_answer(const RateRoutine& r, int w, int l, int n, double q, bool
   const auto& B = BLOCKSTATE;
   const int NP = COMPONENTS.NP, NC = COMPONENTS.NC, NC1 = COMPONENTS.NC1;
   const double aq = aqueous_mobility(n), daq = molar_mobility_answer(n, 1);
-  double H = 0.0, dH = 0.0;
-  for (int p = 2; p <= NP; ++p) {
-    if (!is_set(B.IPHASE(n, p))) continue;
-    H += B.RELPRM(n, p) * B.DENM(n, p) / B.VISCPH(n, p);
-    dH += molar_mobility_answer(n, p);
-  }
+  const double H = mobility_sums<ExactArithmetic>(n).H;
+  double dH = 0.0;
+  for (int p = 2; p <= NP; ++p) dH += molar_mobility_answer(n, p);
   const double g = all ? aq + H : H, dg = all ? daq + dH : dH;
   for (int k = 1; k <= NC1; ++k) W.dwcompf_dp(w, l, k) = 0.0;
   if (g == 0.0 || (daq == 0.0 && dH == 0.0)) return;
@@ -96,12 +93,9 @@ void completion_answer(const RateRoutine& r, int w, int l, int n, double q, bool
   const double dwater = q * (daq * g - aq * dg) / (g * g);  // the aqueous phase's molar rate
   W.dwcompf_dp(w, l, NC1) = aq != 0.0 ? wf * dwater : 0.0;
   for (int k = 1; k <= NC; ++k) {
-    double N = 0.0, dN = 0.0;
-    for (int p = 2; p <= NP; ++p) {
-      if (!is_set(B.IPHASE(n, p))) continue;
-      N += B.RELPRM(n, p) * B.DENM(n, p) * B.XPH(n, p, k) / B.VISCPH(n, p);
-      dN += molar_mobility_answer(n, p) * B.XPH(n, p, k);
-    }
+    const double N = component_mobility<ExactArithmetic>(n, k);
+    double dN = 0.0;
+    for (int p = 2; p <= NP; ++p) dN += molar_mobility_answer(n, p) * B.XPH(n, p, k);
     const double dissolved = aq != 0.0 ? dissolved_fraction(r, n, k) : 0.0;
     W.dwcompf_dp(w, l, k) = q * (dN * g - N * dg) / (g * g) + dissolved * dwater;
   }
@@ -394,15 +388,15 @@ void pressure_producer_rates(const V& c, const RateRoutine& r) {
   for (int l = c.first; l <= c.last; ++l) {
     const int n = c.block(l);
     const double J = variable_width ? c.index(l) * variable_width_factor(w, n) : A::r4(c.index(l));
+    if (W.mobility_answer(w, l) > 0.0) {
+      answered_completion_rates(r, w, l, n, J);
+      continue;
+    }
     // Each phase the pressure equation of the step took (its pressure at the start of the step, PRES -
     // DPRES, at or above the completion pressure), from its positive drawdown at the new pressure.
     for (int p = 1; p <= NP; ++p) {
       const bool taken = produces(W.PWCLEQ(w, l), B.PRES(n) - B.DPRES(n), B.PCAP(n, p));
       drawdown[p] = taken ? A::r4(std::max(0.0, (B.PRES(n) + B.PCAP(n, p) - W.PWCL(w, l)) * J)) : 0.0;
-    }
-    if (W.mobility_answer(w, l) > 0.0) {
-      answered_completion_rates(r, w, l, n, J);
-      continue;
     }
     const bool aqueous = is_set(B.IPHASE(n, 1));
     const double qa = aqueous ? -B.DENM(n, 1) * B.RELPRM(n, 1) * drawdown[1] / B.VISCPH(n, 1) : 0.0;
