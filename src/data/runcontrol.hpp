@@ -10,6 +10,16 @@ namespace mrx {
 /// whose end TM lies within it of the clock ends the run before its first step.
 inline const double SEGMENT_END_TOLERANCE = sp(1e-12);
 
+/// Tolerance of the rule that ends the steps of a segment [days, or pore volumes when IPV = 1].
+inline constexpr double SEGMENT_STEP_TOLERANCE = 1e-10;
+
+/// The segment that ends at TM takes no further step once the clock stands at `clock`:
+/// TM <= clock + 1e-10. A restart passes over the segments whose steps its store had ended by this
+/// rule, so that it goes on with the segment the stored run would have stepped in next.
+inline bool segment_time_reached(double clock, double TM) {
+  return !(TM > clock + SEGMENT_STEP_TOLERANCE);
+}
+
 struct RunControlGroup {
   // Run records (title, print flags).
   FixedString<70> TITLE;  ///< run title printed in the report headings, blank until READHC reads it

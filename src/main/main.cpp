@@ -177,11 +177,8 @@ void read_initial_state() {
 }
 
 /// 20-21. The restart point; print rows at or before it count as printed.
-void mark_restart_point(MainLocalState& L) {
-  auto& RC = RUNCONTROL;
-  L.RESTIME = float(RC.TIME);
-  L.RESPV = float(RC.PVINJ);
-  if (RC.ISTART == 2) skip_print_rows_before_restart(L.RESTIME, L.RESPV);
+void mark_restart_point() {
+  if (RUNCONTROL.ISTART == 2) skip_print_rows_before_restart();
 }
 
 /// 22-23. Report headers.
@@ -295,7 +292,7 @@ void start_up(MainLocalState& L) {
   // 16-19. Initial state, tracers, poroelastic section, restart file.
   read_initial_state();
   // 20-21. The restart point.
-  mark_restart_point(L);
+  mark_restart_point();
   // 22-23. Report headers.
   write_headers();
   // 24-26. Grid terms and well indices.

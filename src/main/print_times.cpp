@@ -57,7 +57,7 @@ void pore_volumes_injected() {
 }
 
 bool print_row_due(int next, int count, const Array<double, 1>& times) {
-  return count > 0 && next <= count && table_clock() >= times(next) - EPS10;
+  return count > 0 && next <= count && print_row_reached(table_clock(), times(next));
 }
 
 void print_time_reports() {

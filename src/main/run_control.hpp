@@ -11,8 +11,6 @@ struct MainLocalState {
   bool CARTFLAG = true;     ///< false for grid types 20 and 30 (as READDIM leaves IGEOM): mesh-grid routines
   bool KIAUTO = false;      ///< the deck asked for automatic flash-method switching (KI = 2)
   float CPUSTART = 0.0f;    ///< process CPU time just before READHC [s], origin of timers 1 and 2
-  float RESTIME = 0.0f;     ///< TIME after the initial-state and restart reading, single precision
-  float RESPV = 0.0f;       ///< PVINJ after the initial-state and restart reading, single precision
   float OUTSTART = 0.0f;    ///< process CPU time at the start of the end-of-run output [s]
   bool RESKIPDONE = false;  ///< the restart skip of whole segments is finished
   bool NEWSEG = true;       ///< the next step is the first step of its segment
@@ -68,9 +66,17 @@ void copy_recurrent_header();
 void check_static_options(int IGEOM_DIM);
 
 // Step size and clock.
-/// On a restart, moves the TABLE, PROFILE and CONTOUR cursors past every row at or before the
-/// restart point (RESTIME in days mode, RESPV in pore-volume mode).
-void skip_print_rows_before_restart(float RESTIME, float RESPV);
+/// Tolerance of the print-time tests [days, or pore volumes when IPV = 1].
+inline constexpr double PRINT_TIME_TOLERANCE = 1e-10;
+/// A print row at time T is reached at the clock value `clock` (TIME, or PVINJ when IPV = 1):
+/// clock >= T - 1e-10. The step that reaches it prints it and is not cut short to it.
+inline bool print_row_reached(double clock, double T) {
+  return clock >= T - PRINT_TIME_TOLERANCE;
+}
+/// On a restart, moves the TABLE, PROFILE and CONTOUR cursors past every row that the restart point
+/// (the stored TIME, or PVINJ when IPV = 1, to all its digits) has reached: the rows that the stored
+/// run printed. A row after it, however close, is cut to and printed as by the run without the restart.
+void skip_print_rows_before_restart();
 /// Automatic flash-method switching at the head of a step (only when KIAUTO).
 void flash_method_switch(bool KIAUTO);
 /// Chooses DT and advances TIME to the end of the step. Returns false, with TIME and DT unchanged,

@@ -29,7 +29,7 @@ double table_clock() {
 double cut_to_row(double T0, double s, int next, int count, const Array<double, 1>& times, bool strict) {
   if (next > count) return s;
   const double T = times(next);
-  if (T - EPS10 <= T0) return s;
+  if (print_row_reached(T0, T)) return s;
   const double end = sp(T0 + s);
   const bool reached = strict ? end > T - EPS10 : end >= T - EPS10;
   return reached ? T - T0 : s;
@@ -47,15 +47,15 @@ double cut_to_print_times(double T0, double s) {
 
 }  // namespace
 
-void skip_print_rows_before_restart(float RESTIME, float RESPV) {
+void skip_print_rows_before_restart() {
   auto& O = OUTPUTCTL;
-  const double x = O.IPV == 0 ? double(RESTIME) : double(RESPV);
+  const double x = table_clock();
   for (int i = 1; i <= O.NPR; ++i)
-    if (x >= O.TPR(i)) O.NXTPR += 1;
+    if (print_row_reached(x, O.TPR(i))) O.NXTPR += 1;
   for (int i = 1; i <= O.NPF; ++i)
-    if (x >= O.TPF(i)) O.NXTPF += 1;
+    if (print_row_reached(x, O.TPF(i))) O.NXTPF += 1;
   for (int i = 1; i <= O.NCT; ++i)
-    if (x >= O.TCT(i)) O.NXTCT += 1;
+    if (print_row_reached(x, O.TCT(i))) O.NXTCT += 1;
 }
 
 void flash_method_switch(bool KIAUTO) {
@@ -183,7 +183,7 @@ int segment_end_test() {
 
 bool step_again(const MainLocalState& L) {
   const auto& RC = RUNCONTROL;
-  if (RC.IESOCF == 0) return RC.TM > table_clock() + EPS10;
+  if (RC.IESOCF == 0) return !segment_time_reached(table_clock(), RC.TM);
   if (RC.IESOCF == 1) return RC.HCLIM > double(L.HCINJEST);
   if (RC.IESOCF == 2) return RC.H2OLIM > double(L.WINJEST);
   return false;

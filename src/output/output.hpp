@@ -25,8 +25,8 @@ void restart_after_start_up();
 /// On a restart, after a segment of the recurrent data is read: when it is the segment of the store,
 /// the wells as the store left them in place of the segment's fresh controls.
 void restart_after_segment_read();
-/// On a restart, whether the segment just read ends at or before the restart point (the store's TIME,
-/// or PVINJ with IPV = 1, in single precision): the restart passes over it.
+/// On a restart, whether the segment just read ends at the restart point (the store's TIME, or PVINJ
+/// with IPV = 1) or before it, by the rule that ends a segment's steps: the restart passes over it.
 bool restart_passes_over_segment();
 /// On a restart, whether the run that wrote the store took the first step of the segment just read:
 /// the restart passes over the segment, or goes on with its steps from the store's step position.

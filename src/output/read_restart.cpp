@@ -60,8 +60,8 @@ constexpr std::size_t CARRIED_COUNT = std::size(CARRIED_HEADINGS);
 /// The carried sections of the last restart file read, and the segment position still to put back.
 struct HeldState {
   std::array<HeldSection, CARRIED_COUNT> sections;
-  bool read = false;   ///< a restart file was read
-  float clock = 0.0f;  ///< the restart point: TIME (PVINJ with IPV = 1) of the store, single precision
+  bool read = false;             ///< a restart file was read
+  double clock = 0.0;            ///< the restart point: TIME (PVINJ with IPV = 1) of the store
   bool segment_pending = false;  ///< the step size and the steps of the store's segment are still to put back
   int ISEG = 0;                  ///< the segment of the store
   int NSEGSTEP = 0;              ///< steps the store's segment had taken
@@ -931,7 +931,7 @@ void READ_RESTART() {
   // The step size and the steps of the store's segment go back once that segment is read again.
   auto& RC = RUNCONTROL;
   held.read = true;
-  held.clock = float(OUTPUTCTL.IPV == 0 ? RC.TIME : RC.PVINJ);
+  held.clock = OUTPUTCTL.IPV == 0 ? RC.TIME : RC.PVINJ;
   if (held_section(STEP_HEADING).present) {
     held.segment_pending = true;
     held.ISEG = RC.ISEG;
@@ -963,7 +963,7 @@ void restart_after_segment_read() {
 }
 
 bool restart_passes_over_segment() {
-  return RUNCONTROL.ISTART == 2 && held.read && double(held.clock) >= RUNCONTROL.TM;
+  return RUNCONTROL.ISTART == 2 && held.read && segment_time_reached(held.clock, RUNCONTROL.TM);
 }
 
 bool restart_segment_begun() {

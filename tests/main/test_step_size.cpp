@@ -337,17 +337,45 @@ TEST_F(StepSize, RestartSkipsEveryPrintRowAtOrBeforeTheRestartPoint) {
   const double tpr[] = {1.0, 2.0, 3.0}, tpf[] = {2.5, 4.0}, tct[] = {0.5, 3.0, 1.0};
   for (int i = 1; i <= 3; ++i) O.TPR(i) = tpr[i - 1], O.TCT(i) = tct[i - 1];
   for (int i = 1; i <= 2; ++i) O.TPF(i) = tpf[i - 1];
-  skip_print_rows_before_restart(2.0f, 0.0f);
+  RUNCONTROL.TIME = 2.0;
+  skip_print_rows_before_restart();
   EXPECT_EQ(O.NXTPR, 3);  // 1 and 2 (at the restart time) are passed
   EXPECT_EQ(O.NXTPF, 1);
   EXPECT_EQ(O.NXTCT, 3);  // rows are counted, not walked: 0.5 and 1.0 both count
   // Pore-volume mode compares the pore volumes injected.
   O.IPV = 1;
   O.NXTPR = O.NXTPF = O.NXTCT = 1;
-  skip_print_rows_before_restart(100.0f, 2.5f);
+  RUNCONTROL.TIME = 100.0;
+  RUNCONTROL.PVINJ = 2.5;
+  skip_print_rows_before_restart();
   EXPECT_EQ(O.NXTPR, 3);
   EXPECT_EQ(O.NXTPF, 2);
   EXPECT_EQ(O.NXTCT, 3);
+}
+
+// A restart point close to a print row is compared to all its digits: a store 1e-6 day before the
+// row at 365 days (364.999999, which single precision rounds to 365) leaves the row to print, and a
+// store at a row that single precision cannot hold (364.99, rounded down to 364.98999) or within the
+// print tolerance of 1e-10 below it counts that row as printed, as the stored run printed it.
+TEST_F(StepSize, RestartPointNearAPrintRowIsComparedToAllItsDigits) {
+  auto& O = OUTPUTCTL;
+  O.NPR = 1;
+  struct Case {
+    const char* name;
+    double restart, row;
+    int next;
+  } const CASES[] = {{"1e-6 day before the row", 364.999999, 365.0, 1},
+                     {"1e-9 day before the row", 365.0 - 1e-9, 365.0, 1},
+                     {"at a row single precision rounds down", 364.99, 364.99, 2},
+                     {"within the print tolerance below the row", 365.0 - 5e-11, 365.0, 2}};
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(c.name);
+    O.NXTPR = 1;
+    O.TPR(1) = c.row;
+    RUNCONTROL.TIME = c.restart;
+    skip_print_rows_before_restart();
+    EXPECT_EQ(O.NXTPR, c.next);
+  }
 }
 
 }  // namespace
