@@ -44,6 +44,8 @@ struct FoamGroup {
   double PCSM_AUX = 0.0;  ///< value read with the population-balance data, set by READHC
   int IFO3LE = 0;         ///< population balance: local-equilibrium switch (1 or 2), set by READHC
   int IFO3TRC = 0;        ///< population balance: trace switch, 0, set by READHC
+  // Whether the mobility-reduction model has written its log headers (1), FOAM_MRF_MODEL.
+  int mrf_headers_written = 0;
 
   // Foam arrays.
   Array<double, 1>

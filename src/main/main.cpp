@@ -260,8 +260,8 @@ void initial_phase_properties(MainLocalState& L) {
   relative_permeabilities(L);
 }
 
-/// 42-44. Banners, element terms of the three-dimensional element grid, foam viscosity after a
-/// restart, and the carried state the start-up has rebuilt.
+/// 42-44. Banners, element terms of the three-dimensional element grid, the foam of the initial state
+/// or the foam viscosity after a restart, and the carried state the start-up has rebuilt.
 void last_start_up_terms() {
   auto& RC = RUNCONTROL;
   auto& G = GRID;
@@ -271,6 +271,8 @@ void last_start_up_terms() {
     UPSTREAM_G30();
     UG30_ELEM_MOBILITY();
   }
+  // The foam of the initial state of a new run; a restart takes its foam from the store.
+  if (RC.ISTART == 1) start_up_foam();
   if (FOAM.IFOAM == 1 && RC.ISTART == 2) FOAM_VISC_RESTART();
   // The state the store carried that the start-up has just rebuilt fresh.
   if (RC.ISTART == 2) restart_after_start_up();
