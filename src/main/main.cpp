@@ -246,7 +246,16 @@ void initial_phase_properties(MainLocalState& L) {
   auto& RC = RUNCONTROL;
   EOS_MIX_SUMS();
   viscosities();
-  if (POLYMER.IFPLYT == 1) POLYMER_PROPS();
+  if (POLYMER.IFPLYT == 1) {
+    // A restart keeps the permeability reduction of its store, the largest the run's steps reached:
+    // the start-up forms one from the tracer concentrations after the last step's tracer update, which
+    // only the next step's polymer evaluation meets.
+    auto& RKPOLY = POLYMER.RKPOLY;
+    std::vector<double> stored;
+    if (RC.ISTART == 2) stored.assign(RKPOLY.data(), RKPOLY.data() + RKPOLY.size());
+    POLYMER_PROPS();
+    if (RC.ISTART == 2) std::copy(stored.begin(), stored.end(), RKPOLY.data());
+  }
   // A restart goes on with the phase-1 viscosity of the step that wrote the store: water mixed with
   // the gas viscosity just formed.
   if (AQUEOUS.ISOLU == 1 && RC.ISTART == 2) AQ_VISC_MIX();

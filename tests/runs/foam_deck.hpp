@@ -21,6 +21,16 @@ inline std::string with_foam_records(std::string deck, const std::string& record
   return deck.replace(from, to + TABLE_RECORDS_TO.size() - from, "CC   IFOAM\nCC\n" + records);
 }
 
+/// The deck without its oil dissolution (IFOSW 0): its surfactant then sets the foam alone, not the
+/// water-oil tension and with it the relative permeabilities and capillary pressures.
+inline std::string without_oil_dissolution(std::string deck) {
+  const std::string from = "CC   IFOSW\nCC\n   1\n", to = "   3.0E-6  14.7  62.4  0.0005\n";
+  const auto a = deck.find(from);
+  const auto b = deck.find(to);
+  if (a == std::string::npos || b == std::string::npos) throw std::runtime_error("oil dissolution not found");
+  return deck.replace(a, b + to.size() - a, "CC   IFOSW\nCC\n   0\n");
+}
+
 /// The mobility-reduction model: foam above 50 ppm and below So = 0.5, RFMAX 10 at the reference gas
 /// velocity 1 ft/day, thinning exponent 0.7, the band 0.715 -+ 0.015 in water saturation, which the
 /// water, drained from 0.75 towards 0.69, crosses.
