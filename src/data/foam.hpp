@@ -44,11 +44,13 @@ struct FoamGroup {
   double PCSM_AUX = 0.0;  ///< value read with the population-balance data, set by READHC
   int IFO3LE = 0;         ///< population balance: local-equilibrium switch (1 or 2), set by READHC
   int IFO3TRC = 0;        ///< population balance: trace switch, 0, set by READHC
+  // Whether the mobility-reduction model has written its log headers (1), FOAM_MRF_MODEL.
+  int mrf_headers_written = 0;
 
   // Foam arrays.
-  Array<double, 1>
-      FOAMV3;  ///< gas-phase velocity magnitude over PORP [ft/day], (NBM), set by the foam-velocity routine
-  Array<double, 1> QUA;  ///< foam quality 100 ug/(uw + ug) [%], (NBM), set by the foam-velocity routine
+  Array<double, 1> FOAMV3;  ///< gas-phase velocity magnitude over PORP [ft/day], (NBM), set by the
+                            ///< foam-velocity routine, READ_RESTART (models 2 and 3)
+  Array<double, 1> QUA;     ///< foam quality 100 ug/(uw + ug) [%], (NBM), set by the foam-velocity routine
   Array<double, 1>
       FOAMV31;  ///< water-plus-gas velocity over PORP [ft/day], (NBM), set by the foam-velocity routine
   Array<double, 1> FOAMRF;  ///< foam resistance factor, 1.0 means no foam [-], (NBM), set by the table and
@@ -77,7 +79,7 @@ struct FoamGroup {
                               ///< FOAM_POPBAL, READ_RESTART
   Array<double, 1> FOAMWK2;   ///< per-block work of the foam velocity routine, (NBM), set by FOAM_VELOCITIES
   // What the foam model of the step held, for the answer of its gas mobility to the saturations
-  // (foam_gas_relperm); not kept in the store.
+  // (foam_gas_relperm), which the next step's well terms read; kept in the store with FOAMV3.
   Array<double, 1>
       gas_visc_base;  ///< gas viscosity of each block before the step's foam raised it [cp], 0 in
                       ///< the blocks whose gas viscosity it left, (NBM), FOAM_TABLE_MODEL, FOAM_POPBAL

@@ -243,7 +243,16 @@ void initial_phase_properties(MainLocalState& L) {
   auto& RC = RUNCONTROL;
   EOS_MIX_SUMS();
   viscosities();
-  if (POLYMER.IFPLYT == 1) POLYMER_PROPS();
+  if (POLYMER.IFPLYT == 1) {
+    // A restart keeps the permeability reduction of its store, the largest the run's steps reached:
+    // the start-up forms one from the tracer concentrations after the last step's tracer update, which
+    // only the next step's polymer evaluation meets.
+    auto& RKPOLY = POLYMER.RKPOLY;
+    std::vector<double> stored;
+    if (RC.ISTART == 2) stored.assign(RKPOLY.data(), RKPOLY.data() + RKPOLY.size());
+    POLYMER_PROPS();
+    if (RC.ISTART == 2) std::copy(stored.begin(), stored.end(), RKPOLY.data());
+  }
   // A restart goes on with the phase-1 viscosity of the step that wrote the store: water mixed with
   // the gas viscosity just formed.
   if (AQUEOUS.ISOLU == 1 && RC.ISTART == 2) AQ_VISC_MIX();
@@ -257,8 +266,8 @@ void initial_phase_properties(MainLocalState& L) {
   relative_permeabilities(L);
 }
 
-/// 42-44. Banners, element terms of the three-dimensional element grid, foam viscosity after a
-/// restart, and the carried state the start-up has rebuilt.
+/// 42-44. Banners, element terms of the three-dimensional element grid, the foam of the initial state
+/// or the foam viscosity after a restart, and the carried state the start-up has rebuilt.
 void last_start_up_terms() {
   auto& RC = RUNCONTROL;
   auto& G = GRID;
@@ -268,6 +277,8 @@ void last_start_up_terms() {
     UPSTREAM_G30();
     UG30_ELEM_MOBILITY();
   }
+  // The foam of the initial state of a new run; a restart takes its foam from the store.
+  if (RC.ISTART == 1) start_up_foam();
   if (FOAM.IFOAM == 1 && RC.ISTART == 2) FOAM_VISC_RESTART();
   // The state the store carried that the start-up has just rebuilt fresh.
   if (RC.ISTART == 2) restart_after_start_up();

@@ -432,16 +432,19 @@ inline constexpr const char* BALANCE_HEADING = "BALANCE TERMS OF THE COMPONENT U
 inline constexpr const char* HENRY_HEADING = "HYDROCARBON FUGACITIES OF THE LAST FLASH";
 inline constexpr const char* HYSTERESIS_HEADING = "HYSTERESIS PATH STATE";
 inline constexpr const char* FOAM_HEADING = "FOAM FACTORS OF THE LAST STEP";
+inline constexpr const char* FOAM_MOBILITY_HEADING = "FOAM GAS MOBILITY TERMS OF THE LAST STEP";
 inline constexpr const char* WELLS_HEADING = "WELL CONTROLS AND RATES IN FORCE";
 inline constexpr const char* HISTORY_HEADING = "HISTORY RECORDS";
 inline constexpr const char* VISCOSITY_HEADING = "AQUEOUS VISCOSITY OF THE LAST STEP";
+inline constexpr const char* ROCK_FLUID_HEADING =
+    "RELATIVE PERMEABILITIES AND CAPILLARY PRESSURES, LAST STEP";
 inline constexpr const char* SURFACE_FLASH_HEADING = "SURFACE PHASES OF EACH WELL STREAM";
 inline constexpr const char* POROSITY_HEADING = "POROSITY AND PORE VOLUMES OF THE LAST STEP";
 /// The carried headings in file order.
 inline constexpr const char* CARRIED_HEADINGS[] = {
-    STEP_HEADING,    CHANGES_HEADING,    POTENTIALS_HEADING,    BALANCE_HEADING,
-    HENRY_HEADING,   HYSTERESIS_HEADING, FOAM_HEADING,          WELLS_HEADING,
-    HISTORY_HEADING, VISCOSITY_HEADING,  SURFACE_FLASH_HEADING, POROSITY_HEADING};
+    STEP_HEADING,       CHANGES_HEADING,    POTENTIALS_HEADING,    BALANCE_HEADING, HENRY_HEADING,
+    HYSTERESIS_HEADING, FOAM_HEADING,       FOAM_MOBILITY_HEADING, WELLS_HEADING,   HISTORY_HEADING,
+    VISCOSITY_HEADING,  ROCK_FLUID_HEADING, SURFACE_FLASH_HEADING, POROSITY_HEADING};
 
 /// The time-step state: the step size the automatic proposal grows from, the step count of the flash
 /// switch, the halving request, the pore volumes of the last step, and where in the recurrent data the
@@ -581,6 +584,25 @@ void walk_carried_foam(Op& op) {
     // The texture to all its digits: the texture record above holds six.
     op.label("FOAM TEXTURE TO ALL ITS DIGITS");
     op.values(REAL_BLOCK, {per_block(F.FOAMTX, "FOAMTX", NB)});
+  });
+}
+
+/// What the last step's foam model held for the answer of the foam's gas mobility to the saturations,
+/// which the well terms of the next step read (foam_gas_relperm) before its own foam model runs: the
+/// table model's resistance factor and the gas viscosity it raised, the gas velocity by which the
+/// mobility-reduction factor thins, and the population-balance model's gas velocity and the gas viscosity
+/// its texture raised. None is formed again before the next step's well terms: the velocities come from
+/// the fluxes of the last step. Velocities and viscosities are not negative, nor are the factors.
+template <class Op>
+void walk_carried_foam_mobility(Op& op) {
+  auto& F = FOAM;
+  const int IFOAM = F.IFOAM, NB = GRID.NB;
+  if (IFOAM < 1 || IFOAM > 3) return;
+  op.carried(CarriedStage::AfterStartUpProperties, FOAM_MOBILITY_HEADING, [&] {
+    if (IFOAM == 1) op.values(REAL_BLOCK, {per_block(F.table_factor, "TABLE FACTOR", NB, &NON_NEGATIVE)});
+    if (IFOAM != 1) op.values(REAL_BLOCK, {per_block(F.FOAMV3, "FOAMV3", NB, &NON_NEGATIVE)});
+    if (IFOAM != 2)
+      op.values(REAL_BLOCK, {per_block(F.gas_visc_base, "BASE GAS VISCOSITY", NB, &NON_NEGATIVE)});
   });
 }
 
@@ -747,6 +769,21 @@ void walk_carried_viscosity(Op& op) {
              [&] { op.values(REAL_BLOCK, {column(BLOCKSTATE.VISCPH, 1, "VISCPH", GRID.NB, &POSITIVE)}); });
 }
 
+/// With the surfactant's water-oil tension (IFOSW 1), the relative permeabilities and capillary pressures
+/// the last step formed, which the next step's flow reads: the step formed its tensions from the
+/// surfactant concentration before its tracer update, the start-up would form them from the one after.
+/// The relative permeabilities are fractions; the capillary pressures may take either sign.
+template <class Op>
+void walk_carried_rock_fluid(Op& op) {
+  if (AQUEOUS.IFOSW != 1) return;
+  auto& B = BLOCKSTATE;
+  const int NB = GRID.NB, NP = COMPONENTS.NP;
+  op.carried(CarriedStage::AfterStartUpProperties, ROCK_FLUID_HEADING, [&] {
+    for (int p = 1; p <= NP; ++p) op.values(REAL_BLOCK, {column(B.RELPRM, p, "RELPRM", NB, &FRACTION)});
+    for (int p = 1; p <= NP; ++p) op.values(REAL_BLOCK, {column(B.PCAP, p, "PCAP", NB)});
+  });
+}
+
 /// The surface oil and gas of each well's stream as the last step's surface flash left them: the next
 /// surface flash of the well starts from their split and compositions (a restart would start it from
 /// the estimates of a stream never flashed, and end it elsewhere within its tolerance). Amounts and mole
@@ -809,13 +846,21 @@ void walk_carried_porosity(Op& op) {
 //      the largest finite value (before, 0), and in SFREE the free gas above the gas trapped before
 //      without S3C, 0 where the last falling evaluation found none (before, S3C plus the free gas of
 //      the last evaluation that found some).
+//   6  the foam's gas mobility terms of the last step, which the next step's well terms read: the table
+//      model's resistance factor and base gas viscosity, the gas velocity of the mobility-reduction and
+//      population-balance models and the latter's base gas viscosity; and with the surfactant's
+//      water-oil tension (IFOSW 1) the last step's relative permeabilities and capillary pressures;
+//      each in a carried section of its own. A store of an older layout holds neither section: its run
+//      starts the foam terms at 0, as before, until its first step's foam model forms them, and the
+//      relative permeabilities and capillary pressures from the tension of the stored surfactant
+//      concentration, and its note names the sections.
 // A restart reads a store of an older layout in its own meaning and maps it to today's
 // (older_layouts.hpp), with a note, or refuses it where its values cannot be put into today's meaning; a
 // layout number it does not know is refused.
 inline constexpr const char* LAYOUT_HEADING = "STORE LAYOUT";
 inline constexpr const char* END_HEADING = "END OF THE STORED STATE";
 /// The layout number this program writes.
-constexpr int STORE_LAYOUT = 5;
+constexpr int STORE_LAYOUT = 6;
 /// The first layout with a layout record; the older ones are known by the sections they hold.
 constexpr int FIRST_MARKED_LAYOUT = 3;
 
@@ -828,9 +873,11 @@ void walk_carried_state(Op& op) {
   walk_carried_henry(op);
   walk_carried_hysteresis(op);
   walk_carried_foam(op);
+  walk_carried_foam_mobility(op);
   walk_carried_wells(op);
   walk_carried_history(op);
   walk_carried_viscosity(op);
+  walk_carried_rock_fluid(op);
   walk_carried_surface_flash(op);
   walk_carried_porosity(op);
 }

@@ -15,8 +15,18 @@ void TABLE_INTERP(const double* xtable, const double* ytable, int n, double x, d
 /// The resistance factor of the foam table at a quality [%], concentration [mass fraction] and total
 /// interstitial velocity [ft/day], interpolated in velocity, concentration and quality in that order.
 void FOAM_TABLE_LOOKUP(double quality, double concentration, double velocity, double& factor);
+/// When a foam model runs: after the phase properties of a step, or once at start-up on the initial
+/// state, before any flow (the velocities of no flow; the table model's generation test takes the gas
+/// present at the start as arriving, its saturation risen from none).
+enum class FoamPass { Step, StartUp };
+
 /// The foam generation and coalescence tests of the table model: IFOAMPRV, IFOAMTRK, IFOAMX.
 void FOAM_EXIST();
+/// FOAM_EXIST in a pass: a step's generation test asks for the gas saturation risen over the step
+/// (DSAT(i,3) > 0), the start-up's for gas present (SAT(i,3) > 0).
+void foam_exist(FoamPass pass);
+/// FOAM_TABLE_MODEL in a pass.
+void foam_table_model(FoamPass pass);
 /// The foam texture of the population-balance model: a root of nf^3 + a nf + b = 0, 0 when both
 /// coefficients vanish; with b < 0 the positive root.
 double foam_cubic_root(double a, double b);

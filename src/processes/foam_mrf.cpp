@@ -69,7 +69,12 @@ void FOAM_MRF_MODEL() {
     PRV(i) = TRK(i);
     TRK(i) = 0;
   }
-  if (TIME <= FIRST_TIME) write_headers();
+  // The headers once, at the model's first evaluation within FIRST_TIME of the start (a new run's is at
+  // start-up).
+  if (TIME <= FIRST_TIME && F.mrf_headers_written == 0) {
+    write_headers();
+    F.mrf_headers_written = 1;
+  }
 
   int any = 0;
   for (int i = 1; i <= NB; ++i) {

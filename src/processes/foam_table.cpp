@@ -66,6 +66,10 @@ void FOAM_TABLE_LOOKUP(double quality, double concentration, double velocity, do
 }
 
 void FOAM_EXIST() {
+  foam_exist(FoamPass::Step);
+}
+
+void foam_exist(FoamPass pass) {
   auto& F = FOAM;
   const auto& B = BLOCKSTATE;
   const auto& SAT = B.SAT;
@@ -73,6 +77,8 @@ void FOAM_EXIST() {
   auto& PRV = F.IFOAMPRV;
   const int NB = GRID.NB, NFOAMT = F.NFOAMT;
   const bool velocity_test = F.VGLIM > 0.0;
+  // The gas arriving in a block: its rise over the step, or at start-up the gas present.
+  const Array<double, 2>& arriving = pass == FoamPass::StartUp ? SAT : B.DSAT;
 
   for (int i = 1; i <= NB; ++i) PRV(i) = TRK(i);
   int any = 0;
@@ -80,7 +86,7 @@ void FOAM_EXIST() {
     const double Cs = TRACERS.TRCONC2(i, 1, NFOAMT);
     const double Sw = SAT(i, 1), So = SAT(i, 2), Sg = SAT(i, 3);
     if (PRV(i) != 1) {
-      if (Cs > F.CSLIM && So < F.SOLIM && Sg > F.SGLIM && Sw > F.SWLIM && B.DSAT(i, 3) > 0.0 &&
+      if (Cs > F.CSLIM && So < F.SOLIM && Sg > F.SGLIM && Sw > F.SWLIM && arriving(i, 3) > 0.0 &&
           (!velocity_test || F.FOAMV3(i) > F.VGLIM))
         TRK(i) = 1;
     } else if (Cs < F.CSLIM || So > F.SOLIM || Sg < F.SGLIM || Sw < F.SWLIM) {
@@ -149,6 +155,10 @@ TableFoamMobility table_foam_mobility(double krg, double mu, double lw, double f
 }
 
 void FOAM_TABLE_MODEL() {
+  foam_table_model(FoamPass::Step);
+}
+
+void foam_table_model(FoamPass pass) {
   auto& F = FOAM;
   const auto& SAT = BLOCKSTATE.SAT;
   const auto& TRK = F.IFOAMTRK;
@@ -156,7 +166,7 @@ void FOAM_TABLE_MODEL() {
   const int NB = GRID.NB, NFOAMT = F.NFOAMT;
 
   FOAM_VELOCITIES();
-  FOAM_EXIST();
+  foam_exist(pass);
 
   for (int i = 1; i <= NB; ++i) F.gas_visc_base(i) = 0.0;
   if (F.IFOAMX == 1) {

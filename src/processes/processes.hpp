@@ -29,6 +29,13 @@ void FOAM_MRF_MODEL();
 void FOAM_POPBAL();
 /// Gas-foam viscosity after a restart.
 void FOAM_VISC_RESTART();
+/// The deck's foam model (IFOAM 1, 2, 3) evaluated once at the start-up of a new run, on the initial
+/// state and its first relative permeabilities and viscosities, so that the first step flows with the
+/// foam that state holds: the velocities are those of no flow (the table read at its lowest quality and
+/// velocity, the mobility-reduction factor unthinned, RFMAX; the population-balance model, which has no
+/// texture without gas flow, leaves every block as it is), and the table model's generation test takes
+/// the gas present as arriving.
+void start_up_foam();
 /// The gas relative permeability of block i as the flow reads it beside the gas viscosity VISCPH(i,3)
 /// the step's foam model left, at the saturations S and the relative permeabilities kr (phases 1..NP,
 /// before foam) of an evaluation of the relative-permeability model, RPEXP as that evaluation left it:

@@ -367,7 +367,7 @@ TEST(OlderLayouts, GasLawValuesOfAnOlderLayoutAreMappedOrTheStoreRefused) {
           "SFREE(2) = 0.300000, THE FREE GAS OF THE LARSEN-SKAUGE GAS THAT THE FAYERS OIL READS, WHERE THE "
           "GAS HAS TURNED");
       EXPECT_EQ(reading.refusal.lines[1].find("(IHYSTDIR(2,3) = 0, SGTRAP(2) = 0.100000)"), 0u);
-      EXPECT_NE(reading.refusal.lines.back().find("OR FROM A STORE OF LAYOUT 5."), std::string::npos);
+      EXPECT_NE(reading.refusal.lines.back().find("OR FROM A STORE OF LAYOUT 6."), std::string::npos);
       continue;
     }
     map_older_layout(reading, CarriedStage::AtRead);

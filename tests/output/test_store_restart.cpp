@@ -641,7 +641,7 @@ TEST_F(Store, StoreWithoutCarriedSectionsRestores) {
   flush_all_units();
   const std::string mes = test::read_file(dir / "fort.17");
   EXPECT_EQ(mes.find(" ***** NOTE *****\n THE RESTART FILE TEST.RES IS A STORE OF LAYOUT 1 (WITHOUT A LAYOUT "
-                     "RECORD); THIS PROGRAM WRITES LAYOUT 5. IT IS READ IN ITS OWN MEANING:\n"
+                     "RECORD); THIS PROGRAM WRITES LAYOUT 6. IT IS READ IN ITS OWN MEANING:\n"
                      "   NOTHING THAT THIS DECK READS FROM IT HAS CHANGED ITS MEANING SINCE LAYOUT 1\n"
                      " ***** NOTE *****\n THE RESTART FILE TEST.RES HOLDS NO SECTION OF THE FOLLOWING STATE, "
                      "WHICH STARTS FRESH:\n   STEP SIZE, STEP COUNT AND SEGMENT POSITION\n"),
@@ -680,7 +680,7 @@ TEST_F(Store, OlderLayoutWithCarriedSections) {
   flush_all_units();
   EXPECT_EQ(test::read_file(dir / "fort.17"),
             " ***** NOTE *****\n THE RESTART FILE TEST.RES IS A STORE OF LAYOUT 2 (WITHOUT A LAYOUT RECORD); "
-            "THIS PROGRAM WRITES LAYOUT 5. IT IS READ IN ITS OWN MEANING:\n"
+            "THIS PROGRAM WRITES LAYOUT 6. IT IS READ IN ITS OWN MEANING:\n"
             "   NOTHING THAT THIS DECK READS FROM IT HAS CHANGED ITS MEANING SINCE LAYOUT 2\n");
 
   const auto history = std::find(older.begin(), older.end(), " HISTORY RECORDS");

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "output/s3_file.hpp"
+#include "runs/foam_deck.hpp"
 #include "runs/foam_log.hpp"
 #include "runs/result_reader.hpp"
 #include "support/deck_start.hpp"
@@ -81,27 +82,12 @@ const Edits COMMON = {
     {"CC   ISTART ISTORE\nCC\n     1     0\n", "CC   ISTART ISTORE\nCC\n     1     1\n"},
 };
 
-/// The table model's records of the deck, from its switch to its last table line.
-const std::string TABLE_RECORDS_FROM = "CC   IFOAM\nCC\n   1\n";
-const std::string TABLE_RECORDS_TO = "   5.0  1.0  1.5  3.0  6.0  12.0  18.0  24.0\n";
-
-/// The deck with its foam records replaced by `records` (from the IFOAM value on).
-std::string with_foam_records(std::string deck, const std::string& records) {
-  const auto from = deck.find(TABLE_RECORDS_FROM);
-  const auto to = deck.find(TABLE_RECORDS_TO);
-  if (from == std::string::npos || to == std::string::npos)
-    throw std::runtime_error("foam records not found");
-  return deck.replace(from, to + TABLE_RECORDS_TO.size() - from, "CC   IFOAM\nCC\n" + records);
-}
-
-// Mobility-reduction factor: foam above 50 ppm and below So = 0.5, RFMAX 10 at the reference gas
-// velocity 1 ft/day, thinning exponent 0.7, the band 0.715 -+ 0.015 in water saturation, which the
-// water, drained from 0.75 towards 0.69, crosses. A first step of 0.001 day writes the headers.
+// Mobility-reduction factor (test::MRF_RECORDS): foam above 50 ppm and below So = 0.5, RFMAX 10 at
+// the reference gas velocity 1 ft/day, thinning exponent 0.7, the band 0.715 -+ 0.015 in water
+// saturation. The model's first evaluation, at start-up, writes the headers; a first step of 0.001
+// day, also within the start's first-step time, writes none again.
 constexpr double CSTAR = 50e-6, SOSTAR = 0.5, RFMAX = 10.0, VELGR = 1.0, SHRTN = 0.7, EPXLO = 0.015,
                  SWSTAR = 0.715;
-const std::string MRF_RECORDS =
-    "   2\nCC\nCC   NFOAMT\nCC\n   4\nCC\nCC   CSTAR SOSTAR RFMAX VELGR SHRTN EPXLO\nCC\n"
-    "   50.0  0.5  10.0  1.0  0.7  0.015\nCC\nCC   SWSTAR\nCC\n   0.715\n";
 
 struct FoamRun {
   test::TempDir dir;
@@ -114,7 +100,7 @@ struct FoamRun {
 void prepare(const fs::path& dir, const Edits& edits, const std::string& records = "") {
   test::copy_deck("foam", dir);
   std::string deck = test::edited(test::read_file(dir / "INPUT.DAT"), COMMON);
-  if (!records.empty()) deck = with_foam_records(deck, records);
+  if (!records.empty()) deck = test::with_foam_records(deck, records);
   test::write_file(dir / "INPUT.DAT", test::edited(deck, edits));
 }
 
@@ -301,9 +287,16 @@ std::map<int, double> check_table_log(const std::vector<TableStep>& steps, const
       EXPECT_LT(So, SOLIM + 5e-5);
       EXPECT_GT(Sg, SGLIM - 5e-5);
       EXPECT_GT(Sw, SWLIM - 5e-5);
-      // The quality is the gas share of the water-plus-gas velocity.
-      EXPECT_GT(V31, 0.01);
-      EXPECT_NEAR(QUA, 100.0 * V3 / V31, 5e-4 + 100.0 * 5e-5 * (1.0 / V31 + V3 / (V31 * V31)));
+      // The quality is the gas share of the water-plus-gas velocity; at start-up, before any flow, the
+      // velocities and the quality are 0.
+      if (s.time == 0.0) {
+        EXPECT_EQ(V3, 0.0);
+        EXPECT_EQ(V31, 0.0);
+        EXPECT_EQ(QUA, 0.0);
+      } else {
+        EXPECT_GT(V31, 0.01);
+        EXPECT_NEAR(QUA, 100.0 * V3 / V31, 5e-4 + 100.0 * 5e-5 * (1.0 / V31 + V3 / (V31 * V31)));
+      }
       // The factor from the table, at least 1. The inputs are printed to 5e-8, 5e-5 and 5e-4: the
       // table's steepest slopes (0.2 per ppm, 5.6 per ft/day, 0.6 per percent) move it by < 1e-3.
       EXPECT_NEAR(v[0], std::max(1.0, table_factor(QUA, Cs, V31)), 0.005 + 1e-3);
@@ -360,9 +353,10 @@ std::map<int, double> check_table_log(const std::vector<TableStep>& steps, const
   return factor;
 }
 
-// The table model as the deck holds it: foam forms where gas comes out of the oil, its factor comes
-// from the table and is applied every step; the end table holds the factors of the last step; RFACT,
-// the factor of the other two models, keeps its start value 1.
+// The table model as the deck holds it: foam forms at start-up, before the first step, in every block
+// (each holds gas in the surfactant water), its factor from the table at no flow, and the first step
+// flows with it; the factor comes from the table and is applied every step; the end table holds the
+// factors of the last step; RFACT, the factor of the other two models, keeps its start value 1.
 TEST(RunFoam, TableModelLogsItsFactorsAndEndsWithThemInTheFactorTable) {
   FoamRun r;
   prepare(r.dir.path, {});
@@ -372,6 +366,9 @@ TEST(RunFoam, TableModelLogsItsFactorsAndEndsWithThemInTheFactorTable) {
 
   const std::vector<TableStep> steps = table_steps(r.sol);
   ASSERT_GE(steps.size(), 5u) << "foam in several steps";
+  EXPECT_EQ(steps[0].time, 0.0);
+  EXPECT_EQ(steps[0].born.size(), std::size_t(NB));
+  EXPECT_EQ(steps[0].applied.size(), std::size_t(NB));
   std::size_t born = 0;
   for (std::size_t k = 0; k < steps.size(); ++k) {
     born += steps[k].born.size();
@@ -446,7 +443,7 @@ std::vector<MrfStep> mrf_steps(const std::vector<std::string>& sol) {
   return steps;
 }
 
-// The mobility-reduction-factor model: its headers at the first step of 0.001 day; per step a row for
+// The mobility-reduction-factor model: its headers once, at its start-up evaluation; per step a row for
 // every foam block, the thinned factor RFMAX (Ug / VELGR)^(SHRTN - 1), the factor used (faded to 1
 // across the water-saturation band, the thinned factor above it), the labels from the band and from
 // the block's foam in the step before; RFACT at both table times and the end table hold the factors
@@ -456,7 +453,7 @@ TEST(RunFoam, MobilityReductionModelLogsTheThinnedAndUsedFactorsAndReportsThem) 
   prepare(r.dir.path,
           {{"   30.0    0.1    1    0.0    0.0\n", "   30.0    0.001    1    0.0    0.0\n"},
            {"    1.0   0.01   0.05   0.10   0.01   0.50\n", "    1.0   0.001   0.05   0.10   0.01   0.50\n"}},
-          MRF_RECORDS);
+          test::MRF_RECORDS);
   run(r);
   ASSERT_TRUE(ended(r)) << r.result.console;
   expect_closed_balance(r.dir.path);
@@ -477,7 +474,7 @@ TEST(RunFoam, MobilityReductionModelLogsTheThinnedAndUsedFactorsAndReportsThem) 
           blanks(2) + "   S1     S2     S3  " + blanks(2) + "    Ug    " + blanks(2) + "THINNED Rf" +
           blanks(2) + "   USED Rf",
       blanks(2) + std::string(99, '-')};
-  // Written once, at the first step, before its rows.
+  // Written once, at the start-up evaluation (time 0), before its rows.
   EXPECT_EQ(std::count(r.sol.begin(), r.sol.end(), want_headers[1]), 1);
   const auto head = std::find(r.sol.begin(), r.sol.end(), want_headers[1]);
   ASSERT_NE(head, r.sol.end());
@@ -485,7 +482,7 @@ TEST(RunFoam, MobilityReductionModelLogsTheThinnedAndUsedFactorsAndReportsThem) 
   ASSERT_GE(r.sol.end() - head, 6);
   EXPECT_EQ(std::vector<std::string>(head - 1, head + 5), want_headers);
   ASSERT_FALSE(steps.empty());
-  EXPECT_LE(steps[0].time, 0.001);
+  EXPECT_EQ(steps[0].time, 0.0);
 
   ASSERT_GE(steps.size(), 5u);
   const double lower = SWSTAR - EPXLO, upper = SWSTAR + EPXLO;
@@ -568,15 +565,7 @@ TEST(RunFoam, MobilityReductionModelLogsTheThinnedAndUsedFactorsAndReportsThem) 
 // Local-equilibrium texture of at most ANFS = 1e8 bubbles/ft3 where the surfactant reaches 500 ppm
 // and the oil stays below 0.9; the J-function capillary pressure (ICPRES 1) drives the coalescence.
 constexpr double ANFS = 1e8;
-const std::string POPBAL_RECORDS =
-    "   3\nCC\nCC   NFOAMT\nCC\n   4\nCC\nCC   AKFP0 AKFM0 AKFM20 ANFS PCSM CF3SR ALPHF XTRPF SOLIM\nCC\n"
-    "   1.0E6  1.0  0.5  1.0E8  20.0  500.0  2.0E-10  0.0  0.9\nCC\nCC   IFO3LE BETAF\nCC\n   1  0.0\n";
-const Edits CAPILLARY_PRESSURE = {
-    {"CC   IPERM ICPRES ICAP IRPERM IRTYPE IHYST\nCC\n     1     0     0     0     0     0\n",
-     "CC   IPERM ICPRES ICAP IRPERM IRTYPE IHYST\nCC\n     1     1     0     0     0     0\nCC\nCC   EPC "
-     "CPC\nCC\n"
-     "   2.0  0.3\nCC\nCC   RIFTWO RIFTWG\nCC\n   30.0  50.0\n"},
-};
+const Edits CAPILLARY_PRESSURE = {test::CAPILLARY_PRESSURE};
 
 // The population-balance model: the gas viscosity of every treated block rises with its texture, so
 // RFACT, the ratio of the raised to the plain viscosity, is above 1 where a texture is stored and 1 in
@@ -587,7 +576,7 @@ TEST(RunFoam, PopulationBalanceModelRaisesTheGasViscosityWithTheTexture) {
   prepare(r.dir.path,
           joined(CAPILLARY_PRESSURE,
                  {{"   30.0    0.1    1    0.0    0.0\n", "   20.5    0.1    1    0.0    0.0\n"}}),
-          POPBAL_RECORDS);
+          test::popbal_records(1, "0.0"));
   run(r);
   ASSERT_TRUE(ended(r)) << r.result.console;
   expect_closed_balance(r.dir.path);

@@ -133,7 +133,7 @@ std::string text_of(const std::vector<std::string>& lines) {
 /// (`gas`, `water`) and the curve of the blocks whose gas has not risen from a turn (`curve`).
 std::string layout3_note(const std::string& gas, const std::string& water, const std::string& curve) {
   return " ***** NOTE *****\n"
-         " THE RESTART FILE TEST.RES IS A STORE OF LAYOUT 3; THIS PROGRAM WRITES LAYOUT 5. IT IS READ IN ITS "
+         " THE RESTART FILE TEST.RES IS A STORE OF LAYOUT 3; THIS PROGRAM WRITES LAYOUT 6. IT IS READ IN ITS "
          "OWN MEANING:\n"
          "   SATTURN(I,3), THE TURNING GAS SATURATION OF THE LARSEN-SKAUGE GAS, " +
          gas + "\n   SATTURN(I,1), THE WATER SATURATION OF THE LAST LARSEN-SKAUGE WATER EVALUATION, " +
@@ -152,7 +152,7 @@ const std::string CURVE_HELD = ", AS STORED: THE STORE HOLDS 1, 0, 0, THE PRIMAR
 // never risen from a turn, the primary drainage curve (LSFACT 1, KRGREV = KRGSTART = 0) for the curve of
 // the start that the older program reduced by the initial water (LSFACT (S1C/Sw)^HYSTA3 = (0.15/0.25)^1
 // = 0.6; KRGREV 0 in model 2). The restart equals, to the bit, the restart from the same store put into
-// layout 5 by those edits by hand, and departs from the one that takes the store's empty columns as
+// today's layout by those edits by hand, and departs from the one that takes the store's empty columns as
 // today's (its falling water turns back at once, from a last water of 0) and from the one that keeps the
 // start's curve (its gas kr 0.6 of the primary curve's). A store of layout 3 that the
 // program wrote after the move, its columns filled, is read as it stands and restarts as the same store
@@ -198,7 +198,7 @@ TEST(LsGasWag, StoreOfLayout3RestartsInItsOwnMeaning) {
          at = moved[lsfact + l].find("0.6", at))
       moved[lsfact + l].replace(at, 20, "0.10000000000000E+01");
   }
-  moved[layout_line] = start_curve[layout_line] = "     5";
+  moved[layout_line] = start_curve[layout_line] = "     6";
   renumbered[layout_line] = "     4";
 
   test::TempDir read3, by_hand, as_today, reduced;
@@ -225,7 +225,7 @@ TEST(LsGasWag, StoreOfLayout3RestartsInItsOwnMeaning) {
   std::vector<std::string> today = test::read_lines(stored / "TEST.STO");
   const auto today_layout = std::find(today.begin(), today.end(), " STORE LAYOUT");
   ASSERT_NE(today_layout, today.end());
-  ASSERT_EQ(*(today_layout + 1), "     5");
+  ASSERT_EQ(*(today_layout + 1), "     6");
   restart_from(read_today.path, text_of(today));
   *(today_layout + 1) = "     3";
   const std::string as_stored = restart_from(read3_after_move.path, text_of(today));

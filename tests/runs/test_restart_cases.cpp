@@ -20,6 +20,7 @@
 #include "data/deck_check.hpp"
 #include "geomech/poroe_fixture.hpp"
 #include "runs/corner_point_deck.hpp"
+#include "runs/foam_deck.hpp"
 #include "runs/grid30_deck.hpp"
 #include "runs/hysteresis_runs.hpp"
 #include "runs/result_reader.hpp"
@@ -217,9 +218,10 @@ std::string without_section(const fs::path& sto, const std::string& heading) {
             "POTENTIAL DIFFERENCES OF THE LAST STEP",
             "BALANCE TERMS OF THE COMPONENT UPDATE AND ADJUSTED OIL",
             "HYDROCARBON FUGACITIES OF THE LAST FLASH", "HYSTERESIS PATH STATE",
-            "FOAM FACTORS OF THE LAST STEP", "WELL CONTROLS AND RATES IN FORCE", "HISTORY RECORDS",
-            "AQUEOUS VISCOSITY OF THE LAST STEP", "SURFACE PHASES OF EACH WELL STREAM",
-            "POROSITY AND PORE VOLUMES OF THE LAST STEP"})
+            "FOAM FACTORS OF THE LAST STEP", "FOAM GAS MOBILITY TERMS OF THE LAST STEP",
+            "WELL CONTROLS AND RATES IN FORCE", "HISTORY RECORDS", "AQUEOUS VISCOSITY OF THE LAST STEP",
+            "RELATIVE PERMEABILITIES AND CAPILLARY PRESSURES, LAST STEP",
+            "SURFACE PHASES OF EACH WELL STREAM", "POROSITY AND PORE VOLUMES OF THE LAST STEP"})
         if (line == " " + std::string(h)) return true;
       return false;
     }();
@@ -264,24 +266,22 @@ RestartCase example_case(const char* name, const test::Edits& edits, StorePoint 
 
 /// The foam deck (tests/decks/foam: 2 x 2 x 1 blocks, gas coming out of the oil into surfactant
 /// water) to 0.8 day in steps of at most 0.08 day, its splits converged to 1e-12, the polymer off, with
-/// the model's records and edits. Its store is taken eight steps before the end: a block
-/// where the gas appears within a step (block 4 near 0.38 day) takes a difference in the 15th digit of
-/// its state to the 9th of its phase split in that step, continuous run or not, and the restart is to
-/// be compared where such a difference shows what the restart lost.
-RestartCase foam_case(const char* name, const std::string& records, const test::Edits& edits) {
+/// the model's records and edits, with or without its oil dissolution. Its store is taken eight steps
+/// before the end: a block where the gas appears within a step (block 4 near 0.38 day) takes a
+/// difference in the 15th digit of its state to the 9th of its phase split in that step, continuous run
+/// or not, and the restart is to be compared where such a difference shows what the restart lost. With
+/// the oil dissolution on, the surfactant's water-oil tension sets the relative permeabilities, which
+/// the store then carries whole (the gas column with the mobility-reduction factor in it among them):
+/// the mobility-reduction model is taken without it, where its foam section alone carries that column.
+RestartCase foam_case(const char* name, const std::string& records, const test::Edits& edits,
+                      const char* carried = "FOAM FACTORS OF THE LAST STEP", bool oil_dissolution = true) {
   return {
       name,
-      [records, edits](const fs::path& dir, const std::string& istart, double cut_at) {
+      [records, edits, oil_dissolution](const fs::path& dir, const std::string& istart, double cut_at) {
         test::copy_deck("foam", dir);
         std::string deck = test::read_file(dir / "INPUT.DAT");
-        if (!records.empty()) {
-          const std::string from = "CC   IFOAM\nCC\n   1\n",
-                            to = "   5.0  1.0  1.5  3.0  6.0  12.0  18.0  24.0\n";
-          const auto a = deck.find(from), b = deck.find(to);
-          ASSERT_NE(a, std::string::npos);
-          ASSERT_NE(b, std::string::npos);
-          deck.replace(a, b + to.size() - a, "CC   IFOAM\nCC\n" + records);
-        }
+        if (!records.empty()) deck = test::with_foam_records(deck, records);
+        if (!oil_dissolution) deck = test::without_oil_dissolution(deck);
         test::Edits all = {
             {"CC   IFPLYT\nCC\n   1\nCC\nCC   NPOLYT\nCC\n   3\nCC\nCC   AP1 AP2 AP3 SSLOPE\nCC\n"
              "   0.008  5.0E-6  2.0E-9  0.1\nCC\nCC   GAMMAC GAMHF POWN\nCC\n   20.0  10.0  1.8\nCC\n"
@@ -299,7 +299,7 @@ RestartCase foam_case(const char* name, const std::string& records, const test::
       0.0,
       0.8,
       true,
-      "FOAM FACTORS OF THE LAST STEP",
+      carried,
       8};
 }
 
@@ -325,15 +325,6 @@ RestartCase polymer_case(const char* name, bool shear_thinning) {
       true,
       "AQUEOUS VISCOSITY OF THE LAST STEP"};
 }
-
-/// The mobility-reduction model (foam above 50 ppm and below So = 0.5, RFMAX 10 at 1 ft/day, the water
-/// band 0.715 -+ 0.015) and the population-balance model with the local-equilibrium texture.
-const std::string MRF_RECORDS =
-    "   2\nCC\nCC   NFOAMT\nCC\n   4\nCC\nCC   CSTAR SOSTAR RFMAX VELGR SHRTN EPXLO\nCC\n"
-    "   50.0  0.5  10.0  1.0  0.7  0.015\nCC\nCC   SWSTAR\nCC\n   0.715\n";
-const std::string POPBAL_RECORDS =
-    "   3\nCC\nCC   NFOAMT\nCC\n   4\nCC\nCC   AKFP0 AKFM0 AKFM20 ANFS PCSM CF3SR ALPHF XTRPF SOLIM\nCC\n"
-    "   1.0E6  1.0  0.5  1.0E8  20.0  500.0  2.0E-10  0.0  0.9\nCC\nCC   IFO3LE BETAF\nCC\n   1  0.0\n";
 
 /// The splits of a case converged to 1e-14 in place of 1e-12: at 1e-12 a split of these decks ends,
 /// from the 15th digit of the restored state, one iteration earlier or later in the restarted run than
@@ -414,8 +405,13 @@ std::vector<RestartCase> restart_cases() {
       example_case("variable-width cross-section (INUG 1)", {}, StorePoint::MidGas,
                    "WELL CONTROLS AND RATES IN FORCE", variable_width_base()),
       foam_case("foam table model, with tracers", "", {}),
-      foam_case("foam mobility-reduction model, splits converged to 1e-14", MRF_RECORDS, {TOLERANCES_14}),
-      foam_case("foam population-balance model", POPBAL_RECORDS, {}),
+      foam_case("foam mobility-reduction model, no oil dissolution, splits converged to 1e-14",
+                test::MRF_RECORDS, {TOLERANCES_14}, "FOAM FACTORS OF THE LAST STEP", false),
+      foam_case("foam population-balance model", test::popbal_records(1, "0.0"), {}),
+      foam_case("foam population-balance model, its gas velocity and base viscosity",
+                test::popbal_records(1, "0.0"), {}, "FOAM GAS MOBILITY TERMS OF THE LAST STEP"),
+      foam_case("foam population-balance model, capillary pressure", test::popbal_records(1, "0.0"),
+                {test::CAPILLARY_PRESSURE}, "RELATIVE PERMEABILITIES AND CAPILLARY PRESSURES, LAST STEP"),
       example_case("hysteresis model 2, splits converged to 1e-14", joined(hysteresis_on(2), {TOLERANCES_14}),
                    StorePoint::MidThird, "HYSTERESIS PATH STATE"),
       example_case("producer shut by its gas-oil ratio limit before the store", shut_by_gor,
@@ -470,7 +466,7 @@ std::vector<RestartCase> restart_cases() {
 /// into the split. A store of every digit restarts to 1e-12.
 double allowed_departure(const RestartCase& c) {
   if (c.all_digits) return 1e-12;
-  return std::string(c.name) == "foam population-balance model" ? 3e-8 : 1e-8;
+  return std::string(c.name).rfind("foam population-balance model", 0) == 0 ? 3e-8 : 1e-8;
 }
 
 /// The last stored state of a run's store file into LAST.STO beside it: a store file of a variable-width
@@ -591,7 +587,7 @@ TEST(RunRestartCases, StoreWithoutCarriedSectionsRestartsWithANote) {
   const std::string quiet = run_ok(unmarked.path);
   const std::string layout_note =
       " ***** NOTE *****\n THE RESTART FILE TEST.RES IS A STORE OF LAYOUT 2 (WITHOUT A LAYOUT RECORD); THIS "
-      "PROGRAM WRITES LAYOUT 5. IT IS READ IN ITS OWN MEANING:\n"
+      "PROGRAM WRITES LAYOUT 6. IT IS READ IN ITS OWN MEANING:\n"
       "   NOTHING THAT THIS DECK READS FROM IT HAS CHANGED ITS MEANING SINCE LAYOUT 2\n";
   EXPECT_EQ(quiet.find("***** NOTE *****"), quiet.find(layout_note) + 1) << quiet;
   EXPECT_EQ(quiet.find("***** NOTE *****", quiet.find(layout_note) + 2), std::string::npos) << quiet;
@@ -1094,11 +1090,11 @@ TEST(RunRestartCases, DamagedRestartFilesStopBeforeTheFirstStep) {
        other_label("INITIAL PORE VOLUME (BBL)", pvinit, "INITIAL PORE VOLUME (FT3)")},
       {"a layout number of the layouts without a layout record",
        d.with(layout + 1, 2, "    2"),
-       {" LAYOUT IN SECTION \"STORE LAYOUT\" = 2   (ALLOWED: 3 TO 5 (THIS PROGRAM WRITES LAYOUT 5))",
+       {" LAYOUT IN SECTION \"STORE LAYOUT\" = 2   (ALLOWED: 3 TO 6 (THIS PROGRAM WRITES LAYOUT 6))",
         place(layout + 1)}},
       {"a layout number beyond the layout this program writes",
-       d.with(layout + 1, 2, "    6"),
-       {" LAYOUT IN SECTION \"STORE LAYOUT\" = 6   (ALLOWED: 3 TO 5 (THIS PROGRAM WRITES LAYOUT 5))",
+       d.with(layout + 1, 2, "    7"),
+       {" LAYOUT IN SECTION \"STORE LAYOUT\" = 7   (ALLOWED: 3 TO 6 (THIS PROGRAM WRITES LAYOUT 6))",
         place(layout + 1)}},
       {"an end of the state before the layout record",
        d.inserted(layout, " END OF THE STORED STATE"),
@@ -1343,7 +1339,7 @@ TEST(RunRestartCases, OlderQvkr3pStoreWithTheFayersOilIsReadUntilAGasTurns) {
   const auto numbered_4 = [](std::vector<std::string> lines) {
     const auto layout = std::find(lines.begin(), lines.end(), " STORE LAYOUT");
     EXPECT_NE(layout, lines.end());
-    EXPECT_EQ(*(layout + 1), "     5");
+    EXPECT_EQ(*(layout + 1), "     6");
     *(layout + 1) = "     4";
     return lines;
   };
@@ -1364,7 +1360,7 @@ TEST(RunRestartCases, OlderQvkr3pStoreWithTheFayersOilIsReadUntilAGasTurns) {
   const std::string console = run_ok(as_layout4.path);
   const std::string note =
       " ***** NOTE *****\n"
-      " THE RESTART FILE TEST.RES IS A STORE OF LAYOUT 4; THIS PROGRAM WRITES LAYOUT 5. IT IS READ IN ITS "
+      " THE RESTART FILE TEST.RES IS A STORE OF LAYOUT 4; THIS PROGRAM WRITES LAYOUT 6. IT IS READ IN ITS "
       "OWN MEANING:\n"
       "   LSFACT(I), KRGREV(I), KRGSTART(I) WHERE THE GAS HAS NOT RISEN FROM A TURN, AS STORED: THE STORE "
       "HOLDS 1, 0, 0, THE PRIMARY DRAINAGE CURVE\n"
@@ -1392,13 +1388,13 @@ TEST(RunRestartCases, OlderQvkr3pStoreWithTheFayersOilIsReadUntilAGasTurns) {
   expect_refused(
       {{"a turned gas of a store numbered 4",
         text_of(numbered_4(late.file)),
-        {" A RESTART FILE TEST.RES OF LAYOUT 4, WHICH THIS PROGRAM (LAYOUT 5) CANNOT READ IN ITS OWN "
+        {" A RESTART FILE TEST.RES OF LAYOUT 4, WHICH THIS PROGRAM (LAYOUT 6) CANNOT READ IN ITS OWN "
          "MEANING, SECTION \"HYSTERESIS PATH STATE\":",
          " SFREE(" + block + ") = " + value_text(t.free[b]) +
              ", THE FREE GAS OF THE LARSEN-SKAUGE GAS THAT THE FAYERS OIL READS, WHERE THE GAS HAS TURNED",
          " (IHYSTDIR(" + block + ",3) = " + std::to_string(t.direction[b]) + ", SGTRAP(" + block +
              ") = " + value_text(t.trapped[b]) + "). THIS PROGRAM KEEPS THERE THE FREE GAS ABOVE SGTRAP0 OF",
-         " CANNOT BE FOUND: RUN THE DECK FROM ITS START, OR FROM A STORE OF LAYOUT 5.", place(line)}}},
+         " CANNOT BE FOUND: RUN THE DECK FROM ITS START, OR FROM A STORE OF LAYOUT 6.", place(line)}}},
       [&qv](const fs::path& dir, const std::string& istart, double cut_at) {
         prepare(dir, istart, qv, StorePoint::MidThird, cut_at);
       });

@@ -7,12 +7,14 @@
 // before it kept.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "runs/foam_log.hpp"
 #include "runs/result_reader.hpp"
 #include "support/deck_start.hpp"
 #include "support/example_deck.hpp"
@@ -195,10 +197,28 @@ TEST(RunResultFields, FoamDeckRunsToItsEndWithItsPolymerAndItsFoam) {
   EXPECT_GT(mu[0], 0.7 * 1.2);
   EXPECT_LE(mu[0], mu0);
   for (int b = 1; b < 4; ++b) EXPECT_LT(mu[b], mu[0]) << "block " << b + 1;
+  // The foam factors of the contour report: those the log of the table model gives the step that ends
+  // at the contour time (to 0.005), 1 in the blocks it lists no factor for.
   const std::vector<double> foam = row_after(con, 0, " FOAM RESISTANCE FACTOR");
   ASSERT_EQ(foam.size(), 4u);
-  for (double f : foam) EXPECT_GE(f, 1.0);
-  EXPECT_GT(foam[3], 2.0);  // the producer's block
+  std::vector<double> logged(4, 1.0);
+  const std::vector<std::string> sol = test::read_lines(dir / "TEST.SOL");
+  auto at = std::find(sol.begin(), sol.end(), "  FOAM EXISTS AT TIME =  20.50000");
+  ASSERT_NE(at, sol.end());
+  int listed = 0;
+  for (++at; at != sol.end() && at->rfind("  FOAM EXISTS AT TIME", 0) != 0; ++at) {
+    const auto f = test::read_layout(*at,
+                                     "  BLOCK #{I3}  EFF. RESISTANCE FACTOR = {F9.2} TOTAL REL. MOBILITY = "
+                                     "{F7.4} RMOB1 = {F7.4} RMOB3 = {F7.4}");
+    if (!f) continue;
+    logged.at(std::size_t(f->num[0]) - 1) = f->num[1];
+    ++listed;
+  }
+  EXPECT_GT(listed, 0);
+  for (int b = 0; b < 4; ++b) {
+    EXPECT_GE(foam[std::size_t(b)], 1.0) << "block " << b + 1;
+    EXPECT_NEAR(foam[std::size_t(b)], logged[std::size_t(b)], 0.005) << "block " << b + 1;
+  }
 }
 
 }  // namespace
