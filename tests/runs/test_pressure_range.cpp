@@ -150,6 +150,31 @@ TEST(PressureRange, PressureInjectorFarAboveTheReservoirStaysWithinItsBottomHole
   }
 }
 
+// The example's injector at the top of the range of a bottom-hole pressure, 50000 psia, at ten times
+// its rates in both segments: it switches to its pressure and holds its first completion there, and
+// the completions below it lie above 50000 psia (at the step of the switch by what their rates need,
+// later by the head of the injected fluid). The run's store keeps those pressures in its history
+// records, and its restart reads them: every completion pressure the run forms restarts.
+TEST(PressureRange, InjectorAtTheTopOfTheRangeRestartsWithItsCompletionsBelowIt) {
+  test::TempDir dir;
+  prepare_example(dir.path, "example",
+                  {{"  1440.0    1.0    0    1    5000.0\n", "  14400.0    1.0    0    1    50000.0\n"},
+                   {"  253.0    0.0    3    1    5000.0\n", "  2530.0    0.0    3    1    50000.0\n"},
+                   {NEW_RUN_WITHOUT_STORE, "ISTORE: 0 = NO STORE FILE\nCC\n     1     1\n"}});
+  run_and_restart(dir.path);
+  if (HasFatalFailure()) return;
+  // The injector's rows: time, pore volumes, then its three completions from the top.
+  double top = 0.0, below = 0.0;
+  for (const auto& row :
+       test::read_history_table(dir / "TEST.HIS", " FLOWING PRESSURE FOR WELL NUMBER:    1"))
+    if (row.size() == 5) {
+      top = std::max(top, row[2]);
+      below = std::max({below, row[3], row[4]});
+    }
+  EXPECT_LE(top, 50000.0);
+  EXPECT_GT(below, 50000.0);
+}
+
 // A molar-rate injector of 1e8 lb-moles/d, which no block can take, lifts its block beyond the range
 // of a reservoir at every size of the first step: the step is halved and redone down to DTMIN, then
 // the run stops naming the step, its time, the block, its pressure, the range and the well.
