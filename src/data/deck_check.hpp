@@ -36,6 +36,8 @@ inline constexpr ValueRange FRACTION{0.0, 1.0, false, false, "0 TO 1"};
 inline constexpr ValueRange NON_NEGATIVE{0.0, NO_BOUND, false, false, "0 OR ABOVE"};
 /// Above zero: radii, densities, viscosities, molecular weights, critical properties, moduli, steps.
 inline constexpr ValueRange POSITIVE{0.0, NO_BOUND, true, false, "ABOVE 0"};
+/// An option switched off (0) or on (1), where no other code has a meaning.
+inline constexpr ValueRange OFF_OR_ON{0.0, 1.0, false, false, "0 OR 1"};
 /// Poisson's ratio of a stable isotropic solid.
 inline constexpr ValueRange POISSON_RATIO{-1.0, 0.5, true, true, "ABOVE -1 AND BELOW 0.5"};
 /// A grid index or count that must be 1 or more.
