@@ -235,7 +235,7 @@ TEST_F(ReadrsErrors, RockSwitchesZonesAndDispersion) {
        "3 0"},
       {"store option",
        [](Deck& d) { d.water = water("1 12", "1"); },
-       {"     ISTART    ISTORE", "          1         *", HEAD, DUE_TO + " IMPROPER VALUE OF ISTORE",
+       {"     ISTART    ISTORE", "          1         12", HEAD, DUE_TO + " IMPROPER VALUE OF ISTORE",
         " ISTORE =    12   (ALLOWED: 0 OR 1)"},
        "1 12"},
       {"step control",
