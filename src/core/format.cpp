@@ -751,6 +751,12 @@ void tell_overflow(int unit, std::size_t value, const Value& v, const Item& it, 
   overflow_watch->overflow(*overflow_watch, {unit, value, v.x, descriptor_text(buf, sizeof buf, it)});
 }
 
+/// Whether an integer written on `unit` that its field cannot hold is written in full: on a unit while
+/// an error block is open there, and on the echo file of the run (stop_echo_unit), which people read.
+bool integers_in_full(int unit) {
+  return unit >= 0 && (stop_watch::in_error_block(unit) || (unit > 0 && unit == stop_echo_unit()));
+}
+
 /// Runs the format over the values; emit(record) is called once per record. The records are lines of
 /// a message when the format names one, or, for a write to `unit`, while an error block
 /// is open on that unit (a banner line written there, this write's own banner included); -1 for none.
@@ -796,8 +802,7 @@ void run_format(std::string_view fmt, const ValueRun* runs, std::size_t nruns, i
         field_buf.clear();
         const Value v = values.next();
         ++nvalue;
-        field(field_buf, it, v, fmt, f.message || (unit >= 0 && stop_watch::in_error_block(unit)),
-              rec.after_text());
+        field(field_buf, it, v, fmt, f.message || integers_in_full(unit), rec.after_text());
         if (field_buf[0] == '*' && overflow_watch != nullptr) {
           // The watcher may write its message through this interpreter, whose buffers these are.
           const std::string record_kept = rec.text(), field_kept = field_buf;

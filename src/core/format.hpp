@@ -25,8 +25,9 @@
 // starts and the format goes on from its last top-level group, repeat count included (from its first
 // item when it has no group). A value that does not fit its field is written as w asterisks, except an
 // integer in the text of a message, which is written in full in as many columns as it needs: a write
-// whose format has a label that opens (after blanks and asterisks) with ERROR, WARNING or MESSAGE, and
-// every line written on a unit while an error block is open there (stop_watch::in_error_block).
+// whose format has a label that opens (after blanks and asterisks) with ERROR, WARNING or MESSAGE,
+// every line written on a unit while an error block is open there (stop_watch::in_error_block), and
+// every line of the echo file of the run (stop_echo_unit), which people read value by value.
 //
 // Values: int, long, long long, double, float (written as the float value), bool (for L), texts
 // (const char*, string literals, std::string, std::string_view, FixedString<N>), and runs of them:

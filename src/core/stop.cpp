@@ -219,6 +219,12 @@ void remember_place(std::string_view item, const InputPlace& where) {
     places.emplace(std::string(item), where);
 }
 
+const InputPlace* remembered_place(std::string_view item) {
+  const auto& places = state().places;
+  const auto at = places.find(item);
+  return at == places.end() ? nullptr : &at->second;
+}
+
 void stop_for_item(std::string_view item, std::string_view text, int exit_code) {
   const auto& places = state().places;
   const auto at = places.find(item);

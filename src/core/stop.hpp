@@ -67,6 +67,9 @@ std::string record_hint(std::string_view names, int line);
 /// ("NX NY NZ", "RW(2)"); the latest place of an item holds. Forgotten with the units (close_all_units).
 void remember_place(std::string_view item, const InputPlace& where);
 
+/// The place remembered for `item`, or nullptr when none is.
+const InputPlace* remembered_place(std::string_view item);
+
 /// stop_run for a fault that deck value `item` caused, found after it was read: after the text or the
 /// error block, the line " *** CAUSED BY <item>: FILE <file>, LINE <n>" when a place of the item is
 /// remembered; otherwise stop_run alone.

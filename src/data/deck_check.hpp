@@ -36,6 +36,8 @@ inline constexpr ValueRange FRACTION{0.0, 1.0, false, false, "0 TO 1"};
 inline constexpr ValueRange NON_NEGATIVE{0.0, NO_BOUND, false, false, "0 OR ABOVE"};
 /// Above zero: radii, densities, viscosities, molecular weights, critical properties, moduli, steps.
 inline constexpr ValueRange POSITIVE{0.0, NO_BOUND, true, false, "ABOVE 0"};
+/// An option switched off (0) or on (1), where no other code has a meaning.
+inline constexpr ValueRange OFF_OR_ON{0.0, 1.0, false, false, "0 OR 1"};
 /// Poisson's ratio of a stable isotropic solid.
 inline constexpr ValueRange POISSON_RATIO{-1.0, 0.5, true, true, "ABOVE -1 AND BELOW 0.5"};
 /// A grid index or count that must be 1 or more.
@@ -49,9 +51,17 @@ constexpr double MOLE_FRACTION_SUM_TOLERANCE = 1e-6;
 /// The largest pressure [psia] of a well or a block: no reservoir or well reaches 50000 psia (the deepest
 /// and hottest reservoirs some 30000).
 constexpr double LARGEST_PRESSURE = 50000.0;
-/// A bottom-hole pressure, the target of a pressure well and the limit of a rate well; a completion
-/// pressure and an average pressure of the history records.
+/// A bottom-hole pressure, the target of a pressure well and the limit of a rate well; an average
+/// pressure of the history records.
 inline constexpr ValueRange WELL_PRESSURE{0.0, LARGEST_PRESSURE, false, false, "0 TO 50000 PSIA"};
+/// The flowing pressure of a completion, as the run forms it and the store keeps it. A pressure well's
+/// completions lie its bottom-hole pressure plus the head of the wellbore above them (up to 50000 PSIA
+/// and that head), and those of a rate well at the pressure its rate needs (the step of a switch
+/// included), which no range of the deck bounds; the run goes on from either. So it is bounded only as
+/// the store bounds its amounts and rates, at 1E+150.
+constexpr double LARGEST_COMPLETION_PRESSURE = 1e150;
+inline constexpr ValueRange COMPLETION_PRESSURE{-LARGEST_COMPLETION_PRESSURE, LARGEST_COMPLETION_PRESSURE,
+                                                false, false, "-1E+150 TO 1E+150 PSIA"};
 /// The pressure of a block, which the equation of state divides by: the initial pressures of the deck
 /// (READIC), the block pressures and the geomechanics reference pressures of a store (READ_RESTART),
 /// and the pressure of every block after a step.
@@ -64,6 +74,9 @@ inline constexpr ValueRange TIME_RANGE{0.0, double(std::numeric_limits<float>::m
 /// The name under which the reader of the components remembers the place of their critical data, the
 /// record from which the equation of state forms every phase property.
 inline constexpr const char* CRITICAL_DATA_ITEM = "PCRIT TCRIT VCRIT CMW ACEN PARACH VSHIFT";
+/// The names under which it remembers the other records of the equation of state: the Omega
+/// coefficients and the two tables of binary coefficients ("CIJ", "DIJ").
+inline constexpr const char* OMEGA_ITEM = "OMEGAA OMEGAB";
 /// Temperatures in degrees Fahrenheit that lie above absolute zero.
 inline constexpr ValueRange ABOVE_ABSOLUTE_ZERO_F{-459.67, NO_BOUND, true, false,
                                                   "ABOVE -459.67 (ABSOLUTE ZERO)"};

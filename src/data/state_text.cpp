@@ -33,4 +33,32 @@ void stop_for_critical_data(std::string_view what) {
   stop_for_item(CRITICAL_DATA_ITEM);
 }
 
+namespace {
+
+double critical_z(int i) {
+  const auto& C = COMPONENTS;
+  return C.PCRIT(i) * C.VCRIT(i) / (CONSTANTS.RGAS * C.TCRIT(i));
+}
+
+}  // namespace
+
+int component_of_impossible_critical_data() {
+  const int IVISC = RELPERM.IVISC;
+  if (IVISC != 1 && IVISC != 5) return 0;
+  for (int i = 1; i <= COMPONENTS.NC; ++i) {
+    const double z = critical_z(i);
+    if (!(z >= CRITICAL_Z_LOW && z <= CRITICAL_Z_HIGH)) return i;
+  }
+  return 0;
+}
+
+std::string impossible_critical_data_line(int i) {
+  const auto& C = COMPONENTS;
+  std::string name = C.CNAME(i, 1).str() + C.CNAME(i, 2).str();
+  name.erase(name.find_last_not_of(' ') + 1);
+  return " COMPONENT " + std::to_string(i) + " (" + name +
+         "): PCRIT VCRIT / (RGAS TCRIT) = " + value_text(critical_z(i)) + ", NOT " + CRITICAL_Z_TEXT +
+         " AS FOR EVERY FLUID";
+}
+
 }  // namespace mrx

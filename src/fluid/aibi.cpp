@@ -108,9 +108,8 @@ void attraction_table(Array<double, 2>& table, const std::vector<double>& a) {
     for (int i = 1; i <= NC; ++i) table(i, j) = (1.0 - CIJ(i, j)) * std::sqrt(a[i] * a[j]);
 }
 
-}  // namespace
-
-void AIBI() {
+/// The constants of AIBI; with `report`, the report of a water component's brine alpha on the echo.
+void eos_constants(bool report) {
   auto& C = COMPONENTS;
   const int NC = C.NC;
   const int IEOS = EOSOPTS.IEOS;
@@ -155,8 +154,9 @@ void AIBI() {
         const double uncorrected = sqrt_alpha;
         sqrt_alpha = brine_water_sqrt_alpha(tr, AQUEOUS.SLNTY);
         const double a_water = omega_a * (R * tc) * (R * tc) * sqrt_alpha * sqrt_alpha / pc;
-        write_fmt(2, WATER_ALPHA_REPORT, i, tr, kappa, uncorrected,
-                  sp(1.0085677) + sp(0.82154) * (1.0 - std::sqrt(tr)), sqrt_alpha, a_water);
+        if (report)
+          write_fmt(2, WATER_ALPHA_REPORT, i, tr, kappa, uncorrected,
+                    sp(1.0085677) + sp(0.82154) * (1.0 - std::sqrt(tr)), sqrt_alpha, a_water);
       }
       alpha = sqrt_alpha * sqrt_alpha;
       alpha_s = sqrt_alpha_s * sqrt_alpha_s;
@@ -179,6 +179,16 @@ void AIBI() {
   }
   attraction_table(C.AIJ, a);
   attraction_table(C.AIJSTD, as);
+}
+
+}  // namespace
+
+void AIBI() {
+  eos_constants(true);
+}
+
+void eos_constants_without_report() {
+  eos_constants(false);
 }
 
 void INIT_IDMAT() {

@@ -11,6 +11,14 @@ void READHC();
 void INIT_IDMAT();
 /// Equation-of-state constants of every component and pair (BEOS, CSHIFT, AIJ, AIJSTD, AIJD, AIJDSTD).
 void AIBI();
+/// The constants of AIBI without its report on the echo file, for a check before the start-up forms them.
+void eos_constants_without_report();
+/// How far z misses being the compressibility factor that the deck's equation of state gives a phase of
+/// composition x (NC mole fractions) in phase slot p at pressure P [psia] and R T: the relative residual
+/// of the cubic at z (plus the volume shift), |f(Z)| over the sum of the magnitudes of its terms, or,
+/// for an oil (p 2) or gas (p 3) whose molar density the deck fixes (DENO, DENG above 0), the relative
+/// difference from P / (R T DENO) when that is less. After AIBI or eos_constants_without_report.
+double eos_z_residual(int p, const double* x, double P, double RT, double z);
 /// Peng-Robinson molar volume V [ft3/lb-mole] of a pure component of critical pressure PC, critical
 /// temperature TC and acentric factor W at pressure P and TEMPR (the largest root, Newton from Z = 1 to
 /// a relative change of 1e-5), and the constant C = 10.3 (no other routine calls it).

@@ -229,6 +229,40 @@ Tables bind_tables(int ISTD) {
 
 }  // namespace
 
+double eos_z_residual(int p, const double* x, double P, double RT, double z) {
+  const auto& C = COMPONENTS;
+  const int NC = C.NC, IEOS = EOSOPTS.IEOS;
+  if (IEOS < 1 || IEOS > 3 || NC < 1) return 0.0;
+  Tables t;
+  t.IEOS = IEOS;
+  t.n = NC;
+  t.a = C.AIJ.data();
+  t.ad = IEOS == 3 ? C.AIJD.data() : nullptr;
+  t.lda = C.AIJ.extent(1);
+  t.b = C.BEOS.data();
+  t.c = C.CSHIFT.data();
+  t.w = C.ACEN.data();
+  t.P = P;
+  t.RT = RT;
+  std::vector<double> work(std::size_t(4 * NC));
+  double* psi = work.data();
+  Mix m;
+  mixture(t, x, psi, psi + NC, psi + 2 * NC, psi + 3 * NC, m);
+  double c2, c1, c0;
+  cubic(IEOS, m, c2, c1, c0);
+  // FUGACITY gives the phase z = Z - Cs with the volume shift.
+  const double Z = EOSOPTS.IVSP == 1 ? z + m.Cs : z;
+  const double terms = std::fabs(Z * Z * Z) + std::fabs(c2 * Z * Z) + std::fabs(c1 * Z) + std::fabs(c0);
+  double residual = std::fabs(((Z + c2) * Z + c1) * Z + c0) / terms;
+  if (!(terms > 0.0)) residual = std::numeric_limits<double>::infinity();
+  const double D = p == 2 ? ROCKFLUID.DENO : p == 3 ? ROCKFLUID.DENG : 0.0;
+  if (D > 0.0) {
+    const double fixed = P / (RT * D);
+    residual = std::fmin(residual, std::fabs(Z - fixed) / fixed);
+  }
+  return residual;
+}
+
 void FUGACITY(int& ISTD) {
   auto& F = FLASHCTL;
   auto& XFL = F.XFL;

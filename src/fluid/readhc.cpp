@@ -79,14 +79,20 @@ void write_coefficient_heading(const char* heading) {
 void read_coefficient_table(ListReader& R, const char* heading, const char* name, Array<double, 2>& table) {
   const auto& C = COMPONENTS;
   write_coefficient_heading(heading);
+  InputPlace rows;
   for (int K = 1; K <= C.NC; ++K) {
     RecordItems row;
     for (int J = 1; J <= K; ++J)
       row.add(std::string(name) + "(" + std::to_string(K) + "," + std::to_string(J) + ")", table(K, J));
     row.read(R);
+    const InputPlace at = R.record_place();
+    if (K == 1) rows = at;
+    rows.last_line = at.last_line;
     const auto values = table_row(table, K);
     write_fmt(2, COEFFICIENT_ROW, C.CNAME(K, 1), C.CNAME(K, 2), fitted(std::span<const double>(values)));
   }
+  // The restart reader names the table among the records of the fluid.
+  if (C.NC >= 1) remember_place(name, rows);
 }
 
 void write_cij_table_again() {
@@ -342,6 +348,7 @@ void readhc_head(ListReader& R, ReadhcHead& head) {
     for (int i = 1; i <= NC; ++i) rec.add("OMEGAA", i, C.OMEGAA(i)).add("OMEGAB", i, C.OMEGAB(i));
     rec.read(R);
   }
+  remember_place(OMEGA_ITEM, R.record_place());
   // Checked once the equation of state is known (readhc_options).
   head.omega_places.clear();
   for (long k = 0; k < 2L * NC; ++k) head.omega_places.push_back(R.value_place(k));

@@ -131,6 +131,11 @@ void readhc_options(ListReader& R, const ReadhcHead& head) {
   R.read("IEOS IPEM ISTAM IEST IVSP KI", E.IEOS, E.IPEM, E.ISTAM, E.IEST, E.IVSP, E.KI);
   write_eos_options();
   if (E.IEOS < 1 || E.IEOS > 3) readhc_refuse("EQUATION OF STATE IEOS MUST BE 1, 2 OR 3.", "  IEOS", E.IEOS);
+  // Switches of the split: Gibbs-energy minimisation and the previous-composition estimates, on at 1.
+  if (E.IPEM != 0 && E.IPEM != 1)
+    readhc_refuse("MINIMISATION SWITCH IPEM OF THE PHASE SPLIT MUST BE 0 OR 1.", "  IPEM", E.IPEM);
+  if (E.IEST != 0 && E.IEST != 1)
+    readhc_refuse("PREVIOUS-COMPOSITION ESTIMATES IEST MUST BE 0 OR 1.", "  IEST", E.IEST);
   // The trial-phase derivatives of the minimisation stability test exist for IEOS 1 and 3 only.
   if (E.ISTAM == 1 && E.IEOS == 2)
     readhc_refuse("STABILITY TEST BY MINIMIZATION (ISTAM = 1) NEEDS IEOS = 1 OR 3.", " ISTAM", E.ISTAM);

@@ -21,6 +21,21 @@ namespace {
 constexpr const char* ERROR_HEAD =
     "1X '***** ERROR *****' / 1X 'PROGRAM STOPPED IN SUBROUTINE READHC DUE TO:' / ";
 
+// The codes of a tracer definition and the coefficients whose sign is physical.
+constexpr ValueRange TRACER_TYPE{1.0, 3.0, false, false, "1 (WATER), 2 (OIL) OR 3 (GAS)"};
+constexpr ValueRange TRACER_UNIT{1.0, 3.0, false, false, "1 (PPM), 2 (DPM/LITR) OR 3 (MEQ/ML)"};
+constexpr ValueRange ADSORPTION_PATH{0.0, 2.0, false, false,
+                                     "0 (REVERSIBLE), 1 (IRREVERSIBLE) OR 2 (FALLS WITH THE SALINITY TERM)"};
+/// The tracer switch: a negative value, like 0, reads no tracer records.
+constexpr ValueRange TRACER_SWITCH{-NO_BOUND, 1.0, false, false, "1 OR BELOW (0 OR BELOW: NO TRACERS)"};
+/// The foam model: a negative value, like 0, selects none.
+constexpr ValueRange FOAM_MODEL{-NO_BOUND, 3.0, false, false, "3 OR BELOW (0 OR BELOW: NO FOAM)"};
+
+/// Value k (0-based) of the record the last reader read, named item(t), lies in r.
+void check_tracer_value(std::string_view item, int t, double value, const ValueRange& r, long k) {
+  check_read_value("READHC", std::string(item) + "(" + std::to_string(t) + ")", value, r, k);
+}
+
 /// A tracer number given for a carrier (cation, polymer, surfactant, foam) must name a defined tracer:
 /// it indexes the tracer tables.
 void check_tracer_number(std::string_view name, int number) {
@@ -113,6 +128,23 @@ void read_tracer_definitions(ListReader& R) {
           .add("ICAPFL", t, T.ICAPFL(t));
     rec.read(R);
   }
+  // The partition coefficients and the decay constant are ratios and rates of a positive amount; a gas
+  // tracer divides by its equilibrium ratio RKT / PRES + BI, which must stay above 0 at every pressure.
+  for (int t = 1; t <= NCTR; ++t) {
+    const long k = 7L * (t - 1);
+    check_tracer_value("ITYPET", t, T.ITYPET(t), TRACER_TYPE, k);
+    check_tracer_value("IUNIT", t, T.IUNIT(t), TRACER_UNIT, k + 1);
+    check_tracer_value("IPGT", t, T.IPGT(t), OFF_OR_ON, k + 2);
+    check_tracer_value("RKT", t, T.RKT(t), NON_NEGATIVE, k + 3);
+    if (T.ITYPET(t) == 3 && T.IPGT(t) == 1)
+      check_tracer_value("BI", t, T.BI(t),
+                         T.RKT(t) > 0.0
+                             ? NON_NEGATIVE
+                             : ValueRange{0.0, NO_BOUND, true, false,
+                                          "ABOVE 0 WITH RKT 0 (THE EQUILIBRIUM RATIO RKT / PRES + BI)"},
+                         k + 4);
+    check_tracer_value("RLAMDA", t, T.RLAMDA(t), NON_NEGATIVE, k + 5);
+  }
   write_fmt(2, "/ 5X 'ITYPET' 6X 'IUNIT' 7X 'IPGT' 12X 'RKT' 9X 'BI' 9X 'RLAMDA' 5X 'ICAPFL'");
   for (int t = 1; t <= NCTR; ++t) {
     write_fmt(2, "6X I5 6X I5 6X I5 1X F14.6 3X F8.4 1X F14.6 6X I5", T.ITYPET(t), T.IUNIT(t), T.IPGT(t),
@@ -149,6 +181,11 @@ void read_tracer_definitions(ListReader& R) {
     for (int t = 1; t <= NCTR; ++t)
       rec.add("RMTCT(" + std::to_string(K) + "," + std::to_string(t) + ")", T.RMTCT(K, t));
     rec.read(R);
+    check_read_value("READHC", "FFL(" + std::to_string(K) + ")", T.FFL(K), FRACTION, 0);
+    check_read_value("READHC", "FFH(" + std::to_string(K) + ")", T.FFH(K), FRACTION, 1);
+    for (int t = 1; t <= NCTR; ++t)
+      check_read_value("READHC", "RMTCT(" + std::to_string(K) + "," + std::to_string(t) + ")", T.RMTCT(K, t),
+                       NON_NEGATIVE, t + 1);
     T.FFDIF(K) = T.FFH(K) - T.FFL(K);
     std::vector<double> row(NCTR);
     for (int t = 1; t <= NCTR; ++t) row[t - 1] = T.RMTCT(K, t);
@@ -178,6 +215,13 @@ void read_tracer_definitions(ListReader& R) {
           .add("IADIRV", t, T.IADIRV(t));
     rec.read(R);
   }
+  // The adsorption capacity A1ADT + A2ADT Cse holds a positive amount on the rock.
+  for (int t = 1; t <= NCTR; ++t) {
+    const long k = 4L * (t - 1);
+    check_tracer_value("A1ADT", t, T.A1ADT(t), NON_NEGATIVE, k);
+    check_tracer_value("A2ADT", t, T.A2ADT(t), NON_NEGATIVE, k + 1);
+    check_tracer_value("IADIRV", t, T.IADIRV(t), ADSORPTION_PATH, k + 3);
+  }
   // The Langmuir denominator 1 + BADT C must stay positive for every concentration.
   for (int t = 1; t <= NCTR; ++t) {
     if (T.BADT(t) >= 0.0) continue;
@@ -202,6 +246,7 @@ void read_polymer(ListReader& R) {
   auto& P = POLYMER;
   R.skip_comments();
   R.read("IFPLYT", P.IFPLYT);
+  check_read_value("READHC", "IFPLYT", P.IFPLYT, OFF_OR_ON);
   if (P.IFPLYT != 1) {
     write_fmt(2, "/ 5X 'IFPLYT' / 9X I2 / 1X 'POLYMER OPTION IS NOT SELECTED'", P.IFPLYT);
     return;
@@ -245,6 +290,7 @@ void read_oil_dissolution(ListReader& R) {
   const int NC = C.NC;
   R.skip_comments();
   R.read("IFOSW", AQ.IFOSW);
+  check_read_value("READHC", "IFOSW", AQ.IFOSW, OFF_OR_ON);
   if (AQ.IFOSW != 1) {
     write_fmt(2, "/ 6X 'IFOSW' / 9X I2 / 1X 'OIL DISSOLUTION OPTION IS NOT' ' SELECTED'", AQ.IFOSW);
     return;
@@ -472,6 +518,7 @@ void read_foam(ListReader& R) {
   auto& F = FOAM;
   R.skip_comments();
   R.read("IFOAM", F.IFOAM);
+  check_read_value("READHC", "IFOAM", F.IFOAM, FOAM_MODEL);
   write_fmt(2, "/ 6X 'IFOAM' / 9X I2", F.IFOAM);
   if (F.IFOAM <= 0) {
     write_fmt(2, "1X 'FOAM OPTION IS NOT SELECTED'");
@@ -500,6 +547,7 @@ void readhc_processes(ListReader& R) {
   auto& T = TRACERS;
   R.skip_comments();
   R.read("IFLAGT", T.IFLAGT);
+  check_read_value("READHC", "IFLAGT", T.IFLAGT, TRACER_SWITCH);
   if (T.IFLAGT == 0) {
     write_fmt(2, "/ 5X 'IFLAGT' / 9X I2 / 1X 'TRACER OPTION IS NOT SELECTED'", T.IFLAGT);
     return;

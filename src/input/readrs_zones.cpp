@@ -48,6 +48,9 @@ void readrs_zones(ListReader& deck, ReadrsWork& w) {
   deck.read("IMPOR IMKX IMKY IMKZ IMSW", flags[0], flags[1], flags[2], flags[3], flags[4]);
   write_fmt(ECHO_UNIT, "/ 5X 'IMPOR = ' I1 2X 'IMKX = ' I1 2X 'IMKY = ' I1 2X 'IMKZ = ' I1 2X 'IMSW = ' I1",
             flags[0], flags[1], flags[2], flags[3], flags[4]);
+  // Each flag selects its zone records (1) or none (0).
+  constexpr const char* FLAG_NAMES[5] = {"IMPOR", "IMKX", "IMKY", "IMKZ", "IMSW"};
+  for (int t = 0; t < 5; ++t) readrs_require_range(FLAG_NAMES[t], flags[t], 0, 1);
 
   const auto& IBLK = *w.order.IBLK;
   for (int t = 0; t < 5; ++t) {

@@ -549,9 +549,20 @@ std::string well_control_text(int w) {
   return text + ")";
 }
 
+/// Whether well w is held at its rate for the step without a switch to its bottom-hole pressure: a rate
+/// control (molar, surface or oil rate) and ISWITCH not 1.
+bool held_at_rate_without_switch(int w) {
+  const auto& W = WELLS;
+  const int t = W.IWTYPE(w);
+  const bool rate = t == 1 || t == 3 || t == 4 || t == -1 || t == -4;
+  return rate && W.ISWITCH(w) != 1;
+}
+
 /// The lines after the stop on a block pressure out of range: the block, its pressure and the range,
-/// then each well completed in the block with its control, the likeliest cause of a pressure that the
-/// wells' own bottom-hole pressures do not bound; and where the block's fluid grew with pressure at the
+/// then each well completed in the block with its control, and each well held at its rate without a
+/// switch wherever it is completed, the likeliest causes of a pressure that the wells' own bottom-hole
+/// pressures do not bound (a rate no block can give or take drives the blocks between it and the
+/// other wells out of range, not only its own); and where the block's fluid grew with pressure at the
 /// start of the step (DVTDP above 0, which no fluid does), the equation-of-state data that formed it.
 std::string pressure_out_of_range_detail(int I, bool fluid_grows) {
   const auto& W = WELLS;
@@ -563,6 +574,10 @@ std::string pressure_out_of_range_detail(int I, bool fluid_grows) {
     for_each_completion(w, [&](int, int b) { completed = completed || b == I; });
     if (completed) text += "\n " + well_control_text(w) + " IS COMPLETED IN THIS BLOCK";
   }
+  for (int w = 1; w <= W.NW; ++w)
+    if (held_at_rate_without_switch(w))
+      text += "\n " + well_control_text(w) + " IS HELD AT ITS RATE WITHOUT A SWITCH (ISWITCH " +
+              std::to_string(W.ISWITCH(w)) + ")";
   if (fluid_grows)
     text +=
         "\n THE FLUID OF THE BLOCK GREW WITH PRESSURE AT THE START OF THE STEP (DVTDP = " +

@@ -2,6 +2,7 @@
 // one row per block, each row led by the block's position along the line; the state tables and the
 // rock-fluid property tables are chosen by the flags of the due profile row.
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +20,9 @@ constexpr int IU = PRF_UNIT;
 
 constexpr const char* ROW = "1X, 15(1X, E11.4)";
 constexpr const char* NAME_HEADING = R"F(5X, "POSITION", 15(4X, A4, A4))F";
+/// The heading of the profiles of one time: the time and the pore volumes injected.
+constexpr const char* TIME_HEADING = R"F(/ / 1X, "TIME = ", F11.3, " DAYS", 14X, "(", F8.6, " PV)")F";
+constexpr const char* TIME_HEADING_E_PV = R"F(/ / 1X, "TIME = ", F11.3, " DAYS", 14X, "(", E8.2, " PV)")F";
 
 /// One row of a table: the position of the block, then the values of the table.
 struct Row {
@@ -324,7 +328,9 @@ void PRINT_PROFILE() {
     write_fmt(IU, R"F(4X, "NX", 8X, "NY", 8X, "NZ", 8X, "NB", 8X, "NP", 8X, "NC", 8X, "NW" / 1X, 7(I5, 5X))F",
               G.NX, G.NY, G.NZ, G.NB, COMPONENTS.NP, COMPONENTS.NC, WELLS.NW);
   }
-  write_fmt(IU, R"F(/ / 1X, "TIME = ", F11.3, " DAYS", 14X, "(", F8.6, " PV)")F", RC.TIME, RC.PVINJ);
+  // Pore volumes injected of 10 or more, which F8.6 cannot hold, take the E form in its eight columns.
+  const bool pv_fits = format_text("F8.6", RC.PVINJ).find('*') == std::string::npos;
+  write_fmt(IU, pv_fits ? TIME_HEADING : TIME_HEADING_E_PV, fitted(RC.TIME), RC.PVINJ);
   block_positions();
   if (row_flag(O.MPFSAT, r, O.NPF) == 1) write_pressure_and_saturations();
   if (row_flag(O.MPFOMFR, r, O.NPF) == 1) write_overall_composition();

@@ -39,6 +39,7 @@
 #include "data/deck_check.hpp"
 #include "data/groups.hpp"
 #include "data/unit_numbers.hpp"
+#include "fluid/fluid.hpp"
 #include "fluid/molar_density.hpp"
 #include "output/older_layouts.hpp"
 #include "output/output.hpp"
@@ -443,6 +444,28 @@ class RestartReader {
     }
   }
 
+  /// The median of v (reordered), a value that is not a number counted above every number.
+  static double median(std::vector<double>& v) {
+    const auto mid = v.begin() + long(v.size() / 2);
+    std::nth_element(v.begin(), mid, v.end(), [](double a, double b) {
+      return std::isnan(a) ? false : std::isnan(b) ? true : a < b;
+    });
+    return *mid;
+  }
+
+  /// The head of the error block of a store whose phases hold another `what` than the deck's
+  /// (TEMPERATURE, FLUID), in the section just read; returns the place of its values.
+  InputPlace other_phases_head(std::string_view what) {
+    InputPlace where = place_;
+    where.first_line = section_lines_.front();
+    where.last_line = section_lines_.back();
+    write_line(ECHO_UNIT, " ***** ERROR *****");
+    write_line(ECHO_UNIT, " PROGRAM STOPPED IN SUBROUTINE READ_RESTART DUE TO");
+    write_line(ECHO_UNIT, " A RESTART FILE " + R_.name() + " OF ANOTHER " + std::string(what) +
+                              ", SECTION \"" + section_ + "\":");
+    return where;
+  }
+
   /// The hydrocarbon phases the block holds (phase molar fraction PHMFR above EPS10) whose molar density
   /// DENM the densities form from the equation of state, DENM = PRES / (ZFACT R T) (plus the aquifer
   /// option's additive density), were stored at the deck's temperature T, to
@@ -475,11 +498,7 @@ class RestartReader {
       for (int i = 1; i <= NB; ++i)
         if (from_eos(i, p)) rt.push_back(stored_rt_of(i, p));
     if (rt.empty()) return;
-    const auto mid = rt.begin() + long(rt.size() / 2);
-    std::nth_element(rt.begin(), mid, rt.end(), [](double a, double b) {
-      return std::isnan(a) ? false : std::isnan(b) ? true : a < b;
-    });
-    const double stored_rt = *mid, deck_rt = RF.RT;
+    const double stored_rt = median(rt), deck_rt = RF.RT;
     const auto same = [&](double x) {
       return std::abs(x - deck_rt) <= STORED_TEMPERATURE_TOLERANCE * deck_rt;
     };
@@ -488,13 +507,7 @@ class RestartReader {
         const std::string s = format_text("F14.4", t);
         return s.substr(s.find_first_not_of(' '));
       };
-      InputPlace where = place_;
-      where.first_line = section_lines_.front();
-      where.last_line = section_lines_.back();
-      write_line(ECHO_UNIT, " ***** ERROR *****");
-      write_line(ECHO_UNIT, " PROGRAM STOPPED IN SUBROUTINE READ_RESTART DUE TO");
-      write_line(ECHO_UNIT,
-                 " A RESTART FILE " + R_.name() + " OF ANOTHER TEMPERATURE, SECTION \"" + section_ + "\":");
+      const InputPlace where = other_phases_head("TEMPERATURE");
       write_line(ECHO_UNIT, " ITS PHASES WERE STORED AT " +
                                 fahrenheit(stored_rt / RGAS - (RF.TEMPR - RF.TEMPF)) +
                                 " F (PRES = ZFACT X DENM X RGAS X (TEMPF + 460) IN ITS BLOCKS),");
@@ -518,6 +531,43 @@ class RestartReader {
                               " X RGAS X (TEMPF + 460)) = " + value_text(z) + " OF THE STORED PHASE",
                           where);
       }
+    phases_of_deck_fluid(PRES, ZFACT, NP, from_eos);
+  }
+
+  /// The stored hydrocarbon phases (those `of_eos` takes) were formed by the deck's equation of state:
+  /// each phase's ZFACT solves the deck's cubic for the phase's stored composition XPH and its block's
+  /// pressure at the deck's temperature, to STORED_TEMPERATURE_TOLERANCE (the relative residual of the
+  /// cubic). The steps after a restart form the phases from the deck's fluid records, so a store of
+  /// another fluid (another critical temperature of a component) is refused naming those records. The
+  /// median residual decides: a block whose split failed in its last step keeps the phases of the step
+  /// before, formed at another pressure.
+  template <class OfEos>
+  void phases_of_deck_fluid(const Array<double, 1>& PRES, const Array<double, 2>& ZFACT, int NP,
+                            const OfEos& of_eos) {
+    const int NB = GRID.NB, NC = COMPONENTS.NC;
+    const auto& XPH = BLOCKSTATE.XPH;
+    eos_constants_without_report();
+    std::vector<double> x(static_cast<std::size_t>(NC));
+    std::vector<double> residual;
+    for (int p = 2; p <= NP; ++p)
+      for (int i = 1; i <= NB; ++i) {
+        if (!of_eos(i, p)) continue;
+        for (int k = 1; k <= NC; ++k) x[std::size_t(k - 1)] = XPH(i, p, k);
+        residual.push_back(eos_z_residual(p, x.data(), PRES(i), ROCKFLUID.RT, ZFACT(i, p)));
+      }
+    if (residual.empty()) return;
+    if (median(residual) <= STORED_TEMPERATURE_TOLERANCE) return;
+    const InputPlace where = other_phases_head("FLUID");
+    write_line(ECHO_UNIT,
+               " ITS PHASES' ZFACT DO NOT SOLVE THE CUBIC EQUATION OF STATE THAT THE DECK'S FLUID RECORDS");
+    const char* records[] = {CRITICAL_DATA_ITEM, OMEGA_ITEM, "CIJ", EOSOPTS.IEOS == 3 ? "DIJ" : nullptr};
+    for (const char* item : records)
+      if (item != nullptr)
+        if (const InputPlace* at = remembered_place(item))
+          write_line(ECHO_UNIT, "   " + std::string(item) + ": " + place_text(*at));
+    write_line(ECHO_UNIT,
+               " FORM AT THEIR STORED PRES AND XPH: A RESTART NEEDS A STORE FILE OF THE SAME DECK");
+    stop_at(where);
   }
 
   /// The layout record: a store of this program holds it after the sections every store holds; a store

@@ -10,6 +10,7 @@
 #include "core/record.hpp"
 #include "core/stop.hpp"
 #include "core/units.hpp"
+#include "data/deck_check.hpp"
 #include "data/groups.hpp"
 #include "output/output.hpp"
 
@@ -122,6 +123,8 @@ void READOUT() {
       "6X, I5, /, /, 4X, \"NSTSKIP: FOR <<STORE> PRINTING\", /, 6X, I5, /, /, 4X, \"IPV: SPECIFYS PRINTING "
       "OR SIMULATION TIMES\", \"   (0=IN DAYS 1=PORE VOLUMES INJECTED)\", /, 6X, I5",
       S.NHSM, O.NHSSKIP, RC.NSTSKIP, O.IPV);
+  // The clock of the print times and of the segment ends: days or pore volumes injected.
+  check_read_value("READOUT", "IPV", O.IPV, OFF_OR_ON, 2);
 
   // 6. Reference concentrations, kept as their reciprocals.
   R.skip_comments();

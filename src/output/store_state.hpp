@@ -752,7 +752,7 @@ void walk_carried_history(Op& op) {
       runs.clear();
       for (int n = 1; n <= N; ++n)
         for (int l = first; l <= last; ++l) runs.push_back(element(O.HPWCL(j, l, n), "HPWCL", j, l, n));
-      for (StoredRun& r : runs) r.allowed = &WELL_PRESSURE;
+      for (StoredRun& r : runs) r.allowed = &COMPLETION_PRESSURE;
       if (!runs.empty()) op.values(REAL_BLOCK, runs);
     }
   });

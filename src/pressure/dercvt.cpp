@@ -614,9 +614,10 @@ void scatter_to_blocks() {
 
 /// D7. Every derivative a finite number. They are formed from a state whose pressures, phases and
 /// compositions the step before found finite, so a derivative that is not stops the run here, before
-/// the pressure equation divides by it, naming the block and the critical data of the equation of state
-/// (data it cannot differentiate, such as methane at a critical pressure of 2 psia); a sum of x * 0 is 0
-/// exactly when every value is finite, and the search runs only on a fault.
+/// the pressure equation divides by it, naming the block, the quantity and the step whose state it was
+/// formed from; and the critical data of the equation of state where they fail their own check (data it
+/// cannot differentiate, such as propane at a critical pressure of 2 psia, describe no fluid). A sum of
+/// x * 0 is 0 exactly when every value is finite, and the search runs only on a fault.
 void check_derivatives() {
   const auto& VBAR = BLOCKSTATE.VBAR;
   const auto& DVTDP = BLOCKSTATE.DVTDP;
@@ -640,7 +641,16 @@ void check_derivatives() {
                                 value_text(RUNCONTROL.TIME) + ", " + block_text(n) + ": " + name + " = " +
                                 value_text(v) + ", PRES(" + std::to_string(n) +
                                 ") = " + value_text(BLOCKSTATE.PRES(n)));
-      stop_for_critical_data("THE VOLUME DERIVATIVES OF THE BLOCK");
+      const auto& RC = RUNCONTROL;
+      const std::string from =
+          RC.NSTEP > 0 ? "THAT STEP " + std::to_string(RC.NSTEP) + " LEFT" : "AT THE START OF THE RUN";
+      write_line(ECHO_UNIT,
+                 " FORMED FROM THE STATE OF THE BLOCK " + from + " AT TIME " + value_text(RC.TIME - RC.DT));
+      if (const int i = component_of_impossible_critical_data(); i != 0) {
+        write_line(ECHO_UNIT, impossible_critical_data_line(i));
+        stop_for_critical_data("THE VOLUME DERIVATIVES OF THE BLOCK");
+      }
+      stop_run();
     }
 }
 

@@ -140,6 +140,20 @@ void WELL_CUM_TOTALS() {
   // Hydrocarbon phases: the block's hydrocarbon moles split by the phase mole fractions.
   for (int p = 2; p <= NP; ++p)
     for (int j = 1; j <= NB; ++j) PMOLES(j, p) = (BMOLES(j) - PMOLES(j, 1)) * PHMFR(j, p);
+  // The hydrocarbon moles are the block's less its aqueous moles. Where the water outweighs the
+  // hydrocarbons beyond the precision of a double (a block the water has swept, its hydrocarbons held
+  // at the floor of the component update), that difference is 0 or below and the hydrocarbon phases
+  // would hold nothing though present, which the volume derivatives of the next step divide by: there
+  // the moles are the sum of the positive hydrocarbon component moles of the block.
+  const auto& TNK = BLOCKSTATE.TNK;
+  const int NC = COMPONENTS.NC;
+  for (int j = 1; j <= NB; ++j) {
+    if (BMOLES(j) - PMOLES(j, 1) > 0.0) continue;
+    double hydrocarbons = 0.0;
+    for (int i = 1; i <= NC; ++i) hydrocarbons += positive(TNK(j, i));
+    if (!(hydrocarbons > 0.0)) continue;
+    for (int p = 2; p <= NP; ++p) PMOLES(j, p) = hydrocarbons * PHMFR(j, p);
+  }
 }
 
 }  // namespace mrx

@@ -245,9 +245,9 @@ TEST_F(Readrs, ZonesThenFloors) {
   d.sizes = rg("0") + rg("100") + rg("0") + rg("50") + rg("0") + rg("10");
   d.rock = rg("1 0 0 1 0") + rg("0.01 0.2 0.005 0.3") + rg("1") + rg("50 0 50 80") + rg("1") +
            rg("5 0 5 9.9999998e-6") + rg("0") + rg("7");
-  // Porosity: two rows halve column I = 2 twice. X: flag 2 reads nothing. Z: replace D by 0, add 2.5
+  // Porosity: two rows halve column I = 2 twice. X: flag 0 reads nothing. Z: replace D by 0, add 2.5
   // to B, an unknown action and an empty range. Water saturation 0.3 everywhere.
-  d.zones = rg("1 2 0 1 1") + rg("2") + comments() + "2 2 1 2 1 1 2 0.5\n2 2 1 2 1 1 2 0.5\n" + rg("4") +
+  d.zones = rg("1 0 0 1 1") + rg("2") + comments() + "2 2 1 2 1 1 2 0.5\n2 2 1 2 1 1 2 0.5\n" + rg("4") +
             comments() + "2 2 2 2 1 1 1 0.0\n2 2 1 1 1 1 3 2.5\n1 2 1 2 1 1 4 9.0\n2 1 1 2 1 1 1 99\n" +
             rg("1") + comments() + "1 2 1 2 1 1 1 0.3\n";
   ASSERT_EQ(run(d.text()), 0);

@@ -219,6 +219,15 @@ TEST_F(ReadrsErrors, RockSwitchesZonesAndDispersion) {
         "  ",
         HEAD, DUE_TO + " A ZONE OUTSIDE THE RESERVOIR GRID", GRID_SIZE, GRID_2X2X2},
        "1 3 1 2 1 1 2 0.5"},
+      {"zone flag outside 0 and 1",
+       [](Deck& d) {
+         d.rock =
+             rg("0 0 0 1 0") + rg("0.2") + rg("0") + rg("100") + rg("0") + rg("100") + rg("0") + rg("10");
+         d.zones = rg("1 2 0 1 1");
+       },
+       {"", "     IMPOR = 1  IMKX = 2  IMKY = 0  IMKZ = 1  IMSW = 1", HEAD,
+        DUE_TO + " IMPROPER VALUE OF IMKX", " IMKX =     2   (ALLOWED: 0 OR 1)"},
+       "1 2 0 1 1"},
       {"start option",
        [](Deck& d) { d.water = water("3 0", "1"); },
        {"     ISTART    ISTORE", "          3         0", HEAD, DUE_TO + " IMPROPER VALUE OF ISTART",
@@ -226,7 +235,7 @@ TEST_F(ReadrsErrors, RockSwitchesZonesAndDispersion) {
        "3 0"},
       {"store option",
        [](Deck& d) { d.water = water("1 12", "1"); },
-       {"     ISTART    ISTORE", "          1         *", HEAD, DUE_TO + " IMPROPER VALUE OF ISTORE",
+       {"     ISTART    ISTORE", "          1         12", HEAD, DUE_TO + " IMPROPER VALUE OF ISTORE",
         " ISTORE =    12   (ALLOWED: 0 OR 1)"},
        "1 12"},
       {"step control",

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "data/deck_check.hpp"
 #include "runs/hysteresis_runs.hpp"
 #include "support/deck_start.hpp"
 #include "support/grid20_deck.hpp"
@@ -502,7 +503,8 @@ TEST_F(BadDeck, FluidThatGrowsWithPressureNamesTheCriticalData) {
 // pivot of a pressure solve: methane's blocks start as one phase of their feed (their initial split
 // fails) until a gas takes a molar density that is not a number; propane's volume derivatives stop the
 // step they are formed in, at a block pressure the store accepts, before the pressure equation divides
-// by them.
+// by them, naming the step whose state they were formed from and the check propane's data fail: its
+// critical compressibility Pc Vc / (R Tc) = 2 x 3.2037 / (10.732 x 665.69), below that of any fluid.
 TEST_F(BadDeck, CriticalPressuresTheEquationOfStateCannotFormNameTheirRecord) {
   struct Case {
     std::string from, to;
@@ -510,6 +512,8 @@ TEST_F(BadDeck, CriticalPressuresTheEquationOfStateCannotFormNameTheirRecord) {
     int step_group, block_group;  ///< the block's I, J and K in the three groups after block_group
     std::string forms;            ///< what the equation of state forms from the data
     int steps_before;             ///< the steps the run took before the step of the stop
+    std::string formed_from;      ///< the line after the stop that names the step (a regex; none when empty)
+    std::string failed_check;     ///< the line after it: the check the critical data fail
   };
   const std::string NOT_A_NUMBER = "(NaN|-?Infinity)";
   const Case CASES[] = {
@@ -517,12 +521,15 @@ TEST_F(BadDeck, CriticalPressuresTheEquationOfStateCannotFormNameTheirRecord) {
        R"( PROGRAM STOPPED AT TIME STEP (\d+), TIME [0-9.]+, DUE TO A NON-FINITE DENM\((\d+),[23]\)
  STORE RECORD "PHASE MOLAR DENSITIES", BLOCK \2 \(I,J,K\) = \((\d+),(\d+),(\d+)\): DENM\(\2,[23]\) = )" +
            NOT_A_NUMBER,
-       1, 2, "THE PHASES OF THE BLOCK", 0},
+       1, 2, "THE PHASES OF THE BLOCK", 0, "", ""},
       {"   616.1    665.69", "     2.0    665.69",
        R"( PROGRAM STOPPED IN SUBROUTINE DERCVT DUE TO A NON-FINITE VOLUME DERIVATIVE (DVTDP\((\d+)\)|VBAR\((\d+),\d+\))
  STEP (\d+), TIME [0-9.]+, BLOCK (\d+) \(I,J,K\) = \((\d+),(\d+),(\d+)\): \1 = )" +
            NOT_A_NUMBER + R"(, PRES\(\5\) = ([0-9.]+))",
-       4, 5, "THE VOLUME DERIVATIVES OF THE BLOCK", 1},
+       4, 5, "THE VOLUME DERIVATIVES OF THE BLOCK", 1,
+       R"( FORMED FROM THE STATE OF THE BLOCK THAT STEP (\d+) LEFT AT TIME [0-9.]+)",
+       " COMPONENT 3 (C3): PCRIT VCRIT / (RGAS TCRIT) = " +
+           value_text(2.0 * 3.2037 / (double(10.732f) * 665.69)) + ", NOT 0.1 TO 0.5 AS FOR EVERY FLUID"},
   };
   const std::string methane = "   667.0    343.01";
   for (const Case& c : CASES) {
@@ -546,18 +553,28 @@ TEST_F(BadDeck, CriticalPressuresTheEquationOfStateCannotFormNameTheirRecord) {
       const double p = std::stod(m[c.block_group + 5]);
       EXPECT_TRUE(p > 0.0 && p <= 50000.0) << p;
     }
+    // The lines between the stop and the tail: the step whose state the value was formed from, the one
+    // before the step of the stop, and the check the critical data fail.
+    const long between = c.formed_from.empty() ? 0 : 2;
+    if (between > 0) {
+      ASSERT_GE(console.end() - at, 5 + between) << r.console;
+      std::smatch f;
+      ASSERT_TRUE(std::regex_match(at[3], f, std::regex(c.formed_from))) << at[3];
+      EXPECT_EQ(std::stoi(f[1]), step - 1);
+      EXPECT_EQ(at[4], c.failed_check);
+    }
     const std::vector<std::string> tail = {
         " THE EQUATION OF STATE FORMS " + c.forms +
             " FROM THE COMPONENTS' CRITICAL DATA, OMEGAA OMEGAB AND CIJ",
         " *** CAUSED BY PCRIT TCRIT VCRIT CMW ACEN PARACH VSHIFT: FILE INPUT.DAT, LINES " +
             std::to_string(line_of(c.from == methane ? c.to : methane)) + " TO " +
             std::to_string(line_of("   306.0   1111.86"))};
-    EXPECT_EQ(std::vector<std::string>(at + 3, at + 5), tail);
+    EXPECT_EQ(std::vector<std::string>(at + 3 + between, at + 5 + between), tail);
     const std::string end = " *** RUN STOPPED BY THE ERROR ABOVE AFTER " +
                             std::to_string(step - c.steps_before) +
                             " TIME STEPS; THE HISTORY AND END-OF-RUN REPORTS ARE WRITTEN";
     EXPECT_EQ(console.back(), end);
-    const std::vector<std::string> block = {at, at + 5};
+    const std::vector<std::string> block = {at, at + 5 + between};
     std::vector<std::string> echo = echo_tail(block.size() + 1);
     ASSERT_FALSE(echo.empty());
     EXPECT_EQ(echo.back(), end);

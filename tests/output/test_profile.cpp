@@ -3,6 +3,8 @@
 // tables with their headings; grids that are not one-dimensional.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -126,6 +128,38 @@ TEST_F(Profile, FourPhasesLaterRowPropertiesOnly) {
   RUNCONTROL.PVINJ = 0.5;
   PRINT_PROFILE();
   test::expect_lines(test::written(7), test::oracle("profile_np4"));
+}
+
+// The heading of a profile time: pore volumes injected that F8.6 cannot hold (10 or more) and a time
+// that F11.3 cannot hold (1e7 days or more) take the E form in their own columns; values that fit keep
+// their fixed form.
+TEST_F(Profile, HeadingValuesBeyondTheirFieldsTakeTheExponentForm) {
+  struct Case {
+    double time, pv;
+    const char* time_field;
+    const char* pv_field;
+  };
+  const Case CASES[] = {
+      {100.0, 14.42, "    100.000", "0.14E+02"},     // 0.1442E+02 to two digits
+      {100.0, 9.999999, "    100.000", "9.999999"},  // the largest the fixed form holds
+      {100.0, 10.0, "    100.000", "0.10E+02"},
+      {12345678.9, 0.5, "0.12346E+08", "0.500000"},  // 0.123456789E+08 to five digits
+  };
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(c.pv);
+    test::fresh_process();
+    std::filesystem::remove(dir.path / "TEST.PRF");
+    fixture(3, 2, 0);
+    flags({1, 0, 0, 0, 0, 0, 1});
+    row(1, 0, 0, 0, 0);
+    RUNCONTROL.TIME = c.time;
+    RUNCONTROL.PVINJ = c.pv;
+    PRINT_PROFILE();
+    const Lines lines = test::written(7);
+    const std::string heading =
+        " TIME = " + std::string(c.time_field) + " DAYS" + std::string(14, ' ') + "(" + c.pv_field + " PV)";
+    EXPECT_NE(std::find(lines.begin(), lines.end(), heading), lines.end()) << heading;
+  }
 }
 
 TEST_F(Profile, TwoPhasesTracerTablesAndThePairOneTwoAlone) {

@@ -2,6 +2,7 @@
 // echo lines, the table-size warning, the order check and the refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,30 @@ TEST_F(Readout, MonitorRowsBeyondTheCapacity) {
        "  EXCEEDED THE TABLE SIZE DEFINED IN MODULEPARA  TABLE SIZE WAS SET TO   2 AND THE FOLLOWING LINES "
        "WERE IGNORED.",
        "          2         3"});
+}
+
+// The echo is read by people: a cadence wider than its I5 field shows in full, not as asterisks, on the
+// echo file of the run (as the main program names it to the stop).
+TEST_F(Readout, CadenceWiderThanItsFieldEchoesInFull) {
+  set_stop_echo_unit(2);
+  read({{"   1  10  0\n", "   1  100000  0\n"}});
+  EXPECT_EQ(RUNCONTROL.NSTSKIP, 100000);
+  expect_block(echo(), {"    NSTSKIP: FOR <<STORE> PRINTING", "      100000", ""});
+}
+
+// The clock of the print times is days (IPV 0) or pore volumes injected (1); another code is refused at
+// its value, after the echo of its record.
+TEST_F(Readout, ClockOfThePrintTimesIsDaysOrPoreVolumes) {
+  set_stop_echo_unit(2);
+  const std::vector<std::string> lines = refused({{"   1  10  0\n", "   1  10  10\n"}});
+  const std::string deck = test::read_file(dir.path / "INPUT.DAT");
+  const auto line = 1 + std::count(deck.begin(), deck.begin() + long(deck.find("   1  10  10\n")), '\n');
+  test::expect_tail_and_record_line(
+      lines,
+      {"         10", "", " ***** ERROR *****",
+       " PROGRAM STOPPED IN SUBROUTINE READOUT DUE TO AN IMPOSSIBLE VALUE OF IPV",
+       " IPV = 10   (ALLOWED: 0 OR 1)", " *** VALUE IN ERROR: FILE INPUT.DAT, LINE " + std::to_string(line)},
+      int(line));
 }
 
 TEST_F(Readout, PrintTimesMustIncrease) {

@@ -102,7 +102,7 @@ TEST_F(ReportGuard, ValueTooWideForItsFieldStopsNamingFileRecordBlockAndQuantity
 
 TEST_F(ReportGuard, ValuesThatFitAndTheTimeLinesAreWrittenAsBefore) {
   // 12.5 pore volumes do not fit the F8.6 field of the profile's time line: the time line is no
-  // per-block section, and its asterisks stand.
+  // per-block section and does not stop; it writes them in the E form in the same eight columns.
   RUNCONTROL.PVINJ = 12.5;
   BLOCKSTATE.PRES(4) = 99999.9999;  // the widest pressure F10.4 holds
   EXPECT_NO_THROW(PRINT_CONTOUR());
@@ -112,10 +112,10 @@ TEST_F(ReportGuard, ValuesThatFitAndTheTimeLinesAreWrittenAsBefore) {
   ASSERT_FALSE(con.empty());
   EXPECT_EQ(con.back(), "  2600.2500 2700.5000 2800.750099999.9999");
   const std::vector<std::string> prf = test::read_lines(dir / "TEST.PRF");
-  bool time_line = false;
+  std::string time_line;
   for (const std::string& l : prf)
-    time_line = time_line || l == " TIME =      12.500 DAYS              (******** PV)";
-  EXPECT_TRUE(time_line);
+    if (l.starts_with(" TIME =")) time_line = l;
+  EXPECT_EQ(time_line, " TIME =      12.500 DAYS              (0.12E+02 PV)");
 }
 
 }  // namespace

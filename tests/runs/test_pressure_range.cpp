@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "runs/result_reader.hpp"
+#include "runs/waterflood_deck.hpp"
 #include "support/deck_start.hpp"
 #include "support/test_support.hpp"
 
@@ -149,6 +150,31 @@ TEST(PressureRange, PressureInjectorFarAboveTheReservoirStaysWithinItsBottomHole
   }
 }
 
+// The example's injector at the top of the range of a bottom-hole pressure, 50000 psia, at ten times
+// its rates in both segments: it switches to its pressure and holds its first completion there, and
+// the completions below it lie above 50000 psia (at the step of the switch by what their rates need,
+// later by the head of the injected fluid). The run's store keeps those pressures in its history
+// records, and its restart reads them: every completion pressure the run forms restarts.
+TEST(PressureRange, InjectorAtTheTopOfTheRangeRestartsWithItsCompletionsBelowIt) {
+  test::TempDir dir;
+  prepare_example(dir.path, "example",
+                  {{"  1440.0    1.0    0    1    5000.0\n", "  14400.0    1.0    0    1    50000.0\n"},
+                   {"  253.0    0.0    3    1    5000.0\n", "  2530.0    0.0    3    1    50000.0\n"},
+                   {NEW_RUN_WITHOUT_STORE, "ISTORE: 0 = NO STORE FILE\nCC\n     1     1\n"}});
+  run_and_restart(dir.path);
+  if (HasFatalFailure()) return;
+  // The injector's rows: time, pore volumes, then its three completions from the top.
+  double top = 0.0, below = 0.0;
+  for (const auto& row :
+       test::read_history_table(dir / "TEST.HIS", " FLOWING PRESSURE FOR WELL NUMBER:    1"))
+    if (row.size() == 5) {
+      top = std::max(top, row[2]);
+      below = std::max({below, row[3], row[4]});
+    }
+  EXPECT_LE(top, 50000.0);
+  EXPECT_GT(below, 50000.0);
+}
+
 // A molar-rate injector of 1e8 lb-moles/d, which no block can take, lifts its block beyond the range
 // of a reservoir at every size of the first step: the step is halved and redone down to DTMIN, then
 // the run stops naming the step, its time, the block, its pressure, the range and the well.
@@ -184,6 +210,34 @@ TEST(PressureRange, BlockPressureBeyondTheRangeStopsNamingBlockPressureStepAndWe
       std::find_if(head, echo.end(),
                    [](const std::string& l) { return l.find("THE STEP WAS HALVED") != std::string::npos; }),
       echo.end());
+}
+
+// An oil-rate producer held at 80000 STB/d without a switch (ISWITCH 0) at the end of a 40-block line:
+// no block can give that rate, and the pressure solve takes blocks between it and the injector below
+// 0 psia, not only its own. The stop names, besides the wells completed in the block, the producer held
+// at its rate wherever it is completed; the injector, which may switch, is named only where completed.
+TEST(PressureRange, RangeStopNamesTheRateWellHeldWithoutASwitch) {
+  test::TempDir dir;
+  test::Edits edits = test::waterflood_line_edits(40);
+  edits.push_back({"    2   -2\nCC\nCC   PBH(PSIA)\nCC\n  3500.0\n",
+                   "    2   -4\nCC\nCC   OIL RATE ISWITCH PBH\nCC\n  -80000.0    0    1000.0\n"});
+  const test::RunResult r = test::run_waterflood(dir.path, edits);
+  EXPECT_EQ(r.exit_code, 1);
+  const std::vector<std::string> echo = test::read_lines(dir / "TEST.ECH");
+  const auto head = std::find(echo.begin(), echo.end(), " ***** ERROR *****");
+  ASSERT_NE(head, echo.end()) << r.console;
+  ASSERT_GE(echo.end() - head, 4);
+  EXPECT_NE(head[1].find(": THE PRESSURE SOLVE GAVE A BLOCK PRESSURE OUTSIDE THE RANGE OF A RESERVOIR"),
+            std::string::npos)
+      << head[1];
+  int n = 0;
+  ASSERT_EQ(std::sscanf(head[2].c_str(), " BLOCK %d (I,J,K)", &n), 1) << head[2];
+  EXPECT_LT(n, 40);  // not the producer's own block
+  EXPECT_EQ(head[3],
+            " WELL 2 (TYPE -4, OIL RATE -80000 STB/D) IS HELD AT ITS RATE WITHOUT A SWITCH (ISWITCH 0)");
+  EXPECT_EQ(std::count_if(echo.begin(), echo.end(),
+                          [](const std::string& l) { return l.rfind(" WELL 1 ", 0) == 0; }),
+            0);
 }
 
 }  // namespace

@@ -1195,12 +1195,13 @@ TEST(RunRestartCases, DamagedRestartFilesStopBeforeTheFirstStep) {
   for (DamageCase& c : out_of_range_cases(d, out_of_range)) cases.push_back(std::move(c));
   // The completion pressures of the history records end the section: the 20 records of the three
   // completions of well 2 fill its last 15 lines. A pressure of 1e300 would be reported as a well-block
-  // pressure of the history report.
+  // pressure of the history report; the run forms any pressure a rate needs at a completion, bounded as
+  // the store's amounts are.
   const std::size_t hpwcl = surface - 15;
   cases.push_back(
       {"a completion pressure of 1e300 in the history records",
        d.with(hpwcl, 2, huge),
-       {" HPWCL(2,1,1) IN SECTION \"HISTORY RECORDS\" = 0.100000+301   (ALLOWED: 0 TO 50000 PSIA)",
+       {" HPWCL(2,1,1) IN SECTION \"HISTORY RECORDS\" = 0.100000+301   (ALLOWED: -1E+150 TO 1E+150 PSIA)",
         place(hpwcl)}});
   // The oil of block 1 with a compressibility factor of 1e300: the factor its stored pressure and molar
   // density give at the deck's temperature, Z = PRES / (DENM R T), with the system's gas constant 10.732
@@ -1252,6 +1253,46 @@ TEST(RunRestartCases, StoreOfAnotherTemperatureStopsBeforeTheFirstStep) {
          " *** VALUE IN ERROR: FILE TEST.RES, LINES " + line_no(zfact + 1) + " TO " + line_no(zfact + 150)}}},
       [&colder](const fs::path& dir, const std::string& istart, double cut_at) {
         prepare(dir, istart, colder, StorePoint::WaterEnd, cut_at);
+      });
+}
+
+// A store of the example restarted by a deck of another fluid, methane's critical temperature 2587 R
+// in place of 343 R (within the reader's range): at the same temperature the stored phases' factors no
+// longer solve the deck's cubic at their pressures and compositions, and the steps after the restart
+// would form every phase from the other fluid. The restart stops before its first step naming the fluid
+// records of the deck with their lines and the lines of the factors.
+TEST(RunRestartCases, StoreOfAnotherFluidStopsBeforeTheFirstStep) {
+  test::TempDir first;
+  const StoreDamage d{water_end_store(first.path)};
+  const std::size_t zfact = d.label_at("PHASE COMPRESSIBILITY FACTORS");
+  const test::Edits other_fluid = {{"   667.0    343.01", "   667.0   2587.0 "}};
+  // The lines of the deck's records: the critical data, the Omega coefficients and the CIJ table, one
+  // line per component each.
+  std::vector<std::string> deck;
+  {
+    std::istringstream in(example_base().text);
+    for (std::string l; std::getline(in, l);) deck.push_back(l);
+  }
+  // The six lines from the first that starts with `start`, and `after` lines below it.
+  const auto six_from = [&deck](const std::string& start, long after = 0) {
+    const auto at = std::find_if(deck.begin(), deck.end(),
+                                 [&start](const std::string& l) { return l.rfind(start, 0) == 0; });
+    const long first = at - deck.begin() + 1 + after;
+    return std::to_string(first) + " TO " + std::to_string(first + 5);
+  };
+  expect_refused(
+      {{"methane at 2587 R",
+        text_of(d.file),
+        {" A RESTART FILE TEST.RES OF ANOTHER FLUID, SECTION \"PHASE COMPRESSIBILITY FACTORS\":",
+         " ITS PHASES' ZFACT DO NOT SOLVE THE CUBIC EQUATION OF STATE THAT THE DECK'S FLUID RECORDS",
+         "   PCRIT TCRIT VCRIT CMW ACEN PARACH VSHIFT: FILE INPUT.DAT, LINES " +
+             six_from("   667.0    343.01"),
+         "   OMEGAA OMEGAB: FILE INPUT.DAT, LINES " + six_from("   0.45724  0.07780"),
+         "   CIJ: FILE INPUT.DAT, LINES " + six_from("CC   CIJ,", 3),
+         " FORM AT THEIR STORED PRES AND XPH: A RESTART NEEDS A STORE FILE OF THE SAME DECK",
+         " *** VALUE IN ERROR: FILE TEST.RES, LINES " + line_no(zfact + 1) + " TO " + line_no(zfact + 150)}}},
+      [&other_fluid](const fs::path& dir, const std::string& istart, double cut_at) {
+        prepare(dir, istart, other_fluid, StorePoint::WaterEnd, cut_at);
       });
 }
 

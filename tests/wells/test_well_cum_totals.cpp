@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "input/readrs_fixture.hpp"
 #include "wells/wells.hpp"
@@ -177,6 +178,38 @@ TEST_F(WellCumTotals, BlockAndPhaseMoles) {
       EXPECT_EQ(B.PMOLES(1, 2), -9.0);
     }
     EXPECT_EQ(BALANCE.CUMINJ(1), c.NW > 0 ? 110.0 : 100.0);
+  }
+}
+
+// A block the water has swept: 1.06e7 lb-moles of water and hydrocarbons at the floor of the
+// component update, 1e-10 and 2e-10. The block's moles less its water are 0 in a double (the
+// hydrocarbons lie below the last digit of the water), yet its oil is present: the oil and gas hold
+// the hydrocarbons' 3e-10 lb-moles split by their phase mole fractions, with and without the aqueous
+// amounts counted apart, and a block of water alone holds no hydrocarbon moles.
+TEST_F(WellCumTotals, SweptBlockKeepsTheMolesOfItsHydrocarbonPhases) {
+  for (const int ISOLU : {0, 1}) {
+    SCOPED_TRACE(ISOLU);
+    setup(3);
+    AQUEOUS.ISOLU = ISOLU;
+    WELLS.NW = 0;
+    auto& B = BLOCKSTATE;
+    const double water = 1.06e7, c1 = 1e-10, c2 = 2e-10;
+    ASSERT_EQ(water + c1 + c2 - water, 0.0);  // the difference loses them
+    for (int j = 1; j <= NB; ++j) {
+      B.TNK(j, 1) = j == 1 ? c1 : 0.0;
+      B.TNK(j, 2) = j == 1 ? c2 : 0.0;
+      B.TNK(j, NC1) = water;
+      for (int i = 1; i <= NC1; ++i) AQUEOUS.TNKW(j, i) = 0.0;
+      B.PHMFR(j, 2) = 0.25;
+      B.PHMFR(j, 3) = 0.75;
+    }
+    if (ISOLU == 1)
+      for (int j = 1; j <= NB; ++j) std::swap(B.TNK(j, NC1), AQUEOUS.TNKW(j, NC1));
+    WELL_CUM_TOTALS();
+    EXPECT_DOUBLE_EQ(B.PMOLES(1, 2), (c1 + c2) * 0.25);
+    EXPECT_DOUBLE_EQ(B.PMOLES(1, 3), (c1 + c2) * 0.75);
+    EXPECT_EQ(B.PMOLES(2, 2), 0.0);
+    EXPECT_EQ(B.PMOLES(2, 3), 0.0);
   }
 }
 
