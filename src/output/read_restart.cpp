@@ -540,7 +540,9 @@ class RestartReader {
   /// cubic). The steps after a restart form the phases from the deck's fluid records, so a store of
   /// another fluid (another critical temperature of a component) is refused naming those records. The
   /// median residual decides: a block whose split failed in its last step keeps the phases of the step
-  /// before, formed at another pressure.
+  /// before, formed at another pressure. With oil dissolution the oil's stored composition is not the one
+  /// its ZFACT was formed from (the dissolution moves oil components into the water after the densities
+  /// of the step), so the oil phase takes no part there.
   template <class OfEos>
   void phases_of_deck_fluid(const Array<double, 1>& PRES, const Array<double, 2>& ZFACT, int NP,
                             const OfEos& of_eos) {
@@ -551,6 +553,7 @@ class RestartReader {
     std::vector<double> residual;
     for (int p = 2; p <= NP; ++p)
       for (int i = 1; i <= NB; ++i) {
+        if (p == 2 && AQUEOUS.IFOSW == 1) continue;
         if (!of_eos(i, p)) continue;
         for (int k = 1; k <= NC; ++k) x[std::size_t(k - 1)] = XPH(i, p, k);
         residual.push_back(eos_z_residual(p, x.data(), PRES(i), ROCKFLUID.RT, ZFACT(i, p)));
