@@ -110,9 +110,10 @@ struct TracersGroup {
   // workspace that orders them and gathers what enters them.
   Array<int, 2> through;  ///< 1 where block b carries tracer t through in the step, else 0, (NBM, NCMT),
                           ///< set by TRACER_STEP
-  Array<double, 2> through_rate;  ///< rate at which such a block passes on its own amount: its phases'
-                                  ///< mass out times the tracer's concentration per unit of the amount
-                                  ///< [1/day], (NBM, NCMT), set by TRACER_STEP
+  Array<double, 2> through_rate;  ///< rate at which block b passes on its own amount of tracer t over its
+                                  ///< phases' mass out through its faces and into producers, times the
+                                  ///< tracer's concentration per unit of the amount [1/day], (NBM, NCMT),
+                                  ///< set by TRACER_STEP
   Array<int, 2> through_order;    ///< the blocks carrying tracer t through, each after every such block
                                   ///< its flows come from, (NBM, NCMT), set by TRACER_STEP
   Array<int, 1> through_count;    ///< number of entries of through_order of each tracer, (NCMT), set by

@@ -210,7 +210,7 @@ void order_through_blocks(int t) {
   }
   T.through_count(t) = count;
   for (int n = 1; n <= NB; ++n)
-    if (T.through(n, t) != 0 && pending(n) > 0) T.through(n, t) = 0, T.through_rate(n, t) = 0.0;
+    if (T.through(n, t) != 0 && pending(n) > 0) T.through(n, t) = 0;
 }
 
 /// The face array of direction d (1 y, 2 z, 3 x).
@@ -260,7 +260,7 @@ TracerThroughput tracer_throughput(double DT) {
       const double r = passing_rate(c, n, T.phase_out);
       const bool through = negligible_holdup(c, n, t) || r * DT > beyond;
       T.through(n, t) = through ? 1 : 0;
-      T.through_rate(n, t) = through ? r : 0.0;
+      T.through_rate(n, t) = r;
     }
     order_through_blocks(t);
   }
@@ -274,7 +274,7 @@ TracerThroughput tracer_throughput(double DT) {
     const auto& out = disperses ? T.tracer_phase_out : T.phase_out;
     for (int n = 1; n <= NB; ++n) {
       if (T.through(n, t) != 0) continue;
-      const double r = passing_rate(unit_split(n, t), n, out);
+      const double r = disperses ? passing_rate(unit_split(n, t), n, out) : T.through_rate(n, t);
       if (r > fastest.rate) fastest = {r, n, t};
     }
   }
