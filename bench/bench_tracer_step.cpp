@@ -107,7 +107,7 @@ BENCHMARK(BM_TracerStep)
 // tracer, which goes in four substeps.
 void BM_TracerThroughput(benchmark::State& st) {
   tracer_cube(int(st.range(0)), 1, int(st.range(1)));
-  for (auto _ : st) benchmark::DoNotOptimize(tracer_throughput());
+  for (auto _ : st) benchmark::DoNotOptimize(tracer_throughput(RUNCONTROL.DT));
   per_block(st);
 }
 BENCHMARK(BM_TracerThroughput)
@@ -118,7 +118,7 @@ BENCHMARK(BM_TracerThroughput)
 void BM_TracerStepInFourSubsteps(benchmark::State& st) {
   tracer_cube(int(st.range(0)), int(st.range(1)), int(st.range(2)));
   RUNCONTROL.stable_bound = 1.0;
-  RUNCONTROL.DT = 3.6 / tracer_throughput();
+  RUNCONTROL.DT = 3.6 / tracer_throughput(1.0).rate;
   time_tracer_steps(st);
 }
 BENCHMARK(BM_TracerStepInFourSubsteps)

@@ -143,6 +143,13 @@ void alloc_tracers() {
   T.rate_sum.allocate(S.NBM, S.NCMT);
   T.well_rate_sum.allocate(S.NWM, S.NCMT, 4);
   T.TRVOL.allocate(S.NBM, S.NCMT);
+  T.through.allocate(S.NBM, S.NCMT);
+  T.through_rate.allocate(S.NBM, S.NCMT);
+  T.through_order.allocate(S.NBM, S.NCMT);
+  T.through_count.allocate(S.NCMT);
+  T.through_pending.allocate(S.NBM);
+  T.through_in.allocate(S.NBM, S.NCMT);
+  T.through_kept.allocate(S.NBM, S.NCMT);
   T.VELSHR.allocate(S.NBM, S.NPM);
   T.SATFLOW.allocate(S.NBM, S.NPM);
 

@@ -105,6 +105,25 @@ struct TracersGroup {
                                ///< set by TRACER_STEP
   Array<double, 2> tracer_phase_out;  ///< phase_out plus the dispersive conductance of the faces for the
                                       ///< tracer being weighed [lbm/day], (NBM, NPM), set by TRACER_STEP
+  // The blocks that carry a tracer through within the step (what they hold and receive leaves with
+  // their outflow at their end-of-step concentration), in the order of the step's flows, and the
+  // workspace that orders them and gathers what enters them.
+  Array<int, 2> through;  ///< 1 where block b carries tracer t through in the step, else 0, (NBM, NCMT),
+                          ///< set by TRACER_STEP
+  Array<double, 2> through_rate;  ///< rate at which block b passes on its own amount of tracer t over its
+                                  ///< phases' mass out through its faces and into producers, times the
+                                  ///< tracer's concentration per unit of the amount [1/day], (NBM, NCMT),
+                                  ///< set by TRACER_STEP
+  Array<int, 2> through_order;    ///< the blocks carrying tracer t through, each after every such block
+                                  ///< its flows come from, (NBM, NCMT), set by TRACER_STEP
+  Array<int, 1> through_count;    ///< number of entries of through_order of each tracer, (NCMT), set by
+                                  ///< TRACER_STEP
+  Array<int, 1> through_pending;  ///< flows from unordered blocks into each block while ordering, (NBM),
+                                  ///< set by TRACER_STEP
+  Array<double, 2> through_in;    ///< tracer entering such a block from injectors in the substep
+                                  ///< [TRUNITQ/day], (NBM, NCMT), set by TRACER_STEP
+  Array<double, 2> through_kept;  ///< amount such a block keeps after the substep [TRUNITQ], (NBM, NCMT),
+                                  ///< set by TRACER_STEP
   // Sums over the substeps of a step carried in substeps, from which the step's rates are its means.
   Array<double, 2> rate_sum;       ///< DTRTOT summed [TRUNITQ/day], (NBM, NCMT), set by TRACER_STEP
   Array<double, 3> well_rate_sum;  ///< TRWELL, TRPROD1, TRPROD2, TRPROD3 summed [TRUNITQ/day], (NWM, NCMT,

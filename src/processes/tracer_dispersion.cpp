@@ -2,7 +2,8 @@
 // entry of the dispersion tensor driven by the concentration difference across each + face, and the
 // two cross entries driven by the gradients along the face at its upstream block. Each face's flux is
 // weighted by the area of the block that owns the face on both of its sides, so the rates conserve
-// tracer whatever the block sizes.
+// tracer whatever the block sizes. The faces of a block that carries the tracer through within the step
+// (tracer_throughput) carry no dispersion: what such a block holds leaves with its outflow.
 #include "data/flags.hpp"
 #include "data/groups.hpp"
 #include "processes/tracer_stages.hpp"
@@ -74,6 +75,8 @@ void tracer_dispersion() {
         for (int n = 1; n <= NB; ++n) {
           const int E = G.INBR(n, e.plus_column);
           const int u = B.IUPW(n, p, e.d);
+          // A block that carries the tracer through exchanges none by dispersion.
+          if (T.through(n, t) != 0 || (E > 0 && T.through(E, t) != 0)) continue;
           if (E > 0 && u > 0 && present(n, p) && present(E, p)) {
             const double diffusive = diff * por(u) * B.SAT(u, p) + normal(n, p);
             e.flux(n) += diffusive * B.DENMAS(u, p) * 2.0 * (T.TRCONC2(E, p, t) - T.TRCONC2(n, p, t)) /

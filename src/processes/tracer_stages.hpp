@@ -21,7 +21,8 @@ void tracer_dispersion();
 void tracer_decay(double dt);
 /// The well and completion tracer rates of the step, added to DTRTOT of the completion blocks.
 void tracer_well_terms();
-/// TRTOT += dt DTRTOT; a negative result becomes 1.0E-8.
+/// TRTOT += dt DTRTOT; a negative result becomes 1.0E-8. A block that carries the tracer through takes
+/// the amount of its implicit update (tracer_pass_through).
 void tracer_update_amounts(double dt);
 /// The effective salinity and the adsorption equilibrium of every adsorbing tracer.
 void tracer_adsorption();
@@ -57,14 +58,40 @@ const Array<double, 2>& tracer_saturations(int t);
 /// 1/EPRPLY for the polymer tracer, which sees only that share of the pore space, else 1.
 double tracer_pore_share(int t);
 
-/// The largest rate [1/day] at which any block passes on its own amount of any tracer over the step's
-/// flows: the mass of each phase leaving the block through its faces, by dispersion across them and
-/// into producing completions, times the tracer's concentration in that phase per unit of the block's
-/// amount. The explicit update of a tracer stays between its neighbours' concentrations while a step
-/// passes at most the whole amount (stable_bound) of every block.
-double tracer_throughput();
+/// A tracer block whose holdup is negligible: every phase that holds the tracer there has a saturation
+/// (times EPRPLY for the polymer tracer, the share of the pore space it sees) below this [-].
+constexpr double NEGLIGIBLE_HOLDUP = 1.0e-6;
+/// The most substeps in which the tracer transport carries one step.
+constexpr int MAX_TRACER_SUBSTEPS = 1000;
+
+/// The block, tracer and rate [1/day] of the fastest throughput of the blocks updated explicitly.
+struct TracerThroughput {
+  double rate = 0.0;
+  int block = 0, tracer = 0;
+};
+/// Sorts the blocks of every tracer for a step of DT days over the step's flows. A block carries the
+/// tracer through (TRACERS.through) where its holdup is negligible, or where its flows pass its
+/// amount on more than MAX_TRACER_SUBSTEPS times stable_bound in the step: what such a block holds
+/// and receives leaves with its outflow at the concentration it keeps, the blocks in the order of
+/// their flows (TRACERS.through_order); a block in a loop of such flows is updated explicitly. Returns
+/// the fastest of the other blocks: the rate at which a block passes on its own amount, the mass of
+/// each phase leaving it per day (through its faces where it is upstream, across its faces by
+/// dispersion, into producing completions) times the tracer's concentration in that phase per unit
+/// of the block's amount. The explicit update of a tracer stays between its neighbours'
+/// concentrations while a step passes at most the whole amount (stable_bound) of every block.
+TracerThroughput tracer_throughput(double DT);
 /// The number of equal substeps in which the tracer transport carries a step of DT days: the least
-/// that keeps DT/n times the throughput within RUNCONTROL.stable_bound; 1 when the step is within it.
+/// that keeps DT/n times the throughput of the explicitly updated blocks within RUNCONTROL.stable_bound,
+/// 1 when the step is within it. A step that needs more than MAX_TRACER_SUBSTEPS stops the run, naming
+/// the block, the tracer, the throughput and the step that would fit.
 int tracer_substeps(double DT);
+/// The blocks that carry a tracer through, in flow order over a transport step of dt days: each keeps
+/// (A + dt X) / (1 + dt r) of what it held (A) and received (X: its inflow through the faces, from
+/// injectors, less decay), r its through_rate, and its phase concentrations (TRCONC2) and the face
+/// values where it is upstream become those of that amount, which its outflow then carries.
+void tracer_pass_through(double dt);
+/// Adds to into(b, t) the rate of tracer t [TRUNITQ/day] that each injecting completion puts into its
+/// block b, where b carries the tracer through (TRACERS.through).
+void tracer_injection_into_through_blocks(Array<double, 2>& into);
 
 }  // namespace mrx

@@ -2,7 +2,9 @@
 // the face concentrations, the advective rates, decay, the amount update and the amount in place. The
 // tracers are carried by the phase fluxes of the pressure step and never change the flow. The update
 // is explicit; a step whose flows would pass a block's tracer on faster than one step can carry is
-// carried in equal substeps, with the pressures, flows and phase properties of the step held.
+// carried in equal substeps, with the pressures, flows and phase properties of the step held, and a
+// block of negligible holdup, or one its flows flush beyond what the bounded substeps carry, passes on
+// what it holds and receives in each of them (tracer_throughput.cpp).
 #include "data/groups.hpp"
 #include "processes/processes.hpp"
 #include "processes/tracer_stages.hpp"
@@ -211,6 +213,13 @@ void tracer_update_amounts(double DT) {
       const double a = amount(n) + DT * rate(n);
       amount(n) = a < 0.0 ? 1.0e-8 : a;
     }
+    // A block that carries the tracer through keeps the amount of its implicit update, which its
+    // rates above give to the rounding of what flowed through it (the whole of its amount when that is
+    // negligible).
+    for (int k = 1; k <= T.through_count(t); ++k) {
+      const int n = T.through_order(k, t);
+      amount(n) = T.through_kept(n, t);
+    }
   }
 }
 
@@ -239,6 +248,7 @@ void TRACER_STEP() {
   for (int k = 1; k <= n; ++k) {
     tracer_clear_workspace();
     tracer_face_concentrations();
+    tracer_pass_through(dt);
     tracer_advection();
     if (DISPERSION.MDISP >= 1) tracer_dispersion();
     tracer_decay(dt);

@@ -194,6 +194,24 @@ void tracer_well_terms() {
   }
 }
 
+void tracer_injection_into_through_blocks(Array<double, 2>& into) {
+  auto& T = TRACERS;
+  const auto& W = WELLS;
+  const int NCTR = T.NCTR;
+  for (int w = 1; w <= W.NW; ++w) {
+    if (W.IWTYPE(w) < 1 || !tracer_well_handled(w)) continue;
+    int first, last;
+    completion_range(w, first, last);
+    // The same completion rates the well terms of the substep form.
+    injector(w, first, last);
+    for (int l = first; l <= last; ++l) {
+      const int b = W.IWCBLK(l, w);
+      for (int t = 1; t <= NCTR; ++t)
+        if (T.through(b, t) != 0) into(b, t) += T.TRCPL(w, l, t);
+    }
+  }
+}
+
 void tracer_completion_withdrawals(Array<double, 2>& out) {
   const auto& B = BLOCKSTATE;
   const auto& W = WELLS;

@@ -4,9 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
+#include "core/stop.hpp"
+#include "core/units.hpp"
 #include "data/groups.hpp"
 #include "data/ho_weights.hpp"
+#include "data/unit_numbers.hpp"
 #include "pressure/pressure.hpp"
 #include "processes/processes.hpp"
 #include "processes/tracer_stages.hpp"
@@ -445,11 +450,24 @@ TEST_F(TracerStep, DispersionAcrossAFace) {
   EXPECT_EQ(T.DTRTOT(2, 3), 0.0);
 }
 
+/// A pressure producer in block 2 at 100 psi of drawdown, WI 0.01, krw 0.3, 0.5 cp: 0.01 x 100 x 0.3 /
+/// 0.5 ft3 of water a day.
+void pressure_producer_in_block_2() {
+  auto& W = WELLS;
+  W.NW = 1, W.IWTYPE(1) = -2, W.IDIR(1) = 3, W.LX(1) = 2, W.LY(1) = 1, W.LZFIRST(1) = W.LZLAST(1) = 1;
+  W.IWCBLK(1, 1) = 2, W.WI(1, 1) = 0.01, W.PWCL(1, 1) = W.PWCLEQ(1, 1) = 900.0;
+  BLOCKSTATE.PRES(2) = 1000.0, BLOCKSTATE.DPRES(2) = 0.0;
+  BLOCKSTATE.RELPRM(2, 1) = 0.3, BLOCKSTATE.VISCPH(2, 1) = 0.5, BLOCKSTATE.VISCPH(2, 2) = 1.0;
+}
+
 // The throughput, the rate at which a block passes on its own tracer, on two blocks along x: water
 // flows from block 1 into block 2 at q = 0.3 ft3/day past immobile oil (Sw 0.6, So 0.4, rho_w 62.4,
 // rho_o 50, 1 ft3 blocks). Block 1 passes the share q rho_w C_w of its amount VT (rho_w Sw C_w + rho_o
-// So C_o) per day, the split setting C_o / C_w; dispersion and a producer draw on it too. The step goes
-// in the fewest equal substeps that keep each within one pass.
+// So C_o) per day, the split setting C_o / C_w; oil flowing out, flow towards -x, dispersion (on both
+// blocks of the face) and a producer draw on it too; a producer takes only the phases it produced at
+// the start of the step. A block whose phases holding the tracer are of negligible holdup, or whose
+// flows pass its amount on beyond the bounded substeps, carries the tracer through and is not counted.
+// The step goes in the fewest equal substeps that keep each counted block within one pass.
 TEST_F(TracerStep, ThroughputOfEachKindOfTracerAndTheSubsteps) {
   const double q = 0.3, Sw = 0.6, So = 0.4, rw = 62.4, ro = 50.0;
   struct Case {
@@ -461,6 +479,10 @@ TEST_F(TracerStep, ThroughputOfEachKindOfTracerAndTheSubsteps) {
       {"passive", [] {}, q / Sw},
       {"partitioning by mass", [] { TRACERS.RKT(1) = 2.0; }, q * rw / (rw * Sw + 2.0 * ro * So)},
       {"partitioning by volume", [] { TRACERS.RKT(1) = 2.0, TRACERS.IUNIT(1) = 2; }, q / (Sw + 2.0 * So)},
+      // the oil flowing at q/2 carries K = 2 times the water's concentration by mass
+      {"partitioning, the oil flowing too", [] { TRACERS.RKT(1) = 2.0, BLOCKSTATE.PVEL3(1, 2) = 0.15; },
+       (q * rw + 2.0 * 0.15 * ro) / (rw * Sw + 2.0 * ro * So)},
+      {"flow towards -x: block 2 passes on", [] { BLOCKSTATE.PVEL3(1, 1) = -0.3; }, q / Sw},
       {"capacitance, half the water flowing",
        [] { TRACERS.ICAPFL(1) = 1, TRACERS.FFL(1) = TRACERS.FFH(1) = 0.5; }, q / (0.5 * Sw)},
       {"polymer in a quarter of the pore space",
@@ -473,17 +495,28 @@ TEST_F(TracerStep, ThroughputOfEachKindOfTracerAndTheSubsteps) {
          BLOCKSTATE.PORP(1) = BLOCKSTATE.PORP(2) = 0.2;
        },
        (q * rw + 0.5 * 0.2 * Sw * rw) / (rw * Sw)},
-      // a producer in block 2 at 100 psi of drawdown, WI 0.01, krw 0.3, 0.5 cp: 0.01 x 100 x 0.3 / 0.5
-      // ft3 of water a day
-      {"producer",
+      // at rest the face's conductance D phi Sw1 rho_w (the upstream block's saturation) over block 2's
+      // holdup rho_w Sw2, Sw2 = Sw / 2, is twice block 1's
+      {"diffusion into the plus-side block",
        [] {
-         auto& W = WELLS;
-         W.NW = 1, W.IWTYPE(1) = -2, W.IDIR(1) = 3, W.LX(1) = 2, W.LY(1) = 1, W.LZFIRST(1) = W.LZLAST(1) = 1;
-         W.IWCBLK(1, 1) = 2, W.WI(1, 1) = 0.01, W.PWCL(1, 1) = 900.0;
-         BLOCKSTATE.PRES(2) = 1000.0;
-         BLOCKSTATE.RELPRM(2, 1) = 0.3, BLOCKSTATE.VISCPH(2, 1) = 0.5, BLOCKSTATE.VISCPH(2, 2) = 1.0;
+         DISPERSION.MDISP = 1, AQUEOUS.IFOSW = 1, TRACERS.DIFFT(1, 1) = 0.5;
+         BLOCKSTATE.PORP(1) = BLOCKSTATE.PORP(2) = 0.2;
+         BLOCKSTATE.PVEL3(1, 1) = 0.0, BLOCKSTATE.SAT(2, 1) = 0.3, BLOCKSTATE.SAT(2, 2) = 0.7;
        },
-       0.01 * 100.0 * 0.3 / 0.5 / Sw},
+       0.5 * 0.2 * Sw / 0.3},
+      {"producer", [] { pressure_producer_in_block_2(); }, 0.01 * 100.0 * 0.3 / 0.5 / Sw},
+      // block 2 stood at 800 psia, below the completion, at the start of the step: no water taken
+      {"producer below its completion at the start of the step",
+       [] { pressure_producer_in_block_2(), BLOCKSTATE.DPRES(2) = 200.0; }, q / Sw},
+      // the oil tracer sits in block 1's oil of 1e-10 (its holdup negligible), which flows out
+      {"oil tracer in a block of negligible oil",
+       [] {
+         TRACERS.ITYPET(1) = 2, BLOCKSTATE.SAT(1, 2) = 1e-10, BLOCKSTATE.SAT(1, 1) = 1.0 - 1e-10;
+         BLOCKSTATE.PVEL3(1, 2) = 1e-8;
+       },
+       0.0},
+      {"polymer in 1e-12 of the pore space",
+       [] { POLYMER.IFPLYT = 1, POLYMER.NPOLYT = 1, POLYMER.EPRPLY = 1e-12; }, 0.0},
   };
   const auto passive = [q] {
     grid(2, 1, 1);
@@ -491,22 +524,177 @@ TEST_F(TracerStep, ThroughputOfEachKindOfTracerAndTheSubsteps) {
     T.ITYPET(1) = 1, T.IUNIT(1) = 1, T.RKT(1) = 0.0, T.ICAPFL(1) = 0, T.DIFFT(1, 1) = 0.0;
     for (int p = 1; p <= 3; ++p) T.FFL(p) = T.FFH(p) = 1.0, T.FFDIF(p) = 0.0;
     POLYMER.IFPLYT = 0, DISPERSION.MDISP = 0, WELLS.NW = 0;
-    BLOCKSTATE.PVEL3(1, 1) = q;
-    upstream_from_fluxes();
+    BLOCKSTATE.PVEL3(1, 1) = q, BLOCKSTATE.PVEL3(1, 2) = 0.0;
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     passive();
     c.set();
-    EXPECT_NEAR(tracer_throughput(), c.expect, 1e-14);
+    upstream_from_fluxes();
+    EXPECT_NEAR(tracer_throughput(1.0).rate, c.expect, 1e-14);
   }
-  // Steps of 0.5, 0.99 and 3.6 passes of the passive tracer's block 1: the first two in one piece, the
-  // third in four.
+  // Steps of 0.5, 0.99, 3.6 and 999.6 passes of the passive tracer's block 1: the first two in one
+  // piece, the next in 4 and 1000 substeps; at 1000.5 passes the block carries the tracer through.
   passive();
+  upstream_from_fluxes();
   RUNCONTROL.stable_bound = 1.0;
-  const double passes[3] = {0.5, 0.99, 3.6};
-  const int substeps[3] = {1, 1, 4};
-  for (int k = 0; k < 3; ++k) EXPECT_EQ(tracer_substeps(passes[k] * Sw / q), substeps[k]) << passes[k];
+  const double passes[5] = {0.5, 0.99, 3.6, 999.6, 1000.5};
+  const int substeps[5] = {1, 1, 4, 1000, 1};
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(tracer_substeps(passes[k] * Sw / q), substeps[k]) << passes[k];
+  EXPECT_EQ(TRACERS.through(1, 1), 1);
+  EXPECT_NEAR(TRACERS.through_rate(1, 1), q / Sw, 1e-14);
+}
+
+// Three blocks along x that carry a tracer through: water at q = 0.3 ft3/day (Sw 0.6, rho_w 62.4, 1
+// ft3 blocks) from an injector of Qt = 0.5 amount/day in the first block along the flow to a rate
+// producer taking the water's q rho_w lbm/day from the last, the flow towards +x or -x. The polymer
+// tracer in 1e-12 of the pore space (holdup negligible), or a passive one over a step in which the
+// water flushes each block 1e4 times (beyond the bounded substeps), is carried by each block's
+// implicit update in flow order: with x = q DT / (e Sw) the passes of a step (e the share of the pore
+// space the tracer sees), the k-th block along the flow keeps the concentration C_k = C_inj
+// (x / (1 + x))^k, C_inj = Qt / (q rho_w), the producer takes Qt (x / (1 + x))^3, in one substep, and
+// the balance closes. Taken in block order against the flow, a block would read its upstream
+// neighbour before that neighbour's update of the step.
+TEST_F(TracerStep, BlocksCarryingTheTracerThroughGoInFlowOrder) {
+  const double q = 0.3, Sw = 0.6, rw = 62.4, Qt = 0.5;
+  struct Case {
+    const char* name;
+    double sign, EPRPLY, passes;  ///< the flow's direction along x, the pore share, x
+  };
+  const Case cases[] = {{"polymer in 1e-12 of the pore space, +x", 1.0, 1e-12, 0.0},
+                        {"polymer in 1e-12 of the pore space, -x", -1.0, 1e-12, 0.0},
+                        {"water flushing each block 1e4 times a step, +x", 1.0, 1.0, 1e4},
+                        {"water flushing each block 1e4 times a step, -x", -1.0, 1.0, 1e4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    grid(3, 1, 1);
+    auto& B = BLOCKSTATE;
+    auto& T = TRACERS;
+    auto& W = WELLS;
+    auto& RC = RUNCONTROL;
+    T.ITYPET(1) = 1, T.IUNIT(1) = 1;
+    for (int p = 1; p <= 3; ++p) T.FFL(p) = T.FFH(p) = 1.0;
+    POLYMER.IFPLYT = c.EPRPLY < 1.0 ? 1 : 0, POLYMER.NPOLYT = 1, POLYMER.EPRPLY = c.EPRPLY;
+    RC.stable_bound = 1.0, RC.tracer_substepped_steps = 0;
+    RC.DT = c.passes > 0.0 ? c.passes * Sw / q : 1.0;
+    const double x = q * RC.DT / (c.EPRPLY * Sw);
+    for (int n = 1; n <= 3; ++n) {
+      B.PVEL3(n, 1) = n < 3 ? c.sign * q : 0.0;
+      B.RELPRM(n, 1) = 0.3, B.VISCPH(n, 1) = 0.5, B.RELPRM(n, 2) = 0.0, B.VISCPH(n, 2) = 2.0;
+    }
+    upstream_from_fluxes();
+    const int first = c.sign > 0.0 ? 1 : 3, last = 4 - first;
+    COMPONENTS.NC = 1, COMPONENTS.NC1 = 2, COMPONENTS.CMW(1) = 100.0, ROCKFLUID.MW = 18.0;
+    W.NW = 2;
+    W.IWTYPE(1) = 1, W.IDIR(1) = 3, W.LX(1) = first, W.LY(1) = 1, W.LZFIRST(1) = W.LZLAST(1) = 1;
+    W.IWCBLK(1, 1) = first, W.WI(1, 1) = 1.0, T.TRWELL(1, 1) = Qt;
+    W.IWTYPE(2) = -1, W.IDIR(2) = 3, W.LX(2) = last, W.LY(2) = 1, W.LZFIRST(2) = W.LZLAST(2) = 1;
+    W.IWCBLK(1, 2) = last, W.WCOMPF(2, 1, 1) = 0.0, W.WCOMPF(2, 1, 2) = -q * rw / 18.0;
+    TRACER_STEP();
+    EXPECT_EQ(RC.tracer_substepped_steps, 0);
+    const double kept = x / (1.0 + x);
+    double C = Qt / (q * rw);
+    for (int k = 1; k <= 3; ++k) {
+      C *= kept;
+      const int n = c.sign > 0.0 ? k : 4 - k;
+      EXPECT_NEAR(T.TRCONC2(n, 1, 1), C, 1e-12 * C) << "block " << n;
+    }
+    EXPECT_NEAR(T.TRWELL(2, 1), -Qt * kept * kept * kept, 1e-12 * Qt);
+    EXPECT_NEAR(T.TRNETP(1) + T.TRINPL(1), 0.0, 1e-13 * Qt * RC.DT);
+    for (int n = 1; n <= 3; ++n) T.TRTOT(n, 1) = 0.0, T.TRCONC2(n, 1, 1) = 0.0;
+    T.TRNETP(1) = T.TRCUMI(1) = T.TRCUMP(1) = 0.0;
+  }
+}
+
+// A producer drawing on a block whose polymer holdup is negligible takes what the block holds, never
+// more: with r the rate at which its withdrawal passes the block's amount A0 on, the block keeps A0 /
+// (1 + r DT) after a step of DT and the producer takes the rest.
+TEST_F(TracerStep, AProducerTakesNoMoreThanANegligibleBlockHolds) {
+  grid(2, 1, 1);
+  auto& T = TRACERS;
+  T.ITYPET(1) = 1, T.IUNIT(1) = 1;
+  for (int p = 1; p <= 3; ++p) T.FFL(p) = T.FFH(p) = 1.0;
+  POLYMER.IFPLYT = 1, POLYMER.NPOLYT = 1, POLYMER.EPRPLY = 1e-12;
+  pressure_producer_in_block_2();
+  RUNCONTROL.DT = 0.25, RUNCONTROL.stable_bound = 1.0;
+  upstream_from_fluxes();
+  const double A0 = 2.0;
+  T.TRTOT(2, 1) = A0;
+  tracer_phase_concentrations(RUNCONTROL.DT);
+  TRACER_STEP();
+  // 0.6 ft3 of water a day over the water the polymer sees, 1e-12 x 0.6 ft3
+  const double r = 0.6 / (1e-12 * 0.6), held = A0 / (1.0 + r * 0.25);
+  EXPECT_NEAR(T.TRTOT(2, 1), held, 1e-9 * held);
+  EXPECT_NEAR(T.TRCUMP(1), A0 - held, 1e-15 * A0);
+  EXPECT_EQ(T.TRTOT(1, 1), 0.0);
+}
+
+// The stop beyond the bound: a step whose explicitly updated blocks need more substeps than the bound
+// names the block, the tracer, the step, the time, the throughput and the step that fits, and what in
+// the deck to change: diffusion of D = 4321 ft2/day at porosity 0.2 between two blocks at rest passes
+// each block's amount on D phi = 864.2 times a day, 1728.4 times in a step of 2 days; four blocks whose
+// polymer holdup is negligible, their water circling 1 -> 2 -> 4 -> 3 -> 1 on a 2 x 2 grid, cannot be
+// put in flow order and go back to the explicit update, at q / (EPRPLY Sw) = 5e11 a day.
+TEST_F(TracerStep, AStepBeyondTheBoundStopsNamingWhatToChange) {
+  struct Case {
+    const char* name;
+    void (*set)();
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"diffusion",
+       [] {
+         grid(2, 1, 1);
+         DISPERSION.MDISP = 1, AQUEOUS.IFOSW = 1, TRACERS.DIFFT(1, 1) = 4321.0;
+         BLOCKSTATE.PORP(1) = BLOCKSTATE.PORP(2) = 0.2;
+       },
+       {" PROGRAM STOPPED AT TIME STEP 5, TIME 10: THE TRACER TRANSPORT OF THE STEP NEEDS 1729 SUBSTEPS, "
+        "MORE "
+        "THAN 1000",
+        " BLOCK 1 (I,J,K) = (1,1,1), TRACER 1 (SALT): ITS FLOWS PASS ITS AMOUNT ON 864.200 TIMES A DAY IN A "
+        "STEP "
+        "OF 2 DAYS",
+        " A STEP OF AT MOST 1.15714 DAYS CARRIES IT: LOWER DTMAX OF THE SEGMENT, OR DIFFT AND THE "
+        "DISPERSIVITIES"}},
+      {"a loop of negligible holdup",
+       [] {
+         grid(2, 2, 1);
+         auto& B = BLOCKSTATE;
+         B.PVEL2(1, 1) = 0.3, B.PVEL3(2, 1) = 0.3, B.PVEL2(3, 1) = -0.3, B.PVEL3(1, 1) = -0.3;
+         POLYMER.IFPLYT = 1, POLYMER.NPOLYT = 1, POLYMER.EPRPLY = 1e-12;
+       },
+       {" PROGRAM STOPPED AT TIME STEP 5, TIME 10: THE TRACER TRANSPORT OF THE STEP NEEDS 1000000000000 "
+        "SUBSTEPS, MORE THAN 1000",
+        " BLOCK 1 (I,J,K) = (1,1,1), TRACER 1 (SALT): ITS FLOWS PASS ITS AMOUNT ON 500000000000 TIMES A DAY "
+        "IN "
+        "A STEP OF 2 DAYS",
+        " A STEP OF AT MOST 0.200000E-08 DAYS CARRIES IT: LOWER DTMAX OF THE SEGMENT, OR RAISE EPRPLY"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.set();
+    auto& T = TRACERS;
+    T.NAMET(1) = "SALT    ";
+    T.ITYPET(1) = 1, T.IUNIT(1) = 1;
+    for (int p = 1; p <= 3; ++p) T.FFL(p) = T.FFH(p) = 1.0;
+    upstream_from_fluxes();
+    auto& RC = RUNCONTROL;
+    RC.NSTEP = 4, RC.TIME = 10.0, RC.DT = 2.0, RC.MDT = 1, RC.stable_bound = 1.0;
+    open_unit(ECHO_UNIT, "TEST.ECH");
+    std::vector<std::string> echo;
+    try {
+      TRACER_STEP();
+      ADD_FAILURE() << "no stop";
+    } catch (const RunStopped& s) {
+      EXPECT_NE(s.exit_code, 0);
+      flush_all_units();
+      echo = test::read_lines(dir.path / "TEST.ECH");
+    }
+    ASSERT_GE(echo.size(), 3u);
+    const std::vector<std::string> tail(echo.end() - 3, echo.end());
+    EXPECT_EQ(tail, c.lines);
+    DISPERSION.MDISP = 0, POLYMER.IFPLYT = 0;
+  }
 }
 
 // A whole step, repeated, on a 3 x 2 x 2 grid of unequal block sizes with injection, production,

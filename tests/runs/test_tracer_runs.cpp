@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -460,23 +461,87 @@ TEST(RunTracers, WaterfloodTracersAtTheirStepLimitStayWithinTheInjectedConcentra
   }
 }
 
+// tests/decks/tracer_waterflood with its passive tracer the polymer tracer (no viscosity or
+// permeability effect: AP1 = AP2 = AP3 = BRK = 0), which sees the share EPRPLY of the pore space and so
+// crosses the line EPRPLY times faster than the water. Whether the blocks carry it in explicit
+// substeps (EPRPLY 0.5; 0.01: 360 substeps in a step of 2 days), flush it beyond the bounded substeps
+// (1e-4: 36,000 passes a step) or hold a negligible share of it (1e-10, a holdup of 8e-11: 3.6e10
+// passes a step, which substeps would take hours to carry), the run ends at 150 days, after 2.7 pore
+// volumes of water, with the line at the injected concentration: the polymer in place is EPRPLY times
+// the line's water mass PV Sw rho_w times 100 ppm, what was injected and not produced. Once the
+// pressures have built up (the first days, when the producer takes less water than goes in and the
+// polymer, which holds next to nothing, comes out in less water than it went in with) a produced
+// concentration that has reached 99 ppm stays within 99 to 101 ppm.
+TEST(RunTracers, APolymerTracerHoldsItsShareOfThePoreSpaceAtAnyEPRPLY) {
+  for (const double e : {0.5, 0.01, 1e-4, 1e-10}) {
+    SCOPED_TRACE(testing::Message() << "EPRPLY " << e);
+    char eprply[64];
+    std::snprintf(eprply, sizeof eprply, "   %.1E  0.0  0.0\n", e);
+    const Edits edits = {
+        {"CC   IFPLYT\nCC\n   0\n",
+         "CC   IFPLYT\nCC\n   1\nCC\nCC   NPOLYT\nCC\n   1\nCC\nCC   AP1 AP2 AP3 SSLOPE\nCC\n"
+         "   0.0  0.0  0.0  0.0\nCC\nCC   GAMMAC GAMHF POWN\nCC\n   0.0  10.0  1.8\nCC\n"
+         "CC   EPRPLY BRK CRK\nCC\n" +
+             std::string(eprply)}};
+    TempDir dir;
+    prepare_deck("tracer_waterflood", dir.path, edits);
+    const RunResult r = run_mrx(dir.path);
+    ASSERT_EQ(r.exit_code, 0) << r.console;
+    const auto rows = read_history_table(dir / "TEST.HIS", " PRODUCED TRACER CONCENTRATION IN PHASE 1");
+    ASSERT_GT(rows.size(), 50u);
+    EXPECT_NEAR(rows.back()[0], 150.0, 1e-6);
+    bool arrived = false;
+    for (const auto& row : rows) {
+      EXPECT_GE(row[2], 0.0) << "day " << row[0];
+      if (row[0] < 10.0) continue;
+      arrived = arrived || row[2] >= 0.99 * C_INJECTED;
+      if (arrived) {
+        EXPECT_NEAR(row[2], C_INJECTED, 0.01 * C_INJECTED) << "day " << row[0];
+      }
+    }
+    EXPECT_TRUE(arrived);
+    std::vector<LineTracer> tracers(3);
+    tracers[0].name = "PASSIVE", tracers[1].name = "PARTIT", tracers[2].name = "DECAY";
+    tracers[2].RLAMDA = LAMBDA;
+    const std::vector<BalanceRow> bal = expect_closed_tracer_balance(dir.path, tracers, 1e-9);
+    ASSERT_EQ(bal.size(), 3u);
+    const double held = e * PORE_VOLUME * 0.8 * RHO_W * C_INJECTED * 1e-6;  // [lbm]
+    EXPECT_NEAR(bal[0].in_place, held, 0.01 * held);
+  }
+}
+
 // The process decks on a 2 x 2 x 1 grid with one producer drawing the block pressures below the
 // bubble point: salinity tracers, a polymer tracer that adsorbs irreversibly, a surfactant tracer
 // that decays and adsorbs, dispersion; the second deck with the polymer option on. Both run to their
 // end and their tracer balances close at both table times; nothing is injected, so the error printed
 // is the bare amount. With the polymer on, its tracer sees EPRPLY = 0.001 of the pore space and moves
 // a thousand times faster than the water, past what one explicit step can carry: those steps go in
-// substeps (the console counts them), the amount clamp never acts and its balance closes as well.
+// substeps (the console counts them), the amount clamp never acts and its balance closes as well. At
+// EPRPLY 1e-12 every block's polymer holdup is negligible: the blocks carry it through in one piece
+// a step, and by the first table (10 days) the producer has taken all of it.
 TEST(RunTracers, ProcessDecksRunToTheirEndWithClosedTracerBalances) {
-  for (const char* deck : {"tracers", "polymer"}) {
-    SCOPED_TRACE(deck);
-    const bool polymer = std::string(deck) == "polymer";
+  struct Case {
+    const char* name;
+    const char* deck;
+    Edits edits;
+    bool substepped;
+  };
+  const Case cases[] = {
+      {"tracers", "tracers", {}, false},
+      {"polymer", "polymer", {}, true},
+      {"polymer at EPRPLY 1e-12",
+       "polymer",
+       {{"   0.001  100.0  0.0186\n", "   1.0E-12  100.0  0.0186\n"}},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     TempDir dir;
-    copy_deck(deck, dir.path);
+    prepare_deck(c.deck, dir.path, c.edits);
     const RunResult r = run_mrx(dir.path);
     ASSERT_EQ(r.exit_code, 0) << r.console;
     EXPECT_NE(r.console.find(" *** END OF SIMULATION 1 ***"), std::string::npos) << r.console;
-    EXPECT_EQ(r.console.find(" TRACER-SUBSTEPPED STEPS  = ") != std::string::npos, polymer) << r.console;
+    EXPECT_EQ(r.console.find(" TRACER-SUBSTEPPED STEPS  = ") != std::string::npos, c.substepped) << r.console;
     const auto tables = read_tracer_balances(dir / "TEST.TAB");
     ASSERT_EQ(tables.size(), 2u);  // at 10 and 20.5 days
     for (std::size_t t = 0; t < 2; ++t) {
@@ -494,6 +559,9 @@ TEST(RunTracers, ProcessDecksRunToTheirEndWithClosedTracerBalances) {
         const double residual = b.in_place - b.original + b.produced;
         const double rounding = 5e-7 * (b.in_place + b.original + b.produced);
         EXPECT_LE(std::abs(b.percent_error), 1e-10 * b.original);
+        if (k == 2 && !c.substepped && std::string(c.deck) == "polymer") {
+          EXPECT_LT(b.in_place, 1e-6 * b.original);
+        }
         if (k == 3)  // the surfactant decays: the printed columns miss what decayed
           EXPECT_LT(residual, -rounding);
         else
