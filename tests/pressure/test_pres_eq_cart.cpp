@@ -9,6 +9,13 @@ namespace {
 
 struct PresEqCart : test::PresEqTest {};
 
+/// Block 2 at 1020 psia, its kr answering the pressure by 2e-3, -1e-3, 4e-4 per psi.
+void pressure_producer_answers() {
+  BLOCKSTATE.PRES(2) = 1020.0;
+  const double dkr[3] = {2e-3, -1e-3, 4e-4};
+  for (int p = 1; p <= 3; ++p) BLOCKSTATE.dkr_dp(2, p) = dkr[p - 1];
+}
+
 TEST_F(PresEqCart, SingleBlockHoldsTheAccumulationAlone) {
   grid(11, 1, 1, 1);
   auto& G = GRID;
@@ -143,6 +150,14 @@ TEST_F(PresEqCart, WaterAloneIgnoresTheAqueousFaceCompositions) {
 // pressure and takes no part: D = 0.52, R = 517.8. Dissolved form: d = 6 (0.8 0.5 + 0.15 0.2 + 0.05 0.4)
 // = 2.7. Injector: v = 0.5/2 + 0.5 0.4/0.5 + 0.5 0.6/0.25 = 1.85, lambda = 1 + 0.25 + 5 = 6.25,
 // Lambda = 1010 + 250 + 4975 = 6235, Vinj = 0.25 + 0.5 (0.7 0.2 + 0.3 0.4) = 0.38, s = 0.76/1.85.
+// Answers to the block pressure P0: a rate producer's rates WCOMPF + dwcompf_dp (P - P0) add G = -DT sum
+// VBAR dwcompf_dp to the diagonal and G P0 to the right-hand side, none where G < 0. With dwcompf_dp =
+// 0.01 -0.02 -0.03: G = -2 (0.002 - 0.008 - 0.015) = 0.042, at P0 = 1010 G P0 = 42.42; with the signs
+// turned G = -0.042 and no answer. A pressure producer at 1020 psia (drawdowns 10, 20, 25) whose kr
+// answer by dkr_dp = 2e-3 -1e-3 4e-4 adds dD = sum DT v xi dkr / mu d0 (v the volume the phase carries per
+// mole): water 2 0.5 3 2e-3 / 0.5 10 = 0.12, oil (v 0.32) -0.0064, gas (v 0.22) 0.044: dD = 0.1576 and
+// dD P0 = 160.752. Dissolved form: the water's v = 0.8 0.5 + 0.15 0.2 + 0.05 0.4 = 0.45, its term
+// 0.108, dD = 0.1456, dD P0 = 148.512.
 TEST_F(PresEqCart, WellTerms) {
   struct Case {
     const char* name;
@@ -163,7 +178,27 @@ TEST_F(PresEqCart, WellTerms) {
        [] {
          for (int k = 1; k <= 3; ++k) WELLS.WCOMPF(1, 1, k) = 0.0;
        }},
+      {"rate producer whose withdrawal rises with its block pressure", -1, 0.042, -5.0 + 42.42,
+       [] {
+         BLOCKSTATE.PRES(2) = 1010.0;
+         const double answer[3] = {0.01, -0.02, -0.03};
+         for (int k = 1; k <= 3; ++k) WELLS.WCOMPF(1, 1, k) = -k, WELLS.dwcompf_dp(1, 1, k) = answer[k - 1];
+       }},
+      {"oil-rate producer whose withdrawal falls as its block pressure rises", -4, 0.0, -5.0,
+       [] {
+         BLOCKSTATE.PRES(2) = 1010.0;
+         const double answer[3] = {-0.01, 0.02, 0.03};
+         for (int k = 1; k <= 3; ++k) WELLS.WCOMPF(1, 1, k) = -k, WELLS.dwcompf_dp(1, 1, k) = answer[k - 1];
+       }},
       {"pressure producer", -2, 4 * 3.52, 4 * 3547.8},
+      {"pressure producer whose kr answers its block pressure", -2, 4 * (3.52 + 0.1576),
+       4 * (3547.8 + 160.752), [] { pressure_producer_answers(); }},
+      {"pressure producer with dissolved oil whose kr answers its block pressure", -2, 4 * (3.22 + 0.1456),
+       4 * (2.7 * 1010 + 80 + 437.8 + 148.512),
+       [] {
+         pressure_producer_answers();
+         AQUEOUS.IFOSW = 1;
+       }},
       {"pressure producer, water below the completion pressure", -2, 4 * 0.52, 4 * 517.8,
        [] { BLOCKSTATE.PRES(2) = 1009.0; }},
       {"pressure producer with dissolved oil", -2, 4 * 3.22, 4 * (2.7 * 1010 + 80 + 437.8),
