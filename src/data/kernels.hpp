@@ -36,6 +36,19 @@ inline bool produces(double PW, double P, double PC) {
   return P + PC - PW >= 0.0;
 }
 
+/// The drawdown d0 = P0 + PC - PW of a phase a pressure producer's completion takes, at the pressure P0
+/// of the start of the step, at which its well term takes the answer dkr_dp of the phase's kr to the
+/// block pressure P: the withdrawal goes as kr d + SHARE dkr_dp d0 (P - P0), d the drawdown at P and SHARE
+/// the part of the answer the completion takes. The pressure equation puts the coefficient of P of that
+/// linear term on its diagonal (times what the phase carries per unit kr and psi), and the rates after
+/// the solve take its value at the new pressure, so that both withdraw one volume. A phase that stood
+/// below the completion pressure PW at the start of the step has no drawdown there (d0 taken as 0): where
+/// it joins at the new pressure of the step it flows with its kr as it stood.
+inline double answer_drawdown(double PW, double P0, double PC) {
+  const double d0 = P0 + PC - PW;
+  return d0 > 0.0 ? d0 : 0.0;
+}
+
 /// The part of a block's volume error VT - PV [ft3] that the pressure equation of one step takes back:
 /// the whole error where the pressure change it asks for, error / A at the block's compressibility A =
 /// CF VB POR - DVTDP [ft3/psi], stays within DPLIM times the block pressure P, else the volume of that

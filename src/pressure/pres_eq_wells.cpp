@@ -19,13 +19,15 @@ namespace {
 constexpr int CENTRE = 4;
 
 /// How the terms of one assembly are formed: the time factor of every term (DT for rows in ft3, 1 for
-/// rows in ft3/day), the diagonal column of a row (0: IDIAGPOS of the block), the variable-width
-/// well factor of the Cartesian grids.
+/// rows in ft3/day), the diagonal column of a row (0: IDIAGPOS of the block, the meshes' rows), the
+/// variable-width well factor of the Cartesian grids.
 struct WellRows {
   double scale;
   int column;
   bool variable_width;
   int diagonal(int b) const { return column > 0 ? column : UGRID.IDIAGPOS(b); }
+  /// The rows of a mesh, whose rate routines take code 3 as a rate injector.
+  bool mesh() const { return column == 0; }
 };
 
 /// The well factor of a completion in block b: WI, or with the variable-width option WI ANG DXB /
@@ -158,7 +160,8 @@ template <class Block>
 void well_rows(const WellRows& rows, const char* routine, bool dissolved, int w, int first, int last,
                Block block) {
   const int IWTYPE = WELLS.IWTYPE(w);
-  const bool rate = IWTYPE == 1 || IWTYPE == 4 || IWTYPE == -1 || IWTYPE == -4;
+  const bool rate =
+      IWTYPE == 1 || IWTYPE == 4 || IWTYPE == -1 || IWTYPE == -4 || (rows.mesh() && IWTYPE == 3);
   if (rate) {
     for (int l = first; l <= last; ++l) rate_term(rows, w, l, block(l));
   } else if (IWTYPE == -2) {
@@ -193,12 +196,13 @@ double pressure_producer_answer(int w, int l, int b, const bool* taken, bool dis
     } else {
       for (int k = 1; k <= NC; ++k) v += XPH(b, p, k) * VBAR(b, k);
     }
-    dD += scale * v * DENM(b, p) * dkr / VISCPH(b, p) * (P0 + PCAP(b, p) - PW);
+    dD += scale * v * DENM(b, p) * dkr / VISCPH(b, p) * answer_drawdown(PW, P0, PCAP(b, p));
   }
   // A falling answer may take the diagonal down to 0, not below: the completion's withdrawal never
   // falls as its block pressure rises.
   const double share = dD == 0.0 ? 0.0 : D + dD >= 0.0 ? 1.0 : D / -dD;
-  WELLS.mobility_answer(w, l) = share;
+  WELLS.answer_share(w, l) = share;
+  WELLS.shares_formed = 1;
   return share * dD;
 }
 
@@ -208,7 +212,8 @@ double rate_producer_answer(int w, int l, int b, double scale) {
   double answer = 0.0;
   for (int k = 1, NC1 = COMPONENTS.NC1; k <= NC1; ++k) answer += VBAR(b, k) * W.dwcompf_dp(w, l, k);
   const double G = -scale * answer;
-  W.mobility_answer(w, l) = G > 0.0 ? 1.0 : 0.0;
+  W.answer_share(w, l) = G > 0.0 ? 1.0 : 0.0;
+  W.shares_formed = 1;
   return G > 0.0 ? G : 0.0;
 }
 

@@ -56,16 +56,17 @@ void add_completion_well_terms(const char* routine, double scale, int column, in
 /// mobility, with lambda_p(P) = lambda_p + dlambda_p/dP (P - P0) to first order about the pressure P0 of
 /// the start of the step (dlambda_p/dP = dkr_dp / VISCPH, the viscosity held), adds dD = sum_p scale m_p
 /// dlambda_p/dP d_p to the completion's diagonal and dD P0 to its right-hand side, d_p = P0 + PCAP -
-/// PWCLEQ the phase's drawdown then. D is the completion's diagonal without it (per unit well factor):
-/// where D + dD would be negative only the share -D / dD of the answer is taken, which brings the diagonal to
-/// 0. Sets WELLS.mobility_answer(w, l) to the share taken (0 without an answer), which the rates after the
-/// solve follow.
+/// PWCLEQ the phase's drawdown then, none where it is negative (answer_drawdown). D is the completion's
+/// diagonal without it (per unit well factor): where D + dD would be negative only the share -D / dD of the
+/// answer is taken, which brings the diagonal to 0. Sets WELLS.answer_share(w, l) to the share taken (0
+/// without an answer), which the rates after the solve follow, and WELLS.shares_formed.
 double pressure_producer_answer(int w, int l, int b, const bool* taken, bool dissolved, double scale,
                                 double D);
 /// The answer of a rate producer's completion l of well w in block b to the block pressure, its share of
 /// the well's rate held: the volume it withdraws, sum_k VBAR WCOMPF_k(P) with WCOMPF_k(P) = WCOMPF_k +
 /// dwcompf_dp_k (P - P0) to first order, puts G = -scale sum_k VBAR dwcompf_dp_k on the diagonal and G P0
-/// on the right-hand side. Returns G, or 0 where it is not positive; sets WELLS.mobility_answer(w, l).
+/// on the right-hand side. Returns G, or 0 where it is not positive; sets WELLS.answer_share(w, l) and
+/// WELLS.shares_formed.
 double rate_producer_answer(int w, int l, int b, double scale);
 
 // The derivative step's names for the shared storage that holds them. PHASE_LISTS packs one slot per

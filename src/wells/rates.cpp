@@ -91,8 +91,9 @@ template <class V>
 void stage0(const V& c, const RateRoutine& r) {
   auto& W = WELLS;
   const int w = c.w;
+  W.shares_formed = 0;
   for (int l = c.first; l <= c.last; ++l) {
-    W.mobility_answer(w, l) = 0.0;
+    W.answer_share(w, l) = 0.0;
     for (int k = 1; k <= COMPONENTS.NC1; ++k) W.dwcompf_dp(w, l, k) = 0.0;
   }
   int code = W.IWTYPE(w);

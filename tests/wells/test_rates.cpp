@@ -471,7 +471,7 @@ TEST_F(Rates, ProducersFollowTheirBlockPressureAsTheirWellTermsLinearisedIt) {
       control(1, -2, 1000.0);
       stage(0);
       EXPECT_NEAR(pressure_producer_answer(1, 1, 1, taken, false, 1.0, D), dD, 1e-12 * std::abs(dD));
-      EXPECT_EQ(WELLS.mobility_answer(1, 1), 1.0);
+      EXPECT_EQ(WELLS.answer_share(1, 1), 1.0);
       solve_moves(dP);
       stage(1);
       std::vector<double> linear(3);
@@ -500,7 +500,7 @@ TEST_F(Rates, ProducersFollowTheirBlockPressureAsTheirWellTermsLinearisedIt) {
       control(1, -2, 1000.0);
       stage(0);
       EXPECT_NEAR(pressure_producer_answer(1, 1, 1, taken, false, 1.0, D), -D, 1e-12 * D);
-      EXPECT_NEAR(WELLS.mobility_answer(1, 1), 1.0 / 3.0, 1e-15);
+      EXPECT_NEAR(WELLS.answer_share(1, 1), 1.0 / 3.0, 1e-15);
       solve_moves(i == 0 ? 0.0 : 30.0);
       stage(1);
       withdrawn[i] = volume();
@@ -537,7 +537,7 @@ TEST_F(Rates, ProducersFollowTheirBlockPressureAsTheirWellTermsLinearisedIt) {
     }
     ASSERT_GT(G, 0.0);
     EXPECT_NEAR(rate_producer_answer(1, 1, 1, 1.0), G, 1e-8 * G);
-    EXPECT_EQ(WELLS.mobility_answer(1, 1), 1.0);
+    EXPECT_EQ(WELLS.answer_share(1, 1), 1.0);
     solve_moves(25.0);
     stage(1);
     EXPECT_NEAR(WELLS.QTW(1), -100.0, 1e-12);
@@ -644,6 +644,43 @@ TEST_F(Rates, RateProducersInAWaterBlockAnswerTheirBlockPressureByTheQuotientRul
     }
   }
 }
+
+#ifdef MRX_BOUNDS_CHECK
+TEST_F(Rates, AnswerSharesAreReadOnlyAfterAnEquationFormedThem) {
+  // A producer whose block's oil kr answers the pressure: the stage-1 rates follow the share of the
+  // answer that the pressure equation took, so reading it with no equation since stage 0 is a fault of
+  // the call order; with the share formed the stage runs.
+  for (const int code : {-2, -1}) {
+    SCOPED_TRACE(code == -2 ? "pressure producer" : "molar-rate producer");
+    setup(1, 1, 1, 1);
+    BLOCKSTATE.dkr_dp(1, 2) = 1e-4;
+    for (int k = 1; k <= 4; ++k) BLOCKSTATE.VBAR(1, k) = 1.0;
+    axis_well(1, 3, 1, 1, 1, 1);
+    if (code == -2)
+      control(1, -2, 2500.0);
+    else
+      molar_producer(1, -100.0, 0.0);
+    stage(0);
+    try {
+      stage(1);
+      ADD_FAILURE() << "no fault";
+    } catch (const std::logic_error& e) {
+      EXPECT_STREQ(
+          e.what(),
+          "WELLS.shares_formed = 0, valid 1..1: well 1 reads its answer shares with no pressure equation "
+          "since stage 0");
+    }
+    stage(0);
+    if (code == -2) {
+      const bool taken[] = {false, false, true, false};
+      pressure_producer_answer(1, 1, 1, taken, false, 1.0, 1.0);
+    } else {
+      rate_producer_answer(1, 1, 1, 1.0);
+    }
+    EXPECT_NO_THROW(stage(1));
+  }
+}
+#endif
 
 TEST_F(Rates, PressureWellsTakeOnlyThePhasesThatFlowTheirWay) {
   // Block of oil (kr 1, 1 cp) and water (kr 0.5, 0.5 cp) at 3000 psia after the solve, DP above its
