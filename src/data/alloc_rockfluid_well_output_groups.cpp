@@ -125,6 +125,7 @@ void alloc_wells() {
   W.WCOMPFAQ.allocate(NWM, NLAYM, NCM);
   W.dwcompf_dp.allocate(NWM, NLAYM, NCM1);
   W.answer_share.allocate(NWM, NLAYM);
+  W.producer_phase.allocate(NWM, NLAYM, NPM);
 
   // Completion tables and per-well rate records.
   W.NWCOMPL.allocate(NWM);

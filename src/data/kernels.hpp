@@ -28,12 +28,21 @@ inline bool injects(double PW, double P, double PC) {
 
 /// True when a pressure producer's completion at pressure PW takes a phase at block pressure P and
 /// capillary pressure PC: P + PC - PW >= 0 (a phase at the completion pressure is admitted, with no
-/// drawdown). The pressure equation of every grid, the rates after the solve and the tracer rates
-/// judge it at the pressure of the start of the step, so that they take the same phases: a phase below
-/// the completion pressure would flow into the block in the solve, which no rate after it ever lets a
-/// producer do.
+/// drawdown). The pressure equation judges it first at the pressure of the start of the step, then at
+/// the new pressure of its solve (judge_producer_phases): a phase below the completion pressure would
+/// flow into the block in the solve, which no rate after it ever lets a producer do, and a phase that
+/// the solve takes above it flows in the step.
 inline bool produces(double PW, double P, double PC) {
   return P + PC - PW >= 0.0;
+}
+
+/// Whether a pressure producer's completion takes a phase in the step, by the record the step's pressure
+/// equation keeps of it (WELLS.producer_phase: positive taken, negative left out): with none (0), where the
+/// phase stood at or above the completion pressure PW at the pressure P0 of the start of the step
+/// (produces). The pressure equation of every grid, the rates after the solve and the tracer rates read
+/// this one rule, so that they take the same phases.
+inline bool takes_phase(int record, double PW, double P0, double PC) {
+  return record != 0 ? record > 0 : produces(PW, P0, PC);
 }
 
 /// The drawdown d0 = P0 + PC - PW of a phase a pressure producer's completion takes, at the pressure P0

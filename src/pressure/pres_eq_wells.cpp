@@ -56,10 +56,12 @@ void rate_term(const WellRows& rows, int w, int l, int b) {
 }
 
 /// A completion of a pressure-controlled producer: the inflow F kr/mu xi x (PWCLEQ - P - PCAP) of every
-/// component in every phase present in the block (saturation above EPS10) whose pressure at the start
-/// of the step is at or above the completion pressure. A phase below it takes no part: the rates after
-/// the solve never let a producer inject, so a term that did would put into the block a volume of its
-/// own fluid that the component update never brings.
+/// component in every phase present in the block (saturation above EPS10) that the completion takes in
+/// the step (takes_phase): at first each phase whose pressure at the start of the step is at or above the
+/// completion pressure, then the phases as the new pressure of the step's solve judged them. A phase below
+/// it takes no part: the rates after the solve never let a producer inject, so a term that did would put
+/// into the block a volume of its own fluid that the component update never brings. The phases taken are
+/// recorded in WELLS.producer_phase, for the judgement after the solve and the rates.
 void producer_term(const WellRows& rows, int w, int l, int b, bool dissolved) {
   const auto& B = BLOCKSTATE;
   const auto &SAT = B.SAT, &RELPRM = B.RELPRM, &DENM = B.DENM, &VISCPH = B.VISCPH, &PCAP = B.PCAP;
@@ -68,8 +70,13 @@ void producer_term(const WellRows& rows, int w, int l, int b, bool dissolved) {
   const int NP = COMPONENTS.NP, NC = COMPONENTS.NC, NC1 = COMPONENTS.NC1;
   const double DT = rows.scale, EPS10 = CONSTANTS.EPS10;
   const double PWCLEQ = WELLS.PWCLEQ(w, l);
+  auto& record = WELLS.producer_phase;
   bool taken[5] = {false, false, false, false, false};
-  for (int p = 1; p <= NP; ++p) taken[p] = SAT(b, p) > EPS10 && produces(PWCLEQ, B.PRES(b), PCAP(b, p));
+  for (int p = 1; p <= NP; ++p) {
+    if (!(SAT(b, p) > EPS10)) continue;
+    taken[p] = takes_phase(record(w, l, p), PWCLEQ, B.PRES(b), PCAP(b, p));
+    record(w, l, p) = taken[p] ? 1 : -1;
+  }
   double D = 0.0, R = 0.0;
   if (taken[1]) {
     const double a = DT * RELPRM(b, 1) * DENM(b, 1) / VISCPH(b, 1);
@@ -215,6 +222,27 @@ double rate_producer_answer(int w, int l, int b, double scale) {
   W.answer_share(w, l) = G > 0.0 ? 1.0 : 0.0;
   W.shares_formed = 1;
   return G > 0.0 ? G : 0.0;
+}
+
+bool judge_producer_phases(bool first) {
+  auto& W = WELLS;
+  const auto& B = BLOCKSTATE;
+  auto& record = W.producer_phase;
+  const int NP = COMPONENTS.NP, NL = int(record.extent(2));
+  bool changed = false;
+  for (int w = 1; w <= W.NW; ++w) {
+    if (W.IWTYPE(w) != -2) continue;
+    for (int l = 1; l <= NL; ++l)
+      for (int p = 1; p <= NP; ++p) {
+        if (record(w, l, p) == 0) continue;  // absent from the block when the equation was formed
+        const int b = W.IWCBLK(l, w);
+        const bool flows = produces(W.PWCLEQ(w, l), B.PRES(b), B.PCAP(b, p));
+        const int verdict = first ? (flows ? 1 : -1) : (record(w, l, p) > 0 && !flows ? -1 : record(w, l, p));
+        changed = changed || verdict != record(w, l, p);
+        record(w, l, p) = verdict;
+      }
+  }
+  return changed;
 }
 
 void add_well_terms(const AqueousForms& forms) {

@@ -51,6 +51,13 @@ void PRES_EQ_CART_SOL();
 /// block's IDIAGPOS). A pressure injector whose stream has no positive molar volume stops the run,
 /// naming `routine`.
 void add_completion_well_terms(const char* routine, double scale, int column, int w, int first, int last);
+/// After a solve of the step's pressure equation, the phases of every pressure producer's completions
+/// judged again at the new block pressures against the equation's record (WELLS.producer_phase): at the
+/// first judgement (first) a present phase is taken where it stands at or above its completion pressure
+/// and left out below it; at a later one a taken phase below it is left out and none is added, so that
+/// the set cannot cycle. Returns whether a record changed: the equation is then formed again from the
+/// start of the step with the phases so judged, and solved again.
+bool judge_producer_phases(bool first);
 /// The answer of a pressure producer's completion l of well w in block b to the block pressure P: each
 /// taken phase's term scale m_p lambda_p (PWCLEQ - PCAP - P), m_p the volume the phase carries per unit
 /// mobility, with lambda_p(P) = lambda_p + dlambda_p/dP (P - P0) to first order about the pressure P0 of

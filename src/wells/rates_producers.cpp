@@ -117,7 +117,8 @@ void answered_completion_rates(const RateRoutine& r, int w, int l, int n, double
   const double P = B.PRES(n), dP = B.DPRES(n), PW = W.PWCL(w, l), PW0 = W.PWCLEQ(w, l);
   double flow[5] = {0.0, 0.0, 0.0, 0.0, 0.0};  // kr times drawdown of each phase [psi]
   for (int p = 1; p <= NP; ++p) {
-    if (!is_set(B.IPHASE(n, p)) || !produces(PW0, P - dP, B.PCAP(n, p))) continue;
+    if (!is_set(B.IPHASE(n, p)) || !takes_phase(W.producer_phase(w, l, p), PW0, P - dP, B.PCAP(n, p)))
+      continue;
     const double d0 = answer_drawdown(PW0, P - dP, B.PCAP(n, p));
     flow[p] = std::max(0.0, J * (B.RELPRM(n, p) * (P + B.PCAP(n, p) - PW) +
                                  W.answer_share(w, l) * B.dkr_dp(n, p) * dP * d0));
@@ -419,10 +420,11 @@ void pressure_producer_rates(const V& c, const RateRoutine& r) {
       answered_completion_rates(r, w, l, n, J);
       continue;
     }
-    // Each phase the pressure equation of the step took (its pressure at the start of the step, PRES -
-    // DPRES, at or above the completion pressure), from its positive drawdown at the new pressure.
+    // Each phase the pressure equation of the step took (takes_phase: by its record, or without one at
+    // its pressure at the start of the step, PRES - DPRES), from its positive drawdown at the new pressure.
     for (int p = 1; p <= NP; ++p) {
-      const bool taken = produces(W.PWCLEQ(w, l), B.PRES(n) - B.DPRES(n), B.PCAP(n, p));
+      const bool taken =
+          takes_phase(W.producer_phase(w, l, p), W.PWCLEQ(w, l), B.PRES(n) - B.DPRES(n), B.PCAP(n, p));
       drawdown[p] = taken ? A::r4(std::max(0.0, (B.PRES(n) + B.PCAP(n, p) - W.PWCL(w, l)) * J)) : 0.0;
     }
     const bool aqueous = is_set(B.IPHASE(n, 1));

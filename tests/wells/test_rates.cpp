@@ -685,13 +685,16 @@ TEST_F(Rates, AnswerSharesAreReadOnlyAfterAnEquationFormedThem) {
 TEST_F(Rates, PressureWellsTakeOnlyThePhasesThatFlowTheirWay) {
   // Block of oil (kr 1, 1 cp) and water (kr 0.5, 0.5 cp) at 3000 psia after the solve, DP above its
   // pressure at the start of the step; the water pressure is 20 psi lower (PCAP -20). WI = 2. A phase
-  // takes part only where it flowed the well's way at the start of the step, as the pressure equation
-  // of the step judged it.
+  // takes part only where the pressure equation of the step took it: as its record says (the new
+  // pressure of the solve judged it), or, with none, where it flowed the well's way at the start of the
+  // step.
   struct Case {
     const char* name;
     int code;
     double PWCL, water, oil;  // the completion pressure; expected volume or molar rates by phase
     double DP = 0.0;          // DPRES, the pressure change of the solve
+    int oil_record = 0;       // the equation's record of the oil, WELLS.producer_phase
+    bool answered = false;    // the well term took the oil's kr answer, 1e-3 per psi
   };
   const Case CASES[] = {
       // Injector at 2990: water (2980) takes 2 x 1 x 10 ft3/day; the oil (3000) would flow out.
@@ -706,6 +709,12 @@ TEST_F(Rates, PressureWellsTakeOnlyThePhasesThatFlowTheirWay) {
       // 2990, at the completion pressure, it is taken.
       {"producer whose oil rose above it in the solve", -2, 2990.0, 0.0, 0.0, 20.0},
       {"producer at the oil pressure of the start of the step", -2, 2990.0, 0.0, -10.0, 10.0},
+      // The solve took the block's oil above the completion pressure and the equation took it; a phase
+      // that joins so flows with its kr as it stood (no drawdown at the start of the step for its
+      // answer).
+      {"producer whose oil the solve took above it", -2, 2990.0, 0.0, -10.0, 20.0, 1},
+      {"producer whose oil joins with its kr answer", -2, 2990.0, 0.0, -10.0, 20.0, 1, true},
+      {"producer whose oil the solve left out", -2, 2990.0, 0.0, 0.0, 0.0, -1},
   };
   for (const Case& c : CASES) {
     SCOPED_TRACE(c.name);
@@ -718,6 +727,12 @@ TEST_F(Rates, PressureWellsTakeOnlyThePhasesThatFlowTheirWay) {
       water_injector(1, 1e9, c.PWCL, 0, 2);
     else
       control(1, -2, c.PWCL);
+    WELLS.producer_phase(1, 1, 2) = c.oil_record;
+    if (c.answered) {
+      BLOCKSTATE.dkr_dp(1, 2) = 1e-3;
+      WELLS.answer_share(1, 1) = 1.0;
+      WELLS.shares_formed = 1;
+    }
     stage(1);
     const auto& W = WELLS;
     if (c.code == 2) {
