@@ -48,8 +48,8 @@ void PRES_EQ_CART_SOL();
 /// The well terms of completions first..last of well w (blocks IWCBLK) by the well's control type, as
 /// the Cartesian assembly forms them, for the assemblies of the other grids: each term times `scale`
 /// (DT for rows in ft3, 1 for rows in ft3/day), the diagonal in column `column` of PCOEF (0: the
-/// block's IDIAGPOS). A pressure injector whose stream has no positive molar volume stops the run,
-/// naming `routine`.
+/// block's IDIAGPOS, the rows of the meshes, whose code 3 injects at its rate as their rate routines take
+/// it). A pressure injector whose stream has no positive molar volume stops the run, naming `routine`.
 void add_completion_well_terms(const char* routine, double scale, int column, int w, int first, int last);
 /// After a solve of the step's pressure equation, the phases of every pressure producer's completions
 /// judged again at the new block pressures against the equation's record (WELLS.producer_phase): at the
