@@ -124,7 +124,8 @@ void alloc_wells() {
   W.QVPH.allocate(NWM, NPM);
   W.WCOMPFAQ.allocate(NWM, NLAYM, NCM);
   W.dwcompf_dp.allocate(NWM, NLAYM, NCM1);
-  W.mobility_answer.allocate(NWM, NLAYM);
+  W.answer_share.allocate(NWM, NLAYM);
+  W.producer_phase.allocate(NWM, NLAYM, NPM);
 
   // Completion tables and per-well rate records.
   W.NWCOMPL.allocate(NWM);

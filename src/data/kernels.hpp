@@ -28,12 +28,34 @@ inline bool injects(double PW, double P, double PC) {
 
 /// True when a pressure producer's completion at pressure PW takes a phase at block pressure P and
 /// capillary pressure PC: P + PC - PW >= 0 (a phase at the completion pressure is admitted, with no
-/// drawdown). The pressure equation of every grid, the rates after the solve and the tracer rates
-/// judge it at the pressure of the start of the step, so that they take the same phases: a phase below
-/// the completion pressure would flow into the block in the solve, which no rate after it ever lets a
-/// producer do.
+/// drawdown). The pressure equation judges it first at the pressure of the start of the step, then at
+/// the new pressure of its solve (judge_producer_phases): a phase below the completion pressure would
+/// flow into the block in the solve, which no rate after it ever lets a producer do, and a phase that
+/// the solve takes above it flows in the step.
 inline bool produces(double PW, double P, double PC) {
   return P + PC - PW >= 0.0;
+}
+
+/// Whether a pressure producer's completion takes a phase in the step, by the record the step's pressure
+/// equation keeps of it (WELLS.producer_phase: positive taken, negative left out): with none (0), where the
+/// phase stood at or above the completion pressure PW at the pressure P0 of the start of the step
+/// (produces). The pressure equation of every grid, the rates after the solve and the tracer rates read
+/// this one rule, so that they take the same phases.
+inline bool takes_phase(int record, double PW, double P0, double PC) {
+  return record != 0 ? record > 0 : produces(PW, P0, PC);
+}
+
+/// The drawdown d0 = P0 + PC - PW of a phase a pressure producer's completion takes, at the pressure P0
+/// of the start of the step, at which its well term takes the answer dkr_dp of the phase's kr to the
+/// block pressure P: the withdrawal goes as kr d + SHARE dkr_dp d0 (P - P0), d the drawdown at P and SHARE
+/// the part of the answer the completion takes. The pressure equation puts the coefficient of P of that
+/// linear term on its diagonal (times what the phase carries per unit kr and psi), and the rates after
+/// the solve take its value at the new pressure, so that both withdraw one volume. A phase that stood
+/// below the completion pressure PW at the start of the step has no drawdown there (d0 taken as 0): where
+/// it joins at the new pressure of the step it flows with its kr as it stood.
+inline double answer_drawdown(double PW, double P0, double PC) {
+  const double d0 = P0 + PC - PW;
+  return d0 > 0.0 ? d0 : 0.0;
 }
 
 /// The part of a block's volume error VT - PV [ft3] that the pressure equation of one step takes back:

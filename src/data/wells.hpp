@@ -68,10 +68,21 @@ struct WellsGroup {
   Array<double, 3> dwcompf_dp;  ///< answer of a rate producer's completion rate WCOMPF to its block pressure,
                                 ///< its share of the well's rate held [lb-mole/(day psi)], (NWM,NLAYM,NCM1),
                                 ///< rates stage 0
-  Array<double, 2> mobility_answer;  ///< share of its block's mobilities' answer to the block pressure that
-                                     ///< the well term of a producer's completion takes: 1, less where the
-                                     ///< whole answer would make the completion's diagonal negative, 0 where
-                                     ///< there is none, (NWM,NLAYM), the pressure equations
+  Array<double, 2>
+      answer_share;              ///< share of its block's mobilities' answer to the block pressure that
+                                 ///< the well term of a producer's completion takes: 1, less where the
+                                 ///< whole answer would make the completion's diagonal negative, 0 where
+                                 ///< there is none, (NWM,NLAYM), the pressure equations; cleared at stage 0
+                                 ///< and read by the stage-1 rates, which follow the answer the equation took
+  Array<int, 3> producer_phase;  ///< the pressure equation's record of phase p at completion l of pressure
+                                 ///< producer w: 1 taken, -1 left out, 0 none (a phase absent from the block,
+                                 ///< or no equation yet: the phase is judged at the pressure of the start of
+                                 ///< the step), (NWM,NLAYM,NPM), the pressure equations and the step's
+                                 ///< judgement at its new pressure; cleared at stage 0, read by the stage-1
+                                 ///< and tracer rates
+  int shares_formed = 0;  ///< 1 once a pressure equation has formed answer_share since the stage-0 rates
+                          ///< cleared it (0 there): the stage-1 rates read no share before (checked in the
+                          ///< bounds-checked build), the pressure equations
 
   // Well completion tables and per-well rate records.
   Array<int, 1> NWCOMPL;      ///< completions listed for an IDIR 4 well, (NWM), Cartesian deck readers

@@ -783,6 +783,26 @@ bool linear_solve(StepAttempts& A, bool redo) {
   return true;
 }
 
+/// Solves of one attempt's pressure equation at the most: the first, and one for each judgement of the
+/// producers' phases at the new pressure that changed a record (the first may take or leave out a phase,
+/// later ones only leave one out, so the records settle; two solves suffice where the added withdrawal
+/// keeps the block above its completion pressure).
+constexpr int MAX_PRESSURE_SOLVES = 4;
+
+/// 6-7. The pressure equation of an attempt and its linear solve. Where the new pressures admit a
+/// pressure producer's phases otherwise than the equation took them (judge_producer_phases), the equation
+/// is formed again from the start of the step with the phases so judged and solved again: a producer's
+/// phase flows wherever the step's new pressure stands above its completion pressure, and never into
+/// the block. The well rates of stage 0 stand. False when a solve failed (linear_solve).
+bool pressure_solves(StepAttempts& A, bool redo) {
+  for (int solve = 1;; ++solve) {
+    pressure_equation();
+    if (!linear_solve(A, redo)) return false;
+    if (solve == MAX_PRESSURE_SOLVES || !judge_producer_phases(solve == 1)) return true;
+    copy_array(RUNCONTROL.start_pres, BLOCKSTATE.PRES);
+  }
+}
+
 /// 9. Porosity and component transport of an attempt. False when the component update failed and the
 /// attempt is taken again (`redo`); otherwise its failed check stops the run with its report, followed
 /// by the cause lines of the step.
@@ -855,11 +875,9 @@ Attempt attempt_step(MainLocalState& L, StepAttempts& A) {
   // 5. Well rates before the pressure equation.
   if (well_rates(0)) return Attempt::EndOfRun;
 
-  // 6. Pressure equation.
-  pressure_equation();
-
-  // 7. Linear solve: finite pressures of a converged solve.
-  if (!linear_solve(A, redo)) return Attempt::Failed;
+  // 6-7. Pressure equation and its linear solve: finite pressures of a converged solve, the pressure
+  //      producers' phases judged again at them.
+  if (!pressure_solves(A, redo)) return Attempt::Failed;
 
   // 8. Well rates after the solve.
   if (well_rates(1)) return Attempt::EndOfRun;

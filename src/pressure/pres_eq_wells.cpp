@@ -19,13 +19,15 @@ namespace {
 constexpr int CENTRE = 4;
 
 /// How the terms of one assembly are formed: the time factor of every term (DT for rows in ft3, 1 for
-/// rows in ft3/day), the diagonal column of a row (0: IDIAGPOS of the block), the variable-width
-/// well factor of the Cartesian grids.
+/// rows in ft3/day), the diagonal column of a row (0: IDIAGPOS of the block, the meshes' rows), the
+/// variable-width well factor of the Cartesian grids.
 struct WellRows {
   double scale;
   int column;
   bool variable_width;
   int diagonal(int b) const { return column > 0 ? column : UGRID.IDIAGPOS(b); }
+  /// The rows of a mesh, whose rate routines take code 3 as a rate injector.
+  bool mesh() const { return column == 0; }
 };
 
 /// The well factor of a completion in block b: WI, or with the variable-width option WI ANG DXB /
@@ -54,10 +56,12 @@ void rate_term(const WellRows& rows, int w, int l, int b) {
 }
 
 /// A completion of a pressure-controlled producer: the inflow F kr/mu xi x (PWCLEQ - P - PCAP) of every
-/// component in every phase present in the block (saturation above EPS10) whose pressure at the start
-/// of the step is at or above the completion pressure. A phase below it takes no part: the rates after
-/// the solve never let a producer inject, so a term that did would put into the block a volume of its
-/// own fluid that the component update never brings.
+/// component in every phase present in the block (saturation above EPS10) that the completion takes in
+/// the step (takes_phase): at first each phase whose pressure at the start of the step is at or above the
+/// completion pressure, then the phases as the new pressure of the step's solve judged them. A phase below
+/// it takes no part: the rates after the solve never let a producer inject, so a term that did would put
+/// into the block a volume of its own fluid that the component update never brings. The phases taken are
+/// recorded in WELLS.producer_phase, for the judgement after the solve and the rates.
 void producer_term(const WellRows& rows, int w, int l, int b, bool dissolved) {
   const auto& B = BLOCKSTATE;
   const auto &SAT = B.SAT, &RELPRM = B.RELPRM, &DENM = B.DENM, &VISCPH = B.VISCPH, &PCAP = B.PCAP;
@@ -66,8 +70,13 @@ void producer_term(const WellRows& rows, int w, int l, int b, bool dissolved) {
   const int NP = COMPONENTS.NP, NC = COMPONENTS.NC, NC1 = COMPONENTS.NC1;
   const double DT = rows.scale, EPS10 = CONSTANTS.EPS10;
   const double PWCLEQ = WELLS.PWCLEQ(w, l);
+  auto& record = WELLS.producer_phase;
   bool taken[5] = {false, false, false, false, false};
-  for (int p = 1; p <= NP; ++p) taken[p] = SAT(b, p) > EPS10 && produces(PWCLEQ, B.PRES(b), PCAP(b, p));
+  for (int p = 1; p <= NP; ++p) {
+    if (!(SAT(b, p) > EPS10)) continue;
+    taken[p] = takes_phase(record(w, l, p), PWCLEQ, B.PRES(b), PCAP(b, p));
+    record(w, l, p) = taken[p] ? 1 : -1;
+  }
   double D = 0.0, R = 0.0;
   if (taken[1]) {
     const double a = DT * RELPRM(b, 1) * DENM(b, 1) / VISCPH(b, 1);
@@ -158,7 +167,8 @@ template <class Block>
 void well_rows(const WellRows& rows, const char* routine, bool dissolved, int w, int first, int last,
                Block block) {
   const int IWTYPE = WELLS.IWTYPE(w);
-  const bool rate = IWTYPE == 1 || IWTYPE == 4 || IWTYPE == -1 || IWTYPE == -4;
+  const bool rate =
+      IWTYPE == 1 || IWTYPE == 4 || IWTYPE == -1 || IWTYPE == -4 || (rows.mesh() && IWTYPE == 3);
   if (rate) {
     for (int l = first; l <= last; ++l) rate_term(rows, w, l, block(l));
   } else if (IWTYPE == -2) {
@@ -193,12 +203,13 @@ double pressure_producer_answer(int w, int l, int b, const bool* taken, bool dis
     } else {
       for (int k = 1; k <= NC; ++k) v += XPH(b, p, k) * VBAR(b, k);
     }
-    dD += scale * v * DENM(b, p) * dkr / VISCPH(b, p) * (P0 + PCAP(b, p) - PW);
+    dD += scale * v * DENM(b, p) * dkr / VISCPH(b, p) * answer_drawdown(PW, P0, PCAP(b, p));
   }
   // A falling answer may take the diagonal down to 0, not below: the completion's withdrawal never
   // falls as its block pressure rises.
   const double share = dD == 0.0 ? 0.0 : D + dD >= 0.0 ? 1.0 : D / -dD;
-  WELLS.mobility_answer(w, l) = share;
+  WELLS.answer_share(w, l) = share;
+  WELLS.shares_formed = 1;
   return share * dD;
 }
 
@@ -208,8 +219,30 @@ double rate_producer_answer(int w, int l, int b, double scale) {
   double answer = 0.0;
   for (int k = 1, NC1 = COMPONENTS.NC1; k <= NC1; ++k) answer += VBAR(b, k) * W.dwcompf_dp(w, l, k);
   const double G = -scale * answer;
-  W.mobility_answer(w, l) = G > 0.0 ? 1.0 : 0.0;
+  W.answer_share(w, l) = G > 0.0 ? 1.0 : 0.0;
+  W.shares_formed = 1;
   return G > 0.0 ? G : 0.0;
+}
+
+bool judge_producer_phases(bool first) {
+  auto& W = WELLS;
+  const auto& B = BLOCKSTATE;
+  auto& record = W.producer_phase;
+  const int NP = COMPONENTS.NP, NL = int(record.extent(2));
+  bool changed = false;
+  for (int w = 1; w <= W.NW; ++w) {
+    if (W.IWTYPE(w) != -2) continue;
+    for (int l = 1; l <= NL; ++l)
+      for (int p = 1; p <= NP; ++p) {
+        if (record(w, l, p) == 0) continue;  // absent from the block when the equation was formed
+        const int b = W.IWCBLK(l, w);
+        const bool flows = produces(W.PWCLEQ(w, l), B.PRES(b), B.PCAP(b, p));
+        const int verdict = first ? (flows ? 1 : -1) : (record(w, l, p) > 0 && !flows ? -1 : record(w, l, p));
+        changed = changed || verdict != record(w, l, p);
+        record(w, l, p) = verdict;
+      }
+  }
+  return changed;
 }
 
 void add_well_terms(const AqueousForms& forms) {

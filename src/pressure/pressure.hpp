@@ -48,24 +48,32 @@ void PRES_EQ_CART_SOL();
 /// The well terms of completions first..last of well w (blocks IWCBLK) by the well's control type, as
 /// the Cartesian assembly forms them, for the assemblies of the other grids: each term times `scale`
 /// (DT for rows in ft3, 1 for rows in ft3/day), the diagonal in column `column` of PCOEF (0: the
-/// block's IDIAGPOS). A pressure injector whose stream has no positive molar volume stops the run,
-/// naming `routine`.
+/// block's IDIAGPOS, the rows of the meshes, whose code 3 injects at its rate as their rate routines take
+/// it). A pressure injector whose stream has no positive molar volume stops the run, naming `routine`.
 void add_completion_well_terms(const char* routine, double scale, int column, int w, int first, int last);
+/// After a solve of the step's pressure equation, the phases of every pressure producer's completions
+/// judged again at the new block pressures against the equation's record (WELLS.producer_phase): at the
+/// first judgement (first) a present phase is taken where it stands at or above its completion pressure
+/// and left out below it; at a later one a taken phase below it is left out and none is added, so that
+/// the set cannot cycle. Returns whether a record changed: the equation is then formed again from the
+/// start of the step with the phases so judged, and solved again.
+bool judge_producer_phases(bool first);
 /// The answer of a pressure producer's completion l of well w in block b to the block pressure P: each
 /// taken phase's term scale m_p lambda_p (PWCLEQ - PCAP - P), m_p the volume the phase carries per unit
 /// mobility, with lambda_p(P) = lambda_p + dlambda_p/dP (P - P0) to first order about the pressure P0 of
 /// the start of the step (dlambda_p/dP = dkr_dp / VISCPH, the viscosity held), adds dD = sum_p scale m_p
 /// dlambda_p/dP d_p to the completion's diagonal and dD P0 to its right-hand side, d_p = P0 + PCAP -
-/// PWCLEQ the phase's drawdown then. D is the completion's diagonal without it (per unit well factor):
-/// where D + dD would be negative only the share -D / dD of the answer is taken, which brings the diagonal to
-/// 0. Sets WELLS.mobility_answer(w, l) to the share taken (0 without an answer), which the rates after the
-/// solve follow.
+/// PWCLEQ the phase's drawdown then, none where it is negative (answer_drawdown). D is the completion's
+/// diagonal without it (per unit well factor): where D + dD would be negative only the share -D / dD of the
+/// answer is taken, which brings the diagonal to 0. Sets WELLS.answer_share(w, l) to the share taken (0
+/// without an answer), which the rates after the solve follow, and WELLS.shares_formed.
 double pressure_producer_answer(int w, int l, int b, const bool* taken, bool dissolved, double scale,
                                 double D);
 /// The answer of a rate producer's completion l of well w in block b to the block pressure, its share of
 /// the well's rate held: the volume it withdraws, sum_k VBAR WCOMPF_k(P) with WCOMPF_k(P) = WCOMPF_k +
 /// dwcompf_dp_k (P - P0) to first order, puts G = -scale sum_k VBAR dwcompf_dp_k on the diagonal and G P0
-/// on the right-hand side. Returns G, or 0 where it is not positive; sets WELLS.mobility_answer(w, l).
+/// on the right-hand side. Returns G, or 0 where it is not positive; sets WELLS.answer_share(w, l) and
+/// WELLS.shares_formed.
 double rate_producer_answer(int w, int l, int b, double scale);
 
 // The derivative step's names for the shared storage that holds them. PHASE_LISTS packs one slot per

@@ -28,20 +28,6 @@ namespace {
 
 constexpr int MAW_UNIT = 666;
 
-/// The rate terms of a well of type 3, which the shared well code does not count among the rate
-/// controls: DT VBAR(v, k) WCOMPF(w, m, k) of every completion.
-void add_type3_rate_terms(int w) {
-  const auto& W = WELLS;
-  const auto& VBAR = BLOCKSTATE.VBAR;
-  const int NC1 = COMPONENTS.NC + 1;
-  for (int m = 1; m <= W.LZLAST(w); ++m) {
-    const int v = W.IWCBLK(m, w);
-    double sum = 0.0;
-    for (int k = 1; k <= NC1; ++k) sum += VBAR(v, k) * W.WCOMPF(w, m, k);
-    SOLVER.PRHS(v) += RUNCONTROL.DT * sum;
-  }
-}
-
 }  // namespace
 
 void UG30_ELEM_COEF() {
@@ -130,13 +116,8 @@ void PRES_EQ_UG30() {
   add_mesh_accumulation(1.0);
 
   // Wells, every completion 1..LZLAST in its control volume.
-  for (int w = 1; w <= W.NW; ++w) {
-    if (W.LZLAST(w) < 1) continue;
-    if (W.IWTYPE(w) == 3)
-      add_type3_rate_terms(w);
-    else
-      add_completion_well_terms("PRES_EQ_UG30", DT, 0, w, 1, W.LZLAST(w));
-  }
+  for (int w = 1; w <= W.NW; ++w)
+    if (W.LZLAST(w) >= 1) add_completion_well_terms("PRES_EQ_UG30", DT, 0, w, 1, W.LZLAST(w));
 
   // Dispersive inflow of the hydrocarbon components, on every call (zeros when none is computed).
   const auto& DISPFLX = DISPERSION.DISPFLX;

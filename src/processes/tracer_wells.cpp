@@ -95,11 +95,12 @@ double block_mass_mobility(int b) {
 
 /// The drawdown term of phase p of completion l of a pressure producer w in block b: the phase
 /// pressure over the flowing pressure times the well index, 0 where the phase pressure is below it and
-/// where the well's rates left the phase out of the step (below the flowing pressure at its start).
+/// where the step's pressure equation and the well's rates left the phase out (takes_phase).
 double drawdown(int w, int l, int b, int p) {
   const auto& B = BLOCKSTATE;
   const auto& Wl = WELLS;
-  if (!produces(Wl.PWCLEQ(w, l), B.PRES(b) - B.DPRES(b), B.PCAP(b, p))) return 0.0;
+  if (!takes_phase(Wl.producer_phase(w, l, p), Wl.PWCLEQ(w, l), B.PRES(b) - B.DPRES(b), B.PCAP(b, p)))
+    return 0.0;
   return std::max(0.0, (B.PRES(b) - Wl.PWCL(w, l) + B.PCAP(b, p)) * Wl.WI(w, l));
 }
 
@@ -146,7 +147,7 @@ void pressure_producer(int w, int first, int last) {
       for (int p = 1; p <= NP; ++p) {
         if (!present(b, p)) continue;
         // A phase whose pressure is below the flowing pressure takes no tracer back, and nor does one
-        // that the well's rates left out of the step (below it at the start of the step).
+        // that the step's pressure equation and the well's rates left out.
         const double d = drawdown(w, l, b, p);
         const double rp = -B.DENMAS(b, p) * B.RELPRM(b, p) * T.TRCONC2(b, p, t) * d / B.VISCPH(b, p);
         if (p <= 3) r[p] = rp;

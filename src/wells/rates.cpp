@@ -85,15 +85,17 @@ bool completion_view(int w, CompletionView& c) {
 }
 
 /// Stage 0: targets, splits, heads and the switches to pressure control. The answers of the completions'
-/// rates to their block pressures start at none: the rate split of this stage and the pressure equation
-/// set them.
+/// rates to their block pressures, and the record of the phases a pressure producer takes, start at none:
+/// the rate split of this stage and the pressure equation set them.
 template <class V>
 void stage0(const V& c, const RateRoutine& r) {
   auto& W = WELLS;
   const int w = c.w;
+  W.shares_formed = 0;
   for (int l = c.first; l <= c.last; ++l) {
-    W.mobility_answer(w, l) = 0.0;
+    W.answer_share(w, l) = 0.0;
     for (int k = 1; k <= COMPONENTS.NC1; ++k) W.dwcompf_dp(w, l, k) = 0.0;
+    for (int p = 1; p <= COMPONENTS.NP; ++p) W.producer_phase(w, l, p) = 0;
   }
   int code = W.IWTYPE(w);
   if (V::mesh && code == 3) code = 1;

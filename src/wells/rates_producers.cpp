@@ -8,6 +8,8 @@
 // drawdown of every present phase.
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 #include <type_traits>
 
 #include "core/sp.hpp"
@@ -67,7 +69,7 @@ void completion_components(const RateRoutine& r, int w, int l, int n, double q, 
 
 /// The answer of the molar mobility RELPRM DENM / VISCPH of phase p of block n to the block pressure, the
 /// density and viscosity held (dkr_dp); 0 for an absent phase.
-double molar_mobility_answer(int n, int p) {
+double molar_answer_share(int n, int p) {
   const auto& B = BLOCKSTATE;
   return is_set(B.IPHASE(n, p)) ? B.dkr_dp(n, p) * B.DENM(n, p) / B.VISCPH(n, p) : 0.0;
 }
@@ -77,15 +79,15 @@ double molar_mobility_answer(int n, int p) {
 /// molar mobility of every phase (all), or the hydrocarbon rate q in proportion to the hydrocarbon
 /// mobility with the water (and what it dissolves) in the aqueous phase's proportion to it (not all).
 /// Each rate is a ratio f/g of mobility sums, so its answer is (f' g - f g') / g^2, the primes the sums
-/// of molar_mobility_answer.
+/// of molar_answer_share.
 void completion_answer(const RateRoutine& r, int w, int l, int n, double q, bool all) {
   auto& W = WELLS;
   const auto& B = BLOCKSTATE;
   const int NP = COMPONENTS.NP, NC = COMPONENTS.NC, NC1 = COMPONENTS.NC1;
-  const double aq = aqueous_mobility(n), daq = molar_mobility_answer(n, 1);
+  const double aq = aqueous_mobility(n), daq = molar_answer_share(n, 1);
   const double H = mobility_sums<ExactArithmetic>(n).H;
   double dH = 0.0;
-  for (int p = 2; p <= NP; ++p) dH += molar_mobility_answer(n, p);
+  for (int p = 2; p <= NP; ++p) dH += molar_answer_share(n, p);
   const double g = all ? aq + H : H, dg = all ? daq + dH : dH;
   for (int k = 1; k <= NC1; ++k) W.dwcompf_dp(w, l, k) = 0.0;
   if (g == 0.0 || (daq == 0.0 && dH == 0.0)) return;
@@ -95,7 +97,7 @@ void completion_answer(const RateRoutine& r, int w, int l, int n, double q, bool
   for (int k = 1; k <= NC; ++k) {
     const double N = component_mobility<ExactArithmetic>(n, k);
     double dN = 0.0;
-    for (int p = 2; p <= NP; ++p) dN += molar_mobility_answer(n, p) * B.XPH(n, p, k);
+    for (int p = 2; p <= NP; ++p) dN += molar_answer_share(n, p) * B.XPH(n, p, k);
     const double dissolved = aq != 0.0 ? dissolved_fraction(r, n, k) : 0.0;
     W.dwcompf_dp(w, l, k) = q * (dN * g - N * dg) / (g * g) + dissolved * dwater;
   }
@@ -103,11 +105,11 @@ void completion_answer(const RateRoutine& r, int w, int l, int n, double q, bool
 
 /// The component rates of completion l (block n, well factor J) of a pressure producer whose well term
 /// took its mobilities' answer to the block pressure: the pressure equation's own term J (kr d + a dkr_dp
-/// (P - P0) d0) of each phase the equation took, a the share of the answer it took (mobility_answer), d its
-/// drawdown at the new pressure P and d0 at the pressure P0 of the start of the step, with the densities,
-/// compositions and viscosities of the start of the step, so that the pressure and the composition step
-/// withdraw one volume. A phase whose term comes out negative gives nothing: a producer never injects, and
-/// the next solve takes back the volume the term would have put in.
+/// (P - P0) d0) of each phase the equation took (answer_drawdown), a the share of the answer it took
+/// (answer_share), d its drawdown at the new pressure P and d0 at the pressure P0 of the start of the step,
+/// with the densities, compositions and viscosities of the start of the step, so that the pressure and the
+/// composition step withdraw one volume. A phase whose term comes out negative gives nothing: a producer
+/// never injects, and the next solve takes back the volume the term would have put in.
 void answered_completion_rates(const RateRoutine& r, int w, int l, int n, double J) {
   auto& W = WELLS;
   const auto& B = BLOCKSTATE;
@@ -115,10 +117,11 @@ void answered_completion_rates(const RateRoutine& r, int w, int l, int n, double
   const double P = B.PRES(n), dP = B.DPRES(n), PW = W.PWCL(w, l), PW0 = W.PWCLEQ(w, l);
   double flow[5] = {0.0, 0.0, 0.0, 0.0, 0.0};  // kr times drawdown of each phase [psi]
   for (int p = 1; p <= NP; ++p) {
-    if (!is_set(B.IPHASE(n, p)) || !produces(PW0, P - dP, B.PCAP(n, p))) continue;
-    const double d0 = P - dP + B.PCAP(n, p) - PW0;
+    if (!is_set(B.IPHASE(n, p)) || !takes_phase(W.producer_phase(w, l, p), PW0, P - dP, B.PCAP(n, p)))
+      continue;
+    const double d0 = answer_drawdown(PW0, P - dP, B.PCAP(n, p));
     flow[p] = std::max(0.0, J * (B.RELPRM(n, p) * (P + B.PCAP(n, p) - PW) +
-                                 W.mobility_answer(w, l) * B.dkr_dp(n, p) * dP * d0));
+                                 W.answer_share(w, l) * B.dkr_dp(n, p) * dP * d0));
   }
   const double qa = -B.DENM(n, 1) * flow[1] / B.VISCPH(n, 1);
   W.WCOMPF(w, l, NC1) = flow[1] > 0.0 ? water_fraction(r, n) * qa : 0.0;
@@ -129,19 +132,43 @@ void answered_completion_rates(const RateRoutine& r, int w, int l, int n, double
   }
 }
 
+/// With bounds checks on: the stage-1 rates of well w read the answer shares of its completions only
+/// after a pressure equation formed them since stage 0 cleared them, where a completion has an answer to
+/// take (a rate answer dwcompf_dp, or a kr answer of a phase present in its block).
+template <class V>
+void expect_shares_formed([[maybe_unused]] const V& c) {
+#ifdef MRX_BOUNDS_CHECK
+  const auto& W = WELLS;
+  const auto& B = BLOCKSTATE;
+  if (W.shares_formed == 1) return;
+  for (int l = c.first; l <= c.last; ++l) {
+    const int n = c.block(l);
+    bool answer = false;
+    for (int k = 1; k <= COMPONENTS.NC1; ++k) answer = answer || W.dwcompf_dp(c.w, l, k) != 0.0;
+    for (int p = 1; p <= COMPONENTS.NP; ++p)
+      answer = answer || (is_set(B.IPHASE(n, p)) && B.dkr_dp(n, p) != 0.0);
+    if (answer)
+      throw std::logic_error("WELLS.shares_formed = " + std::to_string(W.shares_formed) +
+                             ", valid 1..1: well " + std::to_string(c.w) +
+                             " reads its answer shares with no pressure equation since stage 0");
+  }
+#endif
+}
+
 }  // namespace
 
 template <class V>
 void follow_block_pressures(const V& c, int code) {
   auto& W = WELLS;
   const int w = c.w, NC1 = COMPONENTS.NC1;
+  expect_shares_formed(c);
   bool any = false;
-  for (int l = c.first; l <= c.last; ++l) any = any || W.mobility_answer(w, l) > 0.0;
+  for (int l = c.first; l <= c.last; ++l) any = any || W.answer_share(w, l) > 0.0;
   if (!any) return;
   for (int k = 1; k <= NC1; ++k) W.QWCOMP(w, k) = 0.0;
   double total = 0.0;
   for (int l = c.first; l <= c.last; ++l) {
-    if (W.mobility_answer(w, l) > 0.0) {
+    if (W.answer_share(w, l) > 0.0) {
       const double dP = BLOCKSTATE.DPRES(c.block(l));
       double q = 0.0;
       for (int k = 1; k <= NC1; ++k) {
@@ -385,17 +412,19 @@ void pressure_producer_rates(const V& c, const RateRoutine& r) {
   const int NP = COMPONENTS.NP, NC = COMPONENTS.NC, NC1 = COMPONENTS.NC1;
   const bool variable_width = !V::mesh && GRID.INUG == 1;
   double drawdown[5] = {0.0, 0.0, 0.0, 0.0, 0.0};  // J x the positive drawdown of each phase [psi]
+  expect_shares_formed(c);
   for (int l = c.first; l <= c.last; ++l) {
     const int n = c.block(l);
     const double J = variable_width ? c.index(l) * variable_width_factor(w, n) : A::r4(c.index(l));
-    if (W.mobility_answer(w, l) > 0.0) {
+    if (W.answer_share(w, l) > 0.0) {
       answered_completion_rates(r, w, l, n, J);
       continue;
     }
-    // Each phase the pressure equation of the step took (its pressure at the start of the step, PRES -
-    // DPRES, at or above the completion pressure), from its positive drawdown at the new pressure.
+    // Each phase the pressure equation of the step took (takes_phase: by its record, or without one at
+    // its pressure at the start of the step, PRES - DPRES), from its positive drawdown at the new pressure.
     for (int p = 1; p <= NP; ++p) {
-      const bool taken = produces(W.PWCLEQ(w, l), B.PRES(n) - B.DPRES(n), B.PCAP(n, p));
+      const bool taken =
+          takes_phase(W.producer_phase(w, l, p), W.PWCLEQ(w, l), B.PRES(n) - B.DPRES(n), B.PCAP(n, p));
       drawdown[p] = taken ? A::r4(std::max(0.0, (B.PRES(n) + B.PCAP(n, p) - W.PWCL(w, l)) * J)) : 0.0;
     }
     const bool aqueous = is_set(B.IPHASE(n, 1));

@@ -92,7 +92,7 @@ void producer_head(const V& c, const RateRoutine& r);
 template <class V>
 void pressure_producer_rates(const V& c, const RateRoutine& r);
 /// Rate producers (-1 when code is -1, -4 when -4), stage 1: the component rates of each completion whose
-/// well term took its block's mobilities' answer to the block pressure (WELLS.mobility_answer) follow
+/// well term took its block's mobilities' answer to the block pressure (WELLS.answer_share) follow
 /// the new pressure as the pressure equation's linear term does, WCOMPF + dwcompf_dp DPRES, and the
 /// well's sums with them (an oil-rate producer's water rate and WORW too; its oil target stands).
 template <class V>

@@ -9,6 +9,13 @@ namespace {
 
 struct PresEqCart : test::PresEqTest {};
 
+/// Block 2 at 1020 psia, its kr answering the pressure by 2e-3, -1e-3, 4e-4 per psi.
+void pressure_producer_answers() {
+  BLOCKSTATE.PRES(2) = 1020.0;
+  const double dkr[3] = {2e-3, -1e-3, 4e-4};
+  for (int p = 1; p <= 3; ++p) BLOCKSTATE.dkr_dp(2, p) = dkr[p - 1];
+}
+
 TEST_F(PresEqCart, SingleBlockHoldsTheAccumulationAlone) {
   grid(11, 1, 1, 1);
   auto& G = GRID;
@@ -143,6 +150,18 @@ TEST_F(PresEqCart, WaterAloneIgnoresTheAqueousFaceCompositions) {
 // pressure and takes no part: D = 0.52, R = 517.8. Dissolved form: d = 6 (0.8 0.5 + 0.15 0.2 + 0.05 0.4)
 // = 2.7. Injector: v = 0.5/2 + 0.5 0.4/0.5 + 0.5 0.6/0.25 = 1.85, lambda = 1 + 0.25 + 5 = 6.25,
 // Lambda = 1010 + 250 + 4975 = 6235, Vinj = 0.25 + 0.5 (0.7 0.2 + 0.3 0.4) = 0.38, s = 0.76/1.85.
+// Answers to the block pressure P0: a rate producer's rates WCOMPF + dwcompf_dp (P - P0) add G = -DT sum
+// VBAR dwcompf_dp to the diagonal and G P0 to the right-hand side, none where G < 0. With dwcompf_dp =
+// 0.01 -0.02 -0.03: G = -2 (0.002 - 0.008 - 0.015) = 0.042, at P0 = 1010 G P0 = 42.42; with the signs
+// turned G = -0.042 and no answer. A pressure producer at 1020 psia (drawdowns 10, 20, 25) whose kr
+// answer by dkr_dp = 2e-3 -1e-3 4e-4 adds dD = sum DT v xi dkr / mu d0 (v the volume the phase carries per
+// mole): water 2 0.5 3 2e-3 / 0.5 10 = 0.12, oil (v 0.32) -0.0064, gas (v 0.22) 0.044: dD = 0.1576 and
+// dD P0 = 160.752. Dissolved form: the water's v = 0.8 0.5 + 0.15 0.2 + 0.05 0.4 = 0.45, its term
+// 0.108, dD = 0.1456, dD P0 = 148.512.
+// The phases as the new pressure of a solve judged them (WELLS.producer_phase): at 1009 psia the water
+// that the solve took above the completion pressure is taken (D 3.52, R 3547.8) and with the kr answers
+// takes none of its own, as it had no drawdown at the start of the step: oil (drawdown 9) -0.00288, gas
+// (14) 0.02464, dD = 0.02176, dD P0 = 21.95584; the gas that the solve left out gives D 3.08, R 3110.
 TEST_F(PresEqCart, WellTerms) {
   struct Case {
     const char* name;
@@ -163,7 +182,41 @@ TEST_F(PresEqCart, WellTerms) {
        [] {
          for (int k = 1; k <= 3; ++k) WELLS.WCOMPF(1, 1, k) = 0.0;
        }},
+      {"rate producer whose withdrawal rises with its block pressure", -1, 0.042, -5.0 + 42.42,
+       [] {
+         BLOCKSTATE.PRES(2) = 1010.0;
+         const double answer[3] = {0.01, -0.02, -0.03};
+         for (int k = 1; k <= 3; ++k) WELLS.WCOMPF(1, 1, k) = -k, WELLS.dwcompf_dp(1, 1, k) = answer[k - 1];
+       }},
+      {"oil-rate producer whose withdrawal falls as its block pressure rises", -4, 0.0, -5.0,
+       [] {
+         BLOCKSTATE.PRES(2) = 1010.0;
+         const double answer[3] = {-0.01, 0.02, 0.03};
+         for (int k = 1; k <= 3; ++k) WELLS.WCOMPF(1, 1, k) = -k, WELLS.dwcompf_dp(1, 1, k) = answer[k - 1];
+       }},
       {"pressure producer", -2, 4 * 3.52, 4 * 3547.8},
+      {"pressure producer whose kr answers its block pressure", -2, 4 * (3.52 + 0.1576),
+       4 * (3547.8 + 160.752), [] { pressure_producer_answers(); }},
+      {"pressure producer, the water the solve took above the completion pressure", -2, 4 * 3.52, 4 * 3547.8,
+       [] {
+         BLOCKSTATE.PRES(2) = 1009.0;
+         WELLS.producer_phase(1, 1, 1) = 1;
+       }},
+      {"pressure producer whose kr answers its block pressure, the water joining", -2, 4 * (3.52 + 0.02176),
+       4 * (3547.8 + 21.95584),
+       [] {
+         pressure_producer_answers();
+         BLOCKSTATE.PRES(2) = 1009.0;
+         WELLS.producer_phase(1, 1, 1) = 1;
+       }},
+      {"pressure producer, the gas the solve left out", -2, 4 * 3.08, 4 * 3110.0,
+       [] { WELLS.producer_phase(1, 1, 3) = -1; }},
+      {"pressure producer with dissolved oil whose kr answers its block pressure", -2, 4 * (3.22 + 0.1456),
+       4 * (2.7 * 1010 + 80 + 437.8 + 148.512),
+       [] {
+         pressure_producer_answers();
+         AQUEOUS.IFOSW = 1;
+       }},
       {"pressure producer, water below the completion pressure", -2, 4 * 0.52, 4 * 517.8,
        [] { BLOCKSTATE.PRES(2) = 1009.0; }},
       {"pressure producer with dissolved oil", -2, 4 * 3.22, 4 * (2.7 * 1010 + 80 + 437.8),
@@ -260,6 +313,44 @@ TEST_F(PresEqCart, WellTerms) {
     EXPECT_NEAR(SOLVER.PRHS(2) - B.PRES(2), c.rhs, 1e-10 * (1.0 + std::fabs(c.rhs)));  // A PRES = PRES
     EXPECT_EQ(SOLVER.PCOEF(1, 4), 1.0);
     EXPECT_EQ(SOLVER.PRHS(1), 0.0);
+  }
+}
+
+TEST_F(PresEqCart, ProducerPhasesJudgedAtTheNewPressureOfTheSolve) {
+  // A pressure producer's completion in block 2 at 1000 psia after a solve that left the block at 1005
+  // psia: the water (PCAP -10) stands below the completion pressure, the oil (0) and the gas (5) above.
+  // The first judgement takes what stands at or above and leaves out what stands below; a later one only
+  // leaves out a taken phase below, so that the phases settle; a phase the equation did not judge (absent
+  // from the block, record 0) stays unjudged.
+  struct Case {
+    const char* name;
+    bool first;
+    int before[3], after[3];
+    bool changed;
+    int type = -2;
+  };
+  const Case CASES[] = {
+      {"first: the water left out, the oil taken", true, {1, -1, 1}, {-1, 1, 1}, true},
+      {"first: as the equation took them", true, {-1, 1, 1}, {-1, 1, 1}, false},
+      {"later: the oil above is not taken again", false, {-1, -1, 1}, {-1, -1, 1}, false},
+      {"later: the taken water below is left out", false, {1, 1, 1}, {-1, 1, 1}, true},
+      {"a phase the equation did not judge", true, {0, 0, 1}, {0, 0, 1}, false},
+      {"a rate producer has no phases to judge", true, {1, 1, -1}, {1, 1, -1}, false, -1},
+  };
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(c.name);
+    grid(12, 2, 1, 1);
+    auto& W = WELLS;
+    W.NW = 1;
+    W.IWTYPE(1) = c.type;
+    W.IWCBLK(1, 1) = 2;
+    W.PWCLEQ(1, 1) = 1000.0;
+    BLOCKSTATE.PRES(2) = 1005.0;
+    const double pc[3] = {-10, 0, 5};
+    for (int p = 1; p <= 3; ++p)
+      BLOCKSTATE.PCAP(2, p) = pc[p - 1], W.producer_phase(1, 1, p) = c.before[p - 1];
+    EXPECT_EQ(judge_producer_phases(c.first), c.changed);
+    for (int p = 1; p <= 3; ++p) EXPECT_EQ(W.producer_phase(1, 1, p), c.after[p - 1]) << "phase " << p;
   }
 }
 

@@ -155,15 +155,27 @@ TEST_F(PressureEquation, AccumulationIsThePoreVolumeDerivative) {
   }
 }
 
+/// Answers of the completion of well 1 (control volume 7) to its block pressure: of its rates,
+/// dwcompf_dp = 0.1, -0.2, 0.05 times sign; of the kr of its block's phases, 1e-4, -2e-4, 5e-5.
+void set_rate_answer(double sign) {
+  const double answer[3] = {0.1, -0.2, 0.05};
+  for (int k = 1; k <= 3; ++k) WELLS.dwcompf_dp(1, 1, k) = sign * answer[k - 1];
+}
+void set_kr_answer() {
+  const double dkr[3] = {1e-4, -2e-4, 5e-5};
+  for (int p = 1; p <= 3; ++p) BLOCKSTATE.dkr_dp(7, p) = dkr[p - 1];
+}
+
 TEST_F(PressureEquation, WellTerms) {
   // One well in control volume 7; two components, water third. VBAR = 0.4, 0.5, 0.6 (start).
   struct Case {
     const char* what;
     int type;
-    bool water;          // SAT of phase 1 above EPS10
-    bool dissolved;      // IFOSW = 1
-    double diag, rhs;    // worked by hand below
-    double pres = 3000;  // block pressure at the start of the step
+    bool water;                   // SAT of phase 1 above EPS10
+    bool dissolved;               // IFOSW = 1
+    double diag, rhs;             // worked by hand below
+    double pres = 3000;           // block pressure at the start of the step
+    void (*answers)() = nullptr;  // sets the answers of the completion to its block pressure
   };
   // Block: SAT 0.3 / 0.5 / 0.2 (phases 1..3), RELPRM 0.2 / 0.4 / 0.1, DENM 3 / 0.5 / 0.1, VISCPH 0.5 /
   // 2 / 0.02, XPH(phase 2) = 0.6, 0.4, XPH(phase 3) = 0.9, 0.1, XPH(phase 1) = 0.01, 0.02, XWAQ 0.97;
@@ -180,6 +192,13 @@ TEST_F(PressureEquation, WellTerms) {
   //   at a block pressure of 2000 psia, below PW - PCAP of every phase. At 2497 psia the gas phase
   //   (2500 - 2497 - 5 < 0) takes no part: L = 0.6, Lp = 1504, diag 8.64, rhs 21657.6; at 3000 psia, above
   //   PW - PCAP of every phase, the injector adds nothing, as its rates after the solve give nothing.
+  // Answers to the block pressure P0 = 3000: a rate producer's rates WCOMPF + dwcompf_dp (P - P0) add G =
+  //   -sum VBAR dwcompf_dp to the diagonal and G P0 to the right-hand side, none where G < 0; with
+  //   dwcompf_dp = 0.1, -0.2, 0.05, G = -(0.04 - 0.1 + 0.03) = 0.03. A pressure producer's kr answering
+  //   by dkr_dp = 1e-4 / -2e-4 / 5e-5 at drawdowns 490 / 500 / 505 adds dD = sum v xi dkr / mu d0 (v the
+  //   volume a mole of the phase carries): water 0.6 3 1e-4 / 0.5 490 = 0.1764, oil (v 0.44) -0.011,
+  //   gas (v 0.41) 0.0517625, dD = 0.2171625; oil in water: v = 0.97 0.6 + 0.01 0.4 + 0.02 0.5 = 0.596,
+  //   the water's term 0.175224, dD = 0.2159865.
   const std::vector<Case> cases = {
       {"rate, type 1", 1, true, false, 0, 3.2},
       {"rate, type 3", 3, true, false, 0, 3.2},
@@ -187,6 +206,14 @@ TEST_F(PressureEquation, WellTerms) {
       {"producer without water", -2, false, false, 8 * 0.249, 8 * 621.475},
       {"producer", -2, true, false, 8 * (0.249 + 0.72), 8 * (621.475 + 1807.2)},
       {"producer, oil in water", -2, true, true, 8 * (0.249 + 0.7152), 8 * (621.475 + 1795.152)},
+      {"rate producer whose withdrawal rises with its block pressure", -1, true, false, 0.03, 3.2 + 90, 3000,
+       [] { set_rate_answer(1); }},
+      {"oil-rate producer whose withdrawal falls as its block pressure rises", -4, true, false, 0, 3.2, 3000,
+       [] { set_rate_answer(-1); }},
+      {"producer whose kr answers its block pressure", -2, true, false, 8 * (0.969 + 0.2171625),
+       8 * (2428.675 + 0.2171625 * 3000), 3000, set_kr_answer},
+      {"producer, oil in water, whose kr answers its block pressure", -2, true, true,
+       8 * (0.9642 + 0.2159865), 8 * (2416.627 + 0.2159865 * 3000), 3000, set_kr_answer},
       {"water injector", 2, true, false, 80.64, 201297.6, 2000},
       {"water injector into water and oil", 2, true, false, 8 * 0.6 * 1.8, 8 * 1504 * 1.8, 2497},
       {"water injector below the block pressure", 2, true, false, 0, 0, 3000},
@@ -219,6 +246,7 @@ TEST_F(PressureEquation, WellTerms) {
     W.PWCLEQ(1, 1) = 2500;
     W.WCOMPF(1, 1, 1) = 10, W.WCOMPF(1, 1, 2) = -4, W.WCOMPF(1, 1, 3) = 2;
     W.H2OFW(1) = 1.0, W.DENINJ(1, 1) = 3.0;
+    if (c.answers) c.answers();
     PRES_EQ_UG20();
     EXPECT_NEAR(SOLVER.PCOEF(v, d) - diag0, c.diag, 1e-9 * (1 + c.diag));
     EXPECT_NEAR(SOLVER.PRHS(v) - rhs0, c.rhs, 1e-9 * (1 + c.rhs));

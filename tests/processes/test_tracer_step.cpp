@@ -400,6 +400,16 @@ TEST_F(TracerStep, WellTermsAndBalances) {
   EXPECT_DOUBLE_EQ(T.TRCPL(1, 2, 1), 2.25);
   EXPECT_NEAR(T.TRWELL(2, 1), -62.4 * 0.3 * 1e-4 * 100.0 * 4.0 / 0.5, 1e-12);
   EXPECT_EQ(T.TRCPL2(2, 1, 1), 0.0);
+  // The water stood at 850 psia at the start of the step, below PWCL: it gives nothing unless the
+  // step's pressure equation took it at its new pressure, as the well's rates then do.
+  B.DPRES(4) = 150.0;
+  W.PWCLEQ(2, 1) = 900.0;
+  for (const int record : {0, 1}) {
+    W.producer_phase(2, 1, 1) = record;
+    tracer_clear_workspace();
+    tracer_well_terms();
+    EXPECT_NEAR(T.TRWELL(2, 1), record * -62.4 * 0.3 * 1e-4 * 100.0 * 4.0 / 0.5, 1e-12) << record;
+  }
 
   // Shut: no tracer to or from the blocks, nothing counted.
   W.IWTYPE(1) = 0, W.IWTYPE(2) = 0;

@@ -2,8 +2,8 @@
 // The history checks of a whole run whose molar-rate producer, allowed to switch, goes over to its
 // bottom-hole pressure: on the rate it produces the rate integral, the switch comes where the
 // pressure its rate needs reaches the limit, and from then on its first completion sits at the limit
-// and it makes less than the rate, nothing while its blocks stand below the limit. The run's history records
-// every step (NHSSKIP 1) and the producer is the deck's only one.
+// and it makes less than the rate, nothing in a step whose solve leaves its blocks below the limit. The
+// run's history records every step (NHSSKIP 1) and the producer is the deck's only one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -57,9 +57,9 @@ inline int expect_rate_then_pressure_control(int w, int completions, double QT, 
   for (int n = last + 1; n <= N; ++n) {
     SCOPED_TRACE(n);
     // At pressure control the well makes less than its rate, every step, and never takes fluid in. The
-    // rate drew its blocks below the limit before the switch: a phase below the completion pressure at
-    // the start of a step gives nothing to a producer, so right after the switch the well may make
-    // nothing until its blocks have risen to the limit again.
+    // rate drew its blocks below the limit before the switch: a phase flows where the step's own solve
+    // takes its block to the limit or above, so right after the switch the well makes nothing only in a
+    // step whose solve leaves its blocks below the limit.
     EXPECT_LT(produced_moles(n) - produced_moles(n - 1), QT * O.HTIME(2, n) * (1.0 - tolerance));
     EXPECT_GE(produced_moles(n), produced_moles(n - 1));
     // Its first completion flows at the limit.

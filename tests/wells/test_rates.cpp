@@ -471,7 +471,7 @@ TEST_F(Rates, ProducersFollowTheirBlockPressureAsTheirWellTermsLinearisedIt) {
       control(1, -2, 1000.0);
       stage(0);
       EXPECT_NEAR(pressure_producer_answer(1, 1, 1, taken, false, 1.0, D), dD, 1e-12 * std::abs(dD));
-      EXPECT_EQ(WELLS.mobility_answer(1, 1), 1.0);
+      EXPECT_EQ(WELLS.answer_share(1, 1), 1.0);
       solve_moves(dP);
       stage(1);
       std::vector<double> linear(3);
@@ -500,7 +500,7 @@ TEST_F(Rates, ProducersFollowTheirBlockPressureAsTheirWellTermsLinearisedIt) {
       control(1, -2, 1000.0);
       stage(0);
       EXPECT_NEAR(pressure_producer_answer(1, 1, 1, taken, false, 1.0, D), -D, 1e-12 * D);
-      EXPECT_NEAR(WELLS.mobility_answer(1, 1), 1.0 / 3.0, 1e-15);
+      EXPECT_NEAR(WELLS.answer_share(1, 1), 1.0 / 3.0, 1e-15);
       solve_moves(i == 0 ? 0.0 : 30.0);
       stage(1);
       withdrawn[i] = volume();
@@ -537,7 +537,7 @@ TEST_F(Rates, ProducersFollowTheirBlockPressureAsTheirWellTermsLinearisedIt) {
     }
     ASSERT_GT(G, 0.0);
     EXPECT_NEAR(rate_producer_answer(1, 1, 1, 1.0), G, 1e-8 * G);
-    EXPECT_EQ(WELLS.mobility_answer(1, 1), 1.0);
+    EXPECT_EQ(WELLS.answer_share(1, 1), 1.0);
     solve_moves(25.0);
     stage(1);
     EXPECT_NEAR(WELLS.QTW(1), -100.0, 1e-12);
@@ -582,16 +582,119 @@ TEST_F(Rates, ProducersFollowTheirBlockPressureAsTheirWellTermsLinearisedIt) {
   }
 }
 
+TEST_F(Rates, RateProducersInAWaterBlockAnswerTheirBlockPressureByTheQuotientRule) {
+  // Block 1 holds water (kr 0.5, 0.5 cp, 3.4 lb-mole/ft3), oil (kr 0.4, 0.5 cp, 0.5) and gas (kr 0.3,
+  // 0.05 cp, 0.2), each kr answering the block pressure. One completion takes the whole rate q: a
+  // molar-rate producer splits it by the molar mobilities lambda_p = kr xi / mu of every phase (g =
+  // lambda_w + H), an oil-rate producer its hydrocarbon rate by the hydrocarbon ones (g = H) with the
+  // water in proportion lambda_w / H. Each component rate is q f / g, so its answer is q (f' g - f g')
+  // / g^2, the primes dkr_dp xi / mu.
+  const double kr[] = {0.5, 0.4, 0.3}, mu[] = {0.5, 0.5, 0.05}, xi[] = {3.4, 0.5, 0.2};
+  const double dkr[] = {1e-4, 2e-4, -1e-4};    // [1/psi]
+  const double vbar[] = {0.5, 1.5, 3.0, 0.3};  // ft3/lb-mole
+  double lambda[3], dlambda[3];
+  for (int p = 0; p < 3; ++p) lambda[p] = kr[p] * xi[p] / mu[p], dlambda[p] = dkr[p] * xi[p] / mu[p];
+  const double H = lambda[1] + lambda[2], dH = dlambda[1] + dlambda[2];
+  const double DP = 30.0;  // the solve's change of the block pressure
+  const auto prepare = [&] {
+    setup(1, 1, 1, 1);
+    phase(1, 1, {kr[0], mu[0], xi[0], 62.4, 0.3});
+    phase(1, 2, {kr[1], mu[1], xi[1], 45.0, 0.4});
+    phase(1, 3, {kr[2], mu[2], xi[2], 20.0, 0.3});
+    for (int p = 1; p <= 3; ++p) BLOCKSTATE.dkr_dp(1, p) = dkr[p - 1];
+    for (int k = 1; k <= 4; ++k) BLOCKSTATE.VBAR(1, k) = vbar[k - 1];
+    axis_well(1, 3, 1, 1, 1, 1);
+  };
+  for (const bool molar : {true, false}) {
+    SCOPED_TRACE(molar ? "molar-rate producer of -100 lb-mole/day" : "oil-rate producer of 20 STB/day");
+    prepare();
+    if (molar)
+      molar_producer(1, -100.0, 0.0);
+    else
+      oil_producer(1, -20.0, 0.0);
+    stage(0);
+    const auto& W = WELLS;
+    double q = 0.0;  // the rate the split shares out: the well's, or its hydrocarbon part
+    for (int k = 1; k <= (molar ? 4 : 3); ++k) q += W.WCOMPF(1, 1, k);
+    const double g = molar ? lambda[0] + H : H, dg = molar ? dlambda[0] + dH : dH;
+    const auto answer = [&](double f, double df) { return q * (df * g - f * dg) / (g * g); };
+    const double dwater = answer(lambda[0], dlambda[0]);
+    EXPECT_NEAR(W.dwcompf_dp(1, 1, 4), dwater, 1e-12 * std::abs(dwater));
+    for (int k = 1; k <= 3; ++k) {
+      const double x = test::OIL_X[k - 1], y = test::GAS_Y[k - 1];
+      const double dq = answer(lambda[1] * x + lambda[2] * y, dlambda[1] * x + dlambda[2] * y);
+      EXPECT_NEAR(W.dwcompf_dp(1, 1, k), dq, 1e-12 * std::abs(dq)) << k;
+    }
+    // The volume withdrawn rises with the pressure, so the pressure equation takes the answer; after the
+    // solve the rates follow it, an oil-rate producer's water rate at the surface and its water-oil ratio
+    // with them, its oil target standing.
+    ASSERT_GT(rate_producer_answer(1, 1, 1, 1.0), 0.0);
+    const double water = W.WCOMPF(1, 1, 4), water_stb = W.QWPH(1, 1);
+    if (!molar) ASSERT_LT(water_stb, 0.0);
+    BLOCKSTATE.PRES(1) += DP;
+    BLOCKSTATE.DPRES(1) = DP;
+    stage(1);
+    const double moved = water + DP * dwater;
+    EXPECT_NEAR(W.WCOMPF(1, 1, 4), moved, 1e-12 * std::abs(water));
+    EXPECT_NEAR(W.QWCOMP(1, 4), moved, 1e-12 * std::abs(water));
+    if (!molar) {
+      EXPECT_NEAR(W.QWPH(1, 1), water_stb * moved / water, 1e-12 * std::abs(water_stb));
+      EXPECT_EQ(W.QWPH(1, 2), -20.0);
+      EXPECT_NEAR(W.WORW(1), water_stb * moved / water / -20.0, 1e-12 * std::abs(water_stb));
+    }
+  }
+}
+
+#ifdef MRX_BOUNDS_CHECK
+TEST_F(Rates, AnswerSharesAreReadOnlyAfterAnEquationFormedThem) {
+  // A producer whose block's oil kr answers the pressure: the stage-1 rates follow the share of the
+  // answer that the pressure equation took, so reading it with no equation since stage 0 is a fault of
+  // the call order; with the share formed the stage runs.
+  for (const int code : {-2, -1}) {
+    SCOPED_TRACE(code == -2 ? "pressure producer" : "molar-rate producer");
+    setup(1, 1, 1, 1);
+    BLOCKSTATE.dkr_dp(1, 2) = 1e-4;
+    for (int k = 1; k <= 4; ++k) BLOCKSTATE.VBAR(1, k) = 1.0;
+    axis_well(1, 3, 1, 1, 1, 1);
+    if (code == -2)
+      control(1, -2, 2500.0);
+    else
+      molar_producer(1, -100.0, 0.0);
+    stage(0);
+    try {
+      stage(1);
+      ADD_FAILURE() << "no fault";
+    } catch (const std::logic_error& e) {
+      EXPECT_STREQ(
+          e.what(),
+          "WELLS.shares_formed = 0, valid 1..1: well 1 reads its answer shares with no pressure equation "
+          "since stage 0");
+    }
+    stage(0);
+    if (code == -2) {
+      const bool taken[] = {false, false, true, false};
+      pressure_producer_answer(1, 1, 1, taken, false, 1.0, 1.0);
+    } else {
+      rate_producer_answer(1, 1, 1, 1.0);
+    }
+    EXPECT_NO_THROW(stage(1));
+  }
+}
+#endif
+
 TEST_F(Rates, PressureWellsTakeOnlyThePhasesThatFlowTheirWay) {
   // Block of oil (kr 1, 1 cp) and water (kr 0.5, 0.5 cp) at 3000 psia after the solve, DP above its
   // pressure at the start of the step; the water pressure is 20 psi lower (PCAP -20). WI = 2. A phase
-  // takes part only where it flowed the well's way at the start of the step, as the pressure equation
-  // of the step judged it.
+  // takes part only where the pressure equation of the step took it: as its record says (the new
+  // pressure of the solve judged it), or, with none, where it flowed the well's way at the start of the
+  // step.
   struct Case {
     const char* name;
     int code;
     double PWCL, water, oil;  // the completion pressure; expected volume or molar rates by phase
     double DP = 0.0;          // DPRES, the pressure change of the solve
+    int oil_record = 0;       // the equation's record of the oil, WELLS.producer_phase
+    bool answered = false;    // the well term took the oil's kr answer, 1e-3 per psi
   };
   const Case CASES[] = {
       // Injector at 2990: water (2980) takes 2 x 1 x 10 ft3/day; the oil (3000) would flow out.
@@ -606,6 +709,12 @@ TEST_F(Rates, PressureWellsTakeOnlyThePhasesThatFlowTheirWay) {
       // 2990, at the completion pressure, it is taken.
       {"producer whose oil rose above it in the solve", -2, 2990.0, 0.0, 0.0, 20.0},
       {"producer at the oil pressure of the start of the step", -2, 2990.0, 0.0, -10.0, 10.0},
+      // The solve took the block's oil above the completion pressure and the equation took it; a phase
+      // that joins so flows with its kr as it stood (no drawdown at the start of the step for its
+      // answer).
+      {"producer whose oil the solve took above it", -2, 2990.0, 0.0, -10.0, 20.0, 1},
+      {"producer whose oil joins with its kr answer", -2, 2990.0, 0.0, -10.0, 20.0, 1, true},
+      {"producer whose oil the solve left out", -2, 2990.0, 0.0, 0.0, 0.0, -1},
   };
   for (const Case& c : CASES) {
     SCOPED_TRACE(c.name);
@@ -618,6 +727,12 @@ TEST_F(Rates, PressureWellsTakeOnlyThePhasesThatFlowTheirWay) {
       water_injector(1, 1e9, c.PWCL, 0, 2);
     else
       control(1, -2, c.PWCL);
+    WELLS.producer_phase(1, 1, 2) = c.oil_record;
+    if (c.answered) {
+      BLOCKSTATE.dkr_dp(1, 2) = 1e-3;
+      WELLS.answer_share(1, 1) = 1.0;
+      WELLS.shares_formed = 1;
+    }
     stage(1);
     const auto& W = WELLS;
     if (c.code == 2) {
