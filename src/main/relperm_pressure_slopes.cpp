@@ -23,10 +23,12 @@
 // flow of either to speak of) keeps 0.
 //
 // Only the completion blocks of the producers (IWTYPE < 0) are taken, the blocks whose well terms read
-// the answer: the probes evaluate the model on every block, and a step without such a block with a
-// direction takes none.
+// the answer (answer_blocks, listed by list_answer_blocks before the volume derivatives, which form
+// dsat_dp there alone): the probes evaluate the model on every block, and a step without such a block
+// with a direction takes none.
 #include <cmath>
 
+#include "data/answer_blocks.hpp"
 #include "data/flags.hpp"
 #include "data/groups.hpp"
 #include "main/main.hpp"
@@ -85,10 +87,11 @@ bool probe_side(int side) {
   auto& B = BLOCKSTATE;
   auto& SAT = B.SAT;
   const auto& base = B.probe_sat;
-  const int NB = GRID.NB, NP = COMPONENTS.NP;
+  const int NP = COMPONENTS.NP;
   const double sign = side == 1 ? 1.0 : -1.0;
   bool any = false;
-  for (int i = 1; i <= NB; ++i) {
+  for (int a = 1; a <= B.answer_count; ++a) {
+    const int i = B.answer_blocks(a);
     const double w = B.dkr_width(i, side);
     if (w == 0.0) continue;
     const double length = direction_length(i);
@@ -97,7 +100,8 @@ bool probe_side(int side) {
   }
   if (!any) return false;
   relperm_probe_call();
-  for (int i = 1; i <= NB; ++i) {
+  for (int a = 1; a <= B.answer_count; ++a) {
+    const int i = B.answer_blocks(a);
     if (B.dkr_width(i, side) == 0.0) continue;
     double kr[MAX_PHASES];
     well_relperm(i, kr);
@@ -118,17 +122,18 @@ bool set_widths(int i, double length) {
   return width(i, 1) + width(i, 2) > 0.0;
 }
 
-/// dkr_dp of every block of a width from the probes of the model; the widths of the others are 0.
+/// dkr_dp of every listed block of a width from the probes of the model; the widths of the others are 0.
 void probe_blocks() {
   auto& B = BLOCKSTATE;
-  const int NB = GRID.NB, NP = COMPONENTS.NP;
+  const int NP = COMPONENTS.NP;
   RelpermProbeState held;
   held.save();
   const bool above = probe_side(1), below = probe_side(2);
   // The model once more at the block's own saturations: the value a one-sided difference starts from,
   // and every value of the call that is not kept is as the step left it.
   relperm_probe_call();
-  for (int i = 1; i <= NB; ++i) {
+  for (int a = 1; a <= B.answer_count; ++a) {
+    const int i = B.answer_blocks(a);
     const double up = above ? B.dkr_width(i, 1) : 0.0, down = below ? B.dkr_width(i, 2) : 0.0;
     if (up + down == 0.0) continue;
     const double length = direction_length(i);
@@ -146,39 +151,40 @@ void probe_blocks() {
   held.restore();
 }
 
-/// dkr_dp and the probe widths cleared; the completion blocks of the producers (IWTYPE < 0) marked in
-/// dkr_block. True when some producer has a completion block.
+/// dkr_dp and the probe widths of the listed blocks cleared; true when the list has a block.
 bool clear_slopes() {
   auto& B = BLOCKSTATE;
-  const auto& W = WELLS;
-  const int NB = GRID.NB, NP = COMPONENTS.NP;
-  for (int p = 1; p <= NP; ++p)
-    for (int i = 1; i <= NB; ++i) B.dkr_dp(i, p) = 0.0;
-  for (int side = 1; side <= 2; ++side)
-    for (int i = 1; i <= NB; ++i) B.dkr_width(i, side) = 0.0;
-  for (int i = 1; i <= NB; ++i) B.dkr_block(i) = 0;
-  bool any = false;
-  for (int w = 1; w <= W.NW; ++w) {
-    if (W.IWTYPE(w) >= 0) continue;
-    for_each_grid_completion(w, [&](int, int b) {
-      if (b <= 0) return;
-      B.dkr_block(b) = 1;
-      any = true;
-    });
+  const int NP = COMPONENTS.NP;
+  for (int a = 1; a <= B.answer_count; ++a) {
+    const int i = B.answer_blocks(a);
+    for (int p = 1; p <= NP; ++p) B.dkr_dp(i, p) = 0.0;
+    B.dkr_width(i, 1) = B.dkr_width(i, 2) = 0.0;
   }
-  return any;
+  return B.answer_count > 0;
 }
 
 }  // namespace
 
+void list_answer_blocks() {
+  const auto& W = WELLS;
+  clear_answer_blocks();
+  for (int w = 1; w <= W.NW; ++w) {
+    if (W.IWTYPE(w) >= 0) continue;
+    for_each_grid_completion(w, [](int, int b) {
+      if (b > 0) add_answer_block(b);
+    });
+  }
+}
+
 void relperm_pressure_slopes() {
   auto& B = BLOCKSTATE;
-  const int NB = GRID.NB, NP = COMPONENTS.NP;
+  const int NP = COMPONENTS.NP;
   if (!clear_slopes()) return;
   const SlopeForm form = relperm_slope_form();
   bool probes = false;
-  for (int i = 1; i <= NB; ++i) {
-    const double length = B.dkr_block(i) != 0 ? direction_length(i) : 0.0;
+  for (int a = 1; a <= B.answer_count; ++a) {
+    const int i = B.answer_blocks(a);
+    const double length = direction_length(i);
     if (length == 0.0) continue;
     if (closed_form_covers(form, B.IPHIND(i))) {
       double u[MAX_PHASES] = {}, dkr[MAX_PHASES] = {};
@@ -195,11 +201,11 @@ void relperm_pressure_slopes() {
 
 void relperm_pressure_probes() {
   const auto& B = BLOCKSTATE;
-  const int NB = GRID.NB;
   if (!clear_slopes()) return;
   bool probes = false;
-  for (int i = 1; i <= NB; ++i) {
-    const double length = B.dkr_block(i) != 0 ? direction_length(i) : 0.0;
+  for (int a = 1; a <= B.answer_count; ++a) {
+    const int i = B.answer_blocks(a);
+    const double length = direction_length(i);
     if (length > 0.0 && set_widths(i, length)) probes = true;
   }
   if (probes) probe_blocks();

@@ -42,7 +42,7 @@ struct PressureSlopes : test::RockFluidTest {
   static constexpr double MU[3] = {0.5, 2.0, 0.02};
 
   /// NX blocks along x of water, oil and gas at the viscosities MU, on the low-number set; a producer
-  /// (at its bottom-hole pressure) completed in block 1.
+  /// (at its bottom-hole pressure) completed in block 1, the one block of answer_blocks.
   static void blocks(int NX) {
     grid(NX, 1, 1, 3);
     test::set_grid(31, NX, 1, 1);
@@ -55,6 +55,7 @@ struct PressureSlopes : test::RockFluidTest {
     W.IDIR(1) = 1;
     W.LZFIRST(1) = W.LZLAST(1) = 1;
     W.IWCBLK(1, 1) = 1;
+    list_answer_blocks();
   }
   /// The model of the run at the saturations S of block 1.
   static void model_at(const double* S) {
@@ -208,6 +209,7 @@ TEST_F(PressureSlopes, HysteresisModelIsProbedFromWhereItsPathStands) {
   for (int p = 1; p <= 3; ++p) EXPECT_EQ(B.dkr_dp(2, p), 0.0);
   // A shut producer (IWTYPE 0) takes none.
   WELLS.IWTYPE(1) = 0;
+  list_answer_blocks();
   relperm_pressure_slopes();
   for (int p = 1; p <= 3; ++p) EXPECT_EQ(B.dkr_dp(1, p), 0.0);
   for (int p = 1; p <= 3; ++p) {
@@ -395,10 +397,11 @@ TEST_F(PressureSlopes, AllocatesNothing) {
     R.SC(1) = 0.1;
     const double d[3] = {1e-4, 4e-4, -5e-4};
     WELLS.LZLAST(1) = 3;
+    for (int i = 1; i <= 3; ++i) WELLS.IWCBLK(i, 1) = i;
+    list_answer_blocks();
     for (int i = 1; i <= 3; ++i) {
       saturations(i, {0.3, 0.4 - 0.05 * i, 0.3 + 0.05 * i});
       set_direction(i, d);
-      WELLS.IWCBLK(i, 1) = i;
     }
     relative_permeability_model(true);
     relperm_pressure_slopes();
