@@ -144,6 +144,7 @@ void alloc_scratch_and_packed_arrays() {
   B.answer_entry.allocate(S.NBM);
   B.dkr_probe.allocate(S.NBM, S.NPM, 2);
   B.dkr_width.allocate(S.NBM, 2);
+  B.dkr_dir.allocate(S.NBM, S.NPM);
 
   FlashCtlGroup& F = FLASHCTL;
   F.IBSLOT.allocate(S.NBPM1);

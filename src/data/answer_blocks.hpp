@@ -6,15 +6,15 @@
 
 namespace mrx {
 
-/// Empties the list; the rows of dsat_dp, dkr_dp and the probe widths of the blocks that leave it are
-/// set to 0.
+/// Empties the list; the rows of dsat_dp, dkr_dir, dkr_dp and the probe widths of the blocks that leave
+/// it are set to 0.
 inline void clear_answer_blocks() {
   auto& B = BLOCKSTATE;
   const int NP = COMPONENTS.NP;
   for (int a = 1; a <= B.answer_count; ++a) {
     const int n = B.answer_blocks(a);
     B.answer_entry(n) = 0;
-    for (int p = 1; p <= NP; ++p) B.dsat_dp(n, p) = B.dkr_dp(n, p) = 0.0;
+    for (int p = 1; p <= NP; ++p) B.dsat_dp(n, p) = B.dkr_dir(n, p) = B.dkr_dp(n, p) = 0.0;
     B.dkr_width(n, 1) = B.dkr_width(n, 2) = 0.0;
   }
   B.answer_count = 0;

@@ -131,10 +131,14 @@ struct BlockStateGroup {
                                 ///< completions in the last step [ft3/day], (NBM), explicit_outflow
   // The answer of the relative permeabilities to the block pressure at fixed moles, for the well terms,
   // and the storage of its probes of the model, relperm_pressure_slopes.
-  Array<double, 2> dkr_dp;  ///< d RELPRM(i,p)/dP along dsat_dp: the answer of the relative permeability the
-                            ///< well terms read beside VISCPH (foam included) to the pressure [1/psi],
-                            ///< (NBM,NPM), formed in the blocks of answer_blocks, 0 there where dsat_dp
-                            ///< is 0, relperm_pressure_slopes
+  Array<double, 2> dkr_dp;   ///< d RELPRM(i,p)/dP along dsat_dp: the answer of the relative permeability the
+                             ///< well terms read beside VISCPH (foam included) to the pressure [1/psi],
+                             ///< (NBM,NPM), formed in the blocks of answer_blocks, 0 there where dsat_dp
+                             ///< is 0, relperm_pressure_slopes
+  Array<double, 2> dkr_dir;  ///< the saturations' answer to the pressure along which dkr_dp is taken: dsat_dp
+                             ///< and the part of the producers' stream that leaves with the pressure change
+                             ///< [1/psi], (NBM,NPM), formed in the blocks of answer_blocks where dsat_dp is
+                             ///< not 0, relperm_pressure_slopes
   Array<double, 3> dkr_probe;  ///< RELPRM(i,p) as the well terms read it a probe step along dsat_dp above
                                ///< (1) and below (2) [-], (NBM,NPM,2), relperm_pressure_slopes
   Array<double, 2> dkr_width;  ///< saturation step of the probe along the unit direction of dsat_dp above (1)

@@ -1,11 +1,28 @@
 // relperm_pressure_slopes: the answer of the relative permeabilities that the well terms read to the
-// block pressure at fixed moles, for the producers' well terms of the pressure equation.
+// block pressure, for the producers' well terms of the pressure equation.
 //
-// At fixed moles a change of the block pressure moves the saturations along dS_q/dP (dsat_dp, from
-// the phase split's derivatives). The well terms read the mobility RELPRM(i,p)/VISCPH(i,p); with the
-// viscosities held (they follow the compositions, not the saturations) its answer to the pressure is
-//     dkr_dp(i,p) / VISCPH(i,p),   dkr_dp(i,p) = sum_q dRELPRM(i,p)/dS_q dsat_dp(i,q),
-// the derivative of the relative permeability along the direction d = dsat_dp(i, .). RELPRM is taken
+// The direction. At fixed moles a change of the block pressure moves the saturations along dS_q/dP
+// (dsat_dp, from the phase split's derivatives). A producer's block does not change its pressure at
+// fixed moles, though: its fluid fills its pore volume after every step, so that a pressure lower by
+// dP is a volume C dP of fluid gone, C = dPV/dP - DVTDP its total compressibility [ft3/psi], and what
+// goes is, to first order, what its producers withdraw: each phase in proportion to its share w_p of
+// their stream (WI kr/mu times the phase's drawdown at a pressure producer, WI kr/mu at a rate
+// producer, whose rate is split by the mobilities). Leaving at fixed pressure, that volume changes the
+// saturations as the saturation routine shares them (the water from its moles, the hydrocarbon phases
+// sharing the rest in proportion to their volumes):
+//     dSw/dP += C w_1 / PV,   dS_p/dP += C (w_p - f_p) / PV,   f_p = S_p / sum of the hydrocarbon S,
+// a phase withdrawn faster than it fills the block's hydrocarbon volume leaving it less of it; the
+// entries sum to 0. Where the block's phases leave in proportion to their saturations, the sum is
+// the change of a block that loses its fluid as it stands; where one phase leaves fastest (the water
+// of a block near its residual oil) the stream's part, which the flow brings whatever the split does,
+// is much of the kr change the step brings. The stream's part is taken where the split answers (dsat_dp not
+// 0): a block of one hydrocarbon phase keeps the start-of-step mobility of its producers' terms. The
+// sum is dkr_dir.
+//
+// The well terms read the mobility RELPRM(i,p)/VISCPH(i,p); with the viscosities held (they follow
+// the compositions, not the saturations) its answer to the pressure is
+//     dkr_dp(i,p) / VISCPH(i,p),   dkr_dp(i,p) = sum_q dRELPRM(i,p)/dS_q dkr_dir(i,q),
+// the derivative of the relative permeability along the direction d = dkr_dir(i, .). RELPRM is taken
 // as the flow reads it: after the foam model, which divides the gas relative permeability by its
 // factor (IFOAM 2) or raises the gas viscosity (IFOAM 1, 3). A foam that works through the viscosity
 // is carried into dkr_dp at the viscosity VISCPH(i,3) the step left, so that dkr_dp(i,3)/VISCPH(i,3)
@@ -31,6 +48,8 @@
 #include "data/answer_blocks.hpp"
 #include "data/flags.hpp"
 #include "data/groups.hpp"
+#include "data/kernels.hpp"
+#include "grids/mesh_arrays.hpp"
 #include "main/main.hpp"
 #include "main/relperm_probes.hpp"
 #include "processes/processes.hpp"
@@ -41,14 +60,14 @@ namespace mrx {
 
 namespace {
 
-/// Saturation step of the probes along the unit direction of dsat_dp.
+/// Saturation step of the probes along the unit direction of dkr_dir.
 constexpr double PROBE_STEP = RELPERM_PROBE_STEP;
 /// The phase slots a block has at most.
 constexpr int MAX_PHASES = 4;
 
-/// |dsat_dp(i, .)|, the Euclidean length of the direction of block i [1/psi].
+/// |dkr_dir(i, .)|, the Euclidean length of the direction of block i [1/psi].
 double direction_length(int i) {
-  const auto& d = BLOCKSTATE.dsat_dp;
+  const auto& d = BLOCKSTATE.dkr_dir;
   const int NP = COMPONENTS.NP;
   double sum = 0.0;
   for (int p = 1; p <= NP; ++p) sum += d(i, p) * d(i, p);
@@ -61,7 +80,7 @@ bool has_room(int i, double length, double sign) {
   const auto& B = BLOCKSTATE;
   const int NP = COMPONENTS.NP;
   for (int p = 1; p <= NP; ++p) {
-    const double s = B.SAT(i, p) + sign * PROBE_STEP * (B.dsat_dp(i, p) / length);
+    const double s = B.SAT(i, p) + sign * PROBE_STEP * (B.dkr_dir(i, p) / length);
     if (s < 0.0 || s > 1.0) return false;
   }
   return true;
@@ -95,7 +114,7 @@ bool probe_side(int side) {
     const double w = B.dkr_width(i, side);
     if (w == 0.0) continue;
     const double length = direction_length(i);
-    for (int p = 1; p <= NP; ++p) SAT(i, p) = base(i, p) + sign * w * (B.dsat_dp(i, p) / length);
+    for (int p = 1; p <= NP; ++p) SAT(i, p) = base(i, p) + sign * w * (B.dkr_dir(i, p) / length);
     any = true;
   }
   if (!any) return false;
@@ -151,7 +170,77 @@ void probe_blocks() {
   held.restore();
 }
 
-/// dkr_dp and the probe widths of the listed blocks cleared; true when the list has a block.
+/// Whether block i's split answers the pressure: a row of dsat_dp not all 0.
+bool split_answers(int i) {
+  const auto& d = BLOCKSTATE.dsat_dp;
+  for (int p = 1, NP = COMPONENTS.NP; p <= NP; ++p)
+    if (d(i, p) != 0.0) return true;
+  return false;
+}
+
+/// The shares of the producers' stream of block i by phase, w[p - 1]: each completion of a producer
+/// in the block withdraws phase p in proportion to WI kr/mu times its drawdown at the start of the step
+/// (a pressure producer, the phases its term admits) or to WI kr/mu (a rate producer, whose rate is
+/// split by the mobilities). False when the stream is nil.
+bool stream_shares(int i, double w[MAX_PHASES]) {
+  const auto& B = BLOCKSTATE;
+  const auto& W = WELLS;
+  const int NP = COMPONENTS.NP;
+  const double EPS10 = CONSTANTS.EPS10;
+  double total = 0.0;
+  for (int p = 0; p < MAX_PHASES; ++p) w[p] = 0.0;
+  for (int well = 1; well <= W.NW; ++well) {
+    if (W.IWTYPE(well) >= 0) continue;
+    const bool pressure = W.IWTYPE(well) == -2;
+    for_each_grid_completion(well, [&](int l, int b) {
+      if (b != i) return;
+      for (int p = 1; p <= NP; ++p) {
+        if (!(B.SAT(i, p) > EPS10)) continue;
+        const double PW = W.PWCLEQ(well, l);
+        if (pressure && !produces(PW, B.PRES(i), B.PCAP(i, p))) continue;
+        const double drawdown = pressure ? B.PRES(i) + B.PCAP(i, p) - PW : 1.0;
+        const double q = W.WI(well, l) * B.RELPRM(i, p) / B.VISCPH(i, p) * drawdown;
+        w[p - 1] += q;
+        total += q;
+      }
+    });
+  }
+  if (!(total > 0.0)) return false;
+  for (int p = 0; p < NP; ++p) w[p] /= total;
+  return true;
+}
+
+/// dkr_dir of the listed blocks: dsat_dp, and where the split answers, the part of the producers'
+/// stream that leaves with the pressure change (see the head of this file). dPV/dP is that of the
+/// pore-volume law the accumulation term takes (CF POR VB; the element grids' corners CF POR SCVVOL,
+/// into BWORK1).
+void answer_directions() {
+  auto& B = BLOCKSTATE;
+  const auto& G = GRID;
+  const int NP = COMPONENTS.NP;
+  const bool mesh = G.IGEOM == 20 || G.IGEOM == 30;
+  bool pore_slopes = false;
+  for (int a = 1; a <= B.answer_count; ++a) {
+    const int i = B.answer_blocks(a);
+    for (int p = 1; p <= NP; ++p) B.dkr_dir(i, p) = B.dsat_dp(i, p);
+    double w[MAX_PHASES];
+    if (!split_answers(i) || !stream_shares(i, w)) continue;
+    if (mesh && !pore_slopes) {
+      mesh_pore_compressibility(B.BWORK1);
+      pore_slopes = true;
+    }
+    const double dpv = mesh ? B.BWORK1(i) : G.CF(i) > 0.0 ? G.CF(i) * G.POR(i) * G.VB(i) : 0.0;
+    const double C = dpv - B.DVTDP(i), PV = B.PV(i);
+    double hc = 0.0;  // the hydrocarbon saturation
+    for (int p = 2; p <= NP; ++p) hc += B.SAT(i, p);
+    if (!(C > 0.0 && PV > 0.0 && hc > 0.0)) continue;
+    B.dkr_dir(i, 1) += C * w[0] / PV;
+    for (int p = 2; p <= NP; ++p) B.dkr_dir(i, p) += C * (w[p - 1] - B.SAT(i, p) / hc) / PV;
+  }
+}
+
+/// dkr_dp and the probe widths of the listed blocks cleared, their directions formed; true when the
+/// list has a block.
 bool clear_slopes() {
   auto& B = BLOCKSTATE;
   const int NP = COMPONENTS.NP;
@@ -160,6 +249,7 @@ bool clear_slopes() {
     for (int p = 1; p <= NP; ++p) B.dkr_dp(i, p) = 0.0;
     B.dkr_width(i, 1) = B.dkr_width(i, 2) = 0.0;
   }
+  answer_directions();
   return B.answer_count > 0;
 }
 
@@ -188,7 +278,7 @@ void relperm_pressure_slopes() {
     if (length == 0.0) continue;
     if (closed_form_covers(form, B.IPHIND(i))) {
       double u[MAX_PHASES] = {}, dkr[MAX_PHASES] = {};
-      for (int p = 1; p <= NP; ++p) u[p - 1] = B.dsat_dp(i, p) / length;
+      for (int p = 1; p <= NP; ++p) u[p - 1] = B.dkr_dir(i, p) / length;
       if (closed_form_slope_along(form, i, u, dkr)) {
         for (int p = 1; p <= NP; ++p) B.dkr_dp(i, p) = dkr[p - 1] * length;
         continue;
