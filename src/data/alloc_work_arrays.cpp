@@ -140,9 +140,11 @@ void alloc_scratch_and_packed_arrays() {
   B.vol_out.allocate(S.NBM);
   B.dsat_dp.allocate(S.NBM, S.NPM);
   B.dkr_dp.allocate(S.NBM, S.NPM);
-  B.dkr_block.allocate(S.NBM);
+  B.answer_blocks.allocate(S.NBM);
+  B.answer_entry.allocate(S.NBM);
   B.dkr_probe.allocate(S.NBM, S.NPM, 2);
   B.dkr_width.allocate(S.NBM, 2);
+  B.dkr_dir.allocate(S.NBM, S.NPM);
 
   FlashCtlGroup& F = FLASHCTL;
   F.IBSLOT.allocate(S.NBPM1);

@@ -84,8 +84,16 @@ struct BlockStateGroup {
   Array<double, 2> DLNPHIDP;   ///< d ln phi/dP per packed slot, (NBPM1,NCM), EOS_LNPHI_DERIV
   Array<double, 2> dsat_dp;    ///< dSAT(i,p)/dP at fixed component moles, water included, with the phase
                                ///< split held at equilibrium, at the state of the start of the step [1/psi];
-                               ///< 0 in a block with fewer than two hydrocarbon phases or an indefinite
-                               ///< Hessian, (NBM,NPM), DERCVT
+                               ///< formed in the blocks of answer_blocks only, 0 there in a block with
+                               ///< fewer than two hydrocarbon phases or an indefinite Hessian, (NBM,NPM),
+                               ///< DERCVT
+  // The blocks whose well terms answer the block pressure: the completion blocks of the producers of
+  // the step, the only blocks where dsat_dp and dkr_dp are formed and read, answer_blocks.
+  Array<int, 1>
+      answer_blocks;  ///< block numbers of the list, in the order first met [-], (NBM), answer_blocks
+  Array<int, 1> answer_entry;  ///< position of block i in answer_blocks, 0 for a block not in it [-],
+                               ///< (NBM), answer_blocks
+  int answer_count = 0;        ///< blocks in answer_blocks, answer_blocks
 
   // Per-block scratch vectors. Shared by many routines; none carries a value from one routine to
   // another, so no routine may call another that uses the same vector while it still needs its values.
@@ -115,23 +123,27 @@ struct BlockStateGroup {
                                   ///< stable_step, relperm_pressure_slopes
   Array<double, 2> probe_pcap;    ///< capillary pressures as the probes found them [psi], (NBM,NPM),
                                   ///< stable_step, relperm_pressure_slopes
-  Array<double, 1> probe_path;  ///< the hysteresis path state as the probes found it, its bytes (sized at the
-                                ///< first probe), stable_step, relperm_pressure_slopes
+  Array<double, 1> probe_path;  ///< the hysteresis path state as the probes found it, its bytes, then SGMAXLS
+                                ///< and IRPMROW (sized at the first probe), stable_step,
+                                ///< relperm_pressure_slopes
   Array<int, 1> probe_ref;      ///< reference phase of each block in its probes (0: none), (NBM), stable_step
   Array<double, 1> vol_out;     ///< fluid volume leaving each block per day through its faces and producing
                                 ///< completions in the last step [ft3/day], (NBM), explicit_outflow
   // The answer of the relative permeabilities to the block pressure at fixed moles, for the well terms,
   // and the storage of its probes of the model, relperm_pressure_slopes.
-  Array<double, 2> dkr_dp;  ///< d RELPRM(i,p)/dP along dsat_dp: the answer of the relative permeability the
-                            ///< well terms read beside VISCPH (foam included) to the pressure [1/psi],
-                            ///< (NBM,NPM), formed in the completion blocks of producers, 0 elsewhere and
-                            ///< where dsat_dp is 0, relperm_pressure_slopes
-  Array<int, 1> dkr_block;  ///< 1 where dkr_dp is formed: a completion block of a producer, else 0, (NBM),
-                            ///< relperm_pressure_slopes
+  Array<double, 2> dkr_dp;   ///< d RELPRM(i,p)/dP along dsat_dp: the answer of the relative permeability the
+                             ///< well terms read beside VISCPH (foam included) to the pressure [1/psi],
+                             ///< (NBM,NPM), formed in the blocks of answer_blocks, 0 there where dsat_dp
+                             ///< is 0, relperm_pressure_slopes
+  Array<double, 2> dkr_dir;  ///< the saturations' answer to the pressure along which dkr_dp is taken: dsat_dp
+                             ///< and the part of the producers' stream that leaves with the pressure change
+                             ///< [1/psi], (NBM,NPM), formed in the blocks of answer_blocks where dsat_dp is
+                             ///< not 0, relperm_pressure_slopes
   Array<double, 3> dkr_probe;  ///< RELPRM(i,p) as the well terms read it a probe step along dsat_dp above
                                ///< (1) and below (2) [-], (NBM,NPM,2), relperm_pressure_slopes
   Array<double, 2> dkr_width;  ///< saturation step of the probe along the unit direction of dsat_dp above (1)
-                               ///< and below (2), 0 where not probed [-], (NBM,2), relperm_pressure_slopes
+                               ///< and below (2) of the blocks of answer_blocks, 0 where not probed [-],
+                               ///< (NBM,2), relperm_pressure_slopes
 };
 
 extern BlockStateGroup BLOCKSTATE;

@@ -861,8 +861,9 @@ Attempt attempt_step(MainLocalState& L, StepAttempts& A) {
   const bool redo = may_halve(A);
 
   // 3. Volume derivatives, and the answer of the relative permeabilities the well terms read to the
-  //    pressure along the saturation change they give.
+  //    pressure along the saturation change they give, in the producers' completion blocks.
   const float t0 = cpu_time_sp();
+  list_answer_blocks();
   EOS_Z_DERIV();
   EOS_LNPHI_DERIV();
   DERCVT();

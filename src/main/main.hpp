@@ -45,12 +45,18 @@ void relperm_probe_slopes();
 /// it does not.
 void relperm_slopes();
 
-/// BLOCKSTATE.dkr_dp of the completion blocks of the producers (IWTYPE < 0) from their directions
-/// dsat_dp: the derivative along it of the relative permeabilities the well terms read (RELPRM after
-/// the foam model, a foam that raises the gas viscosity carried in at the viscosity VISCPH(i,3) of the
-/// step), in closed form where the run's model gives it, from probes of the model along the direction
-/// elsewhere; 0 in the other blocks and where dsat_dp(i, .) is 0. Every value of the model, its
-/// hysteresis path, the foam state and the monitor rows are left as they were.
+/// BLOCKSTATE.answer_blocks: the completion blocks of the producers (IWTYPE < 0) of the step, each once,
+/// on the grid of the run; the rows of dsat_dp, dkr_dp and the probe widths of the blocks that leave
+/// the list set to 0. Called before the volume derivatives of every attempt of a step, after the well
+/// types of the segment are set.
+void list_answer_blocks();
+
+/// BLOCKSTATE.dkr_dp of the blocks of answer_blocks from their directions dsat_dp: the derivative
+/// along it of the relative permeabilities the well terms read (RELPRM after the foam model, a foam
+/// that raises the gas viscosity carried in at the viscosity VISCPH(i,3) of the step), in closed form
+/// where the run's model gives it, from probes of the model along the direction elsewhere; 0 where
+/// dsat_dp(i, .) is 0. Every value of the model, its hysteresis path, the foam state and the monitor
+/// rows are left as they were.
 void relperm_pressure_slopes();
 
 /// The same from the probes of the model, whatever its form.

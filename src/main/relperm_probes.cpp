@@ -34,13 +34,14 @@ bool model_has_path() {
   return RELPERM.IPERM != 1 && GRID.IGEOM != 20 && GRID.IGEOM != 30;
 }
 
-/// The path state into BLOCKSTATE.probe_path (save) or back from it; the buffer is sized at the first
-/// save of the run and reused.
+/// The path state into BLOCKSTATE.probe_path (save) or back from it: the bytes of every path array,
+/// then SGMAXLS and IRPMROW in the buffer's last two words. The buffer is sized at the first save of the
+/// run and reused.
 void path_state(bool save) {
   auto& buffer = BLOCKSTATE.probe_path;
   std::size_t bytes = 0;
   for_each_path_array([&](auto& a) { bytes += a.size() * sizeof(*a.data()); });
-  const std::size_t words = (bytes + sizeof(double) - 1) / sizeof(double);
+  const std::size_t words = (bytes + sizeof(double) - 1) / sizeof(double) + 2;
   if (save && buffer.size() < words) buffer.allocate(int(words));
   auto* at = reinterpret_cast<unsigned char*>(buffer.data());
   for_each_path_array([&](auto& a) {
@@ -53,7 +54,7 @@ void path_state(bool save) {
     at += n;
   });
   auto& R = RELPERM;
-  static double scalars[2];
+  double* scalars = buffer.data() + (words - 2);
   if (save) {
     scalars[0] = R.SGMAXLS;
     scalars[1] = double(R.IRPMROW);

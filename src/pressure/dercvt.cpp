@@ -18,9 +18,9 @@
 // on "TEST.MES" and asks for a halved next step.
 //
 // The saturations' answer to the pressure at fixed moles, dsat_dp, of the blocks with two or three
-// hydrocarbon phases, for the producers' well terms. The saturation routine gives the water
-// Sw = Nw/(PV DENM(n, 1)) and lets the hydrocarbon phases share 1 - Sw in proportion to their volumes
-// Vp = n_p/DENM(n, p), so that with V = sum Vp and f_p = Vp/V
+// hydrocarbon phases that a producer completes (answer_blocks), for the producers' well terms. The saturation
+// routine gives the water Sw = Nw/(PV DENM(n, 1)) and lets the hydrocarbon phases share 1 - Sw in proportion
+// to their volumes Vp = n_p/DENM(n, p), so that with V = sum Vp and f_p = Vp/V
 //   dSw/dP = -Sw (dPV/dP / PV + DENSWS CW / DENM(n, 1)),
 //   dS_p/dP = -f_p dSw/dP + (1 - Sw)(dVp/dP - f_p dV/dP)/V,
 // dPV/dP that of the pore-volume law applied after the solve (CF POR VB; on the element grids the
@@ -145,42 +145,76 @@ void solve_saved_hessians(int NBL, int N, bool repeated) {
   MCHOL_BLOCKS(NBL, N, 3);
 }
 
+/// Whether a block of entries 1..NBL of LIST is in answer_blocks.
+bool any_answered(const Array<int, 1>& LIST, int NBL) {
+  const auto& entry = BLOCKSTATE.answer_entry;
+  for (int b = 1; b <= NBL; ++b)
+    if (entry(LIST(b)) != 0) return true;
+  return false;
+}
+
+/// slot_dvdp of the entries 1..NBL of a list whose blocks hold M hydrocarbon phases each (2 or 3, in
+/// the slots S0 + M (b - 1) + 1..M, PMV slots M (b - 1) + 1..M) and are in answer_blocks: each
+/// phase's volume change per psi at fixed block moles, its own at fixed phase moles and v(., p) .
+/// dn_p/dP, the phase-mole transfer per psi of the independent phases in SOLBL. A pair: the phase of
+/// its first slot gains ISGNPH(b) SOLBL(b, k) of component k, the other loses it; its slots take their
+/// own 1/P. A triple: phases 2 and 4 gain SOLBL(b, k) and SOLBL(b, NC + k), phase 3 loses both; its
+/// slots take the 1/P of the last.
+void phase_volume_slopes(const Array<int, 1>& LIST, int NBL, int S0, int M) {
+  const auto& entry = BLOCKSTATE.answer_entry;
+  const int NC = COMPONENTS.NC;
+  const double RT = ROCKFLUID.RT;
+  for (int b = 1; b <= NBL; ++b) {
+    if (entry(LIST(b)) == 0) continue;
+    const int s1 = S0 + M * (b - 1) + 1, v1 = M * (b - 1) + 1;
+    for (int t = 0; t < M; ++t) {
+      const double pinv = VPINV(M == 2 ? s1 + t : s1 + M - 1);
+      slot_dvdp(s1 + t) = RT * pinv * fixed_moles_z_slope(s1 + t, pinv);
+    }
+    for (int k = 1; k <= NC; ++k) {
+      if (M == 2) {
+        const double dn1 = ISGNPH(b) * SOLBL(b, k);
+        slot_dvdp(s1) += PMV(v1, k) * dn1;
+        slot_dvdp(s1 + 1) -= PMV(v1 + 1, k) * dn1;
+      } else {
+        const double dn2 = SOLBL(b, k), dn4 = SOLBL(b, NC + k);
+        slot_dvdp(s1) += PMV(v1, k) * dn2;
+        slot_dvdp(s1 + 1) -= PMV(v1 + 1, k) * (dn2 + dn4);
+        slot_dvdp(s1 + 2) += PMV(v1 + 2, k) * dn4;
+      }
+    }
+  }
+}
+
 /// dsat_dp of the blocks of entries 1..NBL of a list whose blocks hold M hydrocarbon phases each, in
-/// the slots S0 + M (b - 1) + 1..M, from slot_dvdp and the water's slope in BWORK3 (by block number):
-/// dS_p/dP = -f_p dSw/dP + (1 - Sw)(dVp/dP - f_p dV/dP)/V for all but the last phase, which closes the
-/// sum to 0. An entry whose Hessian is not positive definite (LSPDBL 0) keeps its row of zeros: the
-/// split has no answer to the pressure there, and the well term takes none.
+/// the slots S0 + M (b - 1) + 1..M, and are in answer_blocks, from slot_dvdp and the water's slope in
+/// BWORK3 (by block number): dS_p/dP = -f_p dSw/dP + (1 - Sw)(dVp/dP - f_p dV/dP)/V for all but the
+/// last phase, which closes the sum to 0. An entry whose Hessian is not positive definite (LSPDBL 0)
+/// keeps its row of zeros: the split has no answer to the pressure there, and the well term takes none.
 void saturation_slopes(const Array<int, 1>& LIST, int NBL, int S0, int M) {
   auto& dsat_dp = BLOCKSTATE.dsat_dp;
+  const auto& entry = BLOCKSTATE.answer_entry;
   const auto& SAT = BLOCKSTATE.SAT;
   const auto& sw_slope = BLOCKSTATE.BWORK3;
-  auto& vhc = BLOCKSTATE.BWORK1;   // V of entry b
-  auto& dvhc = BLOCKSTATE.BWORK2;  // dV/dP of entry b
   for (int b = 1; b <= NBL; ++b) {
-    vhc(b) = 0.0;
-    dvhc(b) = 0.0;
-  }
-  for (int t = 1; t <= M; ++t)
-    for (int b = 1; b <= NBL; ++b) {
-      const int s = S0 + M * (b - 1) + t;
-      vhc(b) += VPMOLES(s) / VDENM(s);
-      dvhc(b) += slot_dvdp(s);
-    }
-  for (int b = 1; b <= NBL; ++b) {
-    if (LSPDBL(b) == 0) continue;
     const int n = LIST(b);
+    if (LSPDBL(b) == 0 || entry(n) == 0) continue;
+    const int first = S0 + M * (b - 1), last = LSLPH(S0 + M * b);
+    double V = 0.0, dV = 0.0;  // the hydrocarbon volume and its slope
+    for (int t = 1; t <= M; ++t) {
+      V += VPMOLES(first + t) / VDENM(first + t);
+      dV += slot_dvdp(first + t);
+    }
     dsat_dp(n, 1) = sw_slope(n);
-    dsat_dp(n, LSLPH(S0 + M * b)) = -sw_slope(n);
-  }
-  for (int t = 1; t < M; ++t)
-    for (int b = 1; b <= NBL; ++b) {
-      if (LSPDBL(b) == 0) continue;
-      const int s = S0 + M * (b - 1) + t, n = LIST(b), last = LSLPH(S0 + M * b);
-      const double f = VPMOLES(s) / VDENM(s) / vhc(b);
-      const double ds = (1.0 - SAT(n, 1)) * (slot_dvdp(s) - f * dvhc(b)) / vhc(b) - f * sw_slope(n);
+    dsat_dp(n, last) = -sw_slope(n);
+    for (int t = 1; t < M; ++t) {
+      const int s = first + t;
+      const double f = VPMOLES(s) / VDENM(s) / V;
+      const double ds = (1.0 - SAT(n, 1)) * (slot_dvdp(s) - f * dV) / V - f * sw_slope(n);
       dsat_dp(n, LSLPH(s)) = ds;
       dsat_dp(n, last) -= ds;
     }
+  }
 }
 
 /// Factorises the NBL Hessians of order N without solving; true when every one is positive definite.
@@ -216,26 +250,26 @@ void water_terms() {
   }
 }
 
-// D2 (continued). The water saturation's slope dSw/dP into BWORK3 by block number, for the blocks
-// with two or three hydrocarbon phases: Sw = Nw/(PV DENM(n, 1)) with DENM(n, 1) = DENSWS (1 + CW (P -
-// PW)) (DENSWS alone when CW is not positive) and the pore volume's dPV/dP; 0 where the saturation
-// routine holds Sw at a bound. Gas dissolved in the water (ISOLU, IFOSW) is not followed, as in WDVDP.
+// D2 (continued). The water saturation's slope dSw/dP into BWORK3 by block number, for the blocks of
+// answer_blocks when some block has two or three hydrocarbon phases: Sw = Nw/(PV DENM(n, 1)) with
+// DENM(n, 1) = DENSWS (1 + CW (P - PW)) (DENSWS alone when CW is not positive) and the pore volume's
+// dPV/dP; 0 where the saturation routine holds Sw at a bound. Gas dissolved in the water (ISOLU, IFOSW)
+// is not followed, as in WDVDP.
 void water_saturation_slopes() {
   const auto& F = FLASHCTL;
-  if (F.NBL3 + F.NBL4 < 1) return;
   const auto& G = GRID;
   const auto& B = BLOCKSTATE;
+  if (F.NBL3 + F.NBL4 < 1 || B.answer_count < 1) return;
   auto& slope = BLOCKSTATE.BWORK3;
-  const int NB = G.NB, NC1 = COMPONENTS.NC1;
-  if (G.IGEOM == 20 || G.IGEOM == 30) {
-    mesh_pore_compressibility(slope);
-  } else {
-    for (int n = 1; n <= NB; ++n) slope(n) = G.CF(n) > 0.0 ? G.CF(n) * G.POR(n) * G.VB(n) : 0.0;
-  }
+  const int NC1 = COMPONENTS.NC1;
+  const bool mesh = G.IGEOM == 20 || G.IGEOM == 30;
+  if (mesh) mesh_pore_compressibility(slope);
   const double dens_cw = ROCKFLUID.CW > 0.0 ? ROCKFLUID.DENSWS * ROCKFLUID.CW : 0.0;
-  for (int n = 1; n <= NB; ++n) {
+  for (int a = 1; a <= B.answer_count; ++a) {
+    const int n = B.answer_blocks(a);
+    const double dpv = mesh ? slope(n) : G.CF(n) > 0.0 ? G.CF(n) * G.POR(n) * G.VB(n) : 0.0;
     const double sw = water_saturation(B.TNK(n, NC1), B.PV(n), B.DENM(n, 1));
-    slope(n) = sw > 0.0 && sw < 1.0 ? -sw * (slope(n) / B.PV(n) + dens_cw / B.DENM(n, 1)) : 0.0;
+    slope(n) = sw > 0.0 && sw < 1.0 ? -sw * (dpv / B.PV(n) + dens_cw / B.DENM(n, 1)) : 0.0;
   }
 }
 
@@ -383,8 +417,8 @@ void two_phase_blocks(int& KI_COPY) {
     pressure_vector();
     for (int k = 1; k <= NC; ++k)
       for (int b = 1; b <= NBL3; ++b) DVHCDP(b) += SOLSV(b, k) * RHSBL(b, k);
-    // The transfer itself, dnA/dP = H^-1 p, for the saturations.
-    solve_saved_hessians(NBL3, NC, repeated);
+    // The transfer itself, dnA/dP = H^-1 p, for the saturations of the answered blocks.
+    if (any_answered(LBL3, NBL3)) solve_saved_hessians(NBL3, NC, repeated);
   }
 
   // 9. The partial molar volume of phase B: slot 2b when cB = 1, slot 2b - 1 when cB = 0.
@@ -406,20 +440,8 @@ void two_phase_blocks(int& KI_COPY) {
     VBARL(NBL2 + b, NC + 1) = WVOL(n);
     DVTDPL(NBL2 + b) = DVHCDP(b) + WDVDP(n);
   }
-  // 13. Each phase's volume change per psi at fixed block moles, dnA/dP = SOLBL = -dnB/dP, and the
-  // saturations' answer.
-  for (int b = 1; b <= NBL3; ++b) {
-    const int s1 = NBL2 + 2 * b - 1, s2 = s1 + 1;
-    slot_dvdp(s1) = RT * VPINV(s1) * fixed_moles_z_slope(s1, VPINV(s1));
-    slot_dvdp(s2) = RT * VPINV(s2) * fixed_moles_z_slope(s2, VPINV(s2));
-  }
-  for (int k = 1; k <= NC; ++k)
-    for (int b = 1; b <= NBL3; ++b) {
-      const int s1 = NBL2 + 2 * b - 1;
-      const double dn1 = ISGNPH(b) * SOLBL(b, k);  // moles of k gained by the phase of slot s1 per psi
-      slot_dvdp(s1) += PMV(2 * b - 1, k) * dn1;
-      slot_dvdp(s1 + 1) -= PMV(2 * b, k) * dn1;
-    }
+  // 13. The saturations' answer, dnA/dP = SOLBL = -dnB/dP.
+  phase_volume_slopes(LBL3, NBL3, NBL2, 2);
   saturation_slopes(LBL3, NBL3, NBL2, 2);
 }
 
@@ -548,8 +570,8 @@ void three_phase_blocks() {
     pressure_vector();
     for (int k = 1; k <= N2; ++k)
       for (int b = 1; b <= NBL4; ++b) DVHCDP(b) += RHSBL(b, k) * SOLSV(b, k);
-    // The transfer itself, the phase 2 and 4 moles' H^-1 p, for the saturations.
-    solve_saved_hessians(NBL4, N2, repeated);
+    // The transfer itself, the phase 2 and 4 moles' H^-1 p, for the saturations of the answered blocks.
+    if (any_answered(LBL4, NBL4)) solve_saved_hessians(NBL4, N2, repeated);
   }
 
   // 9 and 13.2. The partial molar volume of phase 3 added.
@@ -569,22 +591,9 @@ void three_phase_blocks() {
     VBARL(Q0 + b, NC + 1) = WVOL(n);
     DVTDPL(Q0 + b) = DVHCDP(b) + WDVDP(n);
   }
-  // 16. Each phase's volume change per psi at fixed block moles, with the moles of phases 2 and 4 per
-  // psi in SOLBL (positions 1..NC and NC + 1..2 NC) and phase 3 losing both, and the saturations'
-  // answer.
-  for (int b = 1; b <= NBL4; ++b) {
-    const int s2 = S0 + 3 * b - 2;
-    const double pinv = VPINV(s2 + 2);
-    for (int t = 0; t < 3; ++t) slot_dvdp(s2 + t) = RT * pinv * fixed_moles_z_slope(s2 + t, pinv);
-  }
-  for (int k = 1; k <= NC; ++k)
-    for (int b = 1; b <= NBL4; ++b) {
-      const int s2 = S0 + 3 * b - 2;
-      const double dn2 = SOLBL(b, k), dn4 = SOLBL(b, NC + k);
-      slot_dvdp(s2) += PMV(3 * b - 2, k) * dn2;
-      slot_dvdp(s2 + 1) -= PMV(3 * b - 1, k) * (dn2 + dn4);
-      slot_dvdp(s2 + 2) += PMV(3 * b, k) * dn4;
-    }
+  // 16. The saturations' answer, the moles of phases 2 and 4 per psi in SOLBL (positions 1..NC and
+  // NC + 1..2 NC).
+  phase_volume_slopes(LBL4, NBL4, S0, 3);
   saturation_slopes(LBL4, NBL4, S0, 3);
 }
 
@@ -660,9 +669,9 @@ void DERCVT() {
   const int NB = GRID.NB, NC = COMPONENTS.NC;
 
   // D1. Set-up: the outputs of every block and the water terms cleared (a block in no list keeps 0
-  // there); the phase-mole derivatives as well when the call starts with the linearised update. The
-  // work of the lists (the kept solutions, the per-entry sums, the rows by list position) is written
-  // before it is read, entry by entry, and is not cleared.
+  // there), dsat_dp of the answered blocks; the phase-mole derivatives as well when the call starts
+  // with the linearised update. The work of the lists (the kept solutions, the per-entry sums, the
+  // rows by list position) is written before it is read, entry by entry, and is not cleared.
   if (EOSOPTS.KI == 2)
     for (int m = 1; m <= NC; ++m)
       for (int i = 1; i <= NC; ++i) {
@@ -671,7 +680,8 @@ void DERCVT() {
         for (int e = 0; e < NB; ++e) a[e] = b[e] = 0.0;
       }
   for (Array<double, 2>* a : {&DNDPA, &DNDPB, &BLOCKSTATE.VBAR}) zero_columns(*a, NB, NC);
-  zero_columns(BLOCKSTATE.dsat_dp, NB, COMPONENTS.NP);
+  for (int a = 1; a <= BLOCKSTATE.answer_count; ++a)
+    for (int p = 1, n = BLOCKSTATE.answer_blocks(a); p <= COMPONENTS.NP; ++p) BLOCKSTATE.dsat_dp(n, p) = 0.0;
   for (Array<double, 1>* a : {&WDVDP, &WVOL, &BLOCKSTATE.DVTDP}) {
     double* __restrict v = a->data();
     for (int e = 0; e < NB; ++e) v[e] = 0.0;

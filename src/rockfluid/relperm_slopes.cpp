@@ -103,12 +103,13 @@ struct Direction {
   Sloped sat(int p) const { return {BLOCKSTATE.SAT(i, p), d[p - 1]}; }
 };
 
-/// The direction in which phase q of block i gains what phase r gives up.
-inline Direction exchange(int i, int q, int r) {
-  Direction dir{i, {}};
-  for (int p = 1; p <= 4; ++p) dir.d[p - 1] = p == q ? 1.0 : p == r ? -1.0 : 0.0;
-  return dir;
-}
+/// The direction in which phase q of block i gains what phase r gives up: the stability limit's, taken
+/// for every phase of every block that the flow leaves, so that the routines below are formed for it
+/// apart from the general direction.
+struct Exchange {
+  int i, q, r;
+  Sloped sat(int p) const { return {BLOCKSTATE.SAT(i, p), p == q ? 1.0 : p == r ? -1.0 : 0.0}; }
+};
 
 /// The low-number residual of phase p of block i against water or its only neighbour (slot 1) or
 /// against the third phase of the state (slot 2); phase 4 is slot NP.
@@ -127,7 +128,8 @@ inline int slot_phase(int p) {
 
 /// Model 1, codes 12, 13 and 14: water and the hydrocarbon phase h on the range 1 - Sr1 - Srh. With
 /// IOIL != 0 the water of the gas and second-liquid states goes on above its range.
-void corey_two_phase(const Direction& dir, int h, Sloped kr[4]) {
+template <class Dir>
+void corey_two_phase(const Dir& dir, int h, Sloped kr[4]) {
   const auto& R = RELPERM;
   const auto& RELPRM = BLOCKSTATE.RELPRM;
   const int i = dir.i;
@@ -149,7 +151,8 @@ struct ThreePhaseCurves {
   Sloped a, b;                ///< mobile water and mobile outer phase
 };
 
-ThreePhaseCurves corey_three_phase_curves(const Direction& dir, int m, int h) {
+template <class Dir>
+ThreePhaseCurves corey_three_phase_curves(const Dir& dir, int m, int h) {
   const auto& R = RELPERM;
   const auto& RELPRM = BLOCKSTATE.RELPRM;
   const int i = dir.i;
@@ -176,7 +179,8 @@ ThreePhaseCurves corey_three_phase_curves(const Direction& dir, int m, int h) {
 
 /// Model 1, three-phase codes: the middle phase weighted between its two curves by the mobile
 /// saturations of water and of the outer phase.
-void corey_three_phase(const Direction& dir, int m, int h, Sloped kr[4]) {
+template <class Dir>
+void corey_three_phase(const Dir& dir, int m, int h, Sloped kr[4]) {
   const double EPS10 = CONSTANTS.EPS10;
   const ThreePhaseCurves c = corey_three_phase_curves(dir, m, h);
   kr[0] = c.kr1;
@@ -199,7 +203,8 @@ inline Sloped stone2(double kro0, Sloped krow, Sloped krog, Sloped krw, Sloped k
 
 /// Model 1 of the element grids with the middle phase of a three-phase state by Stone's second method
 /// on its two Corey curves (an end point against water of 0 or less: no flow).
-void mesh_stone2_three_phase(const Direction& dir, int m, int h, Sloped kr[4]) {
+template <class Dir>
+void mesh_stone2_three_phase(const Dir& dir, int m, int h, Sloped kr[4]) {
   const ThreePhaseCurves c = corey_three_phase_curves(dir, m, h);
   kr[0] = c.kr1;
   kr[h - 1] = c.krh;
@@ -211,7 +216,8 @@ void mesh_stone2_three_phase(const Direction& dir, int m, int h, Sloped kr[4]) {
 /// to [1e-10, 1], for water and oil; the gas by rule E, beyond its end point by the phase
 /// identification option (IOIL 1: the straight line to 1, 0: the end point, other: no value); the oil of
 /// state 123 by Stone's second method. A state whose residuals fill the pore space gives no flow.
-bool stone2_block(const Direction& dir, int code, Sloped kr[4]) {
+template <class Dir>
+bool stone2_block(const Dir& dir, int code, Sloped kr[4]) {
   const auto& R = RELPERM;
   const auto& RELPRM = BLOCKSTATE.RELPRM;
   const int i = dir.i;
@@ -263,7 +269,8 @@ bool stone2_block(const Direction& dir, int code, Sloped kr[4]) {
 
 /// The relative permeabilities of block i and their slopes along `dir` by the form, before the final
 /// limits; false when the form does not cover the block's phase state.
-bool block_slopes(SlopeForm form, const Direction& dir, int code, Sloped kr[4]) {
+template <class Dir>
+bool block_slopes(SlopeForm form, const Dir& dir, int code, Sloped kr[4]) {
   const int NP = COMPONENTS.NP;
   for (int p = 0; p < 4; ++p) kr[p] = ZERO;
   switch (code) {
@@ -320,7 +327,7 @@ void closed_form_slopes(SlopeForm form, int i, int r) {
   for (int q = 1; q <= NP; ++q) {
     if (r == 0 || q == r || !is_set(IPHASE(i, q))) continue;
     Sloped kr[4];
-    if (!block_slopes(form, exchange(i, q, r), code, kr)) continue;
+    if (!block_slopes(form, Exchange{i, q, r}, code, kr)) continue;
     for (int p = 1; p <= std::min(NP, 4); ++p)
       if (is_set(IPHASE(i, p))) kr_slope(i, p, q) = final_limits(kr[p - 1], SAT(i, p)).d;
   }

@@ -1,5 +1,6 @@
 // The answer of the relative permeabilities the well terms read to the block pressure
-// (relperm_pressure_slopes) along a direction dsat_dp set in each test, against an independent
+// (relperm_pressure_slopes) along a direction dsat_dp set in each test (with the stream of the block's
+// producer where one is given a well index), against an independent
 // difference quotient of the whole chain: the relative-permeability model, then the foam model, each
 // evaluated by its own routine at saturations a step along the direction, from the state (hysteresis
 // path, foam factors, texture, velocities) the step left. The quotient is central over a saturation
@@ -42,7 +43,7 @@ struct PressureSlopes : test::RockFluidTest {
   static constexpr double MU[3] = {0.5, 2.0, 0.02};
 
   /// NX blocks along x of water, oil and gas at the viscosities MU, on the low-number set; a producer
-  /// (at its bottom-hole pressure) completed in block 1.
+  /// (at its bottom-hole pressure) completed in block 1, the one block of answer_blocks.
   static void blocks(int NX) {
     grid(NX, 1, 1, 3);
     test::set_grid(31, NX, 1, 1);
@@ -55,6 +56,7 @@ struct PressureSlopes : test::RockFluidTest {
     W.IDIR(1) = 1;
     W.LZFIRST(1) = W.LZLAST(1) = 1;
     W.IWCBLK(1, 1) = 1;
+    list_answer_blocks();
   }
   /// The model of the run at the saturations S of block 1.
   static void model_at(const double* S) {
@@ -155,6 +157,79 @@ TEST_F(PressureSlopes, ModelsFollowTheirOwnDifferenceQuotients) {
   }
 }
 
+// A producer's block loses, with a pressure lower by dP, the volume C dP (C = dPV/dP - DVTDP) of what
+// its producer withdraws, each phase in its share of the stream: the answer is taken along dsat_dp and
+// the saturation change of that withdrawal, here found by the saturation rule itself (the water from its
+// volume over the pore volume, the hydrocarbon phases sharing the rest by their volumes) over +-1 psi,
+// and compared with the difference quotient of the model along the sum. A pressure producer weighs its
+// phases by kr/mu times their drawdowns (the gas's capillary pressure makes them differ), a rate
+// producer by kr/mu alone; a block whose split does not answer keeps 0 whatever its stream.
+TEST_F(PressureSlopes, AnswerFollowsTheStreamThatLeavesWithThePressure) {
+  struct Case {
+    const char* name;
+    int iwtype;
+    double d[3];
+  };
+  const Case cases[] = {{"pressure producer", -2, {1e-4, 4e-4, -5e-4}},
+                        {"molar-rate producer", -1, {1e-4, 4e-4, -5e-4}},
+                        {"no answer of the split", -2, {0.0, 0.0, 0.0}}};
+  const double S0[3] = {0.35, 0.4, 0.25}, P0 = 3000.0, PW = 2900.0, PC[3] = {0.0, 0.0, 30.0};
+  const double PV = 2.0e4, DVTDP = -10.0, CF = 5e-6, POR = 0.2, VB = 1.0e5;
+  const double C = CF * POR * VB - DVTDP;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto chain = [&](const double* S) {
+      blocks(1);
+      RELPERM.IPERM = 1;
+      model_at(S);
+    };
+    chain(S0);
+    auto& B = BLOCKSTATE;
+    double q[3], total = 0.0;
+    for (int p = 0; p < 3; ++p) {
+      const double drawdown = c.iwtype == -2 ? P0 + PC[p] - PW : 1.0;
+      q[p] = 2.0 * B.RELPRM(1, p + 1) / MU[p] * drawdown;
+      total += q[p];
+    }
+    // The saturations after the block gains s C of the stream at fixed pressure.
+    const auto after = [&](double s, double* S) {
+      const double Sw = S0[0] + s * C * q[0] / total / PV;
+      double V[3] = {0.0, S0[1] * PV + s * C * q[1] / total, S0[2] * PV + s * C * q[2] / total};
+      S[0] = Sw;
+      for (int p = 1; p < 3; ++p) S[p] = (1.0 - Sw) * V[p] / (V[1] + V[2]);
+    };
+    double up[3], down[3], d[3];
+    after(1.0, up);
+    after(-1.0, down);
+    const bool answers = c.d[0] != 0.0 || c.d[1] != 0.0 || c.d[2] != 0.0;
+    for (int p = 0; p < 3; ++p) d[p] = c.d[p] + (answers ? 0.5 * (up[p] - down[p]) : 0.0);
+    const Expected e = expected(chain, S0, answers ? d : c.d, MU[2]);
+    chain(S0);
+    auto& W = WELLS;
+    W.IWTYPE(1) = c.iwtype;
+    W.WI(1, 1) = 2.0;
+    W.PWCLEQ(1, 1) = PW;
+    B.PRES(1) = P0;
+    for (int p = 1; p <= 3; ++p) B.PCAP(1, p) = PC[p - 1];
+    B.PV(1) = PV;
+    B.DVTDP(1) = DVTDP;
+    GRID.CF(1) = CF;
+    GRID.POR(1) = POR;
+    GRID.VB(1) = VB;
+    set_direction(1, c.d);
+    relperm_pressure_slopes();
+    const Kr slopes = dkr_dp(1);
+    for (int p = 0; p < 3; ++p) {
+      if (answers)
+        EXPECT_NEAR(slopes[p], e.value[p], e.tol[p]) << "phase " << p + 1;
+      else
+        EXPECT_EQ(slopes[p], 0.0) << "phase " << p + 1;
+    }
+    // The stream, mostly gas (the most mobile phase), turns the direction by a good part of its length.
+    if (answers) EXPECT_GT(length(d) > 0.0 ? std::fabs(d[2] - c.d[2]) / length(c.d) : 0.0, 0.1);
+  }
+}
+
 // Stone II with the Carlson rule on water and oil and the Larsen-Skauge rule on a rising gas, its path
 // set by the step's call at the block's saturations: the probes move the gas both ways from where the
 // path stands and give what the model gives from that path (the chain below sets the path up afresh
@@ -208,6 +283,7 @@ TEST_F(PressureSlopes, HysteresisModelIsProbedFromWhereItsPathStands) {
   for (int p = 1; p <= 3; ++p) EXPECT_EQ(B.dkr_dp(2, p), 0.0);
   // A shut producer (IWTYPE 0) takes none.
   WELLS.IWTYPE(1) = 0;
+  list_answer_blocks();
   relperm_pressure_slopes();
   for (int p = 1; p <= 3; ++p) EXPECT_EQ(B.dkr_dp(1, p), 0.0);
   for (int p = 1; p <= 3; ++p) {
@@ -395,10 +471,11 @@ TEST_F(PressureSlopes, AllocatesNothing) {
     R.SC(1) = 0.1;
     const double d[3] = {1e-4, 4e-4, -5e-4};
     WELLS.LZLAST(1) = 3;
+    for (int i = 1; i <= 3; ++i) WELLS.IWCBLK(i, 1) = i;
+    list_answer_blocks();
     for (int i = 1; i <= 3; ++i) {
       saturations(i, {0.3, 0.4 - 0.05 * i, 0.3 + 0.05 * i});
       set_direction(i, d);
-      WELLS.IWCBLK(i, 1) = i;
     }
     relative_permeability_model(true);
     relperm_pressure_slopes();

@@ -299,6 +299,7 @@ TEST_F(ThreeComponentGrid, ListWorkIsWrittenBeforeItIsRead) {
       PHASE_LISTS();
       EOS_Z_DERIV();
       EOS_LNPHI_DERIV();
+      test::answer_every_block();
       before_dercvt();
       DERCVT();
     });
@@ -531,6 +532,7 @@ TEST_F(DirectLists, IndefiniteHessiansLeaveTheirSaturationSlopesZeroAndNoOtherCh
     }
     ROCKFLUID.DENSWS = 3.47;
     ROCKFLUID.CW = 3e-6;
+    test::answer_every_block();
     DERCVT();
     std::vector<std::vector<double>> rows(std::size_t(GRID.NB), std::vector<double>(4));
     for (int n = 1; n <= GRID.NB; ++n)

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "data/answer_blocks.hpp"
 #include "data/porvol.hpp"
 #include "grids/grids.hpp"
 #include "phase/example_fluid.hpp"
@@ -144,6 +145,16 @@ std::vector<double> quotients(const Case& c, double h, const std::vector<int>& n
   return d;
 }
 
+/// The phase moles of every block from its water and its split (np phases in all), as the step
+/// before the derivatives leaves them.
+void phase_moles(int np) {
+  auto& B = BLOCKSTATE;
+  for (int n = 1; n <= NB; ++n) {
+    B.PMOLES(n, 1) = B.TNK(n, COMPONENTS.NC + 1);
+    for (int p = 2; p <= np; ++p) B.PMOLES(n, p) = NHC * B.PHMFR(n, p);
+  }
+}
+
 TEST(SaturationSlopes, AgainstDifferencesOfTheFlashedSaturations) {
   for (const Case& c : CASES) {
     const int np = c.phases + 1;
@@ -161,10 +172,7 @@ TEST(SaturationSlopes, AgainstDifferencesOfTheFlashedSaturations) {
         for (int k = 1; k <= NC; ++k) ASSERT_LT(std::abs(std::log(B.XPH(1, 3, k) / B.XPH(1, 2, k))), 0.2);
         ASSERT_GT(std::min(B.PHMFR(1, 2), B.PHMFR(1, 3)), 0.1);
       }
-      for (int n = 1; n <= NB; ++n) {
-        B.PMOLES(n, 1) = B.TNK(n, NC + 1);
-        for (int p = 2; p <= np; ++p) B.PMOLES(n, p) = NHC * B.PHMFR(n, p);
-      }
+      phase_moles(np);
       EOSOPTS.KI = ki;
       test::derivative_step();
       ASSERT_EQ(EOSOPTS.KI, ki);
@@ -197,6 +205,20 @@ TEST(SaturationSlopes, AgainstDifferencesOfTheFlashedSaturations) {
       if (c.near_critical) {
         EXPECT_GT(std::abs(B.dsat_dp(1, 2)), 2e-3);
       }
+    }
+    // Only the blocks of answer_blocks take the answer, each the value it takes with every block
+    // answered: here block 3 alone, on the one-solve road.
+    load_case(c);
+    state_at(c, 0.0);
+    phase_moles(np);
+    EOSOPTS.KI = 0;
+    test::derivative_step();
+    clear_answer_blocks();
+    add_answer_block(3);
+    DERCVT();
+    for (int p = 1; p <= np; ++p) {
+      EXPECT_EQ(BLOCKSTATE.dsat_dp(1, p), 0.0) << c.name << " " << p;
+      EXPECT_EQ(BLOCKSTATE.dsat_dp(3, p), by_ki[0][std::size_t(2 * np + p - 1)]) << c.name << " " << p;
     }
     // The one more solve of the one-solve road and the linearised update's own agree to rounding.
     for (std::size_t e = 0; e < by_ki[0].size(); ++e)

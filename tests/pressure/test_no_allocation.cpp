@@ -1,6 +1,7 @@
 // The per-step routines of the pressure stage allocate nothing: the derivative routines, potentials, both
 // assemblies with wells and dispersion, and the solves of every direct road and of the corner-point
 // reorder. Their work arrays live in the data groups.
+#include "data/answer_blocks.hpp"
 #include "deriv_fixture.hpp"
 #include "pressure/pres_eq_fixture.hpp"
 #include "pressure/pressure.hpp"
@@ -52,6 +53,8 @@ TEST(DerivativeKernels, AllocateNothing) {
     test::put_phase(2, 2, {4.0, 0.8, 0.6, 0.5, 1.1, 3.0});
     test::put_phase(2, 3, {8.5, 0.7, 0.4, 0.2, 0.15, 0.05});
     EOS_MIX_SUMS();
+    add_answer_block(1);  // the saturations' answer of both blocks too
+    add_answer_block(2);
     EOSOPTS.KI = 2;
     allocations = 0;
     counting = true;

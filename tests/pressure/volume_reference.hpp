@@ -10,6 +10,7 @@
 #include <cmath>
 #include <vector>
 
+#include "data/answer_blocks.hpp"
 #include "deriv_fixture.hpp"
 #include "fluid/fluid.hpp"
 #include "phase/pr_reference.hpp"
@@ -216,8 +217,16 @@ inline void set_block(const PrFluidK& f, int n, double P, const std::vector<int>
   }
 }
 
-/// The step's derivative sequence as the time step runs it.
+/// Every block of the grid in answer_blocks, as though a producer completed each: the saturations'
+/// answer is formed everywhere.
+inline void answer_every_block() {
+  clear_answer_blocks();
+  for (int n = 1; n <= GRID.NB; ++n) add_answer_block(n);
+}
+
+/// The step's derivative sequence as the time step runs it, with every block answered.
 inline void derivative_step() {
+  answer_every_block();
   EOS_MIX_SUMS();
   PHASE_LISTS();
   EOS_Z_DERIV();

@@ -742,5 +742,34 @@ TEST(RunFoam, TableModelRestartEchoesAndFlowsWithTheStoredGasFoamViscosity) {
   check_table_log(steps, step_times(restarted.dir.path), carried);
 }
 
+// The producer's block stands near the oil's residual (kr_o some 0.005) while the water leaves it: the
+// oil's mobility follows the water the stream takes away as much as the gas the falling pressure
+// frees, and the well term that answers the block pressure along both holds the deck's oil at steps
+// of up to a day within 5 % of its run at DTMAX / 50 (0.02 day, within 0.3 % of DTMAX / 200). Both
+// runs start with a step of 1e-4 day, so that the first step's foam is the same. Taking the answer of
+// the split at fixed moles alone, the oil came out 10.5 % low.
+TEST(RunFoam, ProducerOilAtDaySteps) {
+  FoamRun run1, small;
+  const Edits first_step = {
+      {"   30.0    0.1    1    0.0    0.0\n", "   30.0    0.0001    1    0.0    0.0\n"}};
+  const Edits small_steps = {
+      {"    1.0   0.01   0.05   0.10   0.01   0.50\n", "    0.02   0.01   0.05   0.10   0.01   0.50\n"},
+      {"      7      3     2     2     100     2        100\n",
+       "      7      3     2     2    2000     2        100\n"}};
+  for (FoamRun* r : {&run1, &small}) {
+    test::copy_deck("foam", r->dir.path);
+    const std::string deck = test::edited(test::read_file(r->dir / "INPUT.DAT"), first_step);
+    test::write_file(r->dir / "INPUT.DAT", r == &small ? test::edited(deck, small_steps) : deck);
+    run(*r);
+    ASSERT_TRUE(ended(*r)) << r->result.console;
+  }
+  const auto oil = [](const FoamRun& r) {
+    const auto rows = test::read_history_table(r.dir / "TEST.HIS", " CUMULATIVE SURFACE PRODUCTION:");
+    return rows.empty() || rows.back()[0] != 30.0 ? 0.0 : rows.back()[3];
+  };
+  ASSERT_GT(oil(small), 0.0);
+  EXPECT_NEAR(oil(run1) / oil(small), 1.0, 0.05);
+}
+
 }  // namespace
 }  // namespace mrx

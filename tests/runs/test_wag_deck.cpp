@@ -6,6 +6,7 @@
 // producer's totals over the near-critical gas year at steps of a day agree with those of small steps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -165,7 +166,13 @@ TEST_F(WagStates, BlocksOfTheNearCriticalYearsTakeTheSamePhasesFromEitherPreviou
       if (from_own != 3) continue;
       ++two_phase_blocks;
       const std::vector<double> fresh = phases();
-      for (std::size_t k = 0; k < own.size(); ++k) EXPECT_NEAR(fresh[k], own[k], 1e-6) << k;
+      // The compositions to 1e-6; the amounts follow from them by the lever rule, beta = (z_i - x_Bi) /
+      // (x_Ai - x_Bi), which moves by about 1e-6 / |x_Ai - x_Bi| at its best-conditioned component: near
+      // the critical point, where the two phases' compositions draw together, by more than 1e-6.
+      double apart = 0.0;
+      for (int i = 0; i < NC; ++i) apart = std::max(apart, std::fabs(own[2 + i] - own[2 + NC + i]));
+      for (std::size_t k = 0; k < own.size(); ++k)
+        EXPECT_NEAR(fresh[k], own[k], k < 2 && apart > 0.0 ? 1e-6 / apart : 1e-6) << k;
     }
   }
   EXPECT_GE(two_phase_blocks, 2);
