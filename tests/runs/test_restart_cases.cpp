@@ -462,11 +462,12 @@ std::vector<RestartCase> restart_cases() {
 /// run differs by 5e-9 of itself (the last step, to the segment end, 8e-9 of the record). On the two
 /// foam decks, where the gas appears in block 4
 /// (the table model in its last step, 8e-9 in the tracking compositions; the population-balance model
-/// after the store, 2.1e-8 in its phase split): the steps after the store carry the store's last digit
-/// into the split. A store of every digit restarts to 1e-12.
+/// after the store, 2.1e-8 in its phase split, and with capillary pressure 3.5e-8 in the texture): the
+/// steps after the store carry the store's last digit into the split. A store of every digit restarts to
+/// 1e-12 (and every bundled deck bit for bit, test_restart_every_deck.cpp).
 double allowed_departure(const RestartCase& c) {
   if (c.all_digits) return 1e-12;
-  return std::string(c.name).rfind("foam population-balance model", 0) == 0 ? 3e-8 : 1e-8;
+  return std::string(c.name).rfind("foam population-balance model", 0) == 0 ? 5e-8 : 1e-8;
 }
 
 /// The last stored state of a run's store file into LAST.STO beside it: a store file of a variable-width
