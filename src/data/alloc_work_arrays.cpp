@@ -145,6 +145,8 @@ void alloc_scratch_and_packed_arrays() {
   B.dkr_probe.allocate(S.NBM, S.NPM, 2);
   B.dkr_width.allocate(S.NBM, 2);
   B.dkr_dir.allocate(S.NBM, S.NPM);
+  B.answer_stream.allocate(S.NBM, S.NPM);
+  B.answer_stream_total.allocate(S.NBM);
 
   FlashCtlGroup& F = FLASHCTL;
   F.IBSLOT.allocate(S.NBPM1);

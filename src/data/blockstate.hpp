@@ -139,6 +139,12 @@ struct BlockStateGroup {
                              ///< and the part of the producers' stream that leaves with the pressure change
                              ///< [1/psi], (NBM,NPM), formed in the blocks of answer_blocks where dsat_dp is
                              ///< not 0, relperm_pressure_slopes
+  Array<double, 2> answer_stream;  ///< each phase's part of the producers' stream from the a-th block of
+                                   ///< answer_blocks: the sum over its producer completions of WI kr/mu,
+                                   ///< times the drawdown at a pressure producer [WI/cp, WI psi/cp],
+                                   ///< (NBM,NPM), relperm_pressure_slopes
+  Array<double, 1> answer_stream_total;  ///< the sum of answer_stream over the phases, in the order its
+                                         ///< terms are met (NBM), relperm_pressure_slopes
   Array<double, 3> dkr_probe;  ///< RELPRM(i,p) as the well terms read it a probe step along dsat_dp above
                                ///< (1) and below (2) [-], (NBM,NPM,2), relperm_pressure_slopes
   Array<double, 2> dkr_width;  ///< saturation step of the probe along the unit direction of dsat_dp above (1)

@@ -178,35 +178,46 @@ bool split_answers(int i) {
   return false;
 }
 
-/// The shares of the producers' stream of block i by phase, w[p - 1]: each completion of a producer
-/// in the block withdraws phase p in proportion to WI kr/mu times its drawdown at the start of the step
-/// (a pressure producer, the phases its term admits) or to WI kr/mu (a rate producer, whose rate is
-/// split by the mobilities). False when the stream is nil.
-bool stream_shares(int i, double w[MAX_PHASES]) {
-  const auto& B = BLOCKSTATE;
+/// The producers' stream of every listed block by phase, answer_stream(a, p) for the a-th block of
+/// answer_blocks, in one pass over the completions: each completion of a producer withdraws phase p in
+/// proportion to WI kr/mu times its drawdown at the start of the step (a pressure producer, the phases
+/// its term admits) or to WI kr/mu (a rate producer, whose rate is split by the mobilities).
+void sum_producer_streams() {
+  auto& B = BLOCKSTATE;
   const auto& W = WELLS;
   const int NP = COMPONENTS.NP;
   const double EPS10 = CONSTANTS.EPS10;
-  double total = 0.0;
-  for (int p = 0; p < MAX_PHASES; ++p) w[p] = 0.0;
+  for (int a = 1; a <= B.answer_count; ++a) {
+    B.answer_stream_total(a) = 0.0;
+    for (int p = 1; p <= NP; ++p) B.answer_stream(a, p) = 0.0;
+  }
   for (int well = 1; well <= W.NW; ++well) {
     if (W.IWTYPE(well) >= 0) continue;
     const bool pressure = W.IWTYPE(well) == -2;
-    for_each_grid_completion(well, [&](int l, int b) {
-      if (b != i) return;
+    for_each_grid_completion(well, [&](int l, int i) {
+      const int a = i > 0 ? B.answer_entry(i) : 0;
+      if (a == 0) return;
       for (int p = 1; p <= NP; ++p) {
         if (!(B.SAT(i, p) > EPS10)) continue;
         const double PW = W.PWCLEQ(well, l);
         if (pressure && !produces(PW, B.PRES(i), B.PCAP(i, p))) continue;
         const double drawdown = pressure ? B.PRES(i) + B.PCAP(i, p) - PW : 1.0;
         const double q = W.WI(well, l) * B.RELPRM(i, p) / B.VISCPH(i, p) * drawdown;
-        w[p - 1] += q;
-        total += q;
+        B.answer_stream(a, p) += q;
+        B.answer_stream_total(a) += q;
       }
     });
   }
+}
+
+/// The shares of the producers' stream of the a-th listed block by phase, w[p - 1]; false when the
+/// stream is nil.
+bool stream_shares(int a, double w[MAX_PHASES]) {
+  const auto& B = BLOCKSTATE;
+  const double total = B.answer_stream_total(a);
+  for (int p = 0; p < MAX_PHASES; ++p) w[p] = 0.0;
   if (!(total > 0.0)) return false;
-  for (int p = 0; p < NP; ++p) w[p] /= total;
+  for (int p = 0, NP = COMPONENTS.NP; p < NP; ++p) w[p] = B.answer_stream(a, p + 1) / total;
   return true;
 }
 
@@ -220,11 +231,12 @@ void answer_directions() {
   const int NP = COMPONENTS.NP;
   const bool mesh = G.IGEOM == 20 || G.IGEOM == 30;
   bool pore_slopes = false;
+  sum_producer_streams();
   for (int a = 1; a <= B.answer_count; ++a) {
     const int i = B.answer_blocks(a);
     for (int p = 1; p <= NP; ++p) B.dkr_dir(i, p) = B.dsat_dp(i, p);
     double w[MAX_PHASES];
-    if (!split_answers(i) || !stream_shares(i, w)) continue;
+    if (!split_answers(i) || !stream_shares(a, w)) continue;
     if (mesh && !pore_slopes) {
       mesh_pore_compressibility(B.BWORK1);
       pore_slopes = true;
