@@ -74,6 +74,7 @@ void tracer_cube(int n, int IUPSTW, int MDISP) {
       W.IWCBLK(l, w) = column[w - 1] + (l - 1) * n;
       W.WI(w, l) = 1.0;
       for (int k = 1; k <= NC + 1; ++k) W.WCOMPF(w, l, k) = -1.0;
+      for (int p = 1; p <= NP; ++p) W.phase_withdrawal(w, l, p) = -10.0;  // lbm/day of each phase
     }
     for (int t = 1; t <= NT; ++t) T.TRWELL(2, t) = 0.1;
   }

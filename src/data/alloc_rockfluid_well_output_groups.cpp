@@ -126,6 +126,7 @@ void alloc_wells() {
   W.dwcompf_dp.allocate(NWM, NLAYM, NCM1);
   W.answer_share.allocate(NWM, NLAYM);
   W.producer_phase.allocate(NWM, NLAYM, NPM);
+  W.phase_withdrawal.allocate(NWM, NLAYM, NPM);
 
   // Completion tables and per-well rate records.
   W.NWCOMPL.allocate(NWM);

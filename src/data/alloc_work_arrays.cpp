@@ -243,6 +243,7 @@ void alloc_process_work_arrays() {
   W.XWELL.allocate(S.NWM, stream_phase_slots(S), S.NCM);
   W.PHMFRW.allocate(S.NWM, stream_phase_slots(S));
   W.ZFACTW.allocate(S.NWM, stream_phase_slots(S));
+  W.held_split.allocate(stream_phase_slots(S), S.NCM + 1);
   // Reports, history and the iterative pressure solver.
   SolverGroup& SV = SOLVER;
   SV.PRTBUF.allocate(S.NBM, S.NPM);

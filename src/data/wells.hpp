@@ -64,7 +64,8 @@ struct WellsGroup {
   Array<double, 2> QVPH;      ///< sum of QVCLPH over completions [ft3/day], (NWM,NPM), rate routines
   Array<double, 1> QWTOT;     ///< total reservoir-volume rate of an injector [ft3/day], (NWM), rates
   Array<double, 3> WCOMPFAQ;  ///< components dissolved in the water an oil-rate producer's completion makes
-                              ///< [lb-mole/day], (NWM,NLAYM,NCM), HENRATES stage 0; no value outlives a call
+                              ///< [lb-mole/day], (NWM,NLAYM,NCM), HENRATES stages 0 and 1; no value outlives
+                              ///< a call
   Array<double, 3> dwcompf_dp;  ///< answer of a rate producer's completion rate WCOMPF to its block pressure,
                                 ///< its share of the well's rate held [lb-mole/(day psi)], (NWM,NLAYM,NCM1),
                                 ///< rates stage 0
@@ -80,6 +81,10 @@ struct WellsGroup {
                                  ///< the step), (NWM,NLAYM,NPM), the pressure equations and the step's
                                  ///< judgement at its new pressure; cleared at stage 0, read by the stage-1
                                  ///< and tracer rates
+  Array<double, 3> phase_withdrawal;  ///< mass of phase p that completion l of producer w takes from its
+                                      ///< block in the step, the phase's molar rate the component rates
+                                      ///< carry times its molecular weight [lbm/day, negative],
+                                      ///< (NWM,NLAYM,NPM), the stage-1 rates; read by the tracer rates
   int shares_formed = 0;  ///< 1 once a pressure equation has formed answer_share since the stage-0 rates
                           ///< cleared it (0 there): the stage-1 rates read no share before (checked in the
                           ///< bounds-checked build), the pressure equations
@@ -107,6 +112,10 @@ struct WellsGroup {
                             ///< stream [-], (NWM, NPM), set by FLASHS
   Array<double, 2> ZFACTW;  ///< compressibility factor of each surface phase of each well's stream [-], (NWM,
                             ///< NPM), set by FLASHS
+  Array<double, 2> held_split;  ///< the split of a well's stream (XWELL in columns 1..NCM, PHMFRW in NCM + 1)
+                                ///< from which its next surface flash starts, held over the flash of an
+                                ///< oil-rate producer's stream after the solve [-], (NPM, NCM + 1), the
+                                ///< stage-1 rates
 };
 
 extern WellsGroup WELLS;

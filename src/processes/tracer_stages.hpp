@@ -39,7 +39,8 @@ void tracer_amount_in_place();
 /// an injector or producer type.
 bool tracer_well_handled(int w);
 /// Adds to out(b, p) the mass of phase p [lbm/day] that each producing completion takes from its block
-/// b, as the tracer well terms share the completion's production over the phases.
+/// b: the phase withdrawal of the well's rates (WELLS.phase_withdrawal), which the tracer well terms
+/// take too.
 void tracer_completion_withdrawals(Array<double, 2>& out);
 
 /// The concentrations of a tracer in its phase a (water, or gas for a gas tracer) and in the oil o of

@@ -150,7 +150,7 @@ void stage1(const V& c, const RateRoutine& r) {
       pressure_injector_rates(c);
       return;
     case -1:
-      follow_block_pressures(c, -1);
+      follow_block_pressures(c, -1, r);
       producer_needed_pressures(c, -1);
       break;
     case -2:
@@ -158,14 +158,15 @@ void stage1(const V& c, const RateRoutine& r) {
       producer_switch_back(w);
       break;
     case -4:
-      follow_block_pressures(c, -4);
+      follow_block_pressures(c, -4, r);
       if (V::mesh || W.QPSPEC(w, 2) != 0.0 || r.dissolved) producer_needed_pressures(c, -4);
       break;
     default:
       if (V::mesh && code < 0) break;
       return;
   }
-  // The oil-rate producers keep the surface rates of stage 0.
+  // The oil-rate producers keep the surface rates of stage 0 but where the solve moved their component
+  // rates (follow_block_pressures).
   if (code != -4) producer_surface_rates<V>(w);
   shut_in(c);
 }

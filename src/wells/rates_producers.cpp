@@ -5,7 +5,8 @@
 // completions would make, and splits it by hydrocarbon mobility. Either checks the completion pressure
 // its rates need against its minimum PBH. A pressure producer (-2) carries PBH at its first completion
 // and the head of the mobile fluids below it; after the solve each completion produces from the
-// drawdown of every present phase.
+// drawdown of every present phase. After the solve every producer's completion also keeps the mass of
+// each phase its component rates carry (WELLS.phase_withdrawal), which the tracer rates take.
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -74,6 +75,35 @@ double molar_answer_share(int n, int p) {
   return is_set(B.IPHASE(n, p)) ? B.dkr_dp(n, p) * B.DENM(n, p) / B.VISCPH(n, p) : 0.0;
 }
 
+/// The answer q (df g - f dg) / g^2 of the part q f / g of a rate q that a ratio f / g of mobility sums
+/// takes, f' and g' the sums' answers to the block pressure.
+double quotient_answer(double q, double f, double df, double g, double dg) {
+  return q * (df * g - f * dg) / (g * g);
+}
+
+/// The molecular weight of phase p of block n as the rates carry it [lbm/lb-mole]: the aqueous phase its
+/// water and the components dissolved in it, a hydrocarbon phase its components.
+double phase_molecular_weight(const RateRoutine& r, int n, int p) {
+  const auto& CMW = COMPONENTS.CMW;
+  const int NC = COMPONENTS.NC;
+  double m = 0.0;
+  if (p == 1) {
+    m = water_fraction(r, n) * ROCKFLUID.MW;
+    for (int k = 1; k <= NC; ++k) m += dissolved_fraction(r, n, k) * CMW(k);
+  } else {
+    for (int k = 1; k <= NC; ++k) m += BLOCKSTATE.XPH(n, p, k) * CMW(k);
+  }
+  return m;
+}
+
+/// WELLS.phase_withdrawal(w, l, .) of completion l (block n) from the molar rate q[p] of each phase
+/// [lb-mole/day] that its component rates carry.
+void record_withdrawal(const RateRoutine& r, int w, int l, int n, const double* q) {
+  auto& W = WELLS;
+  for (int p = 1, NP = COMPONENTS.NP; p <= NP; ++p)
+    W.phase_withdrawal(w, l, p) = q[p] != 0.0 ? q[p] * phase_molecular_weight(r, n, p) : 0.0;
+}
+
 /// dwcompf_dp(w, l, .): the answer of the component rates of completion l (block n) of a rate producer to
 /// the block pressure, its share of the well's rate held: the molar rate q split in proportion to the
 /// molar mobility of every phase (all), or the hydrocarbon rate q in proportion to the hydrocarbon
@@ -92,15 +122,45 @@ void completion_answer(const RateRoutine& r, int w, int l, int n, double q, bool
   for (int k = 1; k <= NC1; ++k) W.dwcompf_dp(w, l, k) = 0.0;
   if (g == 0.0 || (daq == 0.0 && dH == 0.0)) return;
   const double wf = water_fraction(r, n);
-  const double dwater = q * (daq * g - aq * dg) / (g * g);  // the aqueous phase's molar rate
+  const double dwater = quotient_answer(q, aq, daq, g, dg);  // the aqueous phase's molar rate
   W.dwcompf_dp(w, l, NC1) = aq != 0.0 ? wf * dwater : 0.0;
   for (int k = 1; k <= NC; ++k) {
     const double N = component_mobility<ExactArithmetic>(n, k);
     double dN = 0.0;
     for (int p = 2; p <= NP; ++p) dN += molar_answer_share(n, p) * B.XPH(n, p, k);
     const double dissolved = aq != 0.0 ? dissolved_fraction(r, n, k) : 0.0;
-    W.dwcompf_dp(w, l, k) = q * (dN * g - N * dg) / (g * g) + dissolved * dwater;
+    W.dwcompf_dp(w, l, k) = quotient_answer(q, N, dN, g, dg) + dissolved * dwater;
   }
+}
+
+/// The phase withdrawals of completion l (block n) of a rate producer after the solve: the rate QWCL the
+/// split of stage 0 gave the completion, shared over its phases by their molar mobility as its component
+/// rates are, each phase's share following the block pressure where the well term took the answer
+/// (answer_share), by the quotient rule of completion_answer over the phases that set the split (every
+/// phase, `all`, for a molar-rate producer; the hydrocarbon phases for an oil-rate producer). An oil-rate
+/// producer's completion keeps the components its water dissolves in WCOMPFAQ, for its surface rates.
+void rate_producer_withdrawal(const RateRoutine& r, int w, int l, int n, bool all) {
+  auto& W = WELLS;
+  const auto& B = BLOCKSTATE;
+  const int NP = COMPONENTS.NP, NC = COMPONENTS.NC;
+  double m[5] = {0.0, 0.0, 0.0, 0.0, 0.0}, q[5] = {0.0, 0.0, 0.0, 0.0, 0.0};
+  double M = 0.0;
+  for (int p = 1; p <= NP; ++p) {
+    m[p] = is_set(B.IPHASE(n, p)) ? B.RELPRM(n, p) * B.DENM(n, p) / B.VISCPH(n, p) : 0.0;
+    M += m[p];
+  }
+  if (M != 0.0)
+    for (int p = 1; p <= NP; ++p) q[p] = W.QWCL(w, l) * m[p] / M;
+  if (W.answer_share(w, l) > 0.0) {
+    double qs = 0.0, g = 0.0, dg = 0.0;
+    for (int p = all ? 1 : 2; p <= NP; ++p) qs += q[p], g += m[p], dg += molar_answer_share(n, p);
+    const double dP = B.DPRES(n);
+    if (g != 0.0)
+      for (int p = 1; p <= NP; ++p) q[p] += quotient_answer(qs, m[p], molar_answer_share(n, p), g, dg) * dP;
+  }
+  record_withdrawal(r, w, l, n, q);
+  if (r.dissolved && !all)
+    for (int k = 1; k <= NC; ++k) W.WCOMPFAQ(w, l, k) = dissolved_fraction(r, n, k) * q[1];
 }
 
 /// The component rates of completion l (block n, well factor J) of a pressure producer whose well term
@@ -130,6 +190,80 @@ void answered_completion_rates(const RateRoutine& r, int w, int l, int n, double
     for (int p = 2; p <= NP; ++p)
       if (flow[p] > 0.0) W.WCOMPF(w, l, k) -= flow[p] * B.DENM(n, p) * B.XPH(n, p, k) / B.VISCPH(n, p);
   }
+  double q[5] = {0.0, flow[1] > 0.0 ? qa : 0.0, 0.0, 0.0, 0.0};  // each phase's molar rate
+  for (int p = 2; p <= NP; ++p)
+    if (flow[p] > 0.0) q[p] = -flow[p] * B.DENM(n, p) / B.VISCPH(n, p);
+  record_withdrawal(r, w, l, n, q);
+}
+
+/// Stock-tank oil vo and gas vg [ft3] per lb-mole of the stream ZWFEED(w, .) of an oil-rate producer,
+/// by the surface flash.
+template <class V>
+void stock_tank_volumes(int w, double& vo, double& vg) {
+  using A = typename V::Arith;
+  const auto& W = WELLS;
+  const double EPS10 = CONSTANTS.EPS10, PSTD = ROCKFLUID.PSTD;
+  const double Rs = A::r4(surface_flash(w));
+  vo = A::r4(W.PHMFRW(w, 2) > EPS10 ? W.ZFACTW(w, 2) * Rs / PSTD * W.PHMFRW(w, 2) : 0.0);
+  vg = A::r4(W.PHMFRW(w, 3) > EPS10 ? W.PHMFRW(w, 3) * Rs * W.ZFACTW(w, 3) / PSTD : 0.0);
+}
+
+/// The oil and gas rates and GORW of an oil-rate producer whose hydrocarbon phases make `oil` STB/day
+/// of stock-tank oil (negative), their stream of T lb-mole/day flashing to vo and vg ft3 per lb-mole,
+/// and whose water carries D lb-mole/day of dissolved components, which come out as gas; none without
+/// stock-tank oil.
+template <class V>
+void oil_rate_surface(int w, double oil, double vo, double vg, double D, double T) {
+  using A = typename V::Arith;
+  auto& W = WELLS;
+  if (!(vo > CONSTANTS.EPS10)) {
+    W.GORW(w) = 0.0;
+    W.QWPH(w, 2) = W.QWPH(w, 3) = 0.0;
+    return;
+  }
+  W.GORW(w) = D != 0.0 ? (std::abs(DISSOLVED_GOR * D) + GOR_FACTOR * vg * std::abs(T)) / (vo * std::abs(T))
+                       : A::r4(A::r4(GOR_FACTOR * vg) / vo);
+  W.QWPH(w, 2) = oil;
+  W.QWPH(w, 3) = SCF_PER_MSCF * W.GORW(w) * oil;
+  if constexpr (!V::mesh) W.QWOILADJ(w, 2) = (1.0 + W.ZINIT1 - W.XWELL(w, 2, 1)) * oil;
+}
+
+/// The surface rates of an oil-rate producer after the solve moved its component rates: the surface
+/// flash of the stream its hydrocarbon phases now make (QWCOMP less the components its water dissolves,
+/// WCOMPFAQ), its stock-tank oil and gas, and GORW, as the split of stage 0 formed them for its target.
+template <class V>
+void oil_rate_surface_after_solve(const V& c, const RateRoutine& r) {
+  auto& W = WELLS;
+  const int w = c.w, NC = COMPONENTS.NC;
+  double F = 0.0, D = 0.0;
+  for (int k = 1; k <= NC; ++k) {
+    double d = 0.0;
+    if (r.dissolved)
+      for (int l = c.first; l <= c.last; ++l) d += W.WCOMPFAQ(w, l, k);
+    W.ZWFEED(w, k) = std::abs(W.QWCOMP(w, k) - d);
+    F += W.ZWFEED(w, k);
+    D += d;
+  }
+  if (!(F > 0.0)) {
+    oil_rate_surface<V>(w, 0.0, 0.0, 0.0, 0.0, 0.0);
+    return;
+  }
+  for (int k = 1; k <= NC; ++k) W.ZWFEED(w, k) /= F;
+  // The flash of the target's stream at stage 0 starts from the split of the last one; this flash leaves
+  // that split for the next.
+  auto& held = W.held_split;
+  const int S = int(held.extent(1));
+  for (int j = 1; j <= S; ++j) {
+    for (int k = 1; k <= NC; ++k) held(j, k) = W.XWELL(w, j, k);
+    held(j, NC + 1) = W.PHMFRW(w, j);
+  }
+  double vo, vg;
+  stock_tank_volumes<V>(w, vo, vg);
+  oil_rate_surface<V>(w, -F * vo / CONSTANTS.FT3PERBBL, vo, vg, D, F);
+  for (int j = 1; j <= S; ++j) {
+    for (int k = 1; k <= NC; ++k) W.XWELL(w, j, k) = held(j, k);
+    W.PHMFRW(w, j) = held(j, NC + 1);
+  }
 }
 
 /// With bounds checks on: the stage-1 rates of well w read the answer shares of its completions only
@@ -158,12 +292,15 @@ void expect_shares_formed([[maybe_unused]] const V& c) {
 }  // namespace
 
 template <class V>
-void follow_block_pressures(const V& c, int code) {
+void follow_block_pressures(const V& c, int code, const RateRoutine& r) {
   auto& W = WELLS;
   const int w = c.w, NC1 = COMPONENTS.NC1;
   expect_shares_formed(c);
   bool any = false;
-  for (int l = c.first; l <= c.last; ++l) any = any || W.answer_share(w, l) > 0.0;
+  for (int l = c.first; l <= c.last; ++l) {
+    rate_producer_withdrawal(r, w, l, c.block(l), code == -1);
+    any = any || W.answer_share(w, l) > 0.0;
+  }
   if (!any) return;
   for (int k = 1; k <= NC1; ++k) W.QWCOMP(w, k) = 0.0;
   double total = 0.0;
@@ -181,9 +318,11 @@ void follow_block_pressures(const V& c, int code) {
     total += W.QWCL(w, l);
   }
   // A molar-rate producer keeps its rate (the answers of its components sum to 0); an oil-rate
-  // producer keeps its oil target, its water following its completions.
+  // producer keeps the molar rate of its hydrocarbon phases, its water following its completions, and
+  // reports the stock-tank oil and gas of the stream it now makes.
   if (code == -4) {
     W.QTW(w) = total;
+    oil_rate_surface_after_solve(c, r);
     W.QWPH(w, 1) = water_surface_rate(W.QWCOMP(w, NC1));
     W.WORW(w) = W.QWPH(w, 2) != 0.0 ? std::abs(W.QWPH(w, 1) / W.QWPH(w, 2)) : 0.0;
   }
@@ -197,6 +336,7 @@ void clear_rates(const V& c) {
   for (int l = c.first; l <= c.last; ++l) {
     W.QWCL(w, l) = 0.0;
     for (int k = 1; k <= NC1; ++k) W.WCOMPF(w, l, k) = 0.0;
+    for (int p = 1; p <= COMPONENTS.NP; ++p) W.phase_withdrawal(w, l, p) = 0.0;
   }
   for (int k = 1; k <= NC1; ++k) W.QWCOMP(w, k) = 0.0;
   W.QTW(w) = 0.0;
@@ -232,7 +372,7 @@ void oil_producer_split(const V& c, const RateRoutine& r) {
   const auto& B = BLOCKSTATE;
   const int w = c.w;
   const int NC = COMPONENTS.NC, NC1 = COMPONENTS.NC1;
-  const double EPS10 = CONSTANTS.EPS10, PSTD = ROCKFLUID.PSTD;
+  const double EPS10 = CONSTANTS.EPS10;
   const double FT3PERBBL = CONSTANTS.FT3PERBBL;
   const double QPSPEC = W.QPSPEC(w, 2);
 
@@ -259,20 +399,9 @@ void oil_producer_split(const V& c, const RateRoutine& r) {
   for (int k = 1; k <= NC; ++k) W.ZWFEED(w, k) /= F;
 
   // Stock-tank oil and gas per lb-mole of the stream, and the molar rate of the oil target.
-  const double Rs = A::r4(surface_flash(w));
-  const double vo = A::r4(W.PHMFRW(w, 2) > EPS10 ? W.ZFACTW(w, 2) * Rs / PSTD * W.PHMFRW(w, 2) : 0.0);
-  const double vg = A::r4(W.PHMFRW(w, 3) > EPS10 ? W.PHMFRW(w, 3) * Rs * W.ZFACTW(w, 3) / PSTD : 0.0);
-  double Q = 0.0;
-  if (vo > EPS10) {
-    W.GORW(w) = A::r4(A::r4(GOR_FACTOR * vg) / vo);
-    Q = A::r4(FT3PERBBL * QPSPEC / vo);
-    W.QWPH(w, 2) = QPSPEC;
-    W.QWPH(w, 3) = SCF_PER_MSCF * W.GORW(w) * QPSPEC;
-    if constexpr (!V::mesh) W.QWOILADJ(w, 2) = (1.0 + W.ZINIT1 - W.XWELL(w, 2, 1)) * QPSPEC;
-  } else {
-    W.GORW(w) = 0.0;
-    W.QWPH(w, 2) = W.QWPH(w, 3) = 0.0;
-  }
+  double vo, vg;
+  stock_tank_volumes<V>(w, vo, vg);
+  const double Q = vo > EPS10 ? A::r4(FT3PERBBL * QPSPEC / vo) : 0.0;
 
   // The split. With dissolved components the aqueous rate of a completion carries XWAQ of water and
   // XPH(n,1,k) of component k; D counts the dissolved moles, T the hydrocarbon-phase moles.
@@ -312,12 +441,8 @@ void oil_producer_split(const V& c, const RateRoutine& r) {
     completion_answer(r, w, l, n, qh, false);
   }
 
-  // The gas dissolved in the produced water adds to the gas-oil ratio.
-  if (D != 0.0) {
-    W.GORW(w) = (std::abs(DISSOLVED_GOR * D) + GOR_FACTOR * vg * std::abs(T)) / (vo * std::abs(T));
-    W.QWPH(w, 2) = QPSPEC;
-    W.QWPH(w, 3) = SCF_PER_MSCF * W.GORW(w) * QPSPEC;
-  }
+  // The surface rates of the target; the gas dissolved in the produced water adds to the gas-oil ratio.
+  oil_rate_surface<V>(w, QPSPEC, vo, vg, D, T);
 
   // The well's total is the sum of its completion rates.
   double total = 0.0;
@@ -431,11 +556,14 @@ void pressure_producer_rates(const V& c, const RateRoutine& r) {
     const double qa = aqueous ? -B.DENM(n, 1) * B.RELPRM(n, 1) * drawdown[1] / B.VISCPH(n, 1) : 0.0;
     W.WCOMPF(w, l, NC1) = aqueous ? water_fraction(r, n) * qa : 0.0;
     for (int k = 1; k <= NC; ++k) W.WCOMPF(w, l, k) = aqueous ? dissolved_fraction(r, n, k) * qa : 0.0;
+    double q[5] = {0.0, qa, 0.0, 0.0, 0.0};  // each phase's molar rate
     for (int p = 2; p <= NP; ++p) {
       if (!is_set(B.IPHASE(n, p))) continue;
       for (int k = 1; k <= NC; ++k)
         W.WCOMPF(w, l, k) -= drawdown[p] * B.RELPRM(n, p) * B.DENM(n, p) * B.XPH(n, p, k) / B.VISCPH(n, p);
+      q[p] = -drawdown[p] * B.RELPRM(n, p) * B.DENM(n, p) / B.VISCPH(n, p);
     }
+    record_withdrawal(r, w, l, n, q);
   }
   for (int k = 1; k <= NC1; ++k) W.QWCOMP(w, k) = 0.0;
   double total = 0.0;
@@ -467,7 +595,7 @@ void producer_switch_back(int w) {
   template void producer_needed_pressures<V>(const V&, int);              \
   template void producer_head<V>(const V&, const RateRoutine&);           \
   template void pressure_producer_rates<V>(const V&, const RateRoutine&); \
-  template void follow_block_pressures<V>(const V&, int);
+  template void follow_block_pressures<V>(const V&, int, const RateRoutine&);
 MRX_FOR_EACH_RATE_VIEW(MRX_INSTANTIATE)
 #undef MRX_INSTANTIATE
 

@@ -88,15 +88,18 @@ void producer_needed_pressures(const V& c, int code);
 /// density of each completion block, then the switch back to molar-rate control.
 template <class V>
 void producer_head(const V& c, const RateRoutine& r);
-/// Pressure producers, stage 1: the rates at the new pressures.
+/// Pressure producers, stage 1: the rates at the new pressures, and the phase withdrawals of every
+/// completion (WELLS.phase_withdrawal) with them.
 template <class V>
 void pressure_producer_rates(const V& c, const RateRoutine& r);
 /// Rate producers (-1 when code is -1, -4 when -4), stage 1: the component rates of each completion whose
 /// well term took its block's mobilities' answer to the block pressure (WELLS.answer_share) follow
 /// the new pressure as the pressure equation's linear term does, WCOMPF + dwcompf_dp DPRES, and the
-/// well's sums with them (an oil-rate producer's water rate and WORW too; its oil target stands).
+/// well's sums with them (an oil-rate producer's surface rates, GORW and WORW too, from the surface
+/// flash of the stream it now makes); every completion's phase withdrawals (WELLS.phase_withdrawal)
+/// with them.
 template <class V>
-void follow_block_pressures(const V& c, int code);
+void follow_block_pressures(const V& c, int code, const RateRoutine& r);
 /// A pressure producer of a molar-rate segment that now makes more than QT goes back to rate control.
 void producer_switch_back(int w);
 

@@ -347,39 +347,37 @@ TEST_F(TracerStep, AdsorptionEquilibriumAndReversibility) {
 }
 
 // Well terms: an injector's rate shared by WI times mobility (halves for equal completions, by WI
-// when no completion has mobility), a rate producer's mass rate shared over the phases by mass
-// mobility at each phase's concentration, a pressure producer with no backflow, and a shut well.
+// when no completion has mobility), a producer of either control taking each phase's withdrawal (the
+// phase mass its rates took) at that phase's concentration, none from a phase it does not withdraw,
+// and a shut well.
 TEST_F(TracerStep, WellTermsAndBalances) {
   grid(4, 1, 1);
   auto& B = BLOCKSTATE;
   auto& T = TRACERS;
   auto& W = WELLS;
-  COMPONENTS.NC = 1, COMPONENTS.NC1 = 2, COMPONENTS.CMW(1) = 100.0, ROCKFLUID.MW = 18.0;
   RUNCONTROL.DT = 2.0;
   W.NW = 2;
   for (int n = 1; n <= 4; ++n) {
     B.RELPRM(n, 1) = 0.3, B.RELPRM(n, 2) = 0.2;
     B.VISCPH(n, 1) = 0.5, B.VISCPH(n, 2) = 2.0;
     T.TRCONC2(n, 1, 1) = 1e-4, T.TRCONC2(n, 2, 1) = 4e-4;
-    B.PRES(n) = 1000.0;
   }
   // Well 1: injector along x through blocks 1 and 2, equal WI.
   W.IWTYPE(1) = 1, W.IDIR(1) = 1, W.LX(1) = 1, W.LY(1) = 1, W.LZFIRST(1) = 1, W.LZLAST(1) = 2;
   W.WI(1, 1) = W.WI(1, 2) = 5.0;
   W.IWCBLK(1, 1) = 1, W.IWCBLK(2, 1) = 2;
   T.TRWELL(1, 1) = 3.0;
-  // Well 2: rate producer, completion list with block 4 only (LZFIRST, LZLAST are not used).
+  // Well 2: producer, completion list with block 4 only (LZFIRST, LZLAST are not used), withdrawing 36
+  // lbm/day of water and 50 of oil.
   W.IWTYPE(2) = -1, W.IDIR(2) = 4, W.NWCOMPL(2) = 1, W.LX(2) = 4, W.LY(2) = 1, W.LZFIRST(2) = 0,
   W.LZLAST(2) = 0;
   W.IWCBLK(1, 2) = 4;
-  W.WCOMPF(2, 1, 1) = -0.5, W.WCOMPF(2, 1, 2) = -2.0;
+  W.phase_withdrawal(2, 1, 1) = -36.0, W.phase_withdrawal(2, 1, 2) = -50.0;
   tracer_clear_workspace();
   tracer_well_terms();
   EXPECT_DOUBLE_EQ(T.TRCPL(1, 1, 1), 1.5);
   EXPECT_DOUBLE_EQ(T.DTRTOT(2, 1), 1.5);
-  const double qm = -0.5 * 100.0 - 2.0 * 18.0;
-  const double mw = 0.3 * 62.4 / 0.5, mo = 0.2 * 50.0 / 2.0;
-  const double rw = qm * mw * 1e-4 / (mw + mo), ro = qm * mo * 4e-4 / (mw + mo);
+  const double rw = -36.0 * 1e-4, ro = -50.0 * 4e-4;
   EXPECT_NEAR(T.TRCPL1(2, 1, 1), rw, 1e-15);
   EXPECT_NEAR(T.TRCPL2(2, 1, 1), ro, 1e-15);
   EXPECT_NEAR(T.TRWELL(2, 1), rw + ro, 1e-15);
@@ -389,27 +387,17 @@ TEST_F(TracerStep, WellTermsAndBalances) {
   EXPECT_NEAR(T.TRCUMP(1), -2.0 * (rw + ro), 1e-14);
   EXPECT_NEAR(T.TRNETP(1), -6.0 - 2.0 * (rw + ro), 1e-14);
 
-  // No mobility in the injector's blocks: shared by WI. The producer by bottom-hole pressure: the
-  // water drawdown 1000 - 900 + 0, the oil phase pressure 1000 - 200 below PWCL gives nothing.
+  // No mobility in the injector's blocks: shared by WI. The producer on its bottom-hole pressure,
+  // its rates taking no oil: water alone, whatever the oil holds.
   B.IPHASE(1, 1) = B.IPHASE(1, 2) = B.IPHASE(2, 1) = B.IPHASE(2, 2) = 0;
   W.WI(1, 2) = 15.0;
-  W.IWTYPE(2) = -2, W.PWCL(2, 1) = 900.0, W.WI(2, 1) = 4.0, B.PCAP(4, 2) = -200.0;
+  W.IWTYPE(2) = -2, W.phase_withdrawal(2, 1, 2) = 0.0;
   tracer_clear_workspace();
   tracer_well_terms();
   EXPECT_DOUBLE_EQ(T.TRCPL(1, 1, 1), 0.75);
   EXPECT_DOUBLE_EQ(T.TRCPL(1, 2, 1), 2.25);
-  EXPECT_NEAR(T.TRWELL(2, 1), -62.4 * 0.3 * 1e-4 * 100.0 * 4.0 / 0.5, 1e-12);
+  EXPECT_NEAR(T.TRWELL(2, 1), rw, 1e-15);
   EXPECT_EQ(T.TRCPL2(2, 1, 1), 0.0);
-  // The water stood at 850 psia at the start of the step, below PWCL: it gives nothing unless the
-  // step's pressure equation took it at its new pressure, as the well's rates then do.
-  B.DPRES(4) = 150.0;
-  W.PWCLEQ(2, 1) = 900.0;
-  for (const int record : {0, 1}) {
-    W.producer_phase(2, 1, 1) = record;
-    tracer_clear_workspace();
-    tracer_well_terms();
-    EXPECT_NEAR(T.TRWELL(2, 1), record * -62.4 * 0.3 * 1e-4 * 100.0 * 4.0 / 0.5, 1e-12) << record;
-  }
 
   // Shut: no tracer to or from the blocks, nothing counted.
   W.IWTYPE(1) = 0, W.IWTYPE(2) = 0;
@@ -460,22 +448,22 @@ TEST_F(TracerStep, DispersionAcrossAFace) {
   EXPECT_EQ(T.DTRTOT(2, 3), 0.0);
 }
 
-/// A pressure producer in block 2 at 100 psi of drawdown, WI 0.01, krw 0.3, 0.5 cp: 0.01 x 100 x 0.3 /
-/// 0.5 ft3 of water a day.
+/// A pressure producer in block 2 whose rates withdraw 0.6 ft3 of water a day (100 psi of drawdown,
+/// WI 0.01, krw 0.3, 0.5 cp) at 62.4 lbm/ft3.
 void pressure_producer_in_block_2() {
   auto& W = WELLS;
   W.NW = 1, W.IWTYPE(1) = -2, W.IDIR(1) = 3, W.LX(1) = 2, W.LY(1) = 1, W.LZFIRST(1) = W.LZLAST(1) = 1;
-  W.IWCBLK(1, 1) = 2, W.WI(1, 1) = 0.01, W.PWCL(1, 1) = W.PWCLEQ(1, 1) = 900.0;
-  BLOCKSTATE.PRES(2) = 1000.0, BLOCKSTATE.DPRES(2) = 0.0;
-  BLOCKSTATE.RELPRM(2, 1) = 0.3, BLOCKSTATE.VISCPH(2, 1) = 0.5, BLOCKSTATE.VISCPH(2, 2) = 1.0;
+  W.IWCBLK(1, 1) = 2;
+  W.phase_withdrawal(1, 1, 1) = -0.01 * 100.0 * 0.3 / 0.5 * 62.4;
 }
 
 // The throughput, the rate at which a block passes on its own tracer, on two blocks along x: water
 // flows from block 1 into block 2 at q = 0.3 ft3/day past immobile oil (Sw 0.6, So 0.4, rho_w 62.4,
 // rho_o 50, 1 ft3 blocks). Block 1 passes the share q rho_w C_w of its amount VT (rho_w Sw C_w + rho_o
 // So C_o) per day, the split setting C_o / C_w; oil flowing out, flow towards -x, dispersion (on both
-// blocks of the face) and a producer draw on it too; a producer takes only the phases it produced at
-// the start of the step. A block whose phases holding the tracer are of negligible holdup, or whose
+// blocks of the face) and a producer draw on it too; a producer takes what its rates withdraw, and
+// nothing from a phase they let into the block. A block whose phases holding the tracer are of
+// negligible holdup, or whose
 // flows pass its amount on beyond the bounded substeps, carries the tracer through and is not counted.
 // The step goes in the fewest equal substeps that keep each counted block within one pass.
 TEST_F(TracerStep, ThroughputOfEachKindOfTracerAndTheSubsteps) {
@@ -515,9 +503,8 @@ TEST_F(TracerStep, ThroughputOfEachKindOfTracerAndTheSubsteps) {
        },
        0.5 * 0.2 * Sw / 0.3},
       {"producer", [] { pressure_producer_in_block_2(); }, 0.01 * 100.0 * 0.3 / 0.5 / Sw},
-      // block 2 stood at 800 psia, below the completion, at the start of the step: no water taken
-      {"producer below its completion at the start of the step",
-       [] { pressure_producer_in_block_2(), BLOCKSTATE.DPRES(2) = 200.0; }, q / Sw},
+      {"producer whose rates let its water in",
+       [] { pressure_producer_in_block_2(), WELLS.phase_withdrawal(1, 1, 1) *= -1.0; }, q / Sw},
       // the oil tracer sits in block 1's oil of 1e-10 (its holdup negligible), which flows out
       {"oil tracer in a block of negligible oil",
        [] {
@@ -594,12 +581,11 @@ TEST_F(TracerStep, BlocksCarryingTheTracerThroughGoInFlowOrder) {
     }
     upstream_from_fluxes();
     const int first = c.sign > 0.0 ? 1 : 3, last = 4 - first;
-    COMPONENTS.NC = 1, COMPONENTS.NC1 = 2, COMPONENTS.CMW(1) = 100.0, ROCKFLUID.MW = 18.0;
     W.NW = 2;
     W.IWTYPE(1) = 1, W.IDIR(1) = 3, W.LX(1) = first, W.LY(1) = 1, W.LZFIRST(1) = W.LZLAST(1) = 1;
     W.IWCBLK(1, 1) = first, W.WI(1, 1) = 1.0, T.TRWELL(1, 1) = Qt;
     W.IWTYPE(2) = -1, W.IDIR(2) = 3, W.LX(2) = last, W.LY(2) = 1, W.LZFIRST(2) = W.LZLAST(2) = 1;
-    W.IWCBLK(1, 2) = last, W.WCOMPF(2, 1, 1) = 0.0, W.WCOMPF(2, 1, 2) = -q * rw / 18.0;
+    W.IWCBLK(1, 2) = last, W.phase_withdrawal(2, 1, 1) = -q * rw;
     TRACER_STEP();
     EXPECT_EQ(RC.tracer_substepped_steps, 0);
     const double kept = x / (1.0 + x);
@@ -756,8 +742,8 @@ TEST_F(TracerStep, WholeStepBalance) {
   T.TRWELL(1, 1) = 0.02, T.TRWELL(1, 2) = 0.05;
   W.IWTYPE(2) = -1, W.IDIR(2) = 3, W.LX(2) = 3, W.LY(2) = 2, W.LZFIRST(2) = 1, W.LZLAST(2) = 2;
   W.IWCBLK(1, 2) = G.IBLK(3, 2, 1), W.IWCBLK(2, 2) = G.IBLK(3, 2, 2);
-  COMPONENTS.NC = 1, COMPONENTS.NC1 = 2, COMPONENTS.CMW(1) = 100.0, ROCKFLUID.MW = 18.0;
-  W.WCOMPF(2, 1, 1) = W.WCOMPF(2, 2, 1) = -0.05, W.WCOMPF(2, 1, 2) = W.WCOMPF(2, 2, 2) = -0.2;
+  for (int l = 1; l <= 2; ++l)
+    W.phase_withdrawal(2, l, 1) = -0.2 * 18.0, W.phase_withdrawal(2, l, 2) = -0.05 * 100.0;
   // Consistent starting concentrations and the initial amounts.
   tracer_phase_concentrations(RUNCONTROL.DT);
   for (int t = 1; t <= 2; ++t) {

@@ -1,13 +1,14 @@
 // HENRATES: with nothing dissolved in the aqueous phase it gives what RATES gives; gas dissolved in the
 // produced water joins the hydrocarbon components and the surface gas, never the surface water; the
-// gas-oil ratio of an oil-rate producer counts the dissolved gas against the well's hydrocarbon rate;
-// and an oil-rate producer without a target is a producer of rate zero.
+// gas-oil ratio of an oil-rate producer counts the dissolved gas against the well's hydrocarbon rate,
+// after the solve as before it; and an oil-rate producer without a target is a producer of rate zero.
 #include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "core/sp.hpp"
+#include "pressure/pressure.hpp"
 #include "wells/rates_fixture.hpp"
 
 namespace mrx {
@@ -151,6 +152,31 @@ TEST_F(Henrates, OilRateProducersGasOilRatioCountsTheDissolvedGasPerHydrocarbonM
     gor[completions - 1] = W.GORW(1);
   }
   EXPECT_NEAR(gor[1], gor[0], 1e-12 * gor[0]);
+}
+
+TEST_F(Henrates, OilRateProducerWhoseWellTermAnswersReportsAsItsSplitDidWhereThePressureStays) {
+  // The oil's kr rising with the pressure and the gas's falling, the well term takes the split's answer;
+  // a solve that leaves the block where it was leaves the stream, and so the surface rates and the
+  // gas-oil ratio of stage 1, those of stage 0: the dissolved gas counted per hydrocarbon mole, not
+  // through the flash.
+  for (const bool hen : {false, true}) {
+    SCOPED_TRACE(hen ? "HENRATES, 5 % methane dissolved" : "RATES");
+    two_blocks(1);
+    if (hen) dissolve(0.05);
+    auto& B = BLOCKSTATE;
+    B.dkr_dp(1, 2) = 1e-3, B.dkr_dp(1, 3) = -1e-3;
+    for (int k = 1; k <= 4; ++k) B.VBAR(1, k) = 1.0 + 0.5 * k;
+    axis_well(1, 3, 1, 1, 1, 1);
+    oil_producer(1, -20.0, 0.0);
+    stage(0, hen);
+    const auto& W = WELLS;
+    const double before[] = {W.QWPH(1, 2), W.QWPH(1, 3), W.GORW(1), W.QWOILADJ(1, 2)};
+    ASSERT_GT(rate_producer_answer(1, 1, 1, 1.0), 0.0);
+    B.DPRES(1) = 0.0;
+    stage(1, hen);
+    const double after[] = {W.QWPH(1, 2), W.QWPH(1, 3), W.GORW(1), W.QWOILADJ(1, 2)};
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(after[i], before[i], 1e-12 * std::abs(before[i])) << i;
+  }
 }
 
 TEST_F(Henrates, OilRateProducerWithoutTargetIsAProducerOfRateZero) {

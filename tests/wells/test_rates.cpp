@@ -547,7 +547,7 @@ TEST_F(Rates, ProducersFollowTheirBlockPressureAsTheirWellTermsLinearisedIt) {
                   1e-12 * std::abs(before[k - 1]));
   }
   {
-    SCOPED_TRACE("oil-rate producer: answers as a molar-rate producer of its rate, its oil target stands");
+    SCOPED_TRACE("oil-rate producer: answers as a molar-rate producer of its rate, which stands");
     prepare();
     molar_producer(1, -100.0, 0.0);
     stage(0);
@@ -565,7 +565,6 @@ TEST_F(Rates, ProducersFollowTheirBlockPressureAsTheirWellTermsLinearisedIt) {
     oil_producer(1, target, 0.0);
     stage(0);
     ASSERT_NEAR(WELLS.QTW(1), QTW, 1e-10 * std::abs(QTW));
-    const double oil = WELLS.QWPH(1, 2);
     std::vector<double> before(3), answer(3);
     for (int k = 1; k <= 3; ++k) {
       before[k - 1] = WELLS.WCOMPF(1, 1, k), answer[k - 1] = WELLS.dwcompf_dp(1, 1, k);
@@ -575,7 +574,6 @@ TEST_F(Rates, ProducersFollowTheirBlockPressureAsTheirWellTermsLinearisedIt) {
     EXPECT_NEAR(rate_producer_answer(1, 1, 1, 1.0), G, 1e-10 * std::abs(G));
     solve_moves(25.0);
     stage(1);
-    EXPECT_EQ(WELLS.QWPH(1, 2), oil);
     EXPECT_NEAR(WELLS.QTW(1), QTW, 1e-12 * std::abs(QTW));
     for (int k = 1; k <= 3; ++k)
       EXPECT_NEAR(WELLS.WCOMPF(1, 1, k), before[k - 1] + 25.0 * answer[k - 1], 1e-12 * std::abs(QTW)) << k;
@@ -627,7 +625,7 @@ TEST_F(Rates, RateProducersInAWaterBlockAnswerTheirBlockPressureByTheQuotientRul
     }
     // The volume withdrawn rises with the pressure, so the pressure equation takes the answer; after the
     // solve the rates follow it, an oil-rate producer's water rate at the surface and its water-oil ratio
-    // with them, its oil target standing.
+    // with them.
     ASSERT_GT(rate_producer_answer(1, 1, 1, 1.0), 0.0);
     const double water = W.WCOMPF(1, 1, 4), water_stb = W.QWPH(1, 1);
     if (!molar) ASSERT_LT(water_stb, 0.0);
@@ -639,8 +637,7 @@ TEST_F(Rates, RateProducersInAWaterBlockAnswerTheirBlockPressureByTheQuotientRul
     EXPECT_NEAR(W.QWCOMP(1, 4), moved, 1e-12 * std::abs(water));
     if (!molar) {
       EXPECT_NEAR(W.QWPH(1, 1), water_stb * moved / water, 1e-12 * std::abs(water_stb));
-      EXPECT_EQ(W.QWPH(1, 2), -20.0);
-      EXPECT_NEAR(W.WORW(1), water_stb * moved / water / -20.0, 1e-12 * std::abs(water_stb));
+      EXPECT_NEAR(W.WORW(1), W.QWPH(1, 1) / W.QWPH(1, 2), 1e-12 * W.WORW(1));
     }
   }
 }

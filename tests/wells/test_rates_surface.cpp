@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/sp.hpp"
+#include "pressure/pressure.hpp"
 #include "wells/mesh_rates_fixture.hpp"
 
 namespace mrx {
@@ -76,6 +77,47 @@ TEST_F(RatesSurface, OilRateProducerMakesItsTargetAtStockTankConditions) {
   EXPECT_NEAR(W.QWOILADJ(1, 2), -100.0 * (1.25 - st.x1), 1e-5);
   EXPECT_NEAR(W.QTW(1), W.QWCL(1, 1), 1e-12);
   EXPECT_NEAR(W.QWCL(1, 1), -N * (1.0 + 0.85 / 1.48), 1e-9 * N);
+}
+
+TEST_F(RatesSurface, OilRateProducerReportsTheStreamItMakesAfterTheSolve) {
+  // The oil's kr rises 1e-3 a psi at fixed moles, the gas's falls as much, and the well term took the
+  // answer of the split: the solve's 30 psi move the hydrocarbon phases' shares of the molar rate, which
+  // stands, by the quotient rule. The oil, gas and gas-oil ratio reported are the stock-tank volumes of
+  // the stream so moved, not those of the target's stream.
+  three_phases();
+  auto& B = BLOCKSTATE;
+  B.dkr_dp(1, 2) = 1e-3, B.dkr_dp(1, 3) = -1e-3;
+  for (int k = 1; k <= 4; ++k) B.VBAR(1, k) = 1.0 + 0.5 * k;  // ft3/lb-mole
+  oil_producer(1, -100.0, 0.0);
+  stage(0);
+  const auto& W = WELLS;
+  const double gas0 = W.QWPH(1, 3);
+  ASSERT_GT(rate_producer_answer(1, 1, 1, 1.0), 0.0);
+  const double DP = 30.0;
+  B.PRES(1) += DP, B.DPRES(1) = DP;
+  stage(1);
+  // Molar mobilities kr xi / mu of oil and gas, their sum H and the answers.
+  const double mo = 0.48, mg = 1.0, dmo = 1e-3 * 0.4 / 0.5, dmg = -1e-3 * 0.1 / 0.02;
+  const double H = mo + mg, dH = dmo + dmg;
+  Vec z0, moved;
+  for (int k = 0; k < 3; ++k) z0.push_back((mo * test::OIL_X[k] + mg * test::GAS_Y[k]) / H);
+  const double q = -100.0 * FT3_PER_STB / stock_tank(z0, 1.0).oil;  // the target's hydrocarbon moles
+  double N = 0.0;
+  for (int k = 0; k < 3; ++k) {
+    const double f = mo * test::OIL_X[k] + mg * test::GAS_Y[k],
+                 df = dmo * test::OIL_X[k] + dmg * test::GAS_Y[k];
+    moved.push_back(-q * (f / H + (df * H - f * dH) / (H * H) * DP));
+    N += moved.back();
+  }
+  EXPECT_NEAR(N, -q, 1e-12 * N);
+  for (double& x : moved) x /= N;
+  const StockTank st = stock_tank(moved, N);
+  EXPECT_NEAR(W.QWPH(1, 2), -st.oil / FT3_PER_STB, 1e-6 * st.oil);
+  EXPECT_NEAR(W.QWPH(1, 3), -st.gas, 1e-6 * st.gas);
+  EXPECT_NEAR(W.GORW(1), st.gas / st.oil * FT3_PER_STB / 1000.0, 1e-5 * W.GORW(1));
+  EXPECT_NEAR(W.WORW(1), W.QWPH(1, 1) / W.QWPH(1, 2), 1e-12 * W.WORW(1));
+  EXPECT_NEAR(W.QWOILADJ(1, 2), W.QWPH(1, 2) * (1.25 - st.x1), 1e-5 * st.oil);
+  EXPECT_GT(std::abs(W.QWPH(1, 3) - gas0), 0.02 * std::abs(gas0));  // the move shows
 }
 
 TEST_F(RatesSurface, OilRateProducerOfAStreamWithoutStockTankOilMakesNothing) {
