@@ -236,9 +236,9 @@ bool judge_producer_phases(bool first) {
     // The completions the pressure equations form, whose records stage 0 cleared: the one of a grid-20
     // well, 1..LZLAST of a grid-30 well, the listed or axis range on the block grids.
     const bool listed = W.IDIR(w) == 4;
-    const int first = IGEOM == 20 || IGEOM == 30 || listed ? 1 : W.LZFIRST(w);
-    const int last = IGEOM == 20 ? 1 : IGEOM == 30 ? W.LZLAST(w) : listed ? W.NWCOMPL(w) : W.LZLAST(w);
-    for (int l = std::max(first, 1); l <= last; ++l)
+    const int from = IGEOM == 20 || IGEOM == 30 || listed ? 1 : W.LZFIRST(w);
+    const int to = IGEOM == 20 ? 1 : IGEOM == 30 ? W.LZLAST(w) : listed ? W.NWCOMPL(w) : W.LZLAST(w);
+    for (int l = std::max(from, 1); l <= to; ++l)
       for (int p = 1; p <= NP; ++p) {
         if (record(w, l, p) == 0) continue;  // absent from the block when the equation was formed
         const int b = W.IWCBLK(l, w);
