@@ -39,8 +39,8 @@ inline bool produces(double PW, double P, double PC) {
 /// Whether a pressure producer's completion takes a phase in the step, by the record the step's pressure
 /// equation keeps of it (WELLS.producer_phase: positive taken, negative left out): with none (0), where the
 /// phase stood at or above the completion pressure PW at the pressure P0 of the start of the step
-/// (produces). The pressure equation of every grid, the rates after the solve and the tracer rates read
-/// this one rule, so that they take the same phases.
+/// (produces). The pressure equation of every grid and the rates after the solve read this one rule, so
+/// that they take the same phases; the tracer rates read the withdrawal those rates formed.
 inline bool takes_phase(int record, double PW, double P0, double PC) {
   return record != 0 ? record > 0 : produces(PW, P0, PC);
 }

@@ -80,7 +80,7 @@ struct WellsGroup {
                                  ///< or no equation yet: the phase is judged at the pressure of the start of
                                  ///< the step), (NWM,NLAYM,NPM), the pressure equations and the step's
                                  ///< judgement at its new pressure; cleared at stage 0, read by the stage-1
-                                 ///< and tracer rates
+                                 ///< rates
   Array<double, 3> phase_withdrawal;  ///< mass of phase p that completion l of producer w takes from its
                                       ///< block in the step, the phase's molar rate the component rates
                                       ///< carry times its molecular weight [lbm/day, negative],
@@ -114,8 +114,8 @@ struct WellsGroup {
                             ///< NPM), set by FLASHS
   Array<double, 2> held_split;  ///< the split of a well's stream (XWELL in columns 1..NCM, PHMFRW in NCM + 1)
                                 ///< from which its next surface flash starts, held over the flash of an
-                                ///< oil-rate producer's stream after the solve [-], (NPM, NCM + 1), the
-                                ///< stage-1 rates
+                                ///< oil-rate producer's stream after the solve [-], (surface phase slots, NCM
+                                ///< + 1), the stage-1 rates
 };
 
 extern WellsGroup WELLS;

@@ -121,8 +121,9 @@ void mixture(const Tables& t, const double* x, double* psi, double* bet, double*
   }
 }
 
-/// Coefficients of Z^3 + c2 Z^2 + c1 Z + c0 = 0.
-void cubic(int IEOS, const Mix& m, double& c2, double& c1, double& c0) {
+/// Coefficients of Z^3 + c2 Z^2 + c1 Z + c0 = 0. Kept inline in the flash kernels' inner loop though the
+/// restart's fluid check calls it too.
+[[gnu::always_inline]] inline void cubic(int IEOS, const Mix& m, double& c2, double& c1, double& c0) {
   const double A = m.A, B = m.B;
   if (IEOS == 1) {
     c2 = B - 1.0;

@@ -2,6 +2,7 @@
 // step: a molar flow of component k into block b times DT and VBAR(b,k). A flow that depends on the
 // new pressure P(b) is written K (given pressure - P(b)): K goes into PCOEF(b,4), K times the given
 // pressure into PRHS(b).
+#include <algorithm>
 #include <cmath>
 
 #include "core/format.hpp"
@@ -228,11 +229,16 @@ bool judge_producer_phases(bool first) {
   auto& W = WELLS;
   const auto& B = BLOCKSTATE;
   auto& record = W.producer_phase;
-  const int NP = COMPONENTS.NP, NL = int(record.extent(2));
+  const int NP = COMPONENTS.NP, IGEOM = GRID.IGEOM;
   bool changed = false;
   for (int w = 1; w <= W.NW; ++w) {
     if (W.IWTYPE(w) != -2) continue;
-    for (int l = 1; l <= NL; ++l)
+    // The completions the pressure equations form, whose records stage 0 cleared: the one of a grid-20
+    // well, 1..LZLAST of a grid-30 well, the listed or axis range on the block grids.
+    const bool listed = W.IDIR(w) == 4;
+    const int from = IGEOM == 20 || IGEOM == 30 || listed ? 1 : W.LZFIRST(w);
+    const int to = IGEOM == 20 ? 1 : IGEOM == 30 ? W.LZLAST(w) : listed ? W.NWCOMPL(w) : W.LZLAST(w);
+    for (int l = std::max(from, 1); l <= to; ++l)
       for (int p = 1; p <= NP; ++p) {
         if (record(w, l, p) == 0) continue;  // absent from the block when the equation was formed
         const int b = W.IWCBLK(l, w);

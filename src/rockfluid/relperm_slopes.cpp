@@ -303,7 +303,7 @@ bool block_slopes(SlopeForm form, const Dir& dir, int code, Sloped kr[4]) {
 
 SlopeForm relperm_slope_form() {
   const auto& R = RELPERM;
-  if (R.ICAP == 1 || FOAM.IFOAM != 0) return SlopeForm::NONE;
+  if (R.ICAP == 1 || FOAM.IFOAM > 0) return SlopeForm::NONE;
   const bool mesh = GRID.IGEOM == 20 || GRID.IGEOM == 30;
   if (R.IPERM == 1) return SlopeForm::COREY;
   if (R.IPERM != 2) return SlopeForm::NONE;

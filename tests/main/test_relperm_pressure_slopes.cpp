@@ -317,6 +317,18 @@ TEST_F(PressureSlopes, HysteresisModelIsProbedFromWhereItsPathStands) {
 // - population balance (IFOAM 3), the texture 5 kept at the limiting capillary pressure, trapped gas
 //   0.2: the gas viscosity mu + ALPHF nf (Sg/FOAMV3)^(1/3) follows the gas saturation.
 // The foam state of the step is as it was after the probes.
+// A deck without foam, IFOAM 0 or below, keeps the closed form of its model; a foam model (1 to 3) moves
+// the gas curve with the flow and is probed.
+TEST_F(PressureSlopes, OnlyAFoamModelLeavesTheClosedForm) {
+  blocks(1);
+  RELPERM.IPERM = 1;
+  GRID.IGEOM = 31;
+  for (const int ifoam : {-1, 0, 1, 2, 3}) {
+    FOAM.IFOAM = ifoam;
+    EXPECT_EQ(relperm_slope_form(), ifoam > 0 ? SlopeForm::NONE : SlopeForm::COREY) << "IFOAM " << ifoam;
+  }
+}
+
 TEST_F(PressureSlopes, FoamFactorsAnswerTheSaturations) {
   struct Case {
     const char* name;

@@ -343,6 +343,8 @@ TEST_F(PresEqCart, ProducerPhasesJudgedAtTheNewPressureOfTheSolve) {
     auto& W = WELLS;
     W.NW = 1;
     W.IWTYPE(1) = c.type;
+    W.IDIR(1) = 3;
+    W.LZFIRST(1) = W.LZLAST(1) = 1;
     W.IWCBLK(1, 1) = 2;
     W.PWCLEQ(1, 1) = 1000.0;
     BLOCKSTATE.PRES(2) = 1005.0;
