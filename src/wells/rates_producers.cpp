@@ -139,7 +139,10 @@ void completion_answer(const RateRoutine& r, int w, int l, int n, double q, bool
 /// (answer_share), by the quotient rule of completion_answer over the phases that set the split (every
 /// phase, `all`, for a molar-rate producer; the hydrocarbon phases for an oil-rate producer). An oil-rate
 /// producer's completion keeps the components its water dissolves in WCOMPFAQ, for its surface rates.
-void rate_producer_withdrawal(const RateRoutine& r, int w, int l, int n, bool all) {
+/// Returns the part of the block's pressure change the answer follows: 1, or less where the whole change
+/// would turn a phase's withdrawal into an injection (a producer never injects), as far as that phase
+/// withdraws nothing.
+double rate_producer_withdrawal(const RateRoutine& r, int w, int l, int n, bool all) {
   auto& W = WELLS;
   const auto& B = BLOCKSTATE;
   const int NP = COMPONENTS.NP, NC = COMPONENTS.NC;
@@ -151,16 +154,23 @@ void rate_producer_withdrawal(const RateRoutine& r, int w, int l, int n, bool al
   }
   if (M != 0.0)
     for (int p = 1; p <= NP; ++p) q[p] = W.QWCL(w, l) * m[p] / M;
+  double part = 1.0;
   if (W.answer_share(w, l) > 0.0) {
     double qs = 0.0, g = 0.0, dg = 0.0;
     for (int p = all ? 1 : 2; p <= NP; ++p) qs += q[p], g += m[p], dg += molar_answer_share(n, p);
     const double dP = B.DPRES(n);
+    double dq[5] = {0.0, 0.0, 0.0, 0.0, 0.0};
     if (g != 0.0)
-      for (int p = 1; p <= NP; ++p) q[p] += quotient_answer(qs, m[p], molar_answer_share(n, p), g, dg) * dP;
+      for (int p = 1; p <= NP; ++p) {
+        dq[p] = quotient_answer(qs, m[p], molar_answer_share(n, p), g, dg) * dP;
+        if (q[p] + dq[p] > 0.0) part = std::min(part, q[p] < 0.0 ? -q[p] / dq[p] : 0.0);
+      }
+    for (int p = 1; p <= NP; ++p) q[p] = part == 1.0 ? q[p] + dq[p] : std::min(0.0, q[p] + part * dq[p]);
   }
   record_withdrawal(r, w, l, n, q);
   if (r.dissolved && !all)
     for (int k = 1; k <= NC; ++k) W.WCOMPFAQ(w, l, k) = dissolved_fraction(r, n, k) * q[1];
+  return part;
 }
 
 /// The component rates of completion l (block n, well factor J) of a pressure producer whose well term
@@ -298,22 +308,21 @@ void follow_block_pressures(const V& c, int code, const RateRoutine& r) {
   expect_shares_formed(c);
   bool any = false;
   for (int l = c.first; l <= c.last; ++l) {
-    rate_producer_withdrawal(r, w, l, c.block(l), code == -1);
-    any = any || W.answer_share(w, l) > 0.0;
+    const double part = rate_producer_withdrawal(r, w, l, c.block(l), code == -1);
+    if (!(W.answer_share(w, l) > 0.0)) continue;
+    any = true;
+    const double dP = part * BLOCKSTATE.DPRES(c.block(l));
+    double q = 0.0;
+    for (int k = 1; k <= NC1; ++k) {
+      W.WCOMPF(w, l, k) += W.dwcompf_dp(w, l, k) * dP;
+      q += W.WCOMPF(w, l, k);
+    }
+    W.QWCL(w, l) = q;
   }
   if (!any) return;
   for (int k = 1; k <= NC1; ++k) W.QWCOMP(w, k) = 0.0;
   double total = 0.0;
   for (int l = c.first; l <= c.last; ++l) {
-    if (W.answer_share(w, l) > 0.0) {
-      const double dP = BLOCKSTATE.DPRES(c.block(l));
-      double q = 0.0;
-      for (int k = 1; k <= NC1; ++k) {
-        W.WCOMPF(w, l, k) += W.dwcompf_dp(w, l, k) * dP;
-        q += W.WCOMPF(w, l, k);
-      }
-      W.QWCL(w, l) = q;
-    }
     for (int k = 1; k <= NC1; ++k) W.QWCOMP(w, k) += W.WCOMPF(w, l, k);
     total += W.QWCL(w, l);
   }

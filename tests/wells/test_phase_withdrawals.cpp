@@ -35,10 +35,10 @@ struct PhaseWithdrawals : test::RatesRun {
     B.VT(1) = 2.0e4;
     axis_well(1, 3, 1, 1, 1, 1);  // WI 2
   }
-  /// The solve moves the block by DP.
-  static void solve() {
-    BLOCKSTATE.PRES(1) += DP;
-    BLOCKSTATE.DPRES(1) = DP;
+  /// The solve moves the block by dP.
+  static void solve(double dP = DP) {
+    BLOCKSTATE.PRES(1) += dP;
+    BLOCKSTATE.DPRES(1) = dP;
   }
 };
 
@@ -135,6 +135,38 @@ TEST_F(PhaseWithdrawals, ProducedTracerLeavesAtTheBlocksPhaseConcentrations) {
     EXPECT_NEAR(T.TRWELL(1, 1), T.TRPROD1(1, 1) + T.TRPROD2(1, 1), 1e-15 * A);
     EXPECT_NEAR(T.TRNETP(1) + T.TRINPL(1) - T.TRORIG(1), 0.0, 1e-13 * A);
   }
+}
+
+// A molar-rate producer whose block falls by 2,400 psi: the oil's share of the rate, 100 m_o / M, would
+// gain 100 (dm_o M - m_o dM) / M^2 dP of the opposite sign and more, so the answer followed in full would
+// inject oil. The completion follows the part theta of the change at which the oil withdraws nothing:
+// its oil and hydrocarbon components are 0, its water takes the whole rate, and the well keeps its rate.
+TEST_F(PhaseWithdrawals, RateProducerWhoseAnswerWouldInjectFollowsItAsFarAsAPhaseWithdrawsNothing) {
+  constexpr double FALL = -2400.0;
+  double m[2], dm[2];
+  for (int p = 0; p < 2; ++p) m[p] = KR[p] * XI[p] / MU[p], dm[p] = DKR[p] * XI[p] / MU[p];
+  const double M = m[0] + m[1], dM = dm[0] + dm[1];
+  const double a[2] = {(dm[0] * M - m[0] * dM) / (M * M), (dm[1] * M - m[1] * dM) / (M * M)};  // [1/psi]
+  ASSERT_GT(a[1] * FALL + m[1] / M, -1.0);  // the oil's full answer changes its sign
+  ASSERT_LT(a[1] * FALL + m[1] / M, 0.0);
+  const double theta = -(m[1] / M) / (a[1] * FALL);
+  prepare();
+  auto& W = WELLS;
+  molar_producer(1, -100.0, 0.0);
+  stage(0);
+  rate_producer_answer(1, 1, 1, 1.0);
+  ASSERT_EQ(W.answer_share(1, 1), 1.0);
+  solve(FALL);
+  stage(1);
+  ASSERT_EQ(W.IWTYPE(1), -1);
+  const double water = -100.0 * (m[0] / M + theta * a[0] * FALL);
+  EXPECT_NEAR(water, -100.0, 1e-12);
+  EXPECT_NEAR(W.phase_withdrawal(1, 1, 1), water * ROCKFLUID.MW, 1e-10);
+  EXPECT_NEAR(W.phase_withdrawal(1, 1, 2), 0.0, 1e-10);
+  EXPECT_LE(W.phase_withdrawal(1, 1, 2), 0.0);
+  for (int k = 1; k <= 3; ++k) EXPECT_NEAR(W.WCOMPF(1, 1, k), 0.0, 1e-12) << "component " << k;
+  EXPECT_NEAR(W.WCOMPF(1, 1, 4), water, 1e-12);
+  EXPECT_NEAR(W.QWCL(1, 1), -100.0, 1e-12);
 }
 
 }  // namespace
