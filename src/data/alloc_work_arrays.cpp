@@ -200,6 +200,7 @@ void alloc_process_work_arrays() {
   A.AQXW.allocate(S.NBM);
   A.XAQ.allocate(S.NBM, S.NCM1);
   A.XWAQ.allocate(S.NBM);
+  A.ifo_line.allocate(S.NCM);
   A.AQDISP.allocate(S.NBM, S.NCM1);
   A.TNKW.allocate(S.NBM, S.NCM1);
   A.DTNKW.allocate(S.NBM, S.NCM1);

@@ -45,16 +45,18 @@ struct AqueousGroup {
       RATEM;              ///< limited mass-transfer rate of each component ("RATEM(K)"), (NCM), set by READHC
   Array<double, 2> AQEQ;  ///< per-block, per-component work of the oil-dissolution table interpolation, (NBM,
                           ///< NCM), set by OSW_INIT, OSLBW
-  Array<double, 2> AQWK1;   ///< per-block, per-component work of the oil-dissolution and Henry updates, (NBM,
-                            ///< NCM), set by OSLBW, HENRY_REFLASH
-  Array<double, 1> AQXW;    ///< equilibrium water mole fraction of the aqueous phase [-], (NBM), set by the
-                            ///< solubility routines, READ_RESTART
-  Array<double, 2> XAQ;     ///< mole fraction of each component (water last) in the aqueous phase [-], (NBM,
-                            ///< NCM1), set by HENRY_SOLUB, HENRY_REFLASH, OSLBW, OSW_INIT
-  Array<double, 1> XWAQ;    ///< water mole fraction of the aqueous phase [-], (NBM), set by the solubility
-                            ///< routines, READ_RESTART
-  Array<double, 2> AQDISP;  ///< dispersive transport of the dissolved components in the aqueous phase
-                            ///< [lb-mole/day], (NBM, NCM1), set by DISPERSION_AQ
+  Array<double, 2> AQWK1;  ///< per-block, per-component work of the oil-dissolution and Henry updates, (NBM,
+                           ///< NCM), set by OSLBW, HENRY_REFLASH
+  Array<double, 1> AQXW;   ///< equilibrium water mole fraction of the aqueous phase [-], (NBM), set by the
+                           ///< solubility routines, READ_RESTART
+  Array<double, 2> XAQ;    ///< mole fraction of each component (water last) in the aqueous phase [-], (NBM,
+                           ///< NCM1), set by HENRY_SOLUB, HENRY_REFLASH, OSLBW, OSW_INIT
+  Array<double, 1> XWAQ;   ///< water mole fraction of the aqueous phase [-], (NBM), set by the solubility
+                           ///< routines, READ_RESTART
+  Array<double, 1> ifo_line;  ///< the first-phase mole fractions of block 1 as the oil-dissolution log
+                              ///< writes them each step [-], (NCM), the step loop
+  Array<double, 2> AQDISP;    ///< dispersive transport of the dissolved components in the aqueous phase
+                              ///< [lb-mole/day], (NBM, NCM1), set by DISPERSION_AQ
   Array<double, 2> TNKW;  ///< moles of each component in the aqueous phase [lb-mole], (NBM, NCM1), set by the
                           ///< solubility routines, ZCOMP, READ_RESTART
   Array<double, 2> DTNKW;  ///< rate of change of TNKW over the step [lb-mole/day], (NBM, NCM1), set by

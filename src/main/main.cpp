@@ -830,10 +830,10 @@ void phase_properties(const MainLocalState& L) {
   if (IFOSW == 1) {
     OSLBW();
     // Time and the first-phase mole fractions of block 1, seven values to a line.
-    static std::vector<double> x1;
-    x1.resize(std::size_t(COMPONENTS.NC));
-    for (int k = 1; k <= COMPONENTS.NC; ++k) x1[std::size_t(k - 1)] = BLOCKSTATE.XPH(1, 1, k);
-    write_fmt(IFO_UNIT, "(1X,7E14.6)", RUNCONTROL.TIME, std::span<const double>(x1));
+    auto& x1 = AQUEOUS.ifo_line;
+    const int NC = COMPONENTS.NC;
+    for (int k = 1; k <= NC; ++k) x1(k) = BLOCKSTATE.XPH(1, 1, k);
+    write_fmt(IFO_UNIT, "(1X,7E14.6)", RUNCONTROL.TIME, items(x1, NC));
   }
   FLUID_VOLUME();
   EOS_MIX_SUMS();
